@@ -1,0 +1,30 @@
+# Each source folder is one static library built from the .cpp files in it.
+# Headers are included as "<folder>/<Header>.h" from src/.
+function(ch_library NAME DIR)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${DIR}/*.cpp")
+  file(GLOB _hdr CONFIGURE_DEPENDS "${DIR}/*.h")
+  if(_src)
+    add_library(${NAME} STATIC ${_src} ${_hdr})
+    target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${NAME} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest program per test folder: every .cpp in it.
+function(ch_test NAME DIR)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS "${DIR}/*.cpp")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${NAME} ${_src})
+  target_link_libraries(${NAME} PRIVATE ch_testmain ${ARG_DEPS})
+  gtest_discover_tests(${NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
