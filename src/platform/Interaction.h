@@ -1,0 +1,99 @@
+#pragma once
+// Every message box, question, modal dialog and file chooser goes through
+// Interaction::current(), so tests can answer from a script and never block.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+enum class MessageIcon { None, Note, Caution, Stop };
+
+struct FileFilter {
+    QStringList nameFilters;   // Qt name filters, e.g. "XML data file (*.xml)"
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A modal message with one "OK" button. The text is always plain text.
+    virtual void message(const QString &text, QWidget *parent = nullptr,
+                         MessageIcon icon = MessageIcon::Note) = 0;
+
+    // A modal question with buttons named by their texts (first is leftmost).
+    // Returns the text of the pressed button; Escape/close gives cancelButton
+    // (or the last button when cancelButton is empty).
+    virtual QString ask(const QString &text, const QStringList &buttons,
+                        const QString &defaultButton = {}, const QString &cancelButton = {},
+                        QWidget *parent = nullptr, const QString &title = {},
+                        MessageIcon icon = MessageIcon::Caution) = 0;
+
+    // Shows a dialog modally (window-modal on its parent when it has one) and
+    // returns QDialog's result code. A scripted implementation instead hands the
+    // dialog to the script, which fills fields and presses buttons.
+    virtual int runModal(QDialog *dialog) = 0;
+
+    // File choosers. An empty result means the user cancelled.
+    virtual QString openFile(const QString &title, const QString &folder,
+                             const QStringList &nameFilters, QWidget *parent = nullptr) = 0;
+    virtual QString saveFile(const QString &title, const QString &folder,
+                             const QString &proposedName, const QStringList &nameFilters = {},
+                             QWidget *parent = nullptr, const QString &prompt = {}) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &folder,
+                                 QWidget *parent = nullptr) = 0;
+
+    // The one in use. Defaults to the Qt implementation.
+    static Interaction &current();
+    // Installs another implementation (tests); nullptr goes back to the Qt one.
+    // The caller keeps ownership.
+    static void install(Interaction *interaction);
+};
+
+// The real one: QMessageBox (plain text) and QFileDialog.
+class QtInteraction : public Interaction {
+public:
+    void message(const QString &text, QWidget *parent, MessageIcon icon) override;
+    QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
+                const QString &cancelButton, QWidget *parent, const QString &title,
+                MessageIcon icon) override;
+    int runModal(QDialog *dialog) override;
+    QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                     QWidget *parent) override;
+    QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
+                     const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
+    QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+};
+
+// For tests: records every text shown and answers from queues. An unexpected
+// question or dialog (empty queue) is recorded in `unexpected` and answered
+// with the cancel choice, so a test fails on its assertions instead of hanging.
+class ScriptedInteraction : public Interaction {
+public:
+    ScriptedInteraction();              // installs itself
+    ~ScriptedInteraction() override;    // puts the Qt one back
+
+    QStringList messages;               // every message() text, in order
+    QStringList questions;              // every ask() text, in order
+    QStringList dialogs;                // windowTitle() or objectName() of every runModal()
+    QStringList fileRequests;           // titles of every file chooser
+    QStringList unexpected;             // what came with no scripted answer
+
+    std::deque<QString> answers;        // button texts for ask()
+    std::deque<std::function<int(QDialog *)>> dialogScripts;  // for runModal()
+    std::deque<QString> files;          // paths for openFile/saveFile/chooseFolder ("" = cancel)
+
+    void message(const QString &text, QWidget *parent, MessageIcon icon) override;
+    QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
+                const QString &cancelButton, QWidget *parent, const QString &title,
+                MessageIcon icon) override;
+    int runModal(QDialog *dialog) override;
+    QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                     QWidget *parent) override;
+    QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
+                     const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
+    QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+};
