@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 enum class MessageIcon { None, Note, Caution, Stop };
@@ -66,6 +68,12 @@ public:
     QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
                      const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
     QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+
+    // The box ask() shows, built but not shown, so its set-up can be checked
+    // headless. Each button carries its name in the property "choice".
+    static std::unique_ptr<QMessageBox> makeQuestionBox(
+        const QString &text, const QStringList &buttons, const QString &defaultButton,
+        const QString &cancelButton, QWidget *parent, const QString &title, MessageIcon icon);
 };
 
 // For tests: records every text shown and answers from queues. An unexpected

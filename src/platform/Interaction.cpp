@@ -1,0 +1,244 @@
+#include "platform/Interaction.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QtInteraction &qtInteraction()
+{
+    static QtInteraction real;
+    return real;
+}
+
+Interaction *g_installed = nullptr;
+
+QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Note: return QMessageBox::Information;
+    case MessageIcon::Caution: return QMessageBox::Warning;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Escape, closing the box, or a missing answer all mean this button.
+QString cancelChoice(const QStringList &buttons, const QString &cancelButton)
+{
+    if (!cancelButton.isEmpty())
+        return cancelButton;
+    return buttons.isEmpty() ? QString() : buttons.last();
+}
+
+QString boxTitle(const QString &title)
+{
+    if (!title.isEmpty())
+        return title;
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Coinharbor") : name;
+}
+
+// A box that never interprets its text: file names and imported descriptions
+// may contain '<' or '&' and must show as typed.
+void preparePlainBox(QMessageBox &box, const QString &text, const QString &title, MessageIcon icon)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setWindowTitle(boxTitle(title));
+    box.setIcon(toQtIcon(icon));
+    if (box.parentWidget())
+        box.setWindowModality(Qt::WindowModal);
+}
+
+} // namespace
+
+Interaction &Interaction::current()
+{
+    return g_installed ? *g_installed : qtInteraction();
+}
+
+void Interaction::install(Interaction *interaction)
+{
+    g_installed = interaction;
+}
+
+// ---------------------------------------------------------------- Qt
+
+void QtInteraction::message(const QString &text, QWidget *parent, MessageIcon icon)
+{
+    QMessageBox box(parent);
+    preparePlainBox(box, text, {}, icon);
+    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(
+    const QString &text, const QStringList &buttons, const QString &defaultButton,
+    const QString &cancelButton, QWidget *parent, const QString &title, MessageIcon icon)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    preparePlainBox(*box, text, title, icon);
+    const QString cancel = cancelChoice(buttons, cancelButton);
+    for (const QString &name : buttons) {
+        // One role for all keeps the buttons in the order given.
+        QPushButton *button = box->addButton(name, QMessageBox::ActionRole);
+        // The name travels with the button: a platform theme may add '&'
+        // mnemonics to the shown text.
+        button->setProperty("choice", name);
+        if (name == defaultButton)
+            box->setDefaultButton(button);
+        if (name == cancel)
+            box->setEscapeButton(button);
+    }
+    return box;
+}
+
+QString QtInteraction::ask(const QString &text, const QStringList &buttons,
+                           const QString &defaultButton, const QString &cancelButton,
+                           QWidget *parent, const QString &title, MessageIcon icon)
+{
+    auto box = makeQuestionBox(text, buttons, defaultButton, cancelButton, parent, title, icon);
+    box->exec();
+    QAbstractButton *clicked = box->clickedButton();
+    const QString choice = clicked ? clicked->property("choice").toString() : QString();
+    return choice.isEmpty() ? cancelChoice(buttons, cancelButton) : choice;
+}
+
+int QtInteraction::runModal(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    if (dialog->parentWidget())
+        dialog->setWindowModality(Qt::WindowModal);
+    return dialog->exec();
+}
+
+QString QtInteraction::openFile(const QString &title, const QString &folder,
+                                const QStringList &nameFilters, QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, title, folder, nameFilters.join(QStringLiteral(";;")));
+}
+
+QString QtInteraction::saveFile(const QString &title, const QString &folder,
+                                const QString &proposedName, const QStringList &nameFilters,
+                                QWidget *parent, const QString &prompt)
+{
+    QFileDialog dialog(parent, title.isEmpty() ? prompt : title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (!prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, prompt);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QString QtInteraction::chooseFolder(const QString &title, const QString &folder, QWidget *parent)
+{
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
+// ---------------------------------------------------------------- scripted
+
+ScriptedInteraction::ScriptedInteraction()
+{
+    Interaction::install(this);
+}
+
+ScriptedInteraction::~ScriptedInteraction()
+{
+    if (&Interaction::current() == this)
+        Interaction::install(nullptr);
+}
+
+void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon)
+{
+    messages.append(text);
+}
+
+QString ScriptedInteraction::ask(const QString &text, const QStringList &buttons,
+                                 const QString &, const QString &cancelButton, QWidget *,
+                                 const QString &, MessageIcon)
+{
+    questions.append(text);
+    const QString cancel = cancelChoice(buttons, cancelButton);
+    if (answers.empty()) {
+        unexpected.append(text);
+        return cancel;
+    }
+    const QString answer = answers.front();
+    answers.pop_front();
+    if (!buttons.contains(answer)) {
+        // A script naming a button the question does not have is a test fault.
+        unexpected.append(QStringLiteral("no button \"%1\" for: %2").arg(answer, text));
+        return cancel;
+    }
+    return answer;
+}
+
+int ScriptedInteraction::runModal(QDialog *dialog)
+{
+    QString name;
+    if (dialog)
+        name = dialog->windowTitle().isEmpty() ? dialog->objectName() : dialog->windowTitle();
+    dialogs.append(name);
+    if (!dialog)
+        return QDialog::Rejected;
+    if (dialogScripts.empty()) {
+        unexpected.append(name);
+        dialog->setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    const auto script = std::move(dialogScripts.front());
+    dialogScripts.pop_front();
+    return script(dialog);
+}
+
+namespace {
+QString nextFile(std::deque<QString> &files, QStringList &unexpected, const QString &title)
+{
+    if (files.empty()) {
+        unexpected.append(title);
+        return {};
+    }
+    QString path = files.front();
+    files.pop_front();
+    return path;
+}
+} // namespace
+
+QString ScriptedInteraction::openFile(const QString &title, const QString &, const QStringList &,
+                                      QWidget *)
+{
+    fileRequests.append(title);
+    return nextFile(files, unexpected, title);
+}
+
+QString ScriptedInteraction::saveFile(const QString &title, const QString &, const QString &,
+                                      const QStringList &, QWidget *, const QString &prompt)
+{
+    const QString shown = title.isEmpty() ? prompt : title;
+    fileRequests.append(shown);
+    return nextFile(files, unexpected, shown);
+}
+
+QString ScriptedInteraction::chooseFolder(const QString &title, const QString &, QWidget *)
+{
+    fileRequests.append(title);
+    return nextFile(files, unexpected, title);
+}
