@@ -1,0 +1,285 @@
+#pragma once
+// The document of one main window: the loaded year's records, the year
+// settings, the state of the data file behind the window, the change flags and
+// the view state the windows keep between events. Everything here works without
+// a screen; the window class `Coinhrbr` (QMainWindow + CoinhrbrData) adds the
+// controls and overrides the hooks listed below.
+//
+// Record arrays
+// -------------
+// `Ledger`, `Categories`, `Accounts`, `FastCodes` and `Automatics` are QLists
+// whose element 0 exists from construction on and is never used: records sit
+// at positions 1..count, so `Ledger[i]` is the i-th entry of the ledger.
+// Each array has a separate plain count field (`EntryCount`, `CategoryCount`,
+// `AccountCount`, `FastCodeCount`, `AutomaticCount`). The rule every caller
+// keeps: after a change is complete, count == array.size() - 1.
+//   * Use the Append*/Remove*/Insert* helpers below; they keep the count true.
+//   * Code that edits an array directly adjusts the count in the same step.
+//   * The one sanctioned exception is ledger insertion during a read: a reader
+//     may raise `EntryCount` first and then call AddTransaction(EntryCount, t)
+//     (the count passed is the ledger size once t is in it).
+//   * CountsConsistent() tells whether the rule currently holds (tests, asserts).
+// Element 0 is never removed: emptying removes positions count..1 only.
+//
+// Keys: Category.CatNo and Bank.BankNo identify records independently of their
+// positions; GetCatIndex / GetBankIndex turn a key into a position (0: none).
+// Transaction.Kind and Automatic.Kind hold CatNo - 1; FastCode.Category holds
+// CatNo itself.
+//
+// Hooks the window overrides
+// --------------------------
+// The data-only defaults below keep the document usable (and testable) with no
+// window. `Coinhrbr` overrides them, calling the base version for the data part:
+//   WindowModified(kind, flag)      base sets DirtyData/DirtyXml; the window then
+//                                   shows its modified mark (DirtyData || DirtyXml).
+//   ClearAllEntries()               base empties the record arrays and resets the
+//                                   register's position and filter (ClearAllRecords);
+//                                   the window also empties its lists, popups,
+//                                   disables buttons and writes the bare year label.
+//   LoadAccounts(), LoadCategories() base only logs; the window fills its lists
+//                                   (rows from document/RegisterRows.h).
+//   LoadTransactions()              base: logs, makes Balance 0.00, redisplays;
+//                                   the window also writes labels and headings.
+//   DisplayAllTransactions(skip, caller)  base: the data half of the redisplay
+//                                   (see below); the window rebuilds its popups and
+//                                   the register.
+// Logging goes straight to AppDebug (platform/DebugLog.h).
+
+#include "core/Money.h"
+#include "core/Records.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QLocale>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class xmlDataDocument;   // datafile/: the multi-year XML data file in memory
+class AutomaticW;        // automatics/: the automatic transactions window
+
+class CoinhrbrData {
+public:
+    CoinhrbrData();
+    virtual ~CoinhrbrData();
+
+    CoinhrbrData(const CoinhrbrData &) = delete;
+    CoinhrbrData &operator=(const CoinhrbrData &) = delete;
+
+    // ---- Record arrays (element 0 unused) and their counts -----------------
+    QList<Transaction> Ledger;      // date order; entries of one date in order added
+    int EntryCount = 0;
+    QList<Category> Categories;     // list order (user may drag); key CatNo
+    int CategoryCount = 0;
+    QList<Bank> Accounts;           // list order (user may drag); key BankNo
+    int AccountCount = 0;
+    QList<FastCode> FastCodes;      // order added; identity Name
+    int FastCodeCount = 0;
+    QList<Automatic> Automatics;    // ascending Day
+    int AutomaticCount = 0;
+
+    // ---- Year settings ------------------------------------------------------
+    int Year = 0;         // calendar year in which the accounting year begins; 0: none loaded
+    int StartMonth = 0;   // first calendar month (1..12) of every accounting year
+    int Months = 0;       // fiscal month index (1..12) of the latest entry; kept by ClearAllEntries
+    int FirstYear = 0;
+    int FinalYear = 0;
+    int NumYears = 0;
+    bool MultiYear = false;
+
+    // ---- File state and change flags ----------------------------------------
+    QFileInfo DataFileInfo;          // no data file when its path is empty (HasDataFile())
+    bool DataFileLocked = false;
+    bool ReadOnly = false;
+    QString FileMode = QStringLiteral("Unknown");  // "NewDocument", "OpenDocument", "XMLDocument"
+    QString Source = QStringLiteral("Unknown");    // "None", "Files", "Preferences"
+    bool NoData = false;
+    bool Loaded = false;
+    // The data file in memory; null for an empty document. Shared ownership so
+    // that this layer needs only the forward declaration: create it with
+    // std::make_shared<xmlDataDocument>(...) in datafile/.
+    std::shared_ptr<xmlDataDocument> xmlData;
+    bool DirtyData = false;
+    bool DirtyXml = false;
+    QString MyTitle;
+    QString VersionNo;
+
+    // ---- Register and view state -------------------------------------------
+    int TransScrollPosition = 0;
+    int TransMenuIndex = 0;          // 0 all accounts, i the account at position i
+    int TransDisplay = 0;            // last row index of the register (-1 when empty)
+    int TransIndex = 0;
+    int AccountIndex = 0;
+    int CategoryIndex = 0;
+    Money Balance;                   // exists from creation (0.00); LoadTransactions resets it
+    QString Initial;                 // storage text of the register's start balance
+    bool SkipTransactionDisplay = false;
+    bool IgnoreAccntMenuChange = false;
+    bool ClearAllMenus = false;
+    bool ClearCMMenus = false;
+    bool JumpFromPanel = false;
+    int OldTabPanel = 0;
+    int SelectDisplay = 0;
+
+    // ---- Summary state -------------------------------------------------------
+    int Month = 0;
+    int MonthAv = 0;
+    int CatCount = 0;
+    bool AverageMod = false;
+    int BudgetDollars = 0;
+    int GraphColumns = 0;
+    bool GraphValid = false;
+    QStringList GraphData;
+    QStringList GraphAxis;
+    double GraphTotal = 0.0;
+    double GraphAverage = 0.0;
+    QString Description;             // written only (category chosen in the summary)
+
+    // ---- Entry state ----------------------------------------------------------
+    QString LastDay;
+    QString LastMonth;
+    QString Verb;
+    bool NewTransScreen = false;
+    bool AutoAll = false;
+    QPointer<AutomaticW> AutomaticSibling;   // null when the window is not open
+    int AutoSize = 0;
+
+    // ---- Import and repair state ---------------------------------------------
+    QString ImportError;
+    QString ImportData;
+    QString QIFType;
+    QIFRecord QRec;
+    QString InvalidName;
+    QString Errorname;
+    int ValidIndex = 0;
+    bool VersionWarning = false;
+
+    // ---- Print state and layout ----------------------------------------------
+    QString PrinterSettings;
+    bool PrinterSetup = false;
+    int WinLeft = 0;
+    bool ScreenBusy = false;
+
+    // ---- Written and never read --------------------------------------------------
+    int NextAccountNo = 0;
+    int NextCategoryNo = 0;
+    bool SingleFileOnly = false;
+
+    // ======================================================================
+    // Hooks (see the top of this file)
+    // ======================================================================
+    // "All" sets both flags, "XML" sets DirtyXml, any other kind sets DirtyData.
+    virtual void WindowModified(const QString &kind, bool flag);
+    virtual void ClearAllEntries();
+    virtual void LoadAccounts();
+    virtual void LoadCategories();
+    virtual void LoadTransactions();
+    virtual void DisplayAllTransactions(bool skip, const QString &caller);
+
+    // The data half of ClearAllEntries: logs, sets TransScrollPosition and
+    // TransMenuIndex to 0, empties Accounts, Categories, Automatics, FastCodes
+    // and Ledger down to element 0 (records beyond a count are reported in the
+    // debug log and removed too) and sets every count to 0. Leaves Months, the
+    // year settings, the file state, the flags, Balance and Initial alone.
+    void ClearAllRecords();
+
+    // The data half of a redisplay that is not skipped: Balance := sum of every
+    // account's Initial; a TransMenuIndex outside 0..AccountCount falls back to
+    // 0 (All Accounts). Returns the index the account popup is to select.
+    // The window calls it, then fills its controls, then calls
+    // FinishDisplayFlags() after the re-selection.
+    int PrepareDisplay();
+    // Clears IgnoreAccntMenuChange, and ClearAllMenus / ClearCMMenus (with
+    // JumpFromPanel) after the window has carried out the resets they ask for.
+    void FinishDisplayFlags();
+
+    // ======================================================================
+    // Lookups and repair
+    // ======================================================================
+    // Position of the first account / category with that key; 0 when none.
+    int GetBankIndex(int bankNo) const;
+    int GetCatIndex(int catNo) const;
+    // True when an account other than the one at exceptIndex has that Number
+    // (exact, case-sensitive text equality). exceptIndex outside 1..AccountCount
+    // leaves none out.
+    bool DuplicateAccounts(const QString &number, int exceptIndex) const;
+    // Gives a category that shares the CatNo of the one at `index` a number no
+    // other category holds. keepNumber: the category at `index` keeps its number
+    // and the other holder is renumbered; otherwise the one at `index` moves.
+    // Always ends; a bounded number of steps.
+    void CheckCatNo(int index, bool keepNumber);
+
+    // Every account's Final := Initial - expenses + income - transfers out
+    // + transfers in, matched by BankNo. Nothing else changes.
+    void CalculateBalances();
+
+    // ======================================================================
+    // Dates and the accounting year
+    // ======================================================================
+    // A date in the short-date order of DateLocale(), with a two-digit year.
+    QString SetDate(int day, int month, int year) const;
+    // The locale whose short-date format SetDate follows. Unset: the system
+    // locale, asked again at every call.
+    void SetDateLocale(const QLocale &locale) { m_dateLocale = locale; }
+    void UseSystemDateLocale() { m_dateLocale.reset(); }
+    QLocale DateLocale() const;
+
+    // Fiscal month index (1..12) of calendar month `month` in a year starting
+    // in `startMonth`: month - startMonth + 1, or month - startMonth + 13 when
+    // month < startMonth.
+    static int FiscalMonthOf(int month, int startMonth);
+    int FiscalMonth(int month) const { return FiscalMonthOf(month, StartMonth); }
+    // Calendar month of fiscal month index `fiscal` (1..12).
+    static int CalendarMonthOf(int fiscal, int startMonth);
+    // Calendar year of an entry in calendar month `month` of the accounting
+    // year beginning in `year`: year + 1 when month < startMonth.
+    static int CalendarYearOf(int month, int year, int startMonth);
+    int CalendarYear(int month) const { return CalendarYearOf(month, Year, StartMonth); }
+    // "0000" when year < 1; the bare year when startMonth <= 1; otherwise
+    // year + "-" + (year + 1) mod 100 without leading zero (2006-7, 2009-10, 1998-99).
+    static QString YearLabelOf(int year, int startMonth);
+    QString YearLabel() const { return YearLabelOf(Year, StartMonth); }
+
+    // Six-character date key yymmdd (last two digits of the year); shown in
+    // the register's hidden cell. Not used for ordering.
+    static QString DateKeyText(int year, int month, int day);
+    // Ledger order: (Year, Month, Day) compared as numbers, so an accounting
+    // year that crosses a century keeps its order.
+    static bool DateBefore(const Transaction &a, const Transaction &b);
+
+    // ======================================================================
+    // Ledger insertion and array helpers (keep the counts true)
+    // ======================================================================
+    // Inserts t in date order after every entry of the same date. `count` is the
+    // ledger size once t is in it (the caller has raised EntryCount already).
+    // Raises TransScrollPosition by one when count > 1 and it is above 0.
+    // Returns the position t took.
+    int AddTransaction(int count, const Transaction &t);
+
+    // Append at the next position and raise the count.
+    void AppendLedgerEntry(const Transaction &t);   // no ordering: readers of sorted data
+    void AppendCategory(const Category &c);
+    void AppendAccount(const Bank &b);
+    void AppendFastCode(const FastCode &f);
+    void AppendAutomatic(const Automatic &a);
+    // Insert at position pos (1..count+1) and raise the count.
+    void InsertCategory(int pos, const Category &c);
+    void InsertAccount(int pos, const Bank &b);
+    void InsertAutomatic(int pos, const Automatic &a);
+    // Remove the record at position pos (1..count) and lower the count.
+    void RemoveLedgerEntry(int pos);
+    void RemoveCategory(int pos);
+    void RemoveAccount(int pos);
+    void RemoveFastCode(int pos);
+    void RemoveAutomatic(int pos);
+
+    // Every count equals its array's last position, and element 0 exists.
+    bool CountsConsistent() const;
+    bool HasDataFile() const { return !DataFileInfo.filePath().isEmpty(); }
+
+private:
+    std::optional<QLocale> m_dateLocale;
+};
