@@ -1,0 +1,56 @@
+#pragma once
+// An amount of whole currency units and hundredths. Amounts are never held in
+// floating point, so sums and differences are exact.
+
+#include <QString>
+#include <cstdint>
+
+class Money {
+public:
+    // One sign: the two fields never have opposite signs, and an amount below
+    // one unit carries its sign in Cents (-0.50 is Dollars 0, Cents -50).
+    int32_t Dollars = 0;
+    int32_t Cents = 0;   // -99..99
+
+    // Largest whole units the arithmetic keeps (either sign).
+    static constexpr int32_t Limit = 99999999;
+
+    // Dollars := dollars; Cents := |cents| (at most 99), negative when dollars < 0.
+    // The sign comes from dollars alone: SetValue(0, -50) gives +0.50.
+    void SetValue(int32_t dollars, int32_t cents);
+    // Parses an amount as the user types it, with the decimal separator of the
+    // current number format's locale (IntNumFormat()). Surrounding blanks are
+    // ignored; a "-" anywhere makes the amount negative ("5.50-" is -5.50).
+    void LoadValue(const QString& text);
+    // self := self + other, limited to Limit whole units (cents kept).
+    void Add(const Money& other);
+    // self := self - other, limited as Add.
+    void Subtract(const Money& other);
+    // The storage text: optional "-", dollar digits, ".", two cent digits,
+    // capped at "99999999.99" / "-99999999.99". Always "." whatever the locale.
+    QString SaveValue() const;
+    // True when the amount is not negative (0.00 included).
+    bool Positive() const;
+    // The display text with the current number format's symbols; negatives in
+    // parentheses. full adds the thousands separator and the currency symbol.
+    QString FormatValue(bool full) const;
+    // Parses storage text ("." as the separator, on every system).
+    void ReadValue(const QString& text);
+    // self := self * n, limited as Add.
+    void Multiply(int32_t n);
+    // self := self / n to the nearest cent, halves away from zero. n >= 1;
+    // n == 0 leaves the amount unchanged.
+    void Divide(int32_t n);
+    // Equality of both fields; no order.
+    bool Compare(const Money& other) const;
+    // The whole units without the cents.
+    int32_t DollarsOnly() const;
+
+    // Conveniences.
+    static Money fromParts(int32_t dollars, int32_t cents);  // SetValue
+    static Money fromText(const QString& moneyText);         // ReadValue
+    static Money fromUserText(const QString& text);          // LoadValue
+    static Money fromCents(int64_t totalCents);              // exact, limited as Add
+    int64_t totalCents() const;                              // Dollars * 100 + Cents
+    bool operator==(const Money& other) const { return Compare(other); }
+};

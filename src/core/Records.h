@@ -1,0 +1,75 @@
+#pragma once
+// The plain records of an accounting year and of the QIF import. Value types:
+// every Money field is an amount of its own.
+
+#include "core/Money.h"
+
+#include <QString>
+#include <cstdint>
+
+// One ledger entry; a transfer between two accounts is one entry.
+struct Transaction {
+    bool Expense = false;
+    QString Description;
+    Money Amount;
+    int32_t Kind = 0;          // the category's CatNo - 1
+    int32_t Day = 0;
+    int32_t Month = 0;
+    int32_t Year = 0;          // calendar year
+    QString KindofDesc;        // category name, set only by the text import
+    int32_t AccountNo = 0;     // BankNo; for a transfer the account the money leaves
+    bool Transfer = false;
+    bool OKTick = false;
+    int32_t ToAccount = 0;     // BankNo the money enters; 0 = none
+    bool Omit = false;
+};
+
+struct Category {
+    int32_t Type = 0;          // never given a value
+    QString Description;
+    Money Budget;              // -1.00 = no budget (set by whoever creates one)
+    bool Expense = false;
+    int32_t AccountNo = 0;
+    int32_t ToAccount = 0;
+    bool Transfer = false;
+    int32_t CatNo = 0;         // the key
+};
+
+// One account.
+struct Bank {
+    Money Initial;
+    QString Description;
+    QString Number;            // the user's account number, as text
+    int32_t BankNo = 0;        // the key
+    Money Final;               // -1.00 = not yet computed
+};
+
+// A recurring transaction.
+struct Automatic {
+    QString Name;
+    int32_t Day = 0;
+    QString Frequency;         // "M", "Q", "S" or "A"
+    int32_t StartMonth = 0;
+    Money Amount;
+    int32_t Kind = 0;          // the category's CatNo - 1
+};
+
+// A favourite ("define").
+struct FastCode {
+    QString Name;              // its identity
+    QString Amount;            // the amount as typed, not a Money
+    int32_t Category = 0;      // the category's CatNo itself
+};
+
+// The raw texts of one QIF record.
+struct QIFRecord {
+    QString Date;
+    QString Description;
+    QString Amount;
+    QString Memo;
+    QString Type;
+    QString Data;
+    QString Day;
+    QString Month;
+    QString Year;
+};
