@@ -13,7 +13,7 @@ public:
 
     // A format given symbol by symbol. currencyFormatBits: bit 4 (16) = the
     // currency symbol leads, bit 5 (32) = negative currency amounts take a
-    // minus sign. An empty currency symbol stands for one NUL character.
+    // minus sign. The symbols are used as given.
     static CCNumberFormat fromSymbols(const QString& decimalSymbol, const QString& thousandSymbol,
                                       const QString& currencySymbol, int32_t currencyFormatBits,
                                       const QLocale& locale = QLocale::c());

@@ -1,0 +1,55 @@
+#include "core/FileTypes.h"
+
+namespace FileTypes {
+
+namespace {
+const QString kAllFiles = QStringLiteral("All files (*)");
+}
+
+const FileType& pText()
+{
+    static const FileType t{Text, QStringLiteral("TEXT"), QStringLiteral("????")};
+    return t;
+}
+
+const FileType& pAccountBinary()
+{
+    // The data files carry the lower-case type code "text".
+    static const FileType t{AccountBinary, QStringLiteral("text"), QStringLiteral("Acnt")};
+    return t;
+}
+
+const FileType& pSpecialAny()
+{
+    static const FileType t{SpecialAny, QStringLiteral("????"), QStringLiteral("????")};
+    return t;
+}
+
+const FileType& pAccountText()
+{
+    static const FileType t{AccountText, QStringLiteral("TEXT"), QStringLiteral("Acnt")};
+    return t;
+}
+
+QStringList NameFilters(const QString& typeName)
+{
+    if (typeName == AccountBinary)
+        return {QStringLiteral("Coinharbor data files (*.xml)"), kAllFiles};
+    if (typeName == Xml)
+        return {QStringLiteral("XML data file (*.xml)"), kAllFiles};
+    if (typeName == Text)
+        return {QStringLiteral("Text files (*.txt)"), kAllFiles};
+    if (typeName == AccountText)
+        return {QStringLiteral("Coinharbor preferences (Coinharbor Prefs)"), kAllFiles};
+    // "special/any": any file at all, whatever made it.
+    return {kAllFiles};
+}
+
+}  // namespace FileTypes
+
+void SetFileTypeAndCreator(const QString& path, const QString& type, const QString& creator)
+{
+    Q_UNUSED(path);
+    Q_UNUSED(type);
+    Q_UNUSED(creator);
+}
