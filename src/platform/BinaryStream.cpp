@@ -1,0 +1,156 @@
+#include "platform/BinaryStream.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+BinaryReader::BinaryReader(QIODevice *device, ByteOrder order)
+    : m_device(device), m_order(order)
+{
+}
+
+BinaryReader::BinaryReader(const QByteArray &data, ByteOrder order)
+    : m_buffer(std::make_unique<QBuffer>()), m_order(order)
+{
+    m_buffer->setData(data);
+    m_buffer->open(QIODevice::ReadOnly);
+    m_device = m_buffer.get();
+}
+
+BinaryReader::~BinaryReader() = default;
+
+bool BinaryReader::atEnd() const
+{
+    return !m_device || m_device->atEnd();
+}
+
+std::optional<QByteArray> BinaryReader::take(qint64 n)
+{
+    if (!m_device || !m_device->isReadable()) {
+        m_status = Status::ReadError;
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    if (n > 0) {
+        bytes = m_device->read(n);
+        if (bytes.size() != n) {
+            // read() gives an empty array on a device error, a shorter one at the end.
+            m_status = (bytes.isEmpty() && !m_device->atEnd()) ? Status::ReadError
+                                                                : Status::ShortRead;
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> BinaryReader::tryReadBytes()
+{
+    const auto length = take(1);
+    if (!length)
+        return std::nullopt;
+    return take(static_cast<unsigned char>(length->at(0)));
+}
+
+std::optional<QString> BinaryReader::tryReadString()
+{
+    const auto bytes = tryReadBytes();
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromLatin1(*bytes);
+}
+
+std::optional<qint32> BinaryReader::tryReadInt32()
+{
+    const auto bytes = take(4);
+    if (!bytes)
+        return std::nullopt;
+    const uchar *p = reinterpret_cast<const uchar *>(bytes->constData());
+    return m_order == ByteOrder::BigEndian ? qFromBigEndian<qint32>(p)
+                                           : qFromLittleEndian<qint32>(p);
+}
+
+QString BinaryReader::readString()
+{
+    return tryReadString().value_or(QString());
+}
+
+qint32 BinaryReader::readInt32()
+{
+    return tryReadInt32().value_or(0);
+}
+
+// ---------------------------------------------------------------- writer
+
+BinaryWriter::BinaryWriter(QIODevice *device, ByteOrder order)
+    : m_device(device), m_order(order)
+{
+}
+
+bool BinaryWriter::put(const QByteArray &bytes)
+{
+    if (!m_device || m_device->write(bytes) != bytes.size())
+        m_ok = false;
+    return m_ok;
+}
+
+bool BinaryWriter::writeBytes(const QByteArray &bytes)
+{
+    if (bytes.size() > 255) {
+        m_ok = false;
+        return false;
+    }
+    QByteArray item;
+    item.reserve(bytes.size() + 1);
+    item.append(static_cast<char>(static_cast<unsigned char>(bytes.size())));
+    item.append(bytes);
+    return put(item);
+}
+
+bool BinaryWriter::writeString(const QString &text)
+{
+    return writeBytes(text.toLatin1());
+}
+
+bool BinaryWriter::writeInt32(qint32 value)
+{
+    uchar raw[4];
+    if (m_order == ByteOrder::BigEndian)
+        qToBigEndian(value, raw);
+    else
+        qToLittleEndian(value, raw);
+    return put(QByteArray(reinterpret_cast<const char *>(raw), 4));
+}
+
+// ---------------------------------------------------------------- probe
+
+QString ReadProbe(const QString &path, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    if (QFileInfo(path).isDir())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray length = file.read(1);
+    if (length.isEmpty()) {
+        if (ok)
+            *ok = file.error() == QFileDevice::NoError;
+        return {};
+    }
+    const QByteArray text = file.read(static_cast<unsigned char>(length.at(0)));
+    if (ok)
+        *ok = file.error() == QFileDevice::NoError;
+    return QString::fromLatin1(text);
+}
+
+bool IsXmlProbe(const QString &probe)
+{
+    return probe.startsWith(QLatin1String("?xml"));
+}
+
+bool IsLegacyProbe(const QString &probe)
+{
+    return probe == QLatin1String("Coinharbor") || probe == QLatin1String("<Coinharbor>");
+}

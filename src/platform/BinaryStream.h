@@ -1,0 +1,106 @@
+#pragma once
+// Binary streams of the legacy data files and the preferences file: strings
+// of one length byte (0..255) and that many bytes, and signed 32-bit integers.
+//
+// A read that runs out of data never returns garbage: the result is the empty
+// string or 0 (or std::nullopt from the try-forms), and the stream remembers
+// the short read in ok()/status(). A string read where the data is already
+// exhausted is the normal end of a legacy file, so it is reported separately
+// (atEnd() before the read) from a string cut off in its middle.
+//
+// Text is taken byte for byte (Latin-1): the files declare no encoding, and
+// this keeps every byte and reads the plain ASCII the program writes.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+class QBuffer;
+class QIODevice;
+
+enum class ByteOrder { BigEndian, LittleEndian };
+
+class BinaryReader {
+public:
+    enum class Status { Ok, ShortRead, ReadError };
+
+    // Reads from an open device; the caller keeps it.
+    explicit BinaryReader(QIODevice *device, ByteOrder order = ByteOrder::BigEndian);
+    // Reads from a copy of the bytes.
+    explicit BinaryReader(const QByteArray &data, ByteOrder order = ByteOrder::BigEndian);
+    ~BinaryReader();
+    BinaryReader(const BinaryReader &) = delete;
+    BinaryReader &operator=(const BinaryReader &) = delete;
+
+    ByteOrder byteOrder() const { return m_order; }
+    void setByteOrder(ByteOrder order) { m_order = order; }
+
+    // One length-prefixed string's bytes; nullopt (and a short read) when the
+    // data ends before the string does. Nothing is consumed past the end.
+    std::optional<QByteArray> tryReadBytes();
+    std::optional<QString> tryReadString();
+    std::optional<qint32> tryReadInt32();
+
+    // The same, giving "" or 0 on a short read.
+    QString readString();
+    qint32 readInt32();
+
+    // No data left to read.
+    bool atEnd() const;
+
+    // Ok until a read comes up short (or the device fails); stays so until
+    // resetStatus().
+    Status status() const { return m_status; }
+    bool ok() const { return m_status == Status::Ok; }
+    void resetStatus() { m_status = Status::Ok; }
+
+private:
+    // Exactly n bytes, or nullopt after marking the short read.
+    std::optional<QByteArray> take(qint64 n);
+
+    std::unique_ptr<QBuffer> m_buffer;
+    QIODevice *m_device = nullptr;
+    ByteOrder m_order;
+    Status m_status = Status::Ok;
+};
+
+class BinaryWriter {
+public:
+    // Writes to an open device (a QSaveFile for anything that must not be
+    // left half-written); the caller keeps it.
+    explicit BinaryWriter(QIODevice *device, ByteOrder order = ByteOrder::BigEndian);
+
+    ByteOrder byteOrder() const { return m_order; }
+    void setByteOrder(ByteOrder order) { m_order = order; }
+
+    // A string longer than 255 bytes cannot be written in this format: the
+    // write is refused (nothing written, ok() false) rather than cut short.
+    bool writeBytes(const QByteArray &bytes);
+    bool writeString(const QString &text);   // Latin-1, as the reader takes it
+    bool writeInt32(qint32 value);
+
+    // False once any write failed.
+    bool ok() const { return m_ok; }
+
+private:
+    bool put(const QByteArray &bytes);
+
+    QIODevice *m_device;
+    ByteOrder m_order;
+    bool m_ok = true;
+};
+
+// The data-file probe: the first length-prefixed string of the file. An XML
+// data file gives a text beginning "?xml" (its "<" is read as the length); a
+// legacy binary data file gives "Coinharbor" or "<Coinharbor>" (or "" when it
+// starts with an empty string). A file that ends inside that string gives the
+// bytes it has, so a short XML file still probes as XML. *ok (may be null) is
+// false only when the file cannot be opened or read; an empty file gives ""
+// with *ok true.
+QString ReadProbe(const QString &path, bool *ok);
+
+// The probe texts that mark the two kinds of data file.
+bool IsXmlProbe(const QString &probe);
+bool IsLegacyProbe(const QString &probe);

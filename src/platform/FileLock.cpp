@@ -1,0 +1,47 @@
+#include "platform/FileLock.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool IsLocked(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    return !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool SetLocked(const QString &path, bool locked)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // The *User flags say what this process may do, and Qt maps them onto the
+    // owner bits when setting: keep only the real owner, group and other bits.
+    QFileDevice::Permissions perms = QFile::permissions(path)
+        & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser
+                                    | QFileDevice::ExeUser);
+    if (locked)
+        perms &= ~QFileDevice::Permissions(QFileDevice::WriteOwner);
+    else
+        perms |= QFileDevice::WriteOwner;
+    if (!QFile::setPermissions(path, perms))
+        return false;
+    return IsLocked(path) == locked;
+}
+
+bool IsWritable(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isFile() && !IsLocked(path) && info.isWritable();
+    const QFileInfo folder(info.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+bool SetFileTypeAndCreator(const QString &path, const QString &, const QString &)
+{
+    return QFileInfo::exists(path);
+}

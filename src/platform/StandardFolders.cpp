@@ -1,0 +1,68 @@
+#include "platform/StandardFolders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+QString g_preferences;   // test overrides; empty = the system's folder
+QString g_documents;
+} // namespace
+
+QString PreferencesFolder()
+{
+    if (!g_preferences.isEmpty())
+        return g_preferences;
+    // The generic location, not the per-application one: the folder must not
+    // move when the executable's name changes.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    const QString folder = QDir(base).filePath(QStringLiteral("Coinharbor"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString DocumentsFolder()
+{
+    if (!g_documents.isEmpty())
+        return g_documents;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+void SetPreferencesFolderForTests(const QString &folder)
+{
+    g_preferences = folder;
+}
+
+void SetDocumentsFolderForTests(const QString &folder)
+{
+    g_documents = folder;
+}
+
+ScopedTestFolders::ScopedTestFolders()
+    : m_preferences(std::make_unique<QTemporaryDir>()),
+      m_documents(std::make_unique<QTemporaryDir>()),
+      m_previousPreferences(g_preferences),
+      m_previousDocuments(g_documents)
+{
+    g_preferences = m_preferences->path();
+    g_documents = m_documents->path();
+}
+
+ScopedTestFolders::~ScopedTestFolders()
+{
+    g_preferences = m_previousPreferences;
+    g_documents = m_previousDocuments;
+}
+
+QString ScopedTestFolders::preferences() const
+{
+    return m_preferences->path();
+}
+
+QString ScopedTestFolders::documents() const
+{
+    return m_documents->path();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The user's preferences folder and documents folder. Every path the program
+// builds in them starts from these functions, so tests can point them at
+// temporary folders.
+
+#include <QString>
+#include <memory>
+
+class QTemporaryDir;
+
+// Where the preferences file and the data file found at start-up live
+// ("<config>/Coinharbor"); created when missing.
+QString PreferencesFolder();
+
+// The user's documents folder (the home folder when the system names none).
+QString DocumentsFolder();
+
+// Overrides for tests; an empty path goes back to the system's folder.
+void SetPreferencesFolderForTests(const QString &folder);
+void SetDocumentsFolderForTests(const QString &folder);
+
+// For tests: points both folders at fresh temporary folders for its lifetime
+// and puts the previous ones back afterwards.
+class ScopedTestFolders {
+public:
+    ScopedTestFolders();
+    ~ScopedTestFolders();
+    ScopedTestFolders(const ScopedTestFolders &) = delete;
+    ScopedTestFolders &operator=(const ScopedTestFolders &) = delete;
+
+    QString preferences() const;
+    QString documents() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_preferences;
+    std::unique_ptr<QTemporaryDir> m_documents;
+    QString m_previousPreferences;
+    QString m_previousDocuments;
+};

@@ -1,0 +1,283 @@
+#include "platform/BinaryStream.h"
+#include "platform/FileLock.h"
+#include "platform/StandardFolders.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+QByteArray written(ByteOrder order, const std::function<void(BinaryWriter &)> &fill)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BinaryWriter writer(&buffer, order);
+    fill(writer);
+    EXPECT_TRUE(writer.ok());
+    return buffer.data();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lock flag
+
+class FileLockTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = writeFile(dir, "Coinharbor Data.xml", "<?xml?>");
+    }
+    void TearDown() override { SetLocked(path, false); }
+};
+
+TEST_F(FileLockTest, RoundTripKeepsTheOtherPermissionBits)
+{
+    const auto others = QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::WriteOwner);
+    EXPECT_FALSE(IsLocked(path));
+    EXPECT_TRUE(IsWritable(path));
+
+    ASSERT_TRUE(SetLocked(path, true));
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_FALSE(QFile::permissions(path) & QFileDevice::WriteOwner);
+    // Root could still write it; the program must not.
+    EXPECT_FALSE(IsWritable(path));
+    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::WriteOwner), others);
+
+    ASSERT_TRUE(SetLocked(path, false));
+    EXPECT_FALSE(IsLocked(path));
+    EXPECT_TRUE(IsWritable(path));
+    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::WriteOwner), others);
+}
+
+TEST_F(FileLockTest, MissingFilesAndFolders)
+{
+    const QString missing = dir.filePath("none.xml");
+    EXPECT_FALSE(IsLocked(missing));
+    EXPECT_FALSE(SetLocked(missing, true));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_TRUE(IsWritable(missing));                       // can be created
+    EXPECT_FALSE(IsWritable(dir.filePath("no/such.xml")));  // folder missing
+    EXPECT_FALSE(IsWritable(dir.path()));                   // a folder is no file
+    EXPECT_FALSE(IsWritable({}));
+}
+
+TEST_F(FileLockTest, TypeAndCreatorCodesChangeNothing)
+{
+    const auto before = QFile::permissions(path);
+    EXPECT_TRUE(SetFileTypeAndCreator(path, "text", "Acnt"));
+    EXPECT_EQ(QFile::permissions(path), before);
+    EXPECT_FALSE(SetFileTypeAndCreator(dir.filePath("none"), "text", "Acnt"));
+}
+
+// ---------------------------------------------------------------- streams
+
+TEST(BinaryStream, IntegersFollowTheChosenByteOrder)
+{
+    const auto big = written(ByteOrder::BigEndian, [](BinaryWriter &w) { w.writeInt32(0x01020304); });
+    EXPECT_EQ(big, QByteArray("\x01\x02\x03\x04", 4));
+    const auto little =
+        written(ByteOrder::LittleEndian, [](BinaryWriter &w) { w.writeInt32(0x01020304); });
+    EXPECT_EQ(little, QByteArray("\x04\x03\x02\x01", 4));
+
+    BinaryReader defaultOrder(QByteArray("\xff\xff\xff\xfe", 4));
+    EXPECT_EQ(defaultOrder.readInt32(), -2);
+    BinaryReader littleReader(QByteArray("\xfe\xff\xff\xff", 4), ByteOrder::LittleEndian);
+    EXPECT_EQ(littleReader.readInt32(), -2);
+}
+
+TEST(BinaryStream, ReadsBackWhatWasWritten)
+{
+    const QString longest(255, QChar('x'));
+    const QString accented = QString::fromLatin1("Caf\xe9");
+    for (ByteOrder order : {ByteOrder::BigEndian, ByteOrder::LittleEndian}) {
+        const auto data = written(order, [&](BinaryWriter &w) {
+            w.writeString("");
+            w.writeString("<Coinharbor>");
+            w.writeInt32(250);
+            w.writeInt32(std::numeric_limits<qint32>::min());
+            w.writeString(longest);
+            w.writeString(accented);
+            w.writeInt32(-1);
+        });
+        BinaryReader r(data, order);
+        EXPECT_EQ(r.readString(), "");
+        EXPECT_EQ(r.readString(), "<Coinharbor>");
+        EXPECT_EQ(r.readInt32(), 250);
+        EXPECT_EQ(r.readInt32(), std::numeric_limits<qint32>::min());
+        EXPECT_EQ(r.readString(), longest);
+        EXPECT_EQ(r.readString(), accented);
+        EXPECT_EQ(r.readInt32(), -1);
+        EXPECT_TRUE(r.ok());
+        EXPECT_TRUE(r.atEnd());
+    }
+}
+
+TEST(BinaryStream, WriterRefusesAStringTooLongForItsLengthByte)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BinaryWriter w(&buffer);
+    EXPECT_FALSE(w.writeString(QString(256, QChar('x'))));
+    EXPECT_FALSE(w.ok());
+    EXPECT_TRUE(buffer.data().isEmpty());
+}
+
+struct ShortCase {
+    const char *name;
+    QByteArray data;
+    bool readsString;   // else an integer
+};
+
+class BinaryShortRead : public ::testing::TestWithParam<ShortCase> {};
+
+TEST_P(BinaryShortRead, GivesNothingAndSaysSo)
+{
+    const ShortCase &c = GetParam();
+    BinaryReader r(c.data);
+    if (c.readsString) {
+        EXPECT_FALSE(BinaryReader(c.data).tryReadString().has_value());
+        EXPECT_EQ(r.readString(), "");
+    } else {
+        EXPECT_FALSE(BinaryReader(c.data).tryReadInt32().has_value());
+        EXPECT_EQ(r.readInt32(), 0);
+    }
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status(), BinaryReader::Status::ShortRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BinaryShortRead,
+    ::testing::Values(ShortCase{"StringAtEnd", QByteArray(), true},
+                      ShortCase{"StringCutInItsMiddle", QByteArray("\x0a" "Coinh"), true},
+                      ShortCase{"IntegerAtEnd", QByteArray(), false},
+                      ShortCase{"IntegerOfThreeBytes", QByteArray("\x00\x00\x01", 3), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(BinaryStream, ShortReadStaysReportedUntilReset)
+{
+    BinaryReader r(QByteArray("\x02" "ab" "\x00\x00", 5));
+    EXPECT_EQ(r.readString(), "ab");
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.readInt32(), 0);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.readString(), "");   // the end of data: empty, no garbage
+    EXPECT_FALSE(r.ok());
+    r.resetStatus();
+    EXPECT_TRUE(r.ok());
+}
+
+TEST(BinaryStream, ReadsFromADevice)
+{
+    QByteArray data("\x04" "data" "\x00\x00\x00\x07", 9);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    BinaryReader r(&buffer);
+    EXPECT_EQ(r.readString(), "data");
+    EXPECT_EQ(r.readInt32(), 7);
+    EXPECT_TRUE(r.ok());
+
+    QBuffer closed;
+    BinaryReader fromClosed(&closed);
+    EXPECT_FALSE(fromClosed.tryReadInt32().has_value());
+    EXPECT_EQ(fromClosed.status(), BinaryReader::Status::ReadError);
+}
+
+// ---------------------------------------------------------------- probe
+
+struct ProbeCase {
+    const char *name;
+    QByteArray bytes;
+    QString probe;
+    bool xml;
+    bool legacy;
+};
+
+class DataFileProbe : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(DataFileProbe, TellsTheKindOfDataFile)
+{
+    const ProbeCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "Coinharbor Data", c.bytes);
+    bool ok = false;
+    const QString probe = ReadProbe(path, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(probe, c.probe);
+    EXPECT_EQ(IsXmlProbe(probe), c.xml);
+    EXPECT_EQ(IsLegacyProbe(probe), c.legacy);
+}
+
+const QByteArray kXmlFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<Coinharbor version=\"5\">\n  <Year year=\"2026\"/>\n</Coinharbor>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileProbe,
+    ::testing::Values(
+        // "<" is 60: the next 60 bytes are the probe.
+        ProbeCase{"Xml", kXmlFile, QString::fromLatin1(kXmlFile.mid(1, 60)), true, false},
+        ProbeCase{"ShortXml", "<?xml version=\"1.0\"?><a/>", "?xml version=\"1.0\"?><a/>", true,
+                  false},
+        ProbeCase{"Legacy", QByteArray("\x0a" "Coinharbor" "\x01" "x"), "Coinharbor", false, true},
+        ProbeCase{"LegacyInBrackets", QByteArray("\x0c" "<Coinharbor>" "\x00", 14), "<Coinharbor>",
+                  false, true},
+        ProbeCase{"LegacyWithLeadingEmptyString", QByteArray("\x00\x0a" "Coinharbor", 12), "",
+                  false, false},
+        ProbeCase{"OtherText", QByteArray("\x0a" "coinharbor"), "coinharbor", false, false},
+        ProbeCase{"Empty", QByteArray(), "", false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DataFileProbe, MissingFileOrFolderIsNotOk)
+{
+    QTemporaryDir dir;
+    bool ok = true;
+    EXPECT_EQ(ReadProbe(dir.filePath("none"), &ok), "");
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(ReadProbe(dir.path(), &ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadProbe(dir.filePath("none"), nullptr), "");
+}
+
+// ---------------------------------------------------------------- folders
+
+TEST(StandardFolders, TestFoldersReplaceTheSystemOnesAndGoBack)
+{
+    const QString systemPrefs = PreferencesFolder();
+    const QString systemDocs = DocumentsFolder();
+    EXPECT_FALSE(systemPrefs.isEmpty());
+    EXPECT_FALSE(systemDocs.isEmpty());
+    {
+        ScopedTestFolders folders;
+        EXPECT_EQ(PreferencesFolder(), folders.preferences());
+        EXPECT_EQ(DocumentsFolder(), folders.documents());
+        EXPECT_NE(folders.preferences(), folders.documents());
+        EXPECT_TRUE(QDir(PreferencesFolder()).exists());
+
+        SetDocumentsFolderForTests("/tmp/elsewhere");
+        EXPECT_EQ(DocumentsFolder(), "/tmp/elsewhere");
+        EXPECT_EQ(PreferencesFolder(), folders.preferences());
+    }
+    EXPECT_EQ(PreferencesFolder(), systemPrefs);
+    EXPECT_EQ(DocumentsFolder(), systemDocs);
+
+    SetPreferencesFolderForTests("/tmp/prefs");
+    EXPECT_EQ(PreferencesFolder(), "/tmp/prefs");
+    SetPreferencesFolderForTests({});
+    EXPECT_EQ(PreferencesFolder(), systemPrefs);
+}
