@@ -1,0 +1,375 @@
+#include "document/CoinhrbrData.h"
+
+#include "platform/DebugLog.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// Element 0 of a record array is a placeholder that is never read.
+template <typename T>
+void EnsurePlaceholder(QList<T> &array)
+{
+    if (array.isEmpty())
+        array.append(T{});
+}
+
+// Removes positions last..1, leaving element 0. Records beyond the count are
+// removed too, so the array never keeps stale records behind its count.
+template <typename T>
+void EmptyArray(QList<T> &array, int &count, const char *countErrorLine)
+{
+    EnsurePlaceholder(array);
+    if (count < array.size() - 1)
+        AppDebug(QString::fromLatin1(countErrorLine));
+    array.resize(1);
+    count = 0;
+}
+
+template <typename T>
+void InsertAt(QList<T> &array, int &count, int pos, const T &record)
+{
+    EnsurePlaceholder(array);
+    pos = std::clamp(pos, 1, int(array.size()));
+    array.insert(pos, record);
+    ++count;
+}
+
+template <typename T>
+void RemoveAt(QList<T> &array, int &count, int pos)
+{
+    if (pos < 1 || pos >= array.size())
+        return;
+    array.removeAt(pos);
+    if (count > 0)
+        --count;
+}
+
+} // namespace
+
+CoinhrbrData::CoinhrbrData()
+{
+    Ledger.append(Transaction{});
+    Categories.append(Category{});
+    Accounts.append(Bank{});
+    FastCodes.append(FastCode{});
+    Automatics.append(Automatic{});
+}
+
+CoinhrbrData::~CoinhrbrData() = default;
+
+// ---------------------------------------------------------------------------
+// Hooks: data-only defaults
+// ---------------------------------------------------------------------------
+
+void CoinhrbrData::WindowModified(const QString &kind, bool flag)
+{
+    if (kind == QLatin1String("All")) {
+        DirtyData = flag;
+        DirtyXml = flag;
+    } else if (kind == QLatin1String("XML")) {
+        DirtyXml = flag;
+    } else {
+        DirtyData = flag;
+    }
+}
+
+void CoinhrbrData::ClearAllEntries()
+{
+    ClearAllRecords();
+}
+
+void CoinhrbrData::LoadAccounts()
+{
+    AppDebug(QStringLiteral("Method:LoadAccounts called."));
+}
+
+void CoinhrbrData::LoadCategories()
+{
+    AppDebug(QStringLiteral("Method:LoadCategories called."));
+}
+
+void CoinhrbrData::LoadTransactions()
+{
+    AppDebug(QStringLiteral("Method:LoadTransactions called."));
+    Balance = Money();
+    DisplayAllTransactions(SkipTransactionDisplay, QStringLiteral("LoadTrans"));
+    AppDebug(QStringLiteral("Method:LoadTransactions finished."));
+}
+
+void CoinhrbrData::DisplayAllTransactions(bool skip, const QString &caller)
+{
+    if (skip) {
+        AppDebug(QStringLiteral("Method:DisplayAllTransactions called(skip) by ") + caller + QLatin1Char('.'));
+        return;
+    }
+    AppDebug(QStringLiteral("Method:DisplayAllTransactions called by ") + caller + QLatin1Char('.'));
+    PrepareDisplay();
+    FinishDisplayFlags();
+    AppDebug(QStringLiteral("Method:DisplayAllTransactions from ") + caller + QStringLiteral(" now finished."));
+}
+
+void CoinhrbrData::ClearAllRecords()
+{
+    AppDebug(QStringLiteral("Method:ClearAllEntries called."));
+    TransScrollPosition = 0;
+    TransMenuIndex = 0;
+    EmptyArray(Accounts, AccountCount, "Method:ClearAll AccountCount error.");
+    EmptyArray(Categories, CategoryCount, "Method:ClearAll Category Count error.");
+    EmptyArray(Automatics, AutomaticCount, "Method:ClearAll Auto Count error.");
+    EmptyArray(FastCodes, FastCodeCount, "Method:ClearAll FastC Count error.");
+    EmptyArray(Ledger, EntryCount, "Method:ClearAll Entry Count error.");
+}
+
+int CoinhrbrData::PrepareDisplay()
+{
+    Balance.SetValue(0, 0);
+    const int accounts = std::min(AccountCount, int(Accounts.size()) - 1);
+    for (int i = 1; i <= accounts; ++i)
+        Balance.Add(Accounts[i].Initial);
+    // A saved filter can outlive the account it named (deleted, or another
+    // year loaded): show all accounts rather than a row that does not exist.
+    if (TransMenuIndex < 0 || TransMenuIndex > accounts)
+        TransMenuIndex = 0;
+    return TransMenuIndex;
+}
+
+void CoinhrbrData::FinishDisplayFlags()
+{
+    IgnoreAccntMenuChange = false;
+    ClearAllMenus = false;
+    if (ClearCMMenus) {
+        ClearCMMenus = false;
+        JumpFromPanel = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lookups and repair
+// ---------------------------------------------------------------------------
+
+int CoinhrbrData::GetBankIndex(int bankNo) const
+{
+    for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
+        if (Accounts[i].BankNo == bankNo)
+            return i;
+    }
+    return 0;
+}
+
+int CoinhrbrData::GetCatIndex(int catNo) const
+{
+    for (int i = 1; i <= CategoryCount && i < Categories.size(); ++i) {
+        if (Categories[i].CatNo == catNo)
+            return i;
+    }
+    return 0;
+}
+
+bool CoinhrbrData::DuplicateAccounts(const QString &number, int exceptIndex) const
+{
+    for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
+        if (i != exceptIndex && Accounts[i].Number == number)
+            return true;
+    }
+    return false;
+}
+
+void CoinhrbrData::CheckCatNo(int index, bool keepNumber)
+{
+    AppDebug(QStringLiteral("Method:CheckCatNo called."));
+    const int last = int(Categories.size()) - 1;
+    if (last <= 1 || index < 1 || index > last)
+        return;
+
+    auto unusedNumber = [this, last]() {
+        QSet<int> used;
+        for (int i = 1; i <= last; ++i)
+            used.insert(Categories[i].CatNo);
+        int n = 1;
+        while (used.contains(n))
+            ++n;
+        return n;
+    };
+
+    // Numbers already given to each category during this repair: handing one
+    // out again would start a cycle, so that category takes a free number.
+    QHash<int, QSet<int>> given;
+    // Each step either ends the repair or gives a category a number it has not
+    // had before; the bound is a safety net far above what that allows.
+    const int maxSteps = 2 * last + 2;
+    for (int step = 0; step < maxSteps; ++step) {
+        const int n = Categories[index].CatNo;
+        int c = 0;
+        for (int i = 1; i <= last; ++i) {
+            if (i != index && Categories[i].CatNo == n)
+                c = i;
+        }
+        if (c == 0)
+            return;
+
+        // The category that moves, and the number the repair offers it: the
+        // position of the category that keeps the shared number.
+        const int moving = keepNumber ? c : index;
+        const int offered = keepNumber ? index : c;
+        if (offered == n || given[moving].contains(offered)) {
+            Categories[moving].CatNo = unusedNumber();
+            return;
+        }
+        Categories[moving].CatNo = offered;
+        given[moving].insert(offered);
+        index = moving;
+        keepNumber = false;
+    }
+    // Not reached in practice: settle the last category checked for good.
+    const int n = Categories[index].CatNo;
+    for (int i = 1; i <= last; ++i) {
+        if (i != index && Categories[i].CatNo == n) {
+            Categories[index].CatNo = unusedNumber();
+            return;
+        }
+    }
+}
+
+void CoinhrbrData::CalculateBalances()
+{
+    AppDebug(QStringLiteral("Method:CalculateBalances called."));
+    if (AccountCount <= 0)
+        return;
+    for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
+        Bank &account = Accounts[i];
+        const int b = account.BankNo;
+        account.Final.SetValue(0, 0);
+        account.Final.Add(account.Initial);
+        for (int j = 1; j <= EntryCount && j < Ledger.size(); ++j) {
+            const Transaction &t = Ledger[j];
+            if (t.Transfer) {
+                if (t.AccountNo == b)
+                    account.Final.Subtract(t.Amount);
+                if (t.ToAccount == b)
+                    account.Final.Add(t.Amount);
+            } else if (t.AccountNo == b) {
+                if (t.Expense)
+                    account.Final.Subtract(t.Amount);
+                else
+                    account.Final.Add(t.Amount);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Accounting year helpers
+// ---------------------------------------------------------------------------
+
+int CoinhrbrData::FiscalMonthOf(int month, int startMonth)
+{
+    return month >= startMonth ? month - startMonth + 1 : month - startMonth + 13;
+}
+
+int CoinhrbrData::CalendarMonthOf(int fiscal, int startMonth)
+{
+    const int m = fiscal + startMonth - 1;
+    return m > 12 ? m - 12 : m;
+}
+
+int CoinhrbrData::CalendarYearOf(int month, int year, int startMonth)
+{
+    return month < startMonth ? year + 1 : year;
+}
+
+QString CoinhrbrData::YearLabelOf(int year, int startMonth)
+{
+    if (year < 1)
+        return QStringLiteral("0000");
+    if (startMonth <= 1)
+        return QString::number(year);
+    // The following calendar year without its century.
+    return QString::number(year) + QLatin1Char('-') + QString::number((year + 1) % 100);
+}
+
+QString CoinhrbrData::DateKeyText(int year, int month, int day)
+{
+    auto two = [](int v) {
+        return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v);
+    };
+    return QString::number(year).right(2) + two(month) + two(day);
+}
+
+bool CoinhrbrData::DateBefore(const Transaction &a, const Transaction &b)
+{
+    return std::tie(a.Year, a.Month, a.Day) < std::tie(b.Year, b.Month, b.Day);
+}
+
+// ---------------------------------------------------------------------------
+// Ledger insertion and array helpers
+// ---------------------------------------------------------------------------
+
+int CoinhrbrData::AddTransaction(int count, const Transaction &t)
+{
+    AppDebug(QStringLiteral("Method:AddTransaction called."));
+    EnsurePlaceholder(Ledger);
+    if (count <= 1) {
+        Ledger.append(t);
+        return int(Ledger.size()) - 1;
+    }
+    const int last = std::min(count - 1, int(Ledger.size()) - 1);
+    int pos = int(Ledger.size());
+    for (int i = 1; i <= last; ++i) {
+        if (DateBefore(t, Ledger[i])) {
+            pos = i;
+            break;
+        }
+    }
+    Ledger.insert(pos, t);
+    if (TransScrollPosition > 0)
+        ++TransScrollPosition;
+    return pos;
+}
+
+void CoinhrbrData::AppendLedgerEntry(const Transaction &t)
+{
+    InsertAt(Ledger, EntryCount, int(Ledger.size()), t);
+}
+
+void CoinhrbrData::AppendCategory(const Category &c)
+{
+    InsertAt(Categories, CategoryCount, int(Categories.size()), c);
+}
+
+void CoinhrbrData::AppendAccount(const Bank &b)
+{
+    InsertAt(Accounts, AccountCount, int(Accounts.size()), b);
+}
+
+void CoinhrbrData::AppendFastCode(const FastCode &f)
+{
+    InsertAt(FastCodes, FastCodeCount, int(FastCodes.size()), f);
+}
+
+void CoinhrbrData::AppendAutomatic(const Automatic &a)
+{
+    InsertAt(Automatics, AutomaticCount, int(Automatics.size()), a);
+}
+
+void CoinhrbrData::InsertCategory(int pos, const Category &c) { InsertAt(Categories, CategoryCount, pos, c); }
+void CoinhrbrData::InsertAccount(int pos, const Bank &b) { InsertAt(Accounts, AccountCount, pos, b); }
+void CoinhrbrData::InsertAutomatic(int pos, const Automatic &a) { InsertAt(Automatics, AutomaticCount, pos, a); }
+
+void CoinhrbrData::RemoveLedgerEntry(int pos) { RemoveAt(Ledger, EntryCount, pos); }
+void CoinhrbrData::RemoveCategory(int pos) { RemoveAt(Categories, CategoryCount, pos); }
+void CoinhrbrData::RemoveAccount(int pos) { RemoveAt(Accounts, AccountCount, pos); }
+void CoinhrbrData::RemoveFastCode(int pos) { RemoveAt(FastCodes, FastCodeCount, pos); }
+void CoinhrbrData::RemoveAutomatic(int pos) { RemoveAt(Automatics, AutomaticCount, pos); }
+
+bool CoinhrbrData::CountsConsistent() const
+{
+    return !Ledger.isEmpty() && EntryCount == Ledger.size() - 1
+        && !Categories.isEmpty() && CategoryCount == Categories.size() - 1
+        && !Accounts.isEmpty() && AccountCount == Accounts.size() - 1
+        && !FastCodes.isEmpty() && FastCodeCount == FastCodes.size() - 1
+        && !Automatics.isEmpty() && AutomaticCount == Automatics.size() - 1;
+}

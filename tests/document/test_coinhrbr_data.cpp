@@ -1,0 +1,519 @@
+#include "document/CoinhrbrData.h"
+#include "document/ShortDate.h"
+
+#include "platform/DebugLog.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+Transaction Entry(int day, int month, int year, const QString &description = QString())
+{
+    Transaction t;
+    t.Day = day;
+    t.Month = month;
+    t.Year = year;
+    t.Description = description;
+    return t;
+}
+
+Bank Account(int bankNo, const QString &number, const QString &initial)
+{
+    Bank b;
+    b.BankNo = bankNo;
+    b.Number = number;
+    b.Description = QStringLiteral("Account ") + number;
+    b.Initial = Money::fromText(initial);
+    b.Final = Money::fromParts(-1, 0);
+    return b;
+}
+
+Category Cat(int catNo, const QString &description = QString())
+{
+    Category c;
+    c.CatNo = catNo;
+    c.Description = description;
+    c.Budget = Money::fromParts(-1, 0);
+    return c;
+}
+
+// Adds entries the way the entry sheet does: raise the count, then insert.
+void Add(CoinhrbrData &doc, const Transaction &t)
+{
+    doc.EntryCount += 1;
+    doc.AddTransaction(doc.EntryCount, t);
+}
+
+QStringList Descriptions(const CoinhrbrData &doc)
+{
+    QStringList out;
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        out << doc.Ledger[i].Description;
+    return out;
+}
+
+QList<int> CatNos(const CoinhrbrData &doc)
+{
+    QList<int> out;
+    for (int i = 1; i < doc.Categories.size(); ++i)
+        out << doc.Categories[i].CatNo;
+    return out;
+}
+
+class DebugCapture {
+public:
+    DebugCapture()
+    {
+        DebugLog::instance().clear();
+        DebugLog::instance().setDebugging(true);
+    }
+    ~DebugCapture()
+    {
+        DebugLog::instance().setDebugging(false);
+        DebugLog::instance().clear();
+    }
+    QStringList lines() const { return DebugLog::instance().lines(); }
+};
+
+} // namespace
+
+TEST(CoinhrbrData, NewDocumentHoldsOnlyThePlaceholders)
+{
+    CoinhrbrData doc;
+    EXPECT_EQ(doc.Ledger.size(), 1);
+    EXPECT_EQ(doc.Categories.size(), 1);
+    EXPECT_EQ(doc.Accounts.size(), 1);
+    EXPECT_EQ(doc.FastCodes.size(), 1);
+    EXPECT_EQ(doc.Automatics.size(), 1);
+    EXPECT_TRUE(doc.CountsConsistent());
+    EXPECT_EQ(doc.FileMode, "Unknown");
+    EXPECT_EQ(doc.Source, "Unknown");
+    EXPECT_EQ(doc.xmlData, nullptr);
+    EXPECT_FALSE(doc.HasDataFile());
+    EXPECT_EQ(doc.Balance.SaveValue(), "0.00");
+}
+
+// ---- Ledger insertion --------------------------------------------------------
+
+struct InsertCase {
+    int day, month, year;
+    int expectedPosition;
+};
+
+class LedgerInsertion : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(LedgerInsertion, GoesAfterEveryEntryOfTheSameDate)
+{
+    CoinhrbrData doc;
+    Add(doc, Entry(1, 3, 2007, "a"));
+    Add(doc, Entry(5, 3, 2007, "b"));
+    Add(doc, Entry(5, 3, 2007, "c"));
+    const InsertCase c = GetParam();
+    doc.TransScrollPosition = 7;
+    doc.EntryCount += 1;
+    const int pos = doc.AddTransaction(doc.EntryCount, Entry(c.day, c.month, c.year, "new"));
+    EXPECT_EQ(pos, c.expectedPosition);
+    EXPECT_EQ(doc.Ledger[c.expectedPosition].Description, "new");
+    EXPECT_EQ(doc.TransScrollPosition, 8);
+    EXPECT_TRUE(doc.CountsConsistent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LedgerInsertion,
+                         ::testing::Values(InsertCase{5, 3, 2007, 4}, InsertCase{4, 3, 2007, 2},
+                                           InsertCase{28, 2, 2007, 1}, InsertCase{31, 3, 2007, 4},
+                                           InsertCase{1, 3, 2007, 2}));
+
+TEST(LedgerInsertionRules, FirstEntryKeepsScrollPositionAndZeroStaysZero)
+{
+    CoinhrbrData doc;
+    doc.TransScrollPosition = 7;
+    Add(doc, Entry(1, 1, 2007, "first"));
+    EXPECT_EQ(doc.TransScrollPosition, 7);   // count 1: nothing else is moved
+
+    doc.TransScrollPosition = 0;
+    Add(doc, Entry(2, 1, 2007, "second"));
+    EXPECT_EQ(doc.TransScrollPosition, 0);
+    EXPECT_EQ(Descriptions(doc), (QStringList{"first", "second"}));
+}
+
+TEST(LedgerInsertionRules, SameDayEntriesKeepTheOrderTheyWereAdded)
+{
+    CoinhrbrData doc;
+    for (const char *d : {"x", "y", "z"})
+        Add(doc, Entry(9, 6, 2010, d));
+    Add(doc, Entry(8, 6, 2010, "before"));
+    EXPECT_EQ(Descriptions(doc), (QStringList{"before", "x", "y", "z"}));
+}
+
+TEST(LedgerInsertionRules, YearsCrossingACenturyAndTheCalendarStayInDateOrder)
+{
+    // An accounting year from July 1999 to June 2000 added in scrambled order.
+    CoinhrbrData doc;
+    Add(doc, Entry(15, 1, 2000, "jan2000"));
+    Add(doc, Entry(31, 12, 1999, "dec1999"));
+    Add(doc, Entry(1, 7, 1999, "jul1999"));
+    Add(doc, Entry(30, 6, 2000, "jun2000"));
+    EXPECT_EQ(Descriptions(doc), (QStringList{"jul1999", "dec1999", "jan2000", "jun2000"}));
+
+    // A year from July 2006: 31 December 2006 sorts before 1 January 2007.
+    CoinhrbrData doc2;
+    Add(doc2, Entry(1, 1, 2007, "jan"));
+    Add(doc2, Entry(31, 12, 2006, "dec"));
+    EXPECT_EQ(Descriptions(doc2), (QStringList{"dec", "jan"}));
+}
+
+TEST(LedgerInsertionRules, ReaderStyleCountAheadOfTheArray)
+{
+    // A legacy reader sets the stored count first and passes the running number.
+    CoinhrbrData doc;
+    doc.EntryCount = 3;
+    doc.AddTransaction(1, Entry(3, 2, 2005, "c"));
+    doc.AddTransaction(2, Entry(1, 2, 2005, "a"));
+    doc.AddTransaction(3, Entry(2, 2, 2005, "b"));
+    EXPECT_EQ(Descriptions(doc), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(doc.CountsConsistent());
+}
+
+TEST(DateKey, TwoDigitFieldsForTheHiddenCell)
+{
+    EXPECT_EQ(CoinhrbrData::DateKeyText(2007, 3, 9), "070309");
+    EXPECT_EQ(CoinhrbrData::DateKeyText(2024, 12, 31), "241231");
+    EXPECT_EQ(CoinhrbrData::DateKeyText(2000, 1, 1), "000101");
+}
+
+// ---- Lookups ---------------------------------------------------------------------
+
+TEST(Lookups, EmptyDocumentFindsNothingNotEvenKeyZero)
+{
+    CoinhrbrData doc;
+    for (int key : {0, 1, 7, -1}) {
+        EXPECT_EQ(doc.GetCatIndex(key), 0) << key;
+        EXPECT_EQ(doc.GetBankIndex(key), 0) << key;
+    }
+    EXPECT_FALSE(doc.DuplicateAccounts(QString(), 0));
+}
+
+TEST(Lookups, FirstHolderOfAKeyWinsAndMissingKeysGiveZero)
+{
+    CoinhrbrData doc;
+    doc.AppendCategory(Cat(5));
+    doc.AppendCategory(Cat(7));
+    doc.AppendCategory(Cat(7));
+    doc.AppendAccount(Account(4, "100", "0.00"));
+    doc.AppendAccount(Account(2, "200", "0.00"));
+
+    struct { int key, cat, bank; } table[] = {
+        {7, 2, 0}, {5, 1, 0}, {4, 0, 1}, {2, 0, 2}, {3, 0, 0}, {0, 0, 0},
+    };
+    for (const auto &row : table) {
+        EXPECT_EQ(doc.GetCatIndex(row.key), row.cat) << row.key;
+        EXPECT_EQ(doc.GetBankIndex(row.key), row.bank) << row.key;
+    }
+
+    // A records beyond the count is not found: the count is the list.
+    doc.Categories.append(Cat(9));
+    EXPECT_EQ(doc.GetCatIndex(9), 0);
+}
+
+TEST(Lookups, DuplicateAccountsLeavesOutOnlyTheGivenPosition)
+{
+    CoinhrbrData doc;
+    doc.AppendAccount(Account(1, "111", "0.00"));
+    doc.AppendAccount(Account(2, "222", "0.00"));
+    doc.AppendAccount(Account(3, "", "0.00"));
+
+    EXPECT_TRUE(doc.DuplicateAccounts("222", 0));
+    EXPECT_FALSE(doc.DuplicateAccounts("222", 2));
+    EXPECT_TRUE(doc.DuplicateAccounts("222", 1));
+    EXPECT_TRUE(doc.DuplicateAccounts("222", 99));       // out of range leaves none out
+    EXPECT_FALSE(doc.DuplicateAccounts("22", 0));        // no partial match
+    EXPECT_FALSE(doc.DuplicateAccounts("222 ", 0));      // no trimming
+    EXPECT_TRUE(doc.DuplicateAccounts("", 0));           // empty matches empty
+    EXPECT_FALSE(doc.DuplicateAccounts("", 3));
+}
+
+// ---- Category number repair ------------------------------------------------------------
+
+struct CatNoCase {
+    const char *name;
+    QList<int> before;
+    int index;
+    bool keepNumber;
+    QList<int> after;   // empty: only require that the numbers end distinct
+};
+
+class CheckCatNoTable : public ::testing::TestWithParam<CatNoCase> {};
+
+TEST_P(CheckCatNoTable, Repairs)
+{
+    const CatNoCase c = GetParam();
+    CoinhrbrData doc;
+    for (int n : c.before)
+        doc.AppendCategory(Cat(n));
+    doc.CheckCatNo(c.index, c.keepNumber);   // must return in every case
+    const QList<int> got = CatNos(doc);
+    if (!c.after.isEmpty()) {
+        EXPECT_EQ(got, c.after) << c.name;
+    } else {
+        const QSet<int> distinct(got.begin(), got.end());
+        EXPECT_EQ(distinct.size(), got.size()) << c.name;
+        for (int n : got)
+            EXPECT_GE(n, 1) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckCatNoTable,
+    ::testing::Values(
+        CatNoCase{"single", {4}, 1, true, {4}},
+        CatNoCase{"noCollision", {1, 2, 3}, 2, false, {1, 2, 3}},
+        CatNoCase{"keepRenumbersOther", {1, 2, 2}, 3, true, {1, 3, 2}},
+        CatNoCase{"moveTwice", {3, 1, 3}, 3, false, {3, 1, 2}},
+        // Used to repeat for ever: the offered number is the shared one.
+        CatNoCase{"keepOwnPosition", {2, 2}, 2, true, {}},
+        CatNoCase{"moveToOwnNumber", {1, 1}, 2, false, {}},
+        // Used to alternate for ever between 1 and 2.
+        CatNoCase{"cycle", {2, 1, 2}, 3, false, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CheckCatNoRules, ReaderCheckingEachAppendedCategoryEndsWithDistinctNumbers)
+{
+    // Stored numbers as a damaged file may hold them; out-of-range ones have
+    // been replaced by the reader (keepNumber false).
+    struct { int stored; bool inRange; } file[] = {{2, true}, {2, true}, {2, true}, {1, true}, {1, false}, {3, true}};
+    CoinhrbrData doc;
+    for (const auto &c : file) {
+        doc.AppendCategory(Cat(c.stored));
+        doc.CheckCatNo(doc.CategoryCount, c.inRange);
+    }
+    const QList<int> got = CatNos(doc);
+    const QSet<int> distinct(got.begin(), got.end());
+    EXPECT_EQ(distinct.size(), got.size()) << ::testing::PrintToString(got.size());
+}
+
+// ---- Balances --------------------------------------------------------------------
+
+TEST(CalculateBalances, IncomeExpenseTransfersAndStrangers)
+{
+    CoinhrbrData doc;
+    doc.AppendAccount(Account(1, "A", "100.00"));
+    doc.AppendAccount(Account(2, "B", "50.00"));
+    doc.AppendAccount(Account(3, "C", "0.00"));
+
+    auto add = [&](bool expense, bool transfer, int from, int to, const char *amount) {
+        Transaction t = Entry(1, 1, 2006);
+        t.Expense = expense;
+        t.Transfer = transfer;
+        t.AccountNo = from;
+        t.ToAccount = to;
+        t.Amount = Money::fromText(amount);
+        doc.AppendLedgerEntry(t);
+    };
+    add(false, false, 1, 0, "10.00");    // income A
+    add(true, false, 1, 0, "3.50");      // expense A
+    add(true, true, 1, 2, "25.00");      // transfer A -> B, Expense flag ignored
+    add(false, true, 2, 1, "5.00");      // transfer B -> A
+    add(false, true, 3, 3, "7.00");      // transfer C -> C
+    add(false, false, 9, 0, "99.00");    // no such account
+    add(true, false, 2, 1, "1.00");      // expense of B; ToAccount plays no part
+    add(false, false, 3, 0, "-2.25");    // negative income C
+
+    doc.CalculateBalances();
+    EXPECT_EQ(doc.Accounts[1].Final.SaveValue(), "86.50");   // 100 + 10 - 3.50 - 25 + 5
+    EXPECT_EQ(doc.Accounts[2].Final.SaveValue(), "69.00");   // 50 + 25 - 5 - 1
+    EXPECT_EQ(doc.Accounts[3].Final.SaveValue(), "-2.25");   // was -1.00 (not computed)
+    EXPECT_EQ(doc.Accounts[1].Initial.SaveValue(), "100.00");
+    EXPECT_FALSE(doc.DirtyData);
+    EXPECT_FALSE(doc.DirtyXml);
+}
+
+TEST(CalculateBalances, NoEntriesGivesInitialAndNoAccountsChangesNothing)
+{
+    CoinhrbrData doc;
+    doc.CalculateBalances();
+    doc.AppendAccount(Account(4, "X", "-12.34"));
+    doc.CalculateBalances();
+    EXPECT_EQ(doc.Accounts[1].Final.SaveValue(), "-12.34");
+}
+
+// ---- Short dates ------------------------------------------------------------------------
+
+struct DateCase {
+    const char *locale;
+    int day, month, year;
+    const char *expected;
+};
+
+class SetDateByLocale : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(SetDateByLocale, FollowsTheShortDateOrder)
+{
+    const DateCase c = GetParam();
+    CoinhrbrData doc;
+    doc.SetDateLocale(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(doc.SetDate(c.day, c.month, c.year), QString::fromLatin1(c.expected)) << c.locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SetDateByLocale,
+    ::testing::Values(
+        // month first, no padding of the leading field
+        DateCase{"en_US", 5, 3, 2006, "  3/05/06"}, DateCase{"en_US", 25, 12, 2007, "12/25/07"},
+        // day first, padded
+        DateCase{"en_GB", 5, 3, 2006, "05/03/06"}, DateCase{"de_DE", 5, 3, 2006, "05.03.06"},
+        DateCase{"de_DE", 25, 12, 2007, "25.12.07"}, DateCase{"nl_NL", 5, 3, 2006, "05-03-06"},
+        // year first
+        DateCase{"sv_SE", 5, 3, 2006, "06-03-05"}, DateCase{"sv_SE", 25, 12, 2007, "07-12-25"},
+        DateCase{"ja_JP", 5, 3, 2006, "06/03/05"},
+        DateCase{"zh_CN", 5, 3, 2006, "06/03/05"}));
+
+TEST(ShortDate, PatternsAndOddValues)
+{
+    const ShortDateFormat dayFirstUnpadded = ShortDateFormat::fromPattern("d-M-yy");
+    EXPECT_EQ(dayFirstUnpadded.format(5, 3, 2006), "  5-03-06");
+    EXPECT_EQ(dayFirstUnpadded.format(25, 12, 2007), "25-12-07");
+
+    const ShortDateFormat dayFirst = ShortDateFormat::fromPattern("dd/MM/yyyy");
+    struct { int d, m, y; const char *text; } table[] = {
+        {1, 1, 2000, "01/01/00"}, {1, 1, 7, "01/01/07"},     {1, 1, 95, "01/01/95"},
+        {1, 1, 100, "01/01/00"},  {31, 2, 2006, "31/02/06"}, {5, 100, 2006, "05/100/06"},
+        {5, -3, 2006, "05/0-3/06"}, {-3, 5, 2006, "0-3/05/06"},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(dayFirst.format(row.d, row.m, row.y), QString::fromLatin1(row.text));
+
+    EXPECT_EQ(ShortDateFormat::fromPattern("M/d/yy").format(-3, 5, 2006), "  5/0-3/06");
+    EXPECT_EQ(ShortDateFormat::fromPattern("d/M/yy").format(-3, 5, 2006), "  -3/05/06");
+    // Quoted text, a blank after the separator, week-day names.
+    EXPECT_EQ(ShortDateFormat::fromPattern("yyyy. MM. dd.").format(5, 3, 2006), "06.03.05");
+    EXPECT_EQ(ShortDateFormat::fromPattern("d.MM.yy 'г'.").format(5, 3, 2006), "  5.03.06");
+    EXPECT_EQ(ShortDateFormat::fromPattern("ddd dd/MM/yy").format(5, 3, 2006), "05/03/06");
+    // Fields run together when the format has no separator.
+    EXPECT_EQ(ShortDateFormat::fromPattern("ddMMyy").format(5, 3, 2006), "050306");
+}
+
+// ---- The accounting year -------------------------------------------------------------------
+
+TEST(AccountingYear, FiscalMonthCalendarYearAndLabel)
+{
+    struct { int month, start, fiscal; } months[] = {
+        {1, 1, 1}, {12, 1, 12}, {7, 7, 1}, {12, 7, 6}, {1, 7, 7}, {6, 7, 12}, {3, 4, 12},
+    };
+    for (const auto &m : months) {
+        EXPECT_EQ(CoinhrbrData::FiscalMonthOf(m.month, m.start), m.fiscal) << m.month << "/" << m.start;
+        EXPECT_EQ(CoinhrbrData::CalendarMonthOf(m.fiscal, m.start), m.month);
+    }
+    EXPECT_EQ(CoinhrbrData::CalendarYearOf(3, 2006, 7), 2007);
+    EXPECT_EQ(CoinhrbrData::CalendarYearOf(7, 2006, 7), 2006);
+    EXPECT_EQ(CoinhrbrData::CalendarYearOf(1, 2006, 1), 2006);
+
+    struct { int year, start; const char *label; } labels[] = {
+        {0, 7, "0000"},      {-5, 1, "0000"},     {2006, 1, "2006"},    {2006, 0, "2006"},
+        {2006, 2, "2006-7"}, {2006, 7, "2006-7"}, {2009, 4, "2009-10"}, {2099, 3, "2099-0"},
+        {1998, 7, "1998-99"}, {1999, 7, "1999-0"}, {2098, 5, "2098-99"},
+    };
+    for (const auto &l : labels)
+        EXPECT_EQ(CoinhrbrData::YearLabelOf(l.year, l.start), QString::fromLatin1(l.label));
+
+    CoinhrbrData doc;
+    doc.Year = 2006;
+    doc.StartMonth = 7;
+    EXPECT_EQ(doc.YearLabel(), "2006-7");
+    EXPECT_EQ(doc.FiscalMonth(2), 8);
+    EXPECT_EQ(doc.CalendarYear(2), 2007);
+}
+
+// ---- Emptying, change flags, redisplay state ------------------------------------------------
+
+TEST(ClearAllEntries, EmptiesToThePlaceholderAndKeepsYearState)
+{
+    CoinhrbrData doc;
+    doc.AppendAccount(Account(1, "A", "1.00"));
+    doc.AppendCategory(Cat(1));
+    doc.AppendFastCode(FastCode{"fav", "1.00", 1});
+    doc.AppendAutomatic(Automatic{});
+    doc.AppendLedgerEntry(Entry(1, 1, 2006));
+    doc.Ledger.append(Entry(2, 1, 2006));     // a record beyond the count
+    doc.Months = 9;
+    doc.Year = 2006;
+    doc.TransMenuIndex = 1;
+    doc.TransScrollPosition = 12;
+    doc.DirtyData = true;
+
+    DebugCapture log;
+    doc.ClearAllEntries();
+
+    EXPECT_TRUE(doc.CountsConsistent());
+    EXPECT_EQ(doc.Ledger.size(), 1);
+    EXPECT_EQ(doc.Accounts.size(), 1);
+    EXPECT_EQ(doc.EntryCount + doc.AccountCount + doc.CategoryCount + doc.FastCodeCount + doc.AutomaticCount, 0);
+    EXPECT_EQ(doc.Months, 9);
+    EXPECT_EQ(doc.Year, 2006);
+    EXPECT_TRUE(doc.DirtyData);
+    EXPECT_EQ(doc.TransMenuIndex, 0);
+    EXPECT_EQ(doc.TransScrollPosition, 0);
+    EXPECT_EQ(log.lines(), (QStringList{"Method:ClearAllEntries called.", "Method:ClearAll Entry Count error."}));
+}
+
+TEST(WindowModified, KindsSetTheirFlags)
+{
+    CoinhrbrData doc;
+    doc.WindowModified("XML", true);
+    EXPECT_TRUE(doc.DirtyXml);
+    EXPECT_FALSE(doc.DirtyData);
+    doc.WindowModified("Data", true);
+    EXPECT_TRUE(doc.DirtyData);
+    doc.WindowModified("All", false);
+    EXPECT_FALSE(doc.DirtyData);
+    EXPECT_FALSE(doc.DirtyXml);
+    doc.WindowModified("anything", true);
+    EXPECT_TRUE(doc.DirtyData);
+    EXPECT_FALSE(doc.DirtyXml);
+}
+
+TEST(DisplayAllTransactions, SkipOnlyLogsAndARealOneConsumesTheFlags)
+{
+    CoinhrbrData doc;
+    doc.AppendAccount(Account(1, "A", "10.00"));
+    doc.AppendAccount(Account(2, "B", "-2.50"));
+    doc.TransMenuIndex = 5;   // names an account that no longer exists
+    doc.ClearAllMenus = true;
+    doc.ClearCMMenus = true;
+    doc.JumpFromPanel = true;
+    doc.IgnoreAccntMenuChange = true;
+
+    DebugCapture log;
+    doc.DisplayAllTransactions(true, "Threader");
+    EXPECT_EQ(log.lines(), QStringList{"Method:DisplayAllTransactions called(skip) by Threader."});
+    EXPECT_TRUE(doc.ClearAllMenus);
+    EXPECT_EQ(doc.TransMenuIndex, 5);
+
+    doc.DisplayAllTransactions(false, "LoadTrans");
+    EXPECT_EQ(doc.Balance.SaveValue(), "7.50");
+    EXPECT_EQ(doc.TransMenuIndex, 0);
+    EXPECT_FALSE(doc.ClearAllMenus);
+    EXPECT_FALSE(doc.ClearCMMenus);
+    EXPECT_FALSE(doc.JumpFromPanel);
+    EXPECT_FALSE(doc.IgnoreAccntMenuChange);
+
+    doc.TransMenuIndex = 2;
+    EXPECT_EQ(doc.PrepareDisplay(), 2);
+}
+
+TEST(ArrayHelpers, KeepCountsTrue)
+{
+    CoinhrbrData doc;
+    doc.AppendCategory(Cat(1, "one"));
+    doc.AppendCategory(Cat(3, "three"));
+    doc.InsertCategory(2, Cat(2, "two"));
+    EXPECT_EQ(CatNos(doc), (QList<int>{1, 2, 3}));
+    doc.RemoveCategory(1);
+    doc.RemoveCategory(0);    // element 0 is never removed
+    doc.RemoveCategory(9);
+    EXPECT_EQ(CatNos(doc), (QList<int>{2, 3}));
+    EXPECT_TRUE(doc.CountsConsistent());
+    doc.Categories.append(Cat(4));
+    EXPECT_FALSE(doc.CountsConsistent());
+}
