@@ -156,8 +156,10 @@ void App::DeleteWindow(qint32 handle)
         AppDebug(QStringLiteral("Coinharbo window Count = ") + QString::number(WindowCounter));
         AppDebug(QStringLiteral("App window Count = ") + QString::number(GetWindowCount()));
     }
-    if (WindowCounter == 0 && QuitRequest)
+    if (WindowCounter == 0 && !m_quitting && QuitRequest) {
+        m_quitting = true;   // a further request while quitting has no effect
         QuitRequest();
+    }
 }
 
 void App::CloseThisWindow(QWidget *w)
@@ -263,8 +265,9 @@ void App::FillWindowMenu(QMenu *menu) const
 
 void App::QuitApplication()
 {
-    if (m_quitting)
+    if (m_quitScheduled)
         return;
+    m_quitScheduled = true;
     m_quitting = true;
     // Leave the current event first: a window may be in the middle of closing.
     QTimer::singleShot(0, qApp, [this] {
@@ -273,6 +276,7 @@ void App::QuitApplication()
         for (QWidget *w : Windows()) {
             if (w && !w->close()) {
                 m_quitting = false;
+                m_quitScheduled = false;
                 return;
             }
         }
@@ -297,5 +301,6 @@ void App::ResetWindowList()
     WindowMenu.clear();
     m_activation.clear();
     m_quitting = false;
+    m_quitScheduled = false;
     emit windowMenuChanged();
 }

@@ -147,6 +147,7 @@ private:
     QVector<WindowMenuItem> WindowMenu;
     mutable QVector<QPointer<QWidget>> m_activation;   // most recent first
     bool m_quitting = false;
+    bool m_quitScheduled = false;
     mutable bool m_watching = false;
 };
 
