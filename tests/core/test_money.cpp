@@ -1,0 +1,323 @@
+#include "CoreTestSupport.h"
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const CCNumberFormat& PointFormat()
+{
+    static const CCNumberFormat f(QLocale(QLocale::English, QLocale::UnitedStates));
+    return f;
+}
+
+const CCNumberFormat& CommaFormat()
+{
+    static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
+    return f;
+}
+
+struct ParseCase {
+    const char* text;
+    int32_t dollars;
+    int32_t cents;
+};
+
+// Typed and stored amounts with "." as the separator.
+const std::vector<ParseCase> kPointCases = {
+    {"12", 12, 0},
+    {"12.5", 12, 50},
+    {"12.05", 12, 5},
+    {"12.345", 12, 34},
+    {"12.", 12, 0},
+    {".5", 0, 50},
+    {"-0.5", 0, -50},
+    {"-.75", 0, -75},
+    {"-12.5", -12, -50},
+    {"-5", -5, 0},
+    {"12,50", 12, 0},
+    {"1.2.3", 1, 2},
+    {"abc", 0, 0},
+    {"(250.00)", 0, 0},
+    {"", 0, 0},
+    {"-", 0, 0},
+    {"123456789.00", 123456789, 0},
+    {"12abc", 12, 0},
+    {"12.5x", 12, 5},      // one cent digit followed by another character is not tenths
+    {"0.50", 0, 50},
+    {".50", 0, 50},
+    {"-.50", 0, -50},
+    {"-0.05", 0, -5},
+    // Blanks around the text do not change the reading.
+    {"12.5 ", 12, 50},
+    {"  12.5", 12, 50},
+    {"\t-3.5\n", -3, -50},
+    // A trailing minus makes the whole amount negative.
+    {"5.50-", -5, -50},
+    {"5-", -5, 0},
+    {"0.50-", 0, -50},
+    {"-0", 0, 0},
+};
+
+void ExpectParsed(const std::vector<ParseCase>& cases, const std::function<Money(const QString&)>& parse)
+{
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        const Money m = parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(m.Dollars, c.dollars);
+        EXPECT_EQ(m.Cents, c.cents);
+        EXPECT_TRUE(OneSign(m));
+    }
+}
+
+TEST(MoneyParse, LoadValueWithPointSeparator)
+{
+    NumberFormatScope scope(PointFormat());
+    ExpectParsed(kPointCases, [](const QString& t) {
+        Money m = M(77, 77);   // parsing replaces whatever was there
+        m.LoadValue(t);
+        return m;
+    });
+}
+
+TEST(MoneyParse, ReadValueUsesPointOnEverySystem)
+{
+    for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
+        NumberFormatScope scope(*f);
+        SCOPED_TRACE(f->locale().name().toStdString());
+        ExpectParsed(kPointCases, [](const QString& t) {
+            Money m = M(-77, -77);
+            m.ReadValue(t);
+            return m;
+        });
+    }
+}
+
+TEST(MoneyParse, LoadValueWithCommaSeparator)
+{
+    NumberFormatScope scope(CommaFormat());
+    const std::vector<ParseCase> cases = {
+        {"12,50", 12, 50},
+        {"12,5", 12, 50},
+        {"12.50", 12, 0},       // the point is no separator here
+        {"-0,5", 0, -50},
+        {"1.234,56", 1, 56},    // a group separator ends the dollar part
+        {"12,5 ", 12, 50},
+        {"5,50-", -5, -50},
+        {"-12,345", -12, -34},
+        {",05", 0, 5},
+        {"", 0, 0},
+    };
+    ExpectParsed(cases, [](const QString& t) { return Money::fromUserText(t); });
+}
+
+TEST(MoneyParse, LoadValueFollowsTheCurrentNumberFormat)
+{
+    {
+        NumberFormatScope scope(PointFormat());
+        EXPECT_EQ(Money::fromUserText("12,50"), M(12, 0));
+        EXPECT_EQ(Money::fromUserText("12.50"), M(12, 50));
+    }
+    {
+        NumberFormatScope scope(CommaFormat());
+        EXPECT_EQ(Money::fromUserText("12,50"), M(12, 50));
+        EXPECT_EQ(Money::fromUserText("12.50"), M(12, 0));
+    }
+}
+
+TEST(MoneyValue, SetValueTakesTheSignFromTheDollars)
+{
+    struct Case {
+        int32_t dollars, cents, wantDollars, wantCents;
+    };
+    const Case cases[] = {
+        {0, -50, 0, 50},
+        {-3, 50, -3, -50},
+        {5, 250, 5, 99},
+        {-1, 0, -1, 0},
+        {0, 0, 0, 0},
+        {-2, -7, -2, -7},
+        {123456789, 1, 123456789, 1},   // no limit on the whole units
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "SetValue(" << c.dollars << ", " << c.cents << ")");
+        Money m = M(9, 9);
+        m.SetValue(c.dollars, c.cents);
+        EXPECT_EQ(m.Dollars, c.wantDollars);
+        EXPECT_EQ(m.Cents, c.wantCents);
+        EXPECT_TRUE(OneSign(m));
+    }
+}
+
+enum class Op { Add, Subtract, Multiply, Divide };
+
+struct ArithCase {
+    Op op;
+    Money self;
+    Money other;   // Add, Subtract
+    int32_t n;     // Multiply, Divide
+    Money want;
+};
+
+TEST(MoneyArithmetic, Table)
+{
+    constexpr int32_t L = Money::Limit;
+    const std::vector<ArithCase> cases = {
+        {Op::Add, M(0, 60), M(0, 70), 0, M(1, 30)},
+        {Op::Subtract, M(1, 0), M(1, 50), 0, M(0, -50)},
+        {Op::Add, M(-2, -30), M(5, 10), 0, M(2, 80)},
+        {Op::Add, M(-1, 0), M(0, 1), 0, M(0, -99)},
+        {Op::Add, M(0, -50), M(0, 50), 0, M(0, 0)},
+        {Op::Subtract, M(5, 5), M(5, 10), 0, M(0, -5)},
+        {Op::Add, M(-3, -40), M(-2, -70), 0, M(-6, -10)},
+        {Op::Subtract, M(0, 0), M(12, 34), 0, M(-12, -34)},
+        // The limit cuts the whole units back and leaves the cents.
+        {Op::Add, M(L, 50), M(0, 60), 0, M(L, 10)},
+        {Op::Subtract, M(-L, -50), M(0, 60), 0, M(-L, -10)},
+        {Op::Add, M(L, 99), M(L, 99), 0, M(L, 98)},
+        {Op::Multiply, M(0, 75), {}, 4, M(3, 0)},
+        {Op::Multiply, M(5, 50), {}, -2, M(-11, 0)},
+        {Op::Multiply, M(1, 50), {}, 0, M(0, 0)},
+        {Op::Multiply, M(-0, -99), {}, 3, M(-2, -97)},
+        {Op::Multiply, M(50000000, 75), {}, 2, M(L, 50)},
+        {Op::Multiply, M(L, 99), {}, 2147483647, M(L, 99)},
+        {Op::Divide, M(10, 0), {}, 3, M(3, 33)},
+        {Op::Divide, M(20, 0), {}, 3, M(6, 67)},
+        {Op::Divide, M(10, 1), {}, 2, M(5, 1)},
+        {Op::Divide, M(0, 5), {}, 2, M(0, 3)},
+        {Op::Divide, M(0, 1), {}, 2, M(0, 1)},
+        {Op::Divide, M(7, 0), {}, 1, M(7, 0)},
+        {Op::Divide, M(120000, 0), {}, 12, M(10000, 0)},
+        // Negative quotients round to the nearest cent like positive ones.
+        {Op::Divide, M(-10, 0), {}, 3, M(-3, -33)},
+        {Op::Divide, M(-20, 0), {}, 3, M(-6, -67)},
+        {Op::Divide, M(0, -5), {}, 2, M(0, -3)},
+        {Op::Divide, M(0, -1), {}, 3, M(0, 0)},
+        // Totals beyond 32 bits of cents.
+        {Op::Divide, M(30000000, 0), {}, 2, M(15000000, 0)},
+        {Op::Divide, M(L, 99), {}, 12, M(8333333, 33)},
+        {Op::Divide, M(-L, -99), {}, 1, M(-L, -99)},
+        {Op::Divide, M(12, 34), {}, 0, M(12, 34)},   // nothing to divide by: unchanged
+    };
+    for (const ArithCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " on " << c.self.Dollars << "/"
+                                        << c.self.Cents << " with " << c.other.Dollars << "/"
+                                        << c.other.Cents << " n " << c.n);
+        Money m = c.self;
+        const Money other = c.other;
+        switch (c.op) {
+        case Op::Add: m.Add(other); break;
+        case Op::Subtract: m.Subtract(other); break;
+        case Op::Multiply: m.Multiply(c.n); break;
+        case Op::Divide: m.Divide(c.n); break;
+        }
+        EXPECT_EQ(m.Dollars, c.want.Dollars);
+        EXPECT_EQ(m.Cents, c.want.Cents);
+        EXPECT_TRUE(OneSign(m));
+        EXPECT_EQ(other, c.other);   // the operand is left alone
+    }
+}
+
+TEST(MoneyArithmetic, AddingToItselfDoubles)
+{
+    Money m = M(-4, -60);
+    m.Add(m);
+    EXPECT_EQ(m, M(-9, -20));
+    m.Subtract(m);
+    EXPECT_EQ(m, M(0, 0));
+}
+
+TEST(MoneyArithmetic, DivideAgreesWithExactRoundingOverManyAmounts)
+{
+    // Every quotient is the nearest cent, halves away from zero, for both signs.
+    for (int64_t total = -250000; total <= 250000; total += 37) {
+        for (int32_t n : {1, 2, 3, 7, 12, 13}) {
+            Money m = Money::fromCents(total);
+            m.Divide(n);
+            const int64_t mag = total < 0 ? -total : total;
+            const int64_t q = (mag * 2 + n) / (2 * n);
+            const int64_t want = total < 0 ? -q : q;
+            ASSERT_EQ(m.totalCents(), want) << total << " / " << n;
+            ASSERT_TRUE(OneSign(m));
+        }
+    }
+}
+
+TEST(MoneyValue, SignTestEqualityAndWholeUnits)
+{
+    EXPECT_TRUE(M(0, 0).Positive());
+    EXPECT_TRUE(M(0, 1).Positive());
+    EXPECT_FALSE(M(0, -1).Positive());
+    EXPECT_FALSE(M(-1, 0).Positive());
+
+    EXPECT_TRUE(M(1, 50).Compare(M(1, 50)));
+    EXPECT_FALSE(M(1, 50).Compare(M(-1, -50)));
+    EXPECT_FALSE(M(1, 50).Compare(M(1, 5)));
+
+    EXPECT_EQ(M(0, -99).DollarsOnly(), 0);
+    EXPECT_EQ(M(0, -50).DollarsOnly(), 0);
+    EXPECT_EQ(M(12, 99).DollarsOnly(), 12);
+    EXPECT_EQ(M(-12, -99).DollarsOnly(), -12);
+
+    const Money fresh;
+    EXPECT_EQ(fresh.Dollars, 0);
+    EXPECT_EQ(fresh.Cents, 0);
+}
+
+TEST(MoneyText, Table)
+{
+    struct Case {
+        Money amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {M(5, 5), "5.05"},
+        {M(1234, 50), "1234.50"},
+        {M(-12, -50), "-12.50"},
+        {M(-1, 0), "-1.00"},
+        {M(99999999, 99), "99999999.99"},
+        {M(123456789, 1), "99999999.99"},
+        {M(-123456789, -1), "-99999999.99"},
+        {M(100000000, 0), "99999999.99"},
+        {M(-100000000, 0), "-99999999.99"},
+        {M(0, 0), "0.00"},
+        {M(0, 50), "0.50"},
+        {M(0, -50), "-0.50"},
+        {M(0, -5), "-0.05"},
+        {M(10000000, 0), "10000000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.amount.SaveValue(), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(MoneyText, WrittenWithAPointWhateverTheLocale)
+{
+    NumberFormatScope scope(CommaFormat());
+    EXPECT_EQ(M(-1234, -5).SaveValue(), "-1234.05");
+}
+
+TEST(MoneyText, RoundTripOverEdgeAmounts)
+{
+    const Money amounts[] = {
+        M(0, -5), M(0, 0), M(0, 1), M(0, -1), M(0, 99), M(0, -99), M(1, 0), M(-1, 0),
+        M(12, 34), M(-12, -34), M(999, 99), M(1000, 0), M(21474836, 47), M(21474836, 48),
+        M(99999999, 99), M(-99999999, -99), M(99999999, 0), M(-99999999, 0),
+    };
+    for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
+        NumberFormatScope scope(*f);
+        for (const Money& a : amounts) {
+            SCOPED_TRACE(a.SaveValue().toStdString());
+            EXPECT_EQ(Money::fromText(a.SaveValue()), a);
+        }
+    }
+    // Typed back in the "." convention, the storage text gives the same amount.
+    NumberFormatScope scope(PointFormat());
+    for (const Money& a : amounts)
+        EXPECT_EQ(Money::fromUserText(a.SaveValue()), a) << a.SaveValue().toStdString();
+}
+
+}  // namespace
