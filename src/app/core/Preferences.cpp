@@ -2,23 +2,18 @@
 
 #include "app/core/App.h"
 #include "platform/DebugLog.h"
+#include "platform/FileLock.h"
+#include "platform/StandardFolders.h"
 #include "platform/Interaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <optional>
 
 namespace {
-
-QString &folderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 // Reads the file's items; a read past the end gives an empty string or no
 // integer, and leaves the reader at its end.
@@ -156,13 +151,9 @@ Preferences::Decoded Preferences::Decode(const QByteArray &bytes, const PrefValu
     return result;
 }
 
-void Preferences::SetFolderOverride(const QString &folder) { folderOverride() = folder; }
-
 QString Preferences::Folder()
 {
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return PreferencesFolder();
 }
 
 void Preferences::getPrefs()
@@ -211,6 +202,8 @@ void Preferences::getPrefs()
             QSaveFile file(PrefFileInfo);
             if (file.open(QIODevice::WriteOnly) && file.write(CreatedFile()) == CreatedFile().size())
                 written = file.commit();
+            if (written)
+                SetFileTypeAndCreator(PrefFileInfo, QStringLiteral("pref"), QStringLiteral("Acnt"));
             if (!written)
                 error = file.errorString();
         }
@@ -242,6 +235,8 @@ bool Preferences::savePrefs()
             written = file.commit();
         if (!written)
             error = file.errorString();
+        else
+            SetFileTypeAndCreator(PrefFileInfo, QStringLiteral("pref"), QStringLiteral("Acnt"));
     }
     if (!written)
         Interaction::current().message(

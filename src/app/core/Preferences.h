@@ -51,8 +51,6 @@ public:
     // The content of a file that getPrefs creates: the one string "Written by getPrefs".
     static QByteArray CreatedFile();
 
-    // The folder the file lives in. Tests point it elsewhere; empty = the
-    // user's preferences folder.
-    static void SetFolderOverride(const QString &folder);
+    // The folder the file lives in: the user's preferences folder.
     static QString Folder();
 };

@@ -1,6 +1,7 @@
 #include "app/core/App.h"
 #include "app/core/Preferences.h"
 #include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Preferences::SetFolderOverride(dir.path());
+        SetPreferencesFolderForTests(dir.path());
         App &app = TheApp();
         app.Winsize = 11;
         app.WinCentre = 22;
@@ -147,7 +148,7 @@ protected:
         app.AutoSize = 33;
         app.DirtyPrefs = false;
     }
-    void TearDown() override { Preferences::SetFolderOverride({}); }
+    void TearDown() override { SetPreferencesFolderForTests({}); }
     QString prefPath() const { return QDir(dir.path()).filePath("Coinharbor Prefs"); }
 
     QTemporaryDir dir;
@@ -232,7 +233,7 @@ TEST_F(PreferencesFile, UnreadableOrUnwritablePlacesGiveAMessageAndTheDefaults)
     QFile block(blocked);
     ASSERT_TRUE(block.open(QIODevice::WriteOnly));
     block.close();
-    Preferences::SetFolderOverride(QDir(blocked).filePath("prefs"));
+    SetPreferencesFolderForTests(QDir(blocked).filePath("prefs"));
     Preferences other;
     app.WideScreen = true;
     other.getPrefs();
