@@ -1,0 +1,220 @@
+#pragma once
+// The rules of entering and editing transactions, kept apart from the sheets so
+// that each can be tested as a table without a screen. The sheets read their
+// controls into the small structs below, call these functions, and write the
+// results back.
+
+#include "core/Money.h"
+#include "core/Records.h"
+#include "document/CoinhrbrData.h"
+
+#include <QString>
+
+namespace entry {
+
+// ---------------------------------------------------------------- numbers
+
+// The value of the decimal number at the start of text (optional sign, digits,
+// optional "." and digits); 0 when the text does not start with one. Leading
+// blanks are skipped.
+double LeadingNumber(const QString &text);
+
+// A day or month text as the whole number that is saved (fraction dropped).
+int WholeNumber(const QString &text);
+
+// How an amount typed by the user reads, in the program's number format: the
+// same parts Money::LoadValue takes, but without the 32-bit limit, so that the
+// limit test also sees absurdly long numbers. A text that is no number reads 0.
+struct TypedAmount {
+    double units = 0;   // whole units, fraction dropped, magnitude
+    int cents = 0;      // 0..99, magnitude
+    bool negative = false;
+    bool isZero() const { return units == 0 && cents == 0; }
+    // Magnitude above 99999999.99, the largest amount a Money holds.
+    bool tooLarge() const { return units > Money::Limit; }
+};
+TypedAmount ReadTypedAmount(const QString &text);
+
+// The text a user would type for this amount in the program's number format:
+// no thousands separator, no currency symbol, a leading "-" when negative.
+// Money::LoadValue reads it back to the same amount in every locale.
+QString TypedAmountText(const Money &amount);
+
+// ---------------------------------------------------------------- dates
+
+// Gregorian leap year.
+bool IsLeapYear(int year);
+
+// The up and down arrows beside a day (limit 31) or month (limit 12) field.
+// They neither wrap nor look at the month's length; an empty field goes up to
+// "1" and stays empty going down; a text that is no number stays as it is.
+QString ArrowUp(const QString &text, int limit);
+QString ArrowDown(const QString &text);
+
+// The month-length test of a day in a calendar month of a given calendar year.
+// Empty when the day fits, else the message to show.
+QString MonthLengthMessage(double day, double month, int calendarYear);
+
+// The date checks of the entry sheet, in their order; empty when they pass.
+// The calendar year of the entry (for February) is the accounting year's, or
+// the next one for a month before startMonth.
+QString CheckEntryDate(const QString &dayText, const QString &monthText, int year, int startMonth);
+
+// ---------------------------------------------------------------- entry sheet
+
+// The field a failed check empties.
+enum class ClearedField { None, Amount, SplitAmount };
+
+struct EntryFields {
+    QString day;
+    QString month;
+    bool split = false;
+    // single line
+    QString description;
+    int categoryRow = -1;       // -1: no choice
+    QString amount;             // the amount, or the split's total / balance
+    // split line
+    QString splitDescription;
+    int splitCategoryRow = -1;
+    bool splitIsTransfer = false;   // the split line's category is a transfer category
+    QString splitAmount;
+};
+
+struct CheckOutcome {
+    QString message;            // empty: every check passed
+    ClearedField cleared = ClearedField::None;
+    bool ok() const { return message.isEmpty(); }
+};
+
+// DataCheck: the checks in order; the first failure gives its message and the
+// field it empties.
+CheckOutcome CheckEntry(const EntryFields &fields, int year, int startMonth);
+
+// Whether a category is shown as a transfer: not an expense and a transfer.
+inline bool IsTransferCategory(const Category &c) { return !c.Expense && c.Transfer; }
+// "Expense", "Transfer" or "Income".
+QString KindName(bool expense, bool transfer);
+
+// A new transaction for category c. Year follows the accounting year; the flags
+// and accounts come from the category; KindofDesc stays empty.
+Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month,
+                             const QString &description, const Category &c,
+                             const Money &amount, bool okTick, bool omit);
+
+// The new-month test: when the entry's fiscal month lies beyond doc.Months, or
+// the ledger is empty, Months takes that month and the result is true.
+bool ApplyNewMonth(CoinhrbrData &doc, int month);
+
+// The running balance of a split. It is kept as an amount; the amount field
+// only shows it. A field text that is still the one shown stands for the kept
+// balance; a text the user changed is read as typed.
+struct SplitProgress {
+    int Splits = 0;             // parts saved in the current split
+    bool SplitType = false;     // Expense flag of its first part
+    Money Balance;              // what is left after the last part
+    QString ShownText;          // what was written into the amount field
+
+    void start() { Splits = 0; ShownText.clear(); }
+    // The total, or the balance left by the previous part.
+    Money balanceBefore(const QString &amountFieldText) const;
+    // Books one saved part: uses up the balance when the part has the split's
+    // own kind, gives back otherwise. Returns true when the split is complete
+    // (balance 0.00). ShownText is the text to write into both amount fields.
+    bool bookPart(const QString &amountFieldText, const Transaction &part);
+};
+
+// ---------------------------------------------------------------- favourites
+
+inline const QString kMakeDefine = QStringLiteral("Make into Define");
+inline const QString kDeleteDefine = QStringLiteral("Delete Define");
+inline const QString kSaveDefine = QStringLiteral("Save Define");
+inline const QString kDefineSaved = QStringLiteral("Define saved");
+
+struct FavouriteState {
+    bool Loaded = false;
+    bool Unchanged = false;
+    QString Caption = kMakeDefine;
+};
+
+enum class FavouriteEvent {
+    Chosen,                 // a favourite loaded from the popup
+    AmountOrCategoryEdited, // either line
+    DescriptionEdited,      // either line
+    Deleted,                // the button deleted the loaded favourite
+    Updated,                // the button stored the fields into a favourite of that name
+    Created,                // the button appended a new favourite
+    CreationRefused,        // the checks refused the new favourite
+    SingleSaved,            // a single transaction was saved
+    SplitSaved,             // a split part was saved
+    Cleared,                // the program is about to refill the fields (Loaded off)
+};
+
+FavouriteState NextFavouriteState(const FavouriteState &state, FavouriteEvent event);
+
+enum class DefineAction { Delete, Update, Create };
+// What the define button does with this state when a favourite of the
+// description's name does (found) or does not exist.
+DefineAction ChooseDefineAction(const FavouriteState &state, bool found);
+
+// Position of the first favourite with exactly this name; 0 when none.
+int FindFastCode(const CoinhrbrData &doc, const QString &name);
+
+// ---------------------------------------------------------------- edit sheet
+
+struct EditFields {
+    QString day;
+    QString month;
+    QString description;
+    QString amount;
+    int categoryRow = -1;
+    bool okTick = false;
+    bool omit = false;
+};
+
+// The checks of the edit sheet before the balance warning: day, month, the
+// month's length (as the entry sheet checks it), description, category.
+QString CheckEditFields(const EditFields &fields, const CoinhrbrData &doc);
+
+// Whether saving these fields would change any account's final balance: the
+// amount, or the category's account, accounts or kind.
+bool EditChangesBalance(const Transaction &t, const Category &c, const Money &newAmount);
+
+struct EditOutcome {
+    bool newMonth = false;      // Months was raised
+    bool moved = false;         // the date changed and the entry was re-inserted
+    int position = 0;           // where the entry stands now
+};
+
+// Rewrites the entry at transIndex from the fields (already checked) and, when
+// its date changed, takes it out and puts it back in date order. Never lowers
+// Months. Marks nothing; the caller does.
+EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &fields,
+                      const Category &c, const Money &amount, int oldDate);
+
+// ---------------------------------------------------------------- register
+
+// One step of a register's running balance, with filter key k (0: all accounts).
+void ApplyBalanceStep(Money &balance, const Transaction &t, int k);
+
+// The cells of the register that a drag reads and writes, addressed by rows as
+// they stand before the list moves anything.
+class RegisterCells {
+public:
+    virtual ~RegisterCells() = default;
+    virtual QString cell(int row, int column) const = 0;
+    virtual void setCell(int row, int column, const QString &text) = 0;
+};
+
+enum RegisterColumn {
+    ColOK = 0, ColDate = 1, ColBalance = 6, ColIndex = 8, ColDateKey = 9,
+    ColMonth = 11, ColBalanceText = 12
+};
+
+// The drag of row `from` to row `to` (the row it occupies after the move):
+// moves the transaction in the ledger next to the drop row's entry with the
+// drop row's date and rewrites the cells of the rows in between. Returns true
+// when the list is to keep the row in place (dropped on itself, or nothing
+// sensible to move).
+bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int from, int to, int filterKey);
+
+} // namespace entry

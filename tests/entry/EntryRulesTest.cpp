@@ -1,0 +1,669 @@
+// The rules of entering transactions, without a screen.
+
+#include "entry/EntryRules.h"
+
+#include "core/CCNumberFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace entry;
+
+namespace {
+
+// Switches the program's number format for one test and puts it back.
+class NumberFormatScope {
+public:
+    explicit NumberFormatScope(const QLocale &locale) : m_saved(IntNumFormat())
+    {
+        SetIntNumFormat(CCNumberFormat(locale));
+    }
+    ~NumberFormatScope() { SetIntNumFormat(m_saved); }
+
+private:
+    CCNumberFormat m_saved;
+};
+
+const QLocale kDot(QLocale::English, QLocale::UnitedStates);
+const QLocale kComma(QLocale::German, QLocale::Germany);
+
+Category makeCategory(int catNo, bool expense, bool transfer, int account, int toAccount = 0)
+{
+    Category c;
+    c.CatNo = catNo;
+    c.Expense = expense;
+    c.Transfer = transfer;
+    c.AccountNo = account;
+    c.ToAccount = toAccount;
+    c.Description = QStringLiteral("Cat %1").arg(catNo);
+    c.Budget.SetValue(-1, 0);
+    return c;
+}
+
+Money money(const char *storageText)
+{
+    return Money::fromText(QString::fromLatin1(storageText));
+}
+
+// ---------------------------------------------------------------- DataCheck
+
+struct CheckCase {
+    const char *name;
+    EntryFields fields;
+    int year;
+    int startMonth;
+    const char *message;          // "" = passes
+    ClearedField cleared;
+};
+
+EntryFields single(const char *day, const char *month, const char *desc, int row, const char *amount)
+{
+    EntryFields f;
+    f.day = QString::fromLatin1(day);
+    f.month = QString::fromLatin1(month);
+    f.description = QString::fromLatin1(desc);
+    f.categoryRow = row;
+    f.amount = QString::fromLatin1(amount);
+    return f;
+}
+
+EntryFields split(const char *desc1, int row1, bool transfer1, const char *total, const char *amount1)
+{
+    EntryFields f;
+    f.day = QStringLiteral("5");
+    f.month = QStringLiteral("3");
+    f.split = true;
+    f.description = QStringLiteral("hidden single description");
+    f.categoryRow = -1;
+    f.splitDescription = QString::fromLatin1(desc1);
+    f.splitCategoryRow = row1;
+    f.splitIsTransfer = transfer1;
+    f.amount = QString::fromLatin1(total);
+    f.splitAmount = QString::fromLatin1(amount1);
+    return f;
+}
+
+TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
+{
+    NumberFormatScope dot(kDot);
+    const ClearedField none = ClearedField::None, amt = ClearedField::Amount,
+                       amt1 = ClearedField::SplitAmount;
+    const CheckCase cases[] = {
+        {"empty day before month 13", single("", "13", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
+        {"empty month", single("5", "", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
+        {"day not a number", single("abc", "5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"day 0", single("0", "5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"month 0", single("5", "0", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"day 32", single("32", "1", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"month 13", single("1", "13", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"31 April", single("31", "4", "d", 0, "1"), 2007, 1, "Invalid day for April", none},
+        {"31 June", single("31", "6", "d", 0, "1"), 2007, 1, "Invalid day for June", none},
+        {"31 September", single("31", "9", "d", 0, "1"), 2007, 1, "Invalid day for September", none},
+        {"31 November", single("31", "11", "d", 0, "1"), 2007, 1, "Invalid day for November", none},
+        {"31 May passes", single("31", "5", "d", 0, "1"), 2007, 1, "", none},
+        {"29 Feb 2007", single("29", "2", "d", 0, "1"), 2007, 1, "Invalid day for non-Leap February", none},
+        {"29 Feb 2008", single("29", "2", "d", 0, "1"), 2008, 1, "", none},
+        {"30 Feb 2008", single("30", "2", "d", 0, "1"), 2008, 1, "Invalid day for Leap February", none},
+        {"29.5 Feb 2008 is more than 29", single("29.5", "2", "d", 0, "1"), 2008, 1, "Invalid day for Leap February", none},
+        {"empty description", single("5", "3", "", 0, "1"), 2007, 1, "Please supply a description", none},
+        {"blank description passes", single("5", "3", " ", 0, "1"), 2007, 1, "", none},
+        {"no category", single("5", "3", "d", -1, "1"), 2007, 1, "Please select a category", none},
+        {"no amount", single("5", "3", "d", 0, ""), 2007, 1, "Please specify an amount", none},
+        {"amount 0.00", single("5", "3", "d", 0, "0.00"), 2007, 1, "Amount must be non-zero", amt},
+        {"amount abc", single("5", "3", "d", 0, "abc"), 2007, 1, "Amount must be non-zero", amt},
+        {"amount at the limit", single("5", "3", "d", 0, "99999999.99"), 2007, 1, "", none},
+        {"negative at the limit", single("5", "3", "d", 0, "-99999999.99"), 2007, 1, "", none},
+        {"amount over the limit", single("5", "3", "d", 0, "100000000"), 2007, 1, "Amount is too large", amt},
+        {"negative over the limit", single("5", "3", "d", 0, "-100000000"), 2007, 1, "Amount is too large", amt},
+        {"far beyond 32 bits", single("5", "3", "d", 0, "123456789012345"), 2007, 1, "Amount is too large", amt},
+        {"split: no description", split("", 0, false, "100", "10"), 2007, 1, "Please supply a description", none},
+        {"split: no category", split("p", -1, false, "100", "10"), 2007, 1, "Please select a category", none},
+        {"split: transfer before amounts", split("p", 0, true, "100000000", "0"), 2007, 1, "Inappropriate category for a split transaction", none},
+        {"split: no total", split("p", 0, false, "", "10"), 2007, 1, "Please specify a total", none},
+        {"split: total 0", split("p", 0, false, "0", "10"), 2007, 1, "Total must be non-zero", amt},
+        {"split: total too large", split("p", 0, false, "100000000", "10"), 2007, 1, "Total is too large", amt},
+        {"split: no amount", split("p", 0, false, "100", ""), 2007, 1, "Please specify an amount", none},
+        {"split: amount 0", split("p", 0, false, "100", "0"), 2007, 1, "Amount must be non-zero", amt1},
+        {"split: amount too large", split("p", 0, false, "100", "100000000"), 2007, 1, "Amount is too large", amt1},
+        {"split: passes", split("p", 0, false, "100", "10"), 2007, 1, "", none},
+    };
+    for (const CheckCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckOutcome out = CheckEntry(c.fields, c.year, c.startMonth);
+        EXPECT_EQ(out.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(out.cleared, c.cleared);
+    }
+}
+
+TEST(DataCheck, FebruaryFollowsTheGregorianRuleOfTheEntrysOwnCalendarYear)
+{
+    struct Case { int year; int startMonth; const char *day; const char *message; };
+    const Case cases[] = {
+        {2007, 7, "29", ""},                                   // February 2008
+        {2008, 7, "29", "Invalid day for non-Leap February"},  // February 2009
+        {1900, 1, "29", "Invalid day for non-Leap February"},  // divisible by 100
+        {2000, 1, "29", ""},                                   // divisible by 400
+        {1999, 3, "29", ""},                                   // February 2000
+        {2099, 3, "29", "Invalid day for non-Leap February"},  // February 2100
+        {2099, 1, "28", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 from month %2").arg(c.year).arg(c.startMonth).toStdString());
+        EXPECT_EQ(CheckEntryDate(QString::fromLatin1(c.day), QStringLiteral("2"), c.year, c.startMonth),
+                  QString::fromLatin1(c.message));
+    }
+}
+
+TEST(DataCheck, AmountsReadInTheCommaLocale)
+{
+    NumberFormatScope comma(kComma);
+    EXPECT_TRUE(CheckEntry(single("5", "3", "d", 0, "0,50"), 2007, 1).ok());
+    EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "0,00"), 2007, 1).message,
+              QStringLiteral("Amount must be non-zero"));
+    EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "100000000,00"), 2007, 1).message,
+              QStringLiteral("Amount is too large"));
+}
+
+// ---------------------------------------------------------------- arrows
+
+TEST(Arrows, StopAtTheirLimitsAndLeaveOddTextAlone)
+{
+    struct Case { const char *text; int limit; const char *up; const char *down; };
+    const Case cases[] = {
+        {"", 31, "1", ""},
+        {"30", 31, "31", "29"},
+        {"31", 31, "31", "30"},
+        {"0", 31, "0", "0"},
+        {"abc", 31, "abc", "abc"},
+        {"7th", 31, "8", "6"},
+        {"45", 31, "45", "44"},
+        {"1", 31, "2", "1"},
+        {"11", 12, "12", "10"},
+        {"12", 12, "12", "11"},
+        {"13", 12, "13", "12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ArrowUp(QString::fromLatin1(c.text), c.limit), QString::fromLatin1(c.up));
+        EXPECT_EQ(ArrowDown(QString::fromLatin1(c.text)), QString::fromLatin1(c.down));
+    }
+}
+
+// ---------------------------------------------------------------- building
+
+TEST(BuildTransaction, TakesFlagsAndAccountsFromTheCategory)
+{
+    CoinhrbrData doc;
+    doc.Year = 2006;
+    doc.StartMonth = 7;
+    struct Case {
+        const char *name;
+        Category c;
+        bool expense;
+        bool transfer;
+    };
+    const Case cases[] = {
+        {"income", makeCategory(3, false, false, 2), false, false},
+        {"expense", makeCategory(4, true, false, 1), true, false},
+        {"transfer", makeCategory(5, false, true, 1, 2), false, true},
+        {"expense flagged transfer", makeCategory(6, true, true, 1, 2), true, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const Transaction t = BuildTransaction(doc, 3, 3, QStringLiteral("x"), k.c,
+                                               money("-12.34"), true, true);
+        EXPECT_EQ(t.Expense, k.expense);
+        EXPECT_EQ(t.Transfer, k.transfer);
+        EXPECT_EQ(t.Kind, k.c.CatNo - 1);
+        EXPECT_EQ(t.AccountNo, k.c.AccountNo);
+        EXPECT_EQ(t.ToAccount, k.c.ToAccount);
+        EXPECT_TRUE(t.Amount.Compare(money("-12.34")));   // the sign is kept as typed
+        EXPECT_TRUE(t.KindofDesc.isEmpty());
+        EXPECT_EQ(t.Year, 2007);                            // March of a July year
+    }
+    EXPECT_EQ(BuildTransaction(doc, 15, 7, {}, cases[0].c, Money(), false, false).Year, 2006);
+}
+
+TEST(NewMonth, RaisesMonthsOnlyBeyondOrIntoAnEmptyLedger)
+{
+    struct Case { int months; int entries; int startMonth; int month; bool newMonth; int after; };
+    const Case cases[] = {
+        {3, 5, 1, 2, false, 3},
+        {3, 5, 1, 3, false, 3},
+        {3, 5, 1, 4, true, 4},
+        {0, 0, 7, 7, true, 1},
+        {9, 0, 7, 7, true, 1},     // the first entry may lower it
+        {8, 4, 7, 3, true, 9},     // March of a July year is fiscal month 9
+        {9, 4, 7, 3, false, 9},
+    };
+    for (const Case &c : cases) {
+        CoinhrbrData doc;
+        doc.Year = 2006;
+        doc.StartMonth = c.startMonth;
+        doc.Months = c.months;
+        doc.EntryCount = c.entries;
+        EXPECT_EQ(ApplyNewMonth(doc, c.month), c.newMonth) << c.months << " " << c.month;
+        EXPECT_EQ(doc.Months, c.after);
+    }
+}
+
+// ---------------------------------------------------------------- split
+
+Transaction part(bool expense, const char *amount)
+{
+    Transaction t;
+    t.Expense = expense;
+    t.Amount = money(amount);
+    return t;
+}
+
+struct SplitStep { bool expense; const char *amount; const char *balance; bool complete; };
+
+void runSplit(const QString &total, const std::vector<SplitStep> &steps, const QLocale &locale)
+{
+    NumberFormatScope scope(locale);
+    SplitProgress s;
+    s.start();
+    QString field = total;
+    for (const SplitStep &st : steps) {
+        SCOPED_TRACE(st.amount);
+        const bool complete = s.bookPart(field, part(st.expense, st.amount));
+        EXPECT_TRUE(s.Balance.Compare(money(st.balance))) << s.Balance.SaveValue().toStdString();
+        EXPECT_EQ(complete, st.complete);
+        // What the sheet shows reads back to the same amount as the user's typing.
+        EXPECT_TRUE(Money::fromUserText(s.ShownText).Compare(s.Balance)) << s.ShownText.toStdString();
+        field = s.ShownText;
+    }
+}
+
+TEST(Split, EndsAtZeroUnderADotAndACommaLocale)
+{
+    const std::vector<SplitStep> hundred = {
+        {true, "30.00", "70.00", false},
+        {false, "10.00", "80.00", false},
+        {true, "80.00", "0.00", true},
+    };
+    runSplit(QStringLiteral("100.00"), hundred, kDot);
+    runSplit(QStringLiteral("100,00"), hundred, kComma);
+
+    // Cents survive from one part to the next on a "," system.
+    const std::vector<SplitStep> cents = {
+        {true, "30.25", "70.25", false},
+        {true, "0.20", "70.05", false},
+        {true, "70.05", "0.00", true},
+    };
+    runSplit(QStringLiteral("100.50"), cents, kDot);
+    runSplit(QStringLiteral("100,50"), cents, kComma);
+}
+
+TEST(Split, OvershootAndTheOtherKindGiveBack)
+{
+    runSplit(QStringLiteral("50"), {{true, "80.00", "-30.00", false}, {false, "30.00", "0.00", true}}, kDot);
+    // A split begun with income is used up by income.
+    runSplit(QStringLiteral("50"), {{false, "20.00", "30.00", false}, {true, "5.00", "35.00", false},
+                                    {false, "35.00", "0.00", true}}, kComma);
+}
+
+TEST(Split, ABalanceTheUserRetypedIsReadAsTyped)
+{
+    NumberFormatScope comma(kComma);
+    SplitProgress s;
+    s.start();
+    s.bookPart(QStringLiteral("100,00"), part(true, "30.00"));
+    EXPECT_EQ(s.ShownText, QStringLiteral("70,00"));
+    EXPECT_TRUE(s.balanceBefore(QStringLiteral("60,50")).Compare(money("60.50")));
+    EXPECT_TRUE(s.balanceBefore(s.ShownText).Compare(money("70.00")));
+    s.start();   // a new split reads the total as typed even if it matches the old text
+    EXPECT_TRUE(s.balanceBefore(QStringLiteral("70,00")).Compare(money("70.00")));
+}
+
+// ---------------------------------------------------------------- favourites
+
+TEST(Favourites, StateMachine)
+{
+    using E = FavouriteEvent;
+    struct Step { E event; const char *caption; bool loaded; bool unchanged; };
+    struct Case { const char *name; std::vector<Step> steps; };
+    const Case cases[] = {
+        {"choose", {{E::Chosen, "Delete Define", true, true}}},
+        {"choose, edit amount", {{E::Chosen, "Delete Define", true, true},
+                                 {E::AmountOrCategoryEdited, "Save Define", true, false},
+                                 {E::Updated, "Define saved", true, false}}},
+        {"choose, edit description, create", {{E::Chosen, "Delete Define", true, true},
+                                              {E::DescriptionEdited, "Make into Define", true, false},
+                                              {E::Created, "Define saved", true, false}}},
+        {"choose, delete", {{E::Chosen, "Delete Define", true, true},
+                            {E::Deleted, "Make into Define", false, true},
+                            {E::AmountOrCategoryEdited, "Make into Define", false, true}}},
+        {"edits without a favourite change nothing", {{E::AmountOrCategoryEdited, "Make into Define", false, false},
+                                                     {E::DescriptionEdited, "Make into Define", false, false},
+                                                     {E::CreationRefused, "Make into Define", false, false},
+                                                     {E::Created, "Define saved", false, false}}},
+        {"retyping the old amount stays edited", {{E::Chosen, "Delete Define", true, true},
+                                                  {E::AmountOrCategoryEdited, "Save Define", true, false},
+                                                  {E::AmountOrCategoryEdited, "Save Define", true, false}}},
+        {"single save", {{E::Chosen, "Delete Define", true, true},
+                         {E::SingleSaved, "Make into Define", false, false}}},
+        {"split save keeps caption", {{E::Chosen, "Delete Define", true, true},
+                                      {E::SplitSaved, "Delete Define", false, true}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FavouriteState s;
+        for (const Step &st : c.steps) {
+            s = NextFavouriteState(s, st.event);
+            EXPECT_EQ(s.Caption, QString::fromLatin1(st.caption));
+            EXPECT_EQ(s.Loaded, st.loaded);
+            EXPECT_EQ(s.Unchanged, st.unchanged);
+        }
+    }
+}
+
+TEST(Favourites, TheButtonDeletesOnlyAnUneditedLoadedFavourite)
+{
+    FavouriteState loaded = NextFavouriteState({}, FavouriteEvent::Chosen);
+    EXPECT_EQ(ChooseDefineAction(loaded, true), DefineAction::Delete);
+    EXPECT_EQ(ChooseDefineAction(loaded, false), DefineAction::Create);
+    const FavouriteState edited = NextFavouriteState(loaded, FavouriteEvent::AmountOrCategoryEdited);
+    EXPECT_EQ(ChooseDefineAction(edited, true), DefineAction::Update);
+    EXPECT_EQ(ChooseDefineAction(FavouriteState{}, true), DefineAction::Update);
+    EXPECT_EQ(ChooseDefineAction(FavouriteState{}, false), DefineAction::Create);
+
+    CoinhrbrData doc;
+    doc.AppendFastCode({QStringLiteral("Rent"), QStringLiteral("500"), 1});
+    doc.AppendFastCode({QStringLiteral("rent"), QStringLiteral("5"), 1});
+    doc.AppendFastCode({QStringLiteral("Rent"), QStringLiteral("7"), 1});
+    EXPECT_EQ(FindFastCode(doc, QStringLiteral("Rent")), 1);
+    EXPECT_EQ(FindFastCode(doc, QStringLiteral("rent")), 2);
+    EXPECT_EQ(FindFastCode(doc, QStringLiteral("Rent ")), 0);
+}
+
+// ---------------------------------------------------------------- edit sheet
+
+class LedgerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.Year = 2006;
+        doc.StartMonth = 7;
+        doc.Months = 6;
+        Bank b;
+        b.BankNo = 1;
+        b.Number = QStringLiteral("111");
+        b.Initial = money("1000.00");
+        doc.AppendAccount(b);
+        Bank b2 = b;
+        b2.BankNo = 2;
+        b2.Number = QStringLiteral("222");
+        b2.Initial = money("50.00");
+        doc.AppendAccount(b2);
+        doc.AppendCategory(makeCategory(1, false, false, 1));      // income
+        doc.AppendCategory(makeCategory(2, true, false, 1));       // expense
+        doc.AppendCategory(makeCategory(3, false, true, 1, 2));    // transfer 1 -> 2
+        doc.AppendCategory(makeCategory(4, true, false, 2));       // expense of account 2
+    }
+
+    void add(int day, int month, int catPos, const char *amount, const char *desc)
+    {
+        const Transaction t = BuildTransaction(doc, day, month, QString::fromLatin1(desc),
+                                               doc.Categories[catPos], money(amount), false, false);
+        ++doc.EntryCount;
+        doc.AddTransaction(doc.EntryCount, t);
+    }
+
+    QStringList descriptions() const
+    {
+        QStringList out;
+        for (int i = 1; i <= doc.EntryCount; ++i)
+            out << doc.Ledger[i].Description;
+        return out;
+    }
+
+    CoinhrbrData doc;
+};
+
+TEST_F(LedgerFixture, EditChecksRefuseImpossibleDatesInTheirOrder)
+{
+    struct Case { const char *day; const char *month; const char *desc; int row; const char *message; };
+    const Case cases[] = {
+        {"", "3", "d", 0, "Invalid day"},
+        {"0", "3", "d", 0, "Invalid day"},
+        {"40", "13", "d", 0, "Invalid day"},
+        {"5", "0", "d", 0, "Invalid month"},
+        {"5", "13", "d", 0, "Invalid month"},
+        {"31", "2", "d", 0, "Invalid day for non-Leap February"},   // February 2007
+        {"29", "2", "d", 0, "Invalid day for non-Leap February"},
+        {"31", "9", "d", 0, "Invalid day for September"},
+        {"5", "3", "", 0, "Please enter a description"},
+        {"5", "3", " ", 0, ""},
+        {"5", "3", "d", -1, "Please select a category"},
+        {"5", "3", "d", 4, "Please select a category"},              // beyond the categories
+        {"31", "12", "d", 3, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "/" + c.month);
+        EditFields f;
+        f.day = QString::fromLatin1(c.day);
+        f.month = QString::fromLatin1(c.month);
+        f.description = QString::fromLatin1(c.desc);
+        f.categoryRow = c.row;
+        EXPECT_EQ(CheckEditFields(f, doc), QString::fromLatin1(c.message));
+    }
+}
+
+TEST_F(LedgerFixture, EditChangesBalanceOnAmountCategoryAccountOrKind)
+{
+    add(5, 8, 2, "20.00", "food");
+    const Transaction &t = doc.Ledger[1];
+    EXPECT_FALSE(EditChangesBalance(t, doc.Categories[2], money("20.00")));
+    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[2], money("20.01")));
+    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[1], money("20.00")));   // kind
+    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[4], money("20.00")));   // account
+    Category same = doc.Categories[2];
+    same.CatNo = 9;                                                           // another category
+    EXPECT_TRUE(EditChangesBalance(t, same, money("20.00")));
+}
+
+TEST_F(LedgerFixture, EditMovesAChangedDateAndKeepsAnUnchangedOne)
+{
+    add(5, 3, 2, "1.00", "a");
+    add(20, 3, 2, "2.00", "b");
+    add(20, 3, 2, "3.00", "c");
+    add(25, 3, 2, "4.00", "d");
+    doc.TransScrollPosition = 3;
+
+    EditFields f;
+    f.day = QStringLiteral("20");
+    f.month = QStringLiteral("3");
+    f.description = QStringLiteral("a");
+    f.categoryRow = 1;
+    EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 305);
+    EXPECT_TRUE(out.moved);
+    EXPECT_EQ(out.position, 3);
+    EXPECT_EQ(descriptions(), (QStringList{"b", "c", "a", "d"}));
+    EXPECT_EQ(doc.EntryCount, 4);
+    EXPECT_TRUE(doc.CountsConsistent());
+    EXPECT_EQ(doc.TransScrollPosition, 3);   // lowered by the removal, raised by the insertion
+
+    f.description = QStringLiteral("a2");
+    out = ApplyEdit(doc, 3, f, doc.Categories[2], money("1.00"), 320);
+    EXPECT_FALSE(out.moved);
+    EXPECT_EQ(descriptions(), (QStringList{"b", "c", "a2", "d"}));
+}
+
+TEST_F(LedgerFixture, EditIntoJanuaryOfAJulyYearTakesTheNextCalendarYearAndRaisesMonths)
+{
+    add(10, 12, 2, "1.00", "a");
+    EditFields f;
+    f.day = QStringLiteral("10");
+    f.month = QStringLiteral("1");
+    f.description = QStringLiteral("a");
+    f.categoryRow = 1;
+    const EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 1210);
+    EXPECT_EQ(doc.Ledger[1].Year, 2007);
+    EXPECT_TRUE(out.newMonth);
+    EXPECT_EQ(doc.Months, 7);
+    f.month = QStringLiteral("8");   // back to an earlier month: Months stays
+    EXPECT_FALSE(ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 110).newMonth);
+    EXPECT_EQ(doc.Months, 7);
+}
+
+// ---------------------------------------------------------------- drag
+
+// An independent reading of the register builder: the cells a drag must keep
+// true, for a fresh fill of the register with filter key k.
+struct RowTable : RegisterCells {
+    QVector<QStringList> rows;
+    QString cell(int r, int c) const override { return rows.value(r).value(c); }
+    void setCell(int r, int c, const QString &text) override
+    {
+        while (rows[r].size() <= c)
+            rows[r].append(QString());
+        rows[r][c] = text;
+    }
+    void move(int from, int to) { rows.move(from, to); }
+};
+
+RowTable freshRegister(const CoinhrbrData &doc, int k, QString *initial)
+{
+    Money b;
+    for (int i = 1; i <= doc.AccountCount; ++i) {
+        if (k == 0 || doc.Accounts[i].BankNo == k)
+            b.Add(doc.Accounts[i].Initial);
+    }
+    *initial = b.SaveValue();
+    RowTable table;
+    for (int i = 1; i <= doc.EntryCount; ++i) {
+        const Transaction &t = doc.Ledger[i];
+        if (k != 0 && t.AccountNo != k && !(t.Transfer && t.ToAccount == k))
+            continue;
+        ApplyBalanceStep(b, t, k);
+        QStringList row(13);
+        row[ColDate] = doc.SetDate(t.Day, t.Month, t.Year);
+        row[2] = t.Description;
+        row[ColBalance] = b.FormatValue(true);
+        row[ColIndex] = QString::number(i);
+        row[ColDateKey] = CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day);
+        row[ColMonth] = QString::number(t.Month);
+        row[ColBalanceText] = b.SaveValue();
+        table.rows.append(row);
+    }
+    return table;
+}
+
+class DragTest : public LedgerFixture {
+protected:
+    // Drags row `from` to `to` in the register of key k and checks that the
+    // rewritten rows equal a fresh build.
+    void dragAndCompare(int k, int from, int to)
+    {
+        RowTable rows = freshRegister(doc, k, &doc.Initial);
+        const bool keep = DragRegisterRow(doc, rows, from, to, k);
+        ASSERT_FALSE(keep);
+        rows.move(from, to);
+        QString initial;
+        const RowTable fresh = freshRegister(doc, k, &initial);
+        ASSERT_EQ(rows.rows.size(), fresh.rows.size());
+        for (int r = 0; r < rows.rows.size(); ++r) {
+            for (int c : {int(ColDate), 2, int(ColBalance), int(ColIndex), int(ColDateKey),
+                          int(ColMonth), int(ColBalanceText)})
+                EXPECT_EQ(rows.cell(r, c), fresh.cell(r, c)) << "row " << r << " col " << c;
+        }
+        EXPECT_TRUE(doc.CountsConsistent());
+    }
+};
+
+TEST_F(DragTest, DownAndUpInOneAccountMatchAFreshBuild)
+{
+    for (bool down : {true, false}) {
+        SCOPED_TRACE(down ? "down" : "up");
+        doc.ClearAllRecords();
+        SetUp();
+        add(3, 1, 1, "100.00", "income");
+        add(10, 1, 2, "50.00", "exp10");
+        add(20, 1, 2, "20.00", "exp20");
+        doc.DirtyData = false;
+        if (down) {
+            dragAndCompare(1, 0, 2);
+            EXPECT_EQ(descriptions(), (QStringList{"exp10", "exp20", "income"}));
+            EXPECT_EQ(doc.Ledger[3].Day, 20);
+            EXPECT_EQ(doc.Ledger[3].Month, 1);
+            EXPECT_EQ(doc.Ledger[3].Year, 2007);
+        } else {
+            dragAndCompare(1, 2, 0);
+            EXPECT_EQ(descriptions(), (QStringList{"exp20", "income", "exp10"}));
+            EXPECT_EQ(doc.Ledger[1].Day, 3);
+        }
+        EXPECT_TRUE(doc.DirtyData);
+    }
+}
+
+TEST_F(DragTest, TheSpecimenBalances)
+{
+    add(3, 1, 1, "100.00", "income");
+    add(10, 1, 2, "50.00", "exp10");
+    add(20, 1, 2, "20.00", "exp20");
+    RowTable rows = freshRegister(doc, 1, &doc.Initial);
+    ASSERT_FALSE(DragRegisterRow(doc, rows, 0, 2, 1));
+    rows.move(0, 2);
+    EXPECT_EQ(rows.cell(0, ColBalanceText), QStringLiteral("950.00"));
+    EXPECT_EQ(rows.cell(1, ColBalanceText), QStringLiteral("930.00"));
+    EXPECT_EQ(rows.cell(2, ColBalanceText), QStringLiteral("1030.00"));
+}
+
+TEST_F(DragTest, FilteredViewsWithTransfersAndOtherAccountsBetween)
+{
+    add(1, 8, 1, "10.00", "inc1");
+    add(2, 8, 4, "5.00", "exp of 2");       // another account's entry between the rows
+    add(3, 8, 3, "7.50", "xfer");
+    add(4, 8, 2, "2.25", "exp1");
+    add(5, 8, 4, "1.00", "exp of 2b");
+    add(6, 8, 1, "0.05", "inc1b");
+    const QList<Transaction> start = doc.Ledger;
+    struct Case { int k; int from; int to; };
+    const Case cases[] = {
+        {0, 0, 5}, {0, 5, 0}, {0, 2, 3}, {0, 4, 1},
+        {1, 0, 3}, {1, 3, 0}, {1, 1, 2},
+        {2, 0, 2}, {2, 2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("k %1: %2 -> %3").arg(c.k).arg(c.from).arg(c.to).toStdString());
+        doc.Ledger = start;
+        dragAndCompare(c.k, c.from, c.to);
+    }
+}
+
+TEST_F(DragTest, UnderACommaLocaleTheCentsSurvive)
+{
+    NumberFormatScope comma(kComma);
+    add(1, 8, 1, "10.55", "a");
+    add(2, 8, 2, "0.30", "b");
+    add(3, 8, 2, "1.01", "c");
+    dragAndCompare(0, 2, 1);
+    dragAndCompare(0, 0, 2);
+}
+
+TEST_F(DragTest, ADropOnItselfChangesNothing)
+{
+    add(1, 8, 1, "10.00", "a");
+    add(2, 8, 2, "1.00", "b");
+    RowTable rows = freshRegister(doc, 0, &doc.Initial);
+    const RowTable before = rows;
+    doc.DirtyData = false;
+    EXPECT_TRUE(DragRegisterRow(doc, rows, 1, 1, 0));
+    EXPECT_EQ(rows.rows, before.rows);
+    EXPECT_FALSE(doc.DirtyData);
+    EXPECT_EQ(descriptions(), (QStringList{"a", "b"}));
+}
+
+TEST_F(DragTest, AcrossTheYearEndOfAJulyYear)
+{
+    add(20, 12, 2, "1.00", "december");
+    add(5, 1, 2, "2.00", "january");
+    dragAndCompare(0, 0, 1);
+    EXPECT_EQ(doc.Ledger[2].Description, QStringLiteral("december"));
+    EXPECT_EQ(doc.Ledger[2].Day, 5);
+    EXPECT_EQ(doc.Ledger[2].Month, 1);
+    EXPECT_EQ(doc.Ledger[2].Year, 2007);
+}
+
+} // namespace
