@@ -9,6 +9,9 @@
 
 class CCNumberFormat {
 public:
+    // Valid whenever the locale has a decimal symbol, which Qt always gives.
+    // A currency symbol longer than three characters is replaced by the ISO
+    // code; a locale without one (the C locale) gives an empty symbol.
     explicit CCNumberFormat(const QLocale& locale = QLocale::system());
 
     // A format given symbol by symbol. currencyFormatBits: bit 4 (16) = the

@@ -28,6 +28,7 @@ public:
     void Subtract(const Money& other);
     // The storage text: optional "-", dollar digits, ".", two cent digits,
     // capped at "99999999.99" / "-99999999.99". Always "." whatever the locale.
+    // Amounts below one unit keep a 0 before the point: "0.50", "-0.50".
     QString SaveValue() const;
     // True when the amount is not negative (0.00 included).
     bool Positive() const;
