@@ -1,0 +1,500 @@
+#include "document/DefinitionRules.h"
+
+#include "core/CCNumberFormat.h"
+#include "document/CoinhrbrData.h"
+
+#include <algorithm>
+
+namespace DefinitionRules {
+
+namespace {
+
+bool validAccountRow(const CoinhrbrData &doc, int row)
+{
+    return row >= 0 && row < doc.AccountCount;
+}
+
+bool validPosition(int position, int count)
+{
+    return position >= 1 && position <= count;
+}
+
+// A key for a new record: count + 1, which is free while the keys run 1..count.
+// Data that breaks that rule (a key above the count already taken) must not
+// give two records one key, so the key then goes past the largest one.
+template <typename Record, typename KeyOf>
+int nextFreeKey(const QList<Record> &records, int count, KeyOf keyOf)
+{
+    int key = count + 1;
+    int largest = 0;
+    bool taken = false;
+    for (int i = 1; i <= count && i < records.size(); ++i) {
+        const int k = keyOf(records[i]);
+        largest = std::max(largest, k);
+        if (k == key)
+            taken = true;
+    }
+    return taken ? largest + 1 : key;
+}
+
+bool periodChanges(const CoinhrbrData &doc, const AccountForm &form)
+{
+    return form.periodEnabled && (form.year != doc.Year || form.startMonth != doc.StartMonth);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- amounts
+
+bool AmountTooLarge(const QString &typed)
+{
+    const CCNumberFormat &format = IntNumFormat();
+    QString decimal = QStringLiteral(".");
+    QString thousand;
+    QString currency;
+    if (format.IsValid()) {
+        decimal = format.DecimalSymbol();
+        thousand = format.ThousandSymbol();
+        currency = format.CurrencySymbol();
+    }
+    QString text = typed;
+    if (!currency.isEmpty() && currency != QString(QChar(0)))
+        text.remove(currency);
+    QString cleaned;
+    for (const QChar ch : std::as_const(text)) {
+        if (ch.isSpace() || ch == u'(' || ch == u')' || ch == u'+' || ch == u'-')
+            continue;
+        cleaned.append(ch);
+    }
+    if (!thousand.isEmpty() && thousand != decimal && !thousand.at(0).isSpace())
+        cleaned.remove(thousand);
+
+    const int point = decimal.isEmpty() ? -1 : cleaned.indexOf(decimal);
+    const QString wholeText = point < 0 ? cleaned : cleaned.left(point);
+    const QString fractionText = point < 0 ? QString() : cleaned.mid(point + decimal.size());
+
+    QString whole;
+    for (const QChar ch : wholeText)
+        if (ch.isDigit())
+            whole.append(ch);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() > 8)
+        return true;
+    if (whole != QStringLiteral("99999999"))
+        return false;
+
+    // 99999999 whole units: too large only when the fraction is above .99.
+    QString fraction;
+    for (const QChar ch : fractionText)
+        if (ch.isDigit())
+            fraction.append(ch);
+    if (!fraction.startsWith(QStringLiteral("99")))
+        return false;
+    for (int i = 2; i < fraction.size(); ++i)
+        if (fraction.at(i) != u'0')
+            return true;
+    return false;
+}
+
+Money NoBudget()
+{
+    return Money::fromParts(-1, 0);
+}
+
+QString EditableAmountText(const Money &amount)
+{
+    const QString shown = amount.FormatValue(false);
+    if (shown.startsWith(u'(') && shown.size() >= 2)
+        return QStringLiteral("-") + shown.mid(1, shown.size() - 2);
+    return shown;
+}
+
+// ---------------------------------------------------------------- year popups
+
+QList<int> YearPopupYears(int documentYear, int todayYear)
+{
+    int first = todayYear - 10;
+    int last = todayYear + 2;
+    if (documentYear > 0) {
+        first = std::min(first, documentYear);
+        last = std::max(last, documentYear);
+    }
+    QList<int> years;
+    years.reserve(last - first + 1);
+    for (int y = first; y <= last; ++y)
+        years.append(y);
+    return years;
+}
+
+namespace {
+PeriodPopups shownPeriod(const CoinhrbrData &doc, int todayYear)
+{
+    PeriodPopups p;
+    const bool holdsYear = doc.Year > 0 && doc.StartMonth >= 1 && doc.StartMonth <= 12;
+    p.year = holdsYear ? doc.Year : todayYear;
+    p.startMonth = holdsYear ? doc.StartMonth : 1;
+    return p;
+}
+} // namespace
+
+PeriodPopups NewAccountPeriod(const CoinhrbrData &doc, int todayYear)
+{
+    PeriodPopups p = shownPeriod(doc, todayYear);
+    if (doc.AccountCount > 0)
+        p.enabled = doc.EntryCount == 0 && !doc.MultiYear;
+    else
+        // Without accounts the year stays open, except in a file of several
+        // years, and never once entries exist (their dates belong to it).
+        p.enabled = doc.EntryCount == 0 && !(doc.MultiYear && doc.NumYears > 0);
+    return p;
+}
+
+PeriodPopups EditAccountPeriod(const CoinhrbrData &doc, int todayYear)
+{
+    PeriodPopups p = shownPeriod(doc, todayYear);
+    p.enabled = doc.EntryCount == 0 && !doc.MultiYear;
+    return p;
+}
+
+// ---------------------------------------------------------------- accounts
+
+Verdict CheckNewAccount(const CoinhrbrData &doc, const AccountForm &form, bool yearHeldInFile)
+{
+    if (form.number.isEmpty() || form.description.isEmpty())
+        return {MsgFillNumberDescription};
+    if (AmountTooLarge(form.amount))
+        return {MsgInitialTooBig, ClearField::Amount};
+    if (doc.DuplicateAccounts(form.number, 0))
+        return {MsgDuplicateNumberNew};
+    if (yearHeldInFile && periodChanges(doc, form))
+        return {MsgYearHeldInFile};
+    return {};
+}
+
+int ApplyNewAccount(CoinhrbrData &doc, const AccountForm &form)
+{
+    Bank account;
+    account.Description = form.description;
+    account.Number = form.number;
+    account.BankNo = nextFreeKey(doc.Accounts, doc.AccountCount,
+                                 [](const Bank &b) { return int(b.BankNo); });
+    account.Initial.LoadValue(form.amount);
+    account.Final.LoadValue(form.amount);
+    doc.AppendAccount(account);
+    if (form.periodEnabled) {
+        doc.Year = form.year;
+        doc.StartMonth = form.startMonth;
+    }
+    if (doc.FinalYear == 0)
+        doc.FinalYear = doc.Year;
+    return doc.AccountCount;
+}
+
+Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountForm &form,
+                         bool yearHeldInFile)
+{
+    if (!validPosition(position, doc.AccountCount))
+        return {MsgSelectAccount};
+    if (form.number.isEmpty() || form.description.isEmpty())
+        return {MsgFillNumberDescription};
+    if (doc.DuplicateAccounts(form.number, position))
+        return {MsgDuplicateNumberEdit};
+    if (AmountTooLarge(form.amount))
+        return {MsgInitialTooBig, ClearField::Amount};
+    if (doc.EntryCount == 0 && yearHeldInFile && periodChanges(doc, form))
+        return {MsgYearHeldInFile};
+    return {};
+}
+
+bool ApplyAccountEdit(CoinhrbrData &doc, int position, const AccountForm &form)
+{
+    Bank &account = doc.Accounts[position];
+    account.Number = form.number;
+    account.Description = form.description;
+    account.Initial.LoadValue(form.amount);
+    if (doc.EntryCount != 0 || !periodChanges(doc, form))
+        return false;
+    doc.Year = form.year;
+    doc.StartMonth = form.startMonth;
+    return true;
+}
+
+// ---------------------------------------------------------------- categories
+
+CategoryKind KindOf(const Category &c)
+{
+    if (c.Expense)
+        return CategoryKind::Expense;
+    if (c.Transfer)
+        return CategoryKind::Transfer;
+    return CategoryKind::Income;
+}
+
+QString KindMark(const Category &c)
+{
+    switch (KindOf(c)) {
+    case CategoryKind::Expense: return QStringLiteral("   Exp");
+    case CategoryKind::Transfer: return QStringLiteral("   Xfr");
+    case CategoryKind::Income: break;
+    }
+    return QStringLiteral("   Inc");
+}
+
+namespace {
+Money typedBudget(const QString &typed)
+{
+    Money budget;
+    budget.LoadValue(typed);
+    if (!budget.Positive())
+        budget.SetValue(0, 0);
+    return budget;
+}
+} // namespace
+
+Money NewCategoryBudget(CategoryKind kind, bool noBudget, const QString &typed)
+{
+    if (kind == CategoryKind::Transfer || noBudget)
+        return NoBudget();
+    return typedBudget(typed);
+}
+
+Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form)
+{
+    if (form.description.isEmpty())
+        return {MsgEnterDescription};
+    if (!validAccountRow(doc, form.accountRow))
+        return {MsgSelectAccount};
+    // The field is read whatever the kind: a hidden oversized budget is
+    // reported and emptied, so the next save goes through.
+    if (AmountTooLarge(form.budget))
+        return {MsgBudgetTooBig, ClearField::Budget};
+    if (form.kind == CategoryKind::Transfer) {
+        if (!validAccountRow(doc, form.toRow))
+            return {MsgSelectToAccount};
+        if (form.toRow == form.accountRow)
+            return {MsgSelectDifferentAccounts};
+    }
+    return {};
+}
+
+int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form)
+{
+    Category c;
+    c.Description = form.description;
+    c.AccountNo = doc.Accounts[form.accountRow + 1].BankNo;
+    c.ToAccount = form.kind == CategoryKind::Transfer ? doc.Accounts[form.toRow + 1].BankNo : 0;
+    c.Budget = NewCategoryBudget(form.kind, form.noBudget, form.budget);
+    c.Expense = form.kind == CategoryKind::Expense;
+    c.Transfer = form.kind == CategoryKind::Transfer;
+    c.CatNo = nextFreeKey(doc.Categories, doc.CategoryCount,
+                          [](const Category &x) { return int(x.CatNo); });
+    doc.AppendCategory(c);
+    return c.CatNo;
+}
+
+bool CategoryInUse(const CoinhrbrData &doc, int catNo)
+{
+    for (int i = 1; i <= doc.EntryCount && i < doc.Ledger.size(); ++i)
+        if (doc.Ledger[i].Kind + 1 == catNo)
+            return true;
+    return false;
+}
+
+CategoryEditOpening OpenCategoryEdit(const CoinhrbrData &doc, int position)
+{
+    CategoryEditOpening o;
+    if (!validPosition(position, doc.CategoryCount))
+        return o;
+    const Category &c = doc.Categories[position];
+    o.kind = KindOf(c);
+    o.fromRow = doc.GetBankIndex(c.AccountNo) - 1;
+    o.toRow = c.ToAccount > 0 ? doc.GetBankIndex(c.ToAccount) - 1 : -1;
+    o.description = c.Description;
+    if (c.Budget.Positive()) {
+        o.budget = BudgetControls::Field;
+        o.budgetText = c.Budget.FormatValue(false);
+    } else {
+        o.budget = o.kind == CategoryKind::Transfer ? BudgetControls::None : BudgetControls::AddBox;
+    }
+    return o;
+}
+
+Money EditedBudget(const Money &old, bool budgetShown, bool removeBudget, const QString &typed)
+{
+    if (!budgetShown)
+        return old;
+    if (removeBudget)
+        return NoBudget();
+    return typedBudget(typed);
+}
+
+namespace {
+bool accountsChanged(const CategoryEditForm &form)
+{
+    return form.accountRow != form.fromRowAtOpening || form.toRow != form.toRowAtOpening;
+}
+} // namespace
+
+Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryEditForm &form)
+{
+    if (!validPosition(position, doc.CategoryCount))
+        return {MsgSelectCategory};
+    const Category &c = doc.Categories[position];
+    if (!validAccountRow(doc, form.accountRow))
+        return {MsgSelectAccount};
+    if (KindOf(c) == CategoryKind::Transfer) {
+        if (!validAccountRow(doc, form.toRow))
+            return {MsgSelectToAccount};
+        if (form.toRow == form.accountRow)
+            return {MsgMakeAccountsDifferent};
+    }
+    if (accountsChanged(form) && CategoryInUse(doc, c.CatNo))
+        return {MsgAccountChangeDenied};
+    if (form.budgetShown && AmountTooLarge(form.budget))
+        return {MsgBudgetTooBig, ClearField::Budget};
+    return {};
+}
+
+void ApplyCategoryEdit(CoinhrbrData &doc, int position, const CategoryEditForm &form)
+{
+    Category &c = doc.Categories[position];
+    c.Description = form.description;
+    if (accountsChanged(form)) {
+        c.AccountNo = doc.Accounts[form.accountRow + 1].BankNo;
+        if (KindOf(c) == CategoryKind::Transfer)
+            c.ToAccount = doc.Accounts[form.toRow + 1].BankNo;
+    }
+    c.Budget = EditedBudget(c.Budget, form.budgetShown, form.removeBudget, form.budget);
+}
+
+// ---------------------------------------------------------------- deleting
+
+namespace {
+bool isTransfer(const Category &c) { return c.Transfer; }
+bool isTransfer(const Transaction &t) { return t.Transfer; }
+
+template <typename Record>
+bool namesAccount(const Record &r, int key)
+{
+    return r.AccountNo == key || (isTransfer(r) && r.ToAccount == key);
+}
+
+template <typename Record>
+void closeUpAccount(Record &r, int key)
+{
+    if (r.AccountNo > key)
+        --r.AccountNo;
+    if (isTransfer(r) && r.ToAccount > key)
+        --r.ToAccount;
+}
+} // namespace
+
+QString AccountDeleteRefusal(const CoinhrbrData &doc, int position)
+{
+    if (!validPosition(position, doc.AccountCount))
+        return MsgSelectAccount;
+    const int key = doc.Accounts[position].BankNo;
+    for (int i = 1; i <= doc.CategoryCount; ++i)
+        if (namesAccount(doc.Categories[i], key))
+            return MsgAccountUsedByCategory;
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        if (namesAccount(doc.Ledger[i], key))
+            return MsgAccountUsedByTransaction;
+    return {};
+}
+
+void DeleteAccount(CoinhrbrData &doc, int position)
+{
+    const int key = doc.Accounts[position].BankNo;
+    doc.RemoveAccount(position);
+    for (int i = 1; i <= doc.AccountCount; ++i)
+        if (doc.Accounts[i].BankNo > key)
+            --doc.Accounts[i].BankNo;
+    for (int i = 1; i <= doc.CategoryCount; ++i)
+        closeUpAccount(doc.Categories[i], key);
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        closeUpAccount(doc.Ledger[i], key);
+
+    Money total;
+    for (int i = 1; i <= doc.AccountCount; ++i)
+        total.Add(doc.Accounts[i].Initial);
+    doc.Balance = total;
+
+    // The register's filter is a popup row, i.e. a position: keep it on the
+    // same account, and show all accounts when its account is gone.
+    int &filter = doc.TransMenuIndex;
+    if (filter == position)
+        filter = 0;
+    else if (filter > position)
+        --filter;
+    if (filter < 0 || filter > doc.AccountCount)
+        filter = 0;
+}
+
+QString CategoryDeleteRefusal(const CoinhrbrData &doc, int position)
+{
+    if (!validPosition(position, doc.CategoryCount))
+        return MsgSelectCategory;
+    if (CategoryInUse(doc, doc.Categories[position].CatNo))
+        return MsgCategoryInUse;
+    return {};
+}
+
+void DeleteCategory(CoinhrbrData &doc, int position)
+{
+    const int key = doc.Categories[position].CatNo;
+    const int kind = key - 1;
+    doc.RemoveCategory(position);
+
+    for (int i = doc.FastCodeCount; i >= 1; --i)
+        if (doc.FastCodes[i].Category == key)
+            doc.RemoveFastCode(i);
+    for (int i = 1; i <= doc.FastCodeCount; ++i)
+        if (doc.FastCodes[i].Category > key)
+            --doc.FastCodes[i].Category;
+
+    for (int i = doc.AutomaticCount; i >= 1; --i)
+        if (doc.Automatics[i].Kind == kind)
+            doc.RemoveAutomatic(i);
+    for (int i = 1; i <= doc.AutomaticCount; ++i)
+        if (doc.Automatics[i].Kind > kind)
+            --doc.Automatics[i].Kind;
+
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        if (doc.Ledger[i].Kind > kind)
+            --doc.Ledger[i].Kind;
+    for (int i = 1; i <= doc.CategoryCount; ++i)
+        if (doc.Categories[i].CatNo > key)
+            --doc.Categories[i].CatNo;
+
+    // The summaries and the graph may still show the category that went.
+    doc.GraphValid = false;
+    doc.ClearAllMenus = true;
+}
+
+// ---------------------------------------------------------------- reordering
+
+namespace {
+template <typename Record>
+bool moveRecord(QList<Record> &records, int count, int from, int to)
+{
+    if (!validPosition(from, count) || !validPosition(to, count) || count >= records.size())
+        return false;
+    if (from != to)
+        records.move(from, to);
+    return true;
+}
+} // namespace
+
+bool MoveAccount(CoinhrbrData &doc, int from, int to)
+{
+    return moveRecord(doc.Accounts, doc.AccountCount, from, to);
+}
+
+bool MoveCategory(CoinhrbrData &doc, int from, int to)
+{
+    return moveRecord(doc.Categories, doc.CategoryCount, from, to);
+}
+
+} // namespace DefinitionRules
