@@ -1,0 +1,297 @@
+#include "years/ConfirmWindows.h"
+
+#include "app/core/App.h"
+#include "document/CoinhrbrData.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/Title.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+using I = ConfirmLayout::Item;
+
+const std::vector<ConfirmLayout> &layouts()
+{
+    static const std::vector<ConfirmLayout> all = {
+        {ConfirmKind::ClearTranCheck, "ClearTranCheck", "Clear Transactions", 256, 145,
+         " - Clear Transactions", "ClearTranCheck.Open", "", true, false,
+         {
+             {"CTCanvas", 25, 20, 46, 46, "", I::Icon},
+             {"StaticText1", 109, 20, 100, 20, "Are you sure?", I::Text},
+             {"ClearExplanation", 83, 46, 147, 39,
+              "   This will clear all the current year's transactions.", I::SmallText},
+             {"NoButton", 19, 105, 60, 20, "No", I::Button, 0, false, true},
+             {"YesButton", 170, 105, 60, 20, "Yes", I::Button},
+         }},
+        {ConfirmKind::ClearDefines, "ClearDefines", "Clear Defines", 230, 132,
+         " - Clear Defines", "ClearDefines.Open", "", true, false,
+         {
+             {"CTCanvas", 25, 20, 46, 46, "", I::Icon},
+             {"ClearAllText", 106, 20, 88, 20, "Are you sure?", I::Text},
+             {"StaticText1", 91, 45, 119, 27, "This will clear all the current year's defines.",
+              I::SmallText},
+             {"NoButton", 20, 92, 60, 20, "No", I::Button, 0, false, true},
+             {"YesButton", 150, 92, 60, 20, "Yes", I::Button},
+         }},
+        {ConfirmKind::CreateNewYear, "CreateNewYear", "Create New Year", 280, 175,
+         " - Create New Year", "CreateNewYear.Open", "", true, true,
+         {
+             {"CNYCanvas", 20, 24, 46, 46, "", I::Icon},
+             {"ExText", 89, 24, 149, 50,
+              "This will create a new year in the file, copy across only account and category "
+              "details and switch to it.",
+              I::Text, 10},
+             {"SureText", 89, 82, 100, 20, "Are you sure?", I::Text, 12, true},
+             {"NoButton", 36, 123, 69, 20, "No", I::Button, 0, false, true},
+             {"YesButton", 169, 124, 69, 20, "Yes", I::Button, 12},
+         }},
+        {ConfirmKind::ClearYearCheck, "ClearYearCheck", "Clear Year", 286, 182, " - Clear Year",
+         "", "ClearYearCheck.Open", true, false,
+         {
+             {"CACanvas", 25, 20, 46, 46, "", I::Icon},
+             {"ClearAllText", 109, 20, 90, 16, "Are you sure?", I::Text},
+             {"ClearExplanation", 94, 47, 153, 83,
+              "This will clear all accounts, categories and transactions for the current year. "
+              "This will have no effect unless it is the first or last year in the file.",
+              I::SmallText},
+             {"NoButton", 25, 142, 60, 20, "No", I::Button, 0, false, true},
+             {"YesButton", 211, 142, 60, 20, "Yes", I::Button},
+         }},
+        {ConfirmKind::SaveAsCheck, "SaveAsCheck", "Save As ...", 303, 182, " - Save As Check", "",
+         "", true, false,
+         {
+             {"CACanvas", 25, 20, 46, 46, "", I::Icon},
+             {"ClearAllText", 94, 20, 162, 16, "Save as ... Are you sure?", I::Text},
+             {"ClearExplanation", 94, 47, 177, 83,
+              "You have changed this file and, if you continue, these changes will not be saved. "
+              "Instead the file name will be changed and these changes will only be saved in the "
+              "new file.",
+              I::SmallText},
+             {"NoButton", 25, 142, 60, 20, "No", I::Button, 0, false, true},
+             {"YesButton", 211, 142, 60, 20, "Yes", I::Button},
+         }},
+        {ConfirmKind::RestoreCheck, "RestoreCheck", "Restore Check", 314, 126,
+         " - Restore From Backup", "RestoreCheck.Open", "", true, false,
+         {
+             {"Canvas1", 13, 14, 46, 46, "", I::Icon},
+             {"SaveText", 86, 12, 156, 20, "Restore - are you sure?", I::Text},
+             {"SaveExplanation", 86, 44, 196, 30,
+              "This will overwrite all current data with backup data.\r", I::SmallText},
+             {"NoButton", 13, 86, 69, 20, "No", I::Button, 0, false, true},
+             {"YesButton", 225, 86, 69, 20, "Yes", I::Button},
+         }},
+        {ConfirmKind::SaveCheck, "SaveCheck", "Coinharbor", 312, 128, "", "SaveCheck.Open", "",
+         false, false,
+         {
+             {"Canvas1", 13, 14, 46, 46, "", I::Icon},
+             {"SaveText", 86, 13, 203, 21, "Do you wish to save changes?", I::Text},
+             {"SaveExplanation", 86, 39, 175, 32,
+              "Not doing so will cause recent changes to be lost.", I::SmallText},
+             {"NoButton", 13, 88, 69, 20, "No", I::Button},
+             {"CancelButton", 139, 88, 69, 20, "Cancel", I::Button},
+             {"YesButton", 223, 88, 69, 20, "Yes", I::Button, 0, false, true},
+         }},
+    };
+    return all;
+}
+
+// The caution icon; some questions log at every paint of it.
+class CautionCanvas : public QWidget {
+public:
+    CautionCanvas(QWidget *parent, const char *paintLine)
+        : QWidget(parent), m_paintLine(QString::fromLatin1(paintLine)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
+        const int side = qMin(width(), height());
+        p.drawPixmap(0, 0, icon.pixmap(side, side));
+        if (!m_paintLine.isEmpty())
+            AppDebug(m_paintLine);
+    }
+
+private:
+    QString m_paintLine;
+};
+
+} // namespace
+
+const ConfirmLayout &ConfirmLayoutOf(ConfirmKind kind)
+{
+    for (const auto &l : layouts())
+        if (l.kind == kind)
+            return l;
+    return layouts().front();
+}
+
+ConfirmWindow::ConfirmWindow(ConfirmKind kind)
+    : QDialog(nullptr), m_kind(kind), m_layout(ConfirmLayoutOf(kind))
+{
+    setObjectName(QString::fromLatin1(m_layout.className));
+    setWindowTitle(QString::fromLatin1(m_layout.title));
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (m_layout.resizable)
+        flags |= Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+    setWindowFlags(flags);
+    if (m_layout.resizable)
+        resize(m_layout.width, m_layout.height);
+    else
+        setFixedSize(m_layout.width, m_layout.height);
+
+    const QFont systemFont = QApplication::font();
+    QFont smallFont = systemFont;
+    smallFont.setPointSizeF(qMax(7.0, systemFont.pointSizeF() - 2.0));
+
+    for (const auto &item : m_layout.items) {
+        QWidget *w = nullptr;
+        const QString caption = QString::fromUtf8(item.text);
+        switch (item.kind) {
+        case I::Icon:
+            w = new CautionCanvas(this, m_layout.paintLine);
+            break;
+        case I::Text:
+        case I::SmallText: {
+            auto *label = new QLabel(caption, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // Multi-line texts wrap in their box; one-line texts never do.
+            label->setWordWrap(item.height > 21);
+            label->setFont(item.kind == I::SmallText ? smallFont : systemFont);
+            w = label;
+            break;
+        }
+        case I::Button: {
+            auto *b = new QPushButton(caption, this);
+            b->setAutoDefault(false);
+            b->setDefault(item.isDefault);
+            const QString name = QString::fromLatin1(item.name);
+            connect(b, &QPushButton::clicked, this, [this, name] {
+                if (name == QLatin1String("YesButton"))
+                    YesButton_Action();
+                else if (name == QLatin1String("NoButton"))
+                    NoButton_Action();
+                else
+                    CancelButton_Action();
+            });
+            w = b;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(item.name));
+        if (item.pointSize > 0 || item.bold) {
+            QFont f = w->font();
+            if (item.pointSize > 0)
+                f.setPointSize(item.pointSize);
+            f.setBold(item.bold);
+            w->setFont(f);
+        }
+        // Fonts on this platform run larger than the layout's: grow a control
+        // downwards and rightwards rather than cut its text.
+        int h = item.height;
+        if (item.kind == I::Button)
+            h = qMax(h, w->sizeHint().height());
+        w->setGeometry(item.left, item.top, item.width, h);
+    }
+}
+
+ConfirmWindow::~ConfirmWindow() = default;
+
+void ConfirmWindow::setParentDocument(CoinhrbrData *document, QWidget *window)
+{
+    m_document = document;
+    m_window = window;
+}
+
+void ConfirmWindow::Initialise()
+{
+    if (!m_document || !m_window || !*m_layout.titleSuffix)
+        return;
+    SetTitle(m_window, m_document->MyTitle + QString::fromLatin1(m_layout.titleSuffix));
+    if (m_kind == ConfirmKind::ClearTranCheck)
+        move(m_document->WinLeft + (TheApp().WideScreen ? 140 : 90), 75);
+    else if (m_kind == ConfirmKind::RestoreCheck)
+        move(m_document->WinLeft + 120, 75);
+}
+
+void ConfirmWindow::Show()
+{
+    if (m_window) {
+        setParent(m_window, windowFlags());
+        setWindowModality(Qt::WindowModal);
+    }
+    Interaction::current().runModal(this);
+}
+
+void ConfirmWindow::Close()
+{
+    restoreTitle();
+    close();
+}
+
+void ConfirmWindow::restoreTitle()
+{
+    if (m_titleRestored || !m_layout.restoresTitleOnClose)
+        return;
+    m_titleRestored = true;
+    if (m_document && m_window)
+        SetTitle(m_window, m_document->MyTitle);
+}
+
+void ConfirmWindow::YesButton_Action() { answer(QStringLiteral("Yes")); }
+void ConfirmWindow::NoButton_Action() { answer(QStringLiteral("No")); }
+
+void ConfirmWindow::CancelButton_Action()
+{
+    if (m_kind == ConfirmKind::SaveCheck)
+        answer(QStringLiteral("Cancel"));
+}
+
+void ConfirmWindow::answer(const QString &text)
+{
+    m_answer = text;
+    // Hiding ends the modal show; the answer stays readable until Close().
+    done(text == QLatin1String("Yes") ? QDialog::Accepted : QDialog::Rejected);
+}
+
+QPushButton *ConfirmWindow::button(const QString &name) const
+{
+    return findChild<QPushButton *>(name);
+}
+
+QLabel *ConfirmWindow::text(const QString &name) const
+{
+    return findChild<QLabel *>(name);
+}
+
+void ConfirmWindow::showEvent(QShowEvent *event)
+{
+    if (*m_layout.openLine)
+        AppDebug(QString::fromLatin1(m_layout.openLine));
+    QDialog::showEvent(event);
+}
+
+void ConfirmWindow::closeEvent(QCloseEvent *event)
+{
+    restoreTitle();
+    QDialog::closeEvent(event);
+}
+
+void ConfirmWindow::keyPressEvent(QKeyEvent *event)
+{
+    // No button answers Escape; Return presses the default button.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,156 @@
+#include "years/ConfirmWindows.h"
+
+#include "app/core/App.h"
+#include "document/CoinhrbrData.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/Title.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DocWindow : QWidget, CoinhrbrData {
+    DocWindow()
+    {
+        MyTitle = QStringLiteral("Household");
+        SetTitle(this, MyTitle);
+    }
+};
+
+struct Case {
+    ConfirmKind kind;
+    const char *titleWhileUp;   // what Initialise makes of the document title
+    const char *defaultAnswer;  // what Return answers
+    bool restoresTitle;
+    QStringList buttons;
+};
+
+const std::vector<Case> cases = {
+    {ConfirmKind::ClearTranCheck, "Household - Clear Transactions", "No", true, {"No", "Yes"}},
+    {ConfirmKind::ClearDefines, "Household - Clear Defines", "No", true, {"No", "Yes"}},
+    {ConfirmKind::CreateNewYear, "Household - Create New Year", "No", true, {"No", "Yes"}},
+    {ConfirmKind::ClearYearCheck, "Household - Clear Year", "No", true, {"No", "Yes"}},
+    {ConfirmKind::SaveAsCheck, "Household - Save As Check", "No", true, {"No", "Yes"}},
+    {ConfirmKind::RestoreCheck, "Household - Restore From Backup", "No", true, {"No", "Yes"}},
+    // The save question leaves the title to its openers.
+    {ConfirmKind::SaveCheck, "Household", "Yes", false, {"No", "Cancel", "Yes"}},
+};
+
+class ConfirmTest : public ::testing::TestWithParam<Case> {};
+
+// Every button stores its own answer, the window hides, and closing puts the
+// title back (all but the save question).
+TEST_P(ConfirmTest, EachButtonAnswersAndTitleFollows)
+{
+    const Case &c = GetParam();
+    for (const QString &pressed : c.buttons) {
+        DocWindow doc;
+        ScriptedInteraction ui;
+        ConfirmWindow w(c.kind);
+        w.SetParent(&doc);
+        w.Initialise();
+        EXPECT_EQ(TitleText(&doc), QString::fromLatin1(c.titleWhileUp));
+        SetTitle(&doc, doc.MyTitle + QStringLiteral(" - Something else"));
+        ui.dialogScripts.push_back([pressed](QDialog *d) {
+            auto *b = d->findChild<QPushButton *>(pressed + QStringLiteral("Button"));
+            EXPECT_NE(b, nullptr);
+            b->click();
+            return d->result();
+        });
+        w.Show();
+        EXPECT_TRUE(ui.unexpected.isEmpty());
+        EXPECT_EQ(w.Answer(), pressed);
+        EXPECT_FALSE(w.isVisible());
+        w.Close();
+        EXPECT_EQ(TitleText(&doc), c.restoresTitle ? QStringLiteral("Household")
+                                                   : QStringLiteral("Household - Something else"));
+    }
+}
+
+// Return presses the default button; Escape answers nothing.
+TEST_P(ConfirmTest, ReturnAnswersDefaultEscapeNothing)
+{
+    const Case &c = GetParam();
+    ConfirmWindow w(c.kind);
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.Answer().isEmpty());
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(w.Answer(), QString::fromLatin1(c.defaultAnswer));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSeven, ConfirmTest, ::testing::ValuesIn(cases));
+
+TEST(ConfirmWindows, NamedMembersExposeTheirAnswerField)
+{
+    ClearTranCheck ct;
+    RestoreCheck rc;
+    SaveCheck sc;
+    ct.YesButton_Action();
+    rc.NoButton_Action();
+    sc.CancelButton_Action();
+    EXPECT_EQ(ct.ButtonPressed, QStringLiteral("Yes"));
+    EXPECT_EQ(rc.Button, QStringLiteral("No"));
+    EXPECT_EQ(sc.Button, QStringLiteral("Cancel"));
+    // Only the save question has a Cancel answer.
+    ClearYearCheck cy;
+    cy.CancelButton_Action();
+    EXPECT_TRUE(cy.ButtonPressed.isEmpty());
+}
+
+TEST(ConfirmWindows, TextsAsTheUserReadsThem)
+{
+    ClearTranCheck ct;
+    EXPECT_EQ(ct.windowTitle(), QStringLiteral("Clear Transactions"));
+    EXPECT_EQ(ct.text(QStringLiteral("ClearExplanation"))->text(),
+              QStringLiteral("   This will clear all the current year's transactions."));
+    SaveAsCheck sa;
+    EXPECT_EQ(sa.text(QStringLiteral("ClearAllText"))->text(), QStringLiteral("Save as ... Are you sure?"));
+    SaveCheck sc;
+    EXPECT_EQ(sc.windowTitle(), QStringLiteral("Coinharbor"));
+    EXPECT_EQ(sc.text(QStringLiteral("SaveText"))->text(), QStringLiteral("Do you wish to save changes?"));
+    EXPECT_TRUE(sc.button(QStringLiteral("YesButton"))->isDefault());
+    EXPECT_FALSE(sc.button(QStringLiteral("NoButton"))->isDefault());
+}
+
+TEST(ConfirmWindows, ClearTransactionsAndRestorePlaceThemselves)
+{
+    DocWindow doc;
+    doc.WinLeft = 300;
+    for (bool wide : {true, false}) {
+        TheApp().WideScreen = wide;
+        ClearTranCheck ct;
+        ct.SetParent(&doc);
+        ct.Initialise();
+        EXPECT_EQ(ct.pos(), QPoint(wide ? 440 : 390, 75));
+        RestoreCheck rc;
+        rc.SetParent(&doc);
+        rc.Initialise();
+        EXPECT_EQ(rc.pos(), QPoint(420, 75));
+    }
+}
+
+TEST(ConfirmWindows, OpenLinesGoToTheDebugLog)
+{
+    DebugLog::instance().clear();
+    DebugLog::instance().setDebugging(true);
+    {
+        ClearDefines cd;
+        cd.show();
+        SaveAsCheck sa;   // writes no line
+        sa.show();
+        QCoreApplication::processEvents();
+    }
+    DebugLog::instance().setDebugging(false);
+    EXPECT_TRUE(DebugLog::instance().lines().contains(QStringLiteral("ClearDefines.Open")));
+    for (const QString &line : DebugLog::instance().lines())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("SaveAsCheck")));
+}
+
+} // namespace
