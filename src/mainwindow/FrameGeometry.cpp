@@ -1,0 +1,164 @@
+#include "mainwindow/FrameGeometry.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace FrameGeometry {
+
+int LimitSplitter(int centre, int height)
+{
+    if (centre < 170)
+        centre = 170;
+    if (centre > height - 207)
+        centre = height - 207;
+    return centre;
+}
+
+OpenPlacement PlaceOnOpen(int screenWidth, int screenHeight, int storedHeight, int storedCentre,
+                          bool debugging)
+{
+    OpenPlacement p;
+    p.height = storedHeight;
+    p.centre = storedCentre;
+    if (p.height == 0) {
+        p.height = screenHeight - 90;
+        if (p.centre == 0)
+            p.centre = int(p.height / 3.0);
+    }
+    // A stored height larger than the screen, or smaller than the window's
+    // own minimum, is brought into range.
+    const int most = std::max(kMinHeight, screenHeight - 90);
+    p.height = std::clamp(p.height, kMinHeight, most);
+    p.left = screenWidth < 800 ? 0 : int((screenWidth - 752) / 2.0);
+    if (debugging && p.left < 300)
+        p.left = 300;
+    return p;
+}
+
+int SplitterAfterResize(int h, int centre, bool loaded)
+{
+    const double third = h / 3.0;
+    if (h > 300 && third + 50 < centre && centre > 185 && loaded) {
+        while (third + 50 < centre)
+            centre -= 17;
+    }
+    if (centre + 20 < third + 50 && loaded) {
+        while (centre + 20 < third + 50)
+            centre += 17;
+    }
+    return centre;
+}
+
+const QVector<WidthRow> &WidthTable()
+{
+    static const QVector<WidthRow> rows = [] {
+        QVector<WidthRow> r;
+        auto n = [&r](const char *c, const char *p, int w, int nn) {
+            r.push_back({QString::fromLatin1(c), QString::fromLatin1(p), w, nn, 0, 0, {}, {}});
+        };
+        auto line = [&r](const char *c, int w1, int w2, int n1, int n2) {
+            r.push_back({QString::fromLatin1(c), QStringLiteral("x1x2"), w1, n1, w2, n2, {}, {}});
+        };
+        auto text = [&r](const char *c, const char *p, const char *w, const char *nn) {
+            r.push_back({QString::fromLatin1(c), QString::fromLatin1(p), 0, 0, 0, 0,
+                         QString::fromLatin1(w), QString::fromLatin1(nn)});
+        };
+        n("ScreenTriangle", "facing", 1, 0);
+        n("ScreenTriangle", "left", 780, 660);
+        n("ELine", "x2", 655, 595);
+        n("MainTabPanel", "left", 118, 63);
+        n("VersionT", "left", 118, 63);
+        n("DataT", "left", 575, 515);
+        n("TLine2", "x2", 408, 338);
+        n("TLine4", "x1", 412, 352);
+        n("TLine4", "x2", 776, 646);
+        line("HLine2", 380, 410, 320, 350);
+        line("HLine4", 380, 410, 320, 350);
+        line("HLine6", 380, 410, 320, 350);
+        n("ViewTabPanel", "width", 786, 666);
+        n("TransListBox", "width", 777, 657);
+        text("TransListBox", "columns", "28,75,200,100,120,120,119,0,0,0,0",
+             "28,75,150,100,50,120,118,16,0,0,0");
+        text("TransListBox", "headings", "Debit|Credit", "Type|Amount");
+        n("AVYear", "left", 652, 542);
+        n("AVYearLabel", "left", 605, 495);
+        n("InitialText", "left", 560, 440);
+        n("InitialField", "left", 653, 533);
+        n("FinalField", "left", 653, 533);
+        n("FinalText", "left", 554, 444);
+        n("CSYear", "left", 652, 542);
+        n("CSYLabel", "left", 605, 495);
+        n("CatTabPanel", "left", 137, 93);
+        n("TotTitle", "left", 204, 166);
+        n("TotField", "left", 244, 206);
+        n("AveTitle", "left", 356, 316);
+        n("AveField", "left", 386, 346);
+        n("YTDTitle", "left", 499, 451);
+        n("YTDField", "left", 534, 489);
+        n("MSYear", "left", 652, 542);
+        n("MSYLabel", "left", 605, 495);
+        n("MonthLB", "left", 104, 44);
+        n("GTText", "left", 220, 160);
+        n("BTotalField", "left", 309, 249);
+        n("MTotalField", "left", 434, 374);
+        n("YTotalField", "left", 559, 499);
+        n("CMYear", "left", 652, 542);
+        n("CMYLabel", "left", 605, 495);
+        n("BackButton", "left", 650, 540);
+        n("BackText", "left", 605, 495);
+        n("CatTListBox", "width", 750, 630);
+        text("CatTListBox", "columns", "75,200,100,120,120,119,16,0,0,0,0",
+             "75,150,100,50,120,119,16,0,0,0,0");
+        text("CatTListBox", "headings", "Debit|Credit", "Type|Amount");
+        return r;
+    }();
+    return rows;
+}
+
+QString FullMonthName(int month)
+{
+    static const char *names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+    if (month < 1 || month > 12)
+        return {};
+    return QStringLiteral("   ") + QString::fromLatin1(names[month - 1]);
+}
+
+QString ShortMonthName(int month)
+{
+    static const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (month < 1 || month > 12)
+        return {};
+    return QStringLiteral("   ") + QString::fromLatin1(names[month - 1]);
+}
+
+int CounterMonth(int i)
+{
+    if (i >= 1 && i <= 12)
+        return i;
+    if (i >= 13 && i <= 23)
+        return i - 12;
+    return 0;
+}
+
+QPixmap DrawnForwardArrow()
+{
+    QPixmap pm(16, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(1, 4);
+    path.lineTo(9, 4);
+    path.lineTo(9, 0.5);
+    path.lineTo(15, 6);
+    path.lineTo(9, 11.5);
+    path.lineTo(9, 8);
+    path.lineTo(1, 8);
+    path.closeSubpath();
+    p.fillPath(path, QColor(0x40, 0x40, 0x40));
+    return pm;
+}
+
+} // namespace FrameGeometry

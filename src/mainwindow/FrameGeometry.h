@@ -1,0 +1,67 @@
+#pragma once
+// The figures of the main window's layout as plain functions, so the rules
+// can be checked without a window: where the splitter may stand, where a new
+// window goes, how a resize moves the splitter, and the wide and narrow
+// horizontal layout.
+
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+
+namespace FrameGeometry {
+
+// Splitter limits of the layout: at least 170, at most H - 207; the upper
+// limit comes last and wins on a short window.
+int LimitSplitter(int centre, int height);
+
+struct OpenPlacement {
+    int height = 0;    // H after the open event
+    int centre = 0;    // C after the open event (before the layout's limits)
+    int left = 0;      // the window's left edge
+};
+// The open event's choice of height, splitter and left edge. A stored height
+// is kept within the screen (screen height - 90, the room a first window
+// takes) and the window's own minimum (410), so no control ends up with a
+// negative height.
+OpenPlacement PlaceOnOpen(int screenWidth, int screenHeight, int storedHeight, int storedCentre,
+                          bool debugging);
+
+// Smallest and largest content height a main window takes from the stored value.
+constexpr int kMinHeight = 410;
+
+// The splitter after a loaded window was resized to height h: pulled towards
+// a third of the height in steps of 17 (see the resize handler).
+int SplitterAfterResize(int h, int centre, bool loaded);
+
+// One row of the horizontal layout: a control, what is set, and the values
+// in wide and narrow mode. For column widths and headings the text columns
+// are used.
+struct WidthRow {
+    QString control;
+    QString property;   // "facing", "left", "width", "x1", "x2", "x1x2", "columns", "headings"
+    int wide = 0;
+    int narrow = 0;
+    int wide2 = 0;      // second value for "x1x2"
+    int narrow2 = 0;
+    QString wideText;
+    QString narrowText;
+};
+// The rows in the order they are applied.
+const QVector<WidthRow> &WidthTable();
+
+constexpr int kWideWidth = 796;
+constexpr int kNarrowWidth = 676;
+
+// The full and short month names shown in the view popups ("   January",
+// "   Jan"); month 1..12.
+QString FullMonthName(int month);
+QString ShortMonthName(int month);
+// The calendar month (1..12) that counter value i of the popups stands for
+// (1..12 itself, 13..23 the month i - 12); 0 for none.
+int CounterMonth(int i);
+
+// A right-pointing arrow, drawn, for when the picture file is missing from
+// the resources folder.
+QPixmap DrawnForwardArrow();
+
+} // namespace FrameGeometry

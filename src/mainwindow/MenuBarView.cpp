@@ -1,0 +1,161 @@
+#include "mainwindow/MenuBarView.h"
+
+#include "app/core/App.h"
+#include "mainwindow/Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+// "Cmd+S" is the primary command modifier with S: Ctrl here.
+QKeySequence shortcutOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QString t = text;
+    t.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    return QKeySequence(t);
+}
+}
+
+MenuBarView::MenuBarView(QMenuBar *bar, std::function<void(const QString &)> onCommand,
+                         std::function<void()> beforeShow)
+    : QObject(bar), m_bar(bar), m_onCommand(std::move(onCommand)),
+      m_beforeShow(std::move(beforeShow))
+{
+    m_bar->setNativeMenuBar(false);
+    MenuItem &root = Menu::instance().bar();
+    for (int i = 0; i < root.Count(); ++i) {
+        MenuItem *top = root.Item(i);
+        QMenu *m = m_bar->addMenu(top->Text);
+        m->setObjectName(top->Name);
+        m->menuAction()->setObjectName(top->Name);
+        m_menus[top->Name] = m;
+        m_actions[top->Name] = m->menuAction();
+        connect(m, &QMenu::aboutToShow, this, [this, name = top->Name] {
+            if (m_beforeShow)
+                m_beforeShow();
+            if (name == QLatin1String("WindowMenu"))
+                fillWindowMenu();
+        });
+        build(*top, m);
+    }
+    connect(&TheApp(), &App::windowMenuChanged, this, &MenuBarView::fillWindowMenu);
+    fillWindowMenu();
+}
+
+void MenuBarView::build(MenuItem &item, QMenu *into)
+{
+    for (int i = 0; i < item.Count(); ++i) {
+        MenuItem *child = item.Item(i);
+        if (child->isSeparator()) {
+            QAction *sep = into->addSeparator();
+            sep->setObjectName(child->Name);
+            m_actions[child->Name] = sep;
+            continue;
+        }
+        if (child->hasChildren() || child->Name == QLatin1String("FileSelect")) {
+            QMenu *sub = into->addMenu(child->Text);
+            sub->setObjectName(child->Name);
+            sub->menuAction()->setObjectName(child->Name);
+            m_menus[child->Name] = sub;
+            m_actions[child->Name] = sub->menuAction();
+            build(*child, sub);
+            continue;
+        }
+        QAction *a = into->addAction(child->Text);
+        a->setObjectName(child->Name);
+        a->setShortcut(shortcutOf(child->Shortcut));
+        a->setShortcutContext(Qt::WindowShortcut);
+        switch (child->Kind) {
+        case MenuItemKind::About: a->setMenuRole(QAction::AboutRole); break;
+        case MenuItemKind::Preferences: a->setMenuRole(QAction::PreferencesRole); break;
+        case MenuItemKind::Quit: a->setMenuRole(QAction::QuitRole); break;
+        default: a->setMenuRole(QAction::NoRole); break;
+        }
+        connect(a, &QAction::triggered, this, [this, name = child->Name] {
+            if (m_onCommand)
+                m_onCommand(name);
+        });
+        m_actions[child->Name] = a;
+    }
+}
+
+QAction *MenuBarView::action(const QString &name) const
+{
+    auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QMenu *MenuBarView::menu(const QString &name) const
+{
+    auto it = m_menus.find(name);
+    return it == m_menus.end() ? nullptr : it->second;
+}
+
+void MenuBarView::sync(const std::function<bool(const QString &)> &isBound)
+{
+    Menu &model = Menu::instance();
+    for (auto &[name, action] : m_actions) {
+        MenuItem *item = model.find(name);
+        if (!item)
+            continue;
+        if (item->isSeparator())
+            continue;
+        // Menu titles stay available: a menu opens whenever one of its entries
+        // may be chosen, and the entries carry the real state.
+        if (item->parentItem() == &model.bar()) {
+            action->setEnabled(true);
+            continue;
+        }
+        const bool container = item->hasChildren() || name == QLatin1String("FileSelect")
+                               || name == QLatin1String("FileImport")
+                               || name == QLatin1String("FileExport");
+        const bool bound = container || isBound(name);
+        action->setEnabled(item->Enabled && bound);
+    }
+    rebuildYears();
+}
+
+void MenuBarView::rebuildYears()
+{
+    QMenu *sub = menu(QStringLiteral("FileSelect"));
+    MenuItem *select = Menu::instance().find(QStringLiteral("FileSelect"));
+    if (!sub || !select)
+        return;
+    sub->clear();
+    for (int i = 0; i < select->Count(); ++i) {
+        MenuItem *year = select->Item(i);
+        QAction *a = sub->addAction(year->Text);
+        a->setObjectName(year->Name);
+        a->setEnabled(year->Enabled && bool(year->OwnAction));
+        // Look the entry up again when chosen: the submenu may have been
+        // rebuilt meanwhile, and a stale entry must do nothing.
+        connect(a, &QAction::triggered, this, [this, text = year->Text] {
+            MenuItem *sel = Menu::instance().find(QStringLiteral("FileSelect"));
+            for (int k = 0; sel && k < sel->Count(); ++k) {
+                MenuItem *y = sel->Item(k);
+                if (y->Text == text && y->Enabled && y->OwnAction) {
+                    y->OwnAction();
+                    return;
+                }
+            }
+        });
+    }
+}
+
+QStringList MenuBarView::yearTexts() const
+{
+    QStringList out;
+    if (QMenu *sub = menu(QStringLiteral("FileSelect")))
+        for (QAction *a : sub->actions())
+            out << a->text();
+    return out;
+}
+
+void MenuBarView::fillWindowMenu()
+{
+    if (QMenu *w = menu(QStringLiteral("WindowMenu")))
+        TheApp().FillWindowMenu(w);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A square button that shows an icon picture and no caption. The icon can be
+// moved down inside the button by a number of pixels.
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+class BevelButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit BevelButton(QWidget *parent = nullptr);
+
+    // A null picture shows no icon; the button keeps working.
+    void setIconPicture(const QPixmap &picture);
+    QPixmap iconPicture() const { return m_picture; }
+    void setIconVerticalOffset(int pixels);
+    int iconVerticalOffset() const { return m_iconDy; }
+    void setTextSize(int points);
+
+signals:
+    void action();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPixmap m_picture;
+    int m_iconDy = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// A plain drawing surface: its paint handler draws into the given painter
+// after the background has been erased. refresh() asks for a repaint.
+
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget *parent = nullptr);
+
+    std::function<void(QPainter &)> onPaint;
+    void refresh() { update(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};

@@ -1,0 +1,594 @@
+#include "platform/ListBox.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace {
+constexpr int kRowMimeTag = 0x4C42;   // marks our own drag data
+const char *kRowMime = "application/x-coinharbor-listbox-row";
+}
+
+// ---------------------------------------------------------------------------
+// Model: rows of cells, plus per-column settings. Rows appended since the view
+// last heard of them are "pending": they are stored, but rowCount() reports
+// only the committed ones until flush() tells the view in one notification.
+// ---------------------------------------------------------------------------
+class ListBoxModel : public QAbstractTableModel {
+public:
+    struct Row {
+        QStringList cells;
+        QVector<bool> checks;   // by column; grows on demand
+    };
+    struct Column {
+        QString heading;
+        ListBox::Align align = ListBox::Align::Default;
+        int offset = 0;
+        ListBox::ColumnType type = ListBox::ColumnType::Text;
+    };
+
+    explicit ListBoxModel(ListBox *owner) : QAbstractTableModel(owner), m_owner(owner) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_committed;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const Row &r = m_rows[index.row()];
+        const Column &c = m_columns[index.column()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
+        case Qt::CheckStateRole:
+            if (c.type != ListBox::ColumnType::CheckBox)
+                return {};
+            return isChecked(r, index.column()) ? Qt::Checked : Qt::Unchecked;
+        case Qt::TextAlignmentRole:
+            switch (c.align) {
+            case ListBox::Align::Center:
+                return int(Qt::AlignCenter);
+            case ListBox::Align::Right:
+            case ListBox::Align::Decimal:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        // Only the user's click on a check box comes this way.
+        if (role != Qt::CheckStateRole || !index.isValid())
+            return false;
+        Row &r = m_rows[index.row()];
+        setChecked(r, index.column(), value.toInt() == Qt::Checked);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        emit m_owner->cellAction(index.row(), index.column());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (!index.isValid())
+            return m_owner->m_dragReorder ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+        if (m_columns[index.column()].type == ListBox::ColumnType::CheckBox)
+            f |= Qt::ItemIsUserCheckable;
+        if (m_owner->m_dragReorder)
+            f |= Qt::ItemIsDragEnabled;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+            return m_columns[section].heading;
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
+
+    QMimeData *mimeData(const QModelIndexList &indexes) const override
+    {
+        if (indexes.isEmpty())
+            return nullptr;
+        auto *mime = new QMimeData;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << kRowMimeTag << indexes.first().row();
+        mime->setData(QString::fromLatin1(kRowMime), bytes);
+        return mime;
+    }
+
+    static bool isChecked(const Row &r, int column)
+    {
+        return column < r.checks.size() && r.checks[column];
+    }
+    static void setChecked(Row &r, int column, bool on)
+    {
+        if (column >= r.checks.size())
+            r.checks.resize(column + 1);
+        r.checks[column] = on;
+    }
+
+    void setColumnCount(int n)
+    {
+        flush();
+        if (n == m_columns.size())
+            return;
+        if (n > m_columns.size()) {
+            beginInsertColumns({}, int(m_columns.size()), n - 1);
+            m_columns.resize(n);
+            endInsertColumns();
+        } else {
+            beginRemoveColumns({}, n, int(m_columns.size()) - 1);
+            m_columns.resize(n);
+            endRemoveColumns();
+        }
+    }
+
+    void append(QStringList cells)
+    {
+        if (cells.isEmpty())
+            cells << QString();
+        m_rows.push_back(Row{std::move(cells), {}});
+        scheduleFlush();
+    }
+
+    void flush()
+    {
+        if (m_committed >= m_rows.size())
+            return;
+        beginInsertRows({}, m_committed, int(m_rows.size()) - 1);
+        m_committed = int(m_rows.size());
+        endInsertRows();
+    }
+
+    void scheduleFlush()
+    {
+        if (m_flushQueued)
+            return;
+        m_flushQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_flushQueued = false;
+            flush();
+        });
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_committed = 0;
+        endResetModel();
+    }
+
+    void removeAt(int row)
+    {
+        if (row < 0 || row >= m_rows.size())
+            return;
+        if (row >= m_committed) {
+            m_rows.remove(row);
+            return;
+        }
+        beginRemoveRows({}, row, row);
+        m_rows.remove(row);
+        --m_committed;
+        endRemoveRows();
+    }
+
+    void cellChanged(int row, int column, int role)
+    {
+        // Pending rows are not yet known to the view; nothing to repaint.
+        if (row < m_committed && column < m_columns.size()) {
+            const QModelIndex i = index(row, column);
+            emit dataChanged(i, i, {role});
+        }
+    }
+
+    bool move(int from, int to)
+    {
+        flush();
+        const int n = int(m_rows.size());
+        if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+            return false;
+        // Qt's destination is the index before which the row goes, counted
+        // before the move.
+        const int dest = to > from ? to + 1 : to;
+        beginMoveRows({}, from, from, {}, dest);
+        m_rows.move(from, to);
+        endMoveRows();
+        return true;
+    }
+
+    ListBox *m_owner;
+    QVector<Row> m_rows;
+    QVector<Column> m_columns;
+    int m_committed = 0;
+    bool m_flushQueued = false;
+};
+
+// ---------------------------------------------------------------------------
+// Decimal alignment: the decimal symbol stands at the right edge + offset.
+// ---------------------------------------------------------------------------
+class ListBoxDelegate : public QStyledItemDelegate {
+public:
+    ListBoxDelegate(ListBox *owner) : QStyledItemDelegate(owner), m_owner(owner) {}
+
+    QString decimal = QStringLiteral(".");
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const auto &col = m_owner->m_model->m_columns[index.column()];
+        if (col.align != ListBox::Align::Decimal || col.type == ListBox::ColumnType::CheckBox) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+        const QFontMetrics fm(opt.font);
+        const QRect r = opt.rect.adjusted(2, 0, -2, 0);
+        const int anchor = r.right() + col.offset;   // where the decimal symbol goes
+        const int dot = decimal.isEmpty() ? -1 : int(text.lastIndexOf(decimal));
+        int x;
+        if (dot >= 0)
+            x = anchor - fm.horizontalAdvance(text.left(dot));
+        else
+            x = anchor - fm.horizontalAdvance(text);
+        // Keep the text inside the cell when the offset would push it out.
+        const int w = fm.horizontalAdvance(text);
+        if (x + w > r.right())
+            x = r.right() - w;
+        if (x < r.left())
+            x = r.left();
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected
+                                              ? QPalette::HighlightedText
+                                              : QPalette::Text));
+        painter->drawText(QRect(x, r.top(), r.right() - x + 1, r.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+private:
+    ListBox *m_owner;
+};
+
+// ---------------------------------------------------------------------------
+
+ListBox::ListBox(QWidget *parent) : QTableView(parent)
+{
+    m_model = new ListBoxModel(this);
+    setModel(m_model);
+    setItemDelegate(new ListBoxDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+}
+
+ListBox::~ListBox() = default;
+
+void ListBox::setColumnCount(int count)
+{
+    m_model->setColumnCount(std::max(1, count));
+    applyWidths();
+}
+
+int ListBox::columnCount() const { return m_model->columnCount(); }
+
+void ListBox::setColumnWidths(const QString &widths)
+{
+    m_widthsText = widths;
+    m_widths.clear();
+    for (const QString &part : widths.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        m_widths.push_back(part.trimmed().toInt());
+    applyWidths();
+}
+
+void ListBox::applyWidths()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        if (c < m_widths.size()) {
+            const int w = m_widths[c];
+            setColumnHidden(c, w <= 0);
+            if (w > 0)
+                QTableView::setColumnWidth(c, w);
+        } else {
+            setColumnHidden(c, false);
+        }
+    }
+}
+
+int ListBox::columnWidth(int column) const
+{
+    if (column < 0 || column >= columnCount() || isColumnHidden(column))
+        return 0;
+    return QTableView::columnWidth(column);
+}
+
+void ListBox::setHasHeading(bool on) { horizontalHeader()->setVisible(on); }
+bool ListBox::hasHeading() const { return !horizontalHeader()->isHidden(); }
+
+void ListBox::setHeading(int column, const QString &text)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->m_columns[column].heading = text;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ListBox::heading(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->m_columns[column].heading : QString();
+}
+
+void ListBox::setColumnType(int column, ColumnType type)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->m_columns[column].type = type;
+    viewport()->update();
+}
+
+ListBox::ColumnType ListBox::columnType(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->m_columns[column].type
+                                                 : ColumnType::Text;
+}
+
+void ListBox::setColumnAlignment(int column, Align align)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (m_model->m_columns[column].align == align)
+        return;
+    m_model->m_columns[column].align = align;
+    viewport()->update();
+}
+
+ListBox::Align ListBox::columnAlignment(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->m_columns[column].align
+                                                 : Align::Default;
+}
+
+void ListBox::setColumnAlignmentOffset(int column, int pixels)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_model->m_columns[column].offset = pixels;
+    viewport()->update();
+}
+
+int ListBox::columnAlignmentOffset(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_model->m_columns[column].offset : 0;
+}
+
+void ListBox::setDecimalSymbol(const QString &symbol)
+{
+    static_cast<ListBoxDelegate *>(itemDelegate())->decimal = symbol;
+    viewport()->update();
+}
+
+void ListBox::setColumnSortable(int, bool) {}
+
+int ListBox::rowCount() const { return int(m_model->m_rows.size()); }
+
+int ListBox::addRow(const QString &firstCell)
+{
+    m_model->append(QStringList{firstCell});
+    return rowCount() - 1;
+}
+
+int ListBox::addRow(const QStringList &cells)
+{
+    m_model->append(cells);
+    return rowCount() - 1;
+}
+
+void ListBox::addRows(const QVector<QStringList> &rows)
+{
+    for (const QStringList &r : rows)
+        m_model->append(r);
+    m_model->flush();
+}
+
+void ListBox::removeRow(int row) { m_model->removeAt(row); }
+
+void ListBox::deleteAllRows() { m_model->clear(); }
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0)
+        return;
+    QStringList &cells = m_model->m_rows[row].cells;
+    while (cells.size() <= column)
+        cells << QString();
+    cells[column] = text;
+    m_model->cellChanged(row, column, Qt::DisplayRole);
+}
+
+QString ListBox::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0)
+        return {};
+    const QStringList &cells = m_model->m_rows[row].cells;
+    return column < cells.size() ? cells[column] : QString();
+}
+
+QStringList ListBox::rowCells(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_model->m_rows[row].cells : QStringList();
+}
+
+void ListBox::setCellCheck(int row, int column, bool checked)
+{
+    if (row < 0 || row >= rowCount() || column < 0)
+        return;
+    ListBoxModel::setChecked(m_model->m_rows[row], column, checked);
+    m_model->cellChanged(row, column, Qt::CheckStateRole);
+}
+
+bool ListBox::cellCheck(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0)
+        return false;
+    return ListBoxModel::isChecked(m_model->m_rows[row], column);
+}
+
+int ListBox::listIndex() const
+{
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    return cells.isEmpty() ? -1 : cells.first().row();
+}
+
+void ListBox::setListIndex(int row)
+{
+    flushPendingRows();
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        return;
+    }
+    selectRow(row);
+}
+
+QString ListBox::text() const { return cell(listIndex(), 0); }
+
+int ListBox::scrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ListBox::setScrollPosition(int row)
+{
+    flushPendingRows();
+    verticalScrollBar()->setValue(std::max(0, row));
+}
+
+void ListBox::setVerticalScrollBarShown(Qt::ScrollBarPolicy policy)
+{
+    setVerticalScrollBarPolicy(policy);
+}
+
+void ListBox::setDragReorderRows(bool on)
+{
+    m_dragReorder = on;
+    setDragEnabled(on);
+    setAcceptDrops(on);
+    viewport()->setAcceptDrops(on);
+    setDropIndicatorShown(on);
+    setDragDropMode(on ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragDropOverwriteMode(false);
+}
+
+bool ListBox::reorderRow(int from, int to)
+{
+    flushPendingRows();
+    const int n = rowCount();
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return false;
+    if (onDragReorderRows && onDragReorderRows(from, to))
+        return true;
+    if (!m_model->move(from, to))
+        return false;
+    selectRow(to);
+    emit rowsReordered(from, to);
+    return true;
+}
+
+void ListBox::flushPendingRows() { m_model->flush(); }
+
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && event->button() == Qt::LeftButton) {
+        const QRect r = visualRect(i);
+        const QPoint p = event->position().toPoint();
+        emit cellClick(i.row(), i.column(), p.x() - r.left(), p.y() - r.top());
+    }
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClick();
+}
+
+void ListBox::dropEvent(QDropEvent *event)
+{
+    if (!m_dragReorder || !event->mimeData()->hasFormat(QString::fromLatin1(kRowMime))) {
+        event->ignore();
+        return;
+    }
+    QByteArray bytes = event->mimeData()->data(QString::fromLatin1(kRowMime));
+    QDataStream in(&bytes, QIODevice::ReadOnly);
+    int tag = 0, from = -1;
+    in >> tag >> from;
+    if (tag != kRowMimeTag) {
+        event->ignore();
+        return;
+    }
+    // The row under the drop point is where the dragged row lands; below the
+    // last row it goes last.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    int to = at.isValid() ? at.row() : rowCount() - 1;
+    reorderRow(from, to);
+    // The model is already in its new order: stop the view from removing the
+    // source row a second time.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+void ListBox::showEvent(QShowEvent *event)
+{
+    flushPendingRows();
+    QTableView::showEvent(event);
+}

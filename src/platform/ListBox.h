@@ -1,0 +1,121 @@
+#pragma once
+// A list of text cells by row and column on a QTableView over a model of our
+// own. Every row keeps the cells written into it, also those beyond the shown
+// column count (the register keeps a balance in a cell past its last column),
+// so code can hand data from a fill to a later click without a side table.
+//
+// Column widths come as the comma-separated text the windows use
+// ("28,75,150,0"): a width of 0 hides its column. Columns with no width in the
+// text keep what they had.
+//
+// Appending is cheap: rows go into the model's store at once and the view is
+// told about them in one batch (at the next event-loop turn, or before any
+// call that needs the view in step), so tens of thousands of rows fill fast.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+#include <QVector>
+
+#include <functional>
+
+class ListBoxModel;
+
+class ListBox : public QTableView {
+    Q_OBJECT
+public:
+    enum class Align { Default, Left, Center, Right, Decimal };
+    enum class ColumnType { Text, CheckBox };
+
+    explicit ListBox(QWidget *parent = nullptr);
+    ~ListBox() override;
+
+    // ---- Columns -----------------------------------------------------------
+    void setColumnCount(int count);
+    int columnCount() const;
+    // "28,75,0,120": width per column from 0; 0 hides the column.
+    void setColumnWidths(const QString &widths);
+    QString columnWidths() const { return m_widthsText; }
+    int columnWidth(int column) const;     // 0 for a hidden column
+    void setHasHeading(bool on);
+    bool hasHeading() const;
+    void setHeading(int column, const QString &text);
+    QString heading(int column) const;
+    void setColumnType(int column, ColumnType type);
+    ColumnType columnType(int column) const;
+    void setColumnAlignment(int column, Align align);
+    Align columnAlignment(int column) const;
+    // Decimal alignment: the decimal symbol of the cell text stands at the
+    // column's right edge plus this many pixels (negative: left of the edge).
+    void setColumnAlignmentOffset(int column, int pixels);
+    int columnAlignmentOffset(int column) const;
+    // The decimal symbol decimal alignment looks for (default ".").
+    void setDecimalSymbol(const QString &symbol);
+    // Clicking a heading never sorts here; kept so fills read as they are written.
+    void setColumnSortable(int column, bool on);
+
+    // ---- Rows and cells ------------------------------------------------------
+    int rowCount() const;
+    // Appends a row whose cell 0 is text; returns its index.
+    int addRow(const QString &firstCell = QString());
+    int addRow(const QStringList &cells);
+    // Many rows at once (one notification of the view).
+    void addRows(const QVector<QStringList> &rows);
+    void removeRow(int row);
+    void deleteAllRows();
+    void setCell(int row, int column, const QString &text);   // any column >= 0
+    QString cell(int row, int column) const;                   // "" when never written
+    QStringList rowCells(int row) const;
+    void setCellCheck(int row, int column, bool checked);
+    bool cellCheck(int row, int column) const;
+
+    // ---- Selection and scrolling --------------------------------------------
+    int listIndex() const;                 // selected row, -1 for none
+    void setListIndex(int row);            // -1 clears the selection
+    // Cell 0 of the selected row ("" without a selection): what a one-cell
+    // value field shows.
+    QString text() const;
+    int scrollPosition() const;            // index of the top row shown
+    void setScrollPosition(int row);
+    void setVerticalScrollBarShown(Qt::ScrollBarPolicy policy);
+
+    // ---- Drag reordering ---------------------------------------------------------
+    void setDragReorderRows(bool on);
+    bool dragReorderRows() const { return m_dragReorder; }
+    // Moves row `from` so that it lands at index `to` (indexes of the list
+    // after the move), as a drop does. The handler runs first; when it returns
+    // true it has taken care of the rows itself and the list moves nothing.
+    // Returns whether the list changed or the handler took it.
+    bool reorderRow(int from, int to);
+    // Called with (from, to) before the list moves the row; may be empty.
+    std::function<bool(int from, int to)> onDragReorderRows;
+
+    // Tells the view about appended rows now rather than at the next turn of
+    // the event loop.
+    void flushPendingRows();
+
+signals:
+    // A click on a cell: row, column, x and y inside the cell.
+    void cellClick(int row, int column, int x, int y);
+    // The user toggled a check-box cell.
+    void cellAction(int row, int column);
+    void doubleClick();
+    // After a drag reordering (by drop or reorderRow) moved a row.
+    void rowsReordered(int from, int to);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class ListBoxModel;
+    friend class ListBoxDelegate;
+    void applyWidths();
+
+    ListBoxModel *m_model = nullptr;
+    QString m_widthsText;
+    QVector<int> m_widths;
+    bool m_dragReorder = false;
+};

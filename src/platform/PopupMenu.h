@@ -1,0 +1,37 @@
+#pragma once
+// A popup menu on QComboBox with the behaviour the windows rely on:
+//  - its change signal runs at once, on the caller's thread, whenever the
+//    selected index changes, whether the user or code changes it;
+//  - index -1 means nothing is selected;
+//  - appending rows never selects one (QComboBox selects row 0 on the first
+//    addItem) and emptying it is silent (QComboBox signals on clear());
+//  - setting the index it already has changes nothing and signals nothing.
+
+#include <QComboBox>
+#include <QStringList>
+
+class PopupMenu : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PopupMenu(QWidget *parent = nullptr);
+
+    void addRow(const QString &text);
+    void addRows(const QStringList &texts);
+    void deleteAllRows();
+    int rowCount() const { return count(); }
+    QString list(int row) const { return itemText(row); }
+
+    int listIndex() const { return currentIndex(); }
+    // Out-of-range indexes select nothing (-1).
+    void setListIndex(int index);
+    // Text of the selected row, "" for none.
+    QString text() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
+
+signals:
+    // The selection changed; the new index (-1 for none).
+    void change(int index);
+
+private:
+    void onIndexChanged(int index);
+    bool m_quiet = false;
+};
