@@ -1,0 +1,60 @@
+#include "app/Startup.h"
+
+#include "app/StartWindow.h"
+#include "app/core/App.h"
+#include "core/CCNumberFormat.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+void App_SetupNumberFormat()
+{
+    App &app = TheApp();
+    const CCNumberFormat &format = IntNumFormat();
+    if (!format.IsValid())
+        Interaction::current().message(
+            QStringLiteral("Problem with lookup of number format, using defaults instead"));
+    app.Offset = NumberFormatOffset(format);
+}
+
+void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
+{
+    App &app = TheApp();
+    AppDebug(QStringLiteral("App.Open called."));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    App_SetupNumberFormat();
+    app.Prefs.getPrefs();
+
+    int screenWidth = 0;
+    if (hooks.ScreenWidth)
+        screenWidth = hooks.ScreenWidth();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        screenWidth = screen->geometry().width();
+    if (screenWidth > 0 && screenWidth < 800)
+        app.WideScreen = false;   // the file keeps its value unless something else changes
+
+    if (hooks.Splash) {
+        hooks.Splash();
+    } else {
+        StartWindow splash;
+        splash.ShowModal();
+    }
+
+    // Documents handed over at launch wait for the splash, then open in the
+    // order given, each in its own window.
+    if (hooks.OpenDocument)
+        for (const QString &path : documents)
+            hooks.OpenDocument(path);
+
+    if (app.GetWindowCounter() >= 1) {
+        AppDebug(QStringLiteral("App.Open finished normally."));
+        return;
+    }
+    AppDebug(QStringLiteral("App.Open finished by calling NewDocument."));
+    if (hooks.NewDocument)
+        hooks.NewDocument();
+}

@@ -1,0 +1,111 @@
+#include "app/StartWindow.h"
+#include "app/Startup.h"
+#include "app/core/App.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(Splash, ClosesOnTheEleventhTickWithItsBarFull)
+{
+    StartWindow w;
+    EXPECT_EQ(w.windowTitle(), "Starting Coinharbor");
+    EXPECT_EQ(w.size(), QSize(240, 64));
+    EXPECT_EQ(w.StartTimer->interval(), 100);
+    w.show();
+    for (int tick = 1; tick <= 10; ++tick) {
+        w.StartTimer_Action();
+        EXPECT_TRUE(w.isVisible()) << tick;
+        EXPECT_EQ(w.StartProgressBar->value(), qMin(tick * 10, 100));
+    }
+    EXPECT_EQ(w.StartProgressBar->value(), 100);
+    w.StartTimer_Action();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Ticks(), 110);
+}
+
+TEST(Splash, ModalWaitLastsAboutASecondAndLetsEventsThrough)
+{
+    StartWindow w;
+    bool eventRan = false;
+    QTimer::singleShot(300, [&] { eventRan = w.isVisible(); });
+    QElapsedTimer clock;
+    clock.start();
+    w.ShowModal();
+    const qint64 ms = clock.elapsed();
+    EXPECT_TRUE(eventRan);
+    EXPECT_GE(ms, 1000);
+    EXPECT_LT(ms, 5000);
+    EXPECT_FALSE(w.isVisible());
+}
+
+namespace {
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App &app = TheApp();
+        app.ResetWindowList();
+        app.WideScreen = false;
+        app.Winsize = app.WinCentre = app.AutoSize = 0;
+        app.DirtyPrefs = false;
+        hooks.Splash = [this] { ++splashes; };
+        hooks.ScreenWidth = [this] { return screenWidth; };
+        hooks.NewDocument = [this] { ++searches; };
+    }
+    void TearDown() override { TheApp().ResetWindowList(); }
+    void writeWidePrefs()
+    {
+        QFile f(QDir(folders.preferences()).filePath("Coinharbor Prefs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Preferences::Encode({330, 250, 600, true}));
+    }
+
+    ScopedTestFolders folders;
+    ScriptedInteraction ui;
+    StartupHooks hooks;
+    int splashes = 0;
+    int searches = 0;
+    int screenWidth = 1280;
+};
+} // namespace
+
+TEST_F(Startup, NarrowScreenForcesNarrowModeWithoutMarkingPreferences)
+{
+    writeWidePrefs();
+    screenWidth = 799;
+    App_Event_Open({}, hooks);
+    EXPECT_FALSE(TheApp().WideScreen);
+    EXPECT_FALSE(TheApp().DirtyPrefs);
+    EXPECT_EQ(TheApp().WinCentre, 250);
+
+    screenWidth = 800;
+    App_Event_Open({}, hooks);
+    EXPECT_TRUE(TheApp().WideScreen);
+}
+
+TEST_F(Startup, SearchRunsOnlyWhenNoDocumentWasHandedOver)
+{
+    App_Event_Open({}, hooks);
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(searches, 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(TheApp().Offset == -30 || TheApp().Offset == -42 || TheApp().Offset == -48);
+
+    QStringList opened;
+    QWidget doc;
+    hooks.OpenDocument = [&](const QString &path) {
+        opened << path;
+        if (TheApp().GetWindowCounter() == 0)
+            TheApp().AddWindow(&doc, path);
+    };
+    App_Event_Open({"/tmp/a.xml", "/tmp/b.xml"}, hooks);
+    EXPECT_EQ(opened, (QStringList{"/tmp/a.xml", "/tmp/b.xml"}));
+    EXPECT_EQ(searches, 1);
+}
