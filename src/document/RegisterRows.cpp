@@ -1,0 +1,321 @@
+#include "document/RegisterRows.h"
+
+#include "document/CoinhrbrData.h"
+#include "document/ShortDate.h"
+
+#include <QHash>
+
+namespace ViewText {
+
+QString KindMark(bool expense, bool transfer)
+{
+    if (expense)
+        return QStringLiteral("   Exp");
+    if (transfer)
+        return QStringLiteral("   Xfr");
+    return QStringLiteral("   Inc");
+}
+
+QStringList AccountListHeadings()
+{
+    return {QStringLiteral("Number"), QStringLiteral("Description"), QStringLiteral("Initial")};
+}
+
+QStringList CatListHeadings()
+{
+    return {QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("Monthly Budget"),
+            QStringLiteral(" ")};
+}
+
+QStringList TransListHeadings(bool wide)
+{
+    return {QStringLiteral("OK"),
+            QStringLiteral("Date"),
+            QStringLiteral("Description"),
+            QStringLiteral("Category"),
+            wide ? QStringLiteral("Debit") : QStringLiteral("Type"),
+            wide ? QStringLiteral("Credit") : QStringLiteral("Amount"),
+            QStringLiteral("Balance"),
+            QStringLiteral(" "),
+            QStringLiteral("Index"),
+            QStringLiteral("YYMMDD"),
+            QStringLiteral("Acnt #"),
+            QString()};
+}
+
+QStringList CatTListHeadings(bool wide)
+{
+    return {QStringLiteral("Date"),
+            QStringLiteral("Description"),
+            QStringLiteral("Category"),
+            wide ? QStringLiteral("Debit") : QStringLiteral("Type"),
+            wide ? QStringLiteral("Credit") : QStringLiteral("Amount"),
+            QStringLiteral("Total"),
+            QStringLiteral(" "),
+            QString(),
+            QStringLiteral("YYMMDD"),
+            QStringLiteral("Acnt #"),
+            QString()};
+}
+
+QStringList CategoryLBHeadings()
+{
+    return {QStringLiteral("Month"), QStringLiteral("Total"), QStringLiteral("Difference"),
+            QStringLiteral("Year-to-date total")};
+}
+
+QStringList MonthLBHeadings()
+{
+    return {QStringLiteral("Category"), QStringLiteral("Type"), QStringLiteral("Budget"),
+            QStringLiteral("Total - Month"), QStringLiteral(" Total - YTD")};
+}
+
+QList<int> TransListWidths(bool wide)
+{
+    if (wide)
+        return {28, 75, 200, 100, 120, 120, 119, 0, 0, 0, 0};
+    return {28, 75, 150, 100, 50, 120, 118, 16, 0, 0, 0};
+}
+
+QList<int> CatTListWidths(bool wide)
+{
+    if (wide)
+        return {75, 200, 100, 120, 120, 119, 16, 0, 0, 0, 0};
+    return {75, 150, 100, 50, 120, 119, 16, 0, 0, 0, 0};
+}
+
+} // namespace ViewText
+
+QList<QStringList> AccountListRows(const CoinhrbrData &doc)
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i) {
+        const Bank &a = doc.Accounts[i];
+        rows.append({a.Number, a.Description, a.Initial.FormatValue(true)});
+    }
+    return rows;
+}
+
+QList<QStringList> CategoryListRows(const CoinhrbrData &doc)
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i) {
+        const Category &c = doc.Categories[i];
+        rows.append({ViewText::KindMark(c.Expense, c.Transfer), c.Description,
+                     c.Budget.Positive() ? c.Budget.FormatValue(true) : QStringLiteral(" "), QString(),
+                     QString()});
+    }
+    return rows;
+}
+
+QStringList AccountMenuRows(const CoinhrbrData &doc)
+{
+    QStringList rows{ViewText::AllAccounts};
+    for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i)
+        rows.append(doc.Accounts[i].Number);
+    return rows;
+}
+
+namespace {
+
+// The register's category cell: the description of the first category whose
+// key is Kind + 1, as GetCatIndex finds it; looked up once per fill.
+class CategoryNames {
+public:
+    explicit CategoryNames(const CoinhrbrData &doc)
+    {
+        const int count = std::min(doc.CategoryCount, int(doc.Categories.size()) - 1);
+        m_names.reserve(count);
+        for (int i = 1; i <= count; ++i) {
+            const Category &c = doc.Categories[i];
+            if (!m_names.contains(c.CatNo))
+                m_names.insert(c.CatNo, c.Description);
+        }
+    }
+    // Empty when the category no longer exists.
+    QString forKind(int kind) const { return m_names.value(kind + 1); }
+
+private:
+    QHash<int, QString> m_names;
+};
+
+// Texts that repeat across the rows of one fill (dates, date keys, small
+// numbers) are made once and shared; a year has a few hundred distinct dates.
+class TextCache {
+public:
+    explicit TextCache(const ShortDateFormat &dates) : m_dates(dates) {}
+
+    const QString &date(const Transaction &t) { return dated(t).first; }
+    const QString &dateKey(const Transaction &t) { return dated(t).second; }
+    const QString &number(int value)
+    {
+        auto it = m_numbers.find(value);
+        if (it == m_numbers.end())
+            it = m_numbers.insert(value, QString::number(value));
+        return it.value();
+    }
+
+    // Amount text of an entry's amount; entries repeat their amounts often.
+    const QString &amount(const Money &m)
+    {
+        const qint64 cents = m.totalCents();
+        auto it = m_amounts.find(cents);
+        if (it == m_amounts.end())
+            it = m_amounts.insert(cents, m.FormatValue(true));
+        return it.value();
+    }
+
+private:
+    const QPair<QString, QString> &dated(const Transaction &t)
+    {
+        if (t.Year == m_lastYear && t.Month == m_lastMonth && t.Day == m_lastDay)
+            return *m_last;
+        auto it = m_datesSeen.find({t.Year, t.Month, t.Day});
+        if (it == m_datesSeen.end())
+            it = m_datesSeen.insert({t.Year, t.Month, t.Day},
+                                    {m_dates.format(t.Day, t.Month, t.Year),
+                                     CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day)});
+        m_lastYear = t.Year;
+        m_lastMonth = t.Month;
+        m_lastDay = t.Day;
+        m_last = &it.value();
+        return *m_last;
+    }
+
+    struct DateKey {
+        int y, m, d;
+        bool operator==(const DateKey &o) const { return y == o.y && m == o.m && d == o.d; }
+    };
+    friend size_t qHash(const DateKey &k, size_t seed) { return qHashMulti(seed, k.y, k.m, k.d); }
+
+    const ShortDateFormat &m_dates;
+    QHash<DateKey, QPair<QString, QString>> m_datesSeen;
+    QHash<int, QString> m_numbers;
+    QHash<qint64, QString> m_amounts;
+    int m_lastYear = 0, m_lastMonth = 0, m_lastDay = 0;
+    const QPair<QString, QString> *m_last = nullptr;
+};
+
+} // namespace
+
+AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
+{
+    AccountRegister reg;
+    const int accounts = std::min(doc.AccountCount, int(doc.Accounts.size()) - 1);
+    // A popup index beyond the accounts (a filter saved for an account that
+    // is gone) shows all accounts.
+    if (menuIndex >= 1 && menuIndex <= accounts) {
+        reg.AccountPosition = menuIndex;
+        reg.SelectionKey = doc.Accounts[menuIndex].BankNo;
+    }
+    const int key = reg.SelectionKey;
+
+    Money balance;
+    if (key == 0) {
+        for (int i = 1; i <= accounts; ++i)
+            balance.Add(doc.Accounts[i].Initial);
+    } else {
+        const Bank &account = doc.Accounts[reg.AccountPosition];
+        balance.Add(account.Initial);
+        reg.DescrText = account.Description;
+    }
+    reg.StartBalance = balance;
+    reg.InitialText = balance.FormatValue(true);
+    reg.InitialMoneyText = balance.SaveValue();
+    reg.HideWhileFilling = doc.EntryCount > 10;
+
+    const ShortDateFormat dates = ShortDateFormat::fromLocale(doc.DateLocale());
+    const CategoryNames categories(doc);
+    TextCache texts(dates);
+    const QString blank = QStringLiteral(" ");
+    const QString expenseMark = ViewText::KindMark(true, false);
+    const QString transferMark = ViewText::KindMark(false, true);
+    const QString incomeMark = ViewText::KindMark(false, false);
+
+    const int entries = std::min(doc.EntryCount, int(doc.Ledger.size()) - 1);
+    reg.Rows.reserve(key == 0 ? entries : entries / 2);
+    for (int p = 1; p <= entries; ++p) {
+        const Transaction &t = doc.Ledger[p];
+        if (!(key == 0 || t.AccountNo == key || (t.ToAccount == key && t.Transfer)))
+            continue;
+
+        RegisterRow &row = reg.Rows.emplace_back();
+        row.LedgerIndex = p;
+        row.Checked = t.OKTick;
+        auto &cell = row.Cells;
+        cell[0] = blank;
+        cell[1] = texts.date(t);
+        cell[2] = t.Description;
+        cell[3] = categories.forKind(t.Kind);
+
+        const QString &amountText = texts.amount(t.Amount);
+        if (!wide) {
+            if (t.Expense) {
+                cell[4] = expenseMark;
+                balance.Subtract(t.Amount);
+            } else if (t.Transfer) {
+                cell[4] = transferMark;
+                if (t.AccountNo == key)
+                    balance.Subtract(t.Amount);
+                if (t.ToAccount == key)
+                    balance.Add(t.Amount);
+            } else {
+                cell[4] = incomeMark;
+                balance.Add(t.Amount);
+            }
+            cell[5] = amountText;
+        } else {
+            const bool positive = t.Amount.Positive();
+            auto negated = [&t]() {
+                Money m;
+                m.Subtract(t.Amount);
+                return m.FormatValue(true);
+            };
+            // Money leaving the account: Debit for a positive amount,
+            // otherwise its opposite under Credit; money entering the reverse.
+            auto outgoing = [&]() {
+                balance.Subtract(t.Amount);
+                if (positive)
+                    cell[4] = amountText;
+                else
+                    cell[5] = negated();
+            };
+            auto incoming = [&]() {
+                balance.Add(t.Amount);
+                if (positive)
+                    cell[5] = amountText;
+                else
+                    cell[4] = negated();
+            };
+            if (t.Expense) {
+                outgoing();
+            } else if (t.Transfer) {
+                if (key == 0 || t.AccountNo == key)
+                    outgoing();
+                if (key == 0 || t.ToAccount == key)
+                    incoming();
+            } else {
+                incoming();
+            }
+        }
+
+        row.Balance = balance;
+        cell[6] = balance.FormatValue(true);
+        cell[7] = texts.number(t.Kind);
+        cell[8] = QString::number(p);
+        cell[9] = texts.dateKey(t);
+        cell[10] = texts.number(t.AccountNo);
+        cell[11] = texts.number(t.Month);
+        cell[12] = balance.SaveValue();
+    }
+
+    reg.FinalBalance = balance;
+    reg.FinalText = balance.FormatValue(true);
+    return reg;
+}
+
+void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg)
+{
+    doc.Initial = reg.InitialMoneyText;
+    doc.TransDisplay = reg.LastRow();
+}

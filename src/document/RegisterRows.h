@@ -1,0 +1,98 @@
+#pragma once
+// What the main window shows of a loaded year, as plain text rows computed
+// from the document: the account list, the category list, the account popup,
+// the headings of the view lists and the account register with its running
+// balance. The window only writes these texts into its controls; every figure
+// comes from Money values, never from a text shown before.
+
+#include "core/Money.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class CoinhrbrData;
+
+namespace ViewText {
+
+inline const QString AllAccounts = QStringLiteral("All Accounts");
+
+// Kind mark of a category or entry, Expense tested first: "   Exp", "   Xfr", "   Inc".
+QString KindMark(bool expense, bool transfer);
+
+// ---- Headings of the view lists --------------------------------------------
+// AccountListBox columns 0..2.
+QStringList AccountListHeadings();        // "Number", "Description", "Initial"
+// CatListBox columns 0..3 (column 4 has none).
+QStringList CatListHeadings();            // "Type", "Description", "Monthly Budget", " "
+// TransListBox columns 0..11; 4 and 5 depend on the mode ("Type"/"Amount"
+// narrow, "Debit"/"Credit" wide); column 11 has none (empty text).
+QStringList TransListHeadings(bool wide);
+// CatTListBox columns 0..10; 3 and 4 depend on the mode; 7 and 10 have none.
+QStringList CatTListHeadings(bool wide);
+// CategoryLB columns 0..3 (the neutral headings), MonthLB columns 0..4.
+QStringList CategoryLBHeadings();
+QStringList MonthLBHeadings();
+// Column widths of the two mode-dependent lists, columns 0..10.
+QList<int> TransListWidths(bool wide);
+QList<int> CatTListWidths(bool wide);
+
+} // namespace ViewText
+
+// ---- Definition lists ------------------------------------------------------------
+// Row r shows the record at position r + 1.
+
+// AccountListBox: Number, Description, Initial as full amount text.
+QList<QStringList> AccountListRows(const CoinhrbrData &doc);
+// CatListBox: kind mark, Description, Budget as full amount text when it is
+// Positive (else " "), then two empty cells (columns 3 and 4).
+QList<QStringList> CategoryListRows(const CoinhrbrData &doc);
+// AccountMenu: "All Accounts", then the Number of every account in order.
+QStringList AccountMenuRows(const CoinhrbrData &doc);
+
+// ---- The account register ----------------------------------------------------------
+
+// One row of TransListBox. Cells 0..12 hold exactly the texts the list gets:
+//   0  " " (the check box shows Checked)
+//   1  date in the short-date order (CoinhrbrData::SetDate)
+//   2  Description
+//   3  category description; empty when the entry's category no longer exists
+//   4  narrow: kind mark; wide: Debit amount text or empty
+//   5  narrow: amount text of Amount; wide: Credit amount text or empty
+//   6  running balance after the row, amount text
+//   7  Kind   8  ledger position   9  date key yymmdd   10  AccountNo
+//   11 Month  12 running balance as storage text (Money::SaveValue)
+struct RegisterRow {
+    enum { CellCount = 13 };
+    int LedgerIndex = 0;
+    bool Checked = false;
+    std::array<QString, CellCount> Cells;
+    Money Balance;   // the running balance after this row
+};
+
+struct AccountRegister {
+    int AccountPosition = 0;   // position in Accounts of the chosen account; 0 all accounts
+    int SelectionKey = 0;      // its BankNo; 0 all accounts
+    QString DescrText;         // DescrField: the account's Description, empty for all accounts
+    Money StartBalance;
+    QString InitialText;       // InitialField's one row (full amount text)
+    QString InitialMoneyText;  // storage text of the start balance (CoinhrbrData::Initial)
+    QList<RegisterRow> Rows;
+    Money FinalBalance;        // equals the last row's balance, or the start balance
+    QString FinalText;         // FinalField's one row
+    bool HideWhileFilling = false;   // the ledger holds more than 10 entries
+
+    int LastRow() const { return int(Rows.size()) - 1; }   // TransDisplay (-1 when empty)
+};
+
+// Builds the register for the account popup's selected index `menuIndex`:
+// below 1 (or beyond the accounts) all accounts, otherwise the account at that
+// position. `wide` chooses Debit/Credit columns over Type/Amount.
+// Pure: reads the document only; amounts formatted with IntNumFormat().
+AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide);
+
+// What a fill leaves in the document: Initial := start balance storage text,
+// TransDisplay := last row index.
+void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg);
