@@ -1,0 +1,161 @@
+#include "entry/EntryHandlers.h"
+
+#include "entry/BalanceW.h"
+#include "entry/EntryRules.h"
+#include "entry/TransactionEdit.h"
+#include "entry/TransactionNew.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Title.h"
+
+#include <QPointer>
+
+using namespace entry;
+
+namespace {
+
+// The register's cells as the drag rule sees them.
+class ListBoxCells : public RegisterCells {
+public:
+    explicit ListBoxCells(ListBox &list) : m_list(list) {}
+    QString cell(int row, int column) const override { return m_list.cell(row, column); }
+    void setCell(int row, int column, const QString &text) override
+    {
+        m_list.setCell(row, column, text);
+    }
+
+private:
+    ListBox &m_list;
+};
+
+int ledgerPositionOfRow(const Coinhrbr &w, int row)
+{
+    return WholeNumber(w.TransListBox->cell(row, ColIndex));
+}
+
+void keepRegisterPlace(Coinhrbr &w)
+{
+    w.TransScrollPosition = w.TransListBox->scrollPosition();
+    const int menuRow = w.AccountMenu->listIndex();
+    w.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
+}
+
+} // namespace
+
+int RegisterFilterKey(const Coinhrbr &w)
+{
+    const int row = w.AccountMenu ? w.AccountMenu->listIndex() : -1;
+    if (row < 1 || row > w.AccountCount)
+        return 0;
+    return w.Accounts[row].BankNo;
+}
+
+void NewTrans_Action(Coinhrbr &w)
+{
+    OpenTransactionNew(w);
+}
+
+void TransListBox_DoubleClick(Coinhrbr &w)
+{
+    keepRegisterPlace(w);
+    const int row = w.TransListBox->listIndex();
+    if (row < 0)
+        return;
+    TransactionEdit *sheet = OpenTransactionEdit(w, ledgerPositionOfRow(w, row));
+    Q_UNUSED(sheet);
+    SetTitle(&w, w.MyTitle + QStringLiteral(" - Edit Transaction"));
+}
+
+void EditTrans_Action(Coinhrbr &w)
+{
+    const int row = w.TransListBox->listIndex();
+    if (row < 0) {
+        Interaction::current().message(QStringLiteral("Please select a transaction"), &w);
+        return;
+    }
+    keepRegisterPlace(w);
+    OpenTransactionEdit(w, ledgerPositionOfRow(w, row));
+}
+
+void DeleteTrans_Action(Coinhrbr &w)
+{
+    const int row = w.TransListBox->listIndex();
+    if (row < 0) {
+        Interaction::current().message(QStringLiteral("Please select a transaction"), &w);
+        return;
+    }
+    AppDebug(QStringLiteral("Deleting transaction"));
+    if (NeedsBalanceWarning(w)) {
+        SetTitle(&w, QStringLiteral("Coinharbor - Balance Warning"));
+        const bool go = AskBalanceWarning(w, QStringLiteral("Deleting "));
+        SetTitle(&w, w.MyTitle);
+        if (!go)
+            return;
+    }
+    w.TransScrollPosition = w.TransListBox->scrollPosition();
+    if (w.TransScrollPosition > 1)
+        --w.TransScrollPosition;
+    const int menuRow = w.AccountMenu->listIndex();
+    w.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
+    const int p = ledgerPositionOfRow(w, row);
+    // A row whose index names no entry deletes nothing rather than another one.
+    if (p < 1 || p > w.EntryCount) {
+        w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
+        return;
+    }
+    w.TransListBox->removeRow(row);
+    w.WindowModified(QStringLiteral("Data"), true);
+    w.RemoveLedgerEntry(p);
+    if (w.BackButton)
+        w.BackButton->setEnabled(false);
+    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
+}
+
+bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)
+{
+    ListBoxCells cells(*w.TransListBox);
+    return DragRegisterRow(w, cells, from, to, RegisterFilterKey(w));
+}
+
+void TransListBox_CellAction(Coinhrbr &w, int row, int column)
+{
+    const int p = ledgerPositionOfRow(w, row);
+    if (p < 1 || p > w.EntryCount)
+        return;
+    w.Ledger[p].OKTick = w.TransListBox->cellCheck(row, column);
+    // Through WindowModified, so the window shows the unsaved change.
+    w.WindowModified(QStringLiteral("Data"), true);
+}
+
+bool TransListBox_CellClick(Coinhrbr &w, int, int, int, int)
+{
+    w.EditTrans->setEnabled(true);
+    w.DeleteTrans->setEnabled(true);
+    return false;
+}
+
+void BindEntryHandlers(Coinhrbr &w)
+{
+    Coinhrbr *win = &w;
+    // The window owns the handlers; a guarded pointer keeps a handler that
+    // outlives its window from touching it.
+    QPointer<Coinhrbr> guard(win);
+    auto &h = w.handlers;
+    h.NewTrans_Action = [guard] { if (guard) NewTrans_Action(*guard); };
+    h.EditTrans_Action = [guard] { if (guard) EditTrans_Action(*guard); };
+    h.DeleteTrans_Action = [guard] { if (guard) DeleteTrans_Action(*guard); };
+    h.TransListBox_DragReorderRows = [guard](int from, int to) {
+        return guard ? TransListBox_DragReorderRows(*guard, from, to) : true;
+    };
+    h.TransListBox_CellAction = [guard](int row, int column) {
+        if (guard)
+            TransListBox_CellAction(*guard, row, column);
+    };
+    h.TransListBox_CellClick = [guard](int row, int column, int x, int y) {
+        return guard ? TransListBox_CellClick(*guard, row, column, x, y) : false;
+    };
+    h.TransListBox_DoubleClick = [guard] { if (guard) TransListBox_DoubleClick(*guard); };
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The main window's handlers for entering and editing transactions: the New,
+// Edit and Delete buttons and the events of the account register. Each takes
+// the window it works on; BindEntryHandlers connects them all to a window.
+
+class Coinhrbr;
+
+void NewTrans_Action(Coinhrbr &w);
+void EditTrans_Action(Coinhrbr &w);
+void DeleteTrans_Action(Coinhrbr &w);
+// from: the dragged row; to: the row it occupies after the move. True keeps
+// the row in place.
+bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to);
+void TransListBox_CellAction(Coinhrbr &w, int row, int column);
+bool TransListBox_CellClick(Coinhrbr &w, int row, int column, int x, int y);
+void TransListBox_DoubleClick(Coinhrbr &w);
+
+// The register's account filter: 0 for all accounts (or none chosen), else
+// the BankNo of the account chosen in AccountMenu.
+int RegisterFilterKey(const Coinhrbr &w);
+
+// Connects the handlers above to the window's controls.
+void BindEntryHandlers(Coinhrbr &w);

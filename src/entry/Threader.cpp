@@ -1,0 +1,41 @@
+#include "entry/Threader.h"
+
+#include "mainwindow/Coinhrbr.h"
+
+#include <QTimer>
+
+Threader::Threader(Coinhrbr *parent) : QObject(parent), Parent(parent)
+{
+    setObjectName(QStringLiteral("Threader"));
+}
+
+Threader *Threader::of(const Coinhrbr &doc)
+{
+    return doc.findChild<Threader *>(QStringLiteral("Threader"), Qt::FindDirectChildrenOnly);
+}
+
+void Threader::Run(Coinhrbr &doc)
+{
+    Threader *t = of(doc);
+    if (!t)
+        t = new Threader(&doc);
+    if (t->m_pending)
+        return;
+    t->m_pending = true;
+    // The timer belongs to the window's child: a window closed meanwhile
+    // takes the pending call with it.
+    QTimer::singleShot(0, t, &Threader::Event_Run);
+}
+
+bool Threader::Pending(const Coinhrbr &doc)
+{
+    const Threader *t = of(doc);
+    return t && t->m_pending;
+}
+
+void Threader::Event_Run()
+{
+    m_pending = false;
+    if (Parent)
+        Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("Threader"));
+}

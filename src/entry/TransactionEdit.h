@@ -1,0 +1,75 @@
+#pragma once
+// The sheet that changes one entry of the ledger in place: date, description,
+// category, amount and the OK and Omit marks. A changed date moves the entry
+// to its place in date order. A new sheet is made for every edit; it closes
+// itself after a save.
+
+#include "core/Money.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class Coinhrbr;
+class PopupMenu;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class UpDownArrows;
+
+class TransactionEdit : public QDialog {
+    Q_OBJECT
+public:
+    explicit TransactionEdit(Coinhrbr *parent);
+
+    bool NewMonth = false;
+    Money NewAmount;
+    int OldDate = 0;              // Month * 100 + Day when loaded
+    QPointer<Coinhrbr> Parent;
+
+    QLabel *DayText = nullptr;
+    QLineEdit *DayField = nullptr;
+    UpDownArrows *DayArrows = nullptr;
+    QLabel *MonthText = nullptr;
+    QLineEdit *MonthField = nullptr;
+    UpDownArrows *MonthArrows = nullptr;
+    QLabel *YearLabel = nullptr;
+    QLabel *YearText = nullptr;
+    QLabel *TypeLabe = nullptr;
+    QLabel *TypeText = nullptr;
+    QLabel *CatLabel = nullptr;
+    PopupMenu *ETCatMenu = nullptr;
+    QLabel *DescText = nullptr;
+    QLineEdit *DescField = nullptr;
+    QLabel *AmountText = nullptr;
+    QLineEdit *AmountField = nullptr;
+    QCheckBox *OKTickBox = nullptr;
+    QCheckBox *OmitBox = nullptr;
+    QPushButton *CloseButton1 = nullptr;
+    QPushButton *SaveButton = nullptr;
+
+    void CloseButton1_Action();
+    void SaveButton_Action();
+    void ETCatMenu_Change();
+    void DayArrows_Up();
+    void DayArrows_Down();
+    void MonthArrows_Up();
+    void MonthArrows_Down();
+    void Event_Close();
+    void Event_Open();
+    // Loads the entry at Parent->TransIndex.
+    void Initialise();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CreateControls();
+    bool m_closed = false;
+    bool m_opened = false;
+};
+
+// Opens the edit sheet on the entry at ledger position transIndex (the register
+// and the category-in-month view both open it this way). Returns the sheet.
+TransactionEdit *OpenTransactionEdit(Coinhrbr &doc, int transIndex);

@@ -1,0 +1,635 @@
+#include "entry/TransactionNew.h"
+
+#include "entry/BalanceW.h"
+#include "entry/DueAutomatics.h"
+#include "entry/Threader.h"
+#include "entry/UpDownArrows.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/PopupMenu.h"
+#include "platform/Title.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace entry;
+
+namespace {
+
+constexpr int kSingleHeight = 257;
+constexpr int kSplitHeight = 382;
+constexpr int kLaidOutHeight = 355;
+
+QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h)
+{
+    auto *lab = new QLabel(text, parent);
+    lab->setGeometry(l, t, w, h);
+    return lab;
+}
+
+QLabel *heading(QWidget *parent, const QString &text, int l, int t, int w, int h)
+{
+    QLabel *lab = label(parent, text, l, t, w, h);
+    QFont f(QStringLiteral("Times"));
+    f.setBold(true);
+    f.setUnderline(true);
+    lab->setFont(f);
+    return lab;
+}
+
+QFrame *line(QWidget *parent, int x1, int y, int x2)
+{
+    auto *f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(2);
+    f->setGeometry(x1, y - 1, x2 - x1, 2);
+    return f;
+}
+
+QLineEdit *field(QWidget *parent, int l, int t, int w, int h)
+{
+    auto *e = new QLineEdit(parent);
+    e->setGeometry(l, t, w, h);
+    return e;
+}
+
+QCheckBox *check(QWidget *parent, const QString &text, int l, int t, int w, int h,
+                 const QString &tip = {})
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setGeometry(l, t, w, h);
+    if (!tip.isEmpty())
+        c->setToolTip(tip);
+    return c;
+}
+
+// A group box "Type:" whose three radio buttons only show a kind. Positions of
+// the buttons are given in the sheet's coordinates.
+QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton **i,
+                   QRadioButton **x, int buttonLeft, int buttonTop)
+{
+    auto *box = new QGroupBox(QStringLiteral("Type:"), parent);
+    box->setGeometry(l, t, 100, 105);
+    auto *group = new QButtonGroup(box);
+    group->setExclusive(true);
+    const char *names[] = {"Expense", "Income", "Transfer"};
+    QRadioButton **out[] = {e, i, x};
+    for (int k = 0; k < 3; ++k) {
+        auto *r = new QRadioButton(QString::fromLatin1(names[k]), box);
+        r->setGeometry(buttonLeft - l, buttonTop - t + 25 * k, 72, 20);
+        r->setEnabled(false);
+        group->addButton(r);
+        *out[k] = r;
+    }
+    (*e)->setChecked(true);
+    return box;
+}
+
+const QString kTip = QStringLiteral("Purely for use when checking bank statements.");
+
+} // namespace
+
+TransactionNew::TransactionNew(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+{
+    setObjectName(QStringLiteral("TransactionNew"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    SetTitle(this, QStringLiteral("New Transaction"));
+    setMinimumSize(64, 64);
+    resize(464, kLaidOutHeight);
+    CreateControls();
+}
+
+TransactionNew::~TransactionNew() = default;
+
+void TransactionNew::CreateControls()
+{
+    StaticText2 = label(this, QStringLiteral("Pre-defined Transactions:"), 40, 16, 165, 16);
+    FastMenu = new PopupMenu(this);
+    FastMenu->setGeometry(255, 13, 155, 22);
+    StaticText3 = heading(this, QStringLiteral("Transaction"), 20, 44, 82, 16);
+    Line1 = line(this, 105, 52, 420);
+    TypeGrpBox = typeBox(this, 27, 64, &ExpenseB, &IncomeB, &TransferB, 42, 89);
+    DayText = label(this, QStringLiteral("Day:"), 136, 68, 34, 22);
+    DayField = field(this, 170, 68, 30, 22);
+    DayArrows = new UpDownArrows(this);
+    DayArrows->setGeometry(205, 68, 13, 23);
+    MonthText = label(this, QStringLiteral("Month:"), 230, 68, 52, 22);
+    MonthField = field(this, 280, 68, 30, 22);
+    MonthArrows = new UpDownArrows(this);
+    MonthArrows->setGeometry(315, 68, 13, 23);
+    YearLabel = label(this, QStringLiteral("Year:"), 335, 68, 34, 22);
+    YearText = label(this, QStringLiteral("0000"), 375, 68, 50, 22);
+    AmntText = label(this, QStringLiteral("Amount:"), 136, 106, 60, 22);
+    AmntField = field(this, 200, 106, 110, 22);
+    OKTickBox = check(this, QStringLiteral("OK"), 325, 106, 40, 22, kTip);
+    OmitBox = check(this, QStringLiteral("Omit"), 375, 106, 50, 22,
+                    QStringLiteral("Omit this transaction from monthly averages (only visible "
+                                   "on printed report)"));
+    CatText = label(this, QStringLiteral("Category:"), 136, 144, 62, 22);
+    NTCatMenu = new PopupMenu(this);
+    NTCatMenu->setGeometry(199, 144, 155, 22);
+    SplitBox = check(this, QStringLiteral("Split"), 375, 144, 50, 20,
+                     QStringLiteral("Enables the transaction to be distributed over two or more "
+                                    "categories"));
+    DescText = label(this, QStringLiteral("Description:"), 40, 182, 85, 22);
+    DescField = field(this, 136, 182, 260, 22);
+    TNCloseButton = new QPushButton(QStringLiteral("Close"), this);
+    TNCloseButton->setGeometry(40, 220, 70, 20);
+    DefinePB = new QPushButton(kMakeDefine, this);
+    DefinePB->setGeometry(160, 220, 130, 20);
+    SaveButton = new QPushButton(QStringLiteral("Save"), this);
+    SaveButton->setGeometry(340, 220, 70, 20);
+    for (QPushButton *b : {TNCloseButton, DefinePB})
+        b->setAutoDefault(false);
+    SaveButton->setDefault(true);
+
+    SplitT = heading(this, QStringLiteral("Split 1:"), 20, 180, 50, 20);
+    SplitLine1 = line(this, 75, 190, 420);
+    TypeGrpBox1 = typeBox(this, 75, 195, &ExpenseB1, &IncomeB1, &TransferB1, 90, 220);
+    AmntText1 = label(this, QStringLiteral("Amount:"), 190, 210, 60, 22);
+    AmntField1 = field(this, 260, 210, 90, 22);
+    OKTickBox1 = check(this, QStringLiteral("OK"), 365, 210, 40, 22, kTip);
+    CattText1 = label(this, QStringLiteral("Category:"), 190, 260, 62, 22);
+    NTCatMenu1 = new PopupMenu(this);
+    NTCatMenu1->setGeometry(260, 260, 135, 22);
+    StaticText7 = label(this, QStringLiteral("Description:"), 50, 310, 85, 22);
+    DescField1 = field(this, 140, 310, 280, 22);
+
+    // Keyboard order of the sheet.
+    QWidget *order[] = {TNCloseButton, SaveButton, DayField, MonthField, AmntField, NTCatMenu,
+                        DescField, DefinePB, FastMenu, OKTickBox, OmitBox, SplitBox,
+                        AmntField1, NTCatMenu1, DescField1, OKTickBox1};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(TNCloseButton, &QPushButton::clicked, this, &TransactionNew::TNCloseButton_Action);
+    connect(SaveButton, &QPushButton::clicked, this, &TransactionNew::SaveButton_Action);
+    connect(DefinePB, &QPushButton::clicked, this, &TransactionNew::DefinePB_Action);
+    connect(AmntField, &QLineEdit::textChanged, this, &TransactionNew::AmntField_TextChange);
+    connect(DescField, &QLineEdit::textChanged, this, &TransactionNew::DescField_TextChange);
+    connect(NTCatMenu, &PopupMenu::change, this, &TransactionNew::NTCatMenu_Change);
+    connect(FastMenu, &PopupMenu::change, this, &TransactionNew::FastMenu_Change);
+    connect(AmntField1, &QLineEdit::textChanged, this, &TransactionNew::AmntField1_TextChange);
+    connect(DescField1, &QLineEdit::textChanged, this, &TransactionNew::DescField1_TextChange);
+    connect(NTCatMenu1, &PopupMenu::change, this, &TransactionNew::NTCatMenu1_Change);
+    connect(DayArrows, &UpDownArrows::up, this, &TransactionNew::DayArrows_Up);
+    connect(DayArrows, &UpDownArrows::down, this, &TransactionNew::DayArrows_Down);
+    connect(MonthArrows, &UpDownArrows::up, this, &TransactionNew::MonthArrows_Up);
+    connect(MonthArrows, &UpDownArrows::down, this, &TransactionNew::MonthArrows_Down);
+    connect(SplitBox, &QCheckBox::toggled, this, &TransactionNew::SplitBox_Action);
+}
+
+bool TransactionNew::splitMode() const
+{
+    return SplitBox->isChecked();
+}
+
+QString TransactionNew::sheetTitle() const
+{
+    return Parent ? Parent->MyTitle + QStringLiteral(" - New Transaction") : QString();
+}
+
+const Category *TransactionNew::categoryAtRow(int row) const
+{
+    if (!Parent || row < 0 || row + 1 > Parent->CategoryCount || row + 1 >= Parent->Categories.size())
+        return nullptr;
+    return &Parent->Categories[row + 1];
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TransactionNew::Initialise()
+{
+    AppDebug(QStringLiteral("Opening TransactionNew"));
+    if (!Parent)
+        return;
+    SetTitle(Parent, sheetTitle());
+    YearText->setText(CoinhrbrData::YearLabelOf(Parent->Year, Parent->StartMonth));
+
+    NTCatMenu->deleteAllRows();
+    NTCatMenu1->deleteAllRows();
+    NTCatMenu->setEnabled(false);
+    NTCatMenu1->setEnabled(false);
+    if (Parent->CategoryCount > 0) {
+        for (int i = 1; i <= Parent->CategoryCount; ++i) {
+            NTCatMenu->addRow(Parent->Categories[i].Description);
+            NTCatMenu1->addRow(Parent->Categories[i].Description);
+        }
+        NTCatMenu->setEnabled(true);
+        NTCatMenu1->setEnabled(true);
+        SaveButton->setEnabled(true);
+    }
+
+    FastMenu->deleteAllRows();
+    FastMenu->setEnabled(false);
+    if (Parent->FastCodeCount > 0) {
+        refillFastMenu();
+        FastMenu->setEnabled(true);
+    }
+
+    if (!Parent->LastDay.isEmpty())
+        DayField->setText(Parent->LastDay);
+    if (!Parent->LastMonth.isEmpty())
+        MonthField->setText(Parent->LastMonth);
+
+    resize(width(), kSingleHeight);
+    setSplitControlsVisible(false);
+}
+
+void TransactionNew::setSplitControlsVisible(bool split)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{SplitT, SplitLine1, TypeGrpBox1, AmntText1,
+                                                       AmntField1, OKTickBox1})
+        w->setVisible(split);
+}
+
+void TransactionNew::refillFastMenu()
+{
+    FastMenu->deleteAllRows();
+    for (int i = 1; i <= Parent->FastCodeCount; ++i)
+        FastMenu->addRow(Parent->FastCodes[i].Name);
+}
+
+void TransactionNew::Event_Open() {}
+
+void TransactionNew::showEvent(QShowEvent *event)
+{
+    Event_Open();
+    QDialog::showEvent(event);
+}
+
+// ---------------------------------------------------------------- arrows
+
+void TransactionNew::DayArrows_Up() { DayField->setText(ArrowUp(DayField->text(), 31)); }
+void TransactionNew::DayArrows_Down() { DayField->setText(ArrowDown(DayField->text())); }
+void TransactionNew::MonthArrows_Up() { MonthField->setText(ArrowUp(MonthField->text(), 12)); }
+void TransactionNew::MonthArrows_Down() { MonthField->setText(ArrowDown(MonthField->text())); }
+
+// ---------------------------------------------------------------- mode switch
+
+void TransactionNew::SplitBox_Action()
+{
+    if (splitMode()) {
+        resize(width(), kSplitHeight);
+        TNCloseButton->move(230, 345);
+        DefinePB->move(DefinePB->x(), 345);
+        DefinePB->hide();
+        SaveButton->move(SaveButton->x(), 345);
+        SaveButton->setText(QStringLiteral("Submit"));
+        SplitT->show();
+        SplitLine1->show();
+        DescText->hide();
+        DescField->hide();
+        TypeGrpBox->hide();
+        TypeGrpBox1->show();
+        AmntText->setText(QStringLiteral("Total:"));
+        AmntText1->show();
+        AmntField1->show();
+        OKTickBox1->show();
+        for (QWidget *w : std::initializer_list<QWidget *>{CatText, OKTickBox, OmitBox, FastMenu})
+            w->setEnabled(false);
+        Split.start();
+        const int row = NTCatMenu->listIndex();
+        if (row >= 0) {
+            NTCatMenu1->setListIndex(row);
+            NTCatMenu->setListIndex(-1);
+            DescField1->setText(DescField->text());
+            DescField->clear();
+        }
+        NTCatMenu->setEnabled(false);
+    } else {
+        resize(width(), kSingleHeight);
+        TNCloseButton->move(40, 220);
+        DefinePB->move(DefinePB->x(), 220);
+        DefinePB->show();
+        SaveButton->move(SaveButton->x(), 220);
+        SaveButton->setText(QStringLiteral("Save"));
+        SplitT->hide();
+        SplitLine1->hide();
+        DescText->show();
+        DescField->show();
+        TypeGrpBox->show();
+        TypeGrpBox1->hide();
+        AmntText->setText(QStringLiteral("Amount:"));
+        AmntText1->hide();
+        AmntField1->hide();
+        OKTickBox1->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{CatText, NTCatMenu, OKTickBox, OmitBox,
+                                                           FastMenu})
+            w->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------- type buttons and edits
+
+void TransactionNew::setFavourite(const FavouriteState &state)
+{
+    Favourite = state;
+    DefinePB->setText(Favourite.Caption);
+}
+
+void TransactionNew::favouriteEvent(FavouriteEvent event)
+{
+    setFavourite(NextFavouriteState(Favourite, event));
+}
+
+void TransactionNew::showCategoryKind(int row, QRadioButton *expense, QRadioButton *income,
+                                      QRadioButton *transfer)
+{
+    const Category *c = categoryAtRow(row);
+    if (!c)
+        return;
+    if (c->Expense)
+        expense->setChecked(true);
+    else if (c->Transfer)
+        transfer->setChecked(true);
+    else
+        income->setChecked(true);
+}
+
+void TransactionNew::AmntField_TextChange() { favouriteEvent(FavouriteEvent::AmountOrCategoryEdited); }
+void TransactionNew::AmntField1_TextChange() { favouriteEvent(FavouriteEvent::AmountOrCategoryEdited); }
+void TransactionNew::DescField_TextChange() { favouriteEvent(FavouriteEvent::DescriptionEdited); }
+void TransactionNew::DescField1_TextChange() { favouriteEvent(FavouriteEvent::DescriptionEdited); }
+
+void TransactionNew::NTCatMenu_Change()
+{
+    favouriteEvent(FavouriteEvent::AmountOrCategoryEdited);
+    showCategoryKind(NTCatMenu->listIndex(), ExpenseB, IncomeB, TransferB);
+}
+
+void TransactionNew::NTCatMenu1_Change()
+{
+    favouriteEvent(FavouriteEvent::AmountOrCategoryEdited);
+    showCategoryKind(NTCatMenu1->listIndex(), ExpenseB1, IncomeB1, TransferB1);
+}
+
+// ---------------------------------------------------------------- favourites
+
+void TransactionNew::FastMenu_Change()
+{
+    const int r = FastMenu->listIndex();
+    if (r < 0 || !Parent || r + 1 > Parent->FastCodeCount)
+        return;
+    favouriteEvent(FavouriteEvent::Cleared);
+    const FastCode fc = Parent->FastCodes[r + 1];
+    DescField->setText(fc.Name);
+    AmntField->setText(fc.Amount);
+    const int p = Parent->GetCatIndex(fc.Category);
+    NTCatMenu->setListIndex(p - 1);
+    showCategoryKind(p - 1, ExpenseB, IncomeB, TransferB);
+    favouriteEvent(FavouriteEvent::Chosen);
+    // A favourite whose category was deleted has no row to show: say so rather
+    // than leave a category from before in place.
+    if (p < 1)
+        Interaction::current().message(QStringLiteral("Please select a category"), this);
+}
+
+void TransactionNew::DefinePB_Action()
+{
+    if (!Parent)
+        return;
+    Parent->WindowModified(QStringLiteral("Data"), true);
+    const int found = FindFastCode(*Parent, DescField->text());
+    switch (ChooseDefineAction(Favourite, found > 0)) {
+    case DefineAction::Delete:
+        Parent->RemoveFastCode(found);
+        FastMenu->deleteAllRows();
+        FastMenu->setEnabled(false);
+        favouriteEvent(FavouriteEvent::Deleted);
+        AmntField->clear();
+        DescField->clear();
+        NTCatMenu->setListIndex(-1);
+        if (Parent->FastCodeCount > 0) {
+            refillFastMenu();
+            FastMenu->setEnabled(true);
+        }
+        return;
+    case DefineAction::Update: {
+        const Category *c = categoryAtRow(NTCatMenu->listIndex());
+        if (!c) {
+            Interaction::current().message(QStringLiteral("Please select a category"), this);
+            return;
+        }
+        FastCode &fc = Parent->FastCodes[found];
+        fc.Category = c->CatNo;
+        fc.Amount = AmntField->text();
+        favouriteEvent(FavouriteEvent::Updated);
+        return;
+    }
+    case DefineAction::Create: {
+        if (!DataCheck()) {
+            favouriteEvent(FavouriteEvent::CreationRefused);
+            return;
+        }
+        const Category *c = categoryAtRow(NTCatMenu->listIndex());
+        if (!c) {
+            Interaction::current().message(QStringLiteral("Please select a category"), this);
+            return;
+        }
+        FastCode fc;
+        fc.Name = DescField->text();
+        fc.Category = c->CatNo;
+        fc.Amount = AmntField->text();
+        Parent->AppendFastCode(fc);
+        favouriteEvent(FavouriteEvent::Created);
+        refillFastMenu();
+        FastMenu->setEnabled(true);
+        return;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+bool TransactionNew::DataCheck()
+{
+    if (!Parent)
+        return false;
+    EntryFields f;
+    f.day = DayField->text();
+    f.month = MonthField->text();
+    f.split = splitMode();
+    f.description = DescField->text();
+    f.categoryRow = NTCatMenu->listIndex();
+    f.amount = AmntField->text();
+    f.splitDescription = DescField1->text();
+    f.splitCategoryRow = NTCatMenu1->listIndex();
+    f.splitIsTransfer = TransferB1->isChecked();
+    f.splitAmount = AmntField1->text();
+    const CheckOutcome out = CheckEntry(f, Parent->Year, Parent->StartMonth);
+    if (out.ok())
+        return true;
+    Interaction::current().message(out.message, this);
+    if (out.cleared == ClearedField::Amount)
+        AmntField->clear();
+    else if (out.cleared == ClearedField::SplitAmount)
+        AmntField1->clear();
+    return false;
+}
+
+// ---------------------------------------------------------------- saving
+
+void TransactionNew::SaveButton_Action()
+{
+    if (!Parent)
+        return;
+    if (!DataCheck())
+        return;
+    // The popup must name one of the document's categories, whatever changed
+    // since the sheet was filled.
+    if (!categoryAtRow(splitMode() ? NTCatMenu1->listIndex() : NTCatMenu->listIndex())) {
+        Interaction::current().message(QStringLiteral("Please select a category"), this);
+        return;
+    }
+    if (NeedsBalanceWarning(*Parent)) {
+        SetTitle(Parent, QStringLiteral("Coinharbor - Balance Warning"));
+        hide();
+        const bool go = AskBalanceWarning(*Parent, QStringLiteral("Adding "));
+        SetTitle(Parent, sheetTitle());
+        show();
+        if (!go)
+            return;
+    }
+    favouriteEvent(FavouriteEvent::Cleared);
+    if (!splitMode())
+        saveSingle();
+    else
+        saveSplitPart();
+    followUp();
+}
+
+void TransactionNew::insertEntry(const Transaction &t)
+{
+    ++Parent->EntryCount;
+    Parent->AddTransaction(Parent->EntryCount, t);
+    Parent->WindowModified(QStringLiteral("Data"), true);
+    ++Parent->TransScrollPosition;
+    Parent->LastDay = DayField->text();
+    Parent->LastMonth = MonthField->text();
+}
+
+void TransactionNew::saveSingle()
+{
+    AppDebug(QStringLiteral("Saving new transaction."));
+    const Category c = *categoryAtRow(NTCatMenu->listIndex());
+    const int month = WholeNumber(MonthField->text());
+    if (ApplyNewMonth(*Parent, month))
+        NewMonth = true;
+    Money amount;
+    amount.LoadValue(AmntField->text());
+    const Transaction t = BuildTransaction(*Parent, WholeNumber(DayField->text()), month,
+                                           DescField->text(), c, amount, OKTickBox->isChecked(),
+                                           OmitBox->isChecked());
+    DescField->clear();
+    AmntField->clear();
+    FastMenu->setListIndex(-1);
+    NTCatMenu->setListIndex(-1);
+    insertEntry(t);
+    favouriteEvent(FavouriteEvent::SingleSaved);
+}
+
+void TransactionNew::saveSplitPart()
+{
+    AppDebug(QStringLiteral("Saving new split transaction."));
+    const Category c = *categoryAtRow(NTCatMenu1->listIndex());
+    const int month = WholeNumber(MonthField->text());
+    if (ApplyNewMonth(*Parent, month))
+        NewMonth = true;
+    Money amount;
+    amount.LoadValue(AmntField1->text());
+    const Transaction t = BuildTransaction(*Parent, WholeNumber(DayField->text()), month,
+                                           DescField1->text(), c, amount,
+                                           OKTickBox1->isChecked(), false);
+    DescField1->clear();
+    AmntField1->clear();
+    AmntText->setText(QStringLiteral("Balance:"));
+    const bool complete = Split.bookPart(AmntField->text(), t);
+    SplitT->setText(QStringLiteral("Split %1:").arg(Split.Splits + 1));
+    AmntField->setText(Split.ShownText);
+    AmntField1->setText(Split.ShownText);
+    if (complete) {
+        SplitBox->setChecked(false);
+        AmntField->clear();
+    }
+    NTCatMenu1->setListIndex(-1);
+    insertEntry(t);
+    favouriteEvent(FavouriteEvent::SplitSaved);
+}
+
+void TransactionNew::followUp()
+{
+    bool shown = false;
+    if (NewMonth) {
+        // Offered once per new month: a later save from this sheet in the same
+        // month must not offer the due automatics again.
+        NewMonth = false;
+        if (Parent->AutomaticCount >= 1 && HasDueAutomaticsOpener()) {
+            Parent->AutoAll = false;
+            SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Automatic Transactions"));
+            hide();
+            shown = OpenDueAutomatics(*Parent);
+            if (!Parent)
+                return;
+            SetTitle(Parent, Parent->MyTitle);
+            show();
+        }
+    }
+    if (!shown)
+        Threader::Run(*Parent);
+}
+
+// ---------------------------------------------------------------- closing
+
+void TransactionNew::TNCloseButton_Action()
+{
+    if (Parent) {
+        Parent->NewTransScreen = false;
+        SetTitle(Parent, Parent->MyTitle);
+    }
+    close();
+}
+
+void TransactionNew::Event_Close()
+{
+    if (!NewMonth && Parent)
+        SetTitle(Parent, Parent->MyTitle);
+}
+
+void TransactionNew::closeEvent(QCloseEvent *event)
+{
+    Event_Close();
+    QDialog::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- opening
+
+TransactionNew *OpenTransactionNew(Coinhrbr &doc)
+{
+    if (doc.AccountCount < 1) {
+        Interaction::current().message(QStringLiteral("At least one account is needed"), &doc);
+        return nullptr;
+    }
+    if (doc.CategoryCount < 1) {
+        Interaction::current().message(QStringLiteral("At least one category is needed"), &doc);
+        return nullptr;
+    }
+    doc.TransScrollPosition = doc.TransListBox ? doc.TransListBox->scrollPosition() : 0;
+    const int menuRow = doc.AccountMenu ? doc.AccountMenu->listIndex() : -1;
+    doc.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
+    doc.NewTransScreen = true;
+    auto *sheet = new TransactionNew(&doc);
+    sheet->Initialise();
+    sheet->show();
+    return sheet;
+}
