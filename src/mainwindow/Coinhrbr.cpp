@@ -34,11 +34,13 @@ std::function<void(Coinhrbr &)> &binderSlot()
 // The first family of the list that the machine has.
 QString firstFamily(const QStringList &wanted, const QString &fallback)
 {
+    // Families may carry their foundry ("Nimbus Roman [urw]").
     const QStringList have = QFontDatabase::families();
     for (const QString &w : wanted)
         for (const QString &h : have)
-            if (h.compare(w, Qt::CaseInsensitive) == 0)
-                return h;
+            if (h.compare(w, Qt::CaseInsensitive) == 0
+                || h.startsWith(w + QStringLiteral(" ["), Qt::CaseInsensitive))
+                return w;
     return fallback;
 }
 

@@ -24,7 +24,7 @@ void BevelButton::setIconVerticalOffset(int pixels)
 void BevelButton::setTextSize(int points)
 {
     QFont f = font();
-    f.setPointSize(points);
+    f.setPixelSize(points);   // the design's points are pixels
     setFont(f);
 }
 

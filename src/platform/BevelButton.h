@@ -15,7 +15,7 @@ public:
     QPixmap iconPicture() const { return m_picture; }
     void setIconVerticalOffset(int pixels);
     int iconVerticalOffset() const { return m_iconDy; }
-    void setTextSize(int points);
+    void setTextSize(int points);   // the design's points: one pixel each
 
 signals:
     void action();

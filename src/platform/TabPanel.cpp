@@ -61,7 +61,8 @@ void TabPanel::showPage(int index)
 void TabPanel::setTextSize(int points)
 {
     QFont f = m_bar->font();
-    f.setPointSize(points);
+    // Sizes come as the design's points, one pixel each.
+    f.setPixelSize(points);
     m_bar->setFont(f);
     layoutParts();
 }

@@ -24,7 +24,7 @@ public:
     // Brings a page to the front; change is raised also when it already was.
     void setValue(int index);
 
-    void setTextSize(int points);
+    void setTextSize(int points);   // the design's points: one pixel each
     int tabBarHeight() const;
 
     QTabBar *tabBar() const { return m_bar; }
