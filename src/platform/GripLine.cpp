@@ -68,6 +68,7 @@ void GripLine::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QPoint rel = event->position().toPoint() - lineOrigin();
+    m_grab = rel;
     m_dragging = onMouseDown(rel.x(), rel.y());
     event->accept();
 }
@@ -77,9 +78,10 @@ void GripLine::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragging || !onMouseDrag)
         return;
     // The widget may have moved since the press: measure from where the line
-    // is now.
+    // is now, less the place inside the line where it was grabbed, so a
+    // handler that moves the line by y keeps that place under the mouse.
     const QPoint rel = event->position().toPoint() - lineOrigin();
-    onMouseDrag(rel.x(), rel.y());
+    onMouseDrag(rel.x(), rel.y() - m_grab.y());
 }
 
 void GripLine::mouseReleaseEvent(QMouseEvent *)

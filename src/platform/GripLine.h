@@ -32,7 +32,8 @@ public:
 
     // MouseDown(x, y): true takes the drag that follows. Unset: no drag.
     std::function<bool(int x, int y)> onMouseDown;
-    // MouseDrag(x, y): x from the line's start, y from the line itself.
+    // MouseDrag(x, y): x from the line's start, y from the line's current
+    // place (less the spot inside the line where the press took it).
     std::function<void(int x, int y)> onMouseDrag;
 
 protected:
@@ -49,4 +50,5 @@ private:
     int m_width = 2;
     QColor m_color = QColor(0x7f, 0x7f, 0x7f);
     bool m_dragging = false;
+    QPoint m_grab;   // where inside the line the press took it
 };

@@ -117,7 +117,7 @@ public:
         auto *mime = new QMimeData;
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << kRowMimeTag << indexes.first().row();
+        out << kRowMimeTag << quintptr(m_owner) << indexes.first().row();
         mime->setData(QString::fromLatin1(kRowMime), bytes);
         return mime;
     }
@@ -562,29 +562,58 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
         emit doubleClick();
 }
 
+int ListBox::draggedRow(const QMimeData *mime) const
+{
+    if (!m_dragReorder || !mime || !mime->hasFormat(QString::fromLatin1(kRowMime)))
+        return -1;
+    QByteArray bytes = mime->data(QString::fromLatin1(kRowMime));
+    QDataStream in(&bytes, QIODevice::ReadOnly);
+    int tag = 0, row = -1;
+    quintptr from = 0;
+    in >> tag >> from >> row;
+    // Rows move only within the list they came from.
+    if (tag != kRowMimeTag || from != quintptr(this) || row < 0 || row >= rowCount())
+        return -1;
+    return row;
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTableView::dragEnterEvent(event);
+    if (draggedRow(event->mimeData()) >= 0) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTableView::dragMoveEvent(event);
+    if (draggedRow(event->mimeData()) >= 0) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+}
+
 void ListBox::dropEvent(QDropEvent *event)
 {
-    if (!m_dragReorder || !event->mimeData()->hasFormat(QString::fromLatin1(kRowMime))) {
-        event->ignore();
-        return;
-    }
-    QByteArray bytes = event->mimeData()->data(QString::fromLatin1(kRowMime));
-    QDataStream in(&bytes, QIODevice::ReadOnly);
-    int tag = 0, from = -1;
-    in >> tag >> from;
-    if (tag != kRowMimeTag) {
+    const int from = draggedRow(event->mimeData());
+    if (from < 0) {
         event->ignore();
         return;
     }
     // The row under the drop point is where the dragged row lands; below the
     // last row it goes last.
     const QModelIndex at = indexAt(event->position().toPoint());
-    int to = at.isValid() ? at.row() : rowCount() - 1;
+    const int to = at.isValid() ? at.row() : rowCount() - 1;
     reorderRow(from, to);
     // The model is already in its new order: stop the view from removing the
     // source row a second time.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
 }
 
 void ListBox::showEvent(QShowEvent *event)

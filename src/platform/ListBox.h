@@ -20,6 +20,7 @@
 #include <functional>
 
 class ListBoxModel;
+class QMimeData;
 
 class ListBox : public QTableView {
     Q_OBJECT
@@ -106,6 +107,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -113,6 +116,8 @@ private:
     friend class ListBoxModel;
     friend class ListBoxDelegate;
     void applyWidths();
+    // The row a drag of this very list carries; -1 for anything else.
+    int draggedRow(const QMimeData *mime) const;
 
     ListBoxModel *m_model = nullptr;
     QString m_widthsText;

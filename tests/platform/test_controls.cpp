@@ -1,0 +1,400 @@
+// The platform controls the windows are built from: list box, popup menu,
+// tab panel, grip line, disclosure triangle.
+
+#include "platform/DisclosureTriangle.h"
+#include "platform/GripLine.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/TabPanel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// ---------------------------------------------------------------------------
+// Popup menu
+// ---------------------------------------------------------------------------
+
+namespace {
+struct PopupProbe {
+    PopupMenu popup;
+    QList<int> seen;
+    PopupProbe()
+    {
+        QObject::connect(&popup, &PopupMenu::change, [this](int i) {
+            // The index the handler sees is the one the popup reports.
+            EXPECT_EQ(i, popup.listIndex());
+            seen << i;
+        });
+    }
+};
+}
+
+TEST(PopupMenu, AppendingAndEmptyingNeverSelectOrSignal)
+{
+    PopupProbe p;
+    p.popup.addRow("a");
+    p.popup.addRow("b");
+    p.popup.addRows({"c", "d"});
+    EXPECT_EQ(p.popup.listIndex(), -1);
+    EXPECT_EQ(p.popup.rowCount(), 4);
+    p.popup.deleteAllRows();
+    EXPECT_TRUE(p.seen.isEmpty());
+
+    // Emptying a popup with a selection leaves none, silently; adding after
+    // that still selects nothing.
+    p.popup.addRows({"x", "y"});
+    p.popup.setListIndex(1);
+    p.seen.clear();
+    p.popup.deleteAllRows();
+    EXPECT_EQ(p.popup.listIndex(), -1);
+    p.popup.addRow("z");
+    EXPECT_EQ(p.popup.listIndex(), -1);
+    EXPECT_TRUE(p.seen.isEmpty());
+}
+
+TEST(PopupMenu, EveryChangeOfIndexFromCodeSignalsOnceWithTheNewIndex)
+{
+    PopupProbe p;
+    p.popup.addRows({"a", "b", "c"});
+    const struct {
+        int set;
+        int expectIndex;
+        bool raises;
+    } steps[] = {
+        {0, 0, true},   {0, 0, false},  // same index again: nothing
+        {2, 2, true},   {-1, -1, true}, {-1, -1, false},
+        {7, -1, false},                 // out of range: no selection (already none)
+        {1, 1, true},   {9, -1, true},  // out of range from a selection: cleared
+    };
+    for (const auto &s : steps) {
+        const int before = int(p.seen.size());
+        p.popup.setListIndex(s.set);
+        EXPECT_EQ(p.popup.listIndex(), s.expectIndex) << s.set;
+        EXPECT_EQ(int(p.seen.size()) - before, s.raises ? 1 : 0) << s.set;
+        if (s.raises)
+            EXPECT_EQ(p.seen.last(), s.expectIndex);
+    }
+}
+
+TEST(PopupMenu, HandlerRunsBeforeSetListIndexReturns)
+{
+    PopupMenu popup;
+    popup.addRows({"a", "b"});
+    int ranWith = -2;
+    QObject::connect(&popup, &PopupMenu::change, [&](int i) { ranWith = i; });
+    popup.setListIndex(1);
+    EXPECT_EQ(ranWith, 1);   // no event loop turn needed
+    EXPECT_EQ(popup.text(), "b");
+}
+
+TEST(PopupMenu, EmptyPopupSelectsNothingWithoutError)
+{
+    PopupProbe p;
+    p.popup.setListIndex(0);
+    EXPECT_EQ(p.popup.listIndex(), -1);
+    EXPECT_TRUE(p.seen.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// List box
+// ---------------------------------------------------------------------------
+
+TEST(ListBox, KeepsCellsBeyondItsColumns)
+{
+    ListBox lb;
+    lb.setColumnCount(12);
+    lb.setColumnWidths("28,75,150,100,50,120,118,16,0,0,0,0");
+    const int r = lb.addRow(" ");
+    for (int c = 1; c <= 12; ++c)
+        lb.setCell(r, c, QStringLiteral("cell%1").arg(c));
+    lb.addRow("second");
+    EXPECT_EQ(lb.cell(0, 12), "cell12");
+    EXPECT_EQ(lb.cell(0, 11), "cell11");
+    EXPECT_EQ(lb.cell(1, 12), "");
+    EXPECT_EQ(lb.cell(5, 0), "");   // no such row
+    EXPECT_EQ(lb.columnCount(), 12);
+    // Writing past the last cell of another row works as well.
+    lb.setCell(1, 12, "late");
+    EXPECT_EQ(lb.cell(1, 12), "late");
+    EXPECT_EQ(lb.rowCells(1).value(0), "second");
+}
+
+TEST(ListBox, ZeroWidthColumnsNeverShow)
+{
+    ListBox lb;
+    lb.setColumnCount(7);
+    lb.setColumnWidths("150,50,125,125,125,0,0");
+    for (int c = 0; c < 5; ++c)
+        EXPECT_FALSE(lb.isColumnHidden(c)) << c;
+    EXPECT_TRUE(lb.isColumnHidden(5));
+    EXPECT_TRUE(lb.isColumnHidden(6));
+    EXPECT_EQ(lb.columnWidth(0), 150);
+    EXPECT_EQ(lb.columnWidth(5), 0);
+    // A new width text shows a column again and hides another.
+    lb.setColumnWidths("150,0,125,125,125,40,0");
+    EXPECT_TRUE(lb.isColumnHidden(1));
+    EXPECT_FALSE(lb.isColumnHidden(5));
+    EXPECT_EQ(lb.columnWidth(5), 40);
+}
+
+TEST(ListBox, RowsAppendedInALoopReachTheViewInOneBatch)
+{
+    ListBox lb;
+    lb.setColumnCount(3);
+    int inserts = 0;
+    QObject::connect(lb.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    for (int i = 0; i < 500; ++i) {
+        const int r = lb.addRow(QString::number(i));
+        lb.setCell(r, 2, "x");
+    }
+    EXPECT_EQ(lb.rowCount(), 500);
+    EXPECT_EQ(lb.cell(499, 0), "499");
+    QApplication::processEvents();
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(lb.model()->rowCount(), 500);
+    // The cell text reaches the view.
+    EXPECT_EQ(lb.model()->index(499, 2).data().toString(), "x");
+}
+
+TEST(ListBox, CheckBoxCellsAndTheirAction)
+{
+    ListBox lb;
+    lb.setColumnCount(3);
+    lb.setColumnType(0, ListBox::ColumnType::CheckBox);
+    lb.addRow(" ");
+    lb.addRow(" ");
+    lb.flushPendingRows();
+    QList<QPair<int, int>> actions;
+    QObject::connect(&lb, &ListBox::cellAction, [&](int r, int c) { actions << qMakePair(r, c); });
+    lb.setCellCheck(1, 0, true);        // code: no action
+    EXPECT_TRUE(lb.cellCheck(1, 0));
+    EXPECT_FALSE(lb.cellCheck(0, 0));
+    EXPECT_TRUE(actions.isEmpty());
+    EXPECT_EQ(lb.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    // The user's toggle comes through the model and raises the action.
+    lb.model()->setData(lb.model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(lb.cellCheck(0, 0));
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0], qMakePair(0, 0));
+}
+
+TEST(ListBox, SelectionTextHeadingsAndAlignment)
+{
+    ListBox lb;
+    lb.setColumnCount(3);
+    lb.setHeading(1, "Description");
+    lb.setHeading(7, "ignored");
+    EXPECT_EQ(lb.heading(1), "Description");
+    EXPECT_EQ(lb.model()->headerData(1, Qt::Horizontal).toString(), "Description");
+    lb.addRow("$1.00");
+    lb.addRow("$2.00");
+    EXPECT_EQ(lb.listIndex(), -1);
+    EXPECT_EQ(lb.text(), "");
+    lb.setListIndex(1);
+    EXPECT_EQ(lb.listIndex(), 1);
+    EXPECT_EQ(lb.text(), "$2.00");
+    lb.setListIndex(-1);
+    EXPECT_EQ(lb.listIndex(), -1);
+    lb.setColumnAlignment(2, ListBox::Align::Decimal);
+    lb.setColumnAlignmentOffset(2, -42);
+    EXPECT_EQ(lb.columnAlignment(2), ListBox::Align::Decimal);
+    EXPECT_EQ(lb.columnAlignmentOffset(2), -42);
+    lb.deleteAllRows();
+    EXPECT_EQ(lb.rowCount(), 0);
+    EXPECT_EQ(lb.listIndex(), -1);
+}
+
+// A drag reports the row it came from and the row it went to, and the rows
+// (hidden cells included) travel with it.
+TEST(ListBox, DragReorderingReportsFromAndTo)
+{
+    ListBox lb;
+    lb.setColumnCount(2);
+    lb.setDragReorderRows(true);
+    for (int i = 0; i < 5; ++i) {
+        lb.addRow(QString::number(i));
+        lb.setCell(i, 4, QStringLiteral("hidden%1").arg(i));
+    }
+    QList<QPair<int, int>> asked, moved;
+    lb.onDragReorderRows = [&](int from, int to) {
+        asked << qMakePair(from, to);
+        return false;
+    };
+    QObject::connect(&lb, &ListBox::rowsReordered, [&](int f, int t) { moved << qMakePair(f, t); });
+    EXPECT_TRUE(lb.reorderRow(1, 3));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], qMakePair(1, 3));
+    EXPECT_EQ(moved.value(0), qMakePair(1, 3));
+    QStringList order;
+    for (int i = 0; i < 5; ++i)
+        order << lb.cell(i, 0);
+    EXPECT_EQ(order.join(','), "0,2,3,1,4");
+    EXPECT_EQ(lb.cell(3, 4), "hidden1");
+    EXPECT_EQ(lb.listIndex(), 3);
+
+    // A handler that takes the move itself leaves the rows alone.
+    lb.onDragReorderRows = [&](int, int) { return true; };
+    EXPECT_TRUE(lb.reorderRow(0, 4));
+    EXPECT_EQ(lb.cell(0, 0), "0");
+    EXPECT_FALSE(lb.reorderRow(2, 2));
+    EXPECT_FALSE(lb.reorderRow(-1, 2));
+}
+
+// The drop of a real drag goes the same way: the row under the drop point is
+// where the dragged row lands.
+TEST(ListBox, DropEventMovesTheDraggedRow)
+{
+    ListBox lb;
+    lb.resize(300, 300);
+    lb.setColumnCount(1);
+    lb.setDragReorderRows(true);
+    for (int i = 0; i < 4; ++i)
+        lb.addRow(QString::number(i));
+    lb.show();
+    QApplication::processEvents();
+    QList<QPair<int, int>> moved;
+    QObject::connect(&lb, &ListBox::rowsReordered, [&](int f, int t) { moved << qMakePair(f, t); });
+    std::unique_ptr<QMimeData> mime(lb.model()->mimeData({lb.model()->index(0, 0)}));
+    const QPoint at = lb.visualRect(lb.model()->index(2, 0)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lb.viewport(), &enter);
+    QDragMoveEvent over(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lb.viewport(), &over);
+    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lb.viewport(), &drop);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0], qMakePair(0, 2));
+    EXPECT_EQ(lb.cell(2, 0), "0");
+    EXPECT_EQ(lb.rowCount(), 4);
+}
+
+TEST(ListBox, ClickAndDoubleClickEvents)
+{
+    ListBox lb;
+    lb.resize(300, 200);
+    lb.setColumnCount(2);
+    lb.setColumnWidths("100,100");
+    lb.addRow("a");
+    lb.addRow("b");
+    lb.show();
+    QApplication::processEvents();
+    QList<QList<int>> clicks;
+    int doubles = 0;
+    QObject::connect(&lb, &ListBox::cellClick,
+                     [&](int r, int c, int x, int y) { clicks << QList<int>{r, c, x, y}; });
+    QObject::connect(&lb, &ListBox::doubleClick, [&] { ++doubles; });
+    const QRect cell = lb.visualRect(lb.model()->index(1, 1));
+    QTest::mouseClick(lb.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(5, 3));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0], (QList<int>{1, 1, 5, 3}));
+    EXPECT_EQ(lb.listIndex(), 1);
+    QTest::mouseDClick(lb.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(lb.text(), "b");
+}
+
+// ---------------------------------------------------------------------------
+// Tab panel, grip line, triangle
+// ---------------------------------------------------------------------------
+
+TEST(TabPanel, ChildrenShowOnlyWithTheirPageAndKeepTheirOwnVisibility)
+{
+    QWidget window;
+    window.resize(400, 300);
+    TabPanel panel({"One", "Two"}, &window);
+    panel.setGeometry(10, 10, 300, 200);
+    auto *onOne = new QLabel("1", panel.page(0));
+    auto *onTwo = new QLabel("2", panel.page(1));
+    auto *hiddenOnTwo = new QLabel("h", panel.page(1));
+    hiddenOnTwo->hide();
+    window.show();
+    QApplication::processEvents();
+    int changes = 0;
+    QObject::connect(&panel, &TabPanel::change, [&] { ++changes; });
+    EXPECT_TRUE(onOne->isVisible());
+    EXPECT_FALSE(onTwo->isVisible());
+    panel.setValue(1);
+    EXPECT_EQ(panel.value(), 1);
+    EXPECT_FALSE(onOne->isVisible());
+    EXPECT_TRUE(onTwo->isVisible());
+    EXPECT_FALSE(hiddenOnTwo->isVisible());
+    panel.setValue(1);   // the page already in front: still a change
+    EXPECT_EQ(changes, 2);
+    // Showing a control of a page behind keeps it out of sight until its page
+    // comes to the front.
+    panel.setValue(0);
+    hiddenOnTwo->show();
+    EXPECT_FALSE(hiddenOnTwo->isVisible());
+    panel.setValue(1);
+    EXPECT_TRUE(hiddenOnTwo->isVisible());
+    // Moving the panel carries its pages.
+    const QPoint before = onTwo->mapTo(&window, QPoint());
+    panel.move(40, 10);
+    EXPECT_EQ(onTwo->mapTo(&window, QPoint()), before + QPoint(30, 0));
+}
+
+TEST(GripLine, DragIsMeasuredFromTheLineWhereItIsNow)
+{
+    QWidget window;
+    window.resize(400, 400);
+    GripLine line(&window);
+    line.setPoints(10, 100, 60, 100);
+    window.show();
+    QApplication::processEvents();
+    QList<int> ys;
+    line.onMouseDown = [](int, int) { return true; };
+    line.onMouseDrag = [&](int, int y) {
+        ys << y;
+        line.setY(line.y1() + y);   // the handler moves the line by y
+    };
+    QTest::mousePress(&line, Qt::LeftButton, {}, QPoint(5, 1));
+    QMouseEvent move1(QEvent::MouseMove, QPointF(5, 11), line.mapToGlobal(QPointF(5, 11)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&line, &move1);
+    EXPECT_EQ(line.y1(), 110);
+    // The same global place again: the line is under the mouse, no move.
+    const QPointF local = line.mapFromGlobal(move1.globalPosition());
+    QMouseEvent move2(QEvent::MouseMove, local, move1.globalPosition(), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&line, &move2);
+    EXPECT_EQ(ys, (QList<int>{10, 0}));
+    EXPECT_EQ(line.y1(), 110);
+    EXPECT_EQ(line.y2(), 110);
+}
+
+TEST(GripLine, NoDragWithoutMouseDownAccepting)
+{
+    QWidget window;
+    GripLine line(&window);
+    line.setPoints(0, 10, 30, 10);
+    int drags = 0;
+    line.onMouseDown = [](int, int) { return false; };
+    line.onMouseDrag = [&](int, int) { ++drags; };
+    QTest::mousePress(&line, Qt::LeftButton, {}, QPoint(2, 1));
+    QTest::mouseMove(&line, QPoint(2, 8));
+    EXPECT_EQ(drags, 0);
+}
+
+TEST(DisclosureTriangle, ClickRaisesActionAndFacingIsKept)
+{
+    DisclosureTriangle t;
+    t.resize(12, 12);
+    int actions = 0;
+    QObject::connect(&t, &DisclosureTriangle::action, [&] {
+        ++actions;
+        EXPECT_TRUE(t.value());   // the click opened it
+        t.setValue(false);
+    });
+    t.setFacing(1);
+    t.click();
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(t.facing(), 1);
+    EXPECT_FALSE(t.value());
+    t.setFacing(5);
+    EXPECT_EQ(t.facing(), 1);
+    t.setFacing(0);
+    EXPECT_EQ(t.facing(), 0);
+}
