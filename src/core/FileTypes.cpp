@@ -47,9 +47,3 @@ QStringList NameFilters(const QString& typeName)
 
 }  // namespace FileTypes
 
-void SetFileTypeAndCreator(const QString& path, const QString& type, const QString& creator)
-{
-    Q_UNUSED(path);
-    Q_UNUSED(type);
-    Q_UNUSED(creator);
-}

@@ -33,6 +33,6 @@ QStringList NameFilters(const QString& typeName);
 
 }  // namespace FileTypes
 
-// Sets a file's type and creator codes. This platform keeps no such codes, so
-// it does nothing; it is the one place to change that.
-void SetFileTypeAndCreator(const QString& path, const QString& type, const QString& creator);
+// Setting a file's type and creator codes: SetFileTypeAndCreator of the file
+// layer (one definition for the whole program).
+#include "platform/FileLock.h"
