@@ -1,0 +1,119 @@
+#include "app/ApplePref.h"
+
+#include "app/core/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Title.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+ApplePref::ApplePref(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+}
+
+QString ApplePref::Text()
+{
+    return QStringLiteral(
+        "There are no directly setable user preferences.\n\n"
+        "Also stored are the the last setting of the window height and the division of the main "
+        "window between \"Environment\" and \"Transactions\". This is adjusted by dragging the "
+        "double-line in the middle of the screen up or down.\n\n"
+        "If there is a data file in the same folder as the application, this will be used (to be "
+        "compatible with previous versions). Otherwise the data file will be stored in the "
+        "preferences folder.\n\n"
+        "The formats of dates and currency are sensitive to the date and currency settings of the "
+        "operating system.");
+}
+
+void ApplePref::Layout()
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowModality(Qt::WindowModal);   // a sheet on its main window
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(318, 280);
+}
+
+void ApplePref::CreateControls()
+{
+    PrefText = new QLabel(Text(), this);
+    PrefText->setObjectName(QStringLiteral("PrefText"));
+    PrefText->setWordWrap(true);
+    PrefText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = PrefText->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    PrefText->setFont(small);
+    PrefText->setGeometry(20, 14, 287, 224);
+
+    ClosePB = new QPushButton(QStringLiteral("Close"), this);
+    ClosePB->setObjectName(QStringLiteral("ClosePB"));
+    QFont f = ClosePB->font();
+    f.setPointSize(12);
+    ClosePB->setFont(f);
+    ClosePB->setDefault(true);
+    ClosePB->setGeometry(227, 240, 69, 20);
+    connect(ClosePB, &QPushButton::clicked, this, &ApplePref::ClosePB_Action);
+}
+
+void ApplePref::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The button keeps to the bottom right; the text stays where it is.
+    if (ClosePB)
+        ClosePB->move(width() - 318 + 227, height() - 280 + 240);
+}
+
+void ApplePref::Initialise()
+{
+    Event_Open();
+    if (!Parent)
+        return;
+    SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Preferences"));
+    move(Parent->WinLeft + (TheApp().WideScreen ? 140 : 90), 75);
+}
+
+void ApplePref::Event_Open()
+{
+    AppDebug(QStringLiteral("ApplePref.Open"));
+}
+
+void ApplePref::ClosePB_Action()
+{
+    close();
+}
+
+void ApplePref::Event_Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (Parent)
+        SetTitle(Parent, Parent->MyTitle);
+}
+
+void ApplePref::closeEvent(QCloseEvent *event)
+{
+    Event_Close();
+    QDialog::closeEvent(event);
+}
+
+void ApplePref::done(int result)
+{
+    // Return and Escape end the sheet too: the title comes back either way.
+    Event_Close();
+    QDialog::done(result);
+}
+
+bool _HelpPreferences_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:HelpPreferences called."));
+    auto *sheet = new ApplePref(&w);
+    sheet->Initialise();
+    sheet->open();   // window-modal; the handler returns at once
+    return false;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The Preferences sheet: explains what the program remembers between runs.
+// It changes nothing; the values follow what the user does with the window.
+
+#include <QDialog>
+#include <QPointer>
+
+class Coinhrbr;
+class QLabel;
+class QPushButton;
+
+class ApplePref : public QDialog {
+    Q_OBJECT
+public:
+    explicit ApplePref(Coinhrbr *parent);
+
+    QPointer<Coinhrbr> Parent;
+    QLabel *PrefText = nullptr;
+    QPushButton *ClosePB = nullptr;
+
+    void Initialise();
+    void ClosePB_Action();
+
+    static QString Text();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void Event_Open();
+    void Event_Close();
+    bool m_closed = false;
+};
+
+// The main window's "Preferences..." command: opens the sheet and returns at once.
+bool _HelpPreferences_Action(Coinhrbr &w);

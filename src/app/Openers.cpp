@@ -1,0 +1,666 @@
+#include "app/Openers.h"
+
+#include "app/ApplePref.h"
+#include "app/DebugW.h"
+#include "app/core/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/Menu.h"
+#include "platform/BinaryStream.h"
+#include "platform/DebugLog.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "years/ConfirmWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+
+namespace {
+
+QString H(const QWidget *w)
+{
+    return QString::number(App::Handle(w));
+}
+
+bool debugWindowOpen()
+{
+    const App &app = TheApp();
+    return app.DebugWindow && app.DebugWindow->isVisible();
+}
+
+// Moves a window that opened too high, stepping each further window.
+void cascade(Coinhrbr *w, const QString &logLine)
+{
+    if (w->y() < 45) {
+        const int n = std::max(0, TheApp().GetWindowNo(App::Handle(w)));
+        w->move(300 + 10 * n, 47 + 10 * n);
+        w->WinLeft = w->x();
+        AppDebug(logLine);
+    }
+}
+
+// A data-file candidate that turned out unusable leaves nothing behind in the
+// window that goes on.
+void forgetRejectedFile(Coinhrbr &w)
+{
+    w.xmlData.reset();
+}
+
+QString displayName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+namespace {
+
+// Until the document's file side is bound, every file is reported as
+// unreadable and a document opens empty.
+DocumentFileOps fallbackOps()
+{
+    DocumentFileOps ops;
+    ops.OpenXMLFile = [](Coinhrbr &w, const QString &) {
+        Interaction::current().message(QStringLiteral("This data file cannot be read by this version."), &w);
+        return false;
+    };
+    ops.ReadData = [](Coinhrbr &w, const QString &path, bool adopt) {
+        if (adopt)
+            w.DataFileInfo = QFileInfo(path);
+        w.MyTitle = TitleText(&w);
+        if (!path.isEmpty())
+            Interaction::current().message(QStringLiteral("This data file cannot be read by this version."), &w);
+        w.NoData = true;
+        w.LoadAccounts();
+        w.LoadCategories();
+        w.LoadTransactions();
+        w.Loaded = true;
+    };
+    ops.writeXML = [](Coinhrbr &w) {
+        Interaction::current().message(QStringLiteral("This version cannot write data files."), &w);
+        return false;
+    };
+    ops.writeXMLTo = [](Coinhrbr &w, const QString &) {
+        Interaction::current().message(QStringLiteral("This version cannot write data files."), &w);
+        return false;
+    };
+    ops.AskXmlFile = [] {
+        return Interaction::current().ask(
+            QStringLiteral("Do you wish to open this file with a pre-Version 5 file format?\n\n"
+                           "There is a newer file in this directory with the same name but has an .xml "
+                           "extension. If you open the older file, it will over-write the newer file with the "
+                           "same name. Alternatively, you may wish to cancel and open the newer file directly."),
+            {QStringLiteral("Cancel"), QStringLiteral("Yes")}, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
+    };
+    return ops;
+}
+
+} // namespace
+
+DocumentFileOps &DocumentFile()
+{
+    static DocumentFileOps ops = fallbackOps();
+    return ops;
+}
+
+Coinhrbr *NewMainWindow()
+{
+    TheApp().OpenWindow = true;
+    auto *w = new Coinhrbr;
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    return w;
+}
+
+bool LockIsLeftOver()
+{
+    // The new window is registered already; the debug window is the only
+    // other window that may be open without holding a file.
+    const int allowed = 1 + (debugWindowOpen() ? 1 : 0);
+    return TheApp().ProgramWindowCount() <= allowed;
+}
+
+bool KeepBlankWindow()
+{
+    return LockIsLeftOver();
+}
+
+// ---------------------------------------------------------------------------
+// The start-up search
+// ---------------------------------------------------------------------------
+
+void App_Event_NewDocument()
+{
+    App &app = TheApp();
+    DocumentFileOps &ops = DocumentFile();
+    AppDebug(QStringLiteral("App.NewDocument called."));
+    const QDir prefs(PreferencesFolder());
+    Coinhrbr *W = nullptr;
+    auto makeW = [&] {
+        if (!W) {
+            W = NewMainWindow();
+            app.AddWindow(W, QStringLiteral("Coinharbor Data"));
+        }
+        return W;
+    };
+    auto emptyDocument = [&](const QString &fileMode, const QString &source) {
+        W->ReadOnly = true;
+        W->show();
+        ops.ReadData(*W, QString(), true);
+        W->FileMode = fileMode;
+        W->Source = source;
+    };
+
+    // 1. "Coinharbor Data.xml"
+    QString f = prefs.filePath(QStringLiteral("Coinharbor Data.xml"));
+    QFileInfo fi(f);
+    if (fi.exists() && fi.isDir()) {
+        AppDebug(QStringLiteral("Multi-year xml folder found in Preferences."));
+        app.OpenWindow = true;
+        makeW();
+        W->ReadOnly = true;
+        W->show();
+        cascade(W, QStringLiteral("App.NewDocument moving window."));
+        ops.ReadData(*W, QString(), true);
+        W->FileMode = QStringLiteral("NewDocument");
+        W->Source = QStringLiteral("Preferences");
+        AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
+        return;
+    }
+    if (fi.exists()) {
+        AppDebug(QStringLiteral("Single xml file found in Preferences."));
+        app.OpenWindow = true;
+        makeW();
+        W->show();
+        // The file is looked at before its lock is touched, so a candidate
+        // that is dropped leaves its lock flag as it was found.
+        bool readable = false;
+        const QString probe = ReadProbe(f, &readable);
+        bool accepted = false;
+        if (!readable) {
+            Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+        } else if (IsXmlProbe(probe) && ops.OpenXMLFile(*W, f)) {
+            accepted = true;
+        }
+        if (accepted) {
+            if (IsLocked(f)) {
+                if (LockIsLeftOver()) {
+                    AppDebug(QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"));
+                    SetLocked(f, false);
+                } else {
+                    W->ReadOnly = true;
+                    Interaction::current().message(
+                        QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"), W);
+                }
+            }
+            ops.ReadData(*W, f, true);
+            W->FileMode = QStringLiteral("XMLDocument");
+            W->Source = QStringLiteral("Preferences");
+            AppDebug(QStringLiteral("App.NewDocument (xml) finished."));
+            return;
+        }
+        forgetRejectedFile(*W);
+        AppDebug(QStringLiteral("App.NewDocument ignoring invalid xml file found."));
+    }
+
+    // 2. "Coinharbor Data", a folder of legacy year files or a single file
+    f = prefs.filePath(QStringLiteral("Coinharbor Data"));
+    fi = QFileInfo(f);
+    if (fi.exists() && fi.isDir()) {
+        AppDebug(QStringLiteral("Multi-year folder found in Preferences."));
+        app.OpenWindow = true;
+        makeW();
+        if (IsLocked(f)) {
+            if (LockIsLeftOver()) {
+                AppDebug(QStringLiteral("App.NewDocument: Ignoring Coinharbor Data being locked"));
+                SetLocked(f, false);
+            } else {
+                W->ReadOnly = true;
+                Interaction::current().message(QStringLiteral("Coinharbor Data is locked, opening as Read-Only"), W);
+            }
+        }
+        W->MultiYear = true;
+        const QFileInfoList items =
+            QDir(f).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        if (items.isEmpty()) {
+            AppDebug(QStringLiteral("No multi-year files found"));
+            W->NumYears = 0;
+            emptyDocument(QStringLiteral("NewDocument"), QStringLiteral("None"));
+            AppDebug(QStringLiteral("App.NewDocument nil #1 finished."));
+            return;
+        }
+        const LegacyFolderScan scan = ScanLegacyFolder(items);
+        for (const QString &m : scan.messages)
+            Interaction::current().message(m, W);
+        if (scan.count == 0) {
+            AppDebug(QStringLiteral("No valid data file found"));
+            W->NumYears = 0;
+            emptyDocument(QStringLiteral("NewDocument"), QStringLiteral("None"));
+            AppDebug(QStringLiteral("App.NewDocument nil #2finished."));
+            return;
+        }
+        W->NumYears = scan.count;
+        W->FirstYear = scan.first;
+        W->FinalYear = scan.final;
+        W->RefreshMenus();
+        W->show();
+        W->FileMode = QStringLiteral("OpenDocument");
+        W->Source = QStringLiteral("Preferences");
+        ops.ReadData(*W, QDir(f).filePath(QString::number(scan.final)), true);
+        AppDebug(QStringLiteral("App.NewDocument (multi) finished."));
+        return;
+    }
+    if (fi.exists()) {
+        AppDebug(QStringLiteral("Single data file found in Preferences."));
+        app.OpenWindow = true;
+        makeW();
+        W->show();
+        W->MultiYear = false;
+        if (IsLocked(f)) {
+            W->ReadOnly = true;
+            Interaction::current().message(QStringLiteral("File is locked, attempting to open it read-only"), W);
+        }
+        bool readable = false;
+        const QString probe = ReadProbe(f, &readable);
+        QString file = f;
+        if (!readable) {
+            Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+            file.clear();
+        } else if (IsXmlProbe(probe)) {
+            AppDebug(QStringLiteral("App.NewDocument found XML witout extension."));
+            W->FileMode = QStringLiteral("XMLDocument");
+            if (!ops.OpenXMLFile(*W, f))
+                file.clear();
+        } else {
+            W->FileMode = QStringLiteral("OpenDocument");
+            W->Source = QStringLiteral("Preferences");
+        }
+        if (file.isEmpty()) {
+            forgetRejectedFile(*W);
+            W->ReadOnly = true;
+            W->FileMode = QStringLiteral("NewDocument");
+            W->Source = QStringLiteral("None");
+        }
+        ops.ReadData(*W, file, true);
+        AppDebug(QStringLiteral("App.NewDocument (single) finished."));
+        return;
+    }
+
+    // 3. Nothing found
+    AppDebug(QStringLiteral("No data file found in Preferences"));
+    app.OpenWindow = true;
+    makeW();
+    W->MultiYear = false;
+    emptyDocument(QStringLiteral("NewDocument"), QStringLiteral("None"));
+    AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
+}
+
+LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items)
+{
+    LegacyFolderScan scan;
+    for (const QFileInfo &item : items) {
+        if (item.isHidden() || item.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        const QString name = item.fileName();
+        // The year is the number at the start of the name.
+        int digits = 0;
+        while (digits < name.size() && digits < 9 && name.at(digits).isDigit())
+            ++digits;
+        const int year = digits ? name.left(digits).toInt() : 0;
+        if (year < 1900 || year > 2100) {
+            scan.messages << QStringLiteral("Filename [") + name + QStringLiteral("] outside expected number range");
+            continue;
+        }
+        if (QString::number(year) != name)
+            scan.messages << QStringLiteral("Extraneous characters in file name: ") + name;
+        if (scan.count == 0 || year < scan.first)
+            scan.first = year;
+        if (scan.count == 0 || year > scan.final)
+            scan.final = year;
+        ++scan.count;
+    }
+    if (scan.count > 0 && scan.count != scan.final - scan.first + 1)
+        scan.messages << QStringLiteral("File names are inconsisent");
+    return scan;
+}
+
+// ---------------------------------------------------------------------------
+// Opening on request
+// ---------------------------------------------------------------------------
+
+namespace {
+bool needsXmlQuestion(const QString &path)
+{
+    return !path.endsWith(QLatin1String("xml")) && QFileInfo(path + QStringLiteral(".xml")).isFile();
+}
+} // namespace
+
+void App_Event_OpenDocument(const QString &F)
+{
+    App &app = TheApp();
+    DocumentFileOps &ops = DocumentFile();
+    AppDebug(QStringLiteral("App.OpenDocument called."));
+
+    if (!app.XMLFileChecked && needsXmlQuestion(F)) {
+        if (ops.AskXmlFile() == QLatin1String("Cancel")) {
+            AppDebug(QStringLiteral("App.Opendocument:FileOpen killed."));
+            return;
+        }
+    }
+
+    app.OpenWindow = true;
+    Coinhrbr *W = NewMainWindow();
+    W->MultiYear = false;
+    app.AddWindow(W, displayName(F));
+    W->show();
+    cascade(W, QStringLiteral("App.OpenDocument moving window."));
+    const qint32 handle = App::Handle(W);
+
+    if (IsLocked(F)) {
+        if (LockIsLeftOver()) {
+            AppDebug(QStringLiteral("App.OpenDocument: Ignoring file being locked"));
+            SetLocked(F, false);
+        } else {
+            Interaction::current().message(
+                QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."), W);
+            app.XMLFileChecked = false;
+            app.DeleteWindow(handle);
+            return;
+        }
+    }
+    app.XMLFileChecked = false;
+
+    bool readable = false;
+    const QString probe = ReadProbe(F, &readable);
+    if (!readable) {
+        Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+        AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
+        // Nothing was read: the window is an empty document that a later
+        // open replaces.
+        W->ReadOnly = true;
+        W->FileMode = QStringLiteral("NewDocument");
+        W->Source = QStringLiteral("None");
+        ops.ReadData(*W, QString(), true);
+        return;
+    }
+
+    if (IsXmlProbe(probe)) {
+        if (ops.OpenXMLFile(*W, F)) {
+            W->FileMode = QStringLiteral("XMLDocument");
+            W->Source = QStringLiteral("Files");
+            AppDebug(QStringLiteral("OpenDocument opened an xmlDocument"));
+            ops.ReadData(*W, F, true);
+            AppDebug(QStringLiteral("App.OpenDocument finished xml file."));
+            return;
+        }
+        Interaction::current().message(QStringLiteral("Invalid data file"), W, MessageIcon::Stop);
+        forgetRejectedFile(*W);
+        if (KeepBlankWindow()) {
+            AppDebug(QStringLiteral("Open xml file failed, opening blank window"));
+            W->ReadOnly = true;
+            W->FileMode = QStringLiteral("NewDocument");
+            W->Source = QStringLiteral("None");
+            ops.ReadData(*W, QString(), true);
+        } else {
+            AppDebug(QStringLiteral("Open xml file failed, closing window"));
+            app.DeleteWindow(handle);
+        }
+        return;
+    }
+
+    if (IsLegacyProbe(probe)) {
+        ops.ReadData(*W, F, true);
+        W->FileMode = QStringLiteral("OpenDocument");
+        W->Source = QStringLiteral("Files");
+        AppDebug(QStringLiteral("App.OpenDocument finished."));
+        return;
+    }
+
+    Interaction::current().message(QStringLiteral("Invalid Data or Preference File"), W, MessageIcon::Stop);
+    if (KeepBlankWindow()) {
+        AppDebug(QStringLiteral("Open document failed, opening blank window"));
+        W->ReadOnly = true;
+        W->FileMode = QStringLiteral("NewDocument");
+        W->Source = QStringLiteral("None");
+        W->show();
+        W->NumYears = 0;
+        ops.ReadData(*W, QString(), true);
+    } else {
+        AppDebug(QStringLiteral("Open document failed, closing window"));
+        app.DeleteWindow(handle);
+    }
+}
+
+bool App__FileOpen_Action()
+{
+    App &app = TheApp();
+    AppDebug(QStringLiteral("App Menu item:FileOpen called."));
+    const QString path = Interaction::current().openFile(
+        QStringLiteral("Open"), DocumentsFolder(), DataFileNameFilters(),
+        TheApp().FrontWindow());
+    if (path.isEmpty()) {
+        AppDebug(QStringLiteral("App Menu item:FileOpen cancelled."));
+        return false;
+    }
+    if (needsXmlQuestion(path) && DocumentFile().AskXmlFile() == QLatin1String("Cancel")) {
+        AppDebug(QStringLiteral("App Menu item:FileOpen killed."));
+        return false;
+    }
+    app.XMLFileChecked = true;
+    App_Event_OpenDocument(path);
+    return true;
+}
+
+bool App__FileNew_Action()
+{
+    App &app = TheApp();
+    AppDebug(QStringLiteral("App Menu:FileNew called."));
+    Coinhrbr *W = NewMainWindow();
+    W->MultiYear = false;
+    SetTitle(W, QStringLiteral("Coinharbor1"));
+    W->ReadOnly = true;
+    W->FileMode = QStringLiteral("NewDocument");
+    W->Source = QStringLiteral("None");
+    DocumentFile().ReadData(*W, QString(), false);
+    app.AddWindow(W, QStringLiteral("Coinharbor1"));
+    W->show();
+    AppDebug(QStringLiteral("App Menu:FileNew finished."));
+    return false;
+}
+
+void FilesDropped(const QStringList &paths)
+{
+    for (const QString &p : paths)
+        App_Event_OpenDocument(p);
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The save question, attached to the window (or to the application when w is null).
+QString askSave(Coinhrbr *w)
+{
+    SaveCheck check;
+    if (w) {
+        check.SetParent(w);
+        check.Initialise();
+    }
+    check.Show();
+    const QString answer = check.Button;
+    check.Close();
+    return answer;
+}
+
+void releaseLock(Coinhrbr &w)
+{
+    if (!w.ReadOnly && w.HasDataFile() && w.DataFileLocked)
+        SetLocked(w.DataFileInfo.filePath(), false);
+}
+
+// The "Yes" of the save question. True when the document was written; on
+// false the window stays open with its changes and its lock.
+bool writeOnClose(Coinhrbr &w, bool testFirst)
+{
+    DocumentFileOps &ops = DocumentFile();
+    if (w.ReadOnly && w.HasDataFile()) {
+        // The data file may be open in another window: never write over it.
+        const QString target = Interaction::current().saveFile(
+            QStringLiteral("Save As"), w.DataFileInfo.absolutePath(), QStringLiteral("Coinharbor Data.xml"),
+            XmlFileNameFilters(), &w,
+            QStringLiteral("This document is read-only. Save it as a new file:"));
+        if (target.isEmpty())
+            return false;
+        if (QFileInfo(target).absoluteFilePath() == w.DataFileInfo.absoluteFilePath() || IsLocked(target)) {
+            Interaction::current().message(
+                QStringLiteral("Sorry, file is read-only. It could be already open."), &w);
+            return false;
+        }
+        return ops.writeXMLTo(w, target);
+    }
+    if (w.ReadOnly || !w.HasDataFile())
+        return ops.writeXML(w);   // an empty document: its own save dialog
+
+    const QString path = w.DataFileInfo.filePath();
+    const bool hadLock = w.DataFileLocked && IsLocked(path);
+    if (testFirst) {
+        if (hadLock)
+            SetLocked(path, false);
+        if (!IsWritable(path)) {
+            const QFileInfo info(path);
+            const bool writableBit = info.exists() ? !IsLocked(path) : true;
+            Interaction::current().message(
+                writableBit ? QStringLiteral("File Open Error = ") + QFile(path).errorString()
+                            : QStringLiteral("Sorry, file is read-only. It could be already open."),
+                &w);
+            if (hadLock)
+                SetLocked(path, true);
+            return false;
+        }
+    }
+    if (!ops.writeXML(w)) {
+        if (hadLock)
+            SetLocked(path, true);
+        return false;
+    }
+    if (hadLock)
+        SetLocked(path, true);   // released below with the rest of the close
+    return true;
+}
+
+} // namespace
+
+bool Event_CancelClose(Coinhrbr &w)
+{
+    App &app = TheApp();
+    AppDebug(QStringLiteral("Event:Coinharbor(") + H(&w) + QStringLiteral(").CancelClose called."));
+    if (w.xmlData && w.DirtyXml)
+        w.WindowModified(QStringLiteral("Data"), true);
+    const QString reply = app.CloseReply;
+    app.CloseReply.clear();
+
+    if (w.DirtyData) {
+        SetTitle(&w, QStringLiteral("Coinharbor - Saving Data"));
+        const QString answer = reply.isEmpty() ? askSave(&w) : reply;
+        if (answer == QLatin1String("No")) {
+            releaseLock(w);
+            return false;
+        }
+        if (answer == QLatin1String("Cancel")) {
+            SetTitle(&w, w.MyTitle);
+            return true;
+        }
+        bool written;
+        if (answer == QLatin1String("Yes")) {
+            written = writeOnClose(w, true);
+        } else {
+            Interaction::current().message(QStringLiteral("Save failure, CloseReply is ") + answer, &w);
+            written = writeOnClose(w, false);
+        }
+        if (!written) {
+            // Nothing was lost: the window stays with its changes.
+            SetTitle(&w, w.MyTitle);
+            return true;
+        }
+        if (answer == QLatin1String("Yes"))
+            releaseLock(w);
+        return false;
+    }
+
+    if (w.HasDataFile() && !w.ReadOnly) {
+        if (w.DataFileLocked)
+            SetLocked(w.DataFileInfo.filePath(), false);
+        else
+            Interaction::current().message(QStringLiteral("Datafile set with ReadOnly and Locked false"), &w);
+    }
+    return false;
+}
+
+void Event_Close(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Event:Coinharbo(") + H(&w) + QStringLiteral(").Close called."));
+    TheApp().DeleteWindow(App::Handle(&w));
+}
+
+bool App__FileClose_Action()
+{
+    App &app = TheApp();
+    AppDebug(QStringLiteral("App Menu item:FileClose called."));
+    QWidget *front = app.FrontWindow();
+    auto *w = qobject_cast<Coinhrbr *>(front);
+    if (!w) {
+        // Not a document window: nothing of ours to close.
+        if (front)
+            app.DeleteWindow(App::Handle(front));
+        return false;
+    }
+    // Changes kept only in the data-file object count as changes here too.
+    if (w->xmlData && w->DirtyXml)
+        w->WindowModified(QStringLiteral("Data"), true);
+    if (!w->DirtyData) {
+        app.CloseReply = QStringLiteral("No");
+    } else {
+        const QString answer = askSave(nullptr);
+        if (answer == QLatin1String("Cancel"))
+            return false;
+        AppDebug(QStringLiteral("App FileClose response was ") + answer);
+        app.CloseReply = answer;
+    }
+    // The window's close query takes the reply; when it keeps the window
+    // open (a failed write), the window stays in the list.
+    w->close();
+    app.CloseReply.clear();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Binding
+// ---------------------------------------------------------------------------
+
+void BindAppShell(Coinhrbr &w)
+{
+    Coinhrbr *p = &w;
+    w.handlers.Event_CancelClose = [p] { return Event_CancelClose(*p); };
+    w.handlers.Event_Close = [p] { Event_Close(*p); };
+    w.handlers.FilesDropped = [](const QStringList &paths) { FilesDropped(paths); };
+    w.AddMenuHandler(QStringLiteral("HelpPreferences"), [p] { return _HelpPreferences_Action(*p); });
+}
+
+void InstallAppShell()
+{
+    App &app = TheApp();
+    app.IsDocumentWindow = [](QWidget *w) { return qobject_cast<Coinhrbr *>(w) != nullptr; };
+    app.IsEmptyDocument = [](QWidget *w) {
+        auto *c = qobject_cast<Coinhrbr *>(w);
+        return c && c->NoData;
+    };
+    Menu &menu = Menu::instance();
+    menu.bindApp(QStringLiteral("FileNew"), [] { return App__FileNew_Action(); });
+    menu.bindApp(QStringLiteral("FileOpen"), [] { return App__FileOpen_Action(); });
+    menu.bindApp(QStringLiteral("FileClose"), [] { return App__FileClose_Action(); });
+}

@@ -1,0 +1,48 @@
+#include "app/ApplePref.h"
+#include "app/core/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/Title.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(PreferencesSheet, ShowsItsTextAndGivesTheTitleBackWhenClosed)
+{
+    App &app = TheApp();
+    const bool wide = app.WideScreen;
+    const bool dirty = app.DirtyPrefs;
+    Coinhrbr w;
+    w.MyTitle = "Coinharbor Data";
+    SetTitle(&w, w.MyTitle);
+    w.WinLeft = 200;
+    w.show();
+
+    int lefts[2] = {0, 0};
+    for (int wideMode = 0; wideMode < 2; ++wideMode) {
+        app.WideScreen = wideMode == 1;
+        _HelpPreferences_Action(w);
+        auto sheets = w.findChildren<ApplePref *>();
+        ASSERT_EQ(sheets.size(), 1);
+        QPointer<ApplePref> sheet = sheets[0];
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(TitleText(&w), "Coinharbor Data - Preferences");
+        EXPECT_EQ(sheet->y(), 75);
+        lefts[wideMode] = sheet->x();
+        EXPECT_TRUE(sheet->PrefText->text().startsWith("There are no directly setable user preferences.\n\n"));
+        EXPECT_TRUE(sheet->PrefText->text().contains("between \"Environment\" and \"Transactions\""));
+        EXPECT_TRUE(sheet->ClosePB->isDefault());
+        sheet->ClosePB->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(sheet.isNull());
+        EXPECT_EQ(TitleText(&w), "Coinharbor Data");
+    }
+    EXPECT_EQ(lefts[0], 290);
+    EXPECT_EQ(lefts[1], 340);
+    EXPECT_EQ(app.DirtyPrefs, dirty);
+    app.WideScreen = wide;
+}
