@@ -84,8 +84,12 @@ void Coinhrbr::RedrawWindow()
                        static_cast<QWidget *>(DelCatButton), static_cast<QWidget *>(PrintSumB)})
         setWinTop(b, C - 52);
     setWinHeight(MainTabPanel, C - 44);
+    // The panel carries its pages; the one control of them that the layout
+    // does not place (the hidden average field) keeps its place in the window.
+    const int avTop = winRect(YAvField).top();
     setWinHeight(ViewTabPanel, Hh - C - 22);
     setWinTop(ViewTabPanel, C + 15);
+    setWinTop(YAvField, avTop);
     for (QWidget *row : {static_cast<QWidget *>(AccntText), static_cast<QWidget *>(CMCatText),
                          static_cast<QWidget *>(MSLabel), static_cast<QWidget *>(CSCatLabel)})
         setWinTop(row, C + 55);

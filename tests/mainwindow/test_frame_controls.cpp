@@ -1,0 +1,233 @@
+// A newly built main window: its controls, their states, the modified mark,
+// the view popups and the default button.
+
+#include "FrameFixture.h"
+#include "mainwindow/FrameGeometry.h"
+#include "platform/Title.h"
+
+#include <QClipboard>
+#include <QTest>
+
+TEST_F(FrameTest, NewWindowMatchesItsDesign)
+{
+    auto w = openWindow(true);
+    ASSERT_EQ(Coinhrbr::ControlNames().size(), 77);
+    for (const QString &name : Coinhrbr::ControlNames())
+        ASSERT_NE(w->control(name), nullptr) << name.toStdString();
+    EXPECT_EQ(w->control("NoSuchControl"), nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Coinharbor[*]");
+    EXPECT_EQ(w->MainTabPanel->value(), 0);
+    EXPECT_EQ(w->ViewTabPanel->value(), 0);
+    EXPECT_EQ(w->CatTabPanel->value(), 0);
+    // NewAcButton is the only push button enabled.
+    QStringList enabled;
+    for (const QString &name : Coinhrbr::ControlNames())
+        if (auto *b = qobject_cast<QPushButton *>(w->control(name)); b && b->isEnabled())
+            enabled << name;
+    EXPECT_EQ(enabled, QStringList{"NewAcButton"});
+    EXPECT_TRUE(w->BackButton->isEnabled());
+    EXPECT_TRUE(w->CatMMenu->isHidden());
+    EXPECT_TRUE(w->BudgetText->isHidden());
+    EXPECT_TRUE(w->YAvField->isHidden());
+    EXPECT_EQ(w->AccountMenu->rowCount(), 1);
+    EXPECT_EQ(w->AccountMenu->text(), "All Accounts");
+    EXPECT_EQ(w->DataT->text(), "No data loaded");
+    for (QLabel *y : {w->AVYear, w->CMYear, w->MSYear, w->CSYear})
+        EXPECT_EQ(y->text(), "0000");
+    for (const QString &name : Coinhrbr::ControlNames())
+        if (auto *lb = qobject_cast<ListBox *>(w->control(name)))
+            EXPECT_EQ(lb->rowCount(), 0) << name.toStdString();
+    for (PopupMenu *p : {w->CatTMenu, w->CatMMenu, w->MonthMenu, w->CategoryMenu}) {
+        EXPECT_EQ(p->rowCount(), 0);
+        EXPECT_EQ(p->listIndex(), -1);
+    }
+    EXPECT_EQ(w->TransListBox->columnCount(), 12);
+    EXPECT_EQ(w->MonthLB->columnCount(), 7);
+    EXPECT_TRUE(w->MonthLB->isColumnHidden(5));
+    EXPECT_EQ(w->BackButton->iconVerticalOffset(), 8);
+    EXPECT_FALSE(w->BackButton->iconPicture().isNull());
+    EXPECT_EQ(w->CatScrollBar->maximum(), 100);
+    EXPECT_EQ(w->CatScrollBar->value(), 100);
+    EXPECT_EQ(w->CatScrollBar->pageStep(), 100);
+}
+
+TEST_F(FrameTest, ControlsOfAPageShowOnlyWithIt)
+{
+    auto w = openWindow(true);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->TransListBox->isVisible());
+    EXPECT_FALSE(w->CatTListBox->isVisible());
+    EXPECT_FALSE(w->CatListBox->isVisible());
+    // Any page change, even to page 0, makes the month popup available; it
+    // shows only on its own page.
+    w->ViewTabPanel->setValue(0);
+    EXPECT_FALSE(w->CatMMenu->isHidden());
+    EXPECT_FALSE(w->CatMMenu->isVisible());
+    w->ViewTabPanel->setValue(1);
+    EXPECT_TRUE(w->CatMMenu->isVisible());
+    EXPECT_FALSE(w->TransListBox->isVisible());
+    w->ViewTabPanel->setValue(3);
+    w->CatTabPanel->setValue(1);
+    EXPECT_TRUE(w->CatCanvas->isVisible());
+    EXPECT_FALSE(w->CategoryLB->isVisible());
+}
+
+TEST_F(FrameTest, WindowModifiedSetsFlagsAndMark)
+{
+    auto w = openWindow(true);
+    struct Step {
+        const char *kind;
+        bool flag;
+        bool data, xml;
+    } steps[] = {
+        {"Data", true, true, false},  {"XML", false, true, false}, {"All", false, false, false},
+        {"XML", true, false, true},   {"", true, true, true},      {"Data", false, false, true},
+        {"Other", true, true, true},  {"All", false, false, false},
+    };
+    for (const Step &s : steps) {
+        w->WindowModified(s.kind, s.flag);
+        EXPECT_EQ(w->DirtyData, s.data) << s.kind;
+        EXPECT_EQ(w->DirtyXml, s.xml) << s.kind;
+        EXPECT_EQ(w->isWindowModified(), s.data || s.xml) << s.kind;
+    }
+    // A flag set directly shows at the next call, even one that changes nothing.
+    w->DirtyData = true;
+    EXPECT_FALSE(w->isWindowModified());
+    w->WindowModified("XML", false);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_F(FrameTest, ModifiedMarkSurvivesTitleChanges)
+{
+    auto w = openWindow(true);
+    w->WindowModified("Data", true);
+    w->show();
+    SetTitle(w.get(), "My Data [*] file");
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(TitleText(w.get()), "My Data [*] file");
+}
+
+TEST_F(FrameTest, SetMenusListsCategoriesAndTheMonthsReached)
+{
+    auto w = openWindow(true);
+    for (const char *name : {"Food", "Rent", "Salary"}) {
+        Category c;
+        c.Description = name;
+        c.CatNo = w->CategoryCount + 1;
+        w->AppendCategory(c);
+    }
+    struct Case {
+        int start, months;
+        QStringList full;
+    } cases[] = {
+        {1, 12, {"January", "February", "March", "April", "May", "June", "July", "August",
+                 "September", "October", "November", "December"}},
+        {7, 12, {"July", "August", "September", "October", "November", "December", "January",
+                 "February", "March", "April", "May", "June"}},
+        {12, 12, {"December", "January", "February", "March", "April", "May", "June", "July",
+                  "August", "September", "October", "November"}},
+        {4, 3, {"April", "May", "June"}},
+        {1, 0, {}},
+    };
+    for (const Case &c : cases) {
+        w->StartMonth = c.start;
+        w->Months = c.months;
+        w->CatTMenu->setListIndex(1);
+        w->SetMenus();
+        ASSERT_EQ(w->CatMMenu->rowCount(), c.full.size() + 1);
+        EXPECT_EQ(w->CatMMenu->list(0), "   All months");
+        ASSERT_EQ(w->MonthMenu->rowCount(), c.full.size());
+        ASSERT_EQ(w->CategoryLB->rowCount(), c.full.size());
+        for (int k = 0; k < c.full.size(); ++k) {
+            EXPECT_EQ(w->MonthMenu->list(k), "   " + c.full[k]);
+            EXPECT_EQ(w->CatMMenu->list(k + 1), "   " + c.full[k]);
+            EXPECT_EQ(w->CategoryLB->cell(k, 0), "   " + c.full[k].left(3));
+        }
+        EXPECT_EQ(w->CatTMenu->rowCount(), 3);
+        EXPECT_EQ(w->CategoryMenu->list(2), "Salary");
+        for (PopupMenu *p : {w->CatTMenu, w->CatMMenu, w->MonthMenu, w->CategoryMenu})
+            EXPECT_EQ(p->listIndex(), -1);
+    }
+    EXPECT_EQ(FrameGeometry::ShortMonthName(5), "   May");
+    EXPECT_EQ(FrameGeometry::CounterMonth(24), 0);
+}
+
+TEST_F(FrameTest, SetMenusRunsThePopupsChangeHandlersOnTheWay)
+{
+    auto w = openWindow(true);
+    Category c;
+    c.Description = "Food";
+    c.CatNo = 1;
+    w->AppendCategory(c);
+    w->StartMonth = 1;
+    w->Months = 2;
+    w->SetMenus();
+    QStringList ran;
+    w->handlers.CatTMenu_Change = [&] { ran << QString("CatT:%1").arg(w->CatTMenu->listIndex()); };
+    w->handlers.CategoryMenu_Change = [&] { ran << QString("Cat:%1").arg(w->CategoryMenu->listIndex()); };
+    w->handlers.MonthMenu_Change = [&] { ran << QString("Month:%1").arg(w->MonthMenu->listIndex()); };
+    w->CatTMenu->setListIndex(-1);
+    w->CategoryMenu->setListIndex(0);
+    w->MonthMenu->setListIndex(1);
+    ran.clear();
+    w->SetMenus();
+    EXPECT_EQ(ran, (QStringList{"CatT:0", "Cat:-1", "Month:-1"}));
+}
+
+TEST_F(FrameTest, ReturnPressesNewWhileItIsEnabled)
+{
+    auto w = openWindow(true);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    int presses = 0;
+    w->handlers.NewTrans_Action = [&] { ++presses; };
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    EXPECT_EQ(presses, 0);   // disabled at build
+    w->NewTrans->setEnabled(true);
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(FrameTest, ControlEventsReachTheirBoundHandlers)
+{
+    auto w = openWindow(true);
+    QStringList ran;
+    w->handlers.NewAcButton_Action = [&] { ran << "NewAc"; };
+    w->handlers.BackButton_Action = [&] { ran << "Back"; };
+    w->handlers.TransListBox_DragReorderRows = [&](int f, int t) {
+        ran << QString("Drag %1 %2").arg(f).arg(t);
+        return true;
+    };
+    w->handlers.TransListBox_CellAction = [&](int r, int c) { ran << QString("Tick %1 %2").arg(r).arg(c); };
+    w->handlers.CatScrollBar_ValueChanged = [&] { ran << "Scroll"; };
+    w->NewAcButton->click();
+    w->BackButton->click();
+    w->EditAcButton->setEnabled(true);
+    w->EditAcButton->click();   // no handler: nothing happens
+    for (int i = 0; i < 3; ++i)
+        w->TransListBox->addRow(" ");
+    w->TransListBox->setColumnType(0, ListBox::ColumnType::CheckBox);
+    w->TransListBox->reorderRow(0, 2);
+    w->TransListBox->model()->setData(w->TransListBox->model()->index(1, 0), Qt::Checked,
+                                      Qt::CheckStateRole);
+    w->CatScrollBar->setValue(40);
+    EXPECT_EQ(ran, (QStringList{"NewAc", "Back", "Drag 0 2", "Tick 1 0", "Scroll"}));
+}
+
+TEST_F(FrameTest, BalanceFieldsCopyTheirTextOnDoubleClick)
+{
+    auto w = openWindow(true);
+    w->InitialField->addRow("$1,234.56");
+    w->FinalField->addRow("($7.00)");
+    w->show();
+    QApplication::processEvents();
+    const QRect cell = w->InitialField->visualRect(w->InitialField->model()->index(0, 0));
+    QTest::mouseDClick(w->InitialField->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "$1,234.56");
+    w->FinalField->setListIndex(0);
+    w->FinalField_DoubleClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "($7.00)");
+}
