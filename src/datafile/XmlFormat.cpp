@@ -1,0 +1,408 @@
+#include "datafile/XmlFormat.h"
+
+#include <QDomNamedNodeMap>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace DataFileXml {
+
+namespace {
+
+// Attribute names of every element the program writes, in written order.
+const QStringList &accountAttrs()
+{
+    static const QStringList l{"Desc", "Numb", "Init", "Final", "Bank"};
+    return l;
+}
+const QStringList &categoryAttrs()
+{
+    static const QStringList l{"Desc", "Numb", "Amnt", "ToAcnt", "CatNum", "Exp", "Trans"};
+    return l;
+}
+const QStringList &automaticAttrs()
+{
+    static const QStringList l{"Name", "Amnt", "Kind", "Start", "Day", "Freq"};
+    return l;
+}
+const QStringList &fastcodeAttrs()
+{
+    static const QStringList l{"Name", "Amnt", "Cat"};
+    return l;
+}
+const QStringList &transactionAttrs()
+{
+    static const QStringList l{"Desc", "Acnt", "ToAcnt", "Amnt", "Day", "Mnth",
+                               "Kind", "Exp", "Trans", "Tick", "Omit"};
+    return l;
+}
+const QStringList &globalAttrs()
+{
+    static const QStringList l{"Minor", "Major", "First", "Final", "Start"};
+    return l;
+}
+const QStringList &yearAttrs()
+{
+    static const QStringList l{"Date", "Accounts", "Categories", "Automatics", "Fastcodes",
+                               "Transactions"};
+    return l;
+}
+const QStringList &noAttrs()
+{
+    static const QStringList l;
+    return l;
+}
+
+const QStringList &attrOrderFor(const QString &tag)
+{
+    // Records first: they are by far the most frequent.
+    if (tag == QLatin1String("Transaction")) return transactionAttrs();
+    if (tag == QLatin1String("Account")) return accountAttrs();
+    if (tag == QLatin1String("Category")) return categoryAttrs();
+    if (tag == QLatin1String("Automatic")) return automaticAttrs();
+    if (tag == QLatin1String("Fastcode")) return fastcodeAttrs();
+    if (tag == QLatin1String("Year")) return yearAttrs();
+    if (tag == QLatin1String("Global")) return globalAttrs();
+    return noAttrs();
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Builds one record element and, when asked, its laid-out line in step.
+class RecordWriter {
+public:
+    RecordWriter(QDomDocument &doc, const QString &tag, QString *line)
+        : m_element(doc.createElement(tag)), m_line(line)
+    {
+        if (m_line) {
+            *m_line += QLatin1Char('<');
+            *m_line += tag;
+        }
+    }
+    void attr(const QString &name, const QString &value)
+    {
+        m_element.setAttribute(name, value);
+        if (m_line)
+            appendAttribute(*m_line, name, value);
+    }
+    QDomElement finish()
+    {
+        if (m_line) {
+            *m_line += QLatin1String("/>");
+            *m_line += eol();
+        }
+        return m_element;
+    }
+
+private:
+    QDomElement m_element;
+    QString *m_line;
+};
+
+}  // namespace
+
+void appendAttribute(QString &out, const QString &name, const QString &value)
+{
+    out += QLatin1Char(' ');
+    out += name;
+    out += QLatin1String("=\"");
+    appendEscapedAttribute(out, value);
+    out += QLatin1Char('"');
+}
+
+int readInt(const QDomElement &e, const QString &name)
+{
+    const QString text = e.attribute(name).trimmed();
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool readBool(const QDomElement &e, const QString &name)
+{
+    return e.attribute(name) == QLatin1String("True");
+}
+
+Money readMoney(const QDomElement &e, const QString &name)
+{
+    const QString text = e.attribute(name);
+    if (text.isEmpty())
+        return Money();
+    return Money::fromText(text);
+}
+
+QString xmlSafe(const QString &text)
+{
+    // Fast path: nearly every text is clean.
+    bool clean = true;
+    for (qsizetype i = 0; i < text.size() && clean; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x20 ? (u != 0x9 && u != 0xA && u != 0xD) : (u >= 0xD800 || u == 0xFFFE || u == 0xFFFF))
+            clean = false;   // needs a closer look (surrogates are checked in pairs below)
+    }
+    if (clean)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(i + 1);
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            continue;
+        if (isXmlChar(c.unicode()))
+            out += c;
+    }
+    return out;
+}
+
+// ---- Records to elements -----------------------------------------------------------
+
+QDomElement accountElement(QDomDocument &doc, const Bank &b, bool nextYear, QString *line)
+{
+    RecordWriter w(doc, QStringLiteral("Account"), line);
+    w.attr(QStringLiteral("Desc"), xmlSafe(b.Description));
+    w.attr(QStringLiteral("Numb"), xmlSafe(b.Number));
+    w.attr(QStringLiteral("Init"), nextYear ? b.Final.SaveValue() : b.Initial.SaveValue());
+    w.attr(QStringLiteral("Final"), b.Final.SaveValue());
+    w.attr(QStringLiteral("Bank"), QString::number(b.BankNo));
+    return w.finish();
+}
+
+QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line)
+{
+    RecordWriter w(doc, QStringLiteral("Category"), line);
+    w.attr(QStringLiteral("Desc"), xmlSafe(c.Description));
+    w.attr(QStringLiteral("Numb"), QString::number(c.AccountNo));
+    w.attr(QStringLiteral("Amnt"), c.Budget.SaveValue());
+    w.attr(QStringLiteral("ToAcnt"), QString::number(c.ToAccount));
+    w.attr(QStringLiteral("CatNum"), QString::number(c.CatNo));
+    w.attr(QStringLiteral("Exp"), boolText(c.Expense));
+    w.attr(QStringLiteral("Trans"), boolText(c.Transfer));
+    return w.finish();
+}
+
+QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line)
+{
+    RecordWriter w(doc, QStringLiteral("Automatic"), line);
+    w.attr(QStringLiteral("Name"), xmlSafe(a.Name));
+    w.attr(QStringLiteral("Amnt"), a.Amount.SaveValue());
+    w.attr(QStringLiteral("Kind"), QString::number(a.Kind));
+    w.attr(QStringLiteral("Start"), QString::number(a.StartMonth));
+    w.attr(QStringLiteral("Day"), QString::number(a.Day));
+    w.attr(QStringLiteral("Freq"), xmlSafe(a.Frequency));
+    return w.finish();
+}
+
+QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line)
+{
+    RecordWriter w(doc, QStringLiteral("Fastcode"), line);
+    w.attr(QStringLiteral("Name"), xmlSafe(f.Name));
+    w.attr(QStringLiteral("Amnt"), xmlSafe(f.Amount));
+    w.attr(QStringLiteral("Cat"), QString::number(f.Category));
+    return w.finish();
+}
+
+QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line)
+{
+    RecordWriter w(doc, QStringLiteral("Transaction"), line);
+    w.attr(QStringLiteral("Desc"), xmlSafe(t.Description));
+    w.attr(QStringLiteral("Acnt"), QString::number(t.AccountNo));
+    w.attr(QStringLiteral("ToAcnt"), QString::number(t.ToAccount));
+    w.attr(QStringLiteral("Amnt"), t.Amount.SaveValue());
+    w.attr(QStringLiteral("Day"), QString::number(t.Day));
+    w.attr(QStringLiteral("Mnth"), QString::number(t.Month));
+    w.attr(QStringLiteral("Kind"), QString::number(t.Kind));
+    w.attr(QStringLiteral("Exp"), boolText(t.Expense));
+    w.attr(QStringLiteral("Trans"), boolText(t.Transfer));
+    w.attr(QStringLiteral("Tick"), boolText(t.OKTick));
+    w.attr(QStringLiteral("Omit"), boolText(t.Omit));
+    return w.finish();
+}
+
+// ---- Elements to records --------------------------------------------------------------
+
+Bank readAccount(const QDomElement &e)
+{
+    Bank b;
+    b.Description = e.attribute(QStringLiteral("Desc"));
+    b.Number = e.attribute(QStringLiteral("Numb"));
+    b.Initial = readMoney(e, QStringLiteral("Init"));
+    b.Final = readMoney(e, QStringLiteral("Final"));
+    b.BankNo = readInt(e, QStringLiteral("Bank"));
+    return b;
+}
+
+Category readCategory(const QDomElement &e)
+{
+    Category c;
+    c.Description = e.attribute(QStringLiteral("Desc"));
+    c.AccountNo = readInt(e, QStringLiteral("Numb"));
+    c.Budget = readMoney(e, QStringLiteral("Amnt"));
+    c.ToAccount = readInt(e, QStringLiteral("ToAcnt"));
+    c.CatNo = readInt(e, QStringLiteral("CatNum"));
+    c.Expense = readBool(e, QStringLiteral("Exp"));
+    c.Transfer = readBool(e, QStringLiteral("Trans"));
+    return c;
+}
+
+Automatic readAutomatic(const QDomElement &e)
+{
+    Automatic a;
+    a.Name = e.attribute(QStringLiteral("Name"));
+    a.Amount = readMoney(e, QStringLiteral("Amnt"));
+    a.Kind = readInt(e, QStringLiteral("Kind"));
+    a.StartMonth = readInt(e, QStringLiteral("Start"));
+    a.Day = readInt(e, QStringLiteral("Day"));
+    a.Frequency = e.attribute(QStringLiteral("Freq"));
+    return a;
+}
+
+FastCode readFastcode(const QDomElement &e)
+{
+    FastCode f;
+    f.Name = e.attribute(QStringLiteral("Name"));
+    f.Amount = e.attribute(QStringLiteral("Amnt"));
+    f.Category = readInt(e, QStringLiteral("Cat"));
+    return f;
+}
+
+Transaction readTransaction(const QDomElement &e)
+{
+    Transaction t;
+    t.Description = e.attribute(QStringLiteral("Desc"));
+    t.AccountNo = readInt(e, QStringLiteral("Acnt"));
+    t.ToAccount = readInt(e, QStringLiteral("ToAcnt"));
+    t.Amount = readMoney(e, QStringLiteral("Amnt"));
+    t.Day = readInt(e, QStringLiteral("Day"));
+    t.Month = readInt(e, QStringLiteral("Mnth"));
+    t.Kind = readInt(e, QStringLiteral("Kind"));
+    t.Expense = readBool(e, QStringLiteral("Exp"));
+    t.Transfer = readBool(e, QStringLiteral("Trans"));
+    t.OKTick = readBool(e, QStringLiteral("Tick"));
+    t.Omit = readBool(e, QStringLiteral("Omit"));
+    return t;
+}
+
+// ---- Writing text -----------------------------------------------------------------------
+
+void appendEscapedAttribute(QString &out, const QString &value)
+{
+    const QChar *p = value.constData();
+    const qsizetype n = value.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        const char *rep = nullptr;
+        switch (u) {
+        case u'&': rep = "&amp;"; break;
+        case u'<': rep = "&lt;"; break;
+        case u'>': rep = "&gt;"; break;
+        case u'"': rep = "&quot;"; break;
+        case u'\n': rep = "&#xA;"; break;
+        case u'\r': rep = "&#xD;"; break;
+        case u'\t': rep = "&#x9;"; break;
+        default: continue;
+        }
+        out.append(p + start, i - start);
+        out += QLatin1String(rep);
+        start = i + 1;
+    }
+    out.append(p + start, n - start);
+}
+
+void appendEscapedText(QString &out, const QString &value)
+{
+    const QChar *p = value.constData();
+    const qsizetype n = value.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        const char *rep = nullptr;
+        switch (u) {
+        case u'&': rep = "&amp;"; break;
+        case u'<': rep = "&lt;"; break;
+        case u'>': rep = "&gt;"; break;
+        case u'\r': rep = "&#xD;"; break;
+        default: continue;
+        }
+        out.append(p + start, i - start);
+        out += QLatin1String(rep);
+        start = i + 1;
+    }
+    out.append(p + start, n - start);
+}
+
+void appendElement(QString &out, const QDomElement &e)
+{
+    const QString tag = e.tagName();
+    out += QLatin1Char('<');
+    out += tag;
+
+    const QDomNamedNodeMap attrs = e.attributes();
+    const int total = attrs.count();
+    int written = 0;
+    for (const QString &name : attrOrderFor(tag)) {
+        const QDomNode a = attrs.namedItem(name);
+        if (a.isNull())
+            continue;
+        appendAttribute(out, name, a.nodeValue());
+        ++written;
+    }
+    if (written < total) {
+        // Attributes the program does not know: keep them, in a fixed order.
+        const QStringList &known = attrOrderFor(tag);
+        QList<QPair<QString, QString>> extra;
+        for (int i = 0; i < total; ++i) {
+            const QDomNode a = attrs.item(i);
+            if (!known.contains(a.nodeName()))
+                extra.append({a.nodeName(), a.nodeValue()});
+        }
+        std::sort(extra.begin(), extra.end());
+        for (const auto &[name, value] : extra)
+            appendAttribute(out, name, value);
+    }
+
+    QDomNode child = e.firstChild();
+    if (child.isNull()) {
+        out += QLatin1String("/>");
+        return;
+    }
+    out += QLatin1Char('>');
+    for (; !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement()) {
+            appendElement(out, child.toElement());
+        } else if (child.isText() || child.isCDATASection()) {
+            appendEscapedText(out, child.nodeValue());
+        } else if (child.isComment()) {
+            out += QLatin1String("<!--");
+            out += child.nodeValue();
+            out += QLatin1String("-->");
+        }
+    }
+    out += QLatin1String("</");
+    out += tag;
+    out += QLatin1Char('>');
+}
+
+QString layout(QString text)
+{
+    const QString &n = eol();
+    text.replace(QLatin1String("<Year"), n + QLatin1String("<Year"));
+    text.replace(QLatin1String("</Year>"), QLatin1String("</Year>") + n);
+    for (const char *tag : {"<Accounts", "<Categories", "<Automatics", "<Fastcodes", "<Transactions"})
+        text.replace(QLatin1String(tag), n + QLatin1String(tag));
+    text.replace(QLatin1String("/>"), QLatin1String("/>") + n);
+    return text;
+}
+
+}  // namespace DataFileXml

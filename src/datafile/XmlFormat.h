@@ -1,0 +1,89 @@
+#pragma once
+// The element and attribute layer of the XML data file: how each record maps
+// to its element and back, the attribute encodings, and the writer that turns
+// elements into the file's text with its fixed line layout.
+//
+// The text is written by our own serialiser rather than QDomNode::save: QDom
+// keeps attributes in a hash, so it cannot write them in the file's fixed
+// order, and it leaves ">" unescaped in attribute values, where an inserted
+// line break after "/>" would change a description such as "a/>b".
+
+#include "core/Records.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+namespace DataFileXml {
+
+// ---- Encodings ---------------------------------------------------------------
+// Integer: decimal numeral; empty or unreadable text reads as 0.
+int readInt(const QDomElement &e, const QString &name);
+// Boolean: true only for the exact text "True".
+bool readBool(const QDomElement &e, const QString &name);
+// Money text, "." as the point whatever the locale; empty reads as 0.00.
+Money readMoney(const QDomElement &e, const QString &name);
+inline QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// Removes the characters XML 1.0 cannot carry at all (control characters other
+// than TAB, LF and CR, U+FFFE, U+FFFF, unpaired surrogates). Everything else,
+// markup characters and line breaks included, is kept and escaped on writing.
+QString xmlSafe(const QString &text);
+
+// ---- Records to elements --------------------------------------------------------
+// Every attribute is written, in the file's order. nextYear: the account as it
+// opens the following year (Init := the saved year's Final).
+// With `line`, the element's laid-out text (its line, end of line included) is
+// appended there as well: the same text that layout(appendElement(...)) gives
+// for the element, made without reading the attributes back.
+QDomElement accountElement(QDomDocument &doc, const Bank &b, bool nextYear = false, QString *line = nullptr);
+QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line = nullptr);
+QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line = nullptr);
+QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line = nullptr);
+QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line = nullptr);
+
+// ---- Elements to records ----------------------------------------------------------
+// Fields without an attribute keep a new record's value. Transaction.Year is
+// not stored: the caller derives it.
+Bank readAccount(const QDomElement &e);
+Category readCategory(const QDomElement &e);
+Automatic readAutomatic(const QDomElement &e);
+FastCode readFastcode(const QDomElement &e);
+Transaction readTransaction(const QDomElement &e);
+
+// ---- Writing text --------------------------------------------------------------------
+// Attribute value and character data escaping. Attribute values escape
+// & < > " and TAB/LF/CR as character references, so a parser gives back
+// exactly the value written.
+void appendEscapedAttribute(QString &out, const QString &value);
+void appendEscapedText(QString &out, const QString &value);
+// ` name="escaped value"`
+void appendAttribute(QString &out, const QString &name, const QString &value);
+
+// Compact serialisation of an element and its descendants (no white space
+// between elements). Known elements write their attributes in the file's
+// order; attributes of other names follow, sorted by name.
+void appendElement(QString &out, const QDomElement &e);
+
+// The line layout of the file applied to a piece of compact text: an end of
+// line before every "<Year", "<Accounts", "<Categories", "<Automatics",
+// "<Fastcodes" and "<Transactions", and after every "</Year>" and "/>".
+// Attribute values never hold "<" or ">" unescaped, so the breaks fall only
+// at tag boundaries, and pieces laid out one by one give the same text as the
+// whole laid out at once.
+QString layout(QString compact);
+
+inline const QString &eol()
+{
+    static const QString s = QStringLiteral("\n");
+    return s;
+}
+
+// The XML declaration that begins every data file, with its line break.
+inline const QString &declaration()
+{
+    static const QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    return s;
+}
+
+}  // namespace DataFileXml

@@ -1,0 +1,594 @@
+#include "datafile/xmlDataDocument.h"
+
+#include "datafile/XmlFormat.h"
+#include "document/CoinhrbrData.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+
+#include <QFile>
+#include <QIODevice>
+
+using namespace DataFileXml;
+
+namespace {
+
+void message(const QString &text)
+{
+    Interaction::current().message(text);
+}
+
+QList<QDomElement> elementChildren(const QDomNode &node)
+{
+    QList<QDomElement> out;
+    for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        out.append(e);
+    return out;
+}
+
+int countElementChildren(const QDomNode &node)
+{
+    int n = 0;
+    for (QDomElement e = node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        ++n;
+    return n;
+}
+
+bool isMonth(int m) { return m >= 1 && m <= 12; }
+
+QString startMonthRefused(int start)
+{
+    return QStringLiteral("The start month of this data file is %1, which is not a month from 1 to 12. "
+                          "The file cannot be opened.")
+        .arg(start);
+}
+
+// One record's description in a message: its kind, its place in its list and
+// its name, e.g. transaction 12 "Rent".
+QString recordName(const char *kind, int index, const QString &name)
+{
+    return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(kind)).arg(index).arg(name);
+}
+
+}  // namespace
+
+// ---- Opening and checking ------------------------------------------------------------
+
+bool xmlDataDocument::openXMLFile(const QFileInfo &f)
+{
+    AppDebug(QStringLiteral("xmlData Method:openXMLfile = ") + f.fileName());
+    if (f.filePath().isEmpty() || !f.exists() || f.isDir())
+        return false;
+    QFile file(f.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        message(QStringLiteral("File Open Error"));
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        message(QStringLiteral("File Open Error"));
+        return false;
+    }
+    return openXMLText(text, f.fileName());
+}
+
+bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &displayName)
+{
+    QDomDocument parsed;
+    // QDomDocument drops white-space-only text between elements, so children
+    // are the elements of the format and nothing else.
+    if (!parsed.setContent(text)) {
+        message(QStringLiteral("Unable to parse input file"));
+        return false;
+    }
+    inputDoc = parsed;
+    outputDoc = QDomDocument();
+    rebuildChildCache();
+    return checkParsed(displayName);
+}
+
+bool xmlDataDocument::checkParsed(const QString &)
+{
+    const QDomElement root = inputDoc.documentElement();
+    const QDomElement global = root.firstChildElement();
+    if (global.isNull() || global.tagName() != QLatin1String("Global")) {
+        message(QStringLiteral("Globals missing"));
+        return false;
+    }
+    MajorVersion = readInt(global, QStringLiteral("Major"));
+    MinorVersion = readInt(global, QStringLiteral("Minor"));
+    StartMonth = readInt(global, QStringLiteral("Start"));
+    if (!IsXmlOK(inputDoc, true))
+        return false;
+    // Every fiscal month computation divides the year at this month; a file
+    // whose start month is not a month cannot be read sensibly.
+    if (!isMonth(StartMonth)) {
+        message(startMonthRefused(StartMonth));
+        return false;
+    }
+    return true;
+}
+
+bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
+{
+    AppDebug(QStringLiteral("xmlData Method:isXmlOK called."));
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("Coinharbor")) {
+        message(QStringLiteral("Not a Coinhabor XML file"));
+        return false;
+    }
+    const QList<QDomElement> children = elementChildren(root);
+    const int n = int(children.size());
+    if (n <= 1) {
+        message(QStringLiteral("No year data included"));
+        return false;
+    }
+
+    // The first and final year are the Dates of the first and last Year
+    // element; other elements keep their positions but hold no year.
+    int firstYearPos = -1;
+    int lastYearPos = -1;
+    for (int i = 1; i < n; ++i) {
+        if (children[i].tagName() == QLatin1String("Year")) {
+            if (firstYearPos < 0)
+                firstYearPos = i;
+            lastYearPos = i;
+        }
+    }
+    if (flag && firstYearPos > 0) {
+        FirstYear = readInt(children[firstYearPos], QStringLiteral("Date"));
+        FinalYear = readInt(children[lastYearPos], QStringLiteral("Date"));
+    }
+
+    static const char *const lists[] = {"Accounts", "Categories", "Automatics", "Fastcodes",
+                                        "Transactions"};
+    static const char *const missing[] = {"Account missing in year ", "Category missing in year ",
+                                          "Automatic missing in year ", "Fastcode missing in year ",
+                                          "Transaction missing in year "};
+    for (int i = 1; i < n; ++i) {
+        const QDomElement &c = children[i];
+        if (c.tagName() != QLatin1String("Year"))
+            continue;
+        const int y = readInt(c, QStringLiteral("Date"));
+        const int expected = FirstYear + i - (firstYearPos > 0 ? firstYearPos : 1);
+        if (y != expected)
+            message(QStringLiteral("Year %1 is missing").arg(expected));
+
+        int counts[5] = {-1, -1, -1, -1, -1};
+        for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            const QString name = e.tagName();
+            for (int k = 0; k < 5; ++k) {
+                if (name == QLatin1String(lists[k])) {
+                    counts[k] = countElementChildren(e);
+                    break;
+                }
+            }
+        }
+        for (int k = 0; k < 5; ++k) {
+            if (readInt(c, QLatin1String(lists[k])) != counts[k])
+                message(QLatin1String(missing[k]) + QString::number(y));
+        }
+    }
+    return true;
+}
+
+// ---- Loading a year ------------------------------------------------------------------------
+
+void xmlDataDocument::getYear(int year)
+{
+    if (parent)
+        getYear(*parent, year);
+}
+
+void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
+{
+    AppDebug(QStringLiteral("Method:XML.getYear %1 called.").arg(Y));
+    if (inputDoc.isNull() || Y < FirstYear || Y > FinalYear)
+        return;
+
+    if (!IsXmlOK(inputDoc, false))
+        message(QStringLiteral("Input document check failed"));
+
+    const QDomElement root = inputDoc.documentElement();
+    const QDomElement global = root.firstChildElement();
+    if (global.isNull() || global.tagName() != QLatin1String("Global")) {
+        message(QStringLiteral("Globals missing"));
+    } else {
+        MajorVersion = readInt(global, QStringLiteral("Major"));
+        MinorVersion = readInt(global, QStringLiteral("Minor"));
+        const int start = readInt(global, QStringLiteral("Start"));
+        if (isMonth(start))
+            StartMonth = start;
+        else
+            message(startMonthRefused(start));
+    }
+
+    if (countElementChildren(root) != FinalYear - FirstYear + 2)
+        message(QStringLiteral("File inconsistent"));
+
+    // The year is found by its Date. Where the position a gapless file would
+    // give holds another year and no element has this Date, the position's
+    // year is named, as a gapless file expects it there.
+    QDomElement yearElement = findYear(Y);
+    if (yearElement.isNull()) {
+        QDomElement atPosition = root.firstChildElement();
+        for (int i = 0; i < Y - FirstYear + 1 && !atPosition.isNull(); ++i)
+            atPosition = atPosition.nextSiblingElement();
+        if (atPosition.isNull() || atPosition.tagName() != QLatin1String("Year")) {
+            message(QStringLiteral("Year missing"));
+        } else {
+            message(QStringLiteral("Expected year ") + QString::number(Y) + QStringLiteral("but got year ")
+                    + QString::number(readInt(atPosition, QStringLiteral("Date")))
+                    + QStringLiteral(" at Node ") + atPosition.tagName());
+        }
+        return;
+    }
+
+    const int fileStart = StartMonth;
+    const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
+    QStringList problems;
+    // Positions of this year's transactions and automatics in the arrays,
+    // checked against the categories once every list is loaded (the lists
+    // may stand in any order in a file edited by hand).
+    const int firstEntry = doc.EntryCount + 1;
+    const int firstAutomatic = doc.AutomaticCount + 1;
+
+    for (QDomElement list = yearElement.firstChildElement(); !list.isNull();
+         list = list.nextSiblingElement()) {
+        const QString name = list.tagName();
+        if (name == QLatin1String("Accounts")) {
+            for (QDomElement r = list.firstChildElement(QStringLiteral("Account")); !r.isNull();
+                 r = r.nextSiblingElement(QStringLiteral("Account")))
+                doc.AppendAccount(readAccount(r));
+        } else if (name == QLatin1String("Categories")) {
+            for (QDomElement r = list.firstChildElement(QStringLiteral("Category")); !r.isNull();
+                 r = r.nextSiblingElement(QStringLiteral("Category")))
+                doc.AppendCategory(readCategory(r));
+        } else if (name == QLatin1String("Automatics")) {
+            for (QDomElement r = list.firstChildElement(QStringLiteral("Automatic")); !r.isNull();
+                 r = r.nextSiblingElement(QStringLiteral("Automatic")))
+                doc.AppendAutomatic(readAutomatic(r));
+        } else if (name == QLatin1String("Fastcodes")) {
+            for (QDomElement r = list.firstChildElement(QStringLiteral("Fastcode")); !r.isNull();
+                 r = r.nextSiblingElement(QStringLiteral("Fastcode")))
+                doc.AppendFastCode(readFastcode(r));
+        } else if (name == QLatin1String("Transactions")) {
+            for (QDomElement r = list.firstChildElement(QStringLiteral("Transaction")); !r.isNull();
+                 r = r.nextSiblingElement(QStringLiteral("Transaction"))) {
+                Transaction t = readTransaction(r);
+                t.Year = t.Month < fileStart ? Y + 1 : Y;
+                if (isMonth(t.Month)) {
+                    doc.Months = t.Month < docStart ? t.Month - docStart + 13 : t.Month - docStart + 1;
+                } else {
+                    problems.append(recordName("transaction", doc.EntryCount + 1 - firstEntry + 1,
+                                               t.Description)
+                                    + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month));
+                }
+                doc.AppendLedgerEntry(t);
+            }
+        }
+    }
+
+    for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i) {
+        const Automatic &a = doc.Automatics[i];
+        if (doc.GetCatIndex(a.Kind + 1) == 0)
+            problems.append(recordName("automatic", i - firstAutomatic + 1, a.Name)
+                            + QStringLiteral(": category number %1 names no category").arg(a.Kind + 1));
+    }
+    for (int i = firstEntry; i <= doc.EntryCount; ++i) {
+        const Transaction &t = doc.Ledger[i];
+        if (doc.GetCatIndex(t.Kind + 1) == 0)
+            problems.append(recordName("transaction", i - firstEntry + 1, t.Description)
+                            + QStringLiteral(": category number %1 names no category").arg(t.Kind + 1));
+    }
+    if (!problems.isEmpty()) {
+        constexpr int shown = 20;
+        QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(Y);
+        for (int i = 0; i < problems.size() && i < shown; ++i)
+            text += problems[i] + QLatin1Char('\n');
+        if (problems.size() > shown)
+            text += QStringLiteral("and %1 more.\n").arg(problems.size() - shown);
+        text += QStringLiteral("The records are kept unchanged.");
+        message(text);
+    }
+}
+
+// ---- Saving a year --------------------------------------------------------------------------
+
+void xmlDataDocument::saveYear(int year, int startMonth, bool newYear)
+{
+    if (parent)
+        saveYear(*parent, year, startMonth, newYear);
+}
+
+QDomElement xmlDataDocument::buildGlobal(int minor, int major, int first, int final, int start)
+{
+    QDomElement g = inputDoc.createElement(QStringLiteral("Global"));
+    g.setAttribute(QStringLiteral("Minor"), QString::number(minor));
+    g.setAttribute(QStringLiteral("Major"), QString::number(major));
+    g.setAttribute(QStringLiteral("First"), QString::number(first));
+    g.setAttribute(QStringLiteral("Final"), QString::number(final));
+    g.setAttribute(QStringLiteral("Start"), QString::number(start));
+    return g;
+}
+
+QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QString &text)
+{
+    QDomDocument &d = inputDoc;
+    QDomElement y = d.createElement(QStringLiteral("Year"));
+    const int entries = following ? 0 : doc.EntryCount;
+    text.reserve(256 + 160 * (doc.AccountCount + doc.CategoryCount + doc.AutomaticCount + doc.FastCodeCount + entries));
+    text += eol();
+    text += QLatin1String("<Year");
+    auto yearAttr = [&](const QString &name, int value) {
+        const QString v = QString::number(value);
+        y.setAttribute(name, v);
+        appendAttribute(text, name, v);
+    };
+    yearAttr(QStringLiteral("Date"), year);
+    yearAttr(QStringLiteral("Accounts"), doc.AccountCount);
+    yearAttr(QStringLiteral("Categories"), doc.CategoryCount);
+    yearAttr(QStringLiteral("Automatics"), doc.AutomaticCount);
+    yearAttr(QStringLiteral("Fastcodes"), doc.FastCodeCount);
+    yearAttr(QStringLiteral("Transactions"), entries);
+    text += QLatin1Char('>');
+
+    // A list with records: "\n<Name>" + one line per record + "</Name>";
+    // an empty list: "\n<Name/>\n" (the layout rules applied to compact text).
+    auto list = [&](const QString &name, int count, auto &&record) {
+        QDomElement e = d.createElement(name);
+        text += eol();
+        text += QLatin1Char('<');
+        text += name;
+        if (count == 0) {
+            text += QLatin1String("/>");
+            text += eol();
+        } else {
+            text += QLatin1Char('>');
+            for (int i = 1; i <= count; ++i)
+                e.appendChild(record(i));
+            text += QLatin1String("</");
+            text += name;
+            text += QLatin1Char('>');
+        }
+        y.appendChild(e);
+    };
+    list(QStringLiteral("Accounts"), doc.AccountCount,
+         [&](int i) { return accountElement(d, doc.Accounts[i], following, &text); });
+    list(QStringLiteral("Categories"), doc.CategoryCount,
+         [&](int i) { return categoryElement(d, doc.Categories[i], &text); });
+    list(QStringLiteral("Automatics"), doc.AutomaticCount,
+         [&](int i) { return automaticElement(d, doc.Automatics[i], &text); });
+    list(QStringLiteral("Fastcodes"), doc.FastCodeCount,
+         [&](int i) { return fastcodeElement(d, doc.FastCodes[i], &text); });
+    list(QStringLiteral("Transactions"), entries,
+         [&](int i) { return transactionElement(d, doc.Ledger[i], &text); });
+    text += QLatin1String("</Year>");
+    text += eol();
+    return y;
+}
+
+void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
+{
+    if (FirstYear == 0 && FinalYear == 0) {
+        FirstYear = Y;
+        FinalYear = Y;
+        StartMonth = S;
+    }
+    if (Y < FirstYear || Y > FinalYear)
+        return;
+    if (N && Y != FinalYear)
+        return;
+    AppDebug(QStringLiteral("Method:xmlData.saveYear ") + QString::number(Y)
+             + (N ? QStringLiteral(" called with newYear set.") : QStringLiteral(" called with newYear reset.")));
+
+    if (inputDoc.isNull()) {
+        inputDoc = QDomDocument();
+        inputDoc.appendChild(inputDoc.createElement(QStringLiteral("Coinharbor")));
+        m_children.clear();
+        m_childText.clear();
+    }
+
+    const int L = N ? FinalYear + 1 : FinalYear;
+    const QDomElement global = buildGlobal(0, 5, FirstYear, L, StartMonth);
+    if (!m_children.isEmpty() && m_children.first().tagName() == QLatin1String("Global"))
+        replaceChild(0, global);
+    else
+        insertChild(0, global);
+    if (MajorVersion == 0 || MinorVersion == 0) {
+        MajorVersion = 5;
+        MinorVersion = 0;
+    }
+
+    // The saved year takes the place of the element with its Date; a year the
+    // file lacks goes in before the first later year, so no other year moves.
+    auto put = [this](int date, const QDomElement &built, const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        const QDomElement existing = findYear(date);
+        if (!existing.isNull()) {
+            replaceChild(indexOfChild(existing), built, bytes);
+            return;
+        }
+        int at = int(m_children.size());
+        for (int i = 1; i < m_children.size(); ++i) {
+            if (m_children[i].tagName() == QLatin1String("Year")
+                && readInt(m_children[i], QStringLiteral("Date")) > date) {
+                at = i;
+                break;
+            }
+        }
+        insertChild(at, built, bytes);
+    };
+    {
+        QString text;
+        const QDomElement built = buildYear(doc, Y, false, text);
+        put(Y, built, text);
+    }
+    if (N) {
+        QString text;
+        const QDomElement built = buildYear(doc, Y + 1, true, text);
+        put(Y + 1, built, text);
+        FinalYear = FinalYear + 1;
+    }
+    outputDoc = inputDoc;
+    AppDebug(QStringLiteral("Method:xmlData.saveYear finished."));
+}
+
+// ---- Removing a year ---------------------------------------------------------------------------
+
+void xmlDataDocument::removeYear(int year)
+{
+    if (year < FirstYear || year > FinalYear || (FirstYear < year && year < FinalYear) || FirstYear == 0
+        || FinalYear == 0 || inputDoc.isNull())
+        return;
+    // The only year stays: a file without years could not be opened again.
+    if (FirstYear == FinalYear)
+        return;
+    AppDebug(QStringLiteral("xmlData Method:removeYear called with year = ") + QString::number(year));
+    const int first = year == FirstYear ? FirstYear + 1 : FirstYear;
+    const int final = year == FinalYear ? FinalYear - 1 : FinalYear;
+
+    // The removed year is the element with that Date; where the file lacks it
+    // (a gap at its end), no other year's data goes instead.
+    const QDomElement gone = findYear(year);
+    if (!gone.isNull())
+        removeChildAt(indexOfChild(gone));
+    const QDomElement global = buildGlobal(MinorVersion, MajorVersion, first, final, StartMonth);
+    if (!m_children.isEmpty() && m_children.first().tagName() == QLatin1String("Global"))
+        replaceChild(0, global);
+    else
+        insertChild(0, global);
+    FirstYear = first;
+    FinalYear = final;
+    outputDoc = inputDoc;
+    AppDebug(QStringLiteral("xmlData Method:removeYear finished."));
+}
+
+// ---- Output --------------------------------------------------------------------------------------
+
+QString xmlDataDocument::getOutput()
+{
+    return QString::fromUtf8(getOutputBytes());
+}
+
+QByteArray xmlDataDocument::getOutputBytes()
+{
+    QList<QByteArray> pieces;
+    if (!outputPieces(pieces))
+        return QByteArray();
+    qsizetype total = 0;
+    for (const QByteArray &p : std::as_const(pieces))
+        total += p.size();
+    QByteArray out;
+    out.reserve(total);
+    for (const QByteArray &p : std::as_const(pieces))
+        out += p;
+    return out;
+}
+
+bool xmlDataDocument::writeOutput(QIODevice &device)
+{
+    QList<QByteArray> pieces;
+    if (!outputPieces(pieces))
+        return true;
+    for (const QByteArray &p : std::as_const(pieces)) {
+        if (device.write(p) != p.size())
+            return false;
+    }
+    return true;
+}
+
+bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces)
+{
+    if (inputDoc.isNull()) {
+        AppDebug(QStringLiteral("Method:getOutput called with nil document."));
+        return false;
+    }
+    AppDebug(QStringLiteral("Method:getOutput called."));
+    const QDomElement root = inputDoc.documentElement();
+
+    QString open;
+    {
+        // The root's own start tag, attributes and all, without its children.
+        const QDomElement bare = root.cloneNode(false).toElement();
+        appendElement(open, bare);
+        if (open.endsWith(QLatin1String("/>"))) {
+            open.chop(2);
+            open += QLatin1Char('>');
+        }
+    }
+    pieces.append((declaration() + open).toUtf8());
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (m_childText[i].isEmpty()) {
+            QString compact;
+            appendElement(compact, m_children[i]);
+            m_childText[i] = layout(compact).toUtf8();
+        }
+        pieces.append(m_childText[i]);
+    }
+    pieces.append((QLatin1String("</") + root.tagName() + QLatin1Char('>')).toUtf8());
+    return true;
+}
+
+// ---- The root's children and their texts ------------------------------------------------------------
+
+void xmlDataDocument::rebuildChildCache()
+{
+    m_children = elementChildren(inputDoc.documentElement());
+    m_childText = QList<QByteArray>(m_children.size());
+}
+
+QList<int> xmlDataDocument::YearsHeld() const
+{
+    QList<int> years;
+    for (int i = 1; i < m_children.size(); ++i) {
+        if (m_children[i].tagName() == QLatin1String("Year"))
+            years.append(readInt(m_children[i], QStringLiteral("Date")));
+    }
+    return years;
+}
+
+QDomElement xmlDataDocument::findYear(int year) const
+{
+    for (int i = 1; i < m_children.size(); ++i) {
+        const QDomElement &e = m_children[i];
+        if (e.tagName() == QLatin1String("Year") && readInt(e, QStringLiteral("Date")) == year)
+            return e;
+    }
+    return QDomElement();
+}
+
+int xmlDataDocument::indexOfChild(const QDomElement &e) const
+{
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (m_children[i] == e)
+            return i;
+    }
+    return -1;
+}
+
+void xmlDataDocument::replaceChild(int index, const QDomElement &e, const QByteArray &text)
+{
+    QDomElement root = inputDoc.documentElement();
+    root.replaceChild(e, m_children[index]);
+    m_children[index] = e;
+    m_childText[index] = text;
+}
+
+void xmlDataDocument::insertChild(int index, const QDomElement &e, const QByteArray &text)
+{
+    QDomElement root = inputDoc.documentElement();
+    if (index < m_children.size())
+        root.insertBefore(e, m_children[index]);
+    else
+        root.appendChild(e);
+    m_children.insert(index, e);
+    m_childText.insert(index, text);
+}
+
+void xmlDataDocument::removeChildAt(int index)
+{
+    QDomElement root = inputDoc.documentElement();
+    root.removeChild(m_children[index]);
+    m_children.removeAt(index);
+    m_childText.removeAt(index);
+}

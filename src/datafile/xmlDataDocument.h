@@ -1,0 +1,130 @@
+#pragma once
+// The data-file object: one open XML data file, all its years, held in memory
+// as a QDomDocument. It checks a file when it is opened, loads one year into a
+// document's record arrays (getYear), puts a document's year back (saveYear,
+// optionally adding the following year with every account's final balance
+// carried forward), removes the first or the final year, and produces the
+// file's text (getOutput). The file on disk is written by the document's
+// writeXML, never here.
+//
+// Years are found by their Date, not by their position among the root's
+// children, so a file whose years have a gap (2004, 2005, 2007) never has a
+// year's data moved to another year's place by a save, and its real last year
+// is never dropped. The gap is still reported when the file is checked.
+//
+// Saving does not serialise and re-parse the whole file: the saved year's
+// element is replaced in place, and the text of every year is kept from the
+// last time it was written. The escaping of the writer guarantees that parsing
+// the text gives back exactly the values in memory, so the in-memory document
+// is the one a re-parse would give.
+//
+// Messages go through Interaction::current().message; log lines through
+// AppDebug.
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CoinhrbrData;
+class QIODevice;
+
+class xmlDataDocument {
+public:
+    xmlDataDocument() = default;
+    explicit xmlDataDocument(CoinhrbrData *owner) : parent(owner) {}
+
+    // Parses and checks the file. False without a message when f does not
+    // exist; "File Open Error" when it exists but cannot be read; otherwise
+    // false with the check's message ("Unable to parse input file", "Globals
+    // missing", "Not a Coinhabor XML file", "No year data included", or the
+    // message for a start month outside 1..12).
+    bool openXMLFile(const QFileInfo &f);
+    // The same check on text already in memory (tests, benchmarks, restore).
+    bool openXMLText(const QByteArray &text, const QString &displayName = QString());
+
+    int getMajorVersion() const { return MajorVersion; }
+    int getMinorVersion() const { return MinorVersion; }
+    int getFinalYear() const { return FinalYear; }
+    int getStartMonth() const { return StartMonth; }
+    int getFirstYear() const { return FirstYear; }
+
+    // Appends year `year` to the document's (emptied) arrays, derives each
+    // transaction's Year and the document's Months. A transaction month outside
+    // 1..12, or a transaction or automatic whose Kind names no category of the
+    // year, is reported in one message naming the year and the records; the
+    // records are kept as they are and such a month is never used as an index.
+    void getYear(CoinhrbrData &doc, int year);
+    void getYear(int year);   // into parent
+
+    // Puts the document's arrays in as year `year`; with newYear (only for the
+    // final year) also appends year + 1 with every account's Final as its Init,
+    // the same categories, automatics and favourites, and no transactions.
+    // startMonth is used only by the first save into an empty object.
+    void saveYear(const CoinhrbrData &doc, int year, int startMonth, bool newYear);
+    void saveYear(int year, int startMonth, bool newYear);   // from parent
+
+    // The whole file's text, beginning with the XML declaration; empty when the
+    // object holds no document.
+    QString getOutput();
+    // The same text as UTF-8, the bytes of the file. Cheaper than getOutput for
+    // writing: the text of every year is kept encoded until that year changes.
+    QByteArray getOutputBytes();
+    // Writes those bytes to device piece by piece, without building the whole
+    // text in memory. False when the device refused a write. Writes nothing
+    // (and returns true) when the object holds no document.
+    bool writeOutput(QIODevice &device);
+
+    // False only when doc is not a data file of this program at all (wrong
+    // root, no year). Gaps and counts that disagree with their lists are
+    // reported and still give true. flag: also take FirstYear and FinalYear
+    // from the file.
+    bool IsXmlOK(const QDomDocument &doc, bool flag);
+
+    // Removes the first or the final year from the in-memory file. Any other
+    // year, or an object without years, changes nothing.
+    void removeYear(int year);
+
+    // The years the file holds, by the Dates of its Year elements in file
+    // order: FirstYear..FinalYear, less any year a gap leaves out.
+    QList<int> YearsHeld() const;
+
+    // True when a parsed or built document is held.
+    bool hasDocument() const { return !inputDoc.isNull(); }
+    // The document held (for tests and the consistency check).
+    const QDomDocument &document() const { return inputDoc; }
+
+    CoinhrbrData *parent = nullptr;   // the document; not owned
+
+protected:
+    QDomDocument inputDoc;    // the file as parsed or last rebuilt
+    QDomDocument outputDoc;   // after saveYear/removeYear: shares inputDoc's data
+    int FinalYear = 0;
+    int FirstYear = 0;
+    int StartMonth = 0;
+    int MajorVersion = 0;
+    int MinorVersion = 0;
+
+private:
+    bool checkParsed(const QString &displayName);
+    // The file's bytes in order: declaration and root tag, each child, end tag.
+    bool outputPieces(QList<QByteArray> &pieces);
+    // The root's element children with each one's laid-out text as UTF-8
+    // (empty = not yet written). Kept in step with the root by every change
+    // made here.
+    void rebuildChildCache();
+    QDomElement findYear(int year) const;   // first Year element with that Date
+    // Builds a Year element from the document and its laid-out text in one pass.
+    QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QString &text);
+    QDomElement buildGlobal(int minor, int major, int first, int final, int start);
+    void replaceChild(int index, const QDomElement &e, const QByteArray &text = QByteArray());
+    void insertChild(int index, const QDomElement &e, const QByteArray &text = QByteArray());
+    void removeChildAt(int index);
+    int indexOfChild(const QDomElement &e) const;
+
+    QList<QDomElement> m_children;
+    QList<QByteArray> m_childText;
+};

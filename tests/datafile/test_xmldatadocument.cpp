@@ -1,0 +1,670 @@
+// The XML data file: loading the hand-written fixture, round trips, adding
+// and removing years, the checks on opening, and the hardened cases (gaps in
+// the years, months and categories that are out of range, awkward texts).
+
+#include "datafile/XmlFormat.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "platform/Interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixturePath(const QString &name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+}
+
+QByteArray fixtureBytes(const QString &name)
+{
+    QFile f(fixturePath(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return f.readAll();
+}
+
+// A minimal valid file around the given years' text.
+QByteArray fileWith(const QString &years, const QString &global = QStringLiteral(
+                                               "<Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2005\" Start=\"1\"/>"))
+{
+    return (QStringLiteral("<?xml version=\"1.0\"?><Coinharbor>") + global + years
+            + QStringLiteral("</Coinharbor>"))
+        .toUtf8();
+}
+
+QString emptyYear(int date)
+{
+    return QStringLiteral("<Year Date=\"%1\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
+                          "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year>")
+        .arg(date);
+}
+
+void expectSameRecords(const CoinhrbrData &a, const CoinhrbrData &b)
+{
+    ASSERT_EQ(a.AccountCount, b.AccountCount);
+    ASSERT_EQ(a.CategoryCount, b.CategoryCount);
+    ASSERT_EQ(a.AutomaticCount, b.AutomaticCount);
+    ASSERT_EQ(a.FastCodeCount, b.FastCodeCount);
+    ASSERT_EQ(a.EntryCount, b.EntryCount);
+    for (int i = 1; i <= a.AccountCount; ++i) {
+        const Bank &x = a.Accounts[i], &y = b.Accounts[i];
+        EXPECT_EQ(x.Description, y.Description);
+        EXPECT_EQ(x.Number, y.Number);
+        EXPECT_EQ(x.Initial, y.Initial);
+        EXPECT_EQ(x.Final, y.Final);
+        EXPECT_EQ(x.BankNo, y.BankNo);
+    }
+    for (int i = 1; i <= a.CategoryCount; ++i) {
+        const Category &x = a.Categories[i], &y = b.Categories[i];
+        EXPECT_EQ(x.Description, y.Description);
+        EXPECT_EQ(x.Budget, y.Budget);
+        EXPECT_EQ(x.Expense, y.Expense);
+        EXPECT_EQ(x.Transfer, y.Transfer);
+        EXPECT_EQ(x.AccountNo, y.AccountNo);
+        EXPECT_EQ(x.ToAccount, y.ToAccount);
+        EXPECT_EQ(x.CatNo, y.CatNo);
+    }
+    for (int i = 1; i <= a.AutomaticCount; ++i) {
+        const Automatic &x = a.Automatics[i], &y = b.Automatics[i];
+        EXPECT_EQ(x.Name, y.Name);
+        EXPECT_EQ(x.Amount, y.Amount);
+        EXPECT_EQ(x.Kind, y.Kind);
+        EXPECT_EQ(x.StartMonth, y.StartMonth);
+        EXPECT_EQ(x.Day, y.Day);
+        EXPECT_EQ(x.Frequency, y.Frequency);
+    }
+    for (int i = 1; i <= a.FastCodeCount; ++i) {
+        EXPECT_EQ(a.FastCodes[i].Name, b.FastCodes[i].Name);
+        EXPECT_EQ(a.FastCodes[i].Amount, b.FastCodes[i].Amount);
+        EXPECT_EQ(a.FastCodes[i].Category, b.FastCodes[i].Category);
+    }
+    for (int i = 1; i <= a.EntryCount; ++i) {
+        const Transaction &x = a.Ledger[i], &y = b.Ledger[i];
+        EXPECT_EQ(x.Description, y.Description);
+        EXPECT_EQ(x.Amount, y.Amount);
+        EXPECT_EQ(x.Kind, y.Kind);
+        EXPECT_EQ(x.Day, y.Day);
+        EXPECT_EQ(x.Month, y.Month);
+        EXPECT_EQ(x.Year, y.Year);
+        EXPECT_EQ(x.AccountNo, y.AccountNo);
+        EXPECT_EQ(x.ToAccount, y.ToAccount);
+        EXPECT_EQ(x.Expense, y.Expense);
+        EXPECT_EQ(x.Transfer, y.Transfer);
+        EXPECT_EQ(x.OKTick, y.OKTick);
+        EXPECT_EQ(x.Omit, y.Omit);
+    }
+}
+
+// Opens the fixture the way opening a document does: the data-file object,
+// then the document's year settings from it.
+struct Opened {
+    ScriptedInteraction ui;
+    xmlDataDocument xml;
+    CoinhrbrData doc;
+
+    explicit Opened(const QByteArray &text)
+    {
+        xml.parent = &doc;
+        ok = xml.openXMLText(text);
+        doc.StartMonth = xml.getStartMonth();
+        doc.FirstYear = xml.getFirstYear();
+        doc.FinalYear = xml.getFinalYear();
+    }
+    void load(int year)
+    {
+        doc.ClearAllEntries();
+        doc.Year = year;
+        xml.getYear(year);
+    }
+    bool ok = false;
+};
+
+}  // namespace
+
+// ---- The fixture --------------------------------------------------------------------
+
+TEST(XmlDataFixture, LoadsEveryYearWithDerivedFieldsAndStoredBalances)
+{
+    Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.ui.messages.isEmpty()) << o.ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(o.xml.getFirstYear(), 2005);
+    EXPECT_EQ(o.xml.getFinalYear(), 2007);
+    EXPECT_EQ(o.xml.getStartMonth(), 7);
+    EXPECT_EQ(o.xml.getMajorVersion(), 5);
+    EXPECT_EQ(o.xml.getMinorVersion(), 0);
+
+    o.load(2005);
+    CoinhrbrData &d = o.doc;
+    ASSERT_EQ(d.AccountCount, 2);
+    ASSERT_EQ(d.CategoryCount, 3);
+    ASSERT_EQ(d.AutomaticCount, 1);
+    ASSERT_EQ(d.FastCodeCount, 1);
+    ASSERT_EQ(d.EntryCount, 4);
+    EXPECT_TRUE(d.CountsConsistent());
+
+    // Entries before the start month belong to the next calendar year.
+    EXPECT_EQ(d.Ledger[1].Year, 2005);   // August
+    EXPECT_EQ(d.Ledger[2].Year, 2005);   // November
+    EXPECT_EQ(d.Ledger[3].Year, 2006);   // January
+    EXPECT_EQ(d.Ledger[4].Year, 2006);   // March
+    EXPECT_EQ(d.Months, 9);              // March is the ninth month of a July year
+
+    EXPECT_EQ(d.Accounts[2].Description, QStringLiteral("Savings & more"));
+    EXPECT_EQ(d.Categories[2].Budget, Money::fromParts(-1, 0));
+    EXPECT_EQ(d.Categories[1].Budget, Money::fromParts(300, 0));
+    EXPECT_TRUE(d.Ledger[3].Transfer);
+    EXPECT_EQ(d.Ledger[3].ToAccount, 2);
+    EXPECT_EQ(d.Ledger[3].Description, QStringLiteral("Saving for\nthe holidays"));
+    EXPECT_EQ(d.Ledger[4].Description, QStringLiteral("Market \"Fresh\" <b> a/>b"));
+    EXPECT_EQ(d.Ledger[1].Description, QStringLiteral("Café Zürich"));
+    EXPECT_TRUE(d.Ledger[4].OKTick);
+    EXPECT_TRUE(d.Ledger[4].Omit);
+    EXPECT_EQ(d.Automatics[1].Frequency, QStringLiteral("M"));
+    EXPECT_EQ(d.Automatics[1].Kind, 1);
+    EXPECT_EQ(d.FastCodes[1].Name, QStringLiteral("Coffee & cake"));
+    EXPECT_EQ(d.FastCodes[1].Amount, QStringLiteral("4,50"));   // as typed, not money text
+
+    // Every year's stored final balances follow from its entries.
+    for (int year : {2005, 2006, 2007}) {
+        o.load(year);
+        QList<Money> stored;
+        for (int i = 1; i <= d.AccountCount; ++i)
+            stored.append(d.Accounts[i].Final);
+        d.CalculateBalances();
+        for (int i = 1; i <= d.AccountCount; ++i)
+            EXPECT_EQ(d.Accounts[i].Final, stored[i - 1]) << "year " << year << " account " << i;
+    }
+
+    // 2006: one July entry; 2007 has none and keeps the earlier reach.
+    o.load(2006);
+    EXPECT_EQ(d.Months, 1);
+    EXPECT_EQ(d.FastCodeCount, 0);
+    o.load(2007);
+    EXPECT_EQ(d.EntryCount, 0);
+    EXPECT_EQ(d.Months, 1);
+    EXPECT_TRUE(o.ui.messages.isEmpty()) << o.ui.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(XmlDataFixture, OutputIsTheFileItselfAndStaysByteForByteStable)
+{
+    const QByteArray original = fixtureBytes(QStringLiteral("three_years.xml"));
+    Opened o(original);
+    ASSERT_TRUE(o.ok);
+    // The fixture is written in the program's own layout.
+    EXPECT_EQ(o.xml.getOutput().toUtf8(), original);
+
+    // Load a year, put it back, produce the text: unchanged data, same bytes.
+    o.load(2005);
+    o.xml.saveYear(2005, 7, false);
+    const QString first = o.xml.getOutput();
+    EXPECT_EQ(first.toUtf8(), original);
+
+    // Reloading that text gives the same records, and a second round the same text.
+    Opened again(first.toUtf8());
+    ASSERT_TRUE(again.ok);
+    for (int year : {2005, 2006, 2007}) {
+        o.load(year);
+        again.load(year);
+        expectSameRecords(o.doc, again.doc);
+    }
+    again.load(2006);
+    again.xml.saveYear(2006, 7, false);
+    EXPECT_EQ(again.xml.getOutput(), first);
+}
+
+TEST(XmlDataFixture, SavedYearTakesTheDocumentsRecordsAndLeavesOtherYearsAlone)
+{
+    Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(o.ok);
+    o.load(2006);
+    Transaction t = o.doc.Ledger[1];
+    t.Description = QStringLiteral("Fruit & veg <fresh>");
+    t.Amount = Money::fromParts(12, 34);
+    t.Day = 2;
+    t.Month = 2;
+    t.Year = 2007;
+    o.doc.EntryCount++;
+    o.doc.AddTransaction(o.doc.EntryCount, t);
+    o.doc.CalculateBalances();
+    o.xml.saveYear(2006, 7, false);
+
+    Opened re(o.xml.getOutput().toUtf8());
+    ASSERT_TRUE(re.ok);
+    EXPECT_TRUE(re.ui.messages.isEmpty()) << re.ui.messages.join(QLatin1Char('|')).toStdString();
+    re.load(2006);
+    ASSERT_EQ(re.doc.EntryCount, 2);
+    EXPECT_EQ(re.doc.Ledger[2].Description, QStringLiteral("Fruit & veg <fresh>"));
+    EXPECT_EQ(re.doc.Ledger[2].Year, 2007);
+    EXPECT_EQ(re.doc.Accounts[1].Final, Money::fromParts(2436, 91));
+
+    Opened base(fixtureBytes(QStringLiteral("three_years.xml")));
+    for (int year : {2005, 2007}) {
+        re.load(year);
+        base.load(year);
+        expectSameRecords(re.doc, base.doc);
+    }
+}
+
+TEST(XmlDataFixture, NewYearCarriesFinalBalancesForward)
+{
+    Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(o.ok);
+
+    // Only the final year may add a year.
+    o.load(2006);
+    const QString before = o.xml.getOutput();
+    o.xml.saveYear(2006, 7, true);
+    EXPECT_EQ(o.xml.getFinalYear(), 2007);
+    EXPECT_EQ(o.xml.getOutput(), before);
+
+    o.load(2007);
+    o.doc.Accounts[1].Final = Money::fromParts(250, 50);   // as computed on screen
+    o.xml.saveYear(2007, 7, true);
+    EXPECT_EQ(o.xml.getFinalYear(), 2008);
+    EXPECT_EQ(o.xml.getFirstYear(), 2005);
+
+    const QString text = o.xml.getOutput();
+    EXPECT_TRUE(text.contains(QStringLiteral("First=\"2005\" Final=\"2008\" Start=\"7\"/>")));
+    Opened re(text.toUtf8());
+    ASSERT_TRUE(re.ok);
+    EXPECT_TRUE(re.ui.messages.isEmpty()) << re.ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(re.xml.getFinalYear(), 2008);
+    re.load(2008);
+    EXPECT_EQ(re.doc.EntryCount, 0);
+    ASSERT_EQ(re.doc.AccountCount, 2);
+    EXPECT_EQ(re.doc.Accounts[1].Initial, Money::fromParts(250, 50));
+    EXPECT_EQ(re.doc.Accounts[1].Final, Money::fromParts(250, 50));
+    EXPECT_EQ(re.doc.Accounts[2].Initial, Money::fromParts(800, 0));
+    EXPECT_EQ(re.doc.CategoryCount, 3);
+    EXPECT_EQ(re.doc.AutomaticCount, 1);
+    // 2007 itself is stored with its own initial balances.
+    re.load(2007);
+    EXPECT_EQ(re.doc.Accounts[1].Initial, Money::fromParts(2449, 25));
+}
+
+TEST(XmlDataFixture, RemovesTheFirstAndTheLastYearOnly)
+{
+    ScriptedInteraction ui;
+    const QByteArray original = fixtureBytes(QStringLiteral("three_years.xml"));
+
+    xmlDataDocument middle;
+    ASSERT_TRUE(middle.openXMLText(original));
+    middle.removeYear(2006);
+    middle.removeYear(2010);
+    EXPECT_EQ(middle.getOutput().toUtf8(), original);
+
+    struct Case {
+        int removed, first, final;
+        QList<int> remaining;
+    };
+    for (const Case &c : {Case{2005, 2006, 2007, {2006, 2007}}, Case{2007, 2005, 2006, {2005, 2006}}}) {
+        Opened o(original);
+        ASSERT_TRUE(o.ok);
+        o.xml.removeYear(c.removed);
+        EXPECT_EQ(o.xml.getFirstYear(), c.first);
+        EXPECT_EQ(o.xml.getFinalYear(), c.final);
+        const QString text = o.xml.getOutput();
+        EXPECT_TRUE(text.contains(QStringLiteral("First=\"%1\" Final=\"%2\"").arg(c.first).arg(c.final)));
+
+        Opened re(text.toUtf8());
+        ASSERT_TRUE(re.ok);
+        EXPECT_TRUE(re.ui.messages.isEmpty()) << re.ui.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(re.xml.getFirstYear(), c.first);
+        EXPECT_EQ(re.xml.getFinalYear(), c.final);
+        Opened base(original);
+        for (int year : c.remaining) {
+            re.load(year);
+            base.load(year);
+            expectSameRecords(re.doc, base.doc);
+        }
+    }
+}
+
+TEST(XmlDataFile, FirstSaveIntoAnEmptyObjectFixesTheRange)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    Bank b;
+    b.Description = QStringLiteral("Cash");
+    b.Number = QStringLiteral("1");
+    b.BankNo = 1;
+    b.Initial = Money::fromParts(100, 0);
+    b.Final = Money::fromParts(250, 50);
+    doc.AppendAccount(b);
+
+    xmlDataDocument xml(&doc);
+    EXPECT_EQ(xml.getOutput(), QString());
+    xml.saveYear(2005, 7, true);
+    EXPECT_EQ(xml.getFirstYear(), 2005);
+    EXPECT_EQ(xml.getFinalYear(), 2006);
+    EXPECT_EQ(xml.getStartMonth(), 7);
+    EXPECT_EQ(xml.getMajorVersion(), 5);
+
+    const QString text = xml.getOutput();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml")));
+    // Layout: Global, an empty line, each year after an empty line, each record on its line.
+    EXPECT_TRUE(text.contains(QStringLiteral("Start=\"7\"/>\n\n<Year Date=\"2005\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("</Year>\n\n<Year Date=\"2006\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"250.50\" Final=\"250.50\" Bank=\"1\"/>\n</Accounts>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Categories/>\n\n<Automatics/>")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("<Transactions/>\n</Year>\n</Coinharbor>")));
+}
+
+// ---- The checks on opening --------------------------------------------------------------
+
+TEST(XmlDataFile, OpenChecks)
+{
+    const QString twoYearsGlobal =
+        QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2004\" Final=\"2007\" Start=\"1\"/>");
+    struct Case {
+        const char *name;
+        QByteArray text;
+        bool result;
+        QStringList messages;
+        int first = 0, final = 0;
+    };
+    const QString yearMissingAccount = QStringLiteral(
+        "<Year Date=\"2005\" Accounts=\"3\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" Transactions=\"0\">"
+        "<Accounts><Account/><Account/></Accounts><Categories/><Automatics/><Fastcodes/><Transactions/></Year>");
+    const QString yearWithoutFastcodes = QStringLiteral(
+        "<Year Date=\"2005\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" Transactions=\"0\">"
+        "<Accounts/><Categories/><Automatics/><Transactions/></Year>");
+    const QList<Case> cases = {
+        {"not XML", QByteArray("\x0a" "Coinharbor\x00\x01", 13), false, {"Unable to parse input file"}},
+        {"empty file", QByteArray(), false, {"Unable to parse input file"}},
+        {"wrong root", QByteArray("<?xml version=\"1.0\"?><Other><Global Start=\"1\"/>") + emptyYear(2005).toUtf8()
+                           + "</Other>",
+         false, {"Not a Coinhabor XML file"}},
+        {"no Global", fileWith(emptyYear(2005), QString()), false, {"Globals missing"}},
+        {"other root, no Global", QByteArray("<?xml version=\"1.0\"?><html><body/></html>"), false,
+         {"Globals missing"}},
+        {"Global only", fileWith(QString()), false, {"No year data included"}},
+        {"one gap", fileWith(emptyYear(2004) + emptyYear(2005) + emptyYear(2007), twoYearsGlobal), true,
+         {"Year 2006 is missing"}, 2004, 2007},
+        {"gap after the first", fileWith(emptyYear(2004) + emptyYear(2006) + emptyYear(2007), twoYearsGlobal),
+         true, {"Year 2005 is missing", "Year 2006 is missing"}, 2004, 2007},
+        {"count disagrees with its list", fileWith(yearMissingAccount), true, {"Account missing in year 2005"},
+         2005, 2005},
+        {"list missing", fileWith(yearWithoutFastcodes), true, {"Fastcode missing in year 2005"}, 2005, 2005},
+        {"First and Final disagree with the years", fileWith(emptyYear(2010) + emptyYear(2011)), true, {}, 2010,
+         2011},
+        {"start month 0", fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"0\"/>")),
+         false,
+         {"The start month of this data file is 0, which is not a month from 1 to 12. The file cannot be opened."},
+         2005, 2005},
+        {"start month 13",
+         fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"13\"/>")), false,
+         {"The start month of this data file is 13, which is not a month from 1 to 12. The file cannot be opened."},
+         2005, 2005},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction ui;
+        xmlDataDocument xml;
+        EXPECT_EQ(xml.openXMLText(c.text), c.result);
+        EXPECT_EQ(ui.messages, c.messages);
+        if (c.first) {
+            EXPECT_EQ(xml.getFirstYear(), c.first);
+            EXPECT_EQ(xml.getFinalYear(), c.final);
+        }
+    }
+}
+
+TEST(XmlDataFile, MissingFileIsFalseWithoutMessageAndFilesOpenFromDisk)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    xmlDataDocument xml;
+    EXPECT_FALSE(xml.openXMLFile(QFileInfo(dir.filePath(QStringLiteral("none.xml")))));
+    EXPECT_FALSE(xml.openXMLFile(QFileInfo(dir.path())));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(xml.openXMLFile(QFileInfo(fixturePath(QStringLiteral("three_years.xml")))));
+    EXPECT_EQ(xml.getFinalYear(), 2007);
+}
+
+// ---- Years with a gap: nothing moves, nothing is dropped -------------------------------------
+
+TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
+{
+    auto yearWithEntry = [](int date, const QString &desc) {
+        return QStringLiteral("<Year Date=\"%1\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+                              "Transactions=\"1\"><Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"0.00\" "
+                              "Final=\"-5.00\" Bank=\"1\"/></Accounts><Categories><Category Desc=\"Food\" "
+                              "Numb=\"1\" Amnt=\"-1.00\" ToAcnt=\"0\" CatNum=\"1\" Exp=\"True\" Trans=\"False\"/>"
+                              "</Categories><Automatics/><Fastcodes/><Transactions><Transaction Desc=\"%2\" "
+                              "Acnt=\"1\" ToAcnt=\"0\" Amnt=\"5.00\" Day=\"1\" Mnth=\"2\" Kind=\"0\" Exp=\"True\" "
+                              "Trans=\"False\" Tick=\"False\" Omit=\"False\"/></Transactions></Year>")
+            .arg(date)
+            .arg(desc);
+    };
+    const QByteArray text =
+        fileWith(yearWithEntry(2004, QStringLiteral("y2004")) + yearWithEntry(2005, QStringLiteral("y2005"))
+                     + yearWithEntry(2007, QStringLiteral("y2007")),
+                 QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2004\" Final=\"2007\" Start=\"1\"/>"));
+    Opened o(text);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.ui.messages, QStringList{QStringLiteral("Year 2006 is missing")});
+    EXPECT_EQ(o.xml.YearsHeld(), (QList<int>{2004, 2005, 2007}));
+
+    // The final year is found by its Date and loads its own records.
+    o.ui.messages.clear();
+    o.load(2007);
+    ASSERT_EQ(o.doc.EntryCount, 1);
+    EXPECT_EQ(o.doc.Ledger[1].Description, QStringLiteral("y2007"));
+    EXPECT_TRUE(o.ui.messages.contains(QStringLiteral("Year 2006 is missing")));
+    EXPECT_TRUE(o.ui.messages.contains(QStringLiteral("File inconsistent")));
+
+    // The missing year loads nothing.
+    o.ui.messages.clear();
+    o.load(2006);
+    EXPECT_EQ(o.doc.EntryCount, 0);
+    EXPECT_TRUE(o.ui.messages.contains(QStringLiteral("Expected year 2006but got year 2007 at Node Year")));
+
+    // Saving the final year keeps every year in its place with its data.
+    o.load(2007);
+    o.doc.Ledger[1].Description = QStringLiteral("y2007 edited");
+    o.xml.saveYear(2007, 1, false);
+    o.load(2005);
+    o.xml.saveYear(2005, 1, false);
+    Opened re(o.xml.getOutput().toUtf8());
+    ASSERT_TRUE(re.ok);
+    EXPECT_EQ(re.xml.getFinalYear(), 2007);
+    for (auto [year, desc] : {std::pair{2004, "y2004"}, {2005, "y2005"}, {2007, "y2007 edited"}}) {
+        re.load(year);
+        ASSERT_EQ(re.doc.EntryCount, 1) << year;
+        EXPECT_EQ(re.doc.Ledger[1].Description, QLatin1String(desc)) << year;
+    }
+
+    // A new year follows the real last year.
+    re.load(2007);
+    re.xml.saveYear(2007, 1, true);
+    const QString after = re.xml.getOutput();
+    EXPECT_LT(after.indexOf(QStringLiteral("Date=\"2007\"")), after.indexOf(QStringLiteral("Date=\"2008\"")));
+    EXPECT_TRUE(after.contains(QStringLiteral("y2007 edited")));
+}
+
+// ---- Months and categories that are out of range ------------------------------------------------
+
+TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
+{
+    const QString year = QStringLiteral(
+        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" Transactions=\"3\">"
+        "<Accounts><Account Desc=\"Cash\" Bank=\"1\"/></Accounts>"
+        "<Categories><Category Desc=\"Food\" Numb=\"1\" CatNum=\"1\" Exp=\"True\"/></Categories>"
+        "<Automatics><Automatic Name=\"Gym\" Kind=\"6\" Start=\"1\" Day=\"3\" Freq=\"M\"/></Automatics><Fastcodes/>"
+        "<Transactions><Transaction Desc=\"Good\" Acnt=\"1\" Day=\"1\" Mnth=\"4\" Kind=\"0\"/>"
+        "<Transaction Desc=\"Bad month\" Acnt=\"1\" Day=\"1\" Mnth=\"13\" Kind=\"0\"/>"
+        "<Transaction Desc=\"Bad kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" Kind=\"41\"/></Transactions></Year>");
+    Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
+    ASSERT_TRUE(o.ok);
+    o.load(2006);
+    ASSERT_EQ(o.doc.EntryCount, 3);   // nothing is lost
+    EXPECT_EQ(o.doc.Ledger[2].Month, 13);
+    EXPECT_EQ(o.doc.Ledger[3].Kind, 41);
+    EXPECT_EQ(o.doc.AutomaticCount, 1);
+    EXPECT_EQ(o.doc.Months, 5);       // the bad month did not count
+    ASSERT_EQ(o.ui.messages.size(), 1);
+    const QString m = o.ui.messages.first();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Year 2006 ")));
+    EXPECT_TRUE(m.contains(QStringLiteral("transaction 2 \"Bad month\": month 13 is not a month from 1 to 12")));
+    EXPECT_TRUE(m.contains(QStringLiteral("transaction 3 \"Bad kind\": category number 42 names no category")));
+    EXPECT_TRUE(m.contains(QStringLiteral("automatic 1 \"Gym\": category number 7 names no category")));
+    EXPECT_FALSE(m.contains(QStringLiteral("\"Good\"")));
+
+    // Saved back unchanged.
+    o.xml.saveYear(2006, 1, false);
+    EXPECT_TRUE(o.xml.getOutput().contains(QStringLiteral("Mnth=\"13\"")));
+}
+
+// ---- Text attributes whatever they hold ------------------------------------------------------------
+
+TEST(XmlDataFile, TextAttributesSurviveARoundTrip)
+{
+    const QStringList texts = {
+        QStringLiteral("Plain"),
+        QStringLiteral("Quote \" and 'apostrophe'"),
+        QStringLiteral("Tom & Jerry"),
+        QStringLiteral("<Year Date=\"1999\">"),
+        QStringLiteral("a/>b</Year>c"),
+        QStringLiteral("/>"),
+        QStringLiteral("Line one\nline two\r\nthree\tTAB"),
+        QStringLiteral("  leading and trailing  "),
+        QStringLiteral("Grüße, naïve café, Ελληνικά, 日本語, 😀"),
+        QStringLiteral("&amp; already escaped &lt;"),
+        QString(),
+    };
+    CoinhrbrData doc;
+    Bank b;
+    b.BankNo = 1;
+    b.Description = texts.join(QLatin1Char('|'));
+    b.Number = QStringLiteral("<\"&>");
+    doc.AppendAccount(b);
+    Category c;
+    c.CatNo = 1;
+    c.Description = QStringLiteral("Cat />\n");
+    doc.AppendCategory(c);
+    Automatic a;
+    a.Name = QStringLiteral("Auto \"&\"");
+    a.Frequency = QStringLiteral("M");
+    doc.AppendAutomatic(a);
+    FastCode f;
+    f.Name = QStringLiteral("Fav <&>");
+    f.Amount = QStringLiteral("1,5 \"x\"");
+    f.Category = 1;
+    doc.AppendFastCode(f);
+    for (const QString &s : texts) {
+        Transaction t;
+        t.Description = s;
+        t.Month = 3;
+        doc.AppendLedgerEntry(t);
+    }
+
+    ScriptedInteraction ui;
+    xmlDataDocument xml(&doc);
+    xml.saveYear(2006, 1, false);
+    const QString text = xml.getOutput();
+    Opened re(text.toUtf8());
+    ASSERT_TRUE(re.ok);
+    // The text written straight from the records is the text the parsed
+    // document serialises to.
+    EXPECT_EQ(re.xml.getOutput(), text);
+    re.load(2006);
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        doc.Ledger[i].Year = 2006;
+    expectSameRecords(doc, re.doc);
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // Characters XML cannot carry are dropped rather than making the file unreadable.
+    CoinhrbrData bad;
+    Bank x;
+    x.BankNo = 1;
+    x.Description = QStringLiteral("bell") + QChar(7) + QStringLiteral("end");
+    bad.AppendAccount(x);
+    xmlDataDocument xml2(&bad);
+    xml2.saveYear(2006, 1, false);
+    Opened re2(xml2.getOutput().toUtf8());
+    ASSERT_TRUE(re2.ok);
+    re2.load(2006);
+    EXPECT_EQ(re2.doc.Accounts[1].Description, QStringLiteral("bellend"));
+}
+
+TEST(XmlDataFile, AttributeEncodings)
+{
+    ScriptedInteraction ui;
+    const QString year = QStringLiteral(
+        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" Transactions=\"4\">"
+        "<Accounts><Account Desc=\"No init\" Final=\"12.34\" Bank=\"1\"/><Other/></Accounts>"
+        "<Categories><Category Desc=\"C\" CatNum=\"1\"/></Categories><Automatics/><Fastcodes/><Notes/>"
+        "<Transactions>"
+        "<Transaction Mnth=\"2\" Kind=\"0\" Exp=\"False\" Tick=\"true\" Omit=\"yes\" Amnt=\"-0.05\"/>"
+        "<Transaction Mnth=\"7\" Kind=\"0\" Exp=\"True\"/>"
+        "<Transaction Mnth=\"3\" Kind=\"0\"/>"
+        "<Transaction Mnth=\"1\" Kind=\"0\" Day=\"x\"/>"
+        "</Transactions></Year>");
+    Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"7\"/>")));
+    ASSERT_TRUE(o.ok);
+    o.ui.messages.clear();
+    o.load(2006);
+    // <Other/> counts as a child of the list but is no record.
+    EXPECT_EQ(o.ui.messages, QStringList{QStringLiteral("Account missing in year 2006")});
+    ASSERT_EQ(o.doc.AccountCount, 1);
+    EXPECT_EQ(o.doc.Accounts[1].Initial, Money());
+    EXPECT_EQ(o.doc.Accounts[1].Final, Money::fromParts(12, 34));
+    ASSERT_EQ(o.doc.EntryCount, 4);
+    const Transaction &t = o.doc.Ledger[1];
+    EXPECT_FALSE(t.Expense);
+    EXPECT_FALSE(t.OKTick);   // only "True" is true
+    EXPECT_FALSE(t.Omit);
+    EXPECT_FALSE(t.Transfer); // missing
+    EXPECT_EQ(t.Amount, Money::fromCents(-5));
+    EXPECT_EQ(t.Year, 2007);
+    EXPECT_EQ(o.doc.Ledger[2].Year, 2006);
+    EXPECT_TRUE(o.doc.Ledger[2].Expense);
+    EXPECT_EQ(o.doc.Ledger[4].Day, 0);
+    EXPECT_EQ(o.doc.Months, 7);   // the last entry decides: January of a July year
+}
+
+TEST(XmlDataFile, YearsOutsideTheFileAndASecondLoad)
+{
+    Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(o.ok);
+    o.doc.Months = 4;
+    for (int year : {2004, 2008}) {
+        o.xml.getYear(year);
+        EXPECT_EQ(o.doc.EntryCount, 0);
+        EXPECT_EQ(o.doc.AccountCount, 0);
+    }
+    EXPECT_EQ(o.doc.Months, 4);
+    EXPECT_TRUE(o.ui.messages.isEmpty());
+    // Loading twice without emptying appends the year again.
+    o.xml.getYear(2005);
+    o.xml.getYear(2005);
+    EXPECT_EQ(o.doc.EntryCount, 8);
+    EXPECT_EQ(o.doc.AccountCount, 4);
+    EXPECT_TRUE(o.doc.CountsConsistent());
+}
+
+TEST(XmlDataFile, VersionsAfterASave)
+{
+    ScriptedInteraction ui;
+    for (auto [major, minor, afterMajor, afterMinor] : {std::tuple{6, 0, 5, 0}, {5, 2, 5, 2}}) {
+        Opened o(fileWith(emptyYear(2005),
+                          QStringLiteral("<Global Major=\"%1\" Minor=\"%2\" Start=\"1\"/>").arg(major).arg(minor)));
+        ASSERT_TRUE(o.ok);
+        o.load(2005);
+        o.xml.saveYear(2005, 1, false);
+        EXPECT_EQ(o.xml.getMajorVersion(), afterMajor);
+        EXPECT_EQ(o.xml.getMinorVersion(), afterMinor);
+        EXPECT_TRUE(o.xml.getOutput().contains(QStringLiteral("<Global Minor=\"0\" Major=\"5\"")));
+        o.load(2005);   // reads the rewritten Global
+        EXPECT_EQ(o.xml.getMajorVersion(), 5);
+        EXPECT_EQ(o.xml.getMinorVersion(), 0);
+    }
+}
