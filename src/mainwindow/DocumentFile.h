@@ -1,0 +1,46 @@
+#pragma once
+// The document's file side: opening a data file into a main window and
+// writing the window's document back. Free functions on the window, named as
+// the rest of the program names these operations of the document.
+//
+//   OpenXMLFile(w, f)     parses f into a new data-file object in w.xmlData.
+//                         False (after the data-file object's own message)
+//                         when f is missing or not a valid data file; the
+//                         window then keeps no data-file object at all.
+//   ReadData(w, f, adopt) fills the window from f: the final year of the XML
+//                         data file in w.xmlData (OpenXMLFile ran first), or,
+//                         without xmlData, f is probed as a legacy binary data
+//                         file (it cannot be read by this version: the user is
+//                         told and an empty, read-only document opens; nothing
+//                         on disk changes), or, with no f, an empty document.
+//                         adopt makes f the window's data file and title.
+//   writeXML(w, f)        writes the whole data file: to f when given, else to
+//                         the window's own data file, a new ".xml" file beside
+//                         a legacy data file, or a file chosen in a save dialog.
+//                         Stores the year on screen first when DirtyData is
+//                         set. True only when the file was written. Never
+//                         touches the lock flag or the change flags: callers
+//                         clear the flags (and adopt files) only on true.
+//   writeFile(w, f)       checks that f can be written (without creating or
+//                         emptying it), then writeXML(w, f). True only when
+//                         the file was written.
+//
+// Every write goes through a temporary file that then replaces the target, so
+// a failed or interrupted write leaves the old file byte for byte as it was.
+//
+// A file reference with an empty path stands for no file.
+
+#include <QFileInfo>
+#include <QString>
+
+class Coinhrbr;
+
+bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f);
+void ReadData(Coinhrbr &w, const QFileInfo &f, bool adopt);
+bool writeXML(Coinhrbr &w, const QFileInfo &f = QFileInfo());
+bool writeFile(Coinhrbr &w, const QFileInfo &f);
+
+// The question of File Open and the open-document request about a file of the
+// same name ending ".xml" beside the chosen one: shows the XmlFile window
+// application-modally and answers "Yes" or "Cancel".
+QString AskXmlFile();
