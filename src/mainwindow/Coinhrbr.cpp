@@ -463,6 +463,7 @@ void Coinhrbr::bindControlEvents()
     clickTo(NewTrans, &Handlers::NewTrans_Action, &h);
     clickTo(EditTrans, &Handlers::EditTrans_Action, &h);
     clickTo(DeleteTrans, &Handlers::DeleteTrans_Action, &h);
+    connect(AccountMenu, &PopupMenu::change, this, [this](int) { AccountMenu_Change(); });
     connect(InitialField, &ListBox::doubleClick, this, &Coinhrbr::InitialField_DoubleClick);
     connect(FinalField, &ListBox::doubleClick, this, &Coinhrbr::FinalField_DoubleClick);
     clickTo(PrintTrans, &Handlers::PrintTrans_Action, &h);

@@ -196,7 +196,15 @@ public:
     void WindowModified(const QString &kind, bool flag) override;
 
     // ---- Lists, register and view popups -------------------------------------------
+    void ClearAllEntries() override;
+    void LoadAccounts() override;
+    void LoadCategories() override;
+    void LoadTransactions() override;
+    void DisplayAllTransactions(bool skip, const QString &caller) override;
     void SetMenus();
+    // The change handler of AccountMenu: fills the register for the chosen
+    // account (row 0 "All Accounts", or no selection: every account).
+    void AccountMenu_Change();
     void InitialField_DoubleClick();
     void FinalField_DoubleClick();
 

@@ -1,0 +1,212 @@
+// The window side of the loaded year: emptying the lists, the account and
+// category lists, the headings, the redisplay and the account register. The
+// rows and figures come from the document (document/RegisterRows.h); here
+// they are only written into the controls.
+
+#include "mainwindow/Coinhrbr.h"
+
+#include "app/core/App.h"
+#include "document/RegisterRows.h"
+#include "platform/DebugLog.h"
+
+namespace {
+void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list<int> columns)
+{
+    for (int c : columns)
+        lb->setHeading(c, headings.value(c));
+}
+} // namespace
+
+void Coinhrbr::writeYearLabels(const QString &text)
+{
+    for (QLabel *l : {AVYear, CMYear, MSYear, CSYear})
+        l->setText(text);
+}
+
+void Coinhrbr::ClearAllEntries()
+{
+    ClearAllRecords();
+    AccountListBox->deleteAllRows();
+    CatListBox->deleteAllRows();
+    TransListBox->deleteAllRows();
+    AccountMenu->deleteAllRows();
+    CatTListBox->deleteAllRows();
+    CatTMenu->deleteAllRows();
+    CatMMenu->deleteAllRows();
+    MonthMenu->deleteAllRows();
+    CategoryLB->deleteAllRows();
+    CategoryMenu->deleteAllRows();
+    MonthLB->deleteAllRows();
+    InitialField->deleteAllRows();
+    FinalField->deleteAllRows();
+    for (QPushButton *b : {NewCatButton, PrintSumA, PrintSumB, NewTrans, PrintTrans, PrintCM,
+                           PrintMV, PrintCV})
+        b->setEnabled(false);
+    // The bare year until LoadTransactions writes the full label.
+    writeYearLabels(QString::number(Year));
+}
+
+void Coinhrbr::LoadAccounts()
+{
+    AppDebug(QStringLiteral("Method:LoadAccounts called."));
+    setHeadings(AccountListBox, ViewText::AccountListHeadings(), {0, 1, 2});
+    AccountListBox->setColumnAlignment(2, ListBox::Align::Decimal);
+    AccountListBox->setColumnAlignmentOffset(2, TheApp().Offset);
+    for (const QStringList &row : AccountListRows(*this))
+        AccountListBox->addRow(row);
+    if (AccountCount > 0) {
+        NewCatButton->setEnabled(true);
+        PrintSumA->setEnabled(true);
+    }
+}
+
+void Coinhrbr::LoadCategories()
+{
+    AppDebug(QStringLiteral("Method:LoadCategories called."));
+    setHeadings(CatListBox, ViewText::CatListHeadings(), {0, 1, 2, 3});
+    CatListBox->setColumnAlignment(2, ListBox::Align::Decimal);
+    CatListBox->setColumnAlignmentOffset(2, TheApp().Offset - 10);
+    for (const QStringList &row : CategoryListRows(*this))
+        CatListBox->addRow(row);
+    if (CategoryCount > 0) {
+        PrintSumB->setEnabled(true);
+        NewTrans->setEnabled(true);
+    }
+}
+
+void Coinhrbr::LoadTransactions()
+{
+    const int offset = TheApp().Offset;
+    const bool wide = TheApp().WideScreen;
+    AppDebug(QStringLiteral("Method:LoadTransactions called."));
+    const QString label = YearLabel();
+    AVYear->setText(label);
+    Balance = Money();
+    // Columns 4 and 5 change their meaning with the mode: their headings are
+    // the mode layout's.
+    setHeadings(TransListBox, ViewText::TransListHeadings(wide), {0, 1, 2, 3, 6, 7, 8, 9, 10});
+    TransListBox->setColumnType(0, ListBox::ColumnType::CheckBox);
+    DisplayAllTransactions(SkipTransactionDisplay, QStringLiteral("LoadTrans"));
+    InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
+    InitialField->setColumnAlignmentOffset(0, offset + 5);
+    for (int c : {4, 5}) {
+        TransListBox->setColumnAlignment(c, ListBox::Align::Decimal);
+        TransListBox->setColumnAlignmentOffset(c, offset);
+    }
+    FinalField->setColumnAlignment(0, ListBox::Align::Decimal);
+    FinalField->setColumnAlignmentOffset(0, offset + 5);
+    CMYear->setText(label);
+    setHeadings(CatTListBox, ViewText::CatTListHeadings(wide), {0, 1, 2, 5, 6, 8, 9});
+    CSYear->setText(label);
+    setHeadings(CategoryLB, ViewText::CategoryLBHeadings(), {0, 1, 2, 3});
+    MSYear->setText(label);
+    setHeadings(MonthLB, ViewText::MonthLBHeadings(), {0, 1, 2, 3, 4});
+    AppDebug(QStringLiteral("Method:LoadTransactions finished."));
+}
+
+void Coinhrbr::resetCategoryViews(bool all)
+{
+    if (all) {
+        CatTMenu->setListIndex(-1);
+        CatMMenu->setListIndex(-1);
+        CatTListBox->deleteAllRows();
+        BackButton->setEnabled(false);
+        MonthMenu->setListIndex(-1);
+        MonthLB->deleteAllRows();
+        CategoryMenu->setListIndex(-1);
+        CategoryLB->deleteAllRows();
+    } else {
+        BackButton->setEnabled(false);
+        MonthMenu->setListIndex(-1);
+        MonthLB->deleteAllRows();
+        CategoryMenu->setListIndex(-1);
+        CatTListBox->deleteAllRows();
+        CategoryLB->deleteAllRows();
+    }
+    BudgetText->hide();
+    BudgetLabel->hide();
+}
+
+void Coinhrbr::DisplayAllTransactions(bool skip, const QString &caller)
+{
+    if (skip) {
+        AppDebug(QStringLiteral("Method:DisplayAllTransactions called(skip) by ") + caller
+                 + QLatin1Char('.'));
+        return;
+    }
+    AppDebug(QStringLiteral("Method:DisplayAllTransactions called by ") + caller + QLatin1Char('.'));
+    // Balance := the sum of the initial balances; a saved filter that names no
+    // account any more falls back to all accounts.
+    const int select = PrepareDisplay();
+    AccountMenu->deleteAllRows();
+    AccountMenu->addRows(AccountMenuRows(*this));
+    SetMenus();
+    InitialField->deleteAllRows();
+    InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
+    InitialField->setColumnAlignmentOffset(0, TheApp().Offset + 5);
+    InitialField->addRow(Balance.FormatValue(true));
+    TransListBox->deleteAllRows();
+    // The popup is empty of a selection here, so this is a change: its
+    // handler rebuilds the register (unless told to ignore it).
+    AccountMenu->setListIndex(select);
+    IgnoreAccntMenuChange = false;
+    if (ClearAllMenus)
+        resetCategoryViews(true);
+    if (ClearCMMenus)
+        resetCategoryViews(false);
+    FinishDisplayFlags();
+    AppDebug(QStringLiteral("Method:DisplayAllTransactions from ") + caller
+             + QStringLiteral(" now finished."));
+    RefreshMenus();
+}
+
+void Coinhrbr::AccountMenu_Change()
+{
+    if (IgnoreAccntMenuChange) {
+        AppDebug(QStringLiteral("AccountMenu:Change being ignored."));
+        return;
+    }
+    // One fill at a time: a fill asked for while one runs is done after it,
+    // from the popup's state at that moment.
+    if (m_filling) {
+        m_fillAgain = true;
+        return;
+    }
+    m_filling = true;
+    do {
+        m_fillAgain = false;
+        AppDebug(QStringLiteral("AccountMenu:Change called."));
+        const App &app = TheApp();
+        const AccountRegister reg = BuildRegister(*this, AccountMenu->listIndex(), app.WideScreen);
+        TransListBox->deleteAllRows();
+        DescrField->setText(reg.DescrText);
+        InitialField->deleteAllRows();
+        InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
+        InitialField->setColumnAlignmentOffset(0, app.Offset + 5);
+        InitialField->addRow(reg.InitialText);
+        StoreRegisterState(*this, reg);
+        if (reg.HideWhileFilling)
+            TransListBox->hide();
+        AppDebug(QStringLiteral("AccountMenu:Change initialised."));
+        for (int c : {4, 5}) {
+            TransListBox->setColumnAlignment(c, ListBox::Align::Decimal);
+            TransListBox->setColumnAlignmentOffset(c, app.Offset);
+        }
+        TransListBox->setColumnAlignment(6, ListBox::Align::Decimal);
+        TransListBox->setColumnAlignmentOffset(6, app.Offset + 5);
+        for (const RegisterRow &row : reg.Rows) {
+            const int r = TransListBox->addRow(QStringList(row.Cells.begin(), row.Cells.end()));
+            if (row.Checked)
+                TransListBox->setCellCheck(r, 0, true);
+        }
+        TransListBox->show();
+        TransListBox->setScrollPosition(TransScrollPosition);
+        PrintTrans->setEnabled(reg.LastRow() >= 0);
+        EditTrans->setEnabled(false);
+        DeleteTrans->setEnabled(false);
+        FinalField->deleteAllRows();
+        FinalField->addRow(reg.FinalText);
+        AppDebug(QStringLiteral("AccountMenu:Change finished."));
+    } while (m_fillAgain);
+    m_filling = false;
+}

@@ -1,0 +1,312 @@
+// The window side of a loaded year: lists, headings, year labels, the
+// redisplay and the account register, read back from the real controls.
+
+#include "FrameFixture.h"
+#include "core/CCNumberFormat.h"
+
+#include <QClipboard>
+#include <QDir>
+
+namespace {
+
+Transaction entry(int day, int month, int year, const char *desc, int kind, const char *amount,
+                  int account, bool expense = false, bool transfer = false, int to = 0)
+{
+    Transaction t;
+    t.Day = day;
+    t.Month = month;
+    t.Year = year;
+    t.Description = desc;
+    t.Kind = kind;
+    t.Amount.ReadValue(amount);
+    t.AccountNo = account;
+    t.Expense = expense;
+    t.Transfer = transfer;
+    t.ToAccount = to;
+    return t;
+}
+
+class RegisterWindowTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        offset = app.Offset;
+        app.Offset = -30;
+        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+    }
+    void TearDown() override
+    {
+        app.Offset = offset;
+        SetIntNumFormat(CCNumberFormat(QLocale::system()));
+        FrameTest::TearDown();
+    }
+
+    // Two accounts, three categories, three entries, loaded as opening a
+    // file does: empty, fill the arrays, then the three loads.
+    std::unique_ptr<Coinhrbr> loadedWindow(bool wideMode, int startMonth = 1)
+    {
+        auto w = openWindow(wideMode);
+        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        w->Year = 2024;
+        w->StartMonth = startMonth;
+        w->ClearAllEntries();
+        Bank a;
+        a.Number = "111";
+        a.Description = "Cheque";
+        a.BankNo = 1;
+        a.Initial.ReadValue("1000.00");
+        Bank b;
+        b.Number = "222";
+        b.Description = "Savings";
+        b.BankNo = 2;
+        b.Initial.ReadValue("500.00");
+        w->AppendAccount(a);
+        w->AppendAccount(b);
+        Category food;
+        food.Description = "Food";
+        food.Expense = true;
+        food.AccountNo = 1;
+        food.CatNo = 1;
+        food.Budget.ReadValue("-1.00");
+        Category pay;
+        pay.Description = "Salary";
+        pay.AccountNo = 1;
+        pay.CatNo = 2;
+        pay.Budget.ReadValue("1500.00");
+        Category save;
+        save.Description = "Save";
+        save.Transfer = true;
+        save.AccountNo = 1;
+        save.ToAccount = 2;
+        save.CatNo = 3;
+        save.Budget.ReadValue("-1.00");
+        w->AppendCategory(food);
+        w->AppendCategory(pay);
+        w->AppendCategory(save);
+        Transaction t1 = entry(5, 3, 2024, "Market", 0, "45.50", 1, true);
+        t1.OKTick = true;
+        w->AppendLedgerEntry(t1);
+        w->AppendLedgerEntry(entry(10, 3, 2024, "Pay", 1, "2000.00", 1));
+        w->AppendLedgerEntry(entry(9, 12, 2024, "To savings", 2, "300.00", 1, false, true, 2));
+        w->Months = 12;
+        w->LoadAccounts();
+        w->LoadCategories();
+        w->LoadTransactions();
+        w->Loaded = true;
+        return w;
+    }
+
+    static QStringList row(const ListBox *lb, int r)
+    {
+        QStringList cells;
+        for (int c = 0; c <= 12; ++c)
+            cells << lb->cell(r, c);
+        return cells;
+    }
+
+    int offset = 0;
+};
+
+} // namespace
+
+TEST_F(RegisterWindowTest, AllAccountsNarrowFillsEveryCell)
+{
+    auto w = loadedWindow(false);
+    ListBox *t = w->TransListBox;
+    ASSERT_EQ(t->rowCount(), 3);
+    const QString d1 = w->SetDate(5, 3, 2024), d2 = w->SetDate(10, 3, 2024), d3 = w->SetDate(9, 12, 2024);
+    EXPECT_EQ(row(t, 0), (QStringList{" ", d1, "Market", "Food", "   Exp", "$45.50", "$1,454.50", "0",
+                                      "1", "240305", "1", "3", "1454.50"}));
+    EXPECT_EQ(row(t, 1), (QStringList{" ", d2, "Pay", "Salary", "   Inc", "$2,000.00", "$3,454.50",
+                                      "1", "2", "240310", "1", "3", "3454.50"}));
+    // A transfer between two accounts moves nothing in the all-accounts view.
+    EXPECT_EQ(row(t, 2), (QStringList{" ", d3, "To savings", "Save", "   Xfr", "$300.00",
+                                      "$3,454.50", "2", "3", "241209", "1", "12", "3454.50"}));
+    EXPECT_TRUE(t->cellCheck(0, 0));
+    EXPECT_FALSE(t->cellCheck(1, 0));
+    EXPECT_EQ(w->InitialField->cell(0, 0), "$1,500.00");
+    EXPECT_EQ(w->InitialField->rowCount(), 1);
+    EXPECT_EQ(w->FinalField->cell(0, 0), "$3,454.50");
+    EXPECT_EQ(w->DescrField->text(), "");
+    EXPECT_EQ(w->Initial, "1500.00");
+    EXPECT_EQ(w->TransDisplay, 2);
+    EXPECT_TRUE(w->PrintTrans->isEnabled());
+    EXPECT_FALSE(w->EditTrans->isEnabled());
+    EXPECT_EQ(t->columnAlignment(5), ListBox::Align::Decimal);
+    EXPECT_EQ(t->columnAlignmentOffset(5), -30);
+    EXPECT_EQ(t->columnAlignmentOffset(6), -25);
+    EXPECT_EQ(w->InitialField->columnAlignmentOffset(0), -25);
+    EXPECT_EQ(t->columnType(0), ListBox::ColumnType::CheckBox);
+}
+
+TEST_F(RegisterWindowTest, OneAccountWideShowsDebitAndCredit)
+{
+    auto w = loadedWindow(true);
+    ListBox *t = w->TransListBox;
+    w->AccountMenu->setListIndex(2);   // "222", the savings account
+    ASSERT_EQ(t->rowCount(), 1);
+    EXPECT_EQ(row(t, 0).mid(2, 5), (QStringList{"To savings", "Save", "", "$300.00", "$800.00"}));
+    EXPECT_EQ(t->cell(0, 12), "800.00");
+    EXPECT_EQ(t->cell(0, 8), "3");   // its place in the ledger, not the row
+    EXPECT_EQ(w->DescrField->text(), "Savings");
+    EXPECT_EQ(w->InitialField->cell(0, 0), "$500.00");
+    EXPECT_EQ(w->FinalField->cell(0, 0), "$800.00");
+    EXPECT_EQ(w->TransDisplay, 0);
+
+    w->AccountMenu->setListIndex(1);   // "111": the same transfer goes out
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->cell(0, 4), "$45.50");
+    EXPECT_EQ(t->cell(0, 5), "");
+    EXPECT_EQ(t->cell(1, 5), "$2,000.00");
+    EXPECT_EQ(t->cell(2, 4), "$300.00");
+    EXPECT_EQ(t->cell(2, 6), "$2,654.50");
+    EXPECT_EQ(w->FinalField->cell(0, 0), "$2,654.50");
+}
+
+TEST_F(RegisterWindowTest, ListsHeadingsAndYearLabels)
+{
+    auto w = loadedWindow(true, 7);
+    for (QLabel *l : {w->AVYear, w->CMYear, w->MSYear, w->CSYear})
+        EXPECT_EQ(l->text(), "2024-25");
+    EXPECT_EQ(w->AccountListBox->rowCount(), 2);
+    EXPECT_EQ(w->AccountListBox->rowCells(1), (QStringList{"222", "Savings", "$500.00"}));
+    EXPECT_EQ(w->AccountListBox->heading(2), "Initial");
+    EXPECT_EQ(w->CatListBox->cell(0, 0), "   Exp");
+    EXPECT_EQ(w->CatListBox->cell(0, 2), " ");          // no budget
+    EXPECT_EQ(w->CatListBox->cell(1, 2), "$1,500.00");
+    EXPECT_EQ(w->CatListBox->cell(2, 0), "   Xfr");
+    EXPECT_EQ(w->CatListBox->columnAlignmentOffset(2), -40);
+    EXPECT_EQ(w->TransListBox->heading(1), "Date");
+    EXPECT_EQ(w->TransListBox->heading(8), "Index");
+    EXPECT_EQ(w->TransListBox->heading(4), "Debit");    // the mode's, from the layout
+    EXPECT_EQ(w->CatTListBox->heading(5), "Total");
+    EXPECT_EQ(w->MonthLB->heading(4), " Total - YTD");
+    EXPECT_EQ(w->CategoryLB->heading(3), "Year-to-date total");
+    EXPECT_TRUE(w->NewCatButton->isEnabled());
+    EXPECT_TRUE(w->PrintSumA->isEnabled());
+    EXPECT_TRUE(w->PrintSumB->isEnabled());
+    EXPECT_TRUE(w->NewTrans->isEnabled());
+    QStringList menu;
+    for (int i = 0; i < w->AccountMenu->rowCount(); ++i)
+        menu << w->AccountMenu->list(i);
+    EXPECT_EQ(menu, (QStringList{"All Accounts", "111", "222"}));
+    EXPECT_EQ(w->AccountMenu->listIndex(), 0);
+    EXPECT_EQ(w->CatTMenu->rowCount(), 3);
+    EXPECT_EQ(w->MonthMenu->list(0), "   July");
+
+    // Emptying clears every list and popup, disables the buttons that need
+    // records and leaves the bare year.
+    w->ClearAllEntries();
+    for (QLabel *l : {w->AVYear, w->CMYear, w->MSYear, w->CSYear})
+        EXPECT_EQ(l->text(), "2024");
+    for (ListBox *lb : {w->AccountListBox, w->CatListBox, w->TransListBox, w->CatTListBox,
+                        w->CategoryLB, w->MonthLB, w->InitialField, w->FinalField})
+        EXPECT_EQ(lb->rowCount(), 0) << lb->objectName().toStdString();
+    for (PopupMenu *p : {w->AccountMenu, w->CatTMenu, w->CatMMenu, w->MonthMenu, w->CategoryMenu})
+        EXPECT_EQ(p->rowCount(), 0);
+    for (QPushButton *b : {w->NewCatButton, w->PrintSumA, w->PrintSumB, w->NewTrans, w->PrintTrans})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(w->AccountCount, 0);
+    EXPECT_EQ(w->TransMenuIndex, 0);
+}
+
+TEST_F(RegisterWindowTest, RedisplayKeepsTheFilterAndFallsBackWhenItIsGone)
+{
+    auto w = loadedWindow(false);
+    w->TransMenuIndex = 2;
+    w->DisplayAllTransactions(false, "Test");
+    EXPECT_EQ(w->AccountMenu->text(), "222");
+    EXPECT_EQ(w->TransListBox->rowCount(), 1);
+    // The account it named is gone: all accounts.
+    w->RemoveAccount(2);
+    w->DisplayAllTransactions(false, "Test");
+    EXPECT_EQ(w->AccountMenu->listIndex(), 0);
+    EXPECT_EQ(w->TransListBox->rowCount(), 3);
+    EXPECT_EQ(w->InitialField->cell(0, 0), "$1,000.00");
+}
+
+TEST_F(RegisterWindowTest, SkippedAndIgnoredRedisplays)
+{
+    auto w = loadedWindow(false);
+    w->ClearAllMenus = true;
+    w->TransListBox->deleteAllRows();
+    w->DisplayAllTransactions(true, "Threader");
+    EXPECT_EQ(w->TransListBox->rowCount(), 0);   // only logs
+    EXPECT_TRUE(w->ClearAllMenus);
+
+    w->IgnoreAccntMenuChange = true;
+    w->DisplayAllTransactions(false, "Test");
+    EXPECT_EQ(w->TransListBox->rowCount(), 0);   // the register was not rebuilt
+    EXPECT_EQ(w->InitialField->cell(0, 0), "$1,500.00");
+    EXPECT_FALSE(w->IgnoreAccntMenuChange);
+    EXPECT_FALSE(w->ClearAllMenus);             // the reset ran
+    EXPECT_TRUE(w->BudgetText->isHidden());
+    EXPECT_TRUE(w->BudgetLabel->isHidden());
+    EXPECT_FALSE(w->BackButton->isEnabled());
+    EXPECT_EQ(w->CategoryLB->rowCount(), 0);
+}
+
+TEST_F(RegisterWindowTest, CategoryMonthResetKeepsTheCategoryMonthPopups)
+{
+    auto w = loadedWindow(false);
+    w->CatTMenu->setListIndex(1);
+    w->CatMMenu->setListIndex(1);
+    w->CatTListBox->addRow("row");
+    w->ClearCMMenus = true;
+    w->JumpFromPanel = true;
+    w->IgnoreAccntMenuChange = false;
+    w->DisplayAllTransactions(false, "TransEditSave");
+    EXPECT_FALSE(w->ClearCMMenus);
+    EXPECT_FALSE(w->JumpFromPanel);
+    EXPECT_EQ(w->CatTListBox->rowCount(), 0);
+    EXPECT_EQ(w->MonthMenu->listIndex(), -1);
+    EXPECT_EQ(w->TransListBox->rowCount(), 3);
+}
+
+TEST_F(RegisterWindowTest, EmptyLedgerShowsStartAsFinal)
+{
+    auto w = loadedWindow(false);
+    while (w->EntryCount > 0)
+        w->RemoveLedgerEntry(w->EntryCount);
+    w->DisplayAllTransactions(false, "Test");
+    EXPECT_EQ(w->TransListBox->rowCount(), 0);
+    EXPECT_EQ(w->TransDisplay, -1);
+    EXPECT_FALSE(w->PrintTrans->isEnabled());
+    EXPECT_EQ(w->FinalField->cell(0, 0), w->InitialField->cell(0, 0));
+}
+
+TEST_F(RegisterWindowTest, BalanceDoubleClickCopiesTheShownText)
+{
+    auto w = loadedWindow(false);
+    w->InitialField->setListIndex(0);
+    w->InitialField_DoubleClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "$1,500.00");
+    w->FinalField->setListIndex(0);
+    w->FinalField_DoubleClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "$3,454.50");
+}
+
+TEST_F(RegisterWindowTest, ModeSwitchRefillsTheRegisterInTheNewColumns)
+{
+    auto w = loadedWindow(false);
+    EXPECT_EQ(w->TransListBox->cell(0, 4), "   Exp");
+    w->ScreenTriangle_Action();   // to wide
+    EXPECT_EQ(w->TransListBox->cell(0, 4), "$45.50");
+    EXPECT_EQ(w->TransListBox->heading(4), "Debit");
+}
+
+TEST_F(RegisterWindowTest, PictureOfAFilledRegister)
+{
+    auto w = loadedWindow(true);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-wide.png")));
+    app.WideScreen = false;
+    w->WindowWidth();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-narrow.png")));
+    w->MainTabPanel->setValue(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-categories.png")));
+}
