@@ -1,0 +1,593 @@
+#include "app/Openers.h"
+#include "app/core/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "years/ConfirmWindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The document's file side as the openers see it, recording every call.
+struct FakeFileSide {
+    struct Read {
+        QString path;
+        bool adopt;
+    };
+    QStringList xmlChecked;          // OpenXMLFile calls
+    QVector<Read> reads;             // ReadData calls
+    QStringList writes;              // writeXML / writeXMLTo targets ("" = own target)
+    bool writeSucceeds = true;
+    QStringList xmlQuestionAnswers;  // answers to the ".xml" sibling question
+    int xmlQuestions = 0;
+
+    void install()
+    {
+        DocumentFileOps &ops = DocumentFile();
+        saved = ops;
+        ops.OpenXMLFile = [this](Coinhrbr &, const QString &path) {
+            xmlChecked << path;
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("<Coinharbor>");
+        };
+        ops.ReadData = [this](Coinhrbr &w, const QString &path, bool adopt) {
+            reads.append({path, adopt});
+            if (adopt) {
+                w.DataFileInfo = QFileInfo(path);
+                if (!path.isEmpty()) {
+                    SetLocked(path, true);
+                    w.DataFileLocked = true;
+                    SetTitle(&w, QFileInfo(path).completeBaseName());
+                }
+            }
+            w.MyTitle = TitleText(&w);
+            w.NoData = path.isEmpty();
+            w.Loaded = true;
+        };
+        ops.writeXML = [this](Coinhrbr &w) {
+            writes << QString();
+            if (writeSucceeds && w.HasDataFile()) {
+                QFile f(w.DataFileInfo.filePath());
+                if (f.open(QIODevice::WriteOnly))
+                    f.write("<?xml written?>");
+            }
+            return writeSucceeds;
+        };
+        ops.writeXMLTo = [this](Coinhrbr &, const QString &path) {
+            writes << path;
+            return writeSucceeds;
+        };
+        ops.AskXmlFile = [this] {
+            ++xmlQuestions;
+            return xmlQuestionAnswers.isEmpty() ? QStringLiteral("Cancel") : xmlQuestionAnswers.takeFirst();
+        };
+    }
+    void uninstall() { DocumentFile() = saved; }
+    DocumentFileOps saved;
+};
+
+std::function<int(QDialog *)> press(const QString &button)
+{
+    return [button](QDialog *d) {
+        auto *c = static_cast<ConfirmWindow *>(d);
+        if (button == "Yes")
+            c->YesButton_Action();
+        else if (button == "No")
+            c->NoButton_Action();
+        else
+            c->CancelButton_Action();
+        return c->result();
+    };
+}
+
+class Openers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App &app = TheApp();
+        app.ResetWindowList();
+        app.XMLFileChecked = false;
+        app.CloseReply.clear();
+        app.SetDebugging(false);
+        savedQuit = app.QuitRequest;
+        app.QuitRequest = [this] { ++quits; };
+        InstallAppShell();
+        Coinhrbr::SetBinder([](Coinhrbr &w) { BindAppShell(w); });
+        files.install();
+        prefs = QDir(folders.preferences());
+    }
+    void TearDown() override
+    {
+        App &app = TheApp();
+        for (QWidget *w : app.Windows()) {
+            auto *c = qobject_cast<Coinhrbr *>(w);
+            c->handlers.Event_CancelClose = nullptr;
+            c->handlers.Event_Close = nullptr;
+            delete c;
+        }
+        app.ResetWindowList();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Coinhrbr::SetBinder(nullptr);
+        files.uninstall();
+        app.QuitRequest = savedQuit;
+    }
+
+    QString write(const QString &name, const QByteArray &bytes, const QDir &dir = QDir())
+    {
+        const QString path = (dir.path() == "." ? prefs : dir).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray validXml() { return "<?xml version=\"1.0\"?>\n<Coinharbor><Global/></Coinharbor>\n"; }
+    static QByteArray legacy() { return QByteArray("\x0a") + "Coinharbor" + QByteArray(20, '\0'); }
+
+    Coinhrbr *only() const
+    {
+        EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+        return qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    }
+    Coinhrbr *otherDocument()
+    {
+        Coinhrbr *w = NewMainWindow();
+        TheApp().AddWindow(w, "Other");
+        w->show();
+        return w;
+    }
+
+    ScopedTestFolders folders;
+    ScriptedInteraction ui;
+    FakeFileSide files;
+    QDir prefs;
+    int quits = 0;
+    std::function<void()> savedQuit;
+};
+
+struct Expect {
+    bool readOnly;
+    bool multiYear;
+    QString fileMode;
+    QString source;
+    QString readFile;   // file handed to ReadData, relative to the preferences folder; "" = none
+};
+
+void expectFields(Coinhrbr *w, const Expect &e, const FakeFileSide &files, const QDir &prefs)
+{
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ReadOnly, e.readOnly);
+    EXPECT_EQ(w->MultiYear, e.multiYear);
+    EXPECT_EQ(w->FileMode, e.fileMode);
+    EXPECT_EQ(w->Source, e.source);
+    ASSERT_EQ(files.reads.size(), 1);
+    EXPECT_EQ(files.reads[0].path, e.readFile.isEmpty() ? QString() : prefs.filePath(e.readFile));
+    EXPECT_TRUE(files.reads[0].adopt);
+    EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The start-up search
+// ---------------------------------------------------------------------------
+
+TEST_F(Openers, SearchFindsNothing)
+{
+    App_Event_NewDocument();
+    expectFields(only(), {true, false, "NewDocument", "None", ""}, files, prefs);
+    EXPECT_EQ(TheApp().WindowMenuItems()[0].Text, "Coinharbor Data");
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Openers, SearchFindsAFolderNamedLikeTheXmlFile)
+{
+    prefs.mkdir("Coinharbor Data.xml");
+    write("Coinharbor Data", legacy());   // not looked at: the search ends at the folder
+    App_Event_NewDocument();
+    expectFields(only(), {true, false, "NewDocument", "Preferences", ""}, files, prefs);
+}
+
+TEST_F(Openers, SearchOpensAValidXmlFile)
+{
+    const QString f = write("Coinharbor Data.xml", validXml());
+    App_Event_NewDocument();
+    expectFields(only(), {false, false, "XMLDocument", "Preferences", "Coinharbor Data.xml"}, files, prefs);
+    EXPECT_TRUE(IsLocked(f));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Openers, SearchTakesALockAsLeftOverOnlyWhenNoOtherWindowIsOpen)
+{
+    const QString f = write("Coinharbor Data.xml", validXml());
+    SetLocked(f, true);
+    App_Event_NewDocument();
+    expectFields(only(), {false, false, "XMLDocument", "Preferences", "Coinharbor Data.xml"}, files, prefs);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Openers, SearchOpensALockedFileReadOnlyWhileAnotherWindowIsOpen)
+{
+    const QString f = write("Coinharbor Data.xml", validXml());
+    SetLocked(f, true);
+    Coinhrbr *other = otherDocument();
+    other->MyTitle = "Other";
+    App_Event_NewDocument();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(1));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->ReadOnly);
+    EXPECT_EQ(w->FileMode, "XMLDocument");
+    EXPECT_EQ(ui.messages, QStringList{"XML Coinharbor Data is locked, opening as Read-Only"});
+    EXPECT_TRUE(IsLocked(f));
+}
+
+TEST_F(Openers, RejectedXmlCandidateLeavesNoTraceAndTheSearchGoesOn)
+{
+    const QString bad = write("Coinharbor Data.xml", "<?xml version=\"1.0\"?>\n<Other/>\n");
+    SetLocked(bad, true);
+    const QString folder = prefs.filePath("Coinharbor Data");
+    prefs.mkdir("Coinharbor Data");
+    for (const char *year : {"2004", "2005", "2006"})
+        write(year, legacy(), QDir(folder));
+    App_Event_NewDocument();
+    EXPECT_EQ(files.xmlChecked, QStringList{bad});
+    expectFields(only(), {false, true, "OpenDocument", "Preferences", "Coinharbor Data/2006"}, files, prefs);
+    Coinhrbr *w = only();
+    EXPECT_EQ(w->NumYears, 3);
+    EXPECT_EQ(w->FirstYear, 2004);
+    EXPECT_EQ(w->FinalYear, 2006);
+    EXPECT_EQ(w->xmlData, nullptr);
+    // The rejected file's lock flag is as it was found.
+    EXPECT_TRUE(IsLocked(bad));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Openers, RejectedXmlWithNothingElseGivesTheEmptyReadOnlyDocument)
+{
+    write("Coinharbor Data.xml", "<?xml version=\"1.0\"?>\n<Other/>\n");
+    App_Event_NewDocument();
+    expectFields(only(), {true, false, "NewDocument", "None", ""}, files, prefs);
+}
+
+TEST_F(Openers, SearchLegacyFolderWithoutYears)
+{
+    prefs.mkdir("Coinharbor Data");
+    App_Event_NewDocument();
+    expectFields(only(), {true, true, "NewDocument", "None", ""}, files, prefs);
+    EXPECT_EQ(only()->NumYears, 0);
+
+    TheApp().ResetWindowList();
+    files.reads.clear();
+    write("notes", "x", QDir(prefs.filePath("Coinharbor Data")));
+    App_Event_NewDocument();
+    EXPECT_EQ(ui.messages.last(), "Filename [notes] outside expected number range");
+}
+
+TEST_F(Openers, LegacyFolderNamesAreCheckedOneByOne)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"2005", "2007", "1899", "2006b", "abc", "2101"})
+        write(name, "x", QDir(dir.path()));
+    const LegacyFolderScan scan =
+        ScanLegacyFolder(QDir(dir.path()).entryInfoList(QDir::Files, QDir::Name));
+    EXPECT_EQ(scan.count, 3);
+    EXPECT_EQ(scan.first, 2005);
+    EXPECT_EQ(scan.final, 2007);
+    EXPECT_EQ(scan.messages.join(" | ").toStdString(),
+              "Filename [1899] outside expected number range | "
+              "Extraneous characters in file name: 2006b | "
+              "Filename [2101] outside expected number range | "
+              "Filename [abc] outside expected number range");
+
+    // A gap in the years, or a year twice: the count is not the span.
+    const QStringList gapped[] = {{"2005", "2007"}, {"2005", "2005x"}};
+    for (const QStringList &names : gapped) {
+        QTemporaryDir gap;
+        for (const QString &name : names)
+            write(name, "x", QDir(gap.path()));
+        const LegacyFolderScan g = ScanLegacyFolder(QDir(gap.path()).entryInfoList(QDir::Files, QDir::Name));
+        EXPECT_EQ(g.count, 2);
+        EXPECT_EQ(g.messages.last().toStdString(), "File names are inconsisent");
+    }
+}
+
+TEST_F(Openers, SearchSingleFiles)
+{
+    // XML without extension: opened as XML, Source left alone.
+    const QString single = write("Coinharbor Data", validXml());
+    App_Event_NewDocument();
+    expectFields(only(), {false, false, "XMLDocument", "Unknown", "Coinharbor Data"}, files, prefs);
+}
+
+TEST_F(Openers, SearchSingleLegacyFileLockedOpensReadOnly)
+{
+    const QString single = write("Coinharbor Data", legacy());
+    SetLocked(single, true);
+    App_Event_NewDocument();
+    expectFields(only(), {true, false, "OpenDocument", "Preferences", "Coinharbor Data"}, files, prefs);
+    EXPECT_EQ(ui.messages, QStringList{"File is locked, attempting to open it read-only"});
+}
+
+// ---------------------------------------------------------------------------
+// Opening on request
+// ---------------------------------------------------------------------------
+
+TEST_F(Openers, FileOpenRefusesALockedFileWhileAnotherWindowIsOpen)
+{
+    QTemporaryDir dir;
+    const QString f = write("Home.xml", validXml(), QDir(dir.path()));
+    SetLocked(f, true);
+    Coinhrbr *other = otherDocument();
+    ui.files.push_back(f);
+    EXPECT_TRUE(App__FileOpen_Action());
+    EXPECT_EQ(ui.messages, QStringList{"File is locked, please close application and open ONLY this file. Thanks."});
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{other});
+    EXPECT_TRUE(IsLocked(f));
+    EXPECT_FALSE(TheApp().XMLFileChecked);
+    EXPECT_TRUE(files.reads.isEmpty());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(Openers, LockedFileAloneIsTakenAsLeftOver)
+{
+    QTemporaryDir dir;
+    const QString f = write("Home.xml", validXml(), QDir(dir.path()));
+    SetLocked(f, true);
+    App_Event_OpenDocument(f);
+    Coinhrbr *w = only();
+    EXPECT_EQ(w->FileMode, "XMLDocument");
+    EXPECT_EQ(w->Source, "Files");
+    EXPECT_FALSE(w->ReadOnly);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(TheApp().WindowMenuItems()[0].Text, "Home");
+}
+
+TEST_F(Openers, SiblingXmlQuestionIsAskedOnceAndCancelOpensNothing)
+{
+    QTemporaryDir dir;
+    const QString old = write("Accounts", legacy(), QDir(dir.path()));
+    write("Accounts.xml", validXml(), QDir(dir.path()));
+    files.xmlQuestionAnswers = {"Cancel"};
+    App_Event_OpenDocument(old);
+    EXPECT_EQ(files.xmlQuestions, 1);
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+
+    files.xmlQuestionAnswers = {"Yes"};
+    ui.files.push_back(old);
+    EXPECT_TRUE(App__FileOpen_Action());
+    EXPECT_EQ(files.xmlQuestions, 2);   // File Open asked; the open request did not ask again
+    Coinhrbr *w = only();
+    EXPECT_EQ(w->FileMode, "OpenDocument");
+    EXPECT_EQ(w->Source, "Files");
+
+    // Names ending in "xml" never ask.
+    write("Budgetxml", legacy(), QDir(dir.path()));
+    write("Budgetxml.xml", validXml(), QDir(dir.path()));
+    App_Event_OpenDocument(QDir(dir.path()).filePath("Budgetxml"));
+    EXPECT_EQ(files.xmlQuestions, 2);
+}
+
+TEST_F(Openers, UnusableFilesKeepABlankWindowOnlyWhenAlone)
+{
+    QTemporaryDir dir;
+    const QString bad = write("Bad.xml", "<?xml version=\"1.0\"?><x/>", QDir(dir.path()));
+    const QString text = write("notes.txt", "hello there", QDir(dir.path()));
+
+    App_Event_OpenDocument(bad);
+    Coinhrbr *w = only();
+    EXPECT_EQ(ui.messages, QStringList{"Invalid data file"});
+    EXPECT_TRUE(w->NoData);
+    EXPECT_TRUE(w->ReadOnly);
+    EXPECT_EQ(w->xmlData, nullptr);
+
+    // A real document in front: the failed window goes, the other stays.
+    w->NoData = false;
+    App_Event_OpenDocument(text);
+    EXPECT_EQ(ui.messages.last(), "Invalid Data or Preference File");
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{w});
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(Openers, OpenedFileReplacesTheEmptyStartUpWindow)
+{
+    App_Event_NewDocument();
+    QPointer<Coinhrbr> empty = only();
+    QTemporaryDir dir;
+    const QString f = write("Home.xml", validXml(), QDir(dir.path()));
+    App_Event_OpenDocument(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(empty.isNull());
+    Coinhrbr *w = only();
+    EXPECT_EQ(w->DataFileInfo.filePath(), f);
+}
+
+TEST_F(Openers, FileNewGivesAnEmptyReadOnlyDocument)
+{
+    Coinhrbr *other = otherDocument();
+    EXPECT_FALSE(App__FileNew_Action());
+    EXPECT_FALSE(App__FileNew_Action());
+    ASSERT_EQ(TheApp().GetWindowCounter(), 3);
+    for (int i = 1; i < 3; ++i) {
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(i));
+        EXPECT_TRUE(w->ReadOnly);
+        EXPECT_TRUE(w->NoData);
+        EXPECT_EQ(w->FileMode, "NewDocument");
+        EXPECT_EQ(w->Source, "None");
+        EXPECT_EQ(TitleText(w), "Coinharbor1");
+        EXPECT_FALSE(w->HasDataFile());
+    }
+    EXPECT_FALSE(files.reads[0].adopt);
+    EXPECT_EQ(TheApp().WindowAt(0), other);
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+// ---------------------------------------------------------------------------
+
+class Closing : public Openers {
+protected:
+    Coinhrbr *openDocument()
+    {
+        path = write("Home.xml", validXml(), QDir(dir.path()));
+        App_Event_OpenDocument(path);
+        Coinhrbr *w = only();
+        EXPECT_TRUE(IsLocked(path));
+        return w;
+    }
+    QByteArray onDisk() const
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(Closing, UnchangedDocumentClosesAndReleasesItsLock)
+{
+    QPointer<Coinhrbr> w = openDocument();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_FALSE(IsLocked(path));
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Closing, CancelKeepsTheWindowWithItsChangesAndLock)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified("Data", true);
+    ui.dialogScripts.push_back(press("Cancel"));
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(ui.dialogs, QStringList{"Coinharbor"});
+    EXPECT_EQ(TitleText(w), w->MyTitle);
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_EQ(TheApp().WindowMenuItems().size(), 1);
+}
+
+TEST_F(Closing, YesWritesThenReleasesTheLock)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified("Data", true);
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(files.writes, QStringList{QString()});
+    EXPECT_EQ(onDisk(), "<?xml written?>");
+    EXPECT_FALSE(IsLocked(path));
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+}
+
+TEST_F(Closing, FailedWriteKeepsTheWindowTheFileAndTheLock)
+{
+    Coinhrbr *w = openDocument();
+    const QByteArray before = onDisk();
+    w->WindowModified("Data", true);
+    files.writeSucceeds = false;
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(files.writes.size(), 1);
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_EQ(TitleText(w), w->MyTitle);
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+}
+
+TEST_F(Closing, FailedWriteTestKeepsTheWindow)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified("Data", true);
+    // The data file has become a folder: it cannot be opened for writing.
+    SetLocked(path, false);
+    QFile::remove(path);
+    QDir().mkdir(path);
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+}
+
+TEST_F(Closing, NoClosesWithoutWriting)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified("Data", true);
+    ui.dialogScripts.push_back(press("No"));
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_EQ(onDisk(), validXml());
+    EXPECT_FALSE(IsLocked(path));
+}
+
+TEST_F(Closing, ReadOnlyYesAsksForANewFileAndNeverWritesTheHeldOne)
+{
+    Coinhrbr *w = openDocument();
+    w->ReadOnly = true;
+    w->WindowModified("Data", true);
+    // Cancelled save dialog: the window stays.
+    ui.dialogScripts.push_back(press("Yes"));
+    ui.files.push_back(QString());
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(ui.fileRequests.size(), 1);
+    EXPECT_TRUE(files.writes.isEmpty());
+    // The held file itself is refused.
+    ui.dialogScripts.push_back(press("Yes"));
+    ui.files.push_back(path);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(files.writes.isEmpty());
+    // A new file is written and the window closes; the held file's lock stays.
+    const QString copy = QDir(dir.path()).filePath("Copy.xml");
+    ui.dialogScripts.push_back(press("Yes"));
+    ui.files.push_back(copy);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(files.writes, QStringList{copy});
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_EQ(onDisk(), validXml());
+}
+
+TEST_F(Closing, FileCloseAsksWhenOnlyTheXmlDocumentChangedAndCancelLeavesNoReply)
+{
+    Coinhrbr *w = openDocument();
+    w->DirtyXml = true;   // as after a year switch; no data-file object in this fake
+    w->DirtyData = true;
+    ui.dialogScripts.push_back(press("Cancel"));
+    EXPECT_FALSE(App__FileClose_Action());
+    EXPECT_EQ(ui.dialogs.size(), 1);
+    EXPECT_TRUE(TheApp().CloseReply.isEmpty());
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+
+    // "No" is handed to the close query, which asks nothing more.
+    ui.dialogScripts.push_back(press("No"));
+    App__FileClose_Action();
+    EXPECT_EQ(ui.dialogs.size(), 2);
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+    EXPECT_TRUE(TheApp().CloseReply.isEmpty());
+    EXPECT_FALSE(IsLocked(path));
+}
+
+TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified("Data", true);
+    files.writeSucceeds = false;
+    ui.dialogScripts.push_back(press("Yes"));
+    App__FileClose_Action();
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{w});
+    EXPECT_EQ(TheApp().WindowMenuItems().size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(TheApp().CloseReply.isEmpty());
+}
