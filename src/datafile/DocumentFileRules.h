@@ -1,0 +1,65 @@
+#pragma once
+// The rules of opening and writing a document's data file that need no
+// window: the window title taken from a file, the newer-data-level test, the
+// choice of the file a write goes to, the check that a file can be written,
+// and the write itself (a temporary file that then replaces the target).
+
+#include <QFileInfo>
+#include <QString>
+#include <QtGlobal>
+
+class xmlDataDocument;
+
+namespace DocumentFileRules {
+
+// The window title for an adopted data file: its name without a final ".xml".
+QString TitleForFile(const QFileInfo &f);
+
+// A title that reads as a number and writes back as the same text ("2006",
+// "17"); "2006a", "02006", "" and "+5" are no numbers. Such a title (a year
+// file of a legacy multi-year folder) is replaced by "Coinharbor Data".
+bool IsNumericTitle(const QString &title);
+
+// "Data Level " + major + "." + minor
+QString DataLevelText(int major, int minor);
+
+// The file was written by a newer program: a greater major version, or the
+// same major version and a greater minor version.
+bool IsNewerDataLevel(int fileMajor, int fileMinor, int programMajor, int programMinor);
+
+// The XML file that takes over from a legacy data file on its first save: the
+// legacy file's name followed by ".xml", in the same folder.
+QFileInfo XmlFileBeside(const QFileInfo &legacy);
+// The name the legacy file then keeps: "Old " + its name, in the same folder.
+QFileInfo OldNameFor(const QFileInfo &legacy);
+
+// Where writeXML writes, decided in this order.
+enum class WriteTarget {
+    Given,          // a file was given: that file
+    OwnFile,        // the document's data file (it has a data-file object)
+    NoFileName,     // a data-file object but no data file: nothing is written
+    Folder,         // no data-file object and the data file is a folder: nothing
+    ConvertLegacy,  // no data-file object, a (legacy) data file: XmlFileBeside it
+    AskUser,        // neither: a file chosen in a save dialog
+};
+WriteTarget ChooseWriteTarget(bool fileGiven, bool hasXmlData, const QFileInfo &dataFile);
+
+// The check before writing to a file, without creating or emptying it.
+enum class WriteCheck {
+    Ok,
+    ReadOnly,       // the lock flag is set (or the file is not writable)
+    CannotOpen,     // the file exists but cannot be opened for writing
+    CannotCreate,   // the file does not exist and its folder cannot take it
+};
+WriteCheck CheckWritable(const QString &path, QString *error = nullptr);
+
+// Writes the data-file object's whole text to path through a temporary file
+// that replaces path only when every byte was written. False with a reason in
+// *error otherwise; the file at path is then as it was.
+bool WriteDataFile(xmlDataDocument &xml, const QString &path, QString *error = nullptr);
+
+// Tests: make the next writes fail once this many bytes of a file have been
+// written (-1: never), as a full disk would.
+void SetWriteFailureForTests(qint64 afterBytes);
+
+}  // namespace DocumentFileRules

@@ -1,0 +1,320 @@
+#include "mainwindow/DocumentFile.h"
+
+#include "app/core/App.h"
+#include "core/FileTypes.h"
+#include "datafile/DocumentFileRules.h"
+#include "datafile/xmlDataDocument.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataWarnW.h"
+#include "mainwindow/XmlFile.h"
+#include "platform/BinaryStream.h"
+#include "platform/DebugLog.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+
+#include <QFile>
+
+#include <optional>
+
+using namespace DocumentFileRules;
+
+namespace {
+
+void message(Coinhrbr &w, const QString &text)
+{
+    Interaction::current().message(text, &w);
+}
+
+bool hasPath(const QFileInfo &f)
+{
+    return !f.filePath().isEmpty();
+}
+
+// The same document always starts from the same state: version texts, the
+// lists and the register, the account popup on "All Accounts".
+void finish(Coinhrbr &w)
+{
+    w.VersionNo = App::ShortVersion();
+    if (w.VersionT)
+        w.VersionT->setText(App::LongVersion());
+    w.LoadAccounts();
+    w.LoadCategories();
+    w.LoadTransactions();
+    w.IgnoreAccntMenuChange = true;
+    if (w.AccountMenu)
+        w.AccountMenu->setListIndex(0);
+    w.IgnoreAccntMenuChange = false;
+    w.Loaded = true;
+    AppDebug(QStringLiteral("Method:ReadData finished."));
+}
+
+void emptyDocument(Coinhrbr &w)
+{
+    w.NextAccountNo = 1;
+    w.NextCategoryNo = 1;
+    w.NoData = true;
+}
+
+// The first length-prefixed string of the file, and the second when the
+// first is empty. nullopt when the file cannot be opened or read.
+std::optional<QString> probe(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    BinaryReader reader(&file);
+    if (reader.atEnd())
+        return QString();
+    const std::optional<QByteArray> first = reader.tryReadBytes();
+    if (!first)
+        return reader.status() == BinaryReader::Status::ReadError ? std::nullopt
+                                                                   : std::optional<QString>(QString());
+    if (!first->isEmpty())
+        return QString::fromLatin1(*first);
+    const std::optional<QByteArray> second = reader.tryReadBytes();
+    return second ? QString::fromLatin1(*second) : QString();
+}
+
+void makeXmlData(Coinhrbr &w)
+{
+    w.xmlData = std::make_shared<xmlDataDocument>(&w);
+}
+
+}  // namespace
+
+bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
+{
+    if (!hasPath(f) || !QFileInfo::exists(f.filePath()))
+        return false;
+    AppDebug(QStringLiteral("Method:OpenXMLFile called."));
+    // The file is parsed into a new object that replaces the window's only
+    // when the file is good: a rejected file leaves no trace, and a window
+    // that already holds a data file (Restore) keeps it.
+    auto candidate = std::make_shared<xmlDataDocument>(&w);
+    if (!candidate->openXMLFile(QFileInfo(f.filePath())))
+        return false;
+    w.xmlData = candidate;
+    return true;
+}
+
+void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
+{
+    AppDebug(QStringLiteral("Method:ReadData called."));
+    const QFileInfo f(fileRef.filePath());
+    const bool given = hasPath(f);
+    // Only an XML data file that opened is marked as open with the lock flag;
+    // any other file is left exactly as it is on disk.
+    const bool xmlPath = w.xmlData != nullptr;
+
+    if (adopt) {
+        w.DataFileInfo = given ? f : QFileInfo();
+        if (given) {
+            if (xmlPath && f.exists())
+                SetLocked(f.filePath(), true);
+            w.DataFileLocked = xmlPath;
+            SetTitle(&w, TitleForFile(f));
+        }
+    }
+    if (IsNumericTitle(TitleText(&w))) {
+        AppDebug(QStringLiteral("Method:ReadData Title is a number, resetting to Coinharbor Data"));
+        SetTitle(&w, QStringLiteral("Coinharbor Data"));
+    }
+    w.MyTitle = TitleText(&w);
+
+    if (!given || !f.exists()) {
+        AppDebug(QStringLiteral("ReadData: No file to read."));
+        emptyDocument(w);
+        finish(w);
+        return;
+    }
+
+    AppDebug(QStringLiteral("Reading data from ") + f.fileName() + QStringLiteral("."));
+
+    if (xmlPath) {
+        if (w.HasDataFile() && QFileInfo::exists(w.DataFileInfo.filePath())) {
+            SetLocked(w.DataFileInfo.filePath(), true);
+            w.DataFileLocked = true;
+        }
+        xmlDataDocument &x = *w.xmlData;
+        w.StartMonth = x.getStartMonth();
+        if (w.DataT)
+            w.DataT->setText(DataLevelText(x.getMajorVersion(), x.getMinorVersion()));
+        if (IsNewerDataLevel(x.getMajorVersion(), x.getMinorVersion(), App::MajorVersion, App::MinorVersion)) {
+            DataWarnW warning(&w);
+            warning.setWindowModality(Qt::WindowModal);
+            Interaction::current().runModal(&warning);
+            w.VersionWarning = true;
+        }
+        w.FirstYear = x.getFirstYear();
+        w.FinalYear = x.getFinalYear();
+        if (w.FirstYear < w.FinalYear)
+            w.MultiYear = true;
+        w.NumYears = w.FinalYear - w.FirstYear + 1;
+        w.RefreshMenus();
+        w.Year = w.FinalYear;
+        x.getYear(w, w.Year);
+        finish(w);
+        return;
+    }
+
+    // Not an XML data file that opened: the legacy binary formats.
+    const std::optional<QString> text = probe(f.filePath());
+    if (!text) {
+        message(w, QStringLiteral("File Open Error"));
+        return;
+    }
+    if (!IsLegacyProbe(*text)) {
+        message(w, QStringLiteral("Invalid Data File"));
+        w.LoadAccounts();
+        w.LoadCategories();
+        w.LoadTransactions();
+        return;
+    }
+    // The readers of the legacy formats are not part of this version: say so,
+    // and open an empty read-only document, leaving the file untouched.
+    message(w, QStringLiteral("The file ") + f.fileName()
+                   + QStringLiteral(" is a data file of an older Coinharbor version (before version 5). "
+                                    "This version cannot read that kind of file yet, so a blank document "
+                                    "opens instead. The file has not been changed."));
+    AppDebug(QStringLiteral("ReadData: File reading stopped."));
+    w.DataFileLocked = false;
+    w.ReadOnly = true;
+    w.FileMode = QStringLiteral("NewDocument");
+    w.Source = QStringLiteral("None");
+    emptyDocument(w);
+    finish(w);
+}
+
+bool writeXML(Coinhrbr &w, const QFileInfo &f)
+{
+    AppDebug(QStringLiteral("Method:writeXML called."));
+    QFileInfo target;
+    QFileInfo legacy;          // a legacy data file that gets its "Old " name after the write
+    bool adoptTarget = false;  // the written file becomes the document's data file
+
+    switch (ChooseWriteTarget(hasPath(f), w.xmlData != nullptr, w.DataFileInfo)) {
+    case WriteTarget::Given:
+        target = f;
+        if (!w.xmlData)
+            makeXmlData(w);
+        AppDebug(QStringLiteral("Method:writeXML using given data file."));
+        break;
+    case WriteTarget::OwnFile:
+        target = w.DataFileInfo;
+        AppDebug(QStringLiteral("Method:writeXML using existing name."));
+        break;
+    case WriteTarget::NoFileName:
+        AppDebug(QStringLiteral("Method:writeXML has xmlData but no file name."));
+        return false;
+    case WriteTarget::Folder:
+        AppDebug(QStringLiteral("Method:writeXML converting data folder - ha ha."));
+        return false;
+    case WriteTarget::ConvertLegacy:
+        AppDebug(QStringLiteral("Method:writeXML converting data file."));
+        legacy = w.DataFileInfo;
+        target = XmlFileBeside(legacy);
+        adoptTarget = true;
+        makeXmlData(w);
+        break;
+    case WriteTarget::AskUser: {
+        const QString chosen = Interaction::current().saveFile(
+            QStringLiteral("Save"), DocumentsFolder(), QStringLiteral("Coinharbor Data.xml"),
+            FileTypes::NameFilters(FileTypes::Xml), &w);
+        if (chosen.isEmpty()) {
+            AppDebug(QStringLiteral("Method:writeXML cancelled by user."));
+            return false;
+        }
+        target = QFileInfo(chosen);
+        adoptTarget = true;
+        makeXmlData(w);
+        AppDebug(QStringLiteral("Method:writeXML got output filename."));
+        break;
+    }
+    }
+
+    if (w.DirtyData) {
+        w.CalculateBalances();
+        w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
+        w.WindowModified(QStringLiteral("XML"), true);
+    }
+
+    AppDebug(QStringLiteral("Method:writeXML writing data file to disc."));
+    const QString path = target.absoluteFilePath();
+    // A data-file object that has stored no year has no text: an empty file
+    // would be a data file that no longer opens, so nothing is written.
+    if (!w.xmlData->hasDocument()) {
+        message(w, QStringLiteral("There is no data to save in this document yet."));
+        AppDebug(QStringLiteral("Method:writeXML finished writing data."));
+        return false;
+    }
+    QString error;
+    if (!WriteDataFile(*w.xmlData, path, &error)) {
+        message(w, QStringLiteral("txtOut is nil, filename is ") + target.fileName() + QStringLiteral(", error = ")
+                       + error);
+        AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + error);
+        AppDebug(QStringLiteral("Method:writeXML finished writing data."));
+        return false;
+    }
+    SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
+
+    if (hasPath(legacy)) {
+        // The legacy file stays beside the new XML file under its "Old " name;
+        // it is renamed only now that the XML file holds the data.
+        const QFileInfo old = OldNameFor(legacy);
+        if (!QFile::exists(old.filePath()) && !QFile::rename(legacy.filePath(), old.filePath()))
+            AppDebug(QStringLiteral("Method:writeXML could not rename ") + legacy.fileName());
+    }
+    if (adoptTarget)
+        w.DataFileInfo = QFileInfo(path);
+    AppDebug(QStringLiteral("Method:writeXML finished writing data."));
+    return true;
+}
+
+bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
+{
+    AppDebug(QStringLiteral("writeFile opened"));
+    if (!hasPath(fileRef)) {
+        AppDebug(QStringLiteral("writeFile closed with nil FolderItem"));
+        return false;
+    }
+    const QFileInfo f(fileRef.filePath());
+    const QString path = f.absoluteFilePath();
+    AppDebug(QStringLiteral("writeFile opening ") + path);
+
+    QString error;
+    const WriteCheck check = CheckWritable(path, &error);
+    if (check != WriteCheck::Ok) {
+        const bool writable = check != WriteCheck::ReadOnly;
+        AppDebug(QStringLiteral("File error codes are ") + error + QStringLiteral(", ")
+                 + (writable ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(", ") + error);
+        switch (check) {
+        case WriteCheck::CannotCreate:
+            message(w, QStringLiteral("File CreateBinary Error =") + error);
+            AppDebug(QStringLiteral("writeFile cloed with CreateBinary error"));
+            break;
+        case WriteCheck::CannotOpen:
+            message(w, QStringLiteral("File OpenasBinary Error = ") + error);
+            AppDebug(QStringLiteral("writeFile closed with OpenasBinary error ") + error);
+            break;
+        default:
+            message(w, QStringLiteral("Sorry, file is read-only. It could be already open."));
+            AppDebug(QStringLiteral("writeFile closed due RO file"));
+            break;
+        }
+        return false;
+    }
+    if (!writeXML(w, f))
+        return false;
+    SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
+    AppDebug(QStringLiteral("writeFile closed sucessfully"));
+    return true;
+}
+
+QString AskXmlFile()
+{
+    XmlFile question;
+    Interaction::current().runModal(&question);
+    return question.Button.isEmpty() ? QStringLiteral("Cancel") : question.Button;
+}

@@ -1,0 +1,46 @@
+#include "mainwindow/XmlCheckParts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace XmlCheckParts {
+
+QLabel *CautionIcon(QWidget *window, const QRect &r)
+{
+    auto *icon = new QLabel(window);
+    icon->setObjectName(QStringLiteral("Canvas1"));
+    icon->setGeometry(r);
+    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    icon->setPixmap(window->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(r.size()));
+    return icon;
+}
+
+QLabel *Text(QWidget *window, const QString &name, const QRect &r, const QString &text, bool small)
+{
+    auto *label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setGeometry(r);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setStyleSheet(QStringLiteral("color: black;"));
+    if (small) {
+        QFont f = label->font();
+        f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 0.85 : 10);
+        label->setFont(f);
+    }
+    return label;
+}
+
+QPushButton *Button(QWidget *window, const QString &name, const QRect &r, const QString &text, bool isDefault)
+{
+    auto *button = new QPushButton(text, window);
+    button->setObjectName(name);
+    button->setGeometry(r);
+    button->setAutoDefault(false);
+    button->setDefault(isDefault);
+    return button;
+}
+
+}  // namespace XmlCheckParts

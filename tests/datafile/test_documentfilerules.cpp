@@ -1,0 +1,174 @@
+// The window-free rules of opening and writing a data file: titles, the
+// data-level test, the write target, the check before writing, and the
+// atomic write that leaves the old file whole when it fails.
+
+#include "datafile/DocumentFileRules.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace DocumentFileRules;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A data-file object holding one year with one account and `entries` entries.
+void fill(CoinhrbrData &doc, xmlDataDocument &xml, int entries)
+{
+    Bank b;
+    b.BankNo = 1;
+    b.Description = QStringLiteral("Cash");
+    doc.AppendAccount(b);
+    for (int i = 0; i < entries; ++i) {
+        Transaction t;
+        t.Description = QStringLiteral("Entry %1").arg(i);
+        t.Month = 1;
+        t.Day = 1;
+        doc.AppendLedgerEntry(t);
+    }
+    xml.saveYear(doc, 2006, 1, false);
+}
+
+struct WriteFailureGuard {
+    explicit WriteFailureGuard(qint64 n) { SetWriteFailureForTests(n); }
+    ~WriteFailureGuard() { SetWriteFailureForTests(-1); }
+};
+
+}  // namespace
+
+TEST(DocumentFileRules, Titles)
+{
+    const struct {
+        const char *file, *title;
+        bool numeric;
+    } cases[] = {
+        {"/d/Accounts.xml", "Accounts", false}, {"/d/2006", "2006", true},     {"/d/2006.xml", "2006", true},
+        {"/d/2006a", "2006a", false},           {"/d/02006", "02006", false}, {"/d/Budgetxml", "Budgetxml", false},
+        {"/d/Coinharbor Data.xml", "Coinharbor Data", false},             {"/d/.xml", "", false},
+        {"/d/+5", "+5", false},
+    };
+    for (const auto &c : cases) {
+        const QString title = TitleForFile(QFileInfo(QString::fromUtf8(c.file)));
+        EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.file;
+        EXPECT_EQ(IsNumericTitle(title), c.numeric) << c.file;
+    }
+}
+
+TEST(DocumentFileRules, NewerDataLevel)
+{
+    const struct {
+        int major, minor;
+        bool newer;
+    } cases[] = {{5, 0, false}, {5, 1, true}, {6, 0, true}, {4, 9, false}, {4, 0, false}, {5, -1, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsNewerDataLevel(c.major, c.minor, 5, 0), c.newer) << c.major << "." << c.minor;
+    EXPECT_EQ(DataLevelText(5, 2), QStringLiteral("Data Level 5.2"));
+}
+
+TEST(DocumentFileRules, WriteTargetInItsOrder)
+{
+    QTemporaryDir dir;
+    const QFileInfo file(dir.filePath(QStringLiteral("Accounts")));
+    writeBytes(file.filePath(), "x");
+    const QFileInfo folder(dir.path());
+    const QFileInfo none;
+    const struct {
+        bool given, xml;
+        QFileInfo data;
+        WriteTarget target;
+    } cases[] = {
+        {true, false, none, WriteTarget::Given},          {true, true, file, WriteTarget::Given},
+        {false, true, file, WriteTarget::OwnFile},        {false, true, none, WriteTarget::NoFileName},
+        {false, false, folder, WriteTarget::Folder},      {false, false, file, WriteTarget::ConvertLegacy},
+        {false, false, none, WriteTarget::AskUser},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ChooseWriteTarget(c.given, c.xml, c.data), c.target);
+    EXPECT_EQ(XmlFileBeside(file).fileName(), QStringLiteral("Accounts.xml"));
+    EXPECT_EQ(OldNameFor(file).filePath(), dir.filePath(QStringLiteral("Old Accounts")));
+}
+
+TEST(DocumentFileRules, CheckBeforeWritingCreatesAndEmptiesNothing)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("data.xml"));
+    writeBytes(existing, "keep me");
+    const QString missing = dir.filePath(QStringLiteral("new.xml"));
+    const QString locked = dir.filePath(QStringLiteral("locked.xml"));
+    writeBytes(locked, "locked");
+    ASSERT_TRUE(SetLocked(locked, true));
+
+    EXPECT_EQ(CheckWritable(existing), WriteCheck::Ok);
+    EXPECT_EQ(readAll(existing), QByteArray("keep me"));
+    EXPECT_EQ(CheckWritable(missing), WriteCheck::Ok);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(CheckWritable(locked), WriteCheck::ReadOnly);
+    EXPECT_EQ(CheckWritable(dir.path()), WriteCheck::ReadOnly);
+    EXPECT_EQ(CheckWritable(dir.filePath(QStringLiteral("no folder/x.xml"))), WriteCheck::CannotCreate);
+}
+
+TEST(DocumentFileRules, WriteReplacesTheFileWhole)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    fill(doc, xml, 200);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    writeBytes(path, "old contents");
+
+    QString error;
+    ASSERT_TRUE(WriteDataFile(xml, path, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), xml.getOutputBytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Coinharbor Data.xml")});
+}
+
+TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    fill(doc, xml, 500);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    const QByteArray old = "<?xml version=\"1.0\"?>\n<Coinharbor>the old file</Coinharbor>";
+    writeBytes(path, old);
+
+    for (qint64 failAfter : {qint64(0), qint64(10), qint64(4000)}) {
+        WriteFailureGuard guard(failAfter);
+        QString error;
+        EXPECT_FALSE(WriteDataFile(xml, path, &error)) << failAfter;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readAll(path), old) << failAfter;
+        // No temporary file is left behind either.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Coinharbor Data.xml")});
+    }
+    // A new file that fails to be written is not created at all.
+    {
+        WriteFailureGuard guard(10);
+        EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("new.xml"))));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.xml"))));
+    }
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("missing/x.xml"))));
+}
