@@ -528,9 +528,11 @@ bool writeOnClose(Coinhrbr &w, bool testFirst)
 
     const QString path = w.DataFileInfo.filePath();
     const bool hadLock = w.DataFileLocked && IsLocked(path);
+    // The lock flag makes the file read-only: it comes off for the write and
+    // goes back on when the window stays open.
+    if (hadLock)
+        SetLocked(path, false);
     if (testFirst) {
-        if (hadLock)
-            SetLocked(path, false);
         if (!IsWritable(path)) {
             const QFileInfo info(path);
             const bool writableBit = info.exists() ? !IsLocked(path) : true;
