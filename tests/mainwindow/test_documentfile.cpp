@@ -1,0 +1,390 @@
+// Opening a data file into a main window and writing it back: the XML path,
+// titles, the newer-data-level warning, rejected and legacy files, every
+// write target, and writes that fail without touching the file on disk.
+
+#include "FrameFixture.h"
+
+#include "datafile/DocumentFileRules.h"
+#include "datafile/xmlDataDocument.h"
+#include "mainwindow/DataWarnW.h"
+#include "mainwindow/DocumentFile.h"
+#include "mainwindow/XmlFile.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QString fixture()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+           + QStringLiteral("/../datafile/fixtures/three_years.xml");
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QFile::Permissions perms(const QString &path)
+{
+    return QFileInfo(path).permissions();
+}
+
+class DocumentFileTest : public FrameTest {
+protected:
+    QTemporaryDir dir;
+    ScriptedInteraction ui;
+
+    QString copyFixture(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(fixture(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return path;
+    }
+
+    // As the openers do for an XML data file.
+    std::unique_ptr<Coinhrbr> open(const QString &path)
+    {
+        auto w = openWindow(false);
+        w->FileMode = QStringLiteral("XMLDocument");
+        w->Source = QStringLiteral("Files");
+        EXPECT_TRUE(OpenXMLFile(*w, path));
+        ReadData(*w, path, true);
+        return w;
+    }
+};
+
+}  // namespace
+
+TEST_F(DocumentFileTest, OpensTheFinalYearOfAnXmlFile)
+{
+    const QString path = copyFixture(QStringLiteral("Accounts.xml"));
+    auto w = open(path);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(w->xmlData);
+    EXPECT_EQ(w->Year, 2007);
+    EXPECT_EQ(w->FirstYear, 2005);
+    EXPECT_EQ(w->FinalYear, 2007);
+    EXPECT_EQ(w->NumYears, 3);
+    EXPECT_TRUE(w->MultiYear);
+    EXPECT_EQ(w->StartMonth, 7);
+    EXPECT_EQ(w->AccountCount, 2);
+    EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(w->MyTitle, QStringLiteral("Accounts"));
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Accounts"));
+    EXPECT_EQ(w->DataT->text(), QStringLiteral("Data Level 5.0"));
+    EXPECT_EQ(w->VersionNo, App::ShortVersion());
+    EXPECT_EQ(w->VersionT->text(), App::LongVersion());
+    EXPECT_TRUE(w->Loaded);
+    EXPECT_FALSE(w->NoData);
+    // Opened: the lock flag marks the file.
+    EXPECT_TRUE(w->DataFileLocked);
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+}
+
+TEST_F(DocumentFileTest, NumericTitlesBecomeCoinharborData)
+{
+    for (auto [name, title] : {std::pair{"2006.xml", "Coinharbor Data"}, {"2006a.xml", "2006a"},
+                               {"02006.xml", "02006"}}) {
+        auto w = open(copyFixture(QString::fromUtf8(name)));
+        EXPECT_EQ(w->MyTitle, QString::fromUtf8(title)) << name;
+    }
+}
+
+TEST_F(DocumentFileTest, NoFileGivesTheEmptyDocument)
+{
+    auto w = openWindow(false);
+    w->DataFileInfo = QFileInfo(dir.filePath(QStringLiteral("old.xml")));
+    ReadData(*w, QFileInfo(), true);
+    EXPECT_FALSE(w->HasDataFile());
+    EXPECT_TRUE(w->NoData);
+    EXPECT_TRUE(w->Loaded);
+    EXPECT_EQ(w->NextAccountNo, 1);
+    EXPECT_FALSE(w->xmlData);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DocumentFileTest, RejectedFileLeavesNoTrace)
+{
+    const QString bad = dir.filePath(QStringLiteral("bad.xml"));
+    writeBytes(bad, "<?xml version=\"1.0\"?><Coinharbor><Global Start=\"1\"/></Coinharbor>");
+    auto w = openWindow(false);
+    EXPECT_FALSE(OpenXMLFile(*w, bad));
+    EXPECT_FALSE(w->xmlData);
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("No year data included")});
+    EXPECT_FALSE(IsLocked(bad));
+    EXPECT_FALSE(OpenXMLFile(*w, dir.filePath(QStringLiteral("none.xml"))));
+
+    // A window that holds a data file keeps it when another file is rejected.
+    auto good = open(copyFixture(QStringLiteral("Good.xml")));
+    const auto held = good->xmlData;
+    EXPECT_FALSE(OpenXMLFile(*good, bad));
+    EXPECT_EQ(good->xmlData, held);
+}
+
+TEST_F(DocumentFileTest, NewerDataLevelWarnsAndLoadsEitherWay)
+{
+    QByteArray text = readAll(fixture());
+    text.replace("<Global Minor=\"0\" Major=\"5\"", "<Global Minor=\"1\" Major=\"5\"");
+    const QString path = dir.filePath(QStringLiteral("Newer.xml"));
+    writeBytes(path, text);
+
+    // OK, then the close box: the file loads the same way.
+    ui.dialogScripts.push_back([](QDialog *d) {
+        d->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        return d->result();
+    });
+    ui.dialogScripts.push_back([](QDialog *d) {
+        d->close();
+        return d->result();
+    });
+    for (int round = 0; round < 2; ++round) {
+        SetLocked(path, false);
+        auto w = open(path);
+        EXPECT_EQ(w->Year, 2007);
+        EXPECT_EQ(w->AccountCount, 2);
+        EXPECT_EQ(w->DataT->text(), QStringLiteral("Data Level 5.1"));
+    }
+    EXPECT_EQ(ui.dialogs, (QStringList{QStringLiteral("Warning"), QStringLiteral("Warning")}));
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+
+    // A higher minor version under a lower major version is no newer file.
+    text.replace("Minor=\"1\" Major=\"5\"", "Minor=\"9\" Major=\"4\"");
+    const QString older = dir.filePath(QStringLiteral("Older.xml"));
+    writeBytes(older, text);
+    ui.dialogs.clear();
+    auto w = open(older);
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+}
+
+TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
+{
+    // A legacy binary data file: its first string is "<Coinharbor>" after an empty one.
+    QByteArray legacy;
+    legacy.append(char(0));
+    legacy.append(char(12));
+    legacy.append("<Coinharbor>");
+    legacy.append(QByteArray(40, '\x01'));
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Data"));
+    writeBytes(path, legacy);
+    const auto before = perms(path);
+
+    auto w = openWindow(false);
+    w->FileMode = QStringLiteral("OpenDocument");
+    ReadData(*w, path, true);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("cannot read that kind of file yet")));
+    EXPECT_EQ(readAll(path), legacy);
+    EXPECT_EQ(perms(path), before);
+    EXPECT_FALSE(w->DataFileLocked);
+    EXPECT_TRUE(w->ReadOnly);
+    EXPECT_TRUE(w->NoData);
+    EXPECT_EQ(w->FileMode, QStringLiteral("NewDocument"));
+    EXPECT_TRUE(w->Loaded);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Coinharbor Data")});
+
+    // Neither XML that opened nor a legacy header: "Invalid Data File", no finish.
+    for (const QByteArray &bytes : {QByteArray("\x02\x00\x00"), readAll(fixture())}) {
+        ui.messages.clear();
+        const QString other = dir.filePath(QStringLiteral("Other"));
+        writeBytes(other, bytes);
+        auto v = openWindow(false);
+        ReadData(*v, other, true);
+        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Invalid Data File")});
+        EXPECT_FALSE(v->Loaded);
+        EXPECT_EQ(readAll(other), bytes);
+        EXPECT_FALSE(IsLocked(other));
+    }
+}
+
+TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
+{
+    const QString path = copyFixture(QStringLiteral("Accounts.xml"));
+    auto w = open(path);
+    w->Accounts[1].Description = QStringLiteral("Current account");
+    w->WindowModified(QStringLiteral("Data"), true);
+    SetLocked(path, false);   // as File Save does before writing
+
+    ASSERT_TRUE(writeXML(*w));
+    EXPECT_TRUE(w->DirtyData);   // the caller clears both flags
+    EXPECT_TRUE(w->DirtyXml);
+    EXPECT_FALSE(IsLocked(path));
+    const QByteArray written = readAll(path);
+    EXPECT_TRUE(written.contains("Desc=\"Current account\""));
+    EXPECT_TRUE(written.startsWith("<?xml"));
+
+    // The file reopens with the change and the other years as they were.
+    auto again = open(path);
+    EXPECT_EQ(again->Accounts[1].Description, QStringLiteral("Current account"));
+    EXPECT_EQ(again->FirstYear, 2005);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Accounts.xml")});
+}
+
+TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
+{
+    const QString path = copyFixture(QStringLiteral("Accounts.xml"));
+    auto w = open(path);
+    SetLocked(path, false);
+    const QByteArray before = readAll(path);
+    w->Accounts[1].Description = QStringLiteral("Changed");
+    w->WindowModified(QStringLiteral("Data"), true);
+
+    DocumentFileRules::SetWriteFailureForTests(1000);
+    const bool ok = writeXML(*w);
+    DocumentFileRules::SetWriteFailureForTests(-1);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(w->isWindowModified());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("txtOut is nil, filename is Accounts.xml, error = ")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Accounts.xml")});
+
+    // The next write succeeds with the same changes.
+    ASSERT_TRUE(writeXML(*w));
+    EXPECT_TRUE(readAll(path).contains("Desc=\"Changed\""));
+}
+
+TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
+{
+    ScopedTestFolders folders;
+    auto w = openWindow(false);
+    ReadData(*w, QFileInfo(), false);
+    Bank b;
+    b.BankNo = 1;
+    b.Description = QStringLiteral("Cash");
+    b.Initial = Money::fromParts(10, 0);
+    w->AppendAccount(b);
+    w->Year = 2024;
+    w->StartMonth = 1;
+    w->WindowModified(QStringLiteral("Data"), true);
+
+    // Cancelled: nothing written, no message, still no data file.
+    ui.files.push_back(QString());
+    EXPECT_FALSE(writeXML(*w));
+    EXPECT_FALSE(w->HasDataFile());
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // A failing write: still no data file, and no file created.
+    const QString target = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    ui.files.push_back(target);
+    DocumentFileRules::SetWriteFailureForTests(5);
+    EXPECT_FALSE(writeXML(*w));
+    DocumentFileRules::SetWriteFailureForTests(-1);
+    EXPECT_FALSE(QFile::exists(target));
+    w->xmlData.reset();
+
+    ui.files.push_back(target);
+    ASSERT_TRUE(writeXML(*w));
+    EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(target).absoluteFilePath());
+    auto again = open(target);
+    EXPECT_EQ(again->Year, 2024);
+    ASSERT_EQ(again->AccountCount, 1);
+    EXPECT_EQ(again->Accounts[1].Final, Money::fromParts(10, 0));   // balances computed before storing
+}
+
+TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
+{
+    const QString legacy = dir.filePath(QStringLiteral("Budget"));
+    writeBytes(legacy, QByteArray("\x0a" "Coinharbor") + QByteArray(20, '\0'));
+    auto w = openWindow(false);
+    ReadData(*w, legacy, true);
+    ui.messages.clear();
+
+    // Nothing in it: no empty data file is written, the legacy file stays.
+    EXPECT_FALSE(writeXML(*w));
+    EXPECT_TRUE(QFile::exists(legacy));
+    EXPECT_FALSE(QFile::exists(legacy + QStringLiteral(".xml")));
+    w->xmlData.reset();
+
+    Bank b;
+    b.BankNo = 1;
+    b.Description = QStringLiteral("Cash");
+    w->AppendAccount(b);
+    w->Year = 2006;
+    w->StartMonth = 1;
+    w->WindowModified(QStringLiteral("Data"), true);
+    ASSERT_TRUE(writeXML(*w));
+    EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Budget.xml"));
+    EXPECT_FALSE(QFile::exists(legacy));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Old Budget"))));
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("Budget.xml"))).contains("Desc=\"Cash\""));
+}
+
+TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
+{
+    const QString path = copyFixture(QStringLiteral("Accounts.xml"));
+    auto w = open(path);
+
+    EXPECT_FALSE(writeFile(*w, QFileInfo()));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // The window's own file is locked while it is open: refused, unchanged.
+    const QByteArray before = readAll(path);
+    EXPECT_FALSE(writeFile(*w, path));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Sorry, file is read-only. It could be already open.")});
+    EXPECT_EQ(readAll(path), before);
+
+    // A folder that does not exist.
+    ui.messages.clear();
+    EXPECT_FALSE(writeFile(*w, dir.filePath(QStringLiteral("nowhere/Backup.xml"))));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("File CreateBinary Error =")));
+
+    // A new file: written whole; the document keeps its own data file.
+    ui.messages.clear();
+    const QString backup = dir.filePath(QStringLiteral("Backup.xml"));
+    ASSERT_TRUE(writeFile(*w, backup));
+    EXPECT_EQ(readAll(backup), before);
+    EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Accounts.xml"));
+
+    // A failing write is reported as such and creates nothing.
+    const QString second = dir.filePath(QStringLiteral("Second.xml"));
+    DocumentFileRules::SetWriteFailureForTests(10);
+    EXPECT_FALSE(writeFile(*w, second));
+    DocumentFileRules::SetWriteFailureForTests(-1);
+    EXPECT_FALSE(QFile::exists(second));
+}
+
+TEST_F(DocumentFileTest, XmlFileQuestionAnswers)
+{
+    ui.dialogScripts.push_back([](QDialog *d) {
+        auto *q = qobject_cast<XmlFile *>(d);
+        EXPECT_TRUE(q);
+        EXPECT_TRUE(q->CancelButton->isDefault());
+        EXPECT_EQ(q->windowModality(), Qt::ApplicationModal);
+        q->YesButton->click();
+        return d->result();
+    });
+    EXPECT_EQ(AskXmlFile(), QStringLiteral("Yes"));
+    ui.dialogScripts.push_back([](QDialog *d) {
+        qobject_cast<XmlFile *>(d)->CancelButton->click();
+        return d->result();
+    });
+    EXPECT_EQ(AskXmlFile(), QStringLiteral("Cancel"));
+    // Escape gives no answer; an unanswered window counts as Cancel.
+    ui.dialogScripts.push_back([](QDialog *d) {
+        d->reject();
+        EXPECT_TRUE(qobject_cast<XmlFile *>(d)->Button.isEmpty());
+        return d->result();
+    });
+    EXPECT_EQ(AskXmlFile(), QStringLiteral("Cancel"));
+}
