@@ -1,0 +1,223 @@
+#include "definitions/DefinitionLists.h"
+
+#include "definitions/AccountWindows.h"
+#include "definitions/CategoryWindows.h"
+#include "document/DefinitionRules.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/Title.h"
+
+#include <QPointer>
+
+using namespace DefinitionRules;
+
+namespace {
+
+// Create, Initialise, show window-modal; the window saves and refreshes the
+// main window itself, so nothing is read back. The document window may go
+// while the dialog runs (it owns the dialog then), hence the guard.
+template <typename Window>
+void openWindow(Coinhrbr &w, const QString &titleSuffix = QString())
+{
+    QPointer<Window> window = new Window(&w);
+    window->Initialise();
+    if (!titleSuffix.isEmpty())
+        SetTitle(&w, w.MyTitle + titleSuffix);
+    Interaction::current().runModal(window);
+    delete window.data();
+}
+
+void refillCategoryPopups(Coinhrbr &w)
+{
+    for (PopupMenu *menu : {w.CatTMenu, w.CategoryMenu}) {
+        menu->deleteAllRows();
+        for (int i = 1; i <= w.CategoryCount; ++i)
+            menu->addRow(w.Categories[i].Description);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+void NewAcButton_Action(Coinhrbr &w)
+{
+    openWindow<AccountNew>(w);
+}
+
+void NewCatButton_Action(Coinhrbr &w)
+{
+    openWindow<CategoryNew>(w);
+}
+
+void EditAcButton_Action(Coinhrbr &w)
+{
+    const int row = w.AccountListBox->listIndex();
+    if (row < 0) {
+        Interaction::current().message(MsgSelectAccount, &w);
+        return;
+    }
+    w.AccountIndex = row + 1;
+    openWindow<AccountEdit>(w);
+}
+
+void EditCatButton_Action(Coinhrbr &w)
+{
+    const int row = w.CatListBox->listIndex();
+    if (row < 0) {
+        Interaction::current().message(MsgSelectCategory, &w);
+        return;
+    }
+    w.CategoryIndex = row + 1;
+    openWindow<CategoryEdit>(w);
+}
+
+void AccountListBox_DoubleClick(Coinhrbr &w)
+{
+    const int row = w.AccountListBox->listIndex();
+    // The edit window's save redisplays: keep the register where it is now.
+    w.TransScrollPosition = w.TransListBox->scrollPosition();
+    w.TransMenuIndex = w.AccountMenu->listIndex();
+    if (row < 0)
+        return;
+    w.AccountIndex = row + 1;
+    openWindow<AccountEdit>(w, QStringLiteral(" - Edit Account"));
+}
+
+void CatListBox_DoubleClick(Coinhrbr &w)
+{
+    const int row = w.CatListBox->listIndex();
+    if (row < 0)
+        return;
+    w.CategoryIndex = row + 1;
+    openWindow<CategoryEdit>(w, QStringLiteral(" - Edit Category"));
+}
+
+// ---------------------------------------------------------------- selection
+
+bool AccountListBox_CellClick(Coinhrbr &w, int, int, int, int)
+{
+    w.EditAcButton->setEnabled(true);
+    w.DelAcButton->setEnabled(true);
+    return false;
+}
+
+bool CatListBox_CellClick(Coinhrbr &w, int, int, int, int)
+{
+    w.EditCatButton->setEnabled(true);
+    w.DelCatButton->setEnabled(true);
+    return false;
+}
+
+// ---------------------------------------------------------------- reordering
+
+bool CatListBox_DragReorderRows(Coinhrbr &w, int from, int to)
+{
+    AppDebug(QStringLiteral("CatListbox:DragReorder called."));
+    const int position = from + 1;
+    if (!MoveCategory(w, position, to + 1))
+        return false;
+    w.WindowModified(QStringLiteral("Data"), true);
+    refillCategoryPopups(w);
+    w.IgnoreAccntMenuChange = true;
+    w.AccountMenu->setListIndex(0);
+    w.IgnoreAccntMenuChange = false;
+    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DragReorder1"));
+    if (position > 2)
+        w.CatListBox->setListIndex(position - 2);
+    w.EditCatButton->setEnabled(false);
+    w.DelCatButton->setEnabled(false);
+    return false;
+}
+
+bool AccountListBox_DragReorderRows(Coinhrbr &w, int from, int to)
+{
+    AppDebug(QStringLiteral("AccountListBox:DragReorder called."));
+    if (!MoveAccount(w, from + 1, to + 1))
+        return false;
+    w.WindowModified(QStringLiteral("Data"), true);
+    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DragRorder2"));
+    return false;
+}
+
+// ---------------------------------------------------------------- deleting
+
+void DelAcButton_Action(Coinhrbr &w)
+{
+    const int position = w.AccountListBox->listIndex() + 1;
+    const QString refusal = AccountDeleteRefusal(w, position);
+    if (!refusal.isEmpty()) {
+        Interaction::current().message(refusal, &w);
+        return;
+    }
+    DeleteAccount(w, position);
+    w.WindowModified(QStringLiteral("Data"), true);
+    w.AccountListBox->deleteAllRows();
+    w.LoadAccounts();
+    if (w.AccountCount == 0) {
+        w.PrintSumA->setEnabled(false);
+        w.NewCatButton->setEnabled(false);
+    }
+    w.EditAcButton->setEnabled(false);
+    w.DelAcButton->setEnabled(false);
+    // The full redisplay rebuilds the account popup, the total of the initial
+    // balances and the register, whose rows hold the renumbered keys.
+    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DelAccount"));
+}
+
+void DelCatButton_Action(Coinhrbr &w)
+{
+    const int position = w.CatListBox->listIndex() + 1;
+    const QString refusal = CategoryDeleteRefusal(w, position);
+    if (!refusal.isEmpty()) {
+        Interaction::current().message(refusal, &w);
+        return;
+    }
+    DeleteCategory(w, position);
+    w.WindowModified(QStringLiteral("Data"), true);
+    if (w.CategoryCount == 0) {
+        w.PrintSumB->setEnabled(false);
+        w.NewTrans->setEnabled(false);
+    }
+    w.CatListBox->deleteAllRows();
+    w.LoadCategories();
+    refillCategoryPopups(w);
+    w.CategoryMenu->setEnabled(w.CategoryCount > 0);
+    w.CatTMenu->setEnabled(w.CategoryCount > 0);
+    w.CategoryLB->deleteAllRows();
+    w.CatTListBox->deleteAllRows();
+    w.EditCatButton->setEnabled(false);
+    w.DelCatButton->setEnabled(false);
+    // DeleteCategory asked for the summary views to be reset; the redisplay
+    // does it and refreshes the register rows, whose category keys moved.
+    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DelCategory"));
+}
+
+// ---------------------------------------------------------------- binding
+
+void BindDefinitionHandlers(Coinhrbr &w)
+{
+    Coinhrbr *win = &w;
+    auto &h = w.handlers;
+    h.NewAcButton_Action = [win] { NewAcButton_Action(*win); };
+    h.EditAcButton_Action = [win] { EditAcButton_Action(*win); };
+    h.DelAcButton_Action = [win] { DelAcButton_Action(*win); };
+    h.NewCatButton_Action = [win] { NewCatButton_Action(*win); };
+    h.EditCatButton_Action = [win] { EditCatButton_Action(*win); };
+    h.DelCatButton_Action = [win] { DelCatButton_Action(*win); };
+    h.AccountListBox_CellClick = [win](int r, int c, int x, int y) {
+        return AccountListBox_CellClick(*win, r, c, x, y);
+    };
+    h.CatListBox_CellClick = [win](int r, int c, int x, int y) {
+        return CatListBox_CellClick(*win, r, c, x, y);
+    };
+    h.AccountListBox_DoubleClick = [win] { AccountListBox_DoubleClick(*win); };
+    h.CatListBox_DoubleClick = [win] { CatListBox_DoubleClick(*win); };
+    h.AccountListBox_DragReorderRows = [win](int from, int to) {
+        return AccountListBox_DragReorderRows(*win, from, to);
+    };
+    h.CatListBox_DragReorderRows = [win](int from, int to) {
+        return CatListBox_DragReorderRows(*win, from, to);
+    };
+}

@@ -1,0 +1,621 @@
+// The account and category windows and the definition lists on a real main
+// window, driven through the Interaction seam: dialogs are filled and their
+// buttons pressed by scripts, messages are recorded.
+
+#include "core/CCNumberFormat.h"
+#include "datafile/xmlDataDocument.h"
+#include "definitions/AccountWindows.h"
+#include "definitions/CategoryWindows.h"
+#include "definitions/DefinitionLists.h"
+#include "document/DefinitionRules.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/Interaction.h"
+#include "platform/Title.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace DefinitionRules;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class DefinitionWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
+        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        w = std::make_unique<Coinhrbr>();
+        w->MyTitle = QStringLiteral("Household");
+        SetTitle(w.get(), w->MyTitle);
+        BindDefinitionHandlers(*w);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(ui.dialogScripts.empty());
+        w.reset();
+        SetIntNumFormat(*m_savedFormat);
+    }
+
+    // Queues a script for the next window of type W.
+    template <typename W>
+    void onWindow(std::function<void(W &)> script)
+    {
+        ui.dialogScripts.push_back([script](QDialog *d) {
+            W *window = qobject_cast<W *>(d);
+            EXPECT_NE(window, nullptr) << "another window opened";
+            if (!window)
+                return int(QDialog::Rejected);
+            script(*window);
+            return d->result();
+        });
+    }
+
+    static void selectYear(PopupMenu *menu, int year)
+    {
+        const int row = menu->findText(QString::number(year));
+        ASSERT_GE(row, 0) << year;
+        menu->setListIndex(row);
+    }
+
+    void newAccount(const QString &number, const QString &description, const QString &amount)
+    {
+        onWindow<AccountNew>([=](AccountNew &a) {
+            a.NumField->setText(number);
+            a.DescField->setText(description);
+            a.AmntField->setText(amount);
+            a.SaveButton->click();
+        });
+        w->handlers.NewAcButton_Action();
+    }
+
+    void newCategory(const QString &description, QRadioButton *CategoryNew::*kind, int accountRow, int toRow,
+                     const QString &budget, bool noBudget)
+    {
+        onWindow<CategoryNew>([=](CategoryNew &c) {
+            c.DescrField->setText(description);
+            (c.*kind)->click();
+            c.AccountMenu->setListIndex(accountRow);
+            c.ToMenu->setListIndex(toRow);
+            c.MonthlyField->setText(budget);
+            if (noBudget)
+                c.NoBudgetCB->click();
+            c.SaveButton->click();
+        });
+        w->handlers.NewCatButton_Action();
+    }
+
+    // Accounts 111 (Cheque), 222 (Savings), 333 (Cash); categories Food
+    // (expense on 111, budget 250), Salary (income on 222), Save (transfer
+    // 111 -> 222).
+    void standardDocument()
+    {
+        newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("100"));
+        newAccount(QStringLiteral("222"), QStringLiteral("Savings"), QStringLiteral("50.25"));
+        newAccount(QStringLiteral("333"), QStringLiteral("Cash"), QStringLiteral("-5"));
+        newCategory(QStringLiteral("Food"), &CategoryNew::ExpenseButton, 0, -1, QStringLiteral("250"), false);
+        newCategory(QStringLiteral("Salary"), &CategoryNew::IncomeButton, 1, -1, QString(), true);
+        newCategory(QStringLiteral("Save"), &CategoryNew::TransferButton, 0, 1, QStringLiteral("99"), false);
+        ASSERT_EQ(w->AccountCount, 3);
+        ASSERT_EQ(w->CategoryCount, 3);
+    }
+
+    static Transaction entryOf(const Category &c)
+    {
+        Transaction t;
+        t.Description = QStringLiteral("entry");
+        t.Kind = c.CatNo - 1;
+        t.AccountNo = c.AccountNo;
+        t.ToAccount = c.ToAccount;
+        t.Transfer = c.Transfer;
+        t.Expense = c.Expense;
+        t.Day = 3;
+        t.Month = 1;
+        t.Year = 2024;
+        t.Amount = Money::fromText(QStringLiteral("10.00"));
+        return t;
+    }
+
+    QStringList popupRows(const PopupMenu *menu) const
+    {
+        QStringList rows;
+        for (int i = 0; i < menu->rowCount(); ++i)
+            rows << menu->list(i);
+        return rows;
+    }
+    QStringList firstCells(const ListBox *list) const
+    {
+        QStringList rows;
+        for (int i = 0; i < list->rowCount(); ++i)
+            rows << list->cell(i, 0) + u'|' + list->cell(i, 1);
+        return rows;
+    }
+
+    ScriptedInteraction ui;
+    std::unique_ptr<Coinhrbr> w;
+
+private:
+    std::unique_ptr<CCNumberFormat> m_savedFormat;
+};
+
+} // namespace
+
+// ============================================================ a new user
+
+TEST_F(DefinitionWindows, NewUserCreatesAccountsAndCategoriesAndEditsThem)
+{
+    const int thisYear = QDate::currentDate().year();
+    onWindow<AccountNew>([&](AccountNew &a) {
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household - New Account"));
+        EXPECT_TRUE(a.YearMenu->isEnabled());
+        EXPECT_EQ(a.YearMenu->text(), QString::number(thisYear));
+        EXPECT_EQ(a.MonthMenu->text(), QStringLiteral("Jan"));
+        EXPECT_EQ(a.MonthMenu->rowCount(), 12);
+        a.NumField->setText(QStringLiteral("111"));
+        a.DescField->setText(QStringLiteral("Cheque"));
+        a.AmntField->setText(QStringLiteral("1250.5"));
+        a.MonthMenu->setListIndex(3);
+        selectYear(a.YearMenu, thisYear - 2);
+        a.SaveButton->click();
+    });
+    w->handlers.NewAcButton_Action();
+    ASSERT_EQ(w->AccountCount, 1);
+    EXPECT_EQ(w->Accounts[1].BankNo, 1);
+    EXPECT_EQ(w->Accounts[1].Initial.SaveValue(), QStringLiteral("1250.50"));
+    EXPECT_EQ(w->Accounts[1].Final.SaveValue(), QStringLiteral("1250.50"));
+    EXPECT_EQ(w->Year, thisYear - 2);
+    EXPECT_EQ(w->StartMonth, 4);
+    EXPECT_EQ(w->FinalYear, thisYear - 2);
+    EXPECT_EQ(w->AVYear->text(), CoinhrbrData::YearLabelOf(thisYear - 2, 4));
+    EXPECT_EQ(w->CSYear->text(), w->AVYear->text());
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
+    EXPECT_EQ(firstCells(w->AccountListBox), QStringList{QStringLiteral("111|Cheque")});
+
+    newAccount(QStringLiteral("222"), QStringLiteral("Savings"), QString());
+    ASSERT_EQ(w->AccountCount, 2);
+    EXPECT_EQ(w->Accounts[2].BankNo, 2);
+    EXPECT_EQ(w->Year, thisYear - 2);   // the popups showed the document's period
+
+    newCategory(QStringLiteral("Food"), &CategoryNew::ExpenseButton, 0, -1, QStringLiteral("250"), false);
+    newCategory(QStringLiteral("Salary"), &CategoryNew::IncomeButton, 1, -1, QStringLiteral("10"), true);
+    newCategory(QStringLiteral("Save"), &CategoryNew::TransferButton, 0, 1, QStringLiteral("40"), false);
+    ASSERT_EQ(w->CategoryCount, 3);
+    EXPECT_EQ(w->Categories[1].Budget.SaveValue(), QStringLiteral("250.00"));
+    EXPECT_TRUE(w->Categories[1].Expense);
+    EXPECT_EQ(w->Categories[2].Budget.SaveValue(), QStringLiteral("-1.00"));
+    EXPECT_FALSE(w->Categories[2].Expense || w->Categories[2].Transfer);
+    EXPECT_TRUE(w->Categories[3].Transfer);
+    EXPECT_EQ(w->Categories[3].AccountNo, 1);
+    EXPECT_EQ(w->Categories[3].ToAccount, 2);
+    EXPECT_EQ(w->Categories[3].Budget.SaveValue(), QStringLiteral("-1.00"));
+    EXPECT_EQ(w->Categories[3].CatNo, 3);
+    EXPECT_TRUE(w->NewTrans->isEnabled());
+    EXPECT_EQ(w->CatListBox->rowCount(), 3);
+    EXPECT_EQ(w->CatListBox->cell(2, 0), QStringLiteral("   Xfr"));
+
+    // Edit the account: double-click its row.
+    w->AccountListBox->setListIndex(1);
+    onWindow<AccountEdit>([&](AccountEdit &a) {
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household - Edit Account"));
+        EXPECT_EQ(a.NumField->text(), QStringLiteral("222"));
+        EXPECT_EQ(a.AmntField->text(), QStringLiteral("0.00"));
+        a.DescField->setText(QStringLiteral("Rainy day"));
+        a.AmntField->setText(QStringLiteral("-12.34"));
+        a.SaveButton->click();
+    });
+    w->handlers.AccountListBox_DoubleClick();
+    EXPECT_EQ(w->Accounts[2].Description, QStringLiteral("Rainy day"));
+    EXPECT_EQ(w->Accounts[2].Initial.SaveValue(), QStringLiteral("-12.34"));
+    EXPECT_EQ(w->Accounts[2].BankNo, 2);
+    EXPECT_FALSE(w->EditAcButton->isEnabled());
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
+    EXPECT_EQ(popupRows(w->AccountMenu),
+              (QStringList{QStringLiteral("All Accounts"), QStringLiteral("111"), QStringLiteral("222")}));
+
+    // Edit the category: select the row, press Edit.
+    w->CatListBox->setListIndex(0);
+    onWindow<CategoryEdit>([&](CategoryEdit &c) {
+        EXPECT_EQ(c.TypeText->text(), QStringLiteral("Expense"));
+        EXPECT_EQ(c.MonthlyField->text(), QStringLiteral("250.00"));
+        c.CategoryField->setText(QStringLiteral("Groceries"));
+        c.MonthlyField->setText(QStringLiteral("300"));
+        c.SaveButton->click();
+    });
+    w->handlers.EditCatButton_Action();
+    EXPECT_EQ(w->Categories[1].Description, QStringLiteral("Groceries"));
+    EXPECT_EQ(w->Categories[1].Budget.SaveValue(), QStringLiteral("300.00"));
+    EXPECT_EQ(w->CatListBox->cell(0, 1), QStringLiteral("Groceries"));
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(ui.dialogs, (QStringList{"New Account", "New Account", "New Category", "New Category",
+                                       "New Category", "Edit Account", "Edit Category"}));
+}
+
+// ============================================================ account windows
+
+TEST_F(DefinitionWindows, NewAccountRefusalsKeepTheWindowAndTheDocument)
+{
+    newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
+    ui.messages.clear();
+    struct Case { const char *number; const char *description; const char *amount; QString message; bool emptied; };
+    const Case cases[] = {
+        {"", "x", "5", MsgFillNumberDescription, false},
+        {"9", "x", "-100000000", MsgInitialTooBig, true},
+        {"111", "x", "100000000", MsgInitialTooBig, true},
+        {"111", "x", "5", MsgDuplicateNumberNew, false},
+    };
+    for (const Case &c : cases) {
+        onWindow<AccountNew>([&](AccountNew &a) {
+            a.NumField->setText(QString::fromUtf8(c.number));
+            a.DescField->setText(QString::fromUtf8(c.description));
+            a.AmntField->setText(QString::fromUtf8(c.amount));
+            a.SaveButton->click();
+            EXPECT_FALSE(a.result() == QDialog::Accepted);
+            EXPECT_EQ(a.AmntField->text().isEmpty(), c.emptied) << c.amount;
+            EXPECT_EQ(a.NumField->text(), QString::fromUtf8(c.number));
+            a.ANCloseButton->click();
+        });
+        w->handlers.NewAcButton_Action();
+        EXPECT_EQ(ui.messages.value(0), c.message);
+        ui.messages.clear();
+        EXPECT_EQ(w->AccountCount, 1);
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
+    }
+}
+
+TEST_F(DefinitionWindows, AccountEditPeriodAndDataFile)
+{
+    newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
+    const int year = w->Year;
+    w->DirtyData = false;
+    w->AccountListBox->setListIndex(0);
+
+    // Cancel still leaves the document marked changed, nothing else.
+    onWindow<AccountEdit>([&](AccountEdit &a) {
+        EXPECT_TRUE(a.YearMenu->isEnabled());
+        EXPECT_TRUE(a.YearRows().contains(year));
+        a.NumField->setText(QStringLiteral("changed"));
+        a.CancelButton->click();
+    });
+    w->handlers.EditAcButton_Action();
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(w->Accounts[1].Number, QStringLiteral("111"));
+
+    // Once the data file holds the year, a new period is refused, and the
+    // refused save stores nothing at all.
+    w->xmlData = std::make_shared<xmlDataDocument>(w.get());
+    w->xmlData->saveYear(*w, w->Year, w->StartMonth, false);
+    w->AccountListBox->setListIndex(0);
+    onWindow<AccountEdit>([&](AccountEdit &a) {
+        a.DescField->setText(QStringLiteral("Renamed"));
+        selectYear(a.YearMenu, year + 1);
+        a.SaveButton->click();
+        EXPECT_NE(a.result(), int(QDialog::Accepted));
+        a.CancelButton->click();
+    });
+    w->handlers.EditAcButton_Action();
+    EXPECT_EQ(ui.messages, QStringList{MsgYearHeldInFile});
+    EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Cheque"));
+    EXPECT_EQ(w->Year, year);
+
+    // With a transaction the popups are disabled and the period stays.
+    ui.messages.clear();
+    newCategory(QStringLiteral("Food"), &CategoryNew::ExpenseButton, 0, -1, QString(), false);
+    w->AppendLedgerEntry(entryOf(w->Categories[1]));
+    w->AccountListBox->setListIndex(0);
+    onWindow<AccountEdit>([&](AccountEdit &a) {
+        EXPECT_FALSE(a.YearMenu->isEnabled());
+        EXPECT_FALSE(a.MonthMenu->isEnabled());
+        a.YearMenu->setListIndex(0);
+        a.DescField->setText(QStringLiteral("Renamed"));
+        a.SaveButton->click();
+    });
+    w->handlers.EditAcButton_Action();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Renamed"));
+    EXPECT_EQ(w->Year, year);
+}
+
+TEST_F(DefinitionWindows, EditWithoutSelectionAsksForOne)
+{
+    standardDocument();
+    ui.messages.clear();
+    w->AccountListBox->setListIndex(-1);
+    w->CatListBox->setListIndex(-1);
+    w->handlers.EditAcButton_Action();
+    w->handlers.EditCatButton_Action();
+    w->handlers.AccountListBox_DoubleClick();   // no message, no window
+    w->handlers.CatListBox_DoubleClick();
+    w->handlers.DelAcButton_Action();
+    w->handlers.DelCatButton_Action();
+    EXPECT_EQ(ui.messages, (QStringList{MsgSelectAccount, MsgSelectCategory, MsgSelectAccount, MsgSelectCategory}));
+    EXPECT_EQ(ui.dialogs.count(), 6);   // only the six of the set-up
+}
+
+// ============================================================ category windows
+
+TEST_F(DefinitionWindows, NewCategoryFormFollowsTheKind)
+{
+    newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
+    newAccount(QStringLiteral("222"), QStringLiteral("Savings"), QStringLiteral("1"));
+    onWindow<CategoryNew>([&](CategoryNew &c) {
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household - New Category"));
+        EXPECT_EQ(c.AccountMenu->rowCount(), 2);
+        EXPECT_EQ(c.AccountMenu->listIndex(), -1);
+        EXPECT_TRUE(c.ToMenu->isHidden());
+        EXPECT_FALSE(c.MonthlyField->isHidden());
+        EXPECT_EQ(c.MonthlyField->y(), 103);
+        c.TransferButton->click();
+        EXPECT_FALSE(c.ToMenu->isHidden());
+        EXPECT_TRUE(c.MonthlyField->isHidden());
+        EXPECT_TRUE(c.NoBudgetCB->isHidden());
+        EXPECT_EQ(c.AccountText->text(), QStringLiteral("From Account:"));
+        EXPECT_EQ(c.MonthText->text(), QStringLiteral("To Account:"));
+        c.ExpenseButton->click();
+        c.NoBudgetCB->click();
+        EXPECT_TRUE(c.MonthlyField->isHidden());
+        EXPECT_TRUE(c.MonthText->isHidden());
+        c.TransferButton->click();
+        EXPECT_FALSE(c.MonthText->isHidden());   // the To popup keeps its label
+        c.IncomeButton->click();
+        EXPECT_TRUE(c.MonthlyField->isHidden());  // "No budget" is still checked
+        c.NoBudgetCB->click();
+        EXPECT_FALSE(c.MonthlyField->isHidden());
+
+        // Refusals in order, then a save.
+        c.SaveButton->click();
+        c.DescrField->setText(QStringLiteral("Pay"));
+        c.SaveButton->click();
+        c.AccountMenu->setListIndex(1);
+        c.MonthlyField->setText(QStringLiteral("100000000"));
+        c.SaveButton->click();
+        EXPECT_TRUE(c.MonthlyField->text().isEmpty());
+        c.TransferButton->click();
+        c.SaveButton->click();
+        c.ToMenu->setListIndex(1);
+        c.SaveButton->click();
+        c.ToMenu->setListIndex(0);
+        c.IncomeButton->click();   // the To row chosen is not stored
+        c.MonthlyField->setText(QStringLiteral("-20"));
+        c.SaveButton->click();
+        EXPECT_EQ(c.result(), int(QDialog::Accepted));
+    });
+    w->handlers.NewCatButton_Action();
+    EXPECT_EQ(ui.messages, (QStringList{MsgEnterDescription, MsgSelectAccount, MsgBudgetTooBig,
+                                        MsgSelectToAccount, MsgSelectDifferentAccounts}));
+    ASSERT_EQ(w->CategoryCount, 1);
+    const Category &c = w->Categories[1];
+    EXPECT_EQ(c.Description, QStringLiteral("Pay"));
+    EXPECT_EQ(c.AccountNo, 2);
+    EXPECT_EQ(c.ToAccount, 0);
+    EXPECT_FALSE(c.Expense || c.Transfer);
+    EXPECT_EQ(c.Budget.SaveValue(), QStringLiteral("0.00"));
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
+}
+
+TEST_F(DefinitionWindows, CategoryEditOpensByKindAndBudget)
+{
+    standardDocument();
+    struct Case { int row; const char *type; bool budgetField; bool addBox; bool toShown; int catTop; };
+    const Case cases[] = {
+        {0, "Expense", true, false, false, 82},
+        {1, "Income", false, true, false, 82},
+        {2, "Transfer", false, false, true, 105},
+    };
+    for (const Case &k : cases) {
+        w->CatListBox->setListIndex(k.row);
+        onWindow<CategoryEdit>([&](CategoryEdit &c) {
+            EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household - Edit Category"));
+            EXPECT_EQ(c.TypeText->text(), QString::fromUtf8(k.type));
+            EXPECT_EQ(!c.MonthlyField->isHidden(), k.budgetField) << k.type;
+            EXPECT_EQ(!c.BudgetLabel->isHidden(), k.budgetField) << k.type;
+            EXPECT_EQ(!c.RemBBox->isHidden(), k.budgetField) << k.type;
+            EXPECT_EQ(!c.AddBBox->isHidden(), k.addBox) << k.type;
+            EXPECT_EQ(!c.ToMenu->isHidden(), k.toShown) << k.type;
+            EXPECT_EQ(c.CategoryField->y(), k.catTop) << k.type;
+            EXPECT_EQ(c.FromIndex, c.AccountMenu->listIndex());
+            c.CancelButton->click();
+        });
+        w->handlers.EditCatButton_Action();
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
+    }
+    // A transfer shows its two accounts.
+    w->CatListBox->setListIndex(2);
+    onWindow<CategoryEdit>([&](CategoryEdit &c) {
+        EXPECT_EQ(c.AccountT->text(), QStringLiteral("Account from:"));
+        EXPECT_EQ(c.AccountMenu->text(), QStringLiteral("111"));
+        EXPECT_EQ(c.ToMenu->text(), QStringLiteral("222"));
+        c.ToMenu->setListIndex(0);
+        c.SaveButton->click();
+        EXPECT_NE(c.result(), int(QDialog::Accepted));
+        c.CancelButton->click();
+    });
+    w->handlers.EditCatButton_Action();
+    EXPECT_EQ(ui.messages, QStringList{MsgMakeAccountsDifferent});
+}
+
+TEST_F(DefinitionWindows, CategoryEditBudgetBoxesAndInUseRefusal)
+{
+    standardDocument();
+    // Salary: add a budget.
+    w->CatListBox->setListIndex(1);
+    onWindow<CategoryEdit>([&](CategoryEdit &c) {
+        c.AddBBox->click();
+        EXPECT_TRUE(c.AddBBox->isHidden());
+        EXPECT_FALSE(c.MonthlyField->isHidden());
+        c.MonthlyField->setText(QStringLiteral("75"));
+        c.SaveButton->click();
+    });
+    w->handlers.EditCatButton_Action();
+    EXPECT_EQ(w->Categories[2].Budget.SaveValue(), QStringLiteral("75.00"));
+    EXPECT_FALSE(w->GraphValid);
+
+    // Food: remove its budget; typing afterwards does not bring it back.
+    w->CatListBox->setListIndex(0);
+    onWindow<CategoryEdit>([&](CategoryEdit &c) {
+        c.RemBBox->click();
+        EXPECT_TRUE(c.MonthlyField->text().isEmpty());
+        c.MonthlyField->setText(QStringLiteral("12"));
+        c.SaveButton->click();
+    });
+    w->handlers.EditCatButton_Action();
+    EXPECT_EQ(w->Categories[1].Budget.SaveValue(), QStringLiteral("-1.00"));
+    EXPECT_EQ(w->CatListBox->cell(0, 2), QStringLiteral(" "));
+
+    // With a transaction on Food, moving it to another account is refused and
+    // nothing of the refused save is kept.
+    w->AppendLedgerEntry(entryOf(w->Categories[1]));
+    w->CatListBox->setListIndex(0);
+    onWindow<CategoryEdit>([&](CategoryEdit &c) {
+        c.CategoryField->setText(QStringLiteral("Meals"));
+        c.AccountMenu->setListIndex(2);
+        c.SaveButton->click();
+        c.CancelButton->click();
+    });
+    w->handlers.EditCatButton_Action();
+    EXPECT_EQ(ui.messages, QStringList{MsgAccountChangeDenied});
+    EXPECT_EQ(w->Categories[1].Description, QStringLiteral("Food"));
+    EXPECT_EQ(w->Categories[1].AccountNo, 1);
+}
+
+// ============================================================ lists
+
+TEST_F(DefinitionWindows, RowClickEnablesEditAndDelete)
+{
+    standardDocument();
+    EXPECT_FALSE(w->EditAcButton->isEnabled());
+    EXPECT_FALSE(w->DelCatButton->isEnabled());
+    EXPECT_FALSE(w->handlers.AccountListBox_CellClick(0, 1, 3, 3));
+    EXPECT_TRUE(w->EditAcButton->isEnabled());
+    EXPECT_TRUE(w->DelAcButton->isEnabled());
+    EXPECT_FALSE(w->handlers.CatListBox_CellClick(2, 0, 3, 3));
+    EXPECT_TRUE(w->EditCatButton->isEnabled());
+    EXPECT_TRUE(w->DelCatButton->isEnabled());
+}
+
+TEST_F(DefinitionWindows, DraggingReordersArraysNotKeys)
+{
+    standardDocument();
+    w->DirtyData = false;
+    ASSERT_TRUE(w->AccountListBox->reorderRow(2, 0));
+    QStringList order;
+    for (int i = 1; i <= 3; ++i)
+        order << QStringLiteral("%1:%2").arg(w->Accounts[i].Number).arg(w->Accounts[i].BankNo);
+    EXPECT_EQ(order, (QStringList{"333:3", "111:1", "222:2"}));
+    EXPECT_EQ(firstCells(w->AccountListBox), (QStringList{"333|Cash", "111|Cheque", "222|Savings"}));
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "333", "111", "222"}));
+    EXPECT_TRUE(w->DirtyData);
+    // A double-click on row 0 now edits 333.
+    w->AccountListBox->setListIndex(0);
+    onWindow<AccountEdit>([&](AccountEdit &a) {
+        EXPECT_EQ(a.NumField->text(), QStringLiteral("333"));
+        a.CancelButton->click();
+    });
+    w->handlers.AccountListBox_DoubleClick();
+    EXPECT_EQ(w->AccountIndex, 1);
+
+    // Categories: Save (row 2) to row 0.
+    w->handlers.CatListBox_CellClick(2, 0, 0, 0);
+    ASSERT_TRUE(w->CatListBox->reorderRow(2, 0));
+    order.clear();
+    for (int i = 1; i <= 3; ++i)
+        order << QStringLiteral("%1:%2").arg(w->Categories[i].Description).arg(w->Categories[i].CatNo);
+    EXPECT_EQ(order, (QStringList{"Save:3", "Food:1", "Salary:2"}));
+    EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList{"Save", "Food", "Salary"}));
+    EXPECT_EQ(popupRows(w->CatTMenu), (QStringList{"Save", "Food", "Salary"}));
+    EXPECT_EQ(w->CatListBox->cell(0, 1), QStringLiteral("Save"));
+    EXPECT_FALSE(w->EditCatButton->isEnabled());
+    EXPECT_FALSE(w->DelCatButton->isEnabled());
+    EXPECT_FALSE(w->IgnoreAccntMenuChange);
+}
+
+TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
+{
+    standardDocument();
+    newAccount(QStringLiteral("444"), QStringLiteral("Spare"), QStringLiteral("1"));
+    // Cash (333) carries a transaction of its own without any category.
+    Transaction loose = entryOf(w->Categories[1]);
+    loose.AccountNo = 3;
+    w->AppendLedgerEntry(loose);
+    w->AppendLedgerEntry(entryOf(w->Categories[3]));
+    ui.messages.clear();
+
+    w->AccountListBox->setListIndex(0);   // 111: a category's account
+    w->handlers.DelAcButton_Action();
+    w->AccountListBox->setListIndex(2);   // 333: a transaction's account
+    w->handlers.DelAcButton_Action();
+    w->CatListBox->setListIndex(2);       // Save: a transaction's category
+    w->handlers.DelCatButton_Action();
+    EXPECT_EQ(ui.messages,
+              (QStringList{MsgAccountUsedByCategory, MsgAccountUsedByTransaction, MsgCategoryInUse}));
+    EXPECT_EQ(w->AccountCount, 4);
+    EXPECT_EQ(w->CategoryCount, 3);
+
+    // Salary goes, with its favourite; Save's entry now names key 2.
+    w->AppendFastCode(FastCode{QStringLiteral("pay day"), QStringLiteral("5"), 2});
+    w->AppendFastCode(FastCode{QStringLiteral("move"), QString(), 3});
+    w->CatListBox->setListIndex(1);
+    w->handlers.CatListBox_CellClick(1, 0, 0, 0);
+    w->handlers.DelCatButton_Action();
+    ASSERT_EQ(w->CategoryCount, 2);
+    EXPECT_EQ(w->Categories[2].Description, QStringLiteral("Save"));
+    EXPECT_EQ(w->Categories[2].CatNo, 2);
+    EXPECT_EQ(w->Ledger[w->EntryCount].Kind, 1);
+    ASSERT_EQ(w->FastCodeCount, 1);
+    EXPECT_EQ(w->FastCodes[1].Category, 2);
+    EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList{"Food", "Save"}));
+    EXPECT_TRUE(w->CategoryMenu->isEnabled());
+    EXPECT_EQ(w->CatListBox->rowCount(), 2);
+    EXPECT_FALSE(w->DelCatButton->isEnabled());
+
+    // 444 (Spare) goes; the register filter on it falls back to all accounts.
+    w->TransMenuIndex = 4;
+    w->AccountListBox->setListIndex(3);
+    w->handlers.DelAcButton_Action();
+    EXPECT_EQ(w->AccountCount, 3);
+    EXPECT_EQ(w->TransMenuIndex, 0);
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "111", "222", "333"}));
+    EXPECT_EQ(w->AccountListBox->rowCount(), 3);
+    EXPECT_EQ(w->AccountMenu->listIndex(), 0);
+    EXPECT_EQ(ui.messages.size(), 3);
+}
+
+TEST_F(DefinitionWindows, DeletingTheLastCategoryAndAccountDisablesTheirButtons)
+{
+    newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
+    newCategory(QStringLiteral("Food"), &CategoryNew::ExpenseButton, 0, -1, QString(), false);
+    w->CatListBox->setListIndex(0);
+    w->handlers.DelCatButton_Action();
+    EXPECT_EQ(w->CategoryCount, 0);
+    EXPECT_FALSE(w->NewTrans->isEnabled());
+    EXPECT_FALSE(w->PrintSumB->isEnabled());
+    EXPECT_FALSE(w->CategoryMenu->isEnabled());
+    EXPECT_FALSE(w->CatTMenu->isEnabled());
+    EXPECT_EQ(w->CategoryMenu->rowCount(), 0);
+    EXPECT_EQ(w->CatListBox->rowCount(), 0);
+
+    w->AccountListBox->setListIndex(0);
+    w->handlers.DelAcButton_Action();
+    EXPECT_EQ(w->AccountCount, 0);
+    EXPECT_FALSE(w->NewCatButton->isEnabled());
+    EXPECT_FALSE(w->PrintSumA->isEnabled());
+    EXPECT_EQ(popupRows(w->AccountMenu), QStringList{"All Accounts"});
+    EXPECT_EQ(w->AccountListBox->rowCount(), 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
