@@ -8,6 +8,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/DocumentFile.h"
+#include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -387,4 +389,31 @@ TEST_F(DocumentFileTest, XmlFileQuestionAnswers)
         return d->result();
     });
     EXPECT_EQ(AskXmlFile(), QStringLiteral("Cancel"));
+}
+
+TEST_F(DocumentFileTest, OpeningWindowsAnswerOnlyThroughTheirButtons)
+{
+    auto w = openWindow(false);
+    XmlCheck check(w.get());
+    check.Parent = w.get();
+    w->MultiYear = false;
+    check.Initialise();
+    EXPECT_EQ(check.SingleFileExplanation(),
+              QStringLiteral("This will happen immediately if you proceed. If you select No, a blank file will be opened."));
+    EXPECT_TRUE(check.SaveExplanation->text().startsWith(QStringLiteral("If you select Yes and you save this file")));
+    EXPECT_EQ(check.windowTitle(), QStringLiteral("Coinharbor"));
+    EXPECT_TRUE(check.YesButton->isDefault());
+    EXPECT_FALSE(check.windowFlags() & Qt::WindowCloseButtonHint);
+    check.reject();   // Escape: no answer, the window stays
+    EXPECT_TRUE(check.Button.isEmpty());
+    check.NoButton->click();
+    EXPECT_EQ(check.Button, QStringLiteral("No"));
+    check.YesButton->click();
+    EXPECT_EQ(check.Button, QStringLiteral("Yes"));
+
+    DataWarnW warning(w.get());
+    EXPECT_EQ(warning.windowTitle(), QStringLiteral("Warning"));
+    EXPECT_TRUE(warning.OKButton->isDefault());
+    EXPECT_TRUE(warning.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(warning.SaveText->text(), QStringLiteral("Data version is higher than program version"));
 }
