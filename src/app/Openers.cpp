@@ -4,6 +4,7 @@
 #include "app/DebugW.h"
 #include "app/core/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
 #include "mainwindow/Menu.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
@@ -59,43 +60,16 @@ QString displayName(const QString &path)
 
 namespace {
 
-// Until the document's file side is bound, every file is reported as
-// unreadable and a document opens empty.
-DocumentFileOps fallbackOps()
+DocumentFileOps realOps()
 {
     DocumentFileOps ops;
-    ops.OpenXMLFile = [](Coinhrbr &w, const QString &) {
-        Interaction::current().message(QStringLiteral("This data file cannot be read by this version."), &w);
-        return false;
-    };
+    ops.OpenXMLFile = [](Coinhrbr &w, const QString &path) { return OpenXMLFile(w, QFileInfo(path)); };
     ops.ReadData = [](Coinhrbr &w, const QString &path, bool adopt) {
-        if (adopt)
-            w.DataFileInfo = QFileInfo(path);
-        w.MyTitle = TitleText(&w);
-        if (!path.isEmpty())
-            Interaction::current().message(QStringLiteral("This data file cannot be read by this version."), &w);
-        w.NoData = true;
-        w.LoadAccounts();
-        w.LoadCategories();
-        w.LoadTransactions();
-        w.Loaded = true;
+        ReadData(w, path.isEmpty() ? QFileInfo() : QFileInfo(path), adopt);
     };
-    ops.writeXML = [](Coinhrbr &w) {
-        Interaction::current().message(QStringLiteral("This version cannot write data files."), &w);
-        return false;
-    };
-    ops.writeXMLTo = [](Coinhrbr &w, const QString &) {
-        Interaction::current().message(QStringLiteral("This version cannot write data files."), &w);
-        return false;
-    };
-    ops.AskXmlFile = [] {
-        return Interaction::current().ask(
-            QStringLiteral("Do you wish to open this file with a pre-Version 5 file format?\n\n"
-                           "There is a newer file in this directory with the same name but has an .xml "
-                           "extension. If you open the older file, it will over-write the newer file with the "
-                           "same name. Alternatively, you may wish to cancel and open the newer file directly."),
-            {QStringLiteral("Cancel"), QStringLiteral("Yes")}, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
-    };
+    ops.writeXML = [](Coinhrbr &w) { return writeXML(w); };
+    ops.writeXMLTo = [](Coinhrbr &w, const QString &path) { return writeFile(w, QFileInfo(path)); };
+    ops.AskXmlFile = [] { return AskXmlFile(); };
     return ops;
 }
 
@@ -103,7 +77,7 @@ DocumentFileOps fallbackOps()
 
 DocumentFileOps &DocumentFile()
 {
-    static DocumentFileOps ops = fallbackOps();
+    static DocumentFileOps ops = realOps();
     return ops;
 }
 

@@ -1,0 +1,201 @@
+// The openers and the close query with the document's real file side.
+#include "app/Openers.h"
+#include "app/core/App.h"
+#include "datafile/DocumentFileRules.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "years/ConfirmWindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture()
+{
+    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../datafile/fixtures/three_years.xml"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return f.readAll();
+}
+
+std::function<int(QDialog *)> press(const QString &button)
+{
+    return [button](QDialog *d) {
+        auto *c = static_cast<ConfirmWindow *>(d);
+        if (button == "Yes")
+            c->YesButton_Action();
+        else if (button == "No")
+            c->NoButton_Action();
+        else
+            c->CancelButton_Action();
+        return c->result();
+    };
+}
+
+class RealFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App &app = TheApp();
+        app.ResetWindowList();
+        app.CloseReply.clear();
+        savedQuit = app.QuitRequest;
+        app.QuitRequest = [this] { ++quits; };
+        InstallAppShell();
+        Coinhrbr::SetBinder([](Coinhrbr &w) { BindAppShell(w); });
+        prefs = QDir(folders.preferences());
+        data = prefs.filePath("Coinharbor Data.xml");
+    }
+    void TearDown() override
+    {
+        DocumentFileRules::SetWriteFailureForTests(-1);
+        App &app = TheApp();
+        for (QWidget *w : app.Windows()) {
+            auto *c = qobject_cast<Coinhrbr *>(w);
+            c->handlers.Event_CancelClose = nullptr;
+            c->handlers.Event_Close = nullptr;
+            delete c;
+        }
+        app.ResetWindowList();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Coinhrbr::SetBinder(nullptr);
+        app.QuitRequest = savedQuit;
+    }
+    QByteArray onDisk() const
+    {
+        QFile f(data);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    Coinhrbr *startWithDataFile()
+    {
+        QFile f(data);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fixture());
+        f.close();
+        App_Event_NewDocument();
+        EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+        return qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    }
+
+    ScopedTestFolders folders;
+    ScriptedInteraction ui;
+    QDir prefs;
+    QString data;
+    int quits = 0;
+    std::function<void()> savedQuit;
+};
+
+} // namespace
+
+TEST_F(RealFiles, StartUpShowsTheFinalYearAndHoldsTheLockWhileOpen)
+{
+    Coinhrbr *w = startWithDataFile();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Year, 2007);
+    EXPECT_EQ(w->FirstYear, 2005);
+    EXPECT_EQ(w->FinalYear, 2007);
+    EXPECT_EQ(w->FileMode, "XMLDocument");
+    EXPECT_EQ(w->Source, "Preferences");
+    EXPECT_FALSE(w->ReadOnly);
+    EXPECT_EQ(TitleText(w), "Coinharbor Data");
+    EXPECT_TRUE(IsLocked(data));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+
+    // A change, closed with Yes: written, and the lock goes with the window.
+    w->WindowModified("Data", true);
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(IsLocked(data));
+    EXPECT_NE(onDisk(), QByteArray());
+    EXPECT_TRUE(onDisk().startsWith("<?xml"));
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+
+    // The written file opens again at its final year.
+    App_Event_OpenDocument(data);
+    auto *again = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Year, 2007);
+    EXPECT_EQ(again->FileMode, "XMLDocument");
+}
+
+TEST_F(RealFiles, WriteThatFailsHalfWayLeavesTheOldFileAndTheChanges)
+{
+    Coinhrbr *w = startWithDataFile();
+    ASSERT_NE(w, nullptr);
+    const QByteArray before = onDisk();
+    w->WindowModified("Data", true);
+    DocumentFileRules::SetWriteFailureForTests(100);
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(IsLocked(data));
+    EXPECT_EQ(TitleText(w), w->MyTitle);
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_FALSE(ui.messages.isEmpty());   // what went wrong was shown
+
+    // Once writing works again, the same close goes through.
+    DocumentFileRules::SetWriteFailureForTests(-1);
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_TRUE(w->close());
+    EXPECT_NE(onDisk(), QByteArray());
+    EXPECT_FALSE(IsLocked(data));
+}
+
+TEST_F(RealFiles, InvalidXmlAtStartUpLeavesAnEmptyReadOnlyDocument)
+{
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?>\n<Something/>\n");
+    f.close();
+    App_Event_NewDocument();
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->xmlData, nullptr);
+    EXPECT_TRUE(w->ReadOnly);
+    EXPECT_TRUE(w->NoData);
+    EXPECT_FALSE(w->HasDataFile());
+    EXPECT_EQ(w->FileMode, "NewDocument");
+    EXPECT_FALSE(IsLocked(data));
+    EXPECT_EQ(onDisk(), QByteArray("<?xml version=\"1.0\"?>\n<Something/>\n"));
+}
+
+TEST_F(RealFiles, TypedIntoTheEmptyDocumentAndSavedAsANewFile)
+{
+    App_Event_NewDocument();
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->NoData);
+    // Nothing on disk yet.
+    EXPECT_TRUE(QDir(folders.documents()).entryList(QDir::Files).isEmpty());
+    w->Year = 2026;
+    w->StartMonth = 1;
+    Bank b;
+    b.Description = "Cash";
+    b.Number = "1";
+    b.BankNo = 1;
+    w->AppendAccount(b);
+    w->WindowModified("Data", true);
+    // Cancelled save dialog: the window stays with what was typed.
+    ui.dialogScripts.push_back(press("Yes"));
+    ui.files.push_back(QString());
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(w->AccountCount, 1);
+    // Saved: the file exists and the window closes.
+    const QString target = QDir(folders.documents()).filePath("Mine.xml");
+    ui.dialogScripts.push_back(press("Yes"));
+    ui.files.push_back(target);
+    EXPECT_TRUE(w->close());
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Cash"));
+}
