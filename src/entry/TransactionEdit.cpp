@@ -74,8 +74,9 @@ void TransactionEdit::CreateControls()
     OmitBox = new QCheckBox(QStringLiteral("Omit"), this);
     OmitBox->setGeometry(315, 154, 80, 22);
     for (QCheckBox *c : {OKTickBox, OmitBox}) {
+        // Size 12 in the screen's units: points here would outgrow the boxes.
         QFont f = c->font();
-        f.setPointSize(12);
+        f.setPixelSize(12);
         c->setFont(f);
     }
     CloseButton1 = new QPushButton(QStringLiteral("Close"), this);

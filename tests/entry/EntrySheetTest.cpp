@@ -1,0 +1,782 @@
+// The entry and edit sheets and the register handlers, driven on a real main
+// window offscreen: fields are filled and buttons pressed as a user would.
+
+#include "entry/BalanceW.h"
+#include "entry/DueAutomatics.h"
+#include "entry/EntryHandlers.h"
+#include "entry/EntryRules.h"
+#include "entry/Threader.h"
+#include "entry/TransactionEdit.h"
+#include "entry/TransactionNew.h"
+
+#include "app/core/App.h"
+#include "core/CCNumberFormat.h"
+#include "document/RegisterRows.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Title.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Money money(const char *text) { return Money::fromText(QString::fromLatin1(text)); }
+
+class NumberFormatScope {
+public:
+    explicit NumberFormatScope(const QLocale &locale) : m_saved(IntNumFormat())
+    {
+        SetIntNumFormat(CCNumberFormat(locale));
+    }
+    ~NumberFormatScope() { SetIntNumFormat(m_saved); }
+
+private:
+    CCNumberFormat m_saved;
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        format = std::make_unique<NumberFormatScope>(QLocale(QLocale::English, QLocale::UnitedStates));
+        w = std::make_unique<Coinhrbr>();
+        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        w->Year = 2006;
+        w->StartMonth = 7;
+        w->FinalYear = 2006;
+        w->MyTitle = QStringLiteral("Home.xml");
+        SetTitle(w.get(), w->MyTitle);
+        addAccount(1, "111-1", "1000.00");
+        addAccount(2, "222-2", "50.00");
+        addCategory(1, "Salary", false, false, 1);
+        addCategory(2, "Food", true, false, 1);
+        addCategory(3, "Savings", false, true, 1, 2);
+        addCategory(4, "Car", true, false, 2);
+        w->LoadAccounts();
+        w->LoadCategories();
+        w->LoadTransactions();
+        BindEntryHandlers(*w);
+        w->show();
+        settle();
+        DebugLog::instance().setDebugging(true);
+        DebugLog::instance().clear();
+    }
+
+    void TearDown() override
+    {
+        SetDueAutomaticsOpener({});
+        DebugLog::instance().setDebugging(false);
+        w.reset();
+        settle();
+    }
+
+    void addAccount(int no, const char *number, const char *initial)
+    {
+        Bank b;
+        b.BankNo = no;
+        b.Number = QString::fromLatin1(number);
+        b.Description = QStringLiteral("Account %1").arg(no);
+        b.Initial = money(initial);
+        b.Final = money("-1.00");
+        w->AppendAccount(b);
+    }
+
+    void addCategory(int no, const char *desc, bool expense, bool transfer, int account, int to = 0)
+    {
+        Category c;
+        c.CatNo = no;
+        c.Description = QString::fromLatin1(desc);
+        c.Expense = expense;
+        c.Transfer = transfer;
+        c.AccountNo = account;
+        c.ToAccount = to;
+        c.Budget.SetValue(-1, 0);
+        w->AppendCategory(c);
+    }
+
+    TransactionNew *openNew()
+    {
+        settle();   // a sheet closed before is gone
+        w->NewTrans->click();
+        return w->findChild<TransactionNew *>();
+    }
+
+    // Fills the single line and presses Save.
+    void enter(TransactionNew *s, const char *day, const char *month, const char *desc,
+               int catRow, const char *amount)
+    {
+        s->DayField->setText(QString::fromLatin1(day));
+        s->MonthField->setText(QString::fromLatin1(month));
+        s->AmntField->setText(QString::fromLatin1(amount));
+        s->NTCatMenu->setListIndex(catRow);
+        s->DescField->setText(QString::fromLatin1(desc));
+        s->SaveButton->click();
+    }
+
+    QStringList ledgerDescriptions() const
+    {
+        QStringList out;
+        for (int i = 1; i <= w->EntryCount; ++i)
+            out << w->Ledger[i].Description;
+        return out;
+    }
+
+    QStringList registerColumn(int column) const
+    {
+        QStringList out;
+        for (int r = 0; r < w->TransListBox->rowCount(); ++r)
+            out << w->TransListBox->cell(r, column);
+        return out;
+    }
+
+    // The register as a fresh fill would show it for the current account filter.
+    QStringList freshColumn(int column) const
+    {
+        const AccountRegister reg = BuildRegister(*w, w->AccountMenu->listIndex(), TheApp().WideScreen);
+        QStringList out;
+        for (const RegisterRow &row : reg.Rows)
+            out << row.Cells[column];
+        return out;
+    }
+
+    int logCount(const QString &line) const { return DebugLog::instance().lines().count(line); }
+
+    std::unique_ptr<NumberFormatScope> format;
+    ScriptedInteraction script;
+    std::unique_ptr<Coinhrbr> w;
+};
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(SheetTest, NewNeedsAnAccountThenACategory)
+{
+    auto empty = std::make_unique<Coinhrbr>();
+    BindEntryHandlers(*empty);
+    empty->TransScrollPosition = 4;
+    empty->handlers.NewTrans_Action();
+    empty->AppendAccount(w->Accounts[1]);
+    empty->handlers.NewTrans_Action();
+    EXPECT_EQ(script.messages, (QStringList{"At least one account is needed",
+                                            "At least one category is needed"}));
+    EXPECT_EQ(empty->TransScrollPosition, 4);
+    EXPECT_EQ(empty->findChild<TransactionNew *>(), nullptr);
+}
+
+TEST_F(SheetTest, TheSheetOpensInSingleModeWithTheDocumentsRows)
+{
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - New Transaction"));
+    EXPECT_EQ(s->YearText->text(), QStringLiteral("2006-7"));
+    EXPECT_EQ(s->height(), 257);
+    EXPECT_EQ(s->NTCatMenu->rowCount(), 4);
+    EXPECT_EQ(s->NTCatMenu->listIndex(), -1);
+    EXPECT_FALSE(s->FastMenu->isEnabled());
+    EXPECT_TRUE(s->DayField->text().isEmpty());
+    EXPECT_FALSE(s->AmntField1->isVisibleTo(s));
+    EXPECT_TRUE(w->NewTransScreen);
+    s->TNCloseButton->click();
+    settle();
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+    EXPECT_FALSE(w->NewTransScreen);
+}
+
+// ---------------------------------------------------------------- saving
+
+TEST_F(SheetTest, SavedEntriesLandInDateOrderAndTheRegisterShowsTheirBalance)
+{
+    TransactionNew *s = openNew();
+    enter(s, "20", "8", "Groceries", 1, "25.50");
+    enter(s, "05", "8", "Pay", 0, "1200");
+    enter(s, "20", "8", "Petrol", 3, "40.00");      // account 2: not in account 1's balance
+    enter(s, "1", "1", "New year", 1, "0.50");        // January 2007
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    EXPECT_EQ(ledgerDescriptions(), (QStringList{"Pay", "Groceries", "Petrol", "New year"}));
+    EXPECT_EQ(w->Ledger[4].Year, 2007);
+    EXPECT_EQ(w->Ledger[1].Day, 5);
+    EXPECT_TRUE(w->Ledger[2].Expense);
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(w->LastDay, QStringLiteral("1"));
+    EXPECT_TRUE(s->DescField->text().isEmpty());
+    EXPECT_TRUE(s->AmntField->text().isEmpty());
+    EXPECT_EQ(s->DayField->text(), QStringLiteral("1"));
+
+    // The four saves asked for one redisplay, which runs when the loop turns.
+    EXPECT_TRUE(Threader::Pending(*w));
+    settle();
+    EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called by Threader.")), 1);
+    EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions from Threader now finished.")), 1);
+    EXPECT_EQ(registerColumn(2), (QStringList{"Pay", "Groceries", "Petrol", "New year"}));
+    // All accounts: 1050.00 + 1200 - 25.50 - 40.00 - 0.50
+    EXPECT_EQ(registerColumn(12), (QStringList{"2250.00", "2224.50", "2184.50", "2184.00"}));
+
+    w->AccountMenu->setListIndex(1);   // account 111-1 only
+    settle();
+    EXPECT_EQ(registerColumn(2), (QStringList{"Pay", "Groceries", "New year"}));
+    EXPECT_EQ(registerColumn(12), (QStringList{"2200.00", "2174.50", "2174.00"}));
+
+    // A later sheet of this window starts with the last date.
+    s->TNCloseButton->click();
+    TransactionNew *again = openNew();
+    EXPECT_EQ(again->DayField->text(), QStringLiteral("1"));
+    EXPECT_EQ(again->MonthField->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->TransMenuIndex, 1);
+}
+
+TEST_F(SheetTest, ACheckThatFailsShowsOneMessageAndEmptiesItsField)
+{
+    TransactionNew *s = openNew();
+    enter(s, "", "8", "x", 1, "5");
+    enter(s, "31", "9", "x", 1, "5");
+    enter(s, "3", "8", "x", 1, "0.00");
+    EXPECT_EQ(script.messages, (QStringList{"Please fill all date fields", "Invalid day for September",
+                                            "Amount must be non-zero"}));
+    EXPECT_TRUE(s->AmntField->text().isEmpty());
+    EXPECT_EQ(s->DescField->text(), QStringLiteral("x"));
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_FALSE(w->isWindowModified());
+}
+
+TEST_F(SheetTest, TheArrowsMoveTheDateFields)
+{
+    TransactionNew *s = openNew();
+    s->DayArrows_Up();
+    EXPECT_EQ(s->DayField->text(), QStringLiteral("1"));
+    s->DayField->setText(QStringLiteral("31"));
+    s->DayArrows_Up();
+    EXPECT_EQ(s->DayField->text(), QStringLiteral("31"));
+    s->DayArrows_Down();
+    EXPECT_EQ(s->DayField->text(), QStringLiteral("30"));
+    s->MonthField->setText(QStringLiteral("13"));
+    s->MonthArrows_Down();
+    EXPECT_EQ(s->MonthField->text(), QStringLiteral("12"));
+    s->MonthArrows_Up();
+    EXPECT_EQ(s->MonthField->text(), QStringLiteral("12"));
+}
+
+TEST_F(SheetTest, ASplitOfThreePartsUnderACommaSystemEndsInSingleMode)
+{
+    NumberFormatScope comma(QLocale(QLocale::German, QLocale::Germany));
+    TransactionNew *s = openNew();
+    s->DayField->setText(QStringLiteral("12"));
+    s->MonthField->setText(QStringLiteral("9"));
+    s->NTCatMenu->setListIndex(1);
+    s->DescField->setText(QStringLiteral("Market"));
+    s->SplitBox->setChecked(true);
+    // The single entry moved into the split line.
+    EXPECT_EQ(s->NTCatMenu1->listIndex(), 1);
+    EXPECT_EQ(s->NTCatMenu->listIndex(), -1);
+    EXPECT_EQ(s->DescField1->text(), QStringLiteral("Market"));
+    EXPECT_TRUE(s->DescField->text().isEmpty());
+    EXPECT_EQ(s->height(), 382);
+    EXPECT_EQ(s->SaveButton->text(), QStringLiteral("Submit"));
+    EXPECT_TRUE(s->ExpenseB1->isChecked());
+    EXPECT_FALSE(s->FastMenu->isEnabled());
+    EXPECT_FALSE(s->DefinePB->isVisibleTo(s));
+
+    s->AmntField->setText(QStringLiteral("100,50"));
+    s->AmntField1->setText(QStringLiteral("30,25"));
+    s->SaveButton->click();
+    EXPECT_EQ(s->AmntText->text(), QStringLiteral("Balance:"));
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("70,25"));
+    EXPECT_EQ(s->AmntField1->text(), QStringLiteral("70,25"));
+    EXPECT_EQ(s->SplitT->text(), QStringLiteral("Split 2:"));
+    EXPECT_EQ(s->NTCatMenu1->listIndex(), -1);
+
+    s->NTCatMenu1->setListIndex(0);   // income gives back
+    EXPECT_TRUE(s->IncomeB1->isChecked());
+    s->DescField1->setText(QStringLiteral("Refund"));
+    s->AmntField1->setText(QStringLiteral("0,75"));
+    s->SaveButton->click();
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("71,00"));
+
+    s->NTCatMenu1->setListIndex(1);
+    s->DescField1->setText(QStringLiteral("Rest"));   // the field already holds 71,00
+    s->SaveButton->click();
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    EXPECT_FALSE(s->SplitBox->isChecked());
+    EXPECT_EQ(s->height(), 257);
+    EXPECT_EQ(s->SaveButton->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(s->AmntField->text().isEmpty());
+    ASSERT_EQ(w->EntryCount, 3);
+    EXPECT_TRUE(w->Ledger[1].Amount.Compare(money("30.25")));
+    EXPECT_TRUE(w->Ledger[2].Amount.Compare(money("0.75")));
+    EXPECT_TRUE(w->Ledger[3].Amount.Compare(money("71.00")));
+    EXPECT_FALSE(w->Ledger[2].Expense);
+    EXPECT_FALSE(w->Ledger[1].Omit);
+}
+
+TEST_F(SheetTest, ASplitPartRefusesATransferCategory)
+{
+    TransactionNew *s = openNew();
+    s->DayField->setText(QStringLiteral("12"));
+    s->MonthField->setText(QStringLiteral("9"));
+    s->SplitBox->setChecked(true);
+    s->NTCatMenu1->setListIndex(2);
+    EXPECT_TRUE(s->TransferB1->isChecked());
+    s->DescField1->setText(QStringLiteral("x"));
+    s->AmntField->setText(QStringLiteral("100000000"));
+    s->AmntField1->setText(QStringLiteral("0"));
+    s->SaveButton->click();
+    EXPECT_EQ(script.messages, QStringList{"Inappropriate category for a split transaction"});
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("100000000"));
+    EXPECT_EQ(w->EntryCount, 0);
+}
+
+// ---------------------------------------------------------------- balance warning
+
+TEST_F(SheetTest, AnEarlierYearAsksBeforeAddingAndNoSavesNothing)
+{
+    w->MultiYear = true;
+    w->FinalYear = 2007;
+    QString detail;
+    script.dialogScripts.push_back([&](QDialog *d) {
+        auto *b = qobject_cast<BalanceW *>(d);
+        detail = b->Detail->text();
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - Balance Warning"));
+        b->NoButton->click();
+        return d->result();
+    });
+    TransactionNew *s = openNew();
+    enter(s, "3", "8", "Coffee", 1, "2.50");
+    ASSERT_EQ(script.dialogs.size(), 1);
+    EXPECT_TRUE(script.dialogs[0].startsWith(QStringLiteral("Balance Warning")));
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("Adding this transaction will cause the final balance")));
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_EQ(w->Verb, QStringLiteral("Adding "));
+    EXPECT_EQ(s->DescField->text(), QStringLiteral("Coffee"));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - New Transaction"));
+
+    script.dialogScripts.push_back([](QDialog *d) {
+        qobject_cast<BalanceW *>(d)->YesButton->click();
+        return d->result();
+    });
+    s->SaveButton->click();
+    EXPECT_EQ(w->EntryCount, 1);
+    EXPECT_TRUE(script.unexpected.isEmpty());
+}
+
+TEST_F(SheetTest, TheWarningPlacesItselfAndReturnAnswersYes)
+{
+    w->WinLeft = 40;
+    w->Verb = QStringLiteral("Deleting ");
+    for (bool wide : {false, true}) {
+        const bool before = TheApp().WideScreen;
+        TheApp().WideScreen = wide;
+        BalanceW b(w.get());
+        b.Initialise();
+        TheApp().WideScreen = before;
+        EXPECT_EQ(b.placedAt(), QPoint(wide ? 160 : 130, 75));
+        EXPECT_TRUE(b.Detail->text().startsWith(QStringLiteral("Deleting this transaction")));
+        EXPECT_EQ(b.Detail->text().count(QStringLiteral("Deleting")), 1);
+        EXPECT_TRUE(b.YesButton->isDefault());
+        b.reject();   // closing it unanswered refuses
+        EXPECT_EQ(b.Button, QStringLiteral("No"));
+    }
+}
+
+// ---------------------------------------------------------------- new month
+
+TEST_F(SheetTest, ANewMonthOffersTheDueAutomaticsOnce)
+{
+    int opened = 0;
+    QString titleWhileOpen;
+    SetDueAutomaticsOpener([&](Coinhrbr &doc) {
+        ++opened;
+        titleWhileOpen = TitleText(&doc);
+        EXPECT_FALSE(doc.AutoAll);
+        return false;   // nothing due: the window closed itself
+    });
+    TransactionNew *s = openNew();
+    enter(s, "3", "7", "first", 0, "1");              // the first entry of the year
+    EXPECT_EQ(w->Months, 1);
+    w->AppendAutomatic(Automatic{});
+    enter(s, "5", "7", "old month", 0, "1");          // fiscal month 1 again: nothing new
+    EXPECT_EQ(opened, 0);
+    enter(s, "3", "9", "new month", 0, "1");          // fiscal month 3
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w->Months, 3);
+    EXPECT_EQ(titleWhileOpen, QStringLiteral("Home.xml - Automatic Transactions"));
+    EXPECT_TRUE(s->isVisible());
+    enter(s, "4", "9", "same month", 0, "1");
+    EXPECT_EQ(opened, 1);
+    settle();
+    EXPECT_EQ(w->TransListBox->rowCount(), 4);   // nothing shown: redisplayed all the same
+}
+
+TEST_F(SheetTest, ANewMonthWithoutAutomaticsIsNotOfferedLater)
+{
+    int opened = 0;
+    SetDueAutomaticsOpener([&](Coinhrbr &) { ++opened; return true; });
+    TransactionNew *s = openNew();
+    enter(s, "3", "9", "first", 0, "1");      // empty ledger: a new month, no automatics
+    w->AppendAutomatic(Automatic{});
+    enter(s, "4", "9", "second", 0, "1");     // same month
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(s->NewMonth);
+}
+
+// ---------------------------------------------------------------- favourites
+
+class FavouriteTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        w->AppendFastCode({QStringLiteral("Rent"), QStringLiteral("12,50"), 2});
+        w->AppendFastCode({QStringLiteral("Wage"), QStringLiteral("900"), 1});
+        s = openNew();
+        s->DayField->setText(QStringLiteral("3"));
+        s->MonthField->setText(QStringLiteral("8"));
+        s->OKTickBox->setChecked(true);
+    }
+    TransactionNew *s = nullptr;
+};
+
+TEST_F(FavouriteTest, ChoosingFillsTheLineAndPressingAtOnceDeletes)
+{
+    ASSERT_TRUE(s->FastMenu->isEnabled());
+    s->FastMenu->setListIndex(0);
+    EXPECT_EQ(s->DescField->text(), QStringLiteral("Rent"));
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(s->NTCatMenu->listIndex(), 1);
+    EXPECT_TRUE(s->ExpenseB->isChecked());
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Delete Define"));
+    EXPECT_EQ(s->DayField->text(), QStringLiteral("3"));
+    EXPECT_TRUE(s->OKTickBox->isChecked());
+
+    s->DefinePB->click();
+    EXPECT_EQ(w->FastCodeCount, 1);
+    EXPECT_EQ(w->FastCodes[1].Name, QStringLiteral("Wage"));
+    EXPECT_TRUE(s->DescField->text().isEmpty());
+    EXPECT_TRUE(s->AmntField->text().isEmpty());
+    EXPECT_EQ(s->NTCatMenu->listIndex(), -1);
+    EXPECT_EQ(s->FastMenu->rowCount(), 1);
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Make into Define"));
+    EXPECT_TRUE(w->isWindowModified());
+
+    s->FastMenu->setListIndex(0);
+    s->DefinePB->click();
+    EXPECT_EQ(w->FastCodeCount, 0);
+    EXPECT_FALSE(s->FastMenu->isEnabled());
+}
+
+TEST_F(FavouriteTest, EditingTheAmountUpdatesAndANewNameCreates)
+{
+    s->FastMenu->setListIndex(1);
+    s->AmntField->setText(QStringLiteral("950"));
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Save Define"));
+    s->NTCatMenu->setListIndex(2);
+    s->DefinePB->click();
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Define saved"));
+    EXPECT_EQ(w->FastCodes[2].Name, QStringLiteral("Wage"));
+    EXPECT_EQ(w->FastCodes[2].Amount, QStringLiteral("950"));
+    EXPECT_EQ(w->FastCodes[2].Category, 3);
+    EXPECT_EQ(s->FastMenu->listIndex(), 1);
+
+    s->FastMenu->setListIndex(0);
+    s->DescField->setText(QStringLiteral("Rent 2"));
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Make into Define"));
+    s->DefinePB->click();
+    ASSERT_EQ(w->FastCodeCount, 3);
+    EXPECT_EQ(w->FastCodes[3].Name, QStringLiteral("Rent 2"));
+    EXPECT_EQ(w->FastCodes[1].Name, QStringLiteral("Rent"));
+    EXPECT_EQ(s->FastMenu->rowCount(), 3);
+    EXPECT_EQ(s->FastMenu->listIndex(), -1);
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Define saved"));
+}
+
+TEST_F(FavouriteTest, CreatingRunsTheChecksAndStillMarksTheDocument)
+{
+    s->DayField->clear();
+    s->DescField->setText(QStringLiteral("Gym"));
+    s->NTCatMenu->setListIndex(1);
+    s->AmntField->setText(QStringLiteral("30"));
+    s->DefinePB->click();
+    EXPECT_EQ(script.messages, QStringList{"Please fill all date fields"});
+    EXPECT_EQ(w->FastCodeCount, 2);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_F(FavouriteTest, AFavouriteWithoutItsCategoryAsksForOne)
+{
+    w->FastCodes[2].Category = 99;
+    s->NTCatMenu->setListIndex(0);
+    s->FastMenu->setListIndex(1);
+    EXPECT_EQ(script.messages, QStringList{"Please select a category"});
+    EXPECT_EQ(s->NTCatMenu->listIndex(), -1);
+    // Updating it with no category chosen is refused the same way.
+    s->AmntField->setText(QStringLiteral("1"));
+    s->DefinePB->click();
+    EXPECT_EQ(script.messages.size(), 2);
+    EXPECT_EQ(w->FastCodes[2].Amount, QStringLiteral("900"));
+    EXPECT_EQ(w->FastCodes[2].Category, 99);
+}
+
+TEST_F(FavouriteTest, SavingTheTransactionResetsTheButton)
+{
+    s->FastMenu->setListIndex(1);
+    s->SaveButton->click();
+    EXPECT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Description, QStringLiteral("Wage"));
+    EXPECT_TRUE(w->Ledger[1].OKTick);
+    EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Make into Define"));
+    EXPECT_EQ(s->FastMenu->listIndex(), -1);
+    EXPECT_FALSE(s->Favourite.Loaded);
+}
+
+// ---------------------------------------------------------------- register editing
+
+class RegisterTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        TransactionNew *s = openNew();
+        enter(s, "3", "8", "income", 0, "100.00");
+        enter(s, "10", "8", "exp10", 1, "50.00");
+        enter(s, "20", "8", "exp20", 1, "20.00");
+        s->TNCloseButton->click();
+        settle();   // the redisplay asked for by the saves shows all accounts
+        w->AccountMenu->setListIndex(1);
+        settle();
+        w->WindowModified(QStringLiteral("All"), false);
+        DebugLog::instance().clear();
+    }
+
+    TransactionEdit *editRow(int row)
+    {
+        settle();
+        w->TransListBox->setListIndex(row);
+        w->handlers.TransListBox_DoubleClick();
+        return w->findChild<TransactionEdit *>();
+    }
+};
+
+TEST_F(RegisterTest, EditingTheDateMovesTheEntryAndTheRegisterFollows)
+{
+    TransactionEdit *e = editRow(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - Edit Transaction"));
+    EXPECT_EQ(e->DayField->text(), QStringLiteral("3"));
+    EXPECT_EQ(e->MonthField->text(), QStringLiteral("8"));
+    EXPECT_EQ(e->OldDate, 803);
+    EXPECT_EQ(e->TypeText->text(), QStringLiteral("Income"));
+    EXPECT_EQ(e->AmountField->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(e->YearText->text(), QStringLiteral("2006-7"));
+    e->DayField->setText(QStringLiteral("15"));
+    e->SaveButton->click();
+    settle();
+    EXPECT_TRUE(script.messages.isEmpty());
+    EXPECT_EQ(ledgerDescriptions(), (QStringList{"exp10", "income", "exp20"}));
+    EXPECT_EQ(registerColumn(2), (QStringList{"exp10", "income", "exp20"}));
+    EXPECT_EQ(registerColumn(12), (QStringList{"950.00", "1050.00", "1030.00"}));
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(w->findChild<TransactionEdit *>(), nullptr);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+    EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called by TransEditSave.")), 1);
+}
+
+TEST_F(RegisterTest, TheEditSheetRefusesImpossibleDatesAndTooLargeAmounts)
+{
+    TransactionEdit *e = editRow(1);
+    e->DayField->setText(QStringLiteral("31"));
+    e->MonthField->setText(QStringLiteral("2"));
+    e->SaveButton->click();
+    e->DayField->setText(QStringLiteral("40"));
+    e->MonthField->setText(QStringLiteral("13"));
+    e->SaveButton->click();
+    e->DayField->setText(QStringLiteral("1"));
+    e->MonthField->setText(QStringLiteral("9"));
+    e->AmountField->setText(QStringLiteral("100000000"));
+    e->SaveButton->click();
+    EXPECT_EQ(script.messages, (QStringList{"Invalid day for non-Leap February", "Invalid day",
+                                            "Amount is too large"}));
+    EXPECT_TRUE(e->AmountField->text().isEmpty());
+    EXPECT_EQ(w->Ledger[2].Day, 10);
+    EXPECT_TRUE(w->Ledger[2].Amount.Compare(money("50.00")));
+    EXPECT_FALSE(w->isWindowModified());
+    e->CloseButton1->click();
+}
+
+TEST_F(RegisterTest, InAnEarlierYearACategoryChangeAsksButADescriptionDoesNot)
+{
+    w->MultiYear = true;
+    w->FinalYear = 2007;
+    TransactionEdit *e = editRow(1);
+    e->DescField->setText(QStringLiteral("renamed"));
+    e->SaveButton->click();
+    EXPECT_TRUE(script.dialogs.isEmpty());
+    EXPECT_EQ(w->Ledger[2].Description, QStringLiteral("renamed"));
+
+    e = editRow(1);
+    e->ETCatMenu->setListIndex(3);   // another account's expense, same amount
+    EXPECT_EQ(e->TypeText->text(), QStringLiteral("Expense"));
+    script.dialogScripts.push_back([](QDialog *d) {
+        qobject_cast<BalanceW *>(d)->NoButton->click();
+        return d->result();
+    });
+    e->SaveButton->click();
+    EXPECT_EQ(script.dialogs.size(), 1);
+    EXPECT_EQ(w->Verb, QStringLiteral("Editing "));
+    EXPECT_EQ(w->Ledger[2].AccountNo, 1);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - Edit Transaction"));
+    e->CloseButton1->click();
+}
+
+TEST_F(RegisterTest, DeletingAnEntryMakesTheBalancesFollow)
+{
+    w->TransListBox->setListIndex(1);
+    w->handlers.DeleteTrans_Action();
+    EXPECT_EQ(ledgerDescriptions(), (QStringList{"income", "exp20"}));
+    EXPECT_EQ(w->EntryCount, 2);
+    EXPECT_EQ(registerColumn(12), (QStringList{"1100.00", "1080.00"}));
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_FALSE(w->DeleteTrans->isEnabled());
+
+    w->TransListBox->setListIndex(-1);
+    w->handlers.DeleteTrans_Action();
+    w->handlers.EditTrans_Action();
+    EXPECT_EQ(script.messages, (QStringList{"Please select a transaction", "Please select a transaction"}));
+}
+
+TEST_F(RegisterTest, DeletingInAnEarlierYearAsks)
+{
+    w->MultiYear = true;
+    w->FinalYear = 2008;
+    script.dialogScripts.push_back([](QDialog *d) {
+        qobject_cast<BalanceW *>(d)->NoButton->click();
+        return d->result();
+    });
+    w->TransListBox->setListIndex(0);
+    w->handlers.DeleteTrans_Action();
+    EXPECT_EQ(w->EntryCount, 3);
+    EXPECT_EQ(w->Verb, QStringLiteral("Deleting "));
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+}
+
+TEST_F(RegisterTest, TickingAnEntryShowsTheModifiedMark)
+{
+    EXPECT_FALSE(w->isWindowModified());
+    w->TransListBox->setCellCheck(2, 0, true);
+    w->handlers.TransListBox_CellAction(2, 0);
+    EXPECT_TRUE(w->Ledger[3].OKTick);
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_F(RegisterTest, AClickEnablesEditAndDelete)
+{
+    EXPECT_FALSE(w->EditTrans->isEnabled());
+    EXPECT_FALSE(w->handlers.TransListBox_CellClick(0, 2, 1, 1));
+    EXPECT_TRUE(w->EditTrans->isEnabled());
+    EXPECT_TRUE(w->DeleteTrans->isEnabled());
+}
+
+TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)
+{
+    w->TransListBox->setListIndex(0);
+    EXPECT_TRUE(w->TransListBox->reorderRow(0, 2));
+    EXPECT_EQ(ledgerDescriptions(), (QStringList{"exp10", "exp20", "income"}));
+    for (int column : {1, 2, 6, 8, 9, 11, 12})
+        EXPECT_EQ(registerColumn(column), freshColumn(column)) << "column " << column;
+    EXPECT_EQ(registerColumn(12), (QStringList{"950.00", "930.00", "1030.00"}));
+    EXPECT_TRUE(w->isWindowModified());
+
+    // The rows keep reaching the right entries without a refill.
+    TransactionEdit *e = editRow(2);
+    EXPECT_EQ(e->DescField->text(), QStringLiteral("income"));
+    EXPECT_EQ(e->DayField->text(), QStringLiteral("20"));
+    e->CloseButton1->click();
+}
+
+// ---------------------------------------------------------------- pictures
+
+QString shot(QWidget *widget, const QString &name)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("coinharbor-entry-%1.png").arg(name));
+    widget->grab().save(path);
+    return path;
+}
+
+// Used as a new user would: three entries and a split of three parts, with a
+// picture of the sheet in both modes, of the register and of the edit sheet.
+TEST_F(SheetTest, PicturesOfTheSheetsAndTheRegister)
+{
+    w->AppendFastCode({QStringLiteral("Rent"), QStringLiteral("450.00"), 2});
+    TransactionNew *s = openNew();
+    enter(s, "1", "8", "Salary August", 0, "2100.00");
+    enter(s, "2", "8", "Rent", 1, "450.00");
+    s->DayField->setText(QStringLiteral("4"));
+    s->MonthField->setText(QStringLiteral("8"));
+    s->AmntField->setText(QStringLiteral("200.00"));
+    s->NTCatMenu->setListIndex(2);
+    s->DescField->setText(QStringLiteral("To savings"));
+    settle();
+    shot(s, QStringLiteral("new-single"));
+    s->SaveButton->click();
+
+    s->DayField->setText(QStringLiteral("6"));
+    s->AmntField->setText(QStringLiteral("95.40"));
+    s->SplitBox->setChecked(true);
+    const char *parts[][3] = {{"Supermarket food", "60.15", "1"}, {"Bottle refund", "0.75", "0"},
+                              {"Supermarket fuel", "36.00", "3"}};
+    for (int i = 0; i < 3; ++i) {
+        s->NTCatMenu1->setListIndex(QByteArray(parts[i][2]).toInt());
+        s->DescField1->setText(QString::fromLatin1(parts[i][0]));
+        s->AmntField1->setText(QString::fromLatin1(parts[i][1]));
+        settle();
+        if (i == 1)
+            shot(s, QStringLiteral("new-split"));
+        s->SaveButton->click();
+    }
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    EXPECT_FALSE(s->SplitBox->isChecked());
+    EXPECT_EQ(w->EntryCount, 6);
+    s->TNCloseButton->click();
+    settle();
+    EXPECT_EQ(w->TransListBox->rowCount(), 6);
+    EXPECT_EQ(w->FinalField->cell(0, 0), w->TransListBox->cell(5, 6));
+    shot(w.get(), QStringLiteral("register"));
+
+    w->TransListBox->setListIndex(1);
+    w->handlers.TransListBox_DoubleClick();
+    TransactionEdit *e = w->findChild<TransactionEdit *>();
+    ASSERT_NE(e, nullptr);
+    settle();
+    EXPECT_EQ(e->grab().size(), QSize(450, 257));
+    shot(e, QStringLiteral("edit"));
+    e->CloseButton1->click();
+    w->Verb = QStringLiteral("Adding ");
+    BalanceW b(w.get());
+    b.Initialise();
+    shot(&b, QStringLiteral("balance"));
+}
+
+} // namespace
