@@ -580,6 +580,12 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     ASSERT_EQ(w->FastCodeCount, 1);
     EXPECT_EQ(w->FastCodes[1].Category, 2);
     EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList{"Food", "Save"}));
+    // The register was rebuilt from the renumbered keys: each entry still
+    // shows its own category.
+    QStringList shownCategories;
+    for (int r = 0; r < w->TransListBox->rowCount(); ++r)
+        shownCategories << w->TransListBox->cell(r, 3);
+    EXPECT_EQ(shownCategories, (QStringList{"Food", "Save"}));
     EXPECT_TRUE(w->CategoryMenu->isEnabled());
     EXPECT_EQ(w->CatListBox->rowCount(), 2);
     EXPECT_FALSE(w->DelCatButton->isEnabled());
@@ -618,4 +624,56 @@ TEST_F(DefinitionWindows, DeletingTheLastCategoryAndAccountDisablesTheirButtons)
     EXPECT_EQ(popupRows(w->AccountMenu), QStringList{"All Accounts"});
     EXPECT_EQ(w->AccountListBox->rowCount(), 0);
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DefinitionWindows, DoubleClickEditReturnsTheRegisterToItsFilter)
+{
+    standardDocument();
+    w->AccountMenu->setListIndex(2);   // the register shows 222 only
+    w->AccountListBox->setListIndex(0);
+    onWindow<AccountEdit>([&](AccountEdit &a) {
+        a.DescField->setText(QStringLiteral("Main cheque"));
+        a.SaveButton->click();
+    });
+    w->handlers.AccountListBox_DoubleClick();
+    EXPECT_EQ(w->TransMenuIndex, 2);
+    EXPECT_EQ(w->AccountMenu->listIndex(), 2);
+    EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Main cheque"));
+}
+
+TEST_F(DefinitionWindows, CategoryWhoseAccountIsGoneAsksForOne)
+{
+    standardDocument();
+    w->Categories[1].AccountNo = 9;   // no account has this key
+    w->CatListBox->setListIndex(0);
+    onWindow<CategoryEdit>([&](CategoryEdit &c) {
+        EXPECT_EQ(c.AccountMenu->listIndex(), -1);
+        EXPECT_EQ(c.FromIndex, -1);
+        c.SaveButton->click();
+        EXPECT_NE(c.result(), int(QDialog::Accepted));
+        c.AccountMenu->setListIndex(1);
+        c.SaveButton->click();
+    });
+    w->handlers.EditCatButton_Action();
+    EXPECT_EQ(ui.messages, QStringList{MsgSelectAccount});
+    EXPECT_EQ(w->Categories[1].AccountNo, 2);
+}
+
+TEST_F(DefinitionWindows, YearPopupShowsADocumentYearOutsideTodaysRange)
+{
+    newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
+    w->Year = 1998;
+    w->StartMonth = 7;
+    onWindow<AccountNew>([&](AccountNew &a) {
+        EXPECT_EQ(a.YearMenu->text(), QStringLiteral("1998"));
+        EXPECT_EQ(a.MonthMenu->text(), QStringLiteral("Jul"));
+        EXPECT_TRUE(a.YearRows().contains(QDate::currentDate().year()));
+        a.NumField->setText(QStringLiteral("222"));
+        a.DescField->setText(QStringLiteral("Savings"));
+        a.SaveButton->click();
+    });
+    w->handlers.NewAcButton_Action();
+    EXPECT_EQ(w->Year, 1998);
+    EXPECT_EQ(w->StartMonth, 7);
+    EXPECT_EQ(w->AVYear->text(), QStringLiteral("1998-99"));
 }
