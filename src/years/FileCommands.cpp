@@ -1,0 +1,181 @@
+#include "years/FileCommands.h"
+
+#include "datafile/xmlDataDocument.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "years/ConfirmWindows.h"
+
+#include <QFile>
+
+namespace {
+
+DataFileWriters g_testWriters;
+
+// Until the document's own writers are bound, nothing is written and the
+// commands report that they did not save.
+bool DefaultWriteXML(Coinhrbr &)
+{
+    AppDebug(QStringLiteral("Method:writeXML has no writer."));
+    return false;
+}
+
+bool DefaultWriteFile(Coinhrbr &, const QFileInfo &)
+{
+    AppDebug(QStringLiteral("Method:writeFile has no writer."));
+    return false;
+}
+
+bool WriteOwnFile(Coinhrbr &w)
+{
+    if (g_testWriters.writeXML)
+        return g_testWriters.writeXML(w);
+    return DefaultWriteXML(w);
+}
+
+bool WriteToFile(Coinhrbr &w, const QFileInfo &target)
+{
+    if (g_testWriters.writeFile)
+        return g_testWriters.writeFile(w, target);
+    return DefaultWriteFile(w, target);
+}
+
+const QString kPrompt = QStringLiteral("Enter a filename");
+
+// The save dialog of Save As and Backup. The window's title names the activity
+// while the dialog is up and goes back to MyTitle whatever the user chose.
+QString AskForTarget(Coinhrbr &w, const QString &activity, const QString &dialogTitle,
+                     const QString &proposedName)
+{
+    SetTitle(&w, w.MyTitle + activity);
+    const QString chosen = Interaction::current().saveFile(dialogTitle, DocumentsFolder(),
+                                                           proposedName, {}, &w, kPrompt);
+    SetTitle(&w, w.MyTitle);
+    return chosen;
+}
+
+} // namespace
+
+bool TestOpenForWriting(const QString &path)
+{
+    // The lock flag is checked here, not left to the system: a process
+    // running as root opens a locked file for writing all the same.
+    if (!IsWritable(path)) {
+        Interaction::current().message(
+            QStringLiteral("Sorry, file is read-only. It could be already open."));
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        Interaction::current().message(QStringLiteral("File Open Error = ")
+                                       + QString::number(int(f.error())));
+        return false;
+    }
+    f.close();
+    return true;
+}
+
+void SetDataFileWritersForTests(const DataFileWriters &writers)
+{
+    g_testWriters = writers;
+}
+
+bool _FileSave_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileSave called."));
+    if (w.HasDataFile()) {
+        const QString path = w.DataFileInfo.absoluteFilePath();
+        AppDebug(QStringLiteral("Saving to ") + w.DataFileInfo.fileName() + QStringLiteral("."));
+        // Only the flag this window set is released; a file locked by another
+        // window or program stays locked and the test-open refuses it.
+        if (w.DataFileLocked)
+            SetLocked(path, false);
+        if (!TestOpenForWriting(path))
+            return false;
+    }
+
+    if (!WriteOwnFile(w)) {
+        // Nothing was written: the file on disk is as it was, so this window
+        // holds it again, and the document stays marked changed.
+        if (w.HasDataFile() && w.DataFileLocked)
+            SetLocked(w.DataFileInfo.absoluteFilePath(), true);
+        return false;
+    }
+    if (!w.HasDataFile())
+        return false;
+
+    SetLocked(w.DataFileInfo.absoluteFilePath(), true);
+    w.DataFileLocked = true;
+    w.WindowModified(QStringLiteral("All"), false);
+    return true;
+}
+
+bool _FileSaveAs_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileSaveAs called."));
+    if ((w.DirtyData || w.DirtyXml) && w.HasDataFile()) {
+        SaveAsCheck check;
+        check.SetParent(&w);
+        check.Initialise();
+        check.Show();
+        const QString answer = check.ButtonPressed;
+        check.Close();
+        if (answer == QStringLiteral("No"))
+            return false;
+        if (answer == QStringLiteral("Yes") && w.DataFileLocked)
+            SetLocked(w.DataFileInfo.absoluteFilePath(), false);
+    }
+
+    const QString chosen = AskForTarget(w, QStringLiteral(" - Data Save As"),
+                                        QStringLiteral("Making copy of Coinharbor data file"),
+                                        QStringLiteral("Coinharbor Data xyz"));
+    if (chosen.isEmpty())
+        return false;
+    const QFileInfo target(chosen);
+    if (!WriteToFile(w, target))
+        return false;
+
+    // The old file is released unchanged since its last save; the new one is
+    // held by this window from now on. Released first, so a Save As onto the
+    // document's own file ends with that file held.
+    if (w.HasDataFile())
+        SetLocked(w.DataFileInfo.absoluteFilePath(), false);
+    w.DataFileInfo = QFileInfo(target.absoluteFilePath());
+    SetLocked(w.DataFileInfo.absoluteFilePath(), true);
+    w.DataFileLocked = true;
+
+    // The full name, extension included.
+    SetTitle(&w, w.DataFileInfo.fileName());
+    w.MyTitle = TitleText(&w);
+    w.ReadOnly = false;
+    w.FileMode = QStringLiteral("XMLDocument");
+    w.Source = QStringLiteral("Files");
+    w.NoData = false;
+    w.WindowModified(QStringLiteral("All"), false);
+    if (w.xmlData && w.DataT)
+        w.DataT->setText(QStringLiteral("Data Level %1.%2")
+                             .arg(w.xmlData->getMajorVersion())
+                             .arg(w.xmlData->getMinorVersion()));
+    return true;
+}
+
+bool _FileBackupTo_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileBackupTo called."));
+    const QString chosen = AskForTarget(w, QStringLiteral(" - Data Backup"),
+                                        QStringLiteral("Making backup of Coinharbor data file"),
+                                        QStringLiteral("Coinharbor Data Backup"));
+    return WriteToFile(w, chosen.isEmpty() ? QFileInfo() : QFileInfo(chosen));
+}
+
+void BindYearHandlers(Coinhrbr &w)
+{
+    // The handlers live in the window's own table, so the reference cannot
+    // outlive the window.
+    w.AddMenuHandler(QStringLiteral("FileSave"), [&w] { return _FileSave_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileSaveAs"), [&w] { return _FileSaveAs_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileBackupTo"), [&w] { return _FileBackupTo_Action(w); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The File menu's Save, Save As and Backup commands of a document window.
+//
+//   _FileSave_Action      writes the document to its own data file, releasing
+//                         and re-setting the file's lock flag around the write.
+//   _FileSaveAs_Action    writes it to a file the user picks and moves the
+//                         document there (title, lock flags, state).
+//   _FileBackupTo_Action  writes a copy to a file the user picks; the document
+//                         stays bound to its own file.
+//
+// Each returns the menu command's handled flag: true only when the file was
+// really written. A write that fails (full disk, no permission, an error
+// part-way) leaves the file on disk as it was, keeps the change flags and, for
+// Save As, the document's old file; the writer has told the user why.
+//
+// BindYearHandlers binds the commands to the menu items "FileSave",
+// "FileSaveAs" and "FileBackupTo" of one window; the composition layer calls
+// it for every new window.
+
+#include <QFileInfo>
+#include <QString>
+#include <functional>
+
+class Coinhrbr;
+
+bool _FileSave_Action(Coinhrbr &w);
+bool _FileSaveAs_Action(Coinhrbr &w);
+bool _FileBackupTo_Action(Coinhrbr &w);
+
+void BindYearHandlers(Coinhrbr &w);
+
+// The test-open before a save: the file must be writable by the program (its
+// lock flag clear) and open for reading and writing. Nothing is read or
+// written, the file is neither created nor truncated. On refusal it shows
+// "Sorry, file is read-only. It could be already open." for a file that is
+// not writable, "File Open Error = " + the error code otherwise, and answers
+// false.
+bool TestOpenForWriting(const QString &path);
+
+// How the commands put the document on disk; by default the document's own
+// writers. Each answers whether the file was written.
+//  - writeXML: the document to its own data file (with none, the writer picks
+//    one and binds the document to it).
+//  - writeFile: test-opens or creates `target` and writes the whole data file
+//    into it; an empty target writes nothing.
+struct DataFileWriters {
+    std::function<bool(Coinhrbr &)> writeXML;
+    std::function<bool(Coinhrbr &, const QFileInfo &target)> writeFile;
+};
+
+// Replaces the writers (tests simulate a failing disk with it); an empty
+// function in `writers` goes back to the document's own writer.
+void SetDataFileWritersForTests(const DataFileWriters &writers);
