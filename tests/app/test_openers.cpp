@@ -214,6 +214,19 @@ TEST_F(Openers, SearchTakesALockAsLeftOverOnlyWhenNoOtherWindowIsOpen)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+TEST_F(Openers, TheDebugWindowDoesNotCountAsAnotherDocument)
+{
+    const QString f = write("Coinharbor Data.xml", validXml());
+    SetLocked(f, true);
+    QWidget debugWindow;
+    debugWindow.show();
+    TheApp().DebugWindow = &debugWindow;
+    App_Event_NewDocument();
+    TheApp().DebugWindow = nullptr;
+    expectFields(only(), {false, false, "XMLDocument", "Preferences", "Coinharbor Data.xml"}, files, prefs);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 TEST_F(Openers, SearchOpensALockedFileReadOnlyWhileAnotherWindowIsOpen)
 {
     const QString f = write("Coinharbor Data.xml", validXml());

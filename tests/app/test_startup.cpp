@@ -1,6 +1,7 @@
 #include "app/StartWindow.h"
 #include "app/Startup.h"
 #include "app/core/App.h"
+#include "core/CCNumberFormat.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 
@@ -108,4 +109,48 @@ TEST_F(Startup, SearchRunsOnlyWhenNoDocumentWasHandedOver)
     App_Event_Open({"/tmp/a.xml", "/tmp/b.xml"}, hooks);
     EXPECT_EQ(opened, (QStringList{"/tmp/a.xml", "/tmp/b.xml"}));
     EXPECT_EQ(searches, 1);
+}
+
+TEST_F(Startup, UnreadableNumberFormatGivesTheMessageAndTheDefaultOffset)
+{
+    const CCNumberFormat saved = IntNumFormat();
+    SetIntNumFormat(CCNumberFormat::invalid());
+    App_SetupNumberFormat();
+    EXPECT_EQ(ui.messages, QStringList{"Problem with lookup of number format, using defaults instead"});
+    EXPECT_EQ(TheApp().Offset, -30);
+
+    SetIntNumFormat(CCNumberFormat::fromSymbols(",", ".", "EUR", 0));
+    App_SetupNumberFormat();
+    EXPECT_EQ(TheApp().Offset, -48);
+    EXPECT_EQ(ui.messages.size(), 1);
+    SetIntNumFormat(saved);
+}
+
+TEST_F(Startup, QuitWritesThePreferencesOnlyWhenTheyChanged)
+{
+    writeWidePrefs();
+    const QString path = QDir(folders.preferences()).filePath("Coinharbor Prefs");
+    App_Event_Open({}, hooks);
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    // Nothing changed: the file is not touched (an odd byte added by hand stays).
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("!");
+    }
+    TheApp().Event_Close();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before + "!");
+    }
+
+    // A moved splitter: the file is replaced with the current values.
+    TheApp().WinCentre = 321;
+    TheApp().DirtyPrefs = true;
+    TheApp().Event_Close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Preferences::Encode({330, 321, 600, true}));
 }
