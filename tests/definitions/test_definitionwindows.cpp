@@ -677,3 +677,23 @@ TEST_F(DefinitionWindows, YearPopupShowsADocumentYearOutsideTodaysRange)
     EXPECT_EQ(w->StartMonth, 7);
     EXPECT_EQ(w->AVYear->text(), QStringLiteral("1998-99"));
 }
+
+TEST_F(DefinitionWindows, CategoryDeleteResetsTheSummaryViews)
+{
+    standardDocument();
+    // A month summary and a category summary on show, the latter with a budget.
+    w->MonthLB->addRow(QStringList{"Salary", "", "", ""});
+    w->CategoryLB->addRow(QStringList{"Jan", "0.00"});
+    w->CategoryMenu->setListIndex(1);
+    w->BudgetText->show();
+    w->GraphValid = true;
+    w->CatListBox->setListIndex(1);   // Salary: nothing is booked to it
+    w->handlers.DelCatButton_Action();
+    ASSERT_EQ(w->CategoryCount, 2);
+    EXPECT_EQ(w->MonthLB->rowCount(), 0);
+    EXPECT_EQ(w->CategoryLB->rowCount(), 0);
+    EXPECT_EQ(w->CategoryMenu->listIndex(), -1);
+    EXPECT_TRUE(w->BudgetText->isHidden());
+    EXPECT_FALSE(w->GraphValid);
+    EXPECT_FALSE(w->ClearAllMenus);   // the redisplay did the reset it asked for
+}
