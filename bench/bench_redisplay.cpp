@@ -1,0 +1,111 @@
+// Redisplay after one saved entry: a 5,000-entry year (30 accounts, 80
+// categories, generated through the program's writer), one entry inserted in
+// date order, then the register of all accounts rebuilt and shown, as after
+// each Save in the entry sheet.
+
+#include "BenchFixtures.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "document/RegisterRows.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/ListBox.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace BenchFixtures;
+
+namespace {
+
+void LoadOneYear(CoinhrbrData &doc, xmlDataDocument &xml)
+{
+    if (!xml.openXMLText(FileText(1)))
+        qFatal("The generated file did not open");
+    doc.ClearAllEntries();
+    doc.StartMonth = xml.getStartMonth();
+    doc.FirstYear = doc.FinalYear = doc.Year = xml.getFinalYear();
+    xml.getYear(doc, doc.Year);
+}
+
+// An entry in the middle of the year, as a user catching up would type it.
+Transaction MiddleEntry(const CoinhrbrData &doc)
+{
+    Transaction t = doc.Ledger[doc.EntryCount / 2];
+    t.Description = QStringLiteral("Typed entry");
+    return t;
+}
+
+int Insert(CoinhrbrData &doc, const Transaction &t)
+{
+    ++doc.EntryCount;
+    return doc.AddTransaction(doc.EntryCount, t);
+}
+
+// The parts that exist without the main window's fill: insertion, register
+// rows, the rows into a register list box on screen.
+void BM_RedisplayRows(benchmark::State &state)
+{
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    LoadOneYear(doc, xml);
+    const Transaction t = MiddleEntry(doc);
+    const int menuIndex = int(state.range(0));
+    ListBox list;
+    SetUpRegisterList(list);
+    list.show();
+    for (auto _ : state) {
+        const int pos = Insert(doc, t);
+        const AccountRegister reg = BuildRegister(doc, menuIndex, false);
+        FillRegisterList(list, reg);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        doc.RemoveLedgerEntry(pos);
+        state.ResumeTiming();
+    }
+    state.counters["register_rows"] = list.rowCount();
+}
+// 0: All Accounts; 1: the everyday account.
+BENCHMARK(BM_RedisplayRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Rows only, without a list box: the document's share of the work.
+void BM_BuildRegisterOnly(benchmark::State &state)
+{
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    LoadOneYear(doc, xml);
+    for (auto _ : state) {
+        AccountRegister reg = BuildRegister(doc, 0, false);
+        benchmark::DoNotOptimize(reg.Rows.data());
+    }
+}
+BENCHMARK(BM_BuildRegisterOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Through the main window: insertion, then the window's redisplay as the
+// redisplay after an entry calls it. register_rows tells whether the window
+// filled its register.
+void BM_RedisplayInWindow(benchmark::State &state)
+{
+    Coinhrbr window;
+    auto xml = std::make_shared<xmlDataDocument>(&window);
+    LoadOneYear(window, *xml);
+    window.xmlData = xml;
+    window.LoadAccounts();
+    window.LoadCategories();
+    window.LoadTransactions();
+    window.show();
+    QCoreApplication::processEvents();
+    const Transaction t = MiddleEntry(window);
+    for (auto _ : state) {
+        const int pos = Insert(window, t);
+        window.DisplayAllTransactions(window.SkipTransactionDisplay, QStringLiteral("Threader"));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.RemoveLedgerEntry(pos);
+        state.ResumeTiming();
+    }
+    state.counters["register_rows"] = window.TransListBox->rowCount();
+}
+BENCHMARK(BM_RedisplayInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

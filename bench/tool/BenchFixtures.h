@@ -1,0 +1,40 @@
+#pragma once
+// Data shared by the benchmark programs: generated data files of the sizes the
+// figures are taken at, made once per process through GenerateDataText.
+//
+// A smoke run (CTest sets COINHARBOR_BENCH_SMOKE=1) uses a tiny file instead,
+// so every benchmark runs in well under a second and cannot rot.
+
+#include "DataGenerator.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CoinhrbrData;
+class ListBox;
+struct AccountRegister;
+
+namespace BenchFixtures {
+
+bool SmokeRun();
+
+// The figures' file: `years` years of 5,000 entries, 30 accounts, 80
+// categories, seed 1 (in a smoke run: 200 entries, 5 accounts, 12 categories).
+GeneratorOptions FigureOptions(int years);
+
+// The text of that file, generated once per process and size.
+const QByteArray &FileText(int years);
+// The file on disk (in a folder removed at exit), written once per process.
+QString FilePath(int years);
+
+// Peak resident memory of this process so far, in megabytes (getrusage).
+double PeakRssMegabytes();
+
+// Sets up a list box the way the main window's register is: 12 columns,
+// column 0 a check-box column, the amount columns decimal-aligned.
+void SetUpRegisterList(ListBox &list);
+// Fills it with the rows of a register as the window does: all rows in one
+// batch, ticks in column 0, then the view brought up to date.
+void FillRegisterList(ListBox &list, const AccountRegister &reg);
+
+} // namespace BenchFixtures

@@ -1,0 +1,355 @@
+#include "BenchTool.h"
+
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QString msText(double ms)
+{
+    return QString::number(ms, 'f', 1) + QStringLiteral(" ms");
+}
+
+// Loads one year into an emptied document, as year selection does.
+void loadYear(xmlDataDocument &xml, CoinhrbrData &doc, int year)
+{
+    doc.ClearAllRecords();
+    doc.Year = year;
+    xml.getYear(doc, year);
+}
+
+} // namespace
+
+// ---- Generating --------------------------------------------------------------------------
+
+QString GenerateDataText(const GeneratorOptions &options, GenerateResult *result)
+{
+    QElapsedTimer timer;
+    timer.start();
+    GenerateResult r;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    DataGenerator generator(options);
+    generator.BuildDefinitions(doc);
+
+    const int first = options.firstYear;
+    const int last = options.firstYear + std::max(1, options.years) - 1;
+    for (int year = first; year <= last; ++year) {
+        if (year > first) {
+            // The year that the new-year form just added: balances carried,
+            // definitions kept, no transactions.
+            loadYear(xml, doc, year);
+            if (doc.Year != year || doc.AccountCount != options.accounts) {
+                r.error = QStringLiteral("Year %1 did not load back from the writer").arg(year);
+                if (result)
+                    *result = r;
+                return QString();
+            }
+            generator.AdjustForNewYear(doc);
+        }
+        generator.AddYearEntries(doc, options.entries);
+        r.entries += doc.EntryCount;
+        doc.CalculateBalances();
+        xml.saveYear(doc, year, options.startMonth, false);
+        if (year < last)
+            xml.saveYear(doc, year, options.startMonth, true);
+        ++r.years;
+    }
+    const QString text = xml.getOutput();
+    r.ok = !text.isEmpty();
+    if (!r.ok)
+        r.error = QStringLiteral("The writer gave no text");
+    r.milliseconds = elapsedMs(timer);
+    if (result)
+        *result = r;
+    return text;
+}
+
+GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &options)
+{
+    QElapsedTimer timer;
+    timer.start();
+    GenerateResult r;
+    const QString text = GenerateDataText(options, &r);
+    if (!r.ok)
+        return r;
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        r.ok = false;
+        r.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return r;
+    }
+    r.bytes = bytes.size();
+    r.milliseconds = elapsedMs(timer);
+    return r;
+}
+
+bool WriteDataText(const QString &path, const QString &text, QString *error)
+{
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// ---- Opening every year ------------------------------------------------------------------------
+
+OpenResult OpenEveryYear(const QString &path)
+{
+    OpenResult r;
+    QElapsedTimer timer;
+    timer.start();
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    if (!xml.openXMLFile(QFileInfo(path))) {
+        r.error = QStringLiteral("Cannot open %1 as a data file").arg(path);
+        return r;
+    }
+    doc.StartMonth = xml.getStartMonth();
+    doc.FirstYear = xml.getFirstYear();
+    doc.FinalYear = xml.getFinalYear();
+    for (int year = doc.FirstYear; year <= doc.FinalYear; ++year) {
+        loadYear(xml, doc, year);
+        doc.CalculateBalances();
+        r.entries += doc.EntryCount;
+        ++r.years;
+        const QString yearText = QString::number(year) + QLatin1Char('\t');
+        for (int i = 1; i <= doc.AccountCount; ++i) {
+            const Bank &b = doc.Accounts[i];
+            r.lines.append(yearText + b.Number + QLatin1Char('\t') + b.Final.SaveValue());
+        }
+    }
+    r.milliseconds = elapsedMs(timer);
+    r.ok = true;
+    return r;
+}
+
+// ---- Round trip ------------------------------------------------------------------------------------
+
+RoundtripResult RoundtripDataFile(const QString &in, const QString &out)
+{
+    RoundtripResult r;
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer step;
+    step.start();
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    if (!xml.openXMLFile(QFileInfo(in))) {
+        r.error = QStringLiteral("Cannot open %1 as a data file").arg(in);
+        return r;
+    }
+    doc.StartMonth = xml.getStartMonth();
+    doc.FirstYear = xml.getFirstYear();
+    doc.FinalYear = xml.getFinalYear();
+    r.openMs = elapsedMs(step);
+
+    step.restart();
+    for (int year = doc.FirstYear; year <= doc.FinalYear; ++year) {
+        loadYear(xml, doc, year);
+        r.entries += doc.EntryCount;
+        ++r.years;
+        xml.saveYear(doc, year, doc.StartMonth, false);
+    }
+    r.yearsMs = elapsedMs(step);
+
+    step.restart();
+    const QString text = xml.getOutput();
+    r.outputMs = elapsedMs(step);
+
+    step.restart();
+    if (!WriteDataText(out, text, &r.error))
+        return r;
+    r.writeMs = elapsedMs(step);
+    r.milliseconds = elapsedMs(total);
+    r.ok = true;
+    return r;
+}
+
+// ---- Command line ----------------------------------------------------------------------------------
+
+namespace {
+
+const char *const kUsage =
+    "Usage:\n"
+    "  coinharbor-bench generate FILE --years N --entries M [--accounts A] [--categories C]\n"
+    "                            [--seed S] [--first-year Y] [--start-month MONTH]\n"
+    "  coinharbor-bench open FILE\n"
+    "  coinharbor-bench roundtrip FILE OUT\n";
+
+bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
+                QTextStream &err, bool &bad)
+{
+    if (args[i] != name)
+        return false;
+    bool ok = false;
+    const int v = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+    if (!ok || v < lo || v > hi) {
+        err << name << " needs a number from " << lo << " to " << hi << "\n";
+        bad = true;
+    } else {
+        value = v;
+    }
+    i += 2;
+    return true;
+}
+
+int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    GeneratorOptions o;
+    bool haveYears = false, haveEntries = false, bad = false;
+    int seed = int(o.seed);
+    for (int i = 2; i < args.size();) {
+        if (readOption(args, i, QStringLiteral("--years"), 1, 200, o.years, err, bad)) {
+            haveYears = true;
+        } else if (readOption(args, i, QStringLiteral("--entries"), 0, 1000000, o.entries, err, bad)) {
+            haveEntries = true;
+        } else if (readOption(args, i, QStringLiteral("--accounts"), 1, 10000, o.accounts, err, bad)
+                   || readOption(args, i, QStringLiteral("--categories"), 1, 10000, o.categories, err, bad)
+                   || readOption(args, i, QStringLiteral("--seed"), 0, 2147483647, seed, err, bad)
+                   || readOption(args, i, QStringLiteral("--first-year"), 1900, 2900, o.firstYear, err, bad)
+                   || readOption(args, i, QStringLiteral("--start-month"), 1, 12, o.startMonth, err, bad)) {
+        } else {
+            err << "Unknown option " << args[i] << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (bad)
+        return 2;
+    if (!haveYears || !haveEntries) {
+        err << "generate needs --years and --entries\n" << kUsage;
+        return 2;
+    }
+    o.seed = uint32_t(seed);
+    const GenerateResult r = GenerateDataFile(args[1], o);
+    if (!r.ok) {
+        err << r.error << "\n";
+        return 1;
+    }
+    out << "Wrote " << args[1] << ": " << r.years << " years, " << r.entries << " entries, " << r.bytes
+        << " bytes\n";
+    out << "Time taken: " << msText(r.milliseconds) << "\n";
+    return 0;
+}
+
+int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 2) {
+        err << kUsage;
+        return 2;
+    }
+    const OpenResult r = OpenEveryYear(args[1]);
+    if (!r.ok) {
+        err << r.error << "\n";
+        return 1;
+    }
+    for (const QString &line : r.lines)
+        out << line << "\n";
+    out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
+        << " entries)\n";
+    return 0;
+}
+
+int runRoundtrip(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    const RoundtripResult r = RoundtripDataFile(args[1], args[2]);
+    if (!r.ok) {
+        err << r.error << "\n";
+        return 1;
+    }
+    out << "Open " << msText(r.openMs) << ", load and save " << r.years << " years " << msText(r.yearsMs)
+        << ", output text " << msText(r.outputMs) << ", write " << msText(r.writeMs) << "\n";
+    out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
+        << " entries)\n";
+    return 0;
+}
+
+} // namespace
+
+int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QString command = args.value(0);
+    if (command == QLatin1String("generate"))
+        return runGenerate(args, out, err);
+    if (command == QLatin1String("open"))
+        return runOpen(args, out, err);
+    if (command == QLatin1String("roundtrip"))
+        return runRoundtrip(args, out, err);
+    err << kUsage;
+    return 2;
+}
+
+// ---- Console interaction ------------------------------------------------------------------------
+
+ConsoleInteraction::ConsoleInteraction()
+{
+    Interaction::install(this);
+}
+
+ConsoleInteraction::~ConsoleInteraction()
+{
+    Interaction::install(nullptr);
+}
+
+void ConsoleInteraction::message(const QString &text, QWidget *, MessageIcon)
+{
+    messages.append(text);
+    if (echo)
+        std::fprintf(stderr, "Message: %s\n", qPrintable(text));
+}
+
+QString ConsoleInteraction::ask(const QString &text, const QStringList &buttons, const QString &,
+                                const QString &cancelButton, QWidget *, const QString &, MessageIcon)
+{
+    messages.append(text);
+    const QString answer = cancelButton.isEmpty() ? buttons.value(buttons.size() - 1) : cancelButton;
+    if (echo)
+        std::fprintf(stderr, "Message: %s [%s]\n", qPrintable(text), qPrintable(answer));
+    return answer;
+}
+
+int ConsoleInteraction::runModal(QDialog *)
+{
+    return 0;
+}
+
+QString ConsoleInteraction::openFile(const QString &, const QString &, const QStringList &, QWidget *)
+{
+    return QString();
+}
+
+QString ConsoleInteraction::saveFile(const QString &, const QString &, const QString &, const QStringList &,
+                                     QWidget *, const QString &)
+{
+    return QString();
+}
+
+QString ConsoleInteraction::chooseFolder(const QString &, const QString &, QWidget *)
+{
+    return QString();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The work behind `coinharbor-bench`: generating a large data file through the
+// program's own writer, opening every year of a file the way the consistency
+// check does, and a load-and-save round trip. The benchmarks and the tests
+// call these directly; main.cpp only parses the command line.
+
+#include "DataGenerator.h"
+#include "platform/Interaction.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+struct GenerateResult {
+    bool ok = false;
+    QString error;
+    int years = 0;
+    qint64 entries = 0;
+    qint64 bytes = 0;
+    double milliseconds = 0;
+};
+
+// Builds the first year, then for every further year carries the balances
+// forward with the new-year form of saveYear, loads the new year back with
+// getYear and fills its ledger. The file is written once, at the end, from
+// getOutput, replacing `path` as a whole.
+GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &options);
+
+// The generated text without touching the disk (benchmarks, tests).
+QString GenerateDataText(const GeneratorOptions &options, GenerateResult *result = nullptr);
+
+struct OpenResult {
+    bool ok = false;
+    QString error;
+    // year<TAB>account number<TAB>final balance as money text, per year, per account.
+    QStringList lines;
+    int years = 0;
+    qint64 entries = 0;
+    double milliseconds = 0;   // opening and every year's load and balances
+};
+
+// Parses and checks the file, then for every year in turn empties the
+// document, loads the year with getYear and runs CalculateBalances.
+OpenResult OpenEveryYear(const QString &path);
+
+struct RoundtripResult {
+    bool ok = false;
+    QString error;
+    int years = 0;
+    qint64 entries = 0;
+    double openMs = 0;     // parse and check
+    double yearsMs = 0;    // getYear + saveYear of every year
+    double outputMs = 0;   // getOutput
+    double writeMs = 0;    // writing the file
+    double milliseconds = 0;
+};
+
+// Loads every year and puts each back with saveYear unchanged (no balances
+// recomputed), then writes the whole file to `out`.
+RoundtripResult RoundtripDataFile(const QString &in, const QString &out);
+
+// Writes the text as the whole file, through a temporary file that replaces
+// it only once complete.
+bool WriteDataText(const QString &path, const QString &text, QString *error);
+
+// `coinharbor-bench` with its arguments (without the program name).
+int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err);
+
+// Messages of the data-file object on a terminal: each one is kept and
+// written to the error stream as "Message: <text>"; questions take their
+// cancel answer, dialogs and file choosers are cancelled.
+class ConsoleInteraction : public Interaction {
+public:
+    ConsoleInteraction();    // installs itself
+    ~ConsoleInteraction() override;
+
+    QStringList messages;
+    bool echo = true;
+
+    void message(const QString &text, QWidget *parent, MessageIcon icon) override;
+    QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
+                const QString &cancelButton, QWidget *parent, const QString &title,
+                MessageIcon icon) override;
+    int runModal(QDialog *dialog) override;
+    QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                     QWidget *parent) override;
+    QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
+                     const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
+    QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+};

@@ -1,0 +1,224 @@
+// coinharbor-bench: the generated file goes through the program's own writer,
+// carries balances from year to year and reads back exactly; the commands
+// print what they promise and refuse bad arguments.
+
+#include "BenchTool.h"
+#include "DataGenerator.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "platform/Interaction.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GeneratorOptions Small(int years = 3, int startMonth = 1)
+{
+    GeneratorOptions o;
+    o.years = years;
+    o.entries = 150;
+    o.accounts = 6;
+    o.categories = 20;
+    o.seed = 42;
+    o.firstYear = 2010;
+    o.startMonth = startMonth;
+    return o;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(path);
+    return f.readAll();
+}
+
+void ExpectSameTransaction(const Transaction &a, const Transaction &b, int pos)
+{
+    SCOPED_TRACE(pos);
+    EXPECT_EQ(a.Description, b.Description);
+    EXPECT_EQ(a.Amount.SaveValue(), b.Amount.SaveValue());
+    EXPECT_EQ(a.Kind, b.Kind);
+    EXPECT_EQ(a.Day, b.Day);
+    EXPECT_EQ(a.Month, b.Month);
+    EXPECT_EQ(a.Year, b.Year);
+    EXPECT_EQ(a.AccountNo, b.AccountNo);
+    EXPECT_EQ(a.ToAccount, b.ToAccount);
+    EXPECT_EQ(a.Expense, b.Expense);
+    EXPECT_EQ(a.Transfer, b.Transfer);
+    EXPECT_EQ(a.OKTick, b.OKTick);
+    EXPECT_EQ(a.Omit, b.Omit);
+}
+
+TEST(BenchGenerator, SameSeedSameFileOtherSeedOtherFile)
+{
+    GenerateResult r1, r2, r3;
+    const QString a = GenerateDataText(Small(2), &r1);
+    const QString b = GenerateDataText(Small(2), &r2);
+    GeneratorOptions other = Small(2);
+    other.seed = 43;
+    const QString c = GenerateDataText(other, &r3);
+    ASSERT_TRUE(r1.ok && r2.ok && r3.ok);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(r1.years, 2);
+    EXPECT_EQ(r1.entries, 300);
+}
+
+// ---- The file, through the writer and back ----------------------------------------------
+
+class GeneratedFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedInteraction ui;
+    QString path() const { return dir.filePath(QStringLiteral("books.xml")); }
+};
+
+TEST_F(GeneratedFile, CarriesBalancesFromYearToYearAndReadsBackExactly)
+{
+    const GeneratorOptions o = Small(4, 7);
+    const GenerateResult gen = GenerateDataFile(path(), o);
+    ASSERT_TRUE(gen.ok) << qPrintable(gen.error);
+    EXPECT_EQ(gen.years, 4);
+    EXPECT_EQ(gen.entries, 4 * o.entries);
+    EXPECT_EQ(gen.bytes, QFileInfo(path()).size());
+    EXPECT_TRUE(ReadAll(path()).startsWith("<?xml"));
+
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    ASSERT_TRUE(xml.openXMLFile(QFileInfo(path())));
+    EXPECT_EQ(xml.getFirstYear(), 2010);
+    EXPECT_EQ(xml.getFinalYear(), 2013);
+    EXPECT_EQ(xml.getStartMonth(), 7);
+    doc.StartMonth = xml.getStartMonth();
+
+    // The first year is exactly what the generator built, markup and all.
+    CoinhrbrData expected;
+    DataGenerator replay(o);
+    replay.BuildDefinitions(expected);
+    replay.AddYearEntries(expected, o.entries);
+
+    QList<Money> previousFinal;
+    for (int year = 2010; year <= 2013; ++year) {
+        SCOPED_TRACE(year);
+        doc.ClearAllRecords();
+        doc.Year = year;
+        xml.getYear(doc, year);
+        ASSERT_EQ(doc.EntryCount, o.entries);
+        ASSERT_EQ(doc.AccountCount, o.accounts);
+        EXPECT_EQ(doc.CategoryCount, o.categories);
+
+        // Stored final balances are the computed ones.
+        QList<Money> stored;
+        for (int i = 1; i <= doc.AccountCount; ++i)
+            stored.append(doc.Accounts[i].Final);
+        doc.CalculateBalances();
+        for (int i = 1; i <= doc.AccountCount; ++i) {
+            EXPECT_EQ(doc.Accounts[i].Final.SaveValue(), stored[i - 1].SaveValue()) << i;
+            // Each year opens with the balance the year before closed with.
+            if (!previousFinal.isEmpty()) {
+                EXPECT_EQ(doc.Accounts[i].Initial.SaveValue(), previousFinal[i - 1].SaveValue()) << i;
+            }
+        }
+        previousFinal = stored;
+
+        if (year == 2010) {
+            for (int i = 1; i <= doc.AccountCount; ++i) {
+                EXPECT_EQ(doc.Accounts[i].Number, expected.Accounts[i].Number);
+                EXPECT_EQ(doc.Accounts[i].Description, expected.Accounts[i].Description);
+                EXPECT_EQ(doc.Accounts[i].Initial.SaveValue(), expected.Accounts[i].Initial.SaveValue());
+            }
+            for (int i = 1; i <= doc.FastCodeCount; ++i)
+                EXPECT_EQ(doc.FastCodes[i].Amount, expected.FastCodes[i].Amount);
+            for (int p = 1; p <= doc.EntryCount; ++p)
+                ExpectSameTransaction(doc.Ledger[p], expected.Ledger[p], p);
+        }
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.messages.join(QLatin1Char('\n')));
+}
+
+TEST_F(GeneratedFile, OpenCommandPrintsEveryYearsBalancesThenTheTime)
+{
+    const GeneratorOptions o = Small(3);
+    ASSERT_TRUE(GenerateDataFile(path(), o).ok);
+
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("open"), path()}, out, err), 0) << qPrintable(errText);
+    out.flush();
+    QStringList lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3 * o.accounts + 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Time taken: \\d+\\.\\d ms \\(3 years, 450 entries\\)$"))
+                    .match(lines.last())
+                    .hasMatch())
+        << qPrintable(lines.last());
+    lines.removeLast();
+
+    // The same figures as loading each year and computing its balances.
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    ASSERT_TRUE(xml.openXMLFile(QFileInfo(path())));
+    doc.StartMonth = xml.getStartMonth();
+    int line = 0;
+    for (int year = 2010; year <= 2012; ++year) {
+        doc.ClearAllRecords();
+        doc.Year = year;
+        xml.getYear(doc, year);
+        doc.CalculateBalances();
+        for (int i = 1; i <= doc.AccountCount; ++i, ++line)
+            EXPECT_EQ(lines[line], QStringLiteral("%1\t%2\t%3")
+                                       .arg(year)
+                                       .arg(doc.Accounts[i].Number, doc.Accounts[i].Final.SaveValue()));
+    }
+}
+
+TEST_F(GeneratedFile, RoundtripWritesTheSameFile)
+{
+    ASSERT_TRUE(GenerateDataFile(path(), Small(3, 4)).ok);
+    const QString copy = dir.filePath(QStringLiteral("copy.xml"));
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("roundtrip"), path(), copy}, out, err), 0) << qPrintable(errText);
+    out.flush();
+    EXPECT_TRUE(outText.contains(QLatin1String("Time taken: ")));
+    EXPECT_EQ(ReadAll(copy), ReadAll(path()));
+    EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.messages.join(QLatin1Char('\n')));
+}
+
+TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
+{
+    QTemporaryDir dir;
+    ScriptedInteraction ui;
+    const QString file = dir.filePath(QStringLiteral("x.xml"));
+    struct Case {
+        QStringList args;
+        int rc;
+    } cases[] = {
+        {{}, 2},
+        {{"frobnicate"}, 2},
+        {{"generate", file, "--years", "2"}, 2},                       // no --entries
+        {{"generate", file, "--years", "0", "--entries", "5"}, 2},     // out of range
+        {{"generate", file, "--years", "2", "--entries", "x"}, 2},
+        {{"generate", file, "--years", "2", "--entries", "5", "--colour", "red"}, 2},
+        {{"open", dir.filePath(QStringLiteral("missing.xml"))}, 1},
+        {{"roundtrip", dir.filePath(QStringLiteral("missing.xml")), file}, 1},
+        {{"open"}, 2},
+    };
+    for (const Case &c : cases) {
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(RunBenchTool(c.args, out, err), c.rc) << qPrintable(c.args.join(' '));
+        out.flush();
+        err.flush();
+        EXPECT_FALSE(outText.contains(QLatin1String("Time taken"))) << qPrintable(c.args.join(' '));
+        EXPECT_FALSE(errText.isEmpty()) << qPrintable(c.args.join(' '));
+    }
+    // Nothing was written by a refused generate.
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+} // namespace
