@@ -1,14 +1,18 @@
 #include "app/Composition.h"
 
 #include "app/Openers.h"
+#include "definitions/DefinitionLists.h"
 #include "entry/EntryHandlers.h"
 #include "mainwindow/Coinhrbr.h"
+#include "years/FileCommands.h"
 
 void InstallBindings()
 {
     InstallAppShell();
     Coinhrbr::SetBinder([](Coinhrbr &w) {
         BindEntryHandlers(w);
+        BindDefinitionHandlers(w);
+        BindYearHandlers(w);
         BindAppShell(w);
     });
 }

@@ -24,7 +24,9 @@ void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
 {
     App &app = TheApp();
     AppDebug(QStringLiteral("App.Open called."));
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends when its last window closes; switched on once a
+    // document window exists, so that the splash closing first is no last window.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     App_SetupNumberFormat();
     app.Prefs.getPrefs();
@@ -52,9 +54,10 @@ void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
 
     if (app.GetWindowCounter() >= 1) {
         AppDebug(QStringLiteral("App.Open finished normally."));
-        return;
+    } else {
+        AppDebug(QStringLiteral("App.Open finished by calling NewDocument."));
+        if (hooks.NewDocument)
+            hooks.NewDocument();
     }
-    AppDebug(QStringLiteral("App.Open finished by calling NewDocument."));
-    if (hooks.NewDocument)
-        hooks.NewDocument();
+    QApplication::setQuitOnLastWindowClosed(true);
 }
