@@ -270,8 +270,10 @@ public:
 
     // The enabling pass of this window (run before a menu shows, on
     // activation and after each change of the document): switches off every
-    // item that is not auto-enabled, lets the pass switch on what the document
-    // allows, and keeps every command without a handler off.
+    // item that is not auto-enabled, lets handlers.EnableMenuItems (the
+    // rules, bound from outside) switch on what the document allows and
+    // rebuild the Select Year submenu, and keeps every command without a
+    // handler off.
     virtual void Event_EnableMenuItems();
     // Asks for the enabling pass to run again (after years were read, a year
     // was created or cleared ...).

@@ -40,8 +40,11 @@ bool Coinhrbr::CommandBound(const QString &name) const
 bool Coinhrbr::DispatchMenu(const QString &name)
 {
     MenuItem *item = MenuItemNamed(name);
-    if (item && item->OwnAction)
-        return item->OwnAction();
+    if (item && item->OwnAction) {
+        // Copy: the action may rebuild the very submenu its item stands in.
+        const auto action = item->OwnAction;
+        return action();
+    }
     if (HasMenuHandler(name)) {
         // Copy: the handler may rebind or close the window.
         auto handler = m_menuHandlers[name];
@@ -59,7 +62,7 @@ bool Coinhrbr::DispatchMenu(const QString &name)
 
 void Coinhrbr::Event_EnableMenuItems()
 {
-    if (m_inEnabling)
+    if (m_inEnabling || !m_menuView)
         return;
     m_inEnabling = true;
     // Every item that is not auto-enabled starts switched off; the rules

@@ -97,25 +97,39 @@ QMenu *MenuBarView::menu(const QString &name) const
 void MenuBarView::sync(const std::function<bool(const QString &)> &isBound)
 {
     Menu &model = Menu::instance();
-    for (auto &[name, action] : m_actions) {
-        MenuItem *item = model.find(name);
-        if (!item)
-            continue;
-        if (item->isSeparator())
-            continue;
-        // Menu titles stay available: a menu opens whenever one of its entries
-        // may be chosen, and the entries carry the real state.
-        if (item->parentItem() == &model.bar()) {
-            action->setEnabled(true);
-            continue;
-        }
-        const bool container = item->hasChildren() || name == QLatin1String("FileSelect")
-                               || name == QLatin1String("FileImport")
-                               || name == QLatin1String("FileExport");
-        const bool bound = container || isBound(name);
-        action->setEnabled(item->Enabled && bound);
-    }
     rebuildYears();
+    // Children first: a submenu is available when its own flag is on and one
+    // of its entries can be chosen.
+    std::function<bool(MenuItem &)> walk = [&](MenuItem &item) -> bool {
+        bool anyOn = false;
+        for (int i = 0; i < item.Count(); ++i)
+            anyOn = walk(*item.Item(i)) || anyOn;
+        QAction *a = action(item.Name);
+        if (!a || item.isSeparator())
+            return false;
+        bool on;
+        if (item.parentItem() == &model.bar())
+            on = true;   // menu titles stay available; their entries carry the state
+        else if (item.Name == QLatin1String("FileSelect"))
+            on = item.Enabled && hasEnabledYear();
+        else if (item.hasChildren())
+            on = item.Enabled && anyOn;
+        else
+            on = item.Enabled && isBound(item.Name);
+        a->setEnabled(on);
+        return on;
+    };
+    for (int i = 0; i < model.bar().Count(); ++i)
+        walk(*model.bar().Item(i));
+}
+
+bool MenuBarView::hasEnabledYear() const
+{
+    if (QMenu *sub = menu(QStringLiteral("FileSelect")))
+        for (QAction *a : sub->actions())
+            if (a->isEnabled())
+                return true;
+    return false;
 }
 
 void MenuBarView::rebuildYears()
@@ -137,7 +151,9 @@ void MenuBarView::rebuildYears()
             for (int k = 0; sel && k < sel->Count(); ++k) {
                 MenuItem *y = sel->Item(k);
                 if (y->Text == text && y->Enabled && y->OwnAction) {
-                    y->OwnAction();
+                    // Copy: the action rebuilds this submenu, its own item included.
+                    const auto action = y->OwnAction;
+                    action();
                     return;
                 }
             }

@@ -39,6 +39,7 @@ private:
     void build(MenuItem &item, QMenu *into);
     void rebuildYears();
     void fillWindowMenu();
+    bool hasEnabledYear() const;
 
     QMenuBar *m_bar;
     std::function<void(const QString &)> m_onCommand;

@@ -230,3 +230,46 @@ TEST_F(MenuTest, CloseQueryCanKeepTheWindowOpen)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(closed, 1);
 }
+
+// An entry of the Select Year submenu whose action rebuilds the submenu (as
+// every redisplay's enabling pass does) runs to its end.
+TEST_F(MenuTest, YearEntryMayRebuildItsOwnSubmenu)
+{
+    auto w = openWindow(true);
+    MenuItem *select = w->FileSelect();
+    int ran = 0;
+    auto entry = std::make_unique<MenuItem>("SelectYear2006", "2006", "", false, MenuItemKind::SelectYear);
+    entry->Enabled = true;
+    const QString tail = "still here";
+    entry->OwnAction = [select, &ran, tail] {
+        while (select->Count() > 0)
+            select->Remove(select->Count() - 1);   // frees this very item
+        ran = tail.size();                         // captures must still be alive
+        return true;
+    };
+    select->Append(std::move(entry));
+    select->Enabled = true;
+    EXPECT_TRUE(w->DispatchMenu("SelectYear2006"));
+    EXPECT_EQ(ran, tail.size());
+    EXPECT_EQ(select->Count(), 0);
+}
+
+// A submenu parent is available only when its own flag is on and one of its
+// entries can be chosen.
+TEST_F(MenuTest, SubmenusFollowTheirEntries)
+{
+    auto w = openWindow(true);
+    w->handlers.EnableMenuItems = [](Coinhrbr &win) {
+        win.FileImport()->Enabled = true;
+        win.FileImportAcnts()->Enabled = true;
+    };
+    w->Event_EnableMenuItems();
+    EXPECT_FALSE(w->menuBarView()->action("FileImport")->isEnabled());   // nothing bound
+    w->AddMenuHandler("FileImportAcnts", [] { return false; });
+    w->Event_EnableMenuItems();
+    EXPECT_TRUE(w->menuBarView()->action("FileImport")->isEnabled());
+    EXPECT_TRUE(w->menuBarView()->action("FileImportAcnts")->isEnabled());
+    EXPECT_FALSE(w->menuBarView()->action("FileImportCats")->isEnabled());
+    EXPECT_FALSE(w->menuBarView()->action("FileExport")->isEnabled());
+    EXPECT_TRUE(w->menuBarView()->action("FileMenu")->isEnabled());   // titles stay available
+}
