@@ -1,7 +1,9 @@
 #include "years/FileCommands.h"
 
+#include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
@@ -15,32 +17,18 @@ namespace {
 
 DataFileWriters g_testWriters;
 
-// Until the document's own writers are bound, nothing is written and the
-// commands report that they did not save.
-bool DefaultWriteXML(Coinhrbr &)
-{
-    AppDebug(QStringLiteral("Method:writeXML has no writer."));
-    return false;
-}
-
-bool DefaultWriteFile(Coinhrbr &, const QFileInfo &)
-{
-    AppDebug(QStringLiteral("Method:writeFile has no writer."));
-    return false;
-}
-
 bool WriteOwnFile(Coinhrbr &w)
 {
     if (g_testWriters.writeXML)
         return g_testWriters.writeXML(w);
-    return DefaultWriteXML(w);
+    return writeXML(w);
 }
 
 bool WriteToFile(Coinhrbr &w, const QFileInfo &target)
 {
     if (g_testWriters.writeFile)
         return g_testWriters.writeFile(w, target);
-    return DefaultWriteFile(w, target);
+    return writeFile(w, target);
 }
 
 const QString kPrompt = QStringLiteral("Enter a filename");
@@ -156,9 +144,8 @@ bool _FileSaveAs_Action(Coinhrbr &w)
     w.NoData = false;
     w.WindowModified(QStringLiteral("All"), false);
     if (w.xmlData && w.DataT)
-        w.DataT->setText(QStringLiteral("Data Level %1.%2")
-                             .arg(w.xmlData->getMajorVersion())
-                             .arg(w.xmlData->getMinorVersion()));
+        w.DataT->setText(DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(),
+                                                          w.xmlData->getMinorVersion()));
     return true;
 }
 

@@ -1,0 +1,274 @@
+// Save, Save As and Backup on real data files, through the document's own
+// writers: what ends up on disk, what a reopened file holds, and what a write
+// that fails half-way (as on a full disk) leaves behind.
+#include "years/FileCommands.h"
+
+#include "app/core/App.h"
+#include "datafile/DocumentFileRules.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Fixture()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+           + QStringLiteral("/../datafile/fixtures/three_years.xml");
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+std::function<int(QDialog *)> Press(const QString &button)
+{
+    return [button](QDialog *d) {
+        auto *b = d->findChild<QPushButton *>(button + QStringLiteral("Button"));
+        EXPECT_NE(b, nullptr);
+        if (b)
+            b->click();
+        return d->result();
+    };
+}
+
+// Makes the next writes fail after some bytes for as long as it lives.
+struct FullDisk {
+    explicit FullDisk(qint64 afterBytes) { DocumentFileRules::SetWriteFailureForTests(afterBytes); }
+    ~FullDisk() { DocumentFileRules::SetWriteFailureForTests(-1); }
+};
+
+class SavingFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        debugging = TheApp().Debugging();
+        dataPath = Folder(QStringLiteral("Household.xml"));
+        ASSERT_TRUE(QFile::copy(Fixture(), dataPath));
+        QFile::setPermissions(dataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                            | QFile::ReadOther);
+    }
+    void TearDown() override
+    {
+        windows.clear();
+        for (const QFileInfo &f : QDir(folders.documents()).entryInfoList(QDir::Files))
+            SetLocked(f.absoluteFilePath(), false);
+        TheApp().SetDebugging(debugging);
+    }
+
+    QString Folder(const QString &name) const { return QDir(folders.documents()).filePath(name); }
+
+    // A window with `path` open as the openers open an XML data file.
+    Coinhrbr &Open(const QString &path)
+    {
+        windows.push_back(std::make_unique<Coinhrbr>());
+        Coinhrbr &w = *windows.back();
+        w.FileMode = QStringLiteral("XMLDocument");
+        w.Source = QStringLiteral("Files");
+        EXPECT_TRUE(OpenXMLFile(w, QFileInfo(path)));
+        ReadData(w, QFileInfo(path), true);
+        return w;
+    }
+
+    // The description of the first account of the file's final year, as a
+    // fresh window reads it.
+    QString FirstAccountIn(const QString &path)
+    {
+        Coinhrbr &w = Open(path);
+        return w.AccountCount > 0 ? w.Accounts[1].Description : QString();
+    }
+
+    static void Change(Coinhrbr &w, const QString &description)
+    {
+        w.Accounts[1].Description = description;
+        w.WindowModified(QStringLiteral("Data"), true);
+    }
+
+    ScopedTestFolders folders;
+    ScriptedInteraction ui;
+    std::vector<std::unique_ptr<Coinhrbr>> windows;
+    QString dataPath;
+    bool debugging = false;
+};
+
+TEST_F(SavingFilesTest, SaveWritesTheChangeIntoTheDataFile)
+{
+    Coinhrbr &w = Open(dataPath);
+    ASSERT_TRUE(IsLocked(dataPath));
+    ASSERT_TRUE(w.DataFileLocked);
+    Change(w, QStringLiteral("Changed by save"));
+
+    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(IsLocked(dataPath));
+    EXPECT_TRUE(w.DataFileLocked);
+    EXPECT_FALSE(w.DirtyData);
+    EXPECT_FALSE(w.DirtyXml);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+    EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Changed by save"));
+    // Every year of the file is still there.
+    EXPECT_EQ(windows.back()->FirstYear, 2005);
+    EXPECT_EQ(windows.back()->FinalYear, 2007);
+}
+
+TEST_F(SavingFilesTest, FirstSaveOfANewDocumentBindsAndHoldsTheChosenFile)
+{
+    windows.push_back(std::make_unique<Coinhrbr>());
+    Coinhrbr &w = *windows.back();
+    ReadData(w, QFileInfo(), false);
+    Bank b;
+    b.BankNo = 1;
+    b.Number = QStringLiteral("1");
+    b.Description = QStringLiteral("Cash");
+    w.AppendAccount(b);
+    w.Year = 2024;
+    w.StartMonth = 1;
+    w.WindowModified(QStringLiteral("Data"), true);
+    const QString target = Folder(QStringLiteral("Coinharbor Data.xml"));
+    ui.files.push_back(target);
+
+    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(target).absoluteFilePath());
+    EXPECT_TRUE(IsLocked(target));
+    EXPECT_TRUE(w.DataFileLocked);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(FirstAccountIn(target), QStringLiteral("Cash"));
+}
+
+// A write that fails half-way: the data file keeps every byte, stays held by
+// the window, the document stays changed and the user is told. The next save
+// that works writes the same changes.
+TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
+{
+    Coinhrbr &w = Open(dataPath);
+    const QByteArray before = ReadAll(dataPath);
+    Change(w, QStringLiteral("Not yet saved"));
+    {
+        FullDisk disk(1000);
+        EXPECT_FALSE(_FileSave_Action(w));
+    }
+    EXPECT_EQ(ReadAll(dataPath), before);
+    EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Household.xml"});
+    EXPECT_TRUE(IsLocked(dataPath));
+    EXPECT_TRUE(w.DataFileLocked);
+    EXPECT_TRUE(w.DirtyData);
+    EXPECT_TRUE(w.isWindowModified());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("txtOut is nil, filename is Household.xml")));
+
+    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Not yet saved"));
+}
+
+TEST_F(SavingFilesTest, SaveAsPutsTheChangesInTheNewFileOnly)
+{
+    Coinhrbr &w = Open(dataPath);
+    const QByteArray before = ReadAll(dataPath);
+    w.DataT->setText(QStringLiteral("No data loaded"));
+    Change(w, QStringLiteral("Only in the copy"));
+    const QString copy = Folder(QStringLiteral("Copy.xml"));
+    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+    ui.files.push_back(copy);
+
+    EXPECT_TRUE(_FileSaveAs_Action(w));
+    EXPECT_EQ(ReadAll(dataPath), before);
+    EXPECT_FALSE(IsLocked(dataPath));
+    EXPECT_TRUE(IsLocked(copy));
+    EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(copy).absoluteFilePath());
+    EXPECT_EQ(TitleText(&w), QStringLiteral("Copy.xml"));
+    EXPECT_EQ(w.MyTitle, QStringLiteral("Copy.xml"));
+    EXPECT_EQ(w.DataT->text(), QStringLiteral("Data Level 5.0"));
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(FirstAccountIn(copy), QStringLiteral("Only in the copy"));
+
+    // Saving again goes to the new file.
+    Change(w, QStringLiteral("Second change"));
+    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_EQ(ReadAll(dataPath), before);
+    EXPECT_EQ(FirstAccountIn(copy), QStringLiteral("Second change"));
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
+TEST_F(SavingFilesTest, SaveAsThatFailsHalfWayKeepsTheOldFile)
+{
+    Coinhrbr &w = Open(dataPath);
+    const QByteArray before = ReadAll(dataPath);
+    Change(w, QStringLiteral("Still changed"));
+    const QString copy = Folder(QStringLiteral("Copy.xml"));
+    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+    ui.files.push_back(copy);
+    {
+        FullDisk disk(500);
+        EXPECT_FALSE(_FileSaveAs_Action(w));
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(ReadAll(dataPath), before);
+    EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(dataPath).absoluteFilePath());
+    EXPECT_EQ(TitleText(&w), QStringLiteral("Household"));
+    EXPECT_EQ(w.MyTitle, QStringLiteral("Household"));
+    EXPECT_TRUE(w.DirtyData);
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_EQ(ui.messages.size(), 1);
+
+    // Still bound to the old file: the next save writes the changes there.
+    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(IsLocked(dataPath));
+    EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Still changed"));
+}
+
+TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
+{
+    Coinhrbr &w = Open(dataPath);
+    const QByteArray before = ReadAll(dataPath);
+    Change(w, QStringLiteral("In the backup"));
+    const QString backup = Folder(QStringLiteral("Backup.xml"));
+    ui.files.push_back(backup);
+
+    EXPECT_TRUE(_FileBackupTo_Action(w));
+    EXPECT_EQ(ReadAll(dataPath), before);
+    EXPECT_TRUE(IsLocked(dataPath));
+    EXPECT_FALSE(IsLocked(backup));
+    EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(dataPath).absoluteFilePath());
+    EXPECT_EQ(TitleText(&w), QStringLiteral("Household"));
+    EXPECT_TRUE(w.DirtyData);
+    EXPECT_TRUE(w.DirtyXml);
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_EQ(FirstAccountIn(backup), QStringLiteral("In the backup"));
+
+    // A backup onto a file another window holds is refused by the writer.
+    const QByteArray backupBytes = ReadAll(backup);
+    ASSERT_TRUE(SetLocked(backup, true));
+    ui.files.push_back(backup);
+    EXPECT_FALSE(_FileBackupTo_Action(w));
+    EXPECT_EQ(ui.messages,
+              QStringList{"Sorry, file is read-only. It could be already open."});
+    EXPECT_EQ(ReadAll(backup), backupBytes);
+
+    // A backup that fails half-way keeps the earlier backup whole.
+    ASSERT_TRUE(SetLocked(backup, false));
+    Change(w, QStringLiteral("Never in the backup"));
+    ui.files.push_back(backup);
+    {
+        FullDisk disk(800);
+        EXPECT_FALSE(_FileBackupTo_Action(w));
+    }
+    EXPECT_EQ(ReadAll(backup), backupBytes);
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
+} // namespace
