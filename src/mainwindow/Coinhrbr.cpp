@@ -381,6 +381,17 @@ void Coinhrbr::CreateControls()
         });
     }
     applyDecimalSymbol();
+
+    // Keyboard focus runs panel by panel in the order of the design's tables.
+    const QList<QWidget *> focusOrder = {
+        MainTabPanel->tabBar(), CatListBox, AccountListBox, NewAcButton, EditAcButton,
+        NewCatButton, EditCatButton, DelAcButton, DelCatButton, PrintSumA, PrintSumB,
+        ViewTabPanel->tabBar(), TransListBox, DeleteTrans, EditTrans, AccountMenu, NewTrans,
+        InitialField, FinalField, PrintTrans, CatTMenu, CatMMenu, CatTListBox, EditCM, PrintCM,
+        MonthMenu, PrintMV, MonthLB, YTotalField, MTotalField, BTotalField, YAvField, CategoryMenu,
+        PrintCV, CatTabPanel->tabBar(), YTDField, AveField, TotField, CategoryLB, CatScrollBar};
+    for (int i = 0; i + 1 < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i], focusOrder[i + 1]);
 }
 
 void Coinhrbr::applyDecimalSymbol()

@@ -231,3 +231,23 @@ TEST_F(FrameTest, BalanceFieldsCopyTheirTextOnDoubleClick)
     w->FinalField_DoubleClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "($7.00)");
 }
+
+// Focus goes from control to control in the order of the design; the lines,
+// the canvas, the triangle and the Back button never take it.
+TEST_F(FrameTest, KeyboardFocusOrder)
+{
+    auto w = openWindow(true);
+    auto next = [](QWidget *from) {
+        QWidget *n = from->nextInFocusChain();
+        while (n && n->focusPolicy() == Qt::NoFocus)
+            n = n->nextInFocusChain();
+        return n;
+    };
+    EXPECT_EQ(next(w->CatListBox), w->AccountListBox);
+    EXPECT_EQ(next(w->PrintSumB), w->ViewTabPanel->tabBar());
+    EXPECT_EQ(next(w->AccountMenu), w->NewTrans);
+    EXPECT_EQ(next(w->PrintCV), w->CatTabPanel->tabBar());
+    for (QWidget *c : {static_cast<QWidget *>(w->HLine4), static_cast<QWidget *>(w->CatCanvas),
+                       static_cast<QWidget *>(w->ScreenTriangle), static_cast<QWidget *>(w->BackButton)})
+        EXPECT_EQ(c->focusPolicy(), Qt::NoFocus) << c->objectName().toStdString();
+}
