@@ -215,6 +215,16 @@ void TransactionEdit::CloseButton1_Action()
     close();
 }
 
+void TransactionEdit::reject()
+{
+    // QDialog's close event rejects the dialog: then only hide it.
+    if (m_inCloseEvent) {
+        QDialog::reject();
+        return;
+    }
+    CloseButton1_Action();
+}
+
 void TransactionEdit::Event_Close()
 {
     if (Parent)
@@ -233,7 +243,9 @@ void TransactionEdit::closeEvent(QCloseEvent *event)
         m_closed = true;
         Event_Close();
     }
+    m_inCloseEvent = true;
     QDialog::closeEvent(event);
+    m_inCloseEvent = false;
 }
 
 void TransactionEdit::showEvent(QShowEvent *event)

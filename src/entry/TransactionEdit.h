@@ -60,6 +60,9 @@ public:
     // Loads the entry at Parent->TransIndex.
     void Initialise();
 
+    // Escape closes the sheet as its Close button does: nothing is saved.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -68,6 +71,7 @@ private:
     void CreateControls();
     bool m_closed = false;
     bool m_opened = false;
+    bool m_inCloseEvent = false;
 };
 
 // Opens the edit sheet on the entry at ledger position transIndex (the register

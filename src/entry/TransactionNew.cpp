@@ -600,6 +600,16 @@ void TransactionNew::TNCloseButton_Action()
     close();
 }
 
+void TransactionNew::reject()
+{
+    // QDialog's close event rejects the dialog: then only hide it.
+    if (m_inCloseEvent) {
+        QDialog::reject();
+        return;
+    }
+    TNCloseButton_Action();
+}
+
 void TransactionNew::Event_Close()
 {
     if (!NewMonth && Parent)
@@ -609,7 +619,9 @@ void TransactionNew::Event_Close()
 void TransactionNew::closeEvent(QCloseEvent *event)
 {
     Event_Close();
+    m_inCloseEvent = true;
     QDialog::closeEvent(event);
+    m_inCloseEvent = false;
 }
 
 // ---------------------------------------------------------------- opening

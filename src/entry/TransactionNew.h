@@ -112,6 +112,9 @@ public:
 
     bool splitMode() const;
 
+    // Escape closes the sheet as its Close button does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -130,6 +133,7 @@ private:
     void insertEntry(const Transaction &t);
     void followUp();
     void setSplitControlsVisible(bool split);
+    bool m_inCloseEvent = false;
 };
 
 // The New button of the register: opens the entry sheet on the window, unless

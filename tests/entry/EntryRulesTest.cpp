@@ -3,6 +3,7 @@
 #include "entry/EntryRules.h"
 
 #include "core/CCNumberFormat.h"
+#include "document/RegisterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -509,8 +510,7 @@ TEST_F(LedgerFixture, EditIntoJanuaryOfAJulyYearTakesTheNextCalendarYearAndRaise
 
 // ---------------------------------------------------------------- drag
 
-// An independent reading of the register builder: the cells a drag must keep
-// true, for a fresh fill of the register with filter key k.
+// The register's cells as the list holds them.
 struct RowTable : RegisterCells {
     QVector<QStringList> rows;
     QString cell(int r, int c) const override { return rows.value(r).value(c); }
@@ -523,37 +523,24 @@ struct RowTable : RegisterCells {
     void move(int from, int to) { rows.move(from, to); }
 };
 
-RowTable freshRegister(const CoinhrbrData &doc, int k, QString *initial)
+// A fresh fill of the register of the account at position `menuIndex` (0: all
+// accounts), as the document's register builder makes it; *initial gets the
+// start balance's storage text that the fill leaves in the document.
+RowTable freshRegister(const CoinhrbrData &doc, int menuIndex, QString *initial)
 {
-    Money b;
-    for (int i = 1; i <= doc.AccountCount; ++i) {
-        if (k == 0 || doc.Accounts[i].BankNo == k)
-            b.Add(doc.Accounts[i].Initial);
-    }
-    *initial = b.SaveValue();
+    const AccountRegister reg = BuildRegister(doc, menuIndex, false);
+    *initial = reg.InitialMoneyText;
     RowTable table;
-    for (int i = 1; i <= doc.EntryCount; ++i) {
-        const Transaction &t = doc.Ledger[i];
-        if (k != 0 && t.AccountNo != k && !(t.Transfer && t.ToAccount == k))
-            continue;
-        ApplyBalanceStep(b, t, k);
-        QStringList row(13);
-        row[ColDate] = doc.SetDate(t.Day, t.Month, t.Year);
-        row[2] = t.Description;
-        row[ColBalance] = b.FormatValue(true);
-        row[ColIndex] = QString::number(i);
-        row[ColDateKey] = CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day);
-        row[ColMonth] = QString::number(t.Month);
-        row[ColBalanceText] = b.SaveValue();
-        table.rows.append(row);
-    }
+    for (const RegisterRow &row : reg.Rows)
+        table.rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
     return table;
 }
 
 class DragTest : public LedgerFixture {
 protected:
-    // Drags row `from` to `to` in the register of key k and checks that the
-    // rewritten rows equal a fresh build.
+    // Drags row `from` to `to` in the register of key k (the accounts stand at
+    // the positions of their keys) and checks that the rewritten rows equal a
+    // fresh build.
     void dragAndCompare(int k, int from, int to)
     {
         RowTable rows = freshRegister(doc, k, &doc.Initial);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,10 +51,14 @@ private:
     CCNumberFormat m_saved;
 };
 
+// Lets the event loop run what is pending: deferred redisplays and the
+// deletion of closed sheets.
 void settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class SheetTest : public ::testing::Test {
@@ -347,6 +352,30 @@ TEST_F(SheetTest, ASplitPartRefusesATransferCategory)
     EXPECT_EQ(w->EntryCount, 0);
 }
 
+TEST_F(SheetTest, DuringAConsistencyScanTheRedisplayOnlyLogs)
+{
+    TransactionNew *s = openNew();
+    enter(s, "3", "8", "before", 0, "1");
+    settle();
+    ASSERT_EQ(w->TransListBox->rowCount(), 1);
+    w->SkipTransactionDisplay = true;
+    enter(s, "4", "8", "during", 0, "1");
+    settle();
+    EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called(skip) by Threader.")), 1);
+    EXPECT_EQ(w->TransListBox->rowCount(), 1);
+    EXPECT_EQ(w->EntryCount, 2);
+}
+
+TEST_F(SheetTest, EscapeClosesTheSheetLikeItsCloseButton)
+{
+    TransactionNew *s = openNew();
+    QTest::keyClick(s, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(w->NewTransScreen);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+    EXPECT_EQ(w->findChild<TransactionNew *>(), nullptr);
+}
+
 // ---------------------------------------------------------------- balance warning
 
 TEST_F(SheetTest, AnEarlierYearAsksBeforeAddingAndNoSavesNothing)
@@ -398,6 +427,14 @@ TEST_F(SheetTest, TheWarningPlacesItselfAndReturnAnswersYes)
         b.reject();   // closing it unanswered refuses
         EXPECT_EQ(b.Button, QStringLiteral("No"));
     }
+    BalanceW b(w.get());
+    b.Initialise();
+    b.show();
+    settle();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&b, &press);
+    EXPECT_EQ(b.Button, QStringLiteral("Yes"));
+    EXPECT_FALSE(b.isVisible());
 }
 
 // ---------------------------------------------------------------- new month
@@ -648,6 +685,30 @@ TEST_F(RegisterTest, InAnEarlierYearACategoryChangeAsksButADescriptionDoesNot)
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - Edit Transaction"));
     e->CloseButton1->click();
+}
+
+TEST_F(RegisterTest, AnEditIntoANewMonthOffersTheAutomaticsInsteadOfRedisplaying)
+{
+    int opened = 0;
+    SetDueAutomaticsOpener([&](Coinhrbr &doc) {
+        ++opened;
+        EXPECT_EQ(TitleText(&doc), QStringLiteral("Coinharbor - Automatic Transactions"));
+        return true;   // its own buttons redisplay
+    });
+    w->AppendAutomatic(Automatic{});
+    w->JumpFromPanel = true;
+    TransactionEdit *e = editRow(2);
+    e->MonthField->setText(QStringLiteral("10"));   // fiscal month 4, beyond Months 2
+    e->SaveButton->click();
+    settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w->Months, 4);
+    EXPECT_FALSE(w->AutoAll);
+    EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called by TransEditSave.")), 0);
+    EXPECT_EQ(w->findChild<TransactionEdit *>(), nullptr);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+    EXPECT_EQ(w->Ledger[3].Month, 10);
+    EXPECT_TRUE(w->ClearCMMenus || !w->JumpFromPanel);   // asked for the summary views' reset
 }
 
 TEST_F(RegisterTest, DeletingAnEntryMakesTheBalancesFollow)
