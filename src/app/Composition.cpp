@@ -4,12 +4,14 @@
 #include "definitions/DefinitionLists.h"
 #include "entry/EntryHandlers.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/CommandEnablingPass.h"
 #include "years/FileCommands.h"
 
 void InstallBindings()
 {
     InstallAppShell();
     Coinhrbr::SetBinder([](Coinhrbr &w) {
+        BindCommandEnabling(w);
         BindEntryHandlers(w);
         BindDefinitionHandlers(w);
         BindYearHandlers(w);

@@ -604,3 +604,31 @@ TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(TheApp().CloseReply.isEmpty());
 }
+
+TEST_F(Closing, QuitAsksEachChangedDocumentAndCancelStopsIt)
+{
+    Coinhrbr *first = openDocument();
+    first->WindowModified("Data", true);
+    Coinhrbr *second = NewMainWindow();
+    TheApp().AddWindow(second, "Second");
+    second->show();
+    second->MyTitle = "Second";
+    second->ReadOnly = true;
+    second->NoData = true;
+    second->WindowModified("Data", true);
+
+    // "No" on the first, "Cancel" on the second: the quit stops with it open.
+    ui.dialogScripts.push_back(press("No"));
+    ui.dialogScripts.push_back(press("Cancel"));
+    EXPECT_FALSE(TheApp().CloseAllForQuit());
+    EXPECT_EQ(ui.dialogs.size(), 2);
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{second});
+    EXPECT_TRUE(second->DirtyData);
+    EXPECT_FALSE(IsLocked(path));
+
+    // Asked again, "No": everything closes and the last window asks to quit.
+    ui.dialogScripts.push_back(press("No"));
+    EXPECT_TRUE(TheApp().CloseAllForQuit());
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+    EXPECT_EQ(quits, 1);
+}

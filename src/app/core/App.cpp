@@ -263,6 +263,18 @@ void App::FillWindowMenu(QMenu *menu) const
     }
 }
 
+bool App::CloseAllForQuit()
+{
+    // Every document window gets its close query; one that keeps itself open
+    // (Cancel, or a save that failed) stops the quit with the rest still open.
+    for (QWidget *w : Windows()) {
+        if (w && w->isVisible() && !w->close())
+            return false;
+    }
+    // A hidden registered window has no one to ask; it goes with the program.
+    return true;
+}
+
 void App::QuitApplication()
 {
     if (m_quitScheduled)
@@ -271,14 +283,10 @@ void App::QuitApplication()
     m_quitting = true;
     // Leave the current event first: a window may be in the middle of closing.
     QTimer::singleShot(0, qApp, [this] {
-        // Every window gets its close query; a document that keeps itself open
-        // (Cancel) stops the quit.
-        for (QWidget *w : Windows()) {
-            if (w && !w->close()) {
-                m_quitting = false;
-                m_quitScheduled = false;
-                return;
-            }
+        if (!CloseAllForQuit()) {
+            m_quitting = false;
+            m_quitScheduled = false;
+            return;
         }
         QApplication::closeAllWindows();
         QCoreApplication::quit();

@@ -124,6 +124,8 @@ public:
     // Quits as the platform's quit does: every document window gets its close
     // query, a Cancel stops the quit; then the event loop ends.
     void QuitApplication();
+    // The closing half of a quit: true when every document window closed.
+    bool CloseAllForQuit();
     bool Quitting() const { return m_quitting; }
     // The application's close event at quit: writes the preferences when they changed.
     void Event_Close();
