@@ -632,3 +632,20 @@ TEST_F(Closing, QuitAsksEachChangedDocumentAndCancelStopsIt)
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
     EXPECT_EQ(quits, 1);
 }
+
+TEST_F(Openers, FilesDroppedOnAWindowOpenLikeHandedOverOnes)
+{
+    Coinhrbr *w = otherDocument();
+    ASSERT_TRUE(w->handlers.FilesDropped);
+    QTemporaryDir dir;
+    const QString a = write("A.xml", validXml(), QDir(dir.path()));
+    const QString b = write("B.xml", validXml(), QDir(dir.path()));
+    w->handlers.FilesDropped({a, b});
+    ASSERT_EQ(TheApp().GetWindowCounter(), 3);
+    EXPECT_EQ(qobject_cast<Coinhrbr *>(TheApp().WindowAt(1))->DataFileInfo.filePath(), a);
+    EXPECT_EQ(qobject_cast<Coinhrbr *>(TheApp().WindowAt(2))->DataFileInfo.filePath(), b);
+    QStringList menu;
+    for (const WindowMenuItem &item : TheApp().WindowMenuItems())
+        menu << item.Text;
+    EXPECT_EQ(menu, (QStringList{"Other", "A", "B"}));
+}
