@@ -1,0 +1,29 @@
+#include "datafile/YearSelection.h"
+
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+
+bool SelectYear(CoinhrbrData &doc, int year)
+{
+    if (!doc.xmlData || !doc.xmlData->YearsHeld().contains(year))
+        return false;
+    // The changes of the year shown go into the data file in memory, with or
+    // without a file on disk, so switching years never loses them; Save
+    // writes them out.
+    if (doc.DirtyData) {
+        doc.CalculateBalances();
+        doc.xmlData->saveYear(doc, doc.Year, doc.StartMonth, false);
+        doc.WindowModified(QStringLiteral("XML"), true);
+        doc.WindowModified(QStringLiteral("Data"), false);
+    }
+    doc.ClearAllEntries();
+    // A year without entries must not inherit the month reached in the year
+    // shown before.
+    doc.Months = 0;
+    doc.Year = year;
+    doc.xmlData->getYear(doc, year);
+    doc.LoadAccounts();
+    doc.LoadCategories();
+    doc.LoadTransactions();
+    return true;
+}

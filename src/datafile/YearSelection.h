@@ -1,0 +1,10 @@
+#pragma once
+// Switching a document to another year of its data file.
+
+class CoinhrbrData;
+
+// Puts the year shown into the data file in memory when its records changed,
+// empties the document, loads `year` and refills the lists. The data file on
+// disk is written only by Save. Returns false (and changes nothing) when the
+// document holds no data file in memory or the file does not hold that year.
+bool SelectYear(CoinhrbrData &doc, int year);
