@@ -168,7 +168,7 @@ public:
 private:
     const QPair<QString, QString> &dated(const Transaction &t)
     {
-        if (t.Year == m_lastYear && t.Month == m_lastMonth && t.Day == m_lastDay)
+        if (m_last && t.Year == m_lastYear && t.Month == m_lastMonth && t.Day == m_lastDay)
             return *m_last;
         auto it = m_datesSeen.find({t.Year, t.Month, t.Day});
         if (it == m_datesSeen.end())

@@ -260,3 +260,20 @@ TEST_F(RegisterTest, DefinitionListsAndPopup)
 }
 
 } // namespace
+
+// A damaged entry with no date at all still gets a row instead of a crash.
+TEST_F(RegisterTest, EntryWithoutADateFillsItsRow)
+{
+    AddAccount(1, "111", "0.00");
+    AddCategory(1, "Food", true, false);
+    Transaction t;
+    t.Description = QStringLiteral("no date");
+    t.AccountNo = 1;
+    t.Expense = true;
+    t.Amount = Money::fromText(QStringLiteral("2.00"));
+    doc.AppendLedgerEntry(t);
+    const AccountRegister reg = BuildRegister(doc, 0, false);
+    ASSERT_EQ(reg.Rows.size(), 1);
+    EXPECT_EQ(reg.Rows[0].Cells[2], QStringLiteral("no date"));
+    EXPECT_EQ(reg.Rows[0].Cells[9], CoinhrbrData::DateKeyText(0, 0, 0));
+}
