@@ -243,6 +243,14 @@ TEST_F(FileCommandsTest, SaveOfAVanishedFileShowsTheOpenError)
     EXPECT_FALSE(QFileInfo::exists(dataPath));
     EXPECT_EQ(disk.xmlWrites, 0);
     ExpectStillChanged();
+    EXPECT_TRUE(w->DataFileLocked) << "the window still counts the file as its own";
+
+    // Once the file is back, the next save writes it and holds it again.
+    WriteAll(dataPath, oldBytes);
+    EXPECT_TRUE(_FileSave_Action(*w));
+    EXPECT_EQ(ReadAll(dataPath), disk.content);
+    EXPECT_TRUE(IsLocked(dataPath));
+    EXPECT_FALSE(w->isWindowModified());
 }
 
 // A write that fails part-way leaves the old file byte for byte, held by this
