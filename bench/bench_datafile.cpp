@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kFirstYear = 2001;
@@ -137,6 +139,35 @@ void BM_SaveFinalYear(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_SaveFinalYear)->Unit(benchmark::kMillisecond);
+
+// The first save after opening: the text of every other year is produced
+// from the parsed file once, then kept.
+void BM_FirstSaveAfterOpen(benchmark::State &state)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    std::unique_ptr<CoinhrbrData> doc;
+    std::unique_ptr<xmlDataDocument> xml;
+    for (auto _ : state) {
+        state.PauseTiming();
+        xml.reset();
+        doc = std::make_unique<CoinhrbrData>();
+        xml = std::make_unique<xmlDataDocument>(doc.get());
+        xml->openXMLText(twentyYearFile());
+        doc->StartMonth = xml->getStartMonth();
+        const int year = xml->getFinalYear();
+        xml->getYear(year);
+        doc->Year = year;
+        state.ResumeTiming();
+        doc->CalculateBalances();
+        xml->saveYear(year, doc->StartMonth, false);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !xml->writeOutput(file) || !file.commit())
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_FirstSaveAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same year put back and the text produced in memory as one string.
 void BM_SaveFinalYearToText(benchmark::State &state)

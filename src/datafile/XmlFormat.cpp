@@ -76,8 +76,9 @@ bool isXmlChar(char32_t c)
 // Builds one record element and, when asked, its laid-out line in step.
 class RecordWriter {
 public:
-    RecordWriter(QDomDocument &doc, const QString &tag, QString *line)
-        : m_element(doc.createElement(tag)), m_line(line)
+    // doc null: the line only.
+    RecordWriter(QDomDocument *doc, const QString &tag, QString *line)
+        : m_element(doc ? doc->createElement(tag) : QDomElement()), m_line(line)
     {
         if (m_line) {
             *m_line += QLatin1Char('<');
@@ -86,7 +87,8 @@ public:
     }
     void attr(const QString &name, const QString &value)
     {
-        m_element.setAttribute(name, value);
+        if (!m_element.isNull())
+            m_element.setAttribute(name, value);
         if (m_line)
             appendAttribute(*m_line, name, value);
     }
@@ -167,7 +169,7 @@ QString xmlSafe(const QString &text)
 
 // ---- Records to elements -----------------------------------------------------------
 
-QDomElement accountElement(QDomDocument &doc, const Bank &b, bool nextYear, QString *line)
+static QDomElement accountElementImpl(QDomDocument *doc, const Bank &b, bool nextYear, QString *line)
 {
     RecordWriter w(doc, QStringLiteral("Account"), line);
     w.attr(QStringLiteral("Desc"), xmlSafe(b.Description));
@@ -178,7 +180,7 @@ QDomElement accountElement(QDomDocument &doc, const Bank &b, bool nextYear, QStr
     return w.finish();
 }
 
-QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line)
+static QDomElement categoryElementImpl(QDomDocument *doc, const Category &c, QString *line)
 {
     RecordWriter w(doc, QStringLiteral("Category"), line);
     w.attr(QStringLiteral("Desc"), xmlSafe(c.Description));
@@ -191,7 +193,7 @@ QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line)
     return w.finish();
 }
 
-QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line)
+static QDomElement automaticElementImpl(QDomDocument *doc, const Automatic &a, QString *line)
 {
     RecordWriter w(doc, QStringLiteral("Automatic"), line);
     w.attr(QStringLiteral("Name"), xmlSafe(a.Name));
@@ -203,7 +205,7 @@ QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *lin
     return w.finish();
 }
 
-QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line)
+static QDomElement fastcodeElementImpl(QDomDocument *doc, const FastCode &f, QString *line)
 {
     RecordWriter w(doc, QStringLiteral("Fastcode"), line);
     w.attr(QStringLiteral("Name"), xmlSafe(f.Name));
@@ -212,7 +214,7 @@ QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line)
     return w.finish();
 }
 
-QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line)
+static QDomElement transactionElementImpl(QDomDocument *doc, const Transaction &t, QString *line)
 {
     RecordWriter w(doc, QStringLiteral("Transaction"), line);
     w.attr(QStringLiteral("Desc"), xmlSafe(t.Description));
@@ -227,6 +229,47 @@ QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString 
     w.attr(QStringLiteral("Tick"), boolText(t.OKTick));
     w.attr(QStringLiteral("Omit"), boolText(t.Omit));
     return w.finish();
+}
+
+QDomElement accountElement(QDomDocument &doc, const Bank &b, bool nextYear, QString *line)
+{
+    return accountElementImpl(&doc, b, nextYear, line);
+}
+QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line)
+{
+    return categoryElementImpl(&doc, c, line);
+}
+QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line)
+{
+    return automaticElementImpl(&doc, a, line);
+}
+QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line)
+{
+    return fastcodeElementImpl(&doc, f, line);
+}
+QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line)
+{
+    return transactionElementImpl(&doc, t, line);
+}
+void appendAccountLine(QString &line, const Bank &b, bool nextYear)
+{
+    accountElementImpl(nullptr, b, nextYear, &line);
+}
+void appendCategoryLine(QString &line, const Category &c)
+{
+    categoryElementImpl(nullptr, c, &line);
+}
+void appendAutomaticLine(QString &line, const Automatic &a)
+{
+    automaticElementImpl(nullptr, a, &line);
+}
+void appendFastcodeLine(QString &line, const FastCode &f)
+{
+    fastcodeElementImpl(nullptr, f, &line);
+}
+void appendTransactionLine(QString &line, const Transaction &t)
+{
+    transactionElementImpl(nullptr, t, &line);
 }
 
 // ---- Elements to records --------------------------------------------------------------
@@ -342,16 +385,32 @@ void appendEscapedText(QString &out, const QString &value)
     out.append(p + start, n - start);
 }
 
-void appendElement(QString &out, const QDomElement &e)
+namespace {
+
+bool breakBefore(const QString &tag)
+{
+    for (const char *p : {"Year", "Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"}) {
+        if (tag.startsWith(QLatin1String(p)))
+            return true;
+    }
+    return false;
+}
+
+// laidOut: the line breaks of layout() are put in as the text is written;
+// markup never occurs unescaped inside values, so that gives the same text.
+void writeElement(QString &out, const QDomElement &e, bool laidOut)
 {
     const QString tag = e.tagName();
+    if (laidOut && breakBefore(tag))
+        out += eol();
     out += QLatin1Char('<');
     out += tag;
 
     const QDomNamedNodeMap attrs = e.attributes();
     const int total = attrs.count();
     int written = 0;
-    for (const QString &name : attrOrderFor(tag)) {
+    const QStringList &known = attrOrderFor(tag);
+    for (const QString &name : known) {
         const QDomNode a = attrs.namedItem(name);
         if (a.isNull())
             continue;
@@ -360,7 +419,6 @@ void appendElement(QString &out, const QDomElement &e)
     }
     if (written < total) {
         // Attributes the program does not know: keep them, in a fixed order.
-        const QStringList &known = attrOrderFor(tag);
         QList<QPair<QString, QString>> extra;
         for (int i = 0; i < total; ++i) {
             const QDomNode a = attrs.item(i);
@@ -375,23 +433,39 @@ void appendElement(QString &out, const QDomElement &e)
     QDomNode child = e.firstChild();
     if (child.isNull()) {
         out += QLatin1String("/>");
+        if (laidOut)
+            out += eol();
         return;
     }
     out += QLatin1Char('>');
     for (; !child.isNull(); child = child.nextSibling()) {
         if (child.isElement()) {
-            appendElement(out, child.toElement());
+            writeElement(out, child.toElement(), laidOut);
         } else if (child.isText() || child.isCDATASection()) {
             appendEscapedText(out, child.nodeValue());
         } else if (child.isComment()) {
             out += QLatin1String("<!--");
-            out += child.nodeValue();
+            out += laidOut ? layout(child.nodeValue()) : child.nodeValue();
             out += QLatin1String("-->");
         }
     }
     out += QLatin1String("</");
     out += tag;
     out += QLatin1Char('>');
+    if (laidOut && tag == QLatin1String("Year"))
+        out += eol();
+}
+
+}  // namespace
+
+void appendElement(QString &out, const QDomElement &e)
+{
+    writeElement(out, e, false);
+}
+
+void appendLaidOut(QString &out, const QDomElement &e)
+{
+    writeElement(out, e, true);
 }
 
 QString layout(QString text)

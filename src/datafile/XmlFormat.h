@@ -41,6 +41,12 @@ QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line 
 QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line = nullptr);
 QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line = nullptr);
 QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line = nullptr);
+// The laid-out line alone, without an element.
+void appendAccountLine(QString &line, const Bank &b, bool nextYear = false);
+void appendCategoryLine(QString &line, const Category &c);
+void appendAutomaticLine(QString &line, const Automatic &a);
+void appendFastcodeLine(QString &line, const FastCode &f);
+void appendTransactionLine(QString &line, const Transaction &t);
 
 // ---- Elements to records ----------------------------------------------------------
 // Fields without an attribute keep a new record's value. Transaction.Year is
@@ -72,6 +78,9 @@ void appendElement(QString &out, const QDomElement &e);
 // at tag boundaries, and pieces laid out one by one give the same text as the
 // whole laid out at once.
 QString layout(QString compact);
+
+// layout(appendElement(e)) in one pass.
+void appendLaidOut(QString &out, const QDomElement &e);
 
 inline const QString &eol()
 {

@@ -105,6 +105,10 @@ bool xmlDataDocument::checkParsed(const QString &)
         message(startMonthRefused(StartMonth));
         return false;
     }
+    // The text of every year is made now, while the file is being opened, so
+    // that every save, the first one included, writes only what changed.
+    for (int i = 0; i < m_children.size(); ++i)
+        ensureChildText(i);
     return true;
 }
 
@@ -116,7 +120,10 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
         message(QStringLiteral("Not a Coinhabor XML file"));
         return false;
     }
-    const QList<QDomElement> children = elementChildren(root);
+    // The document held here may have years that were saved and not yet
+    // built as elements (see saveYear); their lists agree with their counts.
+    const bool own = doc == inputDoc && root == inputDoc.documentElement();
+    const QList<QDomElement> children = own ? m_children : elementChildren(root);
     const int n = int(children.size());
     if (n <= 1) {
         message(QStringLiteral("No year data included"));
@@ -153,6 +160,8 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
         if (y != expected)
             message(QStringLiteral("Year %1 is missing").arg(expected));
 
+        if (own && m_unbuilt[i])
+            continue;
         int counts[5] = {-1, -1, -1, -1, -1};
         for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             const QString name = e.tagName();
@@ -222,6 +231,8 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         }
         return;
     }
+
+    yearElement = built(indexOfChild(yearElement));
 
     const int fileStart = StartMonth;
     const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
@@ -313,8 +324,10 @@ QDomElement xmlDataDocument::buildGlobal(int minor, int major, int first, int fi
 
 QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QString &text)
 {
-    QDomDocument &d = inputDoc;
-    QDomElement y = d.createElement(QStringLiteral("Year"));
+    // Only the Year element itself, with its attributes, goes into the
+    // document now; its lists are written as text and become elements when
+    // something reads them (built()). Saving so costs the text alone.
+    QDomElement y = inputDoc.createElement(QStringLiteral("Year"));
     const int entries = following ? 0 : doc.EntryCount;
     text.reserve(256 + 160 * (doc.AccountCount + doc.CategoryCount + doc.AutomaticCount + doc.FastCodeCount + entries));
     text += eol();
@@ -334,37 +347,55 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
 
     // A list with records: "\n<Name>" + one line per record + "</Name>";
     // an empty list: "\n<Name/>\n" (the layout rules applied to compact text).
-    auto list = [&](const QString &name, int count, auto &&record) {
-        QDomElement e = d.createElement(name);
+    auto list = [&](const char *name, int count, auto &&record) {
         text += eol();
         text += QLatin1Char('<');
-        text += name;
+        text += QLatin1String(name);
         if (count == 0) {
             text += QLatin1String("/>");
             text += eol();
-        } else {
-            text += QLatin1Char('>');
-            for (int i = 1; i <= count; ++i)
-                e.appendChild(record(i));
-            text += QLatin1String("</");
-            text += name;
-            text += QLatin1Char('>');
+            return;
         }
-        y.appendChild(e);
+        text += QLatin1Char('>');
+        for (int i = 1; i <= count; ++i)
+            record(i);
+        text += QLatin1String("</");
+        text += QLatin1String(name);
+        text += QLatin1Char('>');
     };
-    list(QStringLiteral("Accounts"), doc.AccountCount,
-         [&](int i) { return accountElement(d, doc.Accounts[i], following, &text); });
-    list(QStringLiteral("Categories"), doc.CategoryCount,
-         [&](int i) { return categoryElement(d, doc.Categories[i], &text); });
-    list(QStringLiteral("Automatics"), doc.AutomaticCount,
-         [&](int i) { return automaticElement(d, doc.Automatics[i], &text); });
-    list(QStringLiteral("Fastcodes"), doc.FastCodeCount,
-         [&](int i) { return fastcodeElement(d, doc.FastCodes[i], &text); });
-    list(QStringLiteral("Transactions"), entries,
-         [&](int i) { return transactionElement(d, doc.Ledger[i], &text); });
+    list("Accounts", doc.AccountCount, [&](int i) { appendAccountLine(text, doc.Accounts[i], following); });
+    list("Categories", doc.CategoryCount, [&](int i) { appendCategoryLine(text, doc.Categories[i]); });
+    list("Automatics", doc.AutomaticCount, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
+    list("Fastcodes", doc.FastCodeCount, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
+    list("Transactions", entries, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
     text += QLatin1String("</Year>");
     text += eol();
     return y;
+}
+
+QDomElement xmlDataDocument::built(int index)
+{
+    if (index < 0 || index >= m_children.size() || !m_unbuilt[index])
+        return index >= 0 && index < m_children.size() ? m_children[index] : QDomElement();
+    // The text is exactly what a parse of the written file reads for this
+    // year, so parsing it gives the element the file will hold.
+    QDomDocument piece;
+    if (!piece.setContent(m_childText[index])) {
+        m_unbuilt[index] = false;   // cannot happen: the text is our own writing
+        return m_children[index];
+    }
+    const QDomElement e = inputDoc.importNode(piece.documentElement(), true).toElement();
+    inputDoc.documentElement().replaceChild(e, m_children[index]);
+    m_children[index] = e;
+    m_unbuilt[index] = false;
+    return e;
+}
+
+const QDomDocument &xmlDataDocument::document()
+{
+    for (int i = 0; i < m_children.size(); ++i)
+        built(i);
+    return inputDoc;
 }
 
 void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
@@ -386,6 +417,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
         inputDoc.appendChild(inputDoc.createElement(QStringLiteral("Coinharbor")));
         m_children.clear();
         m_childText.clear();
+        m_unbuilt.clear();
     }
 
     const int L = N ? FinalYear + 1 : FinalYear;
@@ -405,7 +437,9 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
         const QByteArray bytes = text.toUtf8();
         const QDomElement existing = findYear(date);
         if (!existing.isNull()) {
-            replaceChild(indexOfChild(existing), built, bytes);
+            const int index = indexOfChild(existing);
+            replaceChild(index, built, bytes);
+            m_unbuilt[index] = true;
             return;
         }
         int at = int(m_children.size());
@@ -417,16 +451,17 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
             }
         }
         insertChild(at, built, bytes);
+        m_unbuilt[at] = true;
     };
     {
         QString text;
-        const QDomElement built = buildYear(doc, Y, false, text);
-        put(Y, built, text);
+        const QDomElement year = buildYear(doc, Y, false, text);
+        put(Y, year, text);
     }
     if (N) {
         QString text;
-        const QDomElement built = buildYear(doc, Y + 1, true, text);
-        put(Y + 1, built, text);
+        const QDomElement year = buildYear(doc, Y + 1, true, text);
+        put(Y + 1, year, text);
         FinalYear = FinalYear + 1;
     }
     outputDoc = inputDoc;
@@ -518,11 +553,7 @@ bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces)
     }
     pieces.append((declaration() + open).toUtf8());
     for (int i = 0; i < m_children.size(); ++i) {
-        if (m_childText[i].isEmpty()) {
-            QString compact;
-            appendElement(compact, m_children[i]);
-            m_childText[i] = layout(compact).toUtf8();
-        }
+        ensureChildText(i);
         pieces.append(m_childText[i]);
     }
     pieces.append((QLatin1String("</") + root.tagName() + QLatin1Char('>')).toUtf8());
@@ -535,6 +566,16 @@ void xmlDataDocument::rebuildChildCache()
 {
     m_children = elementChildren(inputDoc.documentElement());
     m_childText = QList<QByteArray>(m_children.size());
+    m_unbuilt = QList<bool>(m_children.size(), false);
+}
+
+void xmlDataDocument::ensureChildText(int i)
+{
+    if (!m_childText[i].isEmpty())
+        return;
+    QString text;
+    appendLaidOut(text, m_children[i]);
+    m_childText[i] = text.toUtf8();
 }
 
 QList<int> xmlDataDocument::YearsHeld() const
@@ -572,6 +613,7 @@ void xmlDataDocument::replaceChild(int index, const QDomElement &e, const QByteA
     root.replaceChild(e, m_children[index]);
     m_children[index] = e;
     m_childText[index] = text;
+    m_unbuilt[index] = false;
 }
 
 void xmlDataDocument::insertChild(int index, const QDomElement &e, const QByteArray &text)
@@ -583,6 +625,7 @@ void xmlDataDocument::insertChild(int index, const QDomElement &e, const QByteAr
         root.appendChild(e);
     m_children.insert(index, e);
     m_childText.insert(index, text);
+    m_unbuilt.insert(index, false);
 }
 
 void xmlDataDocument::removeChildAt(int index)
@@ -591,4 +634,5 @@ void xmlDataDocument::removeChildAt(int index)
     root.removeChild(m_children[index]);
     m_children.removeAt(index);
     m_childText.removeAt(index);
+    m_unbuilt.removeAt(index);
 }

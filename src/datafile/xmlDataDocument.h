@@ -12,11 +12,14 @@
 // year's data moved to another year's place by a save, and its real last year
 // is never dropped. The gap is still reported when the file is checked.
 //
-// Saving does not serialise and re-parse the whole file: the saved year's
-// element is replaced in place, and the text of every year is kept from the
-// last time it was written. The escaping of the writer guarantees that parsing
-// the text gives back exactly the values in memory, so the in-memory document
-// is the one a re-parse would give.
+// Saving does not serialise and re-parse the whole file. The text of every
+// year is kept from the last time it was written; the saved year is written
+// as text straight from the document's arrays and takes the old element's
+// place as a bare Year element, whose lists are parsed from that text only
+// when something reads them (loading that year, document()). The escaping of
+// the writer guarantees that parsing the text gives back exactly the values
+// in the arrays, so the document held is always the one a re-parse of the
+// file would give.
 //
 // Messages go through Interaction::current().message; log lines through
 // AppDebug.
@@ -94,8 +97,8 @@ public:
 
     // True when a parsed or built document is held.
     bool hasDocument() const { return !inputDoc.isNull(); }
-    // The document held (for tests and the consistency check).
-    const QDomDocument &document() const { return inputDoc; }
+    // The document held, every year as elements (tests, the consistency check).
+    const QDomDocument &document();
 
     CoinhrbrData *parent = nullptr;   // the document; not owned
 
@@ -116,8 +119,12 @@ private:
     // (empty = not yet written). Kept in step with the root by every change
     // made here.
     void rebuildChildCache();
+    void ensureChildText(int index);
+    // The child at index as a complete element, built from its text first
+    // when it was saved since (null for an index out of range).
+    QDomElement built(int index);
     QDomElement findYear(int year) const;   // first Year element with that Date
-    // Builds a Year element from the document and its laid-out text in one pass.
+    // The Year element (attributes only) and its laid-out text, lists and all.
     QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QString &text);
     QDomElement buildGlobal(int minor, int major, int first, int final, int start);
     void replaceChild(int index, const QDomElement &e, const QByteArray &text = QByteArray());
@@ -127,4 +134,5 @@ private:
 
     QList<QDomElement> m_children;
     QList<QByteArray> m_childText;
+    QList<bool> m_unbuilt;   // saved as text only; the element holds no lists yet
 };

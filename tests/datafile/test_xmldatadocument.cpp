@@ -286,6 +286,19 @@ TEST(XmlDataFixture, NewYearCarriesFinalBalancesForward)
     // 2007 itself is stored with its own initial balances.
     re.load(2007);
     EXPECT_EQ(re.doc.Accounts[1].Initial, Money::fromParts(2449, 25));
+
+    // The object that saved them reads both years as the written file does.
+    for (int year : {2007, 2008}) {
+        o.load(year);
+        re.load(year);
+        expectSameRecords(o.doc, re.doc);
+    }
+    EXPECT_TRUE(o.ui.messages.isEmpty()) << o.ui.messages.join(QLatin1Char('|')).toStdString();
+    // And its whole document is the parsed file's.
+    QString mine, parsed;
+    DataFileXml::appendElement(mine, o.xml.document().documentElement());
+    DataFileXml::appendElement(parsed, re.xml.document().documentElement());
+    EXPECT_EQ(mine, parsed);
 }
 
 TEST(XmlDataFixture, RemovesTheFirstAndTheLastYearOnly)
@@ -667,4 +680,20 @@ TEST(XmlDataFile, VersionsAfterASave)
         EXPECT_EQ(o.xml.getMajorVersion(), 5);
         EXPECT_EQ(o.xml.getMinorVersion(), 0);
     }
+}
+
+TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
+{
+    const QString text = QStringLiteral(
+        "<Year Date=\"2006\" Note=\"x\"><YearNote a=\"1\"/><Accounts><Account Desc=\"a/>b &lt;Year\" Bank=\"1\" Extra=\"e\"/>"
+        "<!-- a <Year comment /> --><Account/></Accounts><AccountsOld/><Categories>text &amp; more</Categories>"
+        "<Automatics/><Fastcodes/><Transactions><Transaction Mnth=\"1\"/></Transactions><Other><Year/></Other></Year>");
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(text));
+    const QDomElement year = doc.documentElement();
+    QString compact, laidOut;
+    DataFileXml::appendElement(compact, year);
+    DataFileXml::appendLaidOut(laidOut, year);
+    EXPECT_EQ(laidOut, DataFileXml::layout(compact));
+    EXPECT_TRUE(laidOut.contains(QStringLiteral("Desc=\"a/&gt;b &lt;Year\"")));
 }
