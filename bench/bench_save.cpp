@@ -7,6 +7,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
@@ -59,12 +60,13 @@ struct OpenFile {
         doc.CalculateBalances();
         xml.saveYear(doc, doc.Year, doc.StartMonth, false);
         QString error;
-        if (!WriteDataText(path, xml.getOutput(), &error))
+        if (!DocumentFileRules::WriteDataFile(xml, path, &error))
             qFatal("%s", qPrintable(error));
     }
 };
 
-// File Save, every save after the first: balances, saveYear, text, write.
+// The data-file side of File Save, every save after the first: balances,
+// saveYear, and the program's writer putting the whole file on disk.
 void BM_FileSave(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -152,9 +154,9 @@ void BM_GetOutputOnly(benchmark::State &state)
 {
     OpenFile f(int(state.range(0)));
     f.xml.saveYear(f.doc, f.doc.Year, f.doc.StartMonth, false);
-    benchmark::DoNotOptimize(f.xml.getOutput());
+    benchmark::DoNotOptimize(f.xml.getOutputBytes());
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.xml.getOutput());
+        benchmark::DoNotOptimize(f.xml.getOutputBytes());
 }
 BENCHMARK(BM_GetOutputOnly)->Apply(YearArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -162,10 +164,10 @@ void BM_WriteOnly(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("save.xml"));
-    const QString text = QString::fromUtf8(FileText(int(state.range(0))));
+    const QByteArray &text = FileText(int(state.range(0)));
     for (auto _ : state) {
         QString error;
-        if (!WriteDataText(path, text, &error))
+        if (!WriteBytes(path, text, &error))
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());

@@ -4,6 +4,9 @@
 #include "document/RegisterRows.h"
 #include "platform/ListBox.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -33,29 +36,72 @@ GeneratorOptions FigureOptions(int years)
     return o;
 }
 
+namespace {
+
+// COINHARBOR_BENCH_DIR: a folder that keeps the generated files between runs,
+// so a run can start in a fresh process that only opens the file (as the
+// program does) and repeated runs skip the generation. Empty the folder after
+// a change to the writer.
+QString CacheDir()
+{
+    return qEnvironmentVariable("COINHARBOR_BENCH_DIR");
+}
+
+QString FileName(int years)
+{
+    const GeneratorOptions o = FigureOptions(years);
+    return QStringLiteral("bench-%1y-%2e-%3a-%4c-s%5.xml")
+        .arg(o.years)
+        .arg(o.entries)
+        .arg(o.accounts)
+        .arg(o.categories)
+        .arg(o.seed);
+}
+
+} // namespace
+
 const QByteArray &FileText(int years)
 {
     static QMap<int, QByteArray> texts;
     auto it = texts.find(years);
     if (it == texts.end()) {
-        GenerateResult r;
-        const QString text = GenerateDataText(FigureOptions(years), &r);
-        if (!r.ok)
-            qFatal("Generating the benchmark file failed: %s", qPrintable(r.error));
-        it = texts.insert(years, text.toUtf8());
+        QByteArray bytes;
+        const QString cached = CacheDir().isEmpty() ? QString() : QDir(CacheDir()).filePath(FileName(years));
+        QFile file(cached);
+        if (!cached.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+        } else {
+            GenerateResult r;
+            bytes = GenerateDataBytes(FigureOptions(years), &r);
+            if (!r.ok)
+                qFatal("Generating the benchmark file failed: %s", qPrintable(r.error));
+            if (!cached.isEmpty()) {
+                QString error;
+                QDir().mkpath(CacheDir());
+                if (!WriteBytes(cached, bytes, &error))
+                    qFatal("%s", qPrintable(error));
+            }
+        }
+        it = texts.insert(years, bytes);
     }
     return *it;
 }
 
 QString FilePath(int years)
 {
+    if (!CacheDir().isEmpty()) {
+        const QString cached = QDir(CacheDir()).filePath(FileName(years));
+        if (!QFileInfo::exists(cached))
+            FileText(years);
+        return cached;
+    }
     static QTemporaryDir dir;
     static QMap<int, QString> paths;
     auto it = paths.find(years);
     if (it == paths.end()) {
-        const QString path = dir.filePath(QStringLiteral("bench-%1-years.xml").arg(years));
+        const QString path = dir.filePath(FileName(years));
         QString error;
-        if (!WriteDataText(path, QString::fromUtf8(FileText(years)), &error))
+        if (!WriteBytes(path, FileText(years), &error))
             qFatal("%s", qPrintable(error));
         it = paths.insert(years, path);
     }

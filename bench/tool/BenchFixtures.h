@@ -4,6 +4,10 @@
 //
 // A smoke run (CTest sets COINHARBOR_BENCH_SMOKE=1) uses a tiny file instead,
 // so every benchmark runs in well under a second and cannot rot.
+//
+// COINHARBOR_BENCH_DIR=<folder> keeps the generated files there between runs:
+// a later run reads them instead of generating, so a process can be timed
+// (and its peak memory taken) doing nothing but the work measured.
 
 #include "DataGenerator.h"
 
@@ -22,7 +26,8 @@ bool SmokeRun();
 // categories, seed 1 (in a smoke run: 200 entries, 5 accounts, 12 categories).
 GeneratorOptions FigureOptions(int years);
 
-// The text of that file, generated once per process and size.
+// The text of that file, generated once per process and size (or read from
+// COINHARBOR_BENCH_DIR).
 const QByteArray &FileText(int years);
 // The file on disk (in a folder removed at exit), written once per process.
 QString FilePath(int years);

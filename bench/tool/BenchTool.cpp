@@ -1,5 +1,6 @@
 #include "BenchTool.h"
 
+#include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 
@@ -34,16 +35,14 @@ void loadYear(xmlDataDocument &xml, CoinhrbrData &doc, int year)
 
 // ---- Generating --------------------------------------------------------------------------
 
-QString GenerateDataText(const GeneratorOptions &options, GenerateResult *result)
+namespace {
+
+// Fills `xml` with the generated years; false with r.error when a year did
+// not come back from the writer.
+bool Generate(xmlDataDocument &xml, CoinhrbrData &doc, const GeneratorOptions &options, GenerateResult &r)
 {
-    QElapsedTimer timer;
-    timer.start();
-    GenerateResult r;
-    CoinhrbrData doc;
-    xmlDataDocument xml(&doc);
     DataGenerator generator(options);
     generator.BuildDefinitions(doc);
-
     const int first = options.firstYear;
     const int last = options.firstYear + std::max(1, options.years) - 1;
     for (int year = first; year <= last; ++year) {
@@ -51,11 +50,9 @@ QString GenerateDataText(const GeneratorOptions &options, GenerateResult *result
             // The year that the new-year form just added: balances carried,
             // definitions kept, no transactions.
             loadYear(xml, doc, year);
-            if (doc.Year != year || doc.AccountCount != options.accounts) {
+            if (doc.Year != year || doc.AccountCount != options.accounts || doc.EntryCount != 0) {
                 r.error = QStringLiteral("Year %1 did not load back from the writer").arg(year);
-                if (result)
-                    *result = r;
-                return QString();
+                return false;
             }
             generator.AdjustForNewYear(doc);
         }
@@ -67,14 +64,32 @@ QString GenerateDataText(const GeneratorOptions &options, GenerateResult *result
             xml.saveYear(doc, year, options.startMonth, true);
         ++r.years;
     }
-    const QString text = xml.getOutput();
-    r.ok = !text.isEmpty();
-    if (!r.ok)
-        r.error = QStringLiteral("The writer gave no text");
+    if (!xml.hasDocument()) {
+        r.error = QStringLiteral("The writer holds no document");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray GenerateDataBytes(const GeneratorOptions &options, GenerateResult *result)
+{
+    QElapsedTimer timer;
+    timer.start();
+    GenerateResult r;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    QByteArray bytes;
+    if (Generate(xml, doc, options, r)) {
+        bytes = xml.getOutputBytes();
+        r.bytes = bytes.size();
+        r.ok = true;
+    }
     r.milliseconds = elapsedMs(timer);
     if (result)
         *result = r;
-    return text;
+    return bytes;
 }
 
 GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &options)
@@ -82,24 +97,23 @@ GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &opt
     QElapsedTimer timer;
     timer.start();
     GenerateResult r;
-    const QString text = GenerateDataText(options, &r);
-    if (!r.ok)
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    if (!Generate(xml, doc, options, r))
         return r;
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        r.ok = false;
-        r.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    QString error;
+    if (!DocumentFileRules::WriteDataFile(xml, path, &error)) {
+        r.error = QStringLiteral("Cannot write %1: %2").arg(path, error);
         return r;
     }
-    r.bytes = bytes.size();
+    r.bytes = QFileInfo(path).size();
     r.milliseconds = elapsedMs(timer);
+    r.ok = true;
     return r;
 }
 
-bool WriteDataText(const QString &path, const QString &text, QString *error)
+bool WriteBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QByteArray bytes = text.toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
@@ -171,11 +185,7 @@ RoundtripResult RoundtripDataFile(const QString &in, const QString &out)
     r.yearsMs = elapsedMs(step);
 
     step.restart();
-    const QString text = xml.getOutput();
-    r.outputMs = elapsedMs(step);
-
-    step.restart();
-    if (!WriteDataText(out, text, &r.error))
+    if (!DocumentFileRules::WriteDataFile(xml, out, &r.error))
         return r;
     r.writeMs = elapsedMs(step);
     r.milliseconds = elapsedMs(total);
@@ -283,7 +293,7 @@ int runRoundtrip(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     out << "Open " << msText(r.openMs) << ", load and save " << r.years << " years " << msText(r.yearsMs)
-        << ", output text " << msText(r.outputMs) << ", write " << msText(r.writeMs) << "\n";
+        << ", write " << msText(r.writeMs) << "\n";
     out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
         << " entries)\n";
     return 0;

@@ -23,12 +23,12 @@ struct GenerateResult {
 
 // Builds the first year, then for every further year carries the balances
 // forward with the new-year form of saveYear, loads the new year back with
-// getYear and fills its ledger. The file is written once, at the end, from
-// getOutput, replacing `path` as a whole.
+// getYear and fills its ledger. The file is written once, at the end, by the
+// program's own data-file writer, replacing `path` as a whole.
 GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &options);
 
-// The generated text without touching the disk (benchmarks, tests).
-QString GenerateDataText(const GeneratorOptions &options, GenerateResult *result = nullptr);
+// The generated file's bytes without touching the disk (benchmarks, tests).
+QByteArray GenerateDataBytes(const GeneratorOptions &options, GenerateResult *result = nullptr);
 
 struct OpenResult {
     bool ok = false;
@@ -51,8 +51,7 @@ struct RoundtripResult {
     qint64 entries = 0;
     double openMs = 0;     // parse and check
     double yearsMs = 0;    // getYear + saveYear of every year
-    double outputMs = 0;   // getOutput
-    double writeMs = 0;    // writing the file
+    double writeMs = 0;    // the file's text written by the data-file writer
     double milliseconds = 0;
 };
 
@@ -60,9 +59,9 @@ struct RoundtripResult {
 // recomputed), then writes the whole file to `out`.
 RoundtripResult RoundtripDataFile(const QString &in, const QString &out);
 
-// Writes the text as the whole file, through a temporary file that replaces
-// it only once complete.
-bool WriteDataText(const QString &path, const QString &text, QString *error);
+// Writes bytes as the whole file, through a temporary file that replaces it
+// only once complete (benchmark files kept between runs).
+bool WriteBytes(const QString &path, const QByteArray &bytes, QString *error);
 
 // `coinharbor-bench` with its arguments (without the program name).
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -57,11 +57,11 @@ void ExpectSameTransaction(const Transaction &a, const Transaction &b, int pos)
 TEST(BenchGenerator, SameSeedSameFileOtherSeedOtherFile)
 {
     GenerateResult r1, r2, r3;
-    const QString a = GenerateDataText(Small(2), &r1);
-    const QString b = GenerateDataText(Small(2), &r2);
+    const QByteArray a = GenerateDataBytes(Small(2), &r1);
+    const QByteArray b = GenerateDataBytes(Small(2), &r2);
     GeneratorOptions other = Small(2);
     other.seed = 43;
-    const QString c = GenerateDataText(other, &r3);
+    const QByteArray c = GenerateDataBytes(other, &r3);
     ASSERT_TRUE(r1.ok && r2.ok && r3.ok);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
