@@ -98,6 +98,23 @@ void BM_OpenTwentyYearFile(benchmark::State &state)
 }
 BENCHMARK(BM_OpenTwentyYearFile)->Unit(benchmark::kMillisecond);
 
+// Opening as a document does it: the file read and checked, its final year loaded.
+void BM_OpenAndLoadFinalYear(benchmark::State &state)
+{
+    ScriptedInteraction ui;
+    const QByteArray &text = twentyYearFile();
+    for (auto _ : state) {
+        CoinhrbrData doc;
+        xmlDataDocument xml(&doc);
+        xml.openXMLText(text);
+        doc.StartMonth = xml.getStartMonth();
+        xml.getYear(xml.getFinalYear());
+        benchmark::DoNotOptimize(doc.EntryCount);
+    }
+}
+BENCHMARK(BM_OpenAndLoadFinalYear)->Unit(benchmark::kMillisecond);
+
+// Loading the final year again (its elements exist after the first load).
 void BM_LoadFinalYear(benchmark::State &state)
 {
     ScriptedInteraction ui;

@@ -73,16 +73,36 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
 
 bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &displayName)
 {
-    QDomDocument parsed;
-    // QDomDocument drops white-space-only text between elements, so children
-    // are the elements of the format and nothing else.
-    if (!parsed.setContent(text)) {
+    // One pass over the text checks it, counts each year's lists and writes
+    // each year's text; the document gets the root's children as bare
+    // elements, and a year's lists become elements when something reads them
+    // (built()). A file of many years so opens at the cost of reading it once.
+    ScannedFile scanned;
+    if (!scanFile(text, scanned)) {
         message(QStringLiteral("Unable to parse input file"));
         return false;
     }
-    inputDoc = parsed;
+    QDomDocument doc;
+    QDomElement root = doc.createElement(scanned.rootName);
+    for (const auto &[name, value] : std::as_const(scanned.rootAttributes))
+        root.setAttribute(name, value);
+    doc.appendChild(root);
+    m_children.clear();
+    m_childText.clear();
+    m_unbuilt.clear();
+    m_listCounts.clear();
+    for (const ScannedChild &c : std::as_const(scanned.children)) {
+        QDomElement e = doc.createElement(c.name);
+        for (const auto &[name, value] : c.attributes)
+            e.setAttribute(name, value);
+        root.appendChild(e);
+        m_children.append(e);
+        m_childText.append(c.laidOut.toUtf8());
+        m_unbuilt.append(c.hasContent);
+        m_listCounts.append({c.listCounts[0], c.listCounts[1], c.listCounts[2], c.listCounts[3], c.listCounts[4]});
+    }
+    inputDoc = doc;
     outputDoc = QDomDocument();
-    rebuildChildCache();
     return checkParsed(displayName);
 }
 
@@ -105,10 +125,6 @@ bool xmlDataDocument::checkParsed(const QString &)
         message(startMonthRefused(StartMonth));
         return false;
     }
-    // The text of every year is made now, while the file is being opened, so
-    // that every save, the first one included, writes only what changed.
-    for (int i = 0; i < m_children.size(); ++i)
-        ensureChildText(i);
     return true;
 }
 
@@ -160,10 +176,13 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
         if (y != expected)
             message(QStringLiteral("Year %1 is missing").arg(expected));
 
-        if (own && m_unbuilt[i])
-            continue;
         int counts[5] = {-1, -1, -1, -1, -1};
-        for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (own && m_unbuilt[i]) {
+            for (int k = 0; k < 5; ++k)
+                counts[k] = m_listCounts[i][k];
+        }
+        for (QDomElement e = c.firstChildElement(); !e.isNull() && !(own && m_unbuilt[i]);
+             e = e.nextSiblingElement()) {
             const QString name = e.tagName();
             for (int k = 0; k < 5; ++k) {
                 if (name == QLatin1String(lists[k])) {
@@ -418,6 +437,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
         m_children.clear();
         m_childText.clear();
         m_unbuilt.clear();
+        m_listCounts.clear();
     }
 
     const int L = N ? FinalYear + 1 : FinalYear;
@@ -433,13 +453,16 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
 
     // The saved year takes the place of the element with its Date; a year the
     // file lacks goes in before the first later year, so no other year moves.
-    auto put = [this](int date, const QDomElement &built, const QString &text) {
+    auto put = [this, &doc, Y](int date, const QDomElement &built, const QString &text) {
         const QByteArray bytes = text.toUtf8();
+        const ListCounts counts{doc.AccountCount, doc.CategoryCount, doc.AutomaticCount, doc.FastCodeCount,
+                                date == Y ? doc.EntryCount : 0};
         const QDomElement existing = findYear(date);
         if (!existing.isNull()) {
             const int index = indexOfChild(existing);
             replaceChild(index, built, bytes);
             m_unbuilt[index] = true;
+            m_listCounts[index] = counts;
             return;
         }
         int at = int(m_children.size());
@@ -452,6 +475,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
         }
         insertChild(at, built, bytes);
         m_unbuilt[at] = true;
+        m_listCounts[at] = counts;
     };
     {
         QString text;
@@ -567,6 +591,7 @@ void xmlDataDocument::rebuildChildCache()
     m_children = elementChildren(inputDoc.documentElement());
     m_childText = QList<QByteArray>(m_children.size());
     m_unbuilt = QList<bool>(m_children.size(), false);
+    m_listCounts = QList<ListCounts>(m_children.size());
 }
 
 void xmlDataDocument::ensureChildText(int i)
@@ -626,6 +651,7 @@ void xmlDataDocument::insertChild(int index, const QDomElement &e, const QByteAr
     m_children.insert(index, e);
     m_childText.insert(index, text);
     m_unbuilt.insert(index, false);
+    m_listCounts.insert(index, ListCounts{-1, -1, -1, -1, -1});
 }
 
 void xmlDataDocument::removeChildAt(int index)
@@ -635,4 +661,5 @@ void xmlDataDocument::removeChildAt(int index)
     m_children.removeAt(index);
     m_childText.removeAt(index);
     m_unbuilt.removeAt(index);
+    m_listCounts.removeAt(index);
 }

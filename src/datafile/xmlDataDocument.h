@@ -25,6 +25,7 @@
 // AppDebug.
 
 #include <QByteArray>
+#include <array>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFileInfo>
@@ -134,5 +135,7 @@ private:
 
     QList<QDomElement> m_children;
     QList<QByteArray> m_childText;
-    QList<bool> m_unbuilt;   // saved as text only; the element holds no lists yet
+    QList<bool> m_unbuilt;   // held as text only; the element has its attributes, no lists yet
+    using ListCounts = std::array<int, 5>;   // element children of each list, -1: no such list
+    QList<ListCounts> m_listCounts;          // for the children held as text
 };

@@ -696,4 +696,18 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
     DataFileXml::appendLaidOut(laidOut, year);
     EXPECT_EQ(laidOut, DataFileXml::layout(compact));
     EXPECT_TRUE(laidOut.contains(QStringLiteral("Desc=\"a/&gt;b &lt;Year\"")));
+
+    // Reading the file without building it gives the same text and the lists' sizes.
+    DataFileXml::ScannedFile scanned;
+    ASSERT_TRUE(DataFileXml::scanFile(
+        (QStringLiteral("<?xml version=\"1.0\"?>\n<Root a=\"1\">\n  ") + text + QStringLiteral("\n <!-- x --></Root>")).toUtf8(),
+        scanned));
+    EXPECT_EQ(scanned.rootName, QStringLiteral("Root"));
+    ASSERT_EQ(scanned.children.size(), 1);
+    const DataFileXml::ScannedChild &c = scanned.children.first();
+    EXPECT_EQ(c.laidOut, laidOut);
+    EXPECT_TRUE(c.hasContent);
+    EXPECT_EQ(std::vector<int>(c.listCounts, c.listCounts + 5), (std::vector<int>{2, 0, 0, 0, 1}));
+    EXPECT_FALSE(DataFileXml::scanFile("<a><b></a>", scanned));
+    EXPECT_FALSE(DataFileXml::scanFile("", scanned));
 }
