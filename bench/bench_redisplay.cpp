@@ -7,6 +7,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
+#include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/ListBox.h"
 
@@ -81,9 +82,10 @@ void BM_BuildRegisterOnly(benchmark::State &state)
 }
 BENCHMARK(BM_BuildRegisterOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Through the main window: insertion, then the window's redisplay as the
-// redisplay after an entry calls it. register_rows tells whether the window
-// filled its register.
+// Through the main window, as after Save in the entry sheet: the entry goes
+// in, the document is marked changed, and the deferred redisplay (Threader)
+// rebuilds the popups and the register at the next turn of the event loop.
+// register_rows tells whether the window filled its register.
 void BM_RedisplayInWindow(benchmark::State &state)
 {
     Coinhrbr window;
@@ -98,7 +100,10 @@ void BM_RedisplayInWindow(benchmark::State &state)
     const Transaction t = MiddleEntry(window);
     for (auto _ : state) {
         const int pos = Insert(window, t);
-        window.DisplayAllTransactions(window.SkipTransactionDisplay, QStringLiteral("Threader"));
+        window.WindowModified(QStringLiteral("Data"), true);
+        Threader::Run(window);
+        while (Threader::Pending(window))
+            QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         state.PauseTiming();
         window.RemoveLedgerEntry(pos);
