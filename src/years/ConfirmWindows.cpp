@@ -190,8 +190,10 @@ ConfirmWindow::ConfirmWindow(ConfirmKind kind)
         w->setObjectName(QString::fromLatin1(item.name));
         if (item.pointSize > 0 || item.bold) {
             QFont f = w->font();
+            // The layout's points are pixels, as in the main window: a
+            // point size here runs a third larger and cuts the text off.
             if (item.pointSize > 0)
-                f.setPointSize(item.pointSize);
+                f.setPixelSize(item.pointSize);
             f.setBold(item.bold);
             w->setFont(f);
         }
