@@ -25,11 +25,22 @@ QLabel *Text(QWidget *window, const QString &name, const QRect &r, const QString
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setStyleSheet(QStringLiteral("color: black;"));
+    QFont f = label->font();
     if (small) {
-        QFont f = label->font();
         f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 0.85 : 10);
         label->setFont(f);
     }
+    // The places were laid out for another platform's fonts: where a text does
+    // not fit its box here, it gets a smaller font, and only past a readable
+    // size a taller box.
+    constexpr qreal smallest = 7.0;
+    while (label->heightForWidth(r.width()) > r.height() && f.pointSizeF() - 0.5 >= smallest) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        label->setFont(f);
+    }
+    const int need = label->heightForWidth(r.width());
+    if (need > r.height())
+        label->resize(r.width(), need);
     return label;
 }
 

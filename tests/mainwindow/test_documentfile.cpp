@@ -417,3 +417,20 @@ TEST_F(DocumentFileTest, OpeningWindowsAnswerOnlyThroughTheirButtons)
     EXPECT_TRUE(warning.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(warning.SaveText->text(), QStringLiteral("Data version is higher than program version"));
 }
+
+TEST_F(DocumentFileTest, OpeningWindowTextsFitTheirBoxes)
+{
+    auto w = openWindow(false);
+    XmlCheck check(w.get());
+    XmlFile file;
+    DataWarnW warning(w.get());
+    for (QDialog *d : std::initializer_list<QDialog *>{&check, &file, &warning}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        for (QLabel *l : d->findChildren<QLabel *>()) {
+            if (!l->pixmap().isNull())
+                continue;
+            EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->objectName().toStdString();
+            EXPECT_TRUE(d->rect().contains(l->geometry())) << l->objectName().toStdString();
+        }
+    }
+}
