@@ -61,7 +61,10 @@ void MenuBarView::build(MenuItem &item, QMenu *into)
             sub->menuAction()->setObjectName(child->Name);
             m_menus[child->Name] = sub;
             m_actions[child->Name] = sub->menuAction();
-            build(*child, sub);
+            // The year entries are rebuilt by rebuildYears, which clears the
+            // submenu: actions registered here by name would dangle.
+            if (child->Name != QLatin1String("FileSelect"))
+                build(*child, sub);
             continue;
         }
         QAction *a = into->addAction(child->Text);
