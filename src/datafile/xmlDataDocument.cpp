@@ -6,6 +6,8 @@
 #include "platform/Interaction.h"
 
 #include <QFile>
+
+#include <limits>
 #include <QIODevice>
 
 using namespace DataFileXml;
@@ -34,6 +36,12 @@ int countElementChildren(const QDomNode &node)
 }
 
 bool isMonth(int m) { return m >= 1 && m <= 12; }
+
+// Kind holds the category's CatNo - 1.
+bool namesCategory(const CoinhrbrData &doc, int kind)
+{
+    return kind != std::numeric_limits<int>::max() && doc.GetCatIndex(kind + 1) != 0;
+}
 
 QString startMonthRefused(int start)
 {
@@ -300,15 +308,15 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
 
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i) {
         const Automatic &a = doc.Automatics[i];
-        if (doc.GetCatIndex(a.Kind + 1) == 0)
+        if (!namesCategory(doc, a.Kind))
             problems.append(recordName("automatic", i - firstAutomatic + 1, a.Name)
-                            + QStringLiteral(": category number %1 names no category").arg(a.Kind + 1));
+                            + QStringLiteral(": category number %1 names no category").arg(qint64(a.Kind) + 1));
     }
     for (int i = firstEntry; i <= doc.EntryCount; ++i) {
         const Transaction &t = doc.Ledger[i];
-        if (doc.GetCatIndex(t.Kind + 1) == 0)
+        if (!namesCategory(doc, t.Kind))
             problems.append(recordName("transaction", i - firstEntry + 1, t.Description)
-                            + QStringLiteral(": category number %1 names no category").arg(t.Kind + 1));
+                            + QStringLiteral(": category number %1 names no category").arg(qint64(t.Kind) + 1));
     }
     if (!problems.isEmpty()) {
         constexpr int shown = 20;

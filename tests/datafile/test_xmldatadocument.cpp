@@ -508,17 +508,18 @@ TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
 TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
 {
     const QString year = QStringLiteral(
-        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" Transactions=\"3\">"
+        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" Transactions=\"4\">"
         "<Accounts><Account Desc=\"Cash\" Bank=\"1\"/></Accounts>"
         "<Categories><Category Desc=\"Food\" Numb=\"1\" CatNum=\"1\" Exp=\"True\"/></Categories>"
         "<Automatics><Automatic Name=\"Gym\" Kind=\"6\" Start=\"1\" Day=\"3\" Freq=\"M\"/></Automatics><Fastcodes/>"
         "<Transactions><Transaction Desc=\"Good\" Acnt=\"1\" Day=\"1\" Mnth=\"4\" Kind=\"0\"/>"
         "<Transaction Desc=\"Bad month\" Acnt=\"1\" Day=\"1\" Mnth=\"13\" Kind=\"0\"/>"
-        "<Transaction Desc=\"Bad kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" Kind=\"41\"/></Transactions></Year>");
+        "<Transaction Desc=\"Bad kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" Kind=\"41\"/>"
+        "<Transaction Desc=\"Huge kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" Kind=\"2147483647\"/></Transactions></Year>");
     Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
     ASSERT_TRUE(o.ok);
     o.load(2006);
-    ASSERT_EQ(o.doc.EntryCount, 3);   // nothing is lost
+    ASSERT_EQ(o.doc.EntryCount, 4);   // nothing is lost
     EXPECT_EQ(o.doc.Ledger[2].Month, 13);
     EXPECT_EQ(o.doc.Ledger[3].Kind, 41);
     EXPECT_EQ(o.doc.AutomaticCount, 1);
@@ -529,6 +530,7 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
     EXPECT_TRUE(m.contains(QStringLiteral("transaction 2 \"Bad month\": month 13 is not a month from 1 to 12")));
     EXPECT_TRUE(m.contains(QStringLiteral("transaction 3 \"Bad kind\": category number 42 names no category")));
     EXPECT_TRUE(m.contains(QStringLiteral("automatic 1 \"Gym\": category number 7 names no category")));
+    EXPECT_TRUE(m.contains(QStringLiteral("transaction 4 \"Huge kind\": category number 2147483648 names no category")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Good\"")));
 
     // Saved back unchanged.
