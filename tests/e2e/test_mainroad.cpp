@@ -18,6 +18,7 @@
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
+#include "mainwindow/MenuBarView.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
@@ -26,7 +27,9 @@
 #include "platform/Title.h"
 #include "years/ConfirmWindows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
@@ -316,8 +319,14 @@ protected:
         }
         showAccount(w, 0);
         const int last = w->TransListBox->rowCount() - 1;
-        ASSERT_GE(last, 0);
-        EXPECT_EQ(w->TransListBox->cell(last, 12), sum.SaveValue());
+        if (last >= 0) {
+            EXPECT_EQ(w->TransListBox->cell(last, 12), sum.SaveValue());
+        } else {
+            Money initial;
+            for (int i = 1; i <= w->AccountCount; ++i)
+                initial.Add(w->Accounts[i].Initial);
+            EXPECT_EQ(initial.SaveValue(), sum.SaveValue());
+        }
     }
 
     static void expectSameData(const CoinhrbrData &a, const CoinhrbrData &b)
@@ -663,4 +672,72 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
         EXPECT_EQ(saved.doc->CategoryCount, 4);
         EXPECT_EQ(saved.doc->Categories[1].Budget.SaveValue(), QStringLiteral("300.00"));
     }
+}
+
+// A user with one book open opens a second one with File Open: two windows,
+// each with its own Select Year submenu, and choosing an earlier year in one
+// leaves the other as it was.
+TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
+{
+    const QString fixture =
+        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    const QString first = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+    const QString second = QDir(folders.documents()).filePath(QStringLiteral("Other.xml"));
+    ASSERT_TRUE(QFile::copy(fixture, first));
+    ASSERT_TRUE(QFile::copy(fixture, second));
+    for (const QString &f : {first, second})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray bytes = [&] {
+        QFile f(second);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QPointer<Coinhrbr> one = startProgram();
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->Year, 2007);
+    EXPECT_EQ(one->FirstYear, 2005);
+    ui.files.push_back(second);
+    EXPECT_TRUE(choose(one, QStringLiteral("FileOpen")));
+    settle();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+    QPointer<Coinhrbr> two = qobject_cast<Coinhrbr *>(TheApp().WindowAt(1));
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(two->Year, 2007);
+    EXPECT_EQ(TitleText(two), QStringLiteral("Other"));
+
+    // The first window's menus still work after the second one was made.
+    one->Event_EnableMenuItems();
+    two->Event_EnableMenuItems();
+    const QStringList years = two->menuBarView()->yearTexts();
+    ASSERT_EQ(years.size(), 3) << years.join(u'|').toStdString();
+    EXPECT_EQ(one->menuBarView()->yearTexts(), years);
+    QAction *earliest = nullptr;
+    for (QAction *a : two->menuBarView()->menu(QStringLiteral("FileSelect"))->actions())
+        if (a->text().startsWith(QStringLiteral("2005")))
+            earliest = a;
+    ASSERT_NE(earliest, nullptr);
+    ASSERT_TRUE(earliest->isEnabled());
+    earliest->trigger();
+    settle();
+    EXPECT_EQ(two->Year, 2005);
+    EXPECT_EQ(two->AVYear->text(), CoinhrbrData::YearLabelOf(2005, 7));
+    EXPECT_EQ(one->Year, 2007);
+    EXPECT_EQ(one->AVYear->text(), CoinhrbrData::YearLabelOf(2007, 7));
+    expectBalancesAgree(two);
+    expectBalancesAgree(one);
+    EXPECT_EQ(two->AccountListBox->cell(0, 1), QStringLiteral("Checking"));
+
+    // Nothing was changed: both close without a question and the files stay as they were.
+    EXPECT_TRUE(two->close());
+    EXPECT_TRUE(one->close());
+    settle();
+    EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
+    EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join(u'|').toStdString();
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+    QFile f(second);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_FALSE(IsLocked(first));
+    EXPECT_FALSE(IsLocked(second));
 }
