@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace DocumentFileRules {
@@ -120,6 +121,14 @@ WriteCheck CheckWritable(const QString &path, QString *error)
 
 bool WriteDataFile(xmlDataDocument &xml, const QString &path, QString *error)
 {
+    // A locked data file is held by a window (or was locked by the user): the
+    // holder takes the flag off before it writes. The atomic replace would go
+    // through the flag, since it renames rather than writes, so refuse here.
+    if (QFileInfo::exists(path) && IsLocked(path)) {
+        if (error)
+            *error = QStringLiteral("the file is locked");
+        return false;
+    }
     QSaveFile file(path);
     // No direct write fallback: a folder that cannot take the temporary file
     // fails the save instead of writing the data file in place.

@@ -193,6 +193,18 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     QFileInfo target;
     QFileInfo legacy;          // a legacy data file that gets its "Old " name after the write
     bool adoptTarget = false;  // the written file becomes the document's data file
+    // A data-file object made for this write is dropped again when the write
+    // fails, so the document is as before and the next Save asks again
+    // instead of finding a data file in memory with no file behind it.
+    const bool hadXmlData = w.xmlData != nullptr;
+    const bool dirtyXmlBefore = w.DirtyXml;
+    auto failed = [&w, hadXmlData, dirtyXmlBefore] {
+        if (!hadXmlData && w.xmlData) {
+            w.xmlData.reset();
+            w.WindowModified(QStringLiteral("XML"), dirtyXmlBefore);
+        }
+        return false;
+    };
 
     switch (ChooseWriteTarget(hasPath(f), w.xmlData != nullptr, w.DataFileInfo)) {
     case WriteTarget::Given:
@@ -226,6 +238,11 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
             AppDebug(QStringLiteral("Method:writeXML cancelled by user."));
             return false;
         }
+        if (IsLocked(chosen)) {
+            // Another window holds that file: never write over it.
+            message(w, QStringLiteral("Sorry, file is read-only. It could be already open."));
+            return false;
+        }
         target = QFileInfo(chosen);
         adoptTarget = true;
         makeXmlData(w);
@@ -247,7 +264,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     if (!w.xmlData->hasDocument()) {
         message(w, QStringLiteral("There is no data to save in this document yet."));
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
-        return false;
+        return failed();
     }
     QString error;
     if (!WriteDataFile(*w.xmlData, path, &error)) {
@@ -255,7 +272,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
                        + error);
         AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + error);
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
-        return false;
+        return failed();
     }
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
 

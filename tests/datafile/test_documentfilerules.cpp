@@ -172,3 +172,30 @@ TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("missing/x.xml"))));
 }
+
+// A locked file is held by a window: the atomic replace must not go through
+// the flag.
+TEST(WriteDataFileLock, ALockedFileIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("held.xml"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("held by another window");
+    }
+    ASSERT_TRUE(SetLocked(path, true));
+    xmlDataDocument xml;
+    ASSERT_TRUE(xml.openXMLText(QByteArrayLiteral(
+        "<?xml version=\"1.0\"?><Coinharbor><Global Minor=\"0\" Major=\"5\" First=\"2006\" Final=\"2006\" "
+        "Start=\"1\"/><Year Date=\"2006\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
+        "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year></Coinharbor>")));
+    QString error;
+    EXPECT_FALSE(DocumentFileRules::WriteDataFile(xml, path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("held by another window"));
+    SetLocked(path, false);
+    EXPECT_TRUE(DocumentFileRules::WriteDataFile(xml, path, &error));
+}

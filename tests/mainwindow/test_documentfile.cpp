@@ -292,7 +292,26 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     EXPECT_FALSE(writeXML(*w));
     DocumentFileRules::SetWriteFailureForTests(-1);
     EXPECT_FALSE(QFile::exists(target));
-    w->xmlData.reset();
+    // The failed first write leaves no data file in memory behind, so the
+    // next save asks again.
+    EXPECT_EQ(w->xmlData, nullptr);
+    EXPECT_TRUE(w->DirtyData);
+
+    // A file another window holds is refused with a message and left alone.
+    const QString held = dir.filePath(QStringLiteral("Held.xml"));
+    {
+        QFile h(held);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write("held");
+    }
+    ASSERT_TRUE(SetLocked(held, true));
+    ui.files.push_back(held);
+    EXPECT_FALSE(writeXML(*w));
+    EXPECT_TRUE(ui.messages.contains(QStringLiteral("Sorry, file is read-only. It could be already open.")));
+    EXPECT_FALSE(w->HasDataFile());
+    QFile h(held);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_EQ(h.readAll(), QByteArray("held"));
 
     ui.files.push_back(target);
     ASSERT_TRUE(writeXML(*w));
