@@ -335,10 +335,5 @@ TEST_F(Pictures, TheWindowsOfOpeningAFile)
     XmlCheck x(w);
     x.Parent = w;
     x.Initialise();
-    x.show();
-    settle();
-    EXPECT_TRUE(x.grab().save(out.filePath(QStringLiteral("xml-check.png"))));
-    GTEST_SKIP() << "XmlCheck.cpp:17: SaveText (299x21) wraps its question into a second line that "
-                    "runs into SaveExplanation";
     picture(&x, QStringLiteral("xml-check"));
 }
