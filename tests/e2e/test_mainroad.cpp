@@ -574,6 +574,35 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$715.00"));
     expectBalancesAgree(w);
 
+    // Wide mode, through the disclosure triangle: debit and credit columns,
+    // the same balances; and back.
+    showAccount(w, 1);
+    const QList<QStringList> narrowCheque = rows(w->TransListBox, 1, 12);
+    ASSERT_FALSE(TheApp().WideScreen);
+    const int narrowWidth = w->width();
+    QTest::mouseClick(w->ScreenTriangle, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(TheApp().WideScreen);
+    EXPECT_GT(w->width(), narrowWidth);
+    EXPECT_EQ(w->TransListBox->heading(4), QStringLiteral("Debit"));
+    EXPECT_EQ(w->TransListBox->heading(5), QStringLiteral("Credit"));
+    // The redisplay comes back to the register's saved filter (all accounts
+    // here: the last sheet was opened from there); the user picks Cheque again.
+    EXPECT_EQ(w->AccountMenu->listIndex(), w->TransMenuIndex);
+    showAccount(w, 1);
+    ASSERT_EQ(w->TransListBox->rowCount(), 6);
+    EXPECT_EQ(registerRow(w, 0), (QStringList{date(25, 7), "July pay", "Salary", "", "$2,000.00", "$3,000.00"}));
+    EXPECT_EQ(registerRow(w, 1), (QStringList{date(3, 12), "December shop", "Groceries", "$120.50", "", "$2,879.50"}));
+    EXPECT_EQ(registerRow(w, 2), (QStringList{date(20, 12), "Put aside", "To savings", "$300.00", "", "$2,579.50"}));
+    EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$2,444.25"));
+    QTest::mouseClick(w->ScreenTriangle, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(TheApp().WideScreen);
+    EXPECT_EQ(w->width(), narrowWidth);
+    showAccount(w, 1);
+    EXPECT_EQ(rows(w->TransListBox, 1, 12), narrowCheque);
+    showAccount(w, 0);
+
     // ---- 4. Save As into the documents folder, then close: no question ----------------
     const QString path = QDir(folders.documents()).filePath(QStringLiteral("Household.xml"));
     ui.files.push_back(path);
