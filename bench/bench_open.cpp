@@ -26,6 +26,10 @@ using namespace BenchFixtures;
 
 namespace {
 
+// A message or question from the program is printed and answered with its
+// cancel choice; nothing ever waits for a click.
+ConsoleInteraction g_console;
+
 int FinalYears() { return SmokeRun() ? 2 : 20; }
 
 void YearArgs(benchmark::internal::Benchmark *b)

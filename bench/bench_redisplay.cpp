@@ -4,6 +4,7 @@
 // each Save in the entry sheet.
 
 #include "BenchFixtures.h"
+#include "BenchTool.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
@@ -18,6 +19,10 @@
 using namespace BenchFixtures;
 
 namespace {
+
+// A message or question from the program is printed and answered with its
+// cancel choice; nothing ever waits for a click.
+ConsoleInteraction g_console;
 
 void LoadOneYear(CoinhrbrData &doc, xmlDataDocument &xml)
 {

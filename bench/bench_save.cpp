@@ -12,6 +12,8 @@
 #include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
+#include "platform/FileLock.h"
+#include "years/FileCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +25,10 @@
 using namespace BenchFixtures;
 
 namespace {
+
+// A message or question from the program is printed and answered with its
+// cancel choice; nothing ever waits for a click.
+ConsoleInteraction g_console;
 
 void YearArgs(benchmark::internal::Benchmark *b)
 {
@@ -79,10 +85,11 @@ void BM_FileSave(benchmark::State &state)
 }
 BENCHMARK(BM_FileSave)->Apply(YearArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// File Save through the main window: one entry typed in, then the window's
-// writeXML (balances, saveYear, the file's text, the atomic write to its own
-// data file) and the change flags cleared, as File Save does. The first save
-// of the session is made before timing.
+// File Save through the main window: one entry typed in, then the File Save
+// command (the lock flag released, the test-open, writeXML with balances,
+// saveYear and the atomic write of the whole file, the lock flag set again,
+// the change flags cleared). The first save of the session is made before
+// timing.
 void BM_FileSaveInWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -104,16 +111,20 @@ void BM_FileSaveInWindow(benchmark::State &state)
         window.WindowModified(QStringLiteral("Data"), true);
     };
     typeEntry();
-    if (!writeXML(window))
-        qFatal("The first save failed");
+    if (!_FileSave_Action(window))
+        state.SkipWithError("the first save failed");
     for (auto _ : state) {
         state.PauseTiming();
         typeEntry();
         state.ResumeTiming();
-        if (!writeXML(window))
+        if (!_FileSave_Action(window)) {
             state.SkipWithError("save failed");
-        window.WindowModified(QStringLiteral("All"), false);
+            break;
+        }
     }
+    if (!g_console.messages.isEmpty())
+        state.SkipWithError(qPrintable(g_console.messages.join(QLatin1Char(' '))));
+    SetLocked(path, false);
 }
 BENCHMARK(BM_FileSaveInWindow)->Apply(YearArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
