@@ -510,8 +510,12 @@ bool writeOnClose(Coinhrbr &w, bool testFirst)
         if (!IsWritable(path)) {
             const QFileInfo info(path);
             const bool writableBit = info.exists() ? !IsLocked(path) : true;
+            // The error code comes from a real attempt to open the file: a
+            // file object that was never opened has nothing to report.
+            QFile probe(path);
+            probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
             Interaction::current().message(
-                writableBit ? QStringLiteral("File Open Error = ") + QFile(path).errorString()
+                writableBit ? QStringLiteral("File Open Error = ") + QString::number(int(probe.error()))
                             : QStringLiteral("Sorry, file is read-only. It could be already open."),
                 &w);
             if (hadLock)

@@ -529,7 +529,13 @@ TEST_F(Closing, FailedWriteTestKeepsTheWindow)
     QDir().mkdir(path);
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(ui.messages.size(), 1);
+    ASSERT_EQ(ui.messages.size(), 1);
+    // The message carries the code of the failed open, not an empty report.
+    const QString prefix = QStringLiteral("File Open Error = ");
+    ASSERT_TRUE(ui.messages[0].startsWith(prefix)) << ui.messages[0].toStdString();
+    bool isNumber = false;
+    EXPECT_GT(ui.messages[0].mid(prefix.size()).toInt(&isNumber), 0);
+    EXPECT_TRUE(isNumber) << ui.messages[0].toStdString();
     EXPECT_TRUE(files.writes.isEmpty());
     EXPECT_TRUE(w->DirtyData);
     EXPECT_EQ(TheApp().GetWindowCounter(), 1);
