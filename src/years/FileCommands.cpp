@@ -104,6 +104,10 @@ bool _FileSave_Action(Coinhrbr &w)
 bool _FileSaveAs_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileSaveAs called."));
+    // Set when "Yes" took this window's lock flag off the current file: a
+    // Save As that does not go through puts it back, so no other window can
+    // take the file for writing while this one still holds it.
+    bool released = false;
     if ((w.DirtyData || w.DirtyXml) && w.HasDataFile()) {
         SaveAsCheck check;
         check.SetParent(&w);
@@ -113,18 +117,25 @@ bool _FileSaveAs_Action(Coinhrbr &w)
         check.Close();
         if (answer == QStringLiteral("No"))
             return false;
-        if (answer == QStringLiteral("Yes") && w.DataFileLocked)
+        if (answer == QStringLiteral("Yes") && w.DataFileLocked) {
             SetLocked(w.DataFileInfo.absoluteFilePath(), false);
+            released = true;
+        }
     }
+    auto holdAgain = [&w, released] {
+        if (released)
+            SetLocked(w.DataFileInfo.absoluteFilePath(), true);
+        return false;
+    };
 
     const QString chosen = AskForTarget(w, QStringLiteral(" - Data Save As"),
                                         QStringLiteral("Making copy of Coinharbor data file"),
                                         QStringLiteral("Coinharbor Data xyz"));
     if (chosen.isEmpty())
-        return false;
+        return holdAgain();
     const QFileInfo target(chosen);
     if (!WriteToFile(w, target))
-        return false;
+        return holdAgain();
 
     // The old file is released unchanged since its last save; the new one is
     // held by this window from now on. Released first, so a Save As onto the

@@ -440,10 +440,17 @@ TEST_F(FileCommandsTest, SaveAsThatDoesNotWriteKeepsTheOldFile)
     EXPECT_EQ(w->MyTitle, QStringLiteral("Household"));
     EXPECT_EQ(ReadAll(dataPath), oldBytes);
     ExpectStillChanged();
-    // "Yes" released the old file; it stays released, still this window's,
-    // until the next save that works holds it again.
-    EXPECT_FALSE(IsLocked(dataPath));
+    // "Yes" released the old file for the write; as nothing was written the
+    // window holds it again, so no other window can take it for writing.
+    EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_TRUE(w->DataFileLocked);
+    // The same after "Yes" and a cancelled dialog.
+    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+    ui.files.push_back(QString());
+    EXPECT_FALSE(_FileSaveAs_Action(*w));
+    EXPECT_TRUE(IsLocked(dataPath));
+    EXPECT_TRUE(w->DataFileLocked);
+    ExpectStillChanged();
     disk.fail = false;
     EXPECT_TRUE(_FileSave_Action(*w));
     EXPECT_TRUE(IsLocked(dataPath));
