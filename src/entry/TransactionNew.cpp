@@ -248,8 +248,11 @@ void TransactionNew::Initialise()
 
 void TransactionNew::setSplitControlsVisible(bool split)
 {
+    // The split line's category and description lie below the single-line
+    // sheet's edge: hidden there, so Tab cannot land in a field nobody sees.
     for (QWidget *w : std::initializer_list<QWidget *>{SplitT, SplitLine1, TypeGrpBox1, AmntText1,
-                                                       AmntField1, OKTickBox1})
+                                                       AmntField1, OKTickBox1, CattText1, NTCatMenu1,
+                                                       StaticText7, DescField1})
         w->setVisible(split);
 }
 
@@ -296,6 +299,7 @@ void TransactionNew::SplitBox_Action()
         AmntText1->show();
         AmntField1->show();
         OKTickBox1->show();
+        setSplitControlsVisible(true);
         for (QWidget *w : std::initializer_list<QWidget *>{CatText, OKTickBox, OmitBox, FastMenu})
             w->setEnabled(false);
         Split.start();
@@ -324,6 +328,7 @@ void TransactionNew::SplitBox_Action()
         AmntText1->hide();
         AmntField1->hide();
         OKTickBox1->hide();
+        setSplitControlsVisible(false);
         for (QWidget *w : std::initializer_list<QWidget *>{CatText, NTCatMenu, OKTickBox, OmitBox,
                                                            FastMenu})
             w->setEnabled(true);
