@@ -126,6 +126,23 @@ QStringList layoutFaults(QWidget *window)
                 faults << QStringLiteral("%1 \"%2\" needs %3 px of text room, has %4").arg(name, text).arg(advance).arg(room);
         }
     }
+    // Tab must never land on a control the user cannot see.
+    QWidget *f = window;
+    for (int guard = 0; guard < 500; ++guard) {
+        f = f->nextInFocusChain();
+        if (!f || f == window)
+            break;
+        if (!window->isAncestorOf(f) || !(f->focusPolicy() & Qt::TabFocus) || !f->isVisibleTo(window)
+            || !f->isEnabled())
+            continue;
+        const QRect r(f->mapTo(window, QPoint(0, 0)), f->size());
+        if (!inside.intersects(r))
+            faults << QStringLiteral("%1 at (%2,%3) beyond the window's edge is reached by Tab")
+                          .arg(f->objectName().isEmpty() ? QString::fromLatin1(f->metaObject()->className())
+                                                         : f->objectName())
+                          .arg(r.x())
+                          .arg(r.y());
+    }
     return faults;
 }
 
