@@ -770,3 +770,74 @@ TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
     EXPECT_FALSE(IsLocked(first));
     EXPECT_FALSE(IsLocked(second));
 }
+
+// Amounts typed under a system whose decimal symbol is a comma (typed
+// amounts carry no thousands separator) are kept in the file in the
+// program's own storage form: the same book opened under a point system
+// shows the same amounts and balances.
+TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
+{
+    SetIntNumFormat(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)));
+    QPointer<Coinhrbr> w = startProgram();
+    ASSERT_TRUE(w);
+    const int Y = QDate::currentDate().year();
+    newAccount(w, "DE-1", "Girokonto", "1234,56", 1, Y);
+    w->MainTabPanel->setValue(1);
+    settle();
+    newCategory(w, "Miete", &CategoryNew::ExpenseButton, 0, -1, "750,00");
+    newCategory(w, "Gehalt", &CategoryNew::IncomeButton, 0, -1, QString());
+    ASSERT_EQ(w->AccountCount, 1);
+    ASSERT_EQ(w->CategoryCount, 2);
+    EXPECT_EQ(w->Accounts[1].Initial.SaveValue(), QStringLiteral("1234.56"));
+    EXPECT_EQ(w->Categories[1].Budget.SaveValue(), QStringLiteral("750.00"));
+
+    w->NewTrans->click();
+    auto *s = w->findChild<TransactionNew *>();
+    ASSERT_NE(s, nullptr);
+    const auto enter = [&](const char *day, const char *month, const char *desc, int catRow, const char *amount) {
+        s->DayField->setText(QString::fromLatin1(day));
+        s->MonthField->setText(QString::fromLatin1(month));
+        s->NTCatMenu->setListIndex(catRow);
+        s->DescField->setText(QString::fromUtf8(desc));
+        s->AmntField->setText(QString::fromUtf8(amount));
+        s->SaveButton->click();
+    };
+    enter("1", "3", "Miete März", 0, "725,50");
+    enter("28", "2", "Gehalt Februar", 1, "2100");
+    s->TNCloseButton->click();
+    settle();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    ASSERT_EQ(w->EntryCount, 2);
+    showAccount(w, 1);
+    ASSERT_EQ(w->TransListBox->rowCount(), 2);
+    EXPECT_EQ(w->TransListBox->cell(0, 2), QStringLiteral("Gehalt Februar"));
+    EXPECT_EQ(w->TransListBox->cell(1, 12), QStringLiteral("2609.06"));
+    const QString commaFinal = w->FinalField->cell(0, 0);
+    EXPECT_TRUE(commaFinal.contains(QStringLiteral("2.609,06"))) << commaFinal.toStdString();
+
+    const QString path = QDir(folders.documents()).filePath(QStringLiteral("Konto.xml"));
+    ui.files.push_back(path);
+    EXPECT_TRUE(choose(w, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(w->close());
+    settle();
+    EXPECT_TRUE(ui.questions.isEmpty());
+
+    SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+    TheApp().ResetWindowList();
+    QPointer<Coinhrbr> blank = startProgram();
+    ASSERT_TRUE(blank);
+    ui.files.push_back(path);
+    EXPECT_TRUE(choose(blank, QStringLiteral("FileOpen")));
+    settle();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+    w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ledger(*w), (QList<Entry>{{28, 2, "Gehalt Februar", "Gehalt", "2100.00"},
+                                        {1, 3, "Miete März", "Miete", "725.50"}}));
+    EXPECT_EQ(w->AccountListBox->cell(0, 2), QStringLiteral("$1,234.56"));
+    EXPECT_EQ(w->CatListBox->cell(0, 2), QStringLiteral("$750.00"));
+    showAccount(w, 1);
+    EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$2,609.06"));
+    expectBalancesAgree(w);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+}
