@@ -151,6 +151,10 @@ void DelAcButton_Action(Coinhrbr &w)
         Interaction::current().message(refusal, &w);
         return;
     }
+    // The filter to keep is the one the register shows now, not one saved by
+    // an earlier command: the delete then keeps it on the same account.
+    const int shown = w.AccountMenu->listIndex();
+    w.TransMenuIndex = shown < 0 ? 0 : shown;
     DeleteAccount(w, position);
     w.WindowModified(QStringLiteral("Data"), true);
     w.AccountListBox->deleteAllRows();

@@ -591,7 +591,8 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     EXPECT_FALSE(w->DelCatButton->isEnabled());
 
     // 444 (Spare) goes; the register filter on it falls back to all accounts.
-    w->TransMenuIndex = 4;
+    w->AccountMenu->setListIndex(4);
+    ASSERT_EQ(w->AccountMenu->text(), QStringLiteral("444"));
     w->AccountListBox->setListIndex(3);
     w->handlers.DelAcButton_Action();
     EXPECT_EQ(w->AccountCount, 3);
@@ -600,6 +601,23 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     EXPECT_EQ(w->AccountListBox->rowCount(), 3);
     EXPECT_EQ(w->AccountMenu->listIndex(), 0);
     EXPECT_EQ(ui.messages.size(), 3);
+}
+
+// The register shows one account while another, unused one ahead of it is
+// deleted: it goes on showing the same account, now one row higher.
+TEST_F(DefinitionWindows, DeletingAnAccountKeepsTheRegisterOnTheAccountItShows)
+{
+    standardDocument();
+    newAccount(QStringLiteral("444"), QStringLiteral("Spare"), QStringLiteral("1"));
+    w->AccountMenu->setListIndex(4);
+    ASSERT_EQ(w->AccountMenu->text(), QStringLiteral("444"));
+    ASSERT_NE(w->TransMenuIndex, 4) << "the register's filter is not saved by choosing it";
+    w->AccountListBox->setListIndex(2);   // 333 (Cash): used by nothing
+    w->handlers.DelAcButton_Action();
+    ASSERT_EQ(w->AccountCount, 3);
+    EXPECT_EQ(w->AccountMenu->listIndex(), 3);
+    EXPECT_EQ(w->AccountMenu->text(), QStringLiteral("444"));
+    EXPECT_EQ(w->DescrField->text(), QStringLiteral("Spare"));
 }
 
 TEST_F(DefinitionWindows, DeletingTheLastCategoryAndAccountDisablesTheirButtons)
