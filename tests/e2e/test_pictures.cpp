@@ -258,6 +258,7 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
 
     w->MainTabPanel->setValue(1);
     settle();
+    picture(w, QStringLiteral("main-window-categories"));
     ui.dialogScripts.push_back([this](QDialog *d) {
         auto *c = qobject_cast<CategoryNew *>(d);
         EXPECT_NE(c, nullptr);
@@ -335,7 +336,7 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
 
     settle();
     EXPECT_TRUE(ui.dialogScripts.empty());
-    EXPECT_EQ(pictures, 17);
+    EXPECT_EQ(pictures, 18);
 }
 
 TEST_F(Pictures, TheWindowsOfOpeningAFile)
