@@ -134,8 +134,13 @@ bool CatListBox_DragReorderRows(Coinhrbr &w, int from, int to)
 bool AccountListBox_DragReorderRows(Coinhrbr &w, int from, int to)
 {
     AppDebug(QStringLiteral("AccountListBox:DragReorder called."));
+    // The register's filter is a popup row, i.e. a position: note the account
+    // it shows now, so the redisplay shows that account at its new place.
+    const int shown = w.AccountMenu->listIndex();
+    const int shownKey = shown >= 1 && shown <= w.AccountCount ? w.Accounts[shown].BankNo : 0;
     if (!MoveAccount(w, from + 1, to + 1))
         return false;
+    w.TransMenuIndex = shownKey == 0 ? 0 : w.GetBankIndex(shownKey);
     w.WindowModified(QStringLiteral("Data"), true);
     w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DragRorder2"));
     return false;

@@ -545,6 +545,27 @@ TEST_F(DefinitionWindows, DraggingReordersArraysNotKeys)
     EXPECT_FALSE(w->IgnoreAccntMenuChange);
 }
 
+// The register keeps showing the account it showed, wherever a drag puts it
+// or the accounts around it.
+TEST_F(DefinitionWindows, DraggingAnAccountKeepsTheRegisterOnTheAccountItShows)
+{
+    standardDocument();
+    w->AccountMenu->setListIndex(2);
+    ASSERT_EQ(w->AccountMenu->text(), QStringLiteral("222"));
+    ASSERT_TRUE(w->AccountListBox->reorderRow(1, 0));   // 222 itself to the top
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "222", "111", "333"}));
+    EXPECT_EQ(w->AccountMenu->text(), QStringLiteral("222"));
+    EXPECT_EQ(w->DescrField->text(), QStringLiteral("Savings"));
+    ASSERT_TRUE(w->AccountListBox->reorderRow(2, 0));   // 333 ahead of it
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "333", "222", "111"}));
+    EXPECT_EQ(w->AccountMenu->text(), QStringLiteral("222"));
+    EXPECT_EQ(w->DescrField->text(), QStringLiteral("Savings"));
+    // All accounts stays all accounts.
+    w->AccountMenu->setListIndex(0);
+    ASSERT_TRUE(w->AccountListBox->reorderRow(0, 2));
+    EXPECT_EQ(w->AccountMenu->listIndex(), 0);
+}
+
 TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
 {
     standardDocument();
