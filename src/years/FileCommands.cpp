@@ -140,7 +140,9 @@ bool _FileSaveAs_Action(Coinhrbr &w)
     // The old file is released unchanged since its last save; the new one is
     // held by this window from now on. Released first, so a Save As onto the
     // document's own file ends with that file held.
-    if (w.HasDataFile())
+    // Only the flag this window set: a file held by another window (this one
+    // opened it read-only) stays held there.
+    if (w.HasDataFile() && w.DataFileLocked)
         SetLocked(w.DataFileInfo.absoluteFilePath(), false);
     w.DataFileInfo = QFileInfo(target.absoluteFilePath());
     SetLocked(w.DataFileInfo.absoluteFilePath(), true);

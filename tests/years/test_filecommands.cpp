@@ -408,6 +408,24 @@ TEST_F(FileCommandsTest, SaveAsGivesANewDocumentItsFirstFile)
     EXPECT_FALSE(w->isWindowModified());
 }
 
+// A document opened read-only because another window holds its file: Save As
+// gives it the new file and leaves the other window's flag on the old one.
+TEST_F(FileCommandsTest, SaveAsOfAReadOnlyDocumentLeavesTheOtherWindowsFileHeld)
+{
+    OpenChanged(false);
+    w->DataFileLocked = false;   // the flag is the other window's
+    w->ReadOnly = true;
+    const QString newPath = QDir(folders.documents()).filePath(QStringLiteral("Mine.xml"));
+    ui.files.push_back(newPath);
+    EXPECT_TRUE(_FileSaveAs_Action(*w));
+    EXPECT_TRUE(IsLocked(dataPath)) << "another window still holds it";
+    EXPECT_EQ(ReadAll(dataPath), oldBytes);
+    EXPECT_TRUE(IsLocked(newPath));
+    EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(newPath).absoluteFilePath());
+    EXPECT_TRUE(w->DataFileLocked);
+    EXPECT_FALSE(w->ReadOnly);
+}
+
 // Cancelling the dialog, or a write that fails, leaves the document bound to
 // its old file with its title, flags and state; the old file keeps its bytes.
 TEST_F(FileCommandsTest, SaveAsThatDoesNotWriteKeepsTheOldFile)
