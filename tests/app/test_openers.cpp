@@ -1,6 +1,7 @@
 #include "app/Openers.h"
 #include "app/core/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/Menu.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
@@ -440,6 +441,22 @@ TEST_F(Openers, FileNewGivesAnEmptyReadOnlyDocument)
     }
     EXPECT_FALSE(files.reads[0].adopt);
     EXPECT_EQ(TheApp().WindowAt(0), other);
+}
+
+// With no window open the application's own commands still run: File Close
+// finds nothing to close and asks nothing, File New makes a window.
+TEST_F(Openers, ApplicationCommandsRunWithNoWindowOpen)
+{
+    ASSERT_EQ(TheApp().GetWindowCounter(), 0);
+    ASSERT_EQ(TheApp().FrontWindow(), nullptr);
+    EXPECT_FALSE(Menu::instance().runApp(QStringLiteral("FileClose")));
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(Menu::instance().runApp(QStringLiteral("FileSave"))) << "a window's command";
+    Menu::instance().runApp(QStringLiteral("FileNew"));
+    ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_EQ(only()->FileMode, "NewDocument");
 }
 
 // ---------------------------------------------------------------------------
