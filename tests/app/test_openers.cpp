@@ -279,7 +279,12 @@ TEST_F(Openers, SearchLegacyFolderWithoutYears)
     expectFields(only(), {true, true, "NewDocument", "None", ""}, files, prefs);
     EXPECT_EQ(only()->NumYears, 0);
 
+    // The first window goes with the list, so no later test finds it open.
+    Coinhrbr *first = only();
+    first->handlers.Event_CancelClose = nullptr;
+    first->handlers.Event_Close = nullptr;
     TheApp().ResetWindowList();
+    delete first;
     files.reads.clear();
     write("notes", "x", QDir(prefs.filePath("Coinharbor Data")));
     App_Event_NewDocument();
