@@ -415,6 +415,30 @@ void Coinhrbr::ViewTabPanel_Change()
     CatMMenu->setVisible(true);
 }
 
+namespace {
+
+// Keeps a button disabled while its handler is unset.
+class UnboundButtonGuard : public QObject {
+public:
+    UnboundButtonGuard(QPushButton *button, std::function<bool()> bound)
+        : QObject(button), m_button(button), m_bound(std::move(bound)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button && event->type() == QEvent::EnabledChange && m_button->isEnabled()
+            && !m_bound())
+            m_button->setEnabled(false);
+        return false;
+    }
+
+private:
+    QPushButton *m_button;
+    std::function<bool()> m_bound;
+};
+
+} // namespace
+
 void Coinhrbr::bindControlEvents()
 {
     Handlers &h = handlers;
@@ -423,6 +447,15 @@ void Coinhrbr::bindControlEvents()
             if (hs->*slot)
                 (hs->*slot)();
         });
+    };
+    // Printing and the summary views' Edit have no handler until their
+    // subsystems bind one (in the window's binder, before any list is
+    // filled): until then these buttons never offer themselves, whatever the
+    // rules that enable them say.
+    auto guardUnbound = [](QPushButton *b, std::function<void()> Handlers::*slot, Handlers *hs) {
+        b->installEventFilter(new UnboundButtonGuard(b, [hs, slot] { return bool(hs->*slot); }));
+        if (!(hs->*slot))
+            b->setEnabled(false);
     };
     auto dblTo = [](ListBox *lb, std::function<void()> Handlers::*slot, Handlers *hs) {
         QObject::connect(lb, &ListBox::doubleClick, lb, [hs, slot] {
@@ -498,6 +531,13 @@ void Coinhrbr::bindControlEvents()
     dblTo(AveField, &Handlers::AveField_DoubleClick, &h);
     dblTo(TotField, &Handlers::TotField_DoubleClick, &h);
     changeTo(CategoryMenu, &Handlers::CategoryMenu_Change, &h);
+    guardUnbound(PrintSumA, &Handlers::PrintSumA_Action, &h);
+    guardUnbound(PrintSumB, &Handlers::PrintSumB_Action, &h);
+    guardUnbound(PrintTrans, &Handlers::PrintTrans_Action, &h);
+    guardUnbound(PrintCM, &Handlers::PrintCM_Action, &h);
+    guardUnbound(PrintMV, &Handlers::PrintMV_Action, &h);
+    guardUnbound(PrintCV, &Handlers::PrintCV_Action, &h);
+    guardUnbound(EditCM, &Handlers::EditCM_Action, &h);
     dblTo(CategoryLB, &Handlers::CategoryLB_DoubleClick, &h);
     CatCanvas->onPaint = [this](QPainter &p) {
         if (handlers.CatCanvas_Paint)

@@ -31,12 +31,20 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // Printing is bound here so the rules that enable its buttons show;
+        // PrintButtonsStayOffWhileNothingPrints covers the unbound case.
+        Coinhrbr::SetBinder([](Coinhrbr &w) {
+            for (auto slot : {&Coinhrbr::Handlers::PrintSumA_Action, &Coinhrbr::Handlers::PrintSumB_Action,
+                              &Coinhrbr::Handlers::PrintTrans_Action})
+                w.handlers.*slot = [] {};
+        });
         offset = app.Offset;
         app.Offset = -30;
         SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
     }
     void TearDown() override
     {
+        Coinhrbr::SetBinder({});
         app.Offset = offset;
         SetIntNumFormat(CCNumberFormat(QLocale::system()));
         FrameTest::TearDown();
@@ -309,4 +317,16 @@ TEST_F(RegisterWindowTest, PictureOfAFilledRegister)
     w->MainTabPanel->setValue(1);
     QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-categories.png")));
+}
+
+// A Print button whose command nothing handles never offers itself, however
+// full the lists are.
+TEST_F(RegisterWindowTest, PrintButtonsStayOffWhileNothingPrints)
+{
+    Coinhrbr::SetBinder({});
+    auto w = loadedWindow(false);
+    EXPECT_GT(w->TransListBox->rowCount(), 0);
+    EXPECT_TRUE(w->NewTrans->isEnabled());
+    for (QPushButton *b : {w->PrintSumA, w->PrintSumB, w->PrintTrans, w->PrintCM, w->PrintMV, w->PrintCV})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
