@@ -5,11 +5,9 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 #include "platform/Title.h"
 
 #include <QDate>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,73 +26,6 @@ const QStringList &monthNames()
 }
 
 int todayYear() { return QDate::currentDate().year(); }
-
-QLabel *staticText(QWidget *parent, const QString &text, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(left, top, width, height);
-    return label;
-}
-
-QLineEdit *textField(QWidget *parent, int left, int top, int width, int height)
-{
-    auto *field = new QLineEdit(parent);
-    field->setGeometry(left, top, width, height);
-    return field;
-}
-
-QPushButton *pushButton(QWidget *parent, const QString &caption, int left, int top, int width, int height)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setGeometry(left, top, width, height);
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The layout both account windows share: 430 x 175, the three fields and the
-// period popups; the two buttons differ.
-struct AccountLayout {
-    QLabel *NumText, *DescText, *FundText, *YearText;
-    QLineEdit *NumField, *DescField, *AmntField;
-};
-
-AccountLayout buildAccountLayout(QDialog *dialog, AccountPeriodControls &period)
-{
-    dialog->resize(430, 175);
-    dialog->setMinimumSize(64, 64);
-    dialog->setMaximumSize(32000, 32000);
-    AccountLayout l;
-    l.NumText = staticText(dialog, QStringLiteral("Number:"), 13, 16, 60, 16);
-    l.NumField = textField(dialog, 100, 13, 295, 22);
-    l.DescText = staticText(dialog, QStringLiteral("Description:"), 13, 56, 85, 16);
-    l.DescField = textField(dialog, 100, 53, 295, 22);
-    l.FundText = staticText(dialog, QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
-    l.AmntField = textField(dialog, 100, 92, 100, 22);
-    l.YearText = staticText(dialog, QStringLiteral("Start:"), 205, 95, 35, 16);
-    period.create(dialog);
-    return l;
-}
-
-AccountForm readAccountForm(const QLineEdit *num, const QLineEdit *desc, const QLineEdit *amount,
-                            const AccountPeriodControls &period)
-{
-    AccountForm form;
-    form.number = num->text();
-    form.description = desc->text();
-    form.amount = amount->text();
-    period.read(form);
-    return form;
-}
-
-// A window that no button answers with the cancel key: Escape does nothing.
-bool swallowEscape(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -149,25 +80,47 @@ void AccountPeriodControls::read(AccountForm &form) const
     form.startMonth = form.periodEnabled ? monthRow + 1 : 0;
 }
 
-// ---------------------------------------------------------------- AccountNew
+// ---------------------------------------------------------------- AccountWindow
 
-AccountNew::AccountNew(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QString &title, const QString &openLine)
+    : DefinitionWindow(parent, name, title, QSize(430, 175), openLine)
 {
-    setObjectName(QStringLiteral("AccountNew"));
-    setWindowTitle(QStringLiteral("New Account"));
-    const AccountLayout l = buildAccountLayout(this, m_period);
-    NumText = l.NumText;
-    NumField = l.NumField;
-    DescText = l.DescText;
-    DescField = l.DescField;
-    FundText = l.FundText;
-    AmntField = l.AmntField;
-    YearText = l.YearText;
+    NumText = staticText(QStringLiteral("Number:"), 13, 16, 60, 16);
+    NumField = textField(100, 13, 295, 22);
+    DescText = staticText(QStringLiteral("Description:"), 13, 56, 85, 16);
+    DescField = textField(100, 53, 295, 22);
+    FundText = staticText(QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
+    AmntField = textField(100, 92, 100, 22);
+    YearText = staticText(QStringLiteral("Start:"), 205, 95, 35, 16);
+    m_period.create(this);
     MonthMenu = m_period.MonthMenu;
     YearMenu = m_period.YearMenu;
-    ANCloseButton = pushButton(this, QStringLiteral("Close"), 80, 136, 70, 20);
-    SaveButton = pushButton(this, QStringLiteral("Save"), 275, 136, 70, 20);
+}
+
+void AccountWindow::addSaveButton()
+{
+    SaveButton = pushButton(QStringLiteral("Save"), 275, 136, 70, 20);
     SaveButton->setDefault(true);
+}
+
+AccountForm AccountWindow::readForm() const
+{
+    AccountForm form;
+    form.number = NumField->text();
+    form.description = DescField->text();
+    form.amount = AmntField->text();
+    m_period.read(form);
+    return form;
+}
+
+// ---------------------------------------------------------------- AccountNew
+
+AccountNew::AccountNew(Coinhrbr *parent)
+    : AccountWindow(parent, QStringLiteral("AccountNew"), QStringLiteral("New Account"),
+                    QStringLiteral("AccountNew.Open"))
+{
+    ANCloseButton = pushButton(QStringLiteral("Close"), 80, 136, 70, 20);
+    addSaveButton();
     setTabOrder(NumField, DescField);
     setTabOrder(DescField, AmntField);
     setTabOrder(AmntField, ANCloseButton);
@@ -187,14 +140,9 @@ void AccountNew::Initialise()
 
 bool AccountNew::SaveAccount()
 {
-    const AccountForm form = readAccountForm(NumField, DescField, AmntField, m_period);
-    const Verdict verdict = CheckNewAccount(*Parent, form, YearHeldInDataFile(*Parent));
-    if (!verdict.ok()) {
-        Interaction::current().message(verdict.message, this);
-        if (verdict.clear == ClearField::Amount)
-            AmntField->clear();
+    const AccountForm form = readForm();
+    if (refused(CheckNewAccount(*Parent, form, YearHeldInDataFile(*Parent)), ClearField::Amount, AmntField))
         return false;
-    }
     AppDebug(QStringLiteral("AccountNew: SavingAccount."));
     ApplyNewAccount(*Parent, form);
     Parent->WindowModified(QStringLiteral("Data"), true);
@@ -218,54 +166,14 @@ void AccountNew::ANCloseButton_Action()
     reject();
 }
 
-void AccountNew::Event_Open()
-{
-    AppDebug(QStringLiteral("AccountNew.Open"));
-}
-
-void AccountNew::Event_Close()
-{
-    if (Parent)
-        SetTitle(Parent, Parent->MyTitle);
-}
-
-void AccountNew::done(int result)
-{
-    Event_Close();
-    QDialog::done(result);
-}
-
-void AccountNew::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    Event_Open();
-}
-
-void AccountNew::keyPressEvent(QKeyEvent *event)
-{
-    if (!swallowEscape(event))
-        QDialog::keyPressEvent(event);
-}
-
 // ---------------------------------------------------------------- AccountEdit
 
-AccountEdit::AccountEdit(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+AccountEdit::AccountEdit(Coinhrbr *parent)
+    : AccountWindow(parent, QStringLiteral("AccountEdit"), QStringLiteral("Edit Account"),
+                    QStringLiteral("AccountEdit.Open"))
 {
-    setObjectName(QStringLiteral("AccountEdit"));
-    setWindowTitle(QStringLiteral("Edit Account"));
-    const AccountLayout l = buildAccountLayout(this, m_period);
-    NumText = l.NumText;
-    NumField = l.NumField;
-    DescText = l.DescText;
-    DescField = l.DescField;
-    FundText = l.FundText;
-    AmntField = l.AmntField;
-    YearText = l.YearText;
-    MonthMenu = m_period.MonthMenu;
-    YearMenu = m_period.YearMenu;
-    CancelButton = pushButton(this, QStringLiteral("Cancel"), 80, 136, 70, 20);
-    SaveButton = pushButton(this, QStringLiteral("Save"), 275, 136, 70, 20);
-    SaveButton->setDefault(true);
+    CancelButton = pushButton(QStringLiteral("Cancel"), 80, 136, 70, 20);
+    addSaveButton();
     setTabOrder(DescField, AmntField);
     setTabOrder(AmntField, CancelButton);
     setTabOrder(CancelButton, SaveButton);
@@ -298,14 +206,9 @@ void AccountEdit::Initialise()
 void AccountEdit::SaveButton_Action()
 {
     const int index = Parent->AccountIndex;
-    const AccountForm form = readAccountForm(NumField, DescField, AmntField, m_period);
-    const Verdict verdict = CheckAccountEdit(*Parent, index, form, YearHeldInDataFile(*Parent));
-    if (!verdict.ok()) {
-        Interaction::current().message(verdict.message, this);
-        if (verdict.clear == ClearField::Amount)
-            AmntField->clear();
+    const AccountForm form = readForm();
+    if (refused(CheckAccountEdit(*Parent, index, form, YearHeldInDataFile(*Parent)), ClearField::Amount, AmntField))
         return;
-    }
     ApplyAccountEdit(*Parent, index, form);
     SetYearLabels(*Parent);
     Parent->WindowModified(QStringLiteral("Data"), true);
@@ -321,36 +224,10 @@ void AccountEdit::SaveButton_Action()
     Parent->DelAcButton->setEnabled(false);
     menu->setListIndex(0);
     Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("AccEditSave"));
-    SetTitle(Parent, Parent->MyTitle);
     accept();
 }
 
 void AccountEdit::CancelButton_Action()
 {
-    SetTitle(Parent, Parent->MyTitle);
     reject();
-}
-
-void AccountEdit::done(int result)
-{
-    if (Parent)
-        SetTitle(Parent, Parent->MyTitle);
-    QDialog::done(result);
-}
-
-void AccountEdit::Event_Open()
-{
-    AppDebug(QStringLiteral("AccountEdit.Open"));
-}
-
-void AccountEdit::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    Event_Open();
-}
-
-void AccountEdit::keyPressEvent(QKeyEvent *event)
-{
-    if (!swallowEscape(event))
-        QDialog::keyPressEvent(event);
 }

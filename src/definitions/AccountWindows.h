@@ -7,9 +7,9 @@
 // Opening (see DefinitionLists.h): create with the document window as parent,
 // call Initialise, then Interaction::current().runModal(dialog).
 
+#include "definitions/DefinitionWindow.h"
 #include "platform/PopupMenu.h"
 
-#include <QDialog>
 #include <QList>
 
 class Coinhrbr;
@@ -45,13 +45,12 @@ private:
     bool m_enabled = true;
 };
 
-class AccountNew : public QDialog {
+// The fields both account windows share, laid out alike (430 x 175): number,
+// description, initial funds and the period popups. Each window adds its own
+// left button and then the Save button.
+class AccountWindow : public DefinitionWindow {
     Q_OBJECT
 public:
-    explicit AccountNew(Coinhrbr *parent);
-
-    Coinhrbr *Parent = nullptr;
-
     QLabel *NumText = nullptr;
     QLineEdit *NumField = nullptr;
     QLabel *DescText = nullptr;
@@ -61,63 +60,43 @@ public:
     QLabel *YearText = nullptr;
     PopupMenu *MonthMenu = nullptr;
     PopupMenu *YearMenu = nullptr;
-    QPushButton *ANCloseButton = nullptr;
     QPushButton *SaveButton = nullptr;
-
-    void ANCloseButton_Action();
-    void SaveButton_Action();
-    void Event_Close();
-    void Event_Open();
-    // Checks the fields and adds the account; false when a message refused it.
-    bool SaveAccount();
-    void Initialise();
 
     // The years the year popup offers, row by row (tests).
     QList<int> YearRows() const { return m_period.years(); }
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    AccountWindow(Coinhrbr *parent, const QString &name, const QString &title, const QString &openLine);
 
-private:
+    // The default Save button, right of the window's own left button.
+    void addSaveButton();
+    DefinitionRules::AccountForm readForm() const;
+
     AccountPeriodControls m_period;
 };
 
-class AccountEdit : public QDialog {
+class AccountNew : public AccountWindow {
+    Q_OBJECT
+public:
+    explicit AccountNew(Coinhrbr *parent);
+
+    QPushButton *ANCloseButton = nullptr;
+
+    void ANCloseButton_Action();
+    void SaveButton_Action();
+    // Checks the fields and adds the account; false when a message refused it.
+    bool SaveAccount();
+    void Initialise();
+};
+
+class AccountEdit : public AccountWindow {
     Q_OBJECT
 public:
     explicit AccountEdit(Coinhrbr *parent);
 
-    Coinhrbr *Parent = nullptr;
-
-    QLabel *NumText = nullptr;
-    QLineEdit *NumField = nullptr;
-    QLabel *DescText = nullptr;
-    QLineEdit *DescField = nullptr;
-    QLabel *FundText = nullptr;
-    QLineEdit *AmntField = nullptr;
-    QLabel *YearText = nullptr;
-    PopupMenu *MonthMenu = nullptr;
-    PopupMenu *YearMenu = nullptr;
     QPushButton *CancelButton = nullptr;
-    QPushButton *SaveButton = nullptr;
 
     void CancelButton_Action();
     void SaveButton_Action();
-    void Event_Open();
     void Initialise();
-
-    QList<int> YearRows() const { return m_period.years(); }
-
-    // However the window goes, the document window gets its own title back.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    AccountPeriodControls m_period;
 };

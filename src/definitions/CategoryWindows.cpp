@@ -3,12 +3,10 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 #include "platform/Title.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,42 +15,6 @@
 using namespace DefinitionRules;
 
 namespace {
-
-QLabel *staticText(QWidget *parent, const QString &text, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(left, top, width, height);
-    return label;
-}
-
-QLineEdit *textField(QWidget *parent, int left, int top, int width, int height)
-{
-    auto *field = new QLineEdit(parent);
-    field->setGeometry(left, top, width, height);
-    return field;
-}
-
-PopupMenu *popup(QWidget *parent, int left, int top, int width, int height)
-{
-    auto *menu = new PopupMenu(parent);
-    menu->setGeometry(left, top, width, height);
-    return menu;
-}
-
-QPushButton *pushButton(QWidget *parent, const QString &caption, int left, int top, int width, int height)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setGeometry(left, top, width, height);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox *checkBox(QWidget *parent, const QString &caption, int left, int top, int width, int height)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setGeometry(left, top, width, height);
-    return box;
-}
 
 void moveTop(QWidget *w, int top)
 {
@@ -77,36 +39,23 @@ void fillAccountRows(const Coinhrbr &w, PopupMenu *a, PopupMenu *b)
     }
 }
 
-bool swallowEscape(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- CategoryNew
 
-CategoryNew::CategoryNew(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+CategoryNew::CategoryNew(Coinhrbr *parent)
+    : DefinitionWindow(parent, QStringLiteral("CategoryNew"), QStringLiteral("New Category"), QSize(363, 255),
+                       QStringLiteral("CategoryNew.Open"))
 {
-    setObjectName(QStringLiteral("CategoryNew"));
-    setWindowTitle(QStringLiteral("New Category"));
-    resize(363, 255);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    DescrField = textField(this, 120, 32, 220, 22);
-    BudgetText = staticText(this, QStringLiteral("Description:"), 26, 35, 87, 16);
-    AccountText = staticText(this, QStringLiteral("Account:"), 26, 70, 90, 16);
-    AccountMenu = popup(this, 120, 67, 220, 22);
-    MonthText = staticText(this, QStringLiteral("Monthly Budget"), 26, 106, 110, 16);
-    ToMenu = popup(this, 120, 103, 220, 22);
+    DescrField = textField(120, 32, 220, 22);
+    BudgetText = staticText(QStringLiteral("Description:"), 26, 35, 87, 16);
+    AccountText = staticText(QStringLiteral("Account:"), 26, 70, 90, 16);
+    AccountMenu = popup(120, 67, 220, 22);
+    MonthText = staticText(QStringLiteral("Monthly Budget"), 26, 106, 110, 16);
+    ToMenu = popup(120, 103, 220, 22);
     ToMenu->hide();
-    MonthlyField = textField(this, 142, 125, 110, 22);
-    NoBudgetCB = checkBox(this, QStringLiteral("No budget"), 257, 106, 92, 16);
+    MonthlyField = textField(142, 125, 110, 22);
+    NoBudgetCB = checkBox(QStringLiteral("No budget"), 257, 106, 92, 16);
     TypeBox = new QGroupBox(QStringLiteral("Type:"), this);
     TypeBox->setGeometry(26, 135, 94, 100);
     // The radio buttons sit in the group box; their layout positions are the
@@ -121,8 +70,8 @@ CategoryNew::CategoryNew(Coinhrbr *parent) : QDialog(parent), Parent(parent)
     TransferButton = radio(QStringLiteral("Transfer"), 33, 203, 80, 20);
     slightlySmaller(TransferButton);
     ExpenseButton->setChecked(true);
-    CNCloseButton = pushButton(this, QStringLiteral("Close"), 150, 180, 70, 20);
-    SaveButton = pushButton(this, QStringLiteral("Save"), 257, 180, 70, 20);
+    CNCloseButton = pushButton(QStringLiteral("Close"), 150, 180, 70, 20);
+    SaveButton = pushButton(QStringLiteral("Save"), 257, 180, 70, 20);
     SaveButton->setDefault(true);
 
     connect(CNCloseButton, &QPushButton::clicked, this, &CategoryNew::CNCloseButton_Action);
@@ -196,13 +145,8 @@ void CategoryNew::SaveButton_Action()
     form.budget = MonthlyField->text();
     form.noBudget = NoBudgetCB->isChecked();
 
-    const Verdict verdict = CheckNewCategory(*Parent, form);
-    if (!verdict.ok()) {
-        Interaction::current().message(verdict.message, this);
-        if (verdict.clear == ClearField::Budget)
-            MonthlyField->clear();
+    if (refused(CheckNewCategory(*Parent, form), ClearField::Budget, MonthlyField))
         return;
-    }
     AppDebug(QStringLiteral("Saving new category."));
     ApplyNewCategory(*Parent, form);
     Parent->WindowModified(QStringLiteral("Data"), true);
@@ -221,63 +165,30 @@ void CategoryNew::CNCloseButton_Action()
     reject();
 }
 
-void CategoryNew::Event_Open()
-{
-    AppDebug(QStringLiteral("CategoryNew.Open"));
-}
-
-void CategoryNew::Event_Close()
-{
-    if (Parent)
-        SetTitle(Parent, Parent->MyTitle);
-}
-
-void CategoryNew::done(int result)
-{
-    Event_Close();
-    QDialog::done(result);
-}
-
-void CategoryNew::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    Event_Open();
-}
-
-void CategoryNew::keyPressEvent(QKeyEvent *event)
-{
-    if (!swallowEscape(event))
-        QDialog::keyPressEvent(event);
-}
-
 // ---------------------------------------------------------------- CategoryEdit
 
-CategoryEdit::CategoryEdit(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+CategoryEdit::CategoryEdit(Coinhrbr *parent)
+    : DefinitionWindow(parent, QStringLiteral("CategoryEdit"), QStringLiteral("Edit Category"), QSize(320, 222),
+                       QStringLiteral("CategoryEdit.Open"))
 {
-    setObjectName(QStringLiteral("CategoryEdit"));
-    setWindowTitle(QStringLiteral("Edit Category"));
-    resize(320, 222);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    TypeLabel = staticText(this, QStringLiteral("Type:"), 19, 12, 60, 16);
-    TypeText = staticText(this, QStringLiteral("Type"), 120, 12, 60, 16);
-    AccountT = staticText(this, QStringLiteral("Account:"), 19, 45, 90, 16);
-    AccountMenu = popup(this, 120, 42, 170, 22);
-    ToText = staticText(this, QStringLiteral("Account to:"), 20, 75, 90, 20);
+    TypeLabel = staticText(QStringLiteral("Type:"), 19, 12, 60, 16);
+    TypeText = staticText(QStringLiteral("Type"), 120, 12, 60, 16);
+    AccountT = staticText(QStringLiteral("Account:"), 19, 45, 90, 16);
+    AccountMenu = popup(120, 42, 170, 22);
+    ToText = staticText(QStringLiteral("Account to:"), 20, 75, 90, 20);
     slightlySmaller(ToText);
     ToText->hide();
-    ToMenu = popup(this, 120, 75, 170, 22);
+    ToMenu = popup(120, 75, 170, 22);
     ToMenu->hide();
-    CatLabel = staticText(this, QStringLiteral("Category:"), 19, 85, 60, 16);
-    CategoryField = textField(this, 120, 82, 151, 22);
-    BudgetLabel = staticText(this, QStringLiteral("Monthly"), 19, 125, 66, 16);
-    MonthlyField = textField(this, 120, 122, 151, 22);
-    AddBBox = checkBox(this, QStringLiteral(" Add budget"), 20, 120, 100, 25);
+    CatLabel = staticText(QStringLiteral("Category:"), 19, 85, 60, 16);
+    CategoryField = textField(120, 82, 151, 22);
+    BudgetLabel = staticText(QStringLiteral("Monthly"), 19, 125, 66, 16);
+    MonthlyField = textField(120, 122, 151, 22);
+    AddBBox = checkBox(QStringLiteral(" Add budget"), 20, 120, 100, 25);
     AddBBox->hide();
-    RemBBox = checkBox(this, QStringLiteral(" Remove budget"), 20, 153, 152, 20);
-    CancelButton = pushButton(this, QStringLiteral("Cancel"), 45, 181, 70, 20);
-    SaveButton = pushButton(this, QStringLiteral("Save"), 186, 181, 70, 20);
+    RemBBox = checkBox(QStringLiteral(" Remove budget"), 20, 153, 152, 20);
+    CancelButton = pushButton(QStringLiteral("Cancel"), 45, 181, 70, 20);
+    SaveButton = pushButton(QStringLiteral("Save"), 186, 181, 70, 20);
     SaveButton->setDefault(true);
 
     connect(CancelButton, &QPushButton::clicked, this, &CategoryEdit::CancelButton_Action);
@@ -354,13 +265,8 @@ void CategoryEdit::SaveButton_Action()
     form.removeBudget = RemBBox->isChecked();
     form.budget = MonthlyField->text();
 
-    const Verdict verdict = CheckCategoryEdit(*Parent, index, form);
-    if (!verdict.ok()) {
-        Interaction::current().message(verdict.message, this);
-        if (verdict.clear == ClearField::Budget)
-            MonthlyField->clear();
+    if (refused(CheckCategoryEdit(*Parent, index, form), ClearField::Budget, MonthlyField))
         return;
-    }
     ApplyCategoryEdit(*Parent, index, form);
     Parent->WindowModified(QStringLiteral("Data"), true);
     Parent->CatListBox->deleteAllRows();
@@ -374,33 +280,4 @@ void CategoryEdit::SaveButton_Action()
 void CategoryEdit::CancelButton_Action()
 {
     reject();
-}
-
-void CategoryEdit::Event_Open()
-{
-    AppDebug(QStringLiteral("CategoryEdit.Open"));
-}
-
-void CategoryEdit::Event_Close()
-{
-    if (Parent)
-        SetTitle(Parent, Parent->MyTitle);
-}
-
-void CategoryEdit::done(int result)
-{
-    Event_Close();
-    QDialog::done(result);
-}
-
-void CategoryEdit::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    Event_Open();
-}
-
-void CategoryEdit::keyPressEvent(QKeyEvent *event)
-{
-    if (!swallowEscape(event))
-        QDialog::keyPressEvent(event);
 }

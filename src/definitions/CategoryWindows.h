@@ -6,9 +6,8 @@
 // Visibility is always asked with isHidden(): a dialog driven by a test script
 // is never shown, yet its controls keep their own shown/hidden state.
 
+#include "definitions/DefinitionWindow.h"
 #include "platform/PopupMenu.h"
-
-#include <QDialog>
 
 class Coinhrbr;
 class QCheckBox;
@@ -18,12 +17,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CategoryNew : public QDialog {
+class CategoryNew : public DefinitionWindow {
     Q_OBJECT
 public:
     explicit CategoryNew(Coinhrbr *parent);
-
-    Coinhrbr *Parent = nullptr;
 
     QLineEdit *DescrField = nullptr;
     QLabel *BudgetText = nullptr;       // "Description:"
@@ -46,28 +43,19 @@ public:
     void IncomeButton_Action();
     void TransferButton_Action();
     void NoBudgetCB_Action();
-    void Event_Close();
-    void Event_Open();
     void Initialise();
-
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void expenseOrIncomeLayout();
 };
 
-class CategoryEdit : public QDialog {
+class CategoryEdit : public DefinitionWindow {
     Q_OBJECT
 public:
     explicit CategoryEdit(Coinhrbr *parent);
 
     int ToIndex = -1;     // To popup row at opening (-1 none)
     int FromIndex = -1;   // account popup row at opening (-1 none)
-    Coinhrbr *Parent = nullptr;
 
     QLabel *TypeLabel = nullptr;
     QLabel *TypeText = nullptr;
@@ -88,13 +76,5 @@ public:
     void SaveButton_Action();
     void AddBBox_Action();
     void RemBBox_Action();
-    void Event_Close();
-    void Event_Open();
     void Initialise();
-
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };

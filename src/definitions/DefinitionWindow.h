@@ -1,0 +1,56 @@
+#pragma once
+// What the four definition windows (new/edit account, new/edit category)
+// have in common: the document window they act on, its own title given back
+// however the window goes, the open line in the debug log, Escape doing
+// nothing (no button answers the cancel key), and the builders of their
+// fixed-position controls.
+
+#include "platform/PopupMenu.h"
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+class Coinhrbr;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace DefinitionRules {
+enum class ClearField;
+struct Verdict;
+}
+
+class DefinitionWindow : public QDialog {
+    Q_OBJECT
+public:
+    Coinhrbr *Parent = nullptr;
+
+    // Writes the window's open line to the debug log.
+    void Event_Open();
+    // Gives the document window its own title back.
+    void Event_Close();
+
+    void done(int result) override;
+
+protected:
+    DefinitionWindow(Coinhrbr *parent, const QString &name, const QString &title, QSize size,
+                     const QString &openLine);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // A refused check: shows its message and empties `field` when the verdict
+    // names `clears`. False when the check passed.
+    bool refused(const DefinitionRules::Verdict &verdict, DefinitionRules::ClearField clears, QLineEdit *field);
+
+    QLabel *staticText(const QString &text, int left, int top, int width, int height);
+    QLineEdit *textField(int left, int top, int width, int height);
+    PopupMenu *popup(int left, int top, int width, int height);
+    QPushButton *pushButton(const QString &caption, int left, int top, int width, int height);
+    QCheckBox *checkBox(const QString &caption, int left, int top, int width, int height);
+
+private:
+    QString m_openLine;
+};
