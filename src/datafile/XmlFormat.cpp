@@ -1,5 +1,7 @@
 #include "datafile/XmlFormat.h"
 
+#include "datafile/XmlLaidOut.h"
+
 #include <QDomNamedNodeMap>
 #include <QXmlStreamReader>
 #include <QStringList>
@@ -55,7 +57,8 @@ const QStringList &noAttrs()
     return l;
 }
 
-const QStringList &attrOrderFor(const QString &tag)
+template <class Tag>
+const QStringList &attrOrderFor(const Tag &tag)
 {
     // Records first: they are by far the most frequent.
     if (tag == QLatin1String("Transaction")) return transactionAttrs();
@@ -274,67 +277,118 @@ void appendTransactionLine(QString &line, const Transaction &t)
 }
 
 // ---- Elements to records --------------------------------------------------------------
+// One reading for both sources of attributes: elements of a parsed document
+// and attributes read straight from the text give the same records.
 
-Bank readAccount(const QDomElement &e)
+namespace {
+
+template <class E>
+int intAttr(const E &e, const QString &name)
+{
+    const QString text = e.attribute(name).trimmed();
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v : 0;
+}
+
+template <class E>
+bool boolAttr(const E &e, const QString &name)
+{
+    return e.attribute(name) == QLatin1String("True");
+}
+
+template <class E>
+Money moneyAttr(const E &e, const QString &name)
+{
+    const QString text = e.attribute(name);
+    if (text.isEmpty())
+        return Money();
+    return Money::fromText(text);
+}
+
+template <class E>
+Bank readAccountFrom(const E &e)
 {
     Bank b;
     b.Description = e.attribute(QStringLiteral("Desc"));
     b.Number = e.attribute(QStringLiteral("Numb"));
-    b.Initial = readMoney(e, QStringLiteral("Init"));
-    b.Final = readMoney(e, QStringLiteral("Final"));
-    b.BankNo = readInt(e, QStringLiteral("Bank"));
+    b.Initial = moneyAttr(e, QStringLiteral("Init"));
+    b.Final = moneyAttr(e, QStringLiteral("Final"));
+    b.BankNo = intAttr(e, QStringLiteral("Bank"));
     return b;
 }
 
-Category readCategory(const QDomElement &e)
+template <class E>
+Category readCategoryFrom(const E &e)
 {
     Category c;
     c.Description = e.attribute(QStringLiteral("Desc"));
-    c.AccountNo = readInt(e, QStringLiteral("Numb"));
-    c.Budget = readMoney(e, QStringLiteral("Amnt"));
-    c.ToAccount = readInt(e, QStringLiteral("ToAcnt"));
-    c.CatNo = readInt(e, QStringLiteral("CatNum"));
-    c.Expense = readBool(e, QStringLiteral("Exp"));
-    c.Transfer = readBool(e, QStringLiteral("Trans"));
+    c.AccountNo = intAttr(e, QStringLiteral("Numb"));
+    c.Budget = moneyAttr(e, QStringLiteral("Amnt"));
+    c.ToAccount = intAttr(e, QStringLiteral("ToAcnt"));
+    c.CatNo = intAttr(e, QStringLiteral("CatNum"));
+    c.Expense = boolAttr(e, QStringLiteral("Exp"));
+    c.Transfer = boolAttr(e, QStringLiteral("Trans"));
     return c;
 }
 
-Automatic readAutomatic(const QDomElement &e)
+template <class E>
+Automatic readAutomaticFrom(const E &e)
 {
     Automatic a;
     a.Name = e.attribute(QStringLiteral("Name"));
-    a.Amount = readMoney(e, QStringLiteral("Amnt"));
-    a.Kind = readInt(e, QStringLiteral("Kind"));
-    a.StartMonth = readInt(e, QStringLiteral("Start"));
-    a.Day = readInt(e, QStringLiteral("Day"));
+    a.Amount = moneyAttr(e, QStringLiteral("Amnt"));
+    a.Kind = intAttr(e, QStringLiteral("Kind"));
+    a.StartMonth = intAttr(e, QStringLiteral("Start"));
+    a.Day = intAttr(e, QStringLiteral("Day"));
     a.Frequency = e.attribute(QStringLiteral("Freq"));
     return a;
 }
 
-FastCode readFastcode(const QDomElement &e)
+template <class E>
+FastCode readFastcodeFrom(const E &e)
 {
     FastCode f;
     f.Name = e.attribute(QStringLiteral("Name"));
     f.Amount = e.attribute(QStringLiteral("Amnt"));
-    f.Category = readInt(e, QStringLiteral("Cat"));
+    f.Category = intAttr(e, QStringLiteral("Cat"));
     return f;
 }
 
-Transaction readTransaction(const QDomElement &e)
+template <class E>
+Transaction readTransactionFrom(const E &e)
 {
     Transaction t;
     t.Description = e.attribute(QStringLiteral("Desc"));
-    t.AccountNo = readInt(e, QStringLiteral("Acnt"));
-    t.ToAccount = readInt(e, QStringLiteral("ToAcnt"));
-    t.Amount = readMoney(e, QStringLiteral("Amnt"));
-    t.Day = readInt(e, QStringLiteral("Day"));
-    t.Month = readInt(e, QStringLiteral("Mnth"));
-    t.Kind = readInt(e, QStringLiteral("Kind"));
-    t.Expense = readBool(e, QStringLiteral("Exp"));
-    t.Transfer = readBool(e, QStringLiteral("Trans"));
-    t.OKTick = readBool(e, QStringLiteral("Tick"));
-    t.Omit = readBool(e, QStringLiteral("Omit"));
+    t.AccountNo = intAttr(e, QStringLiteral("Acnt"));
+    t.ToAccount = intAttr(e, QStringLiteral("ToAcnt"));
+    t.Amount = moneyAttr(e, QStringLiteral("Amnt"));
+    t.Day = intAttr(e, QStringLiteral("Day"));
+    t.Month = intAttr(e, QStringLiteral("Mnth"));
+    t.Kind = intAttr(e, QStringLiteral("Kind"));
+    t.Expense = boolAttr(e, QStringLiteral("Exp"));
+    t.Transfer = boolAttr(e, QStringLiteral("Trans"));
+    t.OKTick = boolAttr(e, QStringLiteral("Tick"));
+    t.Omit = boolAttr(e, QStringLiteral("Omit"));
     return t;
+}
+
+}  // namespace
+
+Bank readAccount(const QDomElement &e) { return readAccountFrom(e); }
+Category readCategory(const QDomElement &e) { return readCategoryFrom(e); }
+Automatic readAutomatic(const QDomElement &e) { return readAutomaticFrom(e); }
+FastCode readFastcode(const QDomElement &e) { return readFastcodeFrom(e); }
+Transaction readTransaction(const QDomElement &e) { return readTransactionFrom(e); }
+Bank readAccount(const RecordAttributes &a) { return readAccountFrom(a); }
+Category readCategory(const RecordAttributes &a) { return readCategoryFrom(a); }
+Automatic readAutomatic(const RecordAttributes &a) { return readAutomaticFrom(a); }
+FastCode readFastcode(const RecordAttributes &a) { return readFastcodeFrom(a); }
+Transaction readTransaction(const RecordAttributes &a) { return readTransactionFrom(a); }
+
+const QStringList &attributeOrder(QLatin1StringView tag)
+{
+    return attrOrderFor(tag);
 }
 
 // ---- Writing text -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace DataFileXml {
 
@@ -58,6 +59,17 @@ Category readCategory(const QDomElement &e);
 Automatic readAutomatic(const QDomElement &e);
 FastCode readFastcode(const QDomElement &e);
 Transaction readTransaction(const QDomElement &e);
+// The same from attributes read straight from the text (XmlLaidOut.h).
+struct RecordAttributes;
+Bank readAccount(const RecordAttributes &a);
+Category readCategory(const RecordAttributes &a);
+Automatic readAutomatic(const RecordAttributes &a);
+FastCode readFastcode(const RecordAttributes &a);
+Transaction readTransaction(const RecordAttributes &a);
+
+// The attributes the writer knows for an element of that name, in written
+// order (empty for other elements, whose attributes go sorted by name).
+const QStringList &attributeOrder(QLatin1StringView tag);
 
 // ---- Writing text --------------------------------------------------------------------
 // Attribute value and character data escaping. Attribute values escape

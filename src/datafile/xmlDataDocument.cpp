@@ -1,6 +1,7 @@
 #include "datafile/xmlDataDocument.h"
 
 #include "datafile/XmlFormat.h"
+#include "datafile/XmlLaidOut.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
@@ -57,6 +58,32 @@ QString recordName(const char *kind, int index, const QString &name)
     return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(kind)).arg(index).arg(name);
 }
 
+// A Year element's records, list by list in file order: the element children
+// named after their list's records, of each list among the year's children.
+YearRecords recordsOf(const QDomElement &year)
+{
+    YearRecords out;
+    for (QDomElement list = year.firstChildElement(); !list.isNull(); list = list.nextSiblingElement()) {
+        const QString name = list.tagName();
+        auto each = [&list](const char *record, auto &&read) {
+            const QString tag = QLatin1String(record);
+            for (QDomElement r = list.firstChildElement(tag); !r.isNull(); r = r.nextSiblingElement(tag))
+                read(r);
+        };
+        if (name == QLatin1String("Accounts"))
+            each("Account", [&](const QDomElement &r) { out.accounts.append(readAccount(r)); });
+        else if (name == QLatin1String("Categories"))
+            each("Category", [&](const QDomElement &r) { out.categories.append(readCategory(r)); });
+        else if (name == QLatin1String("Automatics"))
+            each("Automatic", [&](const QDomElement &r) { out.automatics.append(readAutomatic(r)); });
+        else if (name == QLatin1String("Fastcodes"))
+            each("Fastcode", [&](const QDomElement &r) { out.fastcodes.append(readFastcode(r)); });
+        else if (name == QLatin1String("Transactions"))
+            each("Transaction", [&](const QDomElement &r) { out.transactions.append(readTransaction(r)); });
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- Opening and checking ------------------------------------------------------------
@@ -81,33 +108,52 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
 
 bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &displayName)
 {
-    // One pass over the text checks it, counts each year's lists and writes
-    // each year's text; the document gets the root's children as bare
-    // elements, and a year's lists become elements when something reads them
-    // (built()). A file of many years so opens at the cost of reading it once.
-    ScannedFile scanned;
-    if (!scanFile(text, scanned)) {
-        message(QStringLiteral("Unable to parse input file"));
-        return false;
-    }
+    // A file in the writer's own layout (every file this program wrote) is
+    // taken at the cost of one byte scan: each year's text is its slice of
+    // the file. Any other file is read once by the parser, which checks it,
+    // counts each year's lists and writes each year's text. Either way the
+    // document gets the root's children as bare elements, and a year's
+    // records are read from its text when it is loaded.
     QDomDocument doc;
-    QDomElement root = doc.createElement(scanned.rootName);
-    for (const auto &[name, value] : std::as_const(scanned.rootAttributes))
-        root.setAttribute(name, value);
-    doc.appendChild(root);
     m_children.clear();
     m_childText.clear();
     m_unbuilt.clear();
     m_listCounts.clear();
-    for (const ScannedChild &c : std::as_const(scanned.children)) {
-        QDomElement e = doc.createElement(c.name);
-        for (const auto &[name, value] : c.attributes)
-            e.setAttribute(name, value);
+    auto addChild = [&](QDomElement &root, const QString &name, const QList<QPair<QString, QString>> &attributes,
+                        QByteArray text, bool hasContent, const int *counts) {
+        QDomElement e = doc.createElement(name);
+        for (const auto &[n, value] : attributes)
+            e.setAttribute(n, value);
         root.appendChild(e);
         m_children.append(e);
-        m_childText.append(c.laidOut.toUtf8());
-        m_unbuilt.append(c.hasContent);
-        m_listCounts.append({c.listCounts[0], c.listCounts[1], c.listCounts[2], c.listCounts[3], c.listCounts[4]});
+        m_childText.append(std::move(text));
+        m_unbuilt.append(hasContent);
+        m_listCounts.append({counts[0], counts[1], counts[2], counts[3], counts[4]});
+    };
+    LaidOutFile laidOut;
+    m_source = QByteArray();
+    if (scanLaidOutFile(text, laidOut)) {
+        // The years' texts are views of the file's bytes, which are shared
+        // with the caller's, not copied.
+        m_source = text;
+        QDomElement root = doc.createElement(laidOut.rootName);
+        doc.appendChild(root);
+        for (const LaidOutChild &c : std::as_const(laidOut.children))
+            addChild(root, c.name, c.attributes,
+                     QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin), c.hasContent,
+                     c.listCounts);
+    } else {
+        ScannedFile scanned;
+        if (!scanFile(text, scanned)) {
+            message(QStringLiteral("Unable to parse input file"));
+            return false;
+        }
+        QDomElement root = doc.createElement(scanned.rootName);
+        for (const auto &[name, value] : std::as_const(scanned.rootAttributes))
+            root.setAttribute(name, value);
+        doc.appendChild(root);
+        for (const ScannedChild &c : std::as_const(scanned.children))
+            addChild(root, c.name, c.attributes, c.laidOut.toUtf8(), c.hasContent, c.listCounts);
     }
     inputDoc = doc;
     outputDoc = QDomDocument();
@@ -259,7 +305,18 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         return;
     }
 
-    yearElement = built(indexOfChild(yearElement));
+    // The records come from the year's text; only a text the quick reader
+    // does not take (comments, character data: a file edited by hand) is
+    // parsed into elements, and those are not kept.
+    const int index = indexOfChild(yearElement);
+    YearRecords records;
+    if (!m_unbuilt[index] || !readLaidOutYear(m_childText[index], records)) {
+        QDomDocument piece;
+        if (m_unbuilt[index] && piece.setContent(m_childText[index]))
+            records = recordsOf(piece.documentElement());
+        else
+            records = recordsOf(yearElement);
+    }
 
     const int fileStart = StartMonth;
     const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
@@ -270,40 +327,24 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
     const int firstEntry = doc.EntryCount + 1;
     const int firstAutomatic = doc.AutomaticCount + 1;
 
-    for (QDomElement list = yearElement.firstChildElement(); !list.isNull();
-         list = list.nextSiblingElement()) {
-        const QString name = list.tagName();
-        if (name == QLatin1String("Accounts")) {
-            for (QDomElement r = list.firstChildElement(QStringLiteral("Account")); !r.isNull();
-                 r = r.nextSiblingElement(QStringLiteral("Account")))
-                doc.AppendAccount(readAccount(r));
-        } else if (name == QLatin1String("Categories")) {
-            for (QDomElement r = list.firstChildElement(QStringLiteral("Category")); !r.isNull();
-                 r = r.nextSiblingElement(QStringLiteral("Category")))
-                doc.AppendCategory(readCategory(r));
-        } else if (name == QLatin1String("Automatics")) {
-            for (QDomElement r = list.firstChildElement(QStringLiteral("Automatic")); !r.isNull();
-                 r = r.nextSiblingElement(QStringLiteral("Automatic")))
-                doc.AppendAutomatic(readAutomatic(r));
-        } else if (name == QLatin1String("Fastcodes")) {
-            for (QDomElement r = list.firstChildElement(QStringLiteral("Fastcode")); !r.isNull();
-                 r = r.nextSiblingElement(QStringLiteral("Fastcode")))
-                doc.AppendFastCode(readFastcode(r));
-        } else if (name == QLatin1String("Transactions")) {
-            for (QDomElement r = list.firstChildElement(QStringLiteral("Transaction")); !r.isNull();
-                 r = r.nextSiblingElement(QStringLiteral("Transaction"))) {
-                Transaction t = readTransaction(r);
-                t.Year = t.Month < fileStart ? Y + 1 : Y;
-                if (isMonth(t.Month)) {
-                    doc.Months = t.Month < docStart ? t.Month - docStart + 13 : t.Month - docStart + 1;
-                } else {
-                    problems.append(recordName("transaction", doc.EntryCount + 1 - firstEntry + 1,
-                                               t.Description)
-                                    + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month));
-                }
-                doc.AppendLedgerEntry(t);
-            }
+    for (const Bank &b : std::as_const(records.accounts))
+        doc.AppendAccount(b);
+    for (const Category &c : std::as_const(records.categories))
+        doc.AppendCategory(c);
+    for (const Automatic &a : std::as_const(records.automatics))
+        doc.AppendAutomatic(a);
+    for (const FastCode &f : std::as_const(records.fastcodes))
+        doc.AppendFastCode(f);
+    for (qsizetype k = 0; k < records.transactions.size(); ++k) {
+        Transaction t = records.transactions[k];
+        t.Year = t.Month < fileStart ? Y + 1 : Y;
+        if (isMonth(t.Month)) {
+            doc.Months = t.Month < docStart ? t.Month - docStart + 13 : t.Month - docStart + 1;
+        } else {
+            problems.append(recordName("transaction", int(k) + 1, t.Description)
+                            + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month));
         }
+        doc.AppendLedgerEntry(t);
     }
 
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i) {

@@ -134,6 +134,10 @@ private:
     int indexOfChild(const QDomElement &e) const;
 
     QList<QDomElement> m_children;
+    // The bytes of the file opened when it was in the writer's layout; the
+    // children's texts not written since are views into them (fromRawData),
+    // so it is declared before them and outlives them.
+    QByteArray m_source;
     QList<QByteArray> m_childText;
     QList<bool> m_unbuilt;   // held as text only; the element has its attributes, no lists yet
     using ListCounts = std::array<int, 5>;   // element children of each list, -1: no such list
