@@ -121,7 +121,11 @@ void appendAttribute(QString &out, const QString &name, const QString &value)
     out += QLatin1Char('"');
 }
 
-int readInt(const QDomElement &e, const QString &name)
+namespace {
+
+// The encodings, for elements and for attributes read from the text alike.
+template <class E>
+int intAttr(const E &e, const QString &name)
 {
     const QString text = e.attribute(name).trimmed();
     bool ok = false;
@@ -129,17 +133,36 @@ int readInt(const QDomElement &e, const QString &name)
     return ok ? v : 0;
 }
 
-bool readBool(const QDomElement &e, const QString &name)
+template <class E>
+bool boolAttr(const E &e, const QString &name)
 {
     return e.attribute(name) == QLatin1String("True");
 }
 
-Money readMoney(const QDomElement &e, const QString &name)
+template <class E>
+Money moneyAttr(const E &e, const QString &name)
 {
     const QString text = e.attribute(name);
     if (text.isEmpty())
         return Money();
     return Money::fromText(text);
+}
+
+}  // namespace
+
+int readInt(const QDomElement &e, const QString &name)
+{
+    return intAttr(e, name);
+}
+
+bool readBool(const QDomElement &e, const QString &name)
+{
+    return boolAttr(e, name);
+}
+
+Money readMoney(const QDomElement &e, const QString &name)
+{
+    return moneyAttr(e, name);
 }
 
 QString xmlSafe(const QString &text)
@@ -281,30 +304,6 @@ void appendTransactionLine(QString &line, const Transaction &t)
 // and attributes read straight from the text give the same records.
 
 namespace {
-
-template <class E>
-int intAttr(const E &e, const QString &name)
-{
-    const QString text = e.attribute(name).trimmed();
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    return ok ? v : 0;
-}
-
-template <class E>
-bool boolAttr(const E &e, const QString &name)
-{
-    return e.attribute(name) == QLatin1String("True");
-}
-
-template <class E>
-Money moneyAttr(const E &e, const QString &name)
-{
-    const QString text = e.attribute(name);
-    if (text.isEmpty())
-        return Money();
-    return Money::fromText(text);
-}
 
 template <class E>
 Bank readAccountFrom(const E &e)

@@ -1,11 +1,18 @@
 #pragma once
 // The data-file object: one open XML data file, all its years, held in memory
-// as a QDomDocument. It checks a file when it is opened, loads one year into a
-// document's record arrays (getYear), puts a document's year back (saveYear,
-// optionally adding the following year with every account's final balance
-// carried forward), removes the first or the final year, and produces the
-// file's text (getOutput). The file on disk is written by the document's
-// writeXML, never here.
+// as the text of each year under a QDomDocument of bare elements (the root
+// and its children with their attributes). It checks a file when it is
+// opened, loads one year into a document's record arrays (getYear), puts a
+// document's year back (saveYear, optionally adding the following year with
+// every account's final balance carried forward), removes the first or the
+// final year, and produces the file's text (getOutput). The file on disk is
+// written by the document's writeXML, never here.
+//
+// Opening a file the program wrote is one byte scan (XmlLaidOut.h): each
+// year's text is a view of the file's bytes. Other files are read once by the
+// parser, which lays each year's text out. A year's records are read from its
+// text each time it is loaded; no elements are built for them, so a file of
+// many years costs little more than its bytes in memory.
 //
 // Years are found by their Date, not by their position among the root's
 // children, so a file whose years have a gap (2004, 2005, 2007) never has a
