@@ -18,8 +18,10 @@
 namespace {
 
 constexpr int kFirstYear = 2001;
-constexpr int kYears = 20;
-constexpr int kEntriesPerYear = 5000;
+// A smoke run (CTest) only checks that the benchmarks still run: a small file.
+const bool kSmoke = qEnvironmentVariableIntValue("COINHARBOR_BENCH_SMOKE") != 0;
+const int kYears = kSmoke ? 3 : 20;
+const int kEntriesPerYear = kSmoke ? 200 : 5000;
 constexpr int kStartMonth = 7;
 
 void fillYear(CoinhrbrData &doc, int year)
