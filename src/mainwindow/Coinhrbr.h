@@ -159,7 +159,7 @@ public:
     // Lines: y of both ends, and the x of either end, in window coordinates.
     void setLineY(GripLine *line, int y);
     void setLineX(GripLine *line, int x1, int x2);
-    // The content area's height (the spec's window height) and width.
+    // The content area's height (what the layout rules call the window height) and width.
     int contentHeight() const;
     int contentWidth() const;
     // Sets the content height; the window grows by the menu bar's height.
