@@ -114,11 +114,19 @@ bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &display
     // counts each year's lists and writes each year's text. Either way the
     // document gets the root's children as bare elements, and a year's
     // records are read from its text when it is loaded.
+    LaidOutFile laidOut;
+    ScannedFile scanned;
+    const bool quick = scanLaidOutFile(text, laidOut);
+    if (!quick && !scanFile(text, scanned)) {
+        message(QStringLiteral("Unable to parse input file"));
+        return false;
+    }
     QDomDocument doc;
     m_children.clear();
     m_childText.clear();
     m_unbuilt.clear();
     m_listCounts.clear();
+    m_source = QByteArray();
     auto addChild = [&](QDomElement &root, const QString &name, const QList<QPair<QString, QString>> &attributes,
                         QByteArray text, bool hasContent, const int *counts) {
         QDomElement e = doc.createElement(name);
@@ -130,12 +138,13 @@ bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &display
         m_unbuilt.append(hasContent);
         m_listCounts.append({counts[0], counts[1], counts[2], counts[3], counts[4]});
     };
-    LaidOutFile laidOut;
-    m_source = QByteArray();
-    if (scanLaidOutFile(text, laidOut)) {
+    if (quick) {
         // The years' texts are views of the file's bytes, which are shared
-        // with the caller's, not copied.
+        // with the caller's, not copied; only bytes the caller merely lends
+        // (fromRawData) are copied, as they may go when the call returns.
         m_source = text;
+        if (!m_source.isEmpty() && !m_source.data_ptr().isMutable())
+            m_source = QByteArray(text.constData(), text.size());
         QDomElement root = doc.createElement(laidOut.rootName);
         doc.appendChild(root);
         for (const LaidOutChild &c : std::as_const(laidOut.children))
@@ -143,11 +152,6 @@ bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &display
                      QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin), c.hasContent,
                      c.listCounts);
     } else {
-        ScannedFile scanned;
-        if (!scanFile(text, scanned)) {
-            message(QStringLiteral("Unable to parse input file"));
-            return false;
-        }
         QDomElement root = doc.createElement(scanned.rootName);
         for (const auto &[name, value] : std::as_const(scanned.rootAttributes))
             root.setAttribute(name, value);

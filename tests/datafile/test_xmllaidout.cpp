@@ -355,3 +355,28 @@ TEST(XmlLaidOut, HandEditedYearLoadsAsItsLaidOutTwin)
     xa.saveYear(2006, 1, false);
     EXPECT_EQ(xa.getOutputBytes(), written);
 }
+
+// The object keeps the opened bytes however the caller's array fares, and a
+// file that cannot be parsed leaves the file held before as it was.
+TEST(XmlLaidOut, HeldTextOutlivesTheCallersBytesAndABadOpen)
+{
+    const QByteArray written = writtenFile();
+    ScriptedInteraction ui;
+
+    std::string buffer(written.constData(), size_t(written.size()));
+    xmlDataDocument lentTo;
+    ASSERT_TRUE(lentTo.openXMLText(QByteArray::fromRawData(buffer.data(), qsizetype(buffer.size()))));
+    std::fill(buffer.begin(), buffer.end(), 'x');
+    EXPECT_EQ(lentTo.getOutputBytes(), written);
+
+    QByteArray mine = written;
+    xmlDataDocument sharedWith;
+    ASSERT_TRUE(sharedWith.openXMLText(mine));
+    mine.fill('x');
+    EXPECT_EQ(sharedWith.getOutputBytes(), written);
+
+    EXPECT_FALSE(sharedWith.openXMLText("<Coinharbor><Global/>"));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Unable to parse input file")});
+    EXPECT_EQ(sharedWith.getOutputBytes(), written);
+    EXPECT_EQ(sharedWith.YearsHeld(), (QList<int>{2006, 2007}));
+}
