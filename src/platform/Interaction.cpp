@@ -1,5 +1,8 @@
 #include "platform/Interaction.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -155,15 +158,29 @@ QString QtInteraction::chooseFolder(const QString &title, const QString &folder,
 
 // ---------------------------------------------------------------- scripted
 
+namespace {
+// The scripted interactions alive, oldest first: when one goes, the one made
+// before it answers again, so a helper that makes its own script inside a
+// test never leaves the test's questions to real message boxes.
+std::vector<ScriptedInteraction *> &liveScripts()
+{
+    static std::vector<ScriptedInteraction *> scripts;
+    return scripts;
+}
+} // namespace
+
 ScriptedInteraction::ScriptedInteraction()
 {
+    liveScripts().push_back(this);
     Interaction::install(this);
 }
 
 ScriptedInteraction::~ScriptedInteraction()
 {
+    auto &scripts = liveScripts();
+    scripts.erase(std::remove(scripts.begin(), scripts.end(), this), scripts.end());
     if (&Interaction::current() == this)
-        Interaction::install(nullptr);
+        Interaction::install(scripts.empty() ? nullptr : scripts.back());
 }
 
 void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon)

@@ -82,7 +82,7 @@ public:
 class ScriptedInteraction : public Interaction {
 public:
     ScriptedInteraction();              // installs itself
-    ~ScriptedInteraction() override;    // puts the Qt one back
+    ~ScriptedInteraction() override;    // the one made before it (or the Qt one) answers again
 
     QStringList messages;               // every message() text, in order
     QStringList questions;              // every ask() text, in order

@@ -176,3 +176,24 @@ TEST_F(DebugLogTest, KeepsLinesOnlyWhileDebugging)
     log.clear();
     EXPECT_TRUE(log.lines().isEmpty());
 }
+
+// A script made and dropped inside another leaves the outer one answering,
+// whatever order they go in.
+TEST(ScriptedInteractionNesting, TheOuterScriptAnswersAgain)
+{
+    ScriptedInteraction outer;
+    {
+        ScriptedInteraction inner;
+        Interaction::current().message(QStringLiteral("inner"));
+        EXPECT_EQ(inner.messages, QStringList{QStringLiteral("inner")});
+    }
+    Interaction::current().message(QStringLiteral("outer"));
+    EXPECT_EQ(outer.messages, QStringList{QStringLiteral("outer")});
+
+    auto *first = new ScriptedInteraction;
+    auto *second = new ScriptedInteraction;
+    delete first;   // out of order: the newest still answers
+    EXPECT_EQ(&Interaction::current(), second);
+    delete second;
+    EXPECT_EQ(&Interaction::current(), &outer);
+}
