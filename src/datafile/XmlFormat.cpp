@@ -392,24 +392,29 @@ const QStringList &attributeOrder(QLatin1StringView tag)
 
 // ---- Writing text -----------------------------------------------------------------------
 
-void appendEscapedAttribute(QString &out, const QString &value)
+namespace {
+
+// Escapes what XML requires; inside an attribute also the quote and the line
+// and tab characters, which a parser would otherwise turn into blanks.
+void appendEscaped(QString &out, const QString &value, bool attribute)
 {
     const QChar *p = value.constData();
     const qsizetype n = value.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i].unicode();
         const char *rep = nullptr;
-        switch (u) {
+        switch (p[i].unicode()) {
         case u'&': rep = "&amp;"; break;
         case u'<': rep = "&lt;"; break;
         case u'>': rep = "&gt;"; break;
-        case u'"': rep = "&quot;"; break;
-        case u'\n': rep = "&#xA;"; break;
         case u'\r': rep = "&#xD;"; break;
-        case u'\t': rep = "&#x9;"; break;
-        default: continue;
+        case u'"': rep = attribute ? "&quot;" : nullptr; break;
+        case u'\n': rep = attribute ? "&#xA;" : nullptr; break;
+        case u'\t': rep = attribute ? "&#x9;" : nullptr; break;
+        default: break;
         }
+        if (!rep)
+            continue;
         out.append(p + start, i - start);
         out += QLatin1String(rep);
         start = i + 1;
@@ -417,26 +422,16 @@ void appendEscapedAttribute(QString &out, const QString &value)
     out.append(p + start, n - start);
 }
 
+} // namespace
+
+void appendEscapedAttribute(QString &out, const QString &value)
+{
+    appendEscaped(out, value, true);
+}
+
 void appendEscapedText(QString &out, const QString &value)
 {
-    const QChar *p = value.constData();
-    const qsizetype n = value.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i].unicode();
-        const char *rep = nullptr;
-        switch (u) {
-        case u'&': rep = "&amp;"; break;
-        case u'<': rep = "&lt;"; break;
-        case u'>': rep = "&gt;"; break;
-        case u'\r': rep = "&#xD;"; break;
-        default: continue;
-        }
-        out.append(p + start, i - start);
-        out += QLatin1String(rep);
-        start = i + 1;
-    }
-    out.append(p + start, n - start);
+    appendEscaped(out, value, false);
 }
 
 namespace {
