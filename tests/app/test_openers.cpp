@@ -1,4 +1,5 @@
 #include "app/Openers.h"
+#include "ConfirmScript.h"
 #include "app/core/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
@@ -75,20 +76,6 @@ struct FakeFileSide {
     void uninstall() { DocumentFile() = saved; }
     DocumentFileOps saved;
 };
-
-std::function<int(QDialog *)> press(const QString &button)
-{
-    return [button](QDialog *d) {
-        auto *c = static_cast<ConfirmWindow *>(d);
-        if (button == "Yes")
-            c->YesButton_Action();
-        else if (button == "No")
-            c->NoButton_Action();
-        else
-            c->CancelButton_Action();
-        return c->result();
-    };
-}
 
 class Openers : public ::testing::Test {
 protected:

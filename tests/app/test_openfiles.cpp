@@ -1,5 +1,6 @@
 // The openers and the close query with the document's real file side.
 #include "app/Openers.h"
+#include "ConfirmScript.h"
 #include "app/core/App.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
@@ -23,20 +24,6 @@ QByteArray fixture()
     QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../datafile/fixtures/three_years.xml"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     return f.readAll();
-}
-
-std::function<int(QDialog *)> press(const QString &button)
-{
-    return [button](QDialog *d) {
-        auto *c = static_cast<ConfirmWindow *>(d);
-        if (button == "Yes")
-            c->YesButton_Action();
-        else if (button == "No")
-            c->NoButton_Action();
-        else
-            c->CancelButton_Action();
-        return c->result();
-    };
 }
 
 class RealFiles : public ::testing::Test {
