@@ -24,6 +24,8 @@ install_missing() {
 build() {
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Several checkouts of the tree share one compiler cache.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-  cmake --build build --parallel "$(nproc)"
+  cmake --build build --parallel "${JOBS:-$(nproc)}"
 }

@@ -5,4 +5,4 @@ install_missing
 build
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 300
