@@ -1,5 +1,7 @@
 #include "BenchTool.h"
 
+#include "BenchSummary.h"
+
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
@@ -202,7 +204,8 @@ const char *const kUsage =
     "  coinharbor-bench generate FILE --years N --entries M [--accounts A] [--categories C]\n"
     "                            [--seed S] [--first-year Y] [--start-month MONTH]\n"
     "  coinharbor-bench open FILE\n"
-    "  coinharbor-bench roundtrip FILE OUT\n";
+    "  coinharbor-bench roundtrip FILE OUT\n"
+    "  coinharbor-bench summary FILE YEAR\n";
 
 bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
                 QTextStream &err, bool &bad)
@@ -310,6 +313,8 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return runOpen(args, out, err);
     if (command == QLatin1String("roundtrip"))
         return runRoundtrip(args, out, err);
+    if (command == QLatin1String("summary"))
+        return RunSummary(args, out, err);
     err << kUsage;
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "entry/EntryHandlers.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
+#include "views/SummaryViews.h"
 #include "years/FileCommands.h"
 
 void InstallBindings()
@@ -14,6 +15,7 @@ void InstallBindings()
         BindCommandEnabling(w);
         BindEntryHandlers(w);
         BindDefinitionHandlers(w);
+        BindViewHandlers(w);
         BindYearHandlers(w);
         BindAppShell(w);
     });

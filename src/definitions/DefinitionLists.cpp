@@ -196,6 +196,10 @@ void DelCatButton_Action(Coinhrbr &w)
     w.CatTMenu->setEnabled(w.CategoryCount > 0);
     w.CategoryLB->deleteAllRows();
     w.CatTListBox->deleteAllRows();
+    // The month summary names categories by position: its rows would now
+    // point at the wrong ones (or beyond the list), so it goes too.
+    w.MonthMenu->setListIndex(-1);
+    w.MonthLB->deleteAllRows();
     w.EditCatButton->setEnabled(false);
     w.DelCatButton->setEnabled(false);
     // DeleteCategory asked for the summary views to be reset; the redisplay

@@ -70,6 +70,24 @@ QStringList MonthLBHeadings()
             QStringLiteral("Total - Month"), QStringLiteral(" Total - YTD")};
 }
 
+QString FullMonthName(int month)
+{
+    static const char *names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+    if (month < 1 || month > 12)
+        return {};
+    return QStringLiteral("   ") + QString::fromLatin1(names[month - 1]);
+}
+
+QString ShortMonthName(int month)
+{
+    static const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (month < 1 || month > 12)
+        return {};
+    return QStringLiteral("   ") + QString::fromLatin1(names[month - 1]);
+}
+
 QList<int> TransListWidths(bool wide)
 {
     if (wide)

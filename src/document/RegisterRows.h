@@ -35,6 +35,10 @@ QStringList CatTListHeadings(bool wide);
 // CategoryLB columns 0..3 (the neutral headings), MonthLB columns 0..4.
 QStringList CategoryLBHeadings();
 QStringList MonthLBHeadings();
+// Month names of the view popups and of the category summary's rows, with
+// three leading blanks: "   January", "   Jan". Empty for a month outside 1..12.
+QString FullMonthName(int month);
+QString ShortMonthName(int month);
 // Column widths of the two mode-dependent lists, columns 0..10.
 QList<int> TransListWidths(bool wide);
 QList<int> CatTListWidths(bool wide);

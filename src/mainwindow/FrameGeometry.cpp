@@ -1,5 +1,7 @@
 #include "mainwindow/FrameGeometry.h"
 
+#include "document/RegisterRows.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -117,20 +119,12 @@ const QVector<WidthRow> &WidthTable()
 
 QString FullMonthName(int month)
 {
-    static const char *names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-    if (month < 1 || month > 12)
-        return {};
-    return QStringLiteral("   ") + QString::fromLatin1(names[month - 1]);
+    return ViewText::FullMonthName(month);
 }
 
 QString ShortMonthName(int month)
 {
-    static const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (month < 1 || month > 12)
-        return {};
-    return QStringLiteral("   ") + QString::fromLatin1(names[month - 1]);
+    return ViewText::ShortMonthName(month);
 }
 
 int CounterMonth(int i)

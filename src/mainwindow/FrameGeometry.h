@@ -52,8 +52,8 @@ const QVector<WidthRow> &WidthTable();
 constexpr int kWideWidth = 796;
 constexpr int kNarrowWidth = 676;
 
-// The full and short month names shown in the view popups ("   January",
-// "   Jan"); month 1..12.
+// The month names of the view popups: ViewText::FullMonthName and
+// ViewText::ShortMonthName (document/RegisterRows.h).
 QString FullMonthName(int month);
 QString ShortMonthName(int month);
 // The calendar month (1..12) that counter value i of the popups stands for

@@ -1,0 +1,226 @@
+#include "document/SummaryRows.h"
+
+#include "document/CoinhrbrData.h"
+#include "document/RegisterRows.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace {
+
+int categoriesHeld(const CoinhrbrData &doc)
+{
+    return std::min(doc.CategoryCount, int(doc.Categories.size()) - 1);
+}
+
+int entriesHeld(const CoinhrbrData &doc)
+{
+    return std::min(doc.EntryCount, int(doc.Ledger.size()) - 1);
+}
+
+bool isMonth(int month)
+{
+    return month >= 1 && month <= 12;
+}
+
+} // namespace
+
+// ---- Month summary -----------------------------------------------------------
+
+std::array<QString, 4> MonthSummary::TotalTexts() const
+{
+    if (!Built)
+        return {SummaryText::NoTotal, SummaryText::NoTotal, SummaryText::NoTotal, SummaryText::NoTotal};
+    return {NetBudget.FormatValue(true), NetMonth.FormatValue(true), NetYearToDate.FormatValue(true),
+            NetAverage.FormatValue(true)};
+}
+
+double ColourCode(const Money &average, const Money &budget)
+{
+    const int averageUnits = average.DollarsOnly();
+    const int budgetUnits = budget.DollarsOnly();
+    if (budgetUnits == 0)
+        return averageUnits == 0 ? 100.0 : averageUnits * 100.0;
+    return averageUnits * 100.0 / double(budgetUnits);
+}
+
+QString ColourCodeText(double code)
+{
+    return QString::number(code, 'g', QLocale::FloatingPointShortest);
+}
+
+MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
+{
+    MonthSummary s;
+    s.Month = monthIndex + doc.StartMonth;
+    if (s.Month > 12)
+        s.Month -= 12;
+    s.MonthAv = monthIndex + 1;
+    s.Chosen = monthIndex >= 0 && monthIndex < 12;
+    const int categories = categoriesHeld(doc);
+    if (!s.Chosen || categories <= 0)
+        return s;
+    s.Built = true;
+    const int k = s.MonthAv;
+
+    // One pass over the ledger, the figures gathered by category key; every
+    // category with that key then reads them.
+    struct Figures {
+        Money month, yearToDate, averageSum;
+        bool omitted = false;
+    };
+    QHash<int, Figures> byKey;
+    byKey.reserve(categories);
+    for (int i = 1; i <= categories; ++i)
+        byKey.insert(doc.Categories[i].CatNo, Figures());
+    const int entries = entriesHeld(doc);
+    for (int j = 1; j <= entries; ++j) {
+        const Transaction &t = doc.Ledger[j];
+        const auto it = byKey.find(t.Kind + 1);
+        if (it == byKey.end())
+            continue;
+        Figures &f = it.value();
+        if (t.Month == s.Month)
+            f.month.Add(t.Amount);
+        if (isMonth(t.Month) && CoinhrbrData::FiscalMonthOf(t.Month, doc.StartMonth) <= k) {
+            f.yearToDate.Add(t.Amount);
+            if (t.Omit)
+                f.omitted = true;
+            else
+                f.averageSum.Add(t.Amount);
+        }
+    }
+
+    const QString blank = QStringLiteral(" ");
+    for (int i = 1; i <= categories; ++i) {
+        const Category &c = doc.Categories[i];
+        if (c.Transfer)
+            continue;
+        const Figures &f = byKey[c.CatNo];
+        MonthSummaryRow &row = s.Rows.emplace_back();
+        row.CategoryPosition = i;
+        row.Expense = c.Expense;
+        row.HasBudget = c.Budget.Positive();
+        row.Budget = c.Budget;
+        row.MonthTotal = f.month;
+        row.YearToDate = f.yearToDate;
+        row.Average = f.averageSum;
+        row.Average.Divide(k);
+        row.ColourCode = ColourCode(row.Average, c.Budget);
+        s.AverageMod = s.AverageMod || f.omitted;
+
+        auto net = [&c](Money &total, const Money &amount) {
+            if (c.Expense)
+                total.Subtract(amount);
+            else
+                total.Add(amount);
+        };
+        if (row.HasBudget)
+            net(s.NetBudget, c.Budget);
+        net(s.NetMonth, row.MonthTotal);
+        net(s.NetYearToDate, row.YearToDate);
+        net(s.NetAverage, row.Average);
+
+        auto &cell = row.Cells;
+        cell[0] = c.Description;
+        cell[1] = ViewText::KindMark(c.Expense, false);
+        cell[2] = row.HasBudget ? c.Budget.FormatValue(true) : blank;
+        cell[3] = row.MonthTotal.FormatValue(true);
+        cell[4] = row.YearToDate.FormatValue(true);
+        cell[5] = ColourCodeText(row.ColourCode);
+        cell[6] = row.Average.FormatValue(true);
+        cell[7] = QString::number(i);
+    }
+    return s;
+}
+
+void StoreMonthSummaryState(CoinhrbrData &doc, const MonthSummary &summary)
+{
+    doc.Month = summary.Month;
+    doc.MonthAv = summary.MonthAv;
+    doc.AverageMod = summary.AverageMod;
+    if (summary.Built)
+        doc.CatCount = summary.LastRow();
+}
+
+// ---- Category summary ------------------------------------------------------------
+
+CategorySummary BuildCategorySummary(const CoinhrbrData &doc, int categoryIndex)
+{
+    CategorySummary s;
+    const int categories = categoriesHeld(doc);
+    if (entriesHeld(doc) <= 0 || categoryIndex < 0 || categoryIndex >= categories)
+        return s;
+    s.Built = true;
+    s.CategoryPosition = categoryIndex + 1;
+    const Category &c = doc.Categories[s.CategoryPosition];
+    s.Expense = c.Expense;
+    s.HasBudget = c.Budget.Positive();
+    s.BudgetDollars = c.Budget.DollarsOnly();
+    if (s.HasBudget) {
+        const QString budget = c.Budget.FormatValue(true);
+        if (c.Expense) {
+            s.BudgetText = budget + QStringLiteral(" expenditure per month");
+            s.DifferenceHeading = QStringLiteral("Unspent budget");
+            s.YearToDateHeading = QStringLiteral("Year-to-date unspent");
+        } else {
+            s.BudgetText = budget + QStringLiteral(" income per month");
+            s.DifferenceHeading = QStringLiteral("Unrealised budget");
+            s.YearToDateHeading = QStringLiteral("Year-to-date shortfall");
+        }
+    }
+
+    std::array<Money, 13> monthTotals;   // by calendar month 1..12
+    const int kind = c.CatNo - 1;
+    const int entries = entriesHeld(doc);
+    for (int j = 1; j <= entries; ++j) {
+        const Transaction &t = doc.Ledger[j];
+        if (t.Kind == kind && isMonth(t.Month))
+            monthTotals[t.Month].Add(t.Amount);
+    }
+
+    const QString blank = QStringLiteral(" ");
+    const int months = std::clamp(doc.Months, 0, 12);
+    for (int fiscal = 1; fiscal <= months; ++fiscal) {
+        CategorySummaryRow &row = s.Rows.emplace_back();
+        row.CalendarMonth = CoinhrbrData::CalendarMonthOf(fiscal, doc.StartMonth);
+        row.Total = monthTotals[row.CalendarMonth];
+        s.YearTotal.Add(row.Total);
+        row.Cells[0] = ViewText::ShortMonthName(row.CalendarMonth);
+        row.Cells[1] = row.Total.FormatValue(true);
+        if (s.HasBudget) {
+            row.Difference = c.Budget;
+            row.Difference.Subtract(row.Total);
+            s.YearToDate.Add(row.Difference);
+            row.YearToDate = s.YearToDate;
+            row.Cells[2] = row.Difference.FormatValue(true);
+            row.Cells[3] = row.YearToDate.FormatValue(true);
+        } else {
+            row.Cells[2] = blank;
+            row.Cells[3] = blank;
+        }
+    }
+    s.Average = s.YearTotal;
+    s.Average.Divide(int(s.Rows.size()));   // no rows: Divide(0) keeps 0.00
+    s.TotText = s.YearTotal.FormatValue(true);
+    s.AveText = s.Average.FormatValue(true);
+    s.YTDText = s.YearToDate.FormatValue(true);
+    return s;
+}
+
+void StoreCategorySummaryState(CoinhrbrData &doc, const CategorySummary &summary)
+{
+    if (!summary.Built)
+        return;
+    doc.BudgetDollars = summary.BudgetDollars;
+    doc.GraphData = QStringList{QString()};
+    doc.GraphAxis = QStringList{QString()};
+    for (const CategorySummaryRow &row : summary.Rows) {
+        doc.GraphData.append(row.Total.SaveValue());
+        doc.GraphAxis.append(row.Cells[0]);
+    }
+    doc.GraphColumns = int(summary.Rows.size());
+    doc.GraphValid = true;
+    doc.GraphTotal = double(summary.YearTotal.totalCents()) / 100.0;
+    doc.GraphAverage = doc.GraphColumns > 0 ? doc.GraphTotal / doc.GraphColumns : 0.0;
+}

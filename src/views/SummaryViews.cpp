@@ -1,0 +1,102 @@
+#include "views/SummaryViews.h"
+
+#include "app/core/App.h"
+#include "document/SummaryRows.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+
+#include <QFont>
+
+namespace {
+
+// A one-cell total field: emptied, its amount decimal-aligned at `offset`,
+// then the one row.
+void writeField(ListBox *field, int offset, const QString &text)
+{
+    field->deleteAllRows();
+    field->setColumnAlignment(0, ListBox::Align::Decimal);
+    field->setColumnAlignmentOffset(0, offset);
+    field->addRow(text);
+}
+
+} // namespace
+
+void MonthMenu_Change(Coinhrbr &w)
+{
+    const int offset = TheApp().Offset;
+    const MonthSummary summary = BuildMonthSummary(w, w.MonthMenu->listIndex());
+    StoreMonthSummaryState(w, summary);
+
+    w.MonthLB->deleteAllRows();
+    for (int c : {2, 3, 4, 6}) {
+        w.MonthLB->setColumnAlignment(c, ListBox::Align::Decimal);
+        w.MonthLB->setColumnAlignmentOffset(c, offset);
+    }
+    w.PrintMV->setEnabled(false);
+    ListBox *const fields[] = {w.BTotalField, w.MTotalField, w.YTotalField, w.YAvField};
+    const auto texts = summary.TotalTexts();
+    // The placeholder stands a little further right than a built amount.
+    const int fieldOffset = summary.Built ? offset : offset + 5;
+    for (int f = 0; f < 4; ++f)
+        writeField(fields[f], fieldOffset, texts[f]);
+    if (!summary.Built)
+        return;
+
+    QVector<QStringList> rows;
+    rows.reserve(summary.Rows.size());
+    for (const MonthSummaryRow &row : summary.Rows)
+        rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
+    w.MonthLB->addRows(rows);
+    w.PrintMV->setEnabled(true);
+}
+
+void CategoryMenu_Change(Coinhrbr &w)
+{
+    const int index = w.CategoryMenu->listIndex();
+    AppDebug(QStringLiteral("Method:CategoryMenu.Change called(") + QString::number(index)
+             + QStringLiteral(")."));
+    w.PrintCV->setEnabled(false);
+    const CategorySummary summary = BuildCategorySummary(w, index);
+    if (!summary.Built)
+        return;
+    const int offset = TheApp().Offset;
+
+    if (summary.HasBudget) {
+        w.BudgetText->setText(summary.BudgetText);
+        w.CategoryLB->setHeading(2, summary.DifferenceHeading);
+        w.CategoryLB->setHeading(3, summary.YearToDateHeading);
+    }
+    w.BudgetText->setVisible(summary.HasBudget);
+    w.BudgetLabel->setVisible(summary.HasBudget);
+
+    w.CategoryLB->deleteAllRows();
+    for (int c : {1, 2, 3}) {
+        w.CategoryLB->setColumnAlignment(c, ListBox::Align::Decimal);
+        w.CategoryLB->setColumnAlignmentOffset(c, offset - 10);
+    }
+    QVector<QStringList> rows;
+    rows.reserve(summary.Rows.size());
+    for (const CategorySummaryRow &row : summary.Rows)
+        rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
+    w.CategoryLB->addRows(rows);
+    w.PrintCV->setEnabled(true);
+
+    StoreCategorySummaryState(w, summary);
+    // The screen graph draws its texts in this font.
+    QFont graphFont(QStringLiteral("Helvetica"));
+    graphFont.setPointSize(14);
+    w.CatCanvas->setFont(graphFont);
+    w.CatCanvas->refresh();
+
+    writeField(w.AveField, offset + 5, summary.AveText);
+    writeField(w.TotField, offset + 5, summary.TotText);
+    writeField(w.YTDField, offset + 5, summary.YTDText);
+}
+
+void BindViewHandlers(Coinhrbr &w)
+{
+    Coinhrbr *win = &w;
+    auto &h = w.handlers;
+    h.MonthMenu_Change = [win] { MonthMenu_Change(*win); };
+    h.CategoryMenu_Change = [win] { CategoryMenu_Change(*win); };
+}

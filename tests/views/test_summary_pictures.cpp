@@ -1,0 +1,127 @@
+// Pictures of the two summary pages filled with a household's figures, in
+// both window modes, saved for looking at (COINHARBOR_SHOTS names the folder;
+// the temporary folder otherwise). Each is also checked: no text of a shown
+// column, heading or total field is wider than its place.
+
+#include "SummaryFixture.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+
+namespace {
+
+QString shotPath(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("COINHARBOR_SHOTS");
+    const QDir dir = folder.isEmpty() ? QDir::temp() : QDir(folder);
+    return dir.filePath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
+}
+
+// Texts of the shown columns 0..lastColumn and of their headings that need
+// more room than their column has (a cell keeps 2 pixels each side).
+QStringList cutOff(const ListBox *lb, const QString &name, int lastColumn)
+{
+    QStringList faults;
+    const QFontMetrics cells(lb->font());
+    const QFontMetrics heads(lb->horizontalHeader()->font());
+    for (int c = 0; c <= lastColumn; ++c) {
+        const int room = lb->columnWidth(c) - 4;
+        if (lb->hasHeading() && heads.horizontalAdvance(lb->heading(c)) > room)
+            faults << QStringLiteral("%1 heading %2 \"%3\"").arg(name).arg(c).arg(lb->heading(c));
+        for (int r = 0; r < lb->rowCount(); ++r)
+            if (cells.horizontalAdvance(lb->cell(r, c)) > room)
+                faults << QStringLiteral("%1 row %2 column %3 \"%4\"").arg(name).arg(r).arg(c).arg(lb->cell(r, c));
+    }
+    return faults;
+}
+
+QStringList fieldCutOff(const ListBox *field, const QString &name)
+{
+    const int need = QFontMetrics(field->font()).horizontalAdvance(field->cell(0, 0)) + 4;
+    if (need > field->viewport()->width())
+        return {QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                    .arg(name, field->cell(0, 0))
+                    .arg(need)
+                    .arg(field->viewport()->width())};
+    return {};
+}
+
+QStringList labelCutOff(const QLabel *label, const QString &name)
+{
+    const int need = label->fontMetrics().horizontalAdvance(label->text());
+    if (need > label->width())
+        return {QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(name, label->text()).arg(need).arg(label->width())};
+    return {};
+}
+
+class SummaryPictures : public SummaryWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool Wide() const override { return GetParam(); }
+
+    // Long names and five-figure amounts, as a household's year has them.
+    void loadHousehold()
+    {
+        w->Year = 2024;
+        w->StartMonth = 7;
+        w->ClearAllEntries();
+        Bank b;
+        b.BankNo = 1;
+        b.Number = QStringLiteral("12-345");
+        b.Initial = Money::fromText(QStringLiteral("25000.00"));
+        w->AppendAccount(b);
+        b.BankNo = 2;
+        b.Number = QStringLiteral("S-1");
+        w->AppendAccount(b);
+        category(1, "Household insurance", true, false, "1250.00");
+        category(2, "Salary and bonuses", false, false, "8500.00");
+        category(3, "Holidays abroad", true, false, "-1.00");
+        category(4, "To savings", false, true, "-1.00");
+        category(5, "Repairs to the house", true, false, "0.00");
+        for (int month : {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}) {
+            entry(month, 1, 2, "9123.45", "Salary");
+            entry(month, 3, 1, "1387.65", "Insurance");
+            entry(month, 9, 4, "1500.00", "Savings");
+        }
+        entry(8, 14, 3, "4321.09", "Flights");
+        entry(3, 20, 5, "-12.50", "Refund");
+        finishLoad();
+    }
+};
+
+} // namespace
+
+TEST_P(SummaryPictures, BothSummaryPagesShowEveryColumnWhole)
+{
+    const bool wide = GetParam();
+    w->show();
+    QApplication::processEvents();
+    loadHousehold();
+    const QString mode = wide ? QStringLiteral("wide") : QStringLiteral("narrow");
+
+    w->ViewTabPanel->setValue(2);
+    w->MonthMenu->setListIndex(11);
+    QApplication::processEvents();
+    ASSERT_EQ(w->MonthLB->rowCount(), 4);
+    QStringList faults = cutOff(w->MonthLB, QStringLiteral("MonthLB"), 4);
+    faults << fieldCutOff(w->BTotalField, QStringLiteral("BTotalField"))
+           << fieldCutOff(w->MTotalField, QStringLiteral("MTotalField"))
+           << fieldCutOff(w->YTotalField, QStringLiteral("YTotalField"));
+    EXPECT_TRUE(w->grab().save(shotPath(QStringLiteral("month-summary-") + mode)));
+
+    w->ViewTabPanel->setValue(3);
+    w->CategoryMenu->setListIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(w->CategoryLB->rowCount(), 12);
+    faults << cutOff(w->CategoryLB, QStringLiteral("CategoryLB"), 3)
+           << fieldCutOff(w->TotField, QStringLiteral("TotField"))
+           << fieldCutOff(w->AveField, QStringLiteral("AveField"))
+           << fieldCutOff(w->YTDField, QStringLiteral("YTDField"))
+           << labelCutOff(w->BudgetText, QStringLiteral("BudgetText"));
+    EXPECT_TRUE(w->grab().save(shotPath(QStringLiteral("category-summary-") + mode)));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SummaryPictures, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Wide" : "Narrow"; });
