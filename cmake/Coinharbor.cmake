@@ -24,7 +24,11 @@ function(ch_test NAME DIR)
   endif()
   add_executable(${NAME} ${_src})
   target_link_libraries(${NAME} PRIVATE ch_testmain ${ARG_DEPS})
+  # Tests find their fixtures beside their own source (__FILE__). With the
+  # shared compiler cache the compiler sees source paths relative to the build
+  # folder, so the tests run from there.
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
