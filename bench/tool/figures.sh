@@ -29,6 +29,8 @@ echo "Warm figures (median of $runs runs inside one process):"
 printf '  %-52s %s\n' "Opening, final year shown in the register (all):" "$(bench_median bench_open 'BM_OpenInWindow/20')"
 printf '  %-52s %s\n' "Redisplay after one saved entry (all accounts):" "$(bench_median bench_redisplay 'BM_RedisplayInWindow')"
 printf '  %-52s %s\n' "File Save of the 20-year file:" "$(bench_median bench_save 'BM_FileSaveInWindow/20')"
+printf '  %-52s %s\n' "Month summary shown (5,000-entry year):" "$(bench_median bench_summary 'BM_MonthSummaryInWindow')"
+printf '  %-52s %s\n' "Category summary shown (5,000-entry year):" "$(bench_median bench_summary 'BM_CategorySummaryInWindow')"
 
 echo
 echo "Fresh process (what the user waits for when the program starts with the file):"
