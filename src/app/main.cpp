@@ -4,12 +4,14 @@
 #include "app/Openers.h"
 #include "app/Startup.h"
 #include "app/core/App.h"
+#include "platform/Fonts.h"
 
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     CoinharborApplication application(argc, argv);
+    InstallProgramFonts(application);
     QCoreApplication::setApplicationName(QStringLiteral("Coinharbor"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());
 

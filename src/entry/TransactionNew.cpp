@@ -6,6 +6,7 @@
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/Fonts.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
@@ -38,7 +39,7 @@ QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h)
 QLabel *heading(QWidget *parent, const QString &text, int l, int t, int w, int h)
 {
     QLabel *lab = label(parent, text, l, t, w, h);
-    QFont f(QStringLiteral("Times"));
+    QFont f(SerifFamily());
     f.setBold(true);
     f.setUnderline(true);
     lab->setFont(f);

@@ -6,6 +6,7 @@
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"
+#include "platform/Fonts.h"
 #include "platform/Title.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMimeData>
@@ -29,19 +29,6 @@ std::function<void(Coinhrbr &)> &binderSlot()
 {
     static std::function<void(Coinhrbr &)> binder;
     return binder;
-}
-
-// The first family of the list that the machine has.
-QString firstFamily(const QStringList &wanted, const QString &fallback)
-{
-    // Families may carry their foundry ("Nimbus Roman [urw]").
-    const QStringList have = QFontDatabase::families();
-    for (const QString &w : wanted)
-        for (const QString &h : have)
-            if (h.compare(w, Qt::CaseInsensitive) == 0
-                || h.startsWith(w + QStringLiteral(" ["), Qt::CaseInsensitive))
-                return w;
-    return fallback;
 }
 
 QString logHandle(const Coinhrbr *w)
@@ -120,10 +107,7 @@ void Coinhrbr::applyFonts()
 {
     // The system font of the design is a humanist sans at 13 pixels; take the
     // nearest the machine has, a little smaller so every caption fits its box.
-    QFont f(firstFamily({QStringLiteral("Lucida Grande"), QStringLiteral("Helvetica"),
-                         QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
-                         QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")},
-                        QApplication::font().family()));
+    QFont f(SansFamily());
     f.setPixelSize(12);
     m_content->setFont(f);
 }
@@ -352,10 +336,7 @@ void Coinhrbr::CreateControls()
     ScreenTriangle->setValue(false);
 
     // Section titles: a serif face at 14, bold and underlined.
-    QFont title(firstFamily({QStringLiteral("Times"), QStringLiteral("Times New Roman"),
-                             QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
-                             QStringLiteral("DejaVu Serif")},
-                            QStringLiteral("serif")));
+    QFont title(SerifFamily());
     title.setPixelSize(14);
     title.setBold(true);
     title.setUnderline(true);

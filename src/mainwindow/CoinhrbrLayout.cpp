@@ -6,6 +6,7 @@
 #include "app/core/App.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/DebugLog.h"
+#include "platform/Fonts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -237,6 +238,10 @@ void Coinhrbr::WindowWidth()
     TransListBox->setColumnHidden(11, !wide);
     if (wide)
         TransListBox->setColumnWidth(11, 777 - 762 - 2);
+    // The captions' rooms changed with the mode (a shown window is fitted
+    // again here; a new one when it is shown).
+    if (isVisible())
+        FitCaptions(this);
 
     if (Loaded) {
         CatTListBox->deleteAllRows();

@@ -255,7 +255,10 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
         const QFontMetrics fm(opt.font);
-        const QRect r = opt.rect.adjusted(2, 0, -2, 0);
+        // A last column that reaches under the scroll bar keeps its text in
+        // the part that shows.
+        QRect r = opt.rect.adjusted(2, 0, -2, 0);
+        r.setRight(qMin(r.right(), m_owner->viewport()->rect().right() - 2));
         const int anchor = r.right() + col.offset;   // where the decimal symbol goes
         const int dot = decimal.isEmpty() ? -1 : int(text.lastIndexOf(decimal));
         int x;

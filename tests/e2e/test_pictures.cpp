@@ -109,6 +109,17 @@ QStringList layoutFaults(QWidget *window)
                     need = qMax(need, l->fontMetrics().horizontalAdvance(line) + 2 * l->margin());
                 if (need > l->width())
                     faults << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(name, l->text()).arg(need).arg(l->width());
+                // A left-aligned caption ends before the control beside it
+                // (a field, a popup, a title's rule line).
+                if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
+                    const int end = l->x() + l->contentsRect().left() + need;
+                    for (QWidget *s : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                        const QRect g = s->geometry();
+                        if (s != l && s->isVisibleTo(window) && g.left() > l->x() && g.top() < l->geometry().bottom()
+                            && g.bottom() > l->y() && end >= g.left())
+                            faults << QStringLiteral("%1 \"%2\" runs into %3").arg(name, l->text(), s->objectName());
+                    }
+                }
             }
         } else if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->text().isEmpty()) {
             const QString text = QString(b->text()).remove(u'&');

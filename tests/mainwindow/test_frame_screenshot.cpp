@@ -91,6 +91,17 @@ TEST(FrameScreenshot, NoCaptionIsCutOff)
             }
             const int need = QFontMetrics(c->font()).horizontalAdvance(text);
             EXPECT_LE(need, room) << name.toStdString() << " \"" << text.toStdString() << "\"";
+            // Nor does a left-aligned caption run into the control to its
+            // right (a title into its rule line).
+            if (auto *l = qobject_cast<QLabel *>(c); l && !(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
+                const int end = l->x() + l->contentsRect().left() + need;
+                for (QWidget *s : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    const QRect g = s->geometry();
+                    if (s != l && !s->isHidden() && g.left() > l->x() && g.top() < l->geometry().bottom()
+                        && g.bottom() > l->y())
+                        EXPECT_LT(end, g.left()) << name.toStdString() << " runs into " << s->objectName().toStdString();
+                }
+            }
             // Top-aligned text: the lowest ink lies ascent + bottom of the
             // glyphs below the box's top.
             const QFontMetrics fm(c->font());
