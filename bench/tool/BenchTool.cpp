@@ -5,8 +5,10 @@
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "help/VersionFile.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
@@ -205,7 +207,8 @@ const char *const kUsage =
     "                            [--seed S] [--first-year Y] [--start-month MONTH]\n"
     "  coinharbor-bench open FILE\n"
     "  coinharbor-bench roundtrip FILE OUT\n"
-    "  coinharbor-bench summary FILE YEAR\n";
+    "  coinharbor-bench summary FILE YEAR\n"
+    "  coinharbor-bench version-file FILE CURRENT\n";
 
 bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
                 QTextStream &err, bool &bad)
@@ -302,6 +305,29 @@ int runRoundtrip(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// Reads a version file as if the server had sent it with status 200 and
+// prints what the Version Check window would show.
+int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    QFile f(args[1]);
+    if (!f.open(QIODevice::ReadOnly)) {
+        err << "Cannot read " << args[1] << ": " << f.errorString() << "\n";
+        return 1;
+    }
+    const VersionPage p = ReadVersionPage(200, f.readAll(), args[2].toLower());
+    out << "Outcome: " << p.code << " " << p.message << "\n";
+    out << "Latest version: " << p.newVersion << "\n";
+    out << "Features: " << p.releaseNotes << "\n";
+    out << "Product URL: " << p.productPageURL << "\n";
+    for (int i = 0; i < p.downloadURLs.size(); ++i)
+        out << "Download URL " << i << ": " << p.downloadURLs[i] << "\n";
+    return 0;
+}
+
 } // namespace
 
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -315,6 +341,8 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return runRoundtrip(args, out, err);
     if (command == QLatin1String("summary"))
         return RunSummary(args, out, err);
+    if (command == QLatin1String("version-file"))
+        return runVersionFile(args, out, err);
     err << kUsage;
     return 2;
 }

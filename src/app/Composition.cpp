@@ -3,6 +3,7 @@
 #include "app/Openers.h"
 #include "definitions/DefinitionLists.h"
 #include "entry/EntryHandlers.h"
+#include "help/HelpHandlers.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
 #include "views/SummaryViews.h"
@@ -17,6 +18,7 @@ void InstallBindings()
         BindDefinitionHandlers(w);
         BindViewHandlers(w);
         BindYearHandlers(w);
+        BindHelpHandlers(w);
         BindAppShell(w);
     });
 }

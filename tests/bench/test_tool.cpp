@@ -207,6 +207,8 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
         {{"open", dir.filePath(QStringLiteral("missing.xml"))}, 1},
         {{"roundtrip", dir.filePath(QStringLiteral("missing.xml")), file}, 1},
         {{"open"}, 2},
+        {{"version-file", dir.filePath(QStringLiteral("missing.plist")), "5.0"}, 1},
+        {{"version-file", file}, 2},
     };
     for (const Case &c : cases) {
         QString outText, errText;
@@ -222,3 +224,21 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
 }
 
 } // namespace
+
+TEST(BenchCommandLine, VersionFilePrintsWhatTheWindowWouldShow)
+{
+    QTemporaryDir dir;
+    const QString plist = dir.filePath(QStringLiteral("Coinharbor.plist"));
+    QFile f(plist);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><dict><key>productVersion</key><string>5.1</string>"
+            "<key>productDownloadURL</key><array><string>http://a/</string><string>http://b/</string>"
+            "</array></dict>");
+    f.close();
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("version-file"), plist, QStringLiteral("5.0")}, out, err), 0);
+    out.flush();
+    EXPECT_EQ(outText, QStringLiteral("Outcome: 5 New version found\nLatest version: 5.1\nFeatures: \n"
+                                      "Product URL: \nDownload URL 0: http://a/\nDownload URL 1: http://b/\n"));
+}

@@ -17,6 +17,11 @@
 #include "entry/BalanceW.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
+#include "help/AboutCoinharbor.h"
+#include "help/HelpHandlers.h"
+#include "help/HelpWindows.h"
+#include "help/MacPADVersionCheckSocket.h"
+#include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/XmlCheck.h"
@@ -26,6 +31,8 @@
 #include "platform/ListBox.h"
 #include "platform/StandardFolders.h"
 #include "years/ConfirmWindows.h"
+
+#include "../help/LocalHttpServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +46,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -365,4 +374,83 @@ TEST_F(Pictures, TheWindowsOfOpeningAFile)
     x.Parent = w;
     x.Initialise();
     picture(&x, QStringLiteral("xml-check"));
+}
+
+TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
+{
+    ASSERT_TRUE(w);
+    ui.dialogScripts.push_back([this](QDialog *d) {
+        picture(d, QStringLiteral("about"));
+        d->close();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(w->DispatchMenu(QStringLiteral("AppleAboutCoin")));
+
+    ASSERT_TRUE(w->DispatchMenu(QStringLiteral("HelpIntroduction")));
+    auto *intro = w->findChild<IntroCoinharbor *>();
+    ASSERT_NE(intro, nullptr);
+    for (int tab = 0; tab < intro->AboutPanel->pageCount(); ++tab) {
+        intro->AboutPanel->setValue(tab);
+        picture(intro, QStringLiteral("introduction-") + intro->AboutPanel->caption(tab).toLower());
+    }
+    intro->ClosePB->click();
+
+    ASSERT_TRUE(w->DispatchMenu(QStringLiteral("HelpGetS")));
+    auto *g = w->findChild<GettingS *>();
+    ASSERT_NE(g, nullptr);
+    for (int tab = 0; tab < g->GSTabPanel->pageCount(); ++tab) {
+        g->GSTabPanel->setValue(tab);
+        picture(g, QStringLiteral("getting-started-") + g->GSTabPanel->caption(tab).toLower());
+    }
+    g->ClosePB->click();
+
+    // The version check against a server of our own on this machine.
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    {
+        QSettings settings(QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Settings.ini")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("VersionFileAddress"), server.url());
+    }
+    auto plist = [](const QByteArray &version) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+               "<key>productVersion</key><string>" + version + "</string>\n"
+               "<key>productReleaseNotes</key><string>Version " + version + " brings the year commands, "
+               "a quicker register and clearer messages when a file cannot be read.</string>\n"
+               "<key>productPageURL</key><string>http://coinharbor.example/</string>\n"
+               "<key>productDownloadURL</key><array><string>http://coinharbor.example/get/Coinharbor-"
+               + version + ".tar.gz</string><string>http://mirror.example/Coinharbor.zip</string></array>\n"
+               "</dict></plist>\n";
+    };
+    VersionCheck *v = _HelpCheckVersion_Action(*w);
+    v->VersionSocket->SetTimeout(500);
+    picture(v, QStringLiteral("version-check"));
+    struct Outcome {
+        const char *name;
+        LocalHttpServer::Mode mode;
+        int status;
+        QByteArray body;
+    } const outcomes[] = {
+        {"newer", LocalHttpServer::Mode::Answer, 200, plist("5.1")},
+        {"current", LocalHttpServer::Mode::Answer, 200, plist(App::ShortVersion().toLatin1())},
+        {"404", LocalHttpServer::Mode::Answer, 404, "Not here"},
+        {"not-xml", LocalHttpServer::Mode::Answer, 200, "Not a version file"},
+        {"no-version", LocalHttpServer::Mode::Answer, 200, "<?xml version=\"1.0\"?><plist/>"},
+        {"too-large", LocalHttpServer::Mode::Answer, 200, QByteArray(70000, 'x')},
+        {"hang-up", LocalHttpServer::Mode::HangUp, 200, {}},
+        {"no-answer", LocalHttpServer::Mode::NeverAnswer, 200, {}},
+    };
+    for (const Outcome &o : outcomes) {
+        server.mode = o.mode;
+        server.status = o.status;
+        server.body = o.body;
+        QSignalSpy spy(v->VersionSocket, &MacPADVersionCheckSocket::Finished);
+        v->CheckPB->click();
+        if (o.mode == LocalHttpServer::Mode::NeverAnswer)
+            picture(v, QStringLiteral("version-check-waiting"));
+        ASSERT_TRUE(spy.wait(5000)) << o.name;
+        picture(v, QStringLiteral("version-check-") + QString::fromLatin1(o.name));
+    }
+    v->ClosePB->click();
+    settle();
 }

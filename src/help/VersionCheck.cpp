@@ -1,0 +1,182 @@
+#include "help/VersionCheck.h"
+
+#include "app/core/App.h"
+#include "help/MacPADVersionCheckSocket.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/ProgressWheel.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QUrl>
+
+const char *const DefaultVersionFileAddress = "http://coinharbor.example/downloads/Coinharbor.plist";
+
+QString VersionFileAddress()
+{
+    const QString file = QDir(PreferencesFolder()).filePath(QStringLiteral("Coinharbor Settings.ini"));
+    if (QFileInfo::exists(file)) {
+        const QSettings settings(file, QSettings::IniFormat);
+        const QString given = settings.value(QStringLiteral("VersionFileAddress")).toString().trimmed();
+        const QUrl url(given, QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty()
+            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            return given;
+    }
+    return QString::fromLatin1(DefaultVersionFileAddress);
+}
+
+namespace {
+
+QLabel *staticText(QWidget *parent, const QString &text, int left, int top, int width, int height)
+{
+    auto *l = new QLabel(text, parent);
+    // Values come from a file on a server: never links or markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setGeometry(left, top, width, height);
+    return l;
+}
+
+void setPixelSize(QWidget *w, int pixels)
+{
+    QFont f = w->font();
+    f.setPixelSize(pixels);
+    w->setFont(f);
+}
+
+} // namespace
+
+VersionCheck::VersionCheck(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+{
+    setObjectName(QStringLiteral("VersionCheck"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Version Check"));
+    setFixedSize(600, 316);
+    CreateControls();
+}
+
+VersionCheck::~VersionCheck() = default;
+
+void VersionCheck::CreateControls()
+{
+    StaticText1 = staticText(this,
+                             QStringLiteral("If you are connected to the Internet, you may check whether a new "
+                                            "version is available and if so, what are its key features."),
+                             20, 14, 500, 35);
+    StaticText1->setWordWrap(true);
+    CheckPB = new QPushButton(QStringLiteral("Check"), this);
+    CheckPB->setGeometry(491, 63, 69, 22);
+    CheckPB->setDefault(true);
+    VersionText = staticText(this, QStringLiteral("Latest version:"), 220, 64, 108, 20);
+    Version = staticText(this, QString(), 332, 64, 150, 20);
+    setPixelSize(Version, 12);
+    FeaturesText = staticText(this, QStringLiteral("Features:"), 20, 96, 80, 20);
+    QFont bold = FeaturesText->font();
+    bold.setBold(true);
+    FeaturesText->setFont(bold);
+    Progress = new ProgressWheel(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setGeometry(375, 95, 16, 16);
+    Progress->hide();
+    Error = staticText(this, QString(), 112, 96, 260, 20);
+    DownLText = staticText(this, QStringLiteral("Download URL:"), 20, 275, 100, 20);
+    DownURL = staticText(this, QString(), 125, 275, 455, 20);
+    ProductText = staticText(this, QStringLiteral("Product URL:"), 20, 240, 88, 20);
+    ProductURL = staticText(this, QString(), 110, 240, 470, 20);
+    VersionSocket = new MacPADVersionCheckSocket(this);
+    connect(VersionSocket, &MacPADVersionCheckSocket::Finished, this, &VersionCheck::VersionSocket_Finished);
+    ClosePB = new QPushButton(QStringLiteral("Close"), this);
+    ClosePB->setGeometry(491, 96, 69, 22);
+    FeaturesBox = new QPlainTextEdit(this);
+    FeaturesBox->setGeometry(20, 128, 560, 100);
+    FeaturesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FeaturesBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FeaturesBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setPixelSize(FeaturesBox, 12);
+    CurrentText = staticText(this, QStringLiteral("Current version:"), 20, 64, 108, 20);
+    setPixelSize(CurrentText, 12);
+    Current = staticText(this, QString(), 132, 64, 80, 20);
+
+    const QList<QWidget *> order = {CheckPB, ClosePB, FeaturesBox};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(CheckPB, &QPushButton::clicked, this, &VersionCheck::CheckPB_Action);
+    connect(ClosePB, &QPushButton::clicked, this, &VersionCheck::ClosePB_Action);
+}
+
+void VersionCheck::Initialise()
+{
+    if (!Parent)
+        return;
+    SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Version Check"));
+    move(Parent->WinLeft + (TheApp().WideScreen ? 20 : -30), 75);
+    Current->setText(Parent->VersionNo);
+}
+
+void VersionCheck::Event_Open() { AppDebug(QStringLiteral("VersionCheck.Open")); }
+
+void VersionCheck::CheckPB_Action()
+{
+    Progress->show();
+    VersionSocket->CheckVersion(VersionFileAddress(), Parent ? Parent->VersionNo : QString());
+    CheckPB->setDefault(false);
+    ClosePB->setDefault(true);
+}
+
+void VersionCheck::VersionSocket_Finished(int code)
+{
+    Progress->hide();
+    FeaturesText->setText(QStringLiteral("Features:"));
+    Error->clear();
+    if (code >= VersionNoCheck && code <= VersionNoEntry) {
+        FeaturesText->setText(QStringLiteral("Error:"));
+        Error->setText(VersionSocket->ErrorMessage());
+    }
+    Version->setText(VersionSocket->NewVersion());
+    FeaturesBox->setPlainText(VersionSocket->ReleaseNotes());
+    ProductURL->setText(VersionSocket->ProductPageURL());
+    DownURL->setText(VersionSocket->DownloadURL(0));
+}
+
+void VersionCheck::ClosePB_Action()
+{
+    if (Parent)
+        SetTitle(Parent, Parent->MyTitle);
+    // The window goes, and the check with it: nothing of it arrives later.
+    close();
+}
+
+void VersionCheck::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Event_Open();
+}
+
+void VersionCheck::keyPressEvent(QKeyEvent *event)
+{
+    // Close is the only way out; Escape does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void VersionCheck::closeEvent(QCloseEvent *event)
+{
+    // However the system closes the window, the document window gets its title back.
+    if (Parent)
+        SetTitle(Parent, Parent->MyTitle);
+    QDialog::closeEvent(event);
+}
