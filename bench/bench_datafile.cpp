@@ -3,12 +3,12 @@
 // final year, and saving that year back (balances, saveYear, getOutput and the
 // UTF-8 text that goes to disk).
 
+#include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -151,8 +151,7 @@ void BM_SaveFinalYear(benchmark::State &state)
     for (auto _ : state) {
         doc.CalculateBalances();
         xml.saveYear(year, doc.StartMonth, false);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !xml.writeOutput(file) || !file.commit())
+        if (!DocumentFileRules::WriteDataFile(xml, path).ok())
             state.SkipWithError("write failed");
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
@@ -181,8 +180,7 @@ void BM_FirstSaveAfterOpen(benchmark::State &state)
         state.ResumeTiming();
         doc->CalculateBalances();
         xml->saveYear(year, doc->StartMonth, false);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !xml->writeOutput(file) || !file.commit())
+        if (!DocumentFileRules::WriteDataFile(*xml, path).ok())
             state.SkipWithError("write failed");
     }
 }

@@ -65,9 +65,8 @@ struct OpenFile {
     {
         doc.CalculateBalances();
         xml.saveYear(doc, doc.Year, doc.StartMonth, false);
-        QString error;
-        if (!DocumentFileRules::WriteDataFile(xml, path, &error))
-            qFatal("%s", qPrintable(error));
+        if (const WriteResult written = DocumentFileRules::WriteDataFile(xml, path); !written.ok())
+            qFatal("%s", qPrintable(written.error));
     }
 };
 

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -105,9 +104,9 @@ GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &opt
     xmlDataDocument xml(&doc);
     if (!Generate(xml, doc, options, r))
         return r;
-    QString error;
-    if (!DocumentFileRules::WriteDataFile(xml, path, &error)) {
-        r.error = QStringLiteral("Cannot write %1: %2").arg(path, error);
+    const WriteResult written = DocumentFileRules::WriteDataFile(xml, path);
+    if (!written.ok()) {
+        r.error = QStringLiteral("Cannot write %1: %2").arg(path, written.error);
         return r;
     }
     r.bytes = QFileInfo(path).size();
@@ -118,13 +117,10 @@ GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &opt
 
 bool WriteBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const WriteResult written = WriteFileWhole(path, bytes);
+    if (!written.ok() && error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, written.error);
+    return written.ok();
 }
 
 // ---- Opening every year ------------------------------------------------------------------------
@@ -189,8 +185,10 @@ RoundtripResult RoundtripDataFile(const QString &in, const QString &out)
     r.yearsMs = elapsedMs(step);
 
     step.restart();
-    if (!DocumentFileRules::WriteDataFile(xml, out, &r.error))
+    if (const WriteResult written = DocumentFileRules::WriteDataFile(xml, out); !written.ok()) {
+        r.error = QStringLiteral("Cannot write %1: %2").arg(out, written.error);
         return r;
+    }
     r.writeMs = elapsedMs(step);
     r.milliseconds = elapsedMs(total);
     r.ok = true;

@@ -3,47 +3,12 @@
 #include "datafile/xmlDataDocument.h"
 #include "platform/FileLock.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace DocumentFileRules {
-
-namespace {
-
-qint64 g_failAfterBytes = -1;
-
-// Passes writes on to the save file until the simulated failure point.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(QIODevice &target, qint64 failAfter) : m_target(target), m_left(failAfter)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 len) override
-    {
-        if (m_left >= 0 && len > m_left) {
-            if (m_left > 0)
-                m_target.write(data, m_left);
-            m_left = 0;
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        if (m_left >= 0)
-            m_left -= len;
-        return m_target.write(data, len);
-    }
-
-private:
-    QIODevice &m_target;
-    qint64 m_left;
-};
-
-}  // namespace
 
 QString TitleForFile(const QFileInfo &f)
 {
@@ -119,51 +84,26 @@ WriteCheck CheckWritable(const QString &path, QString *error)
     return WriteCheck::Ok;
 }
 
-bool WriteDataFile(xmlDataDocument &xml, const QString &path, QString *error)
+WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path)
 {
+    WriteResult result;
     // A locked data file is held by a window (or was locked by the user): the
-    // holder takes the flag off before it writes. The atomic replace would go
-    // through the flag, since it renames rather than writes, so refuse here.
+    // holder takes the flag off before it writes. The replace would go through
+    // the flag, since it renames rather than writes, so refuse here.
     if (QFileInfo::exists(path) && IsLocked(path)) {
-        if (error)
-            *error = QStringLiteral("the file is locked");
-        return false;
+        result.failure = WriteResult::Failure::Create;
+        result.error = QStringLiteral("the file is locked");
+        return result;
     }
-    QSaveFile file(path);
-    // No direct write fallback: a folder that cannot take the temporary file
-    // fails the save instead of writing the data file in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!xml.writeOutput(buffer)) {
+        result.failure = WriteResult::Failure::Write;
+        result.error = QStringLiteral("the data could not be put together");
+        return result;
     }
-    bool written;
-    if (g_failAfterBytes >= 0) {
-        FailingDevice device(file, g_failAfterBytes);
-        written = xml.writeOutput(device);
-        if (!written && error)
-            *error = device.errorString();
-    } else {
-        written = xml.writeOutput(file);
-        if (!written && error)
-            *error = file.errorString();
-    }
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-void SetWriteFailureForTests(qint64 afterBytes)
-{
-    g_failAfterBytes = afterBytes;
+    return WriteFileWhole(path, bytes);
 }
 
 }  // namespace DocumentFileRules

@@ -4,6 +4,8 @@
 // choice of the file a write goes to, the check that a file can be written,
 // and the write itself (a temporary file that then replaces the target).
 
+#include "platform/SafeWrite.h"
+
 #include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
@@ -53,13 +55,9 @@ enum class WriteCheck {
 };
 WriteCheck CheckWritable(const QString &path, QString *error = nullptr);
 
-// Writes the data-file object's whole text to path through a temporary file
-// that replaces path only when every byte was written. False with a reason in
-// *error otherwise; the file at path is then as it was.
-bool WriteDataFile(xmlDataDocument &xml, const QString &path, QString *error = nullptr);
-
-// Tests: make the next writes fail once this many bytes of a file have been
-// written (-1: never), as a full disk would.
-void SetWriteFailureForTests(qint64 afterBytes);
+// Writes the data-file object's whole text to path (see WriteFileWhole). A
+// locked file is refused as one that cannot be created; on any failure the
+// file at path is as it was.
+WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path);
 
 }  // namespace DocumentFileRules

@@ -266,11 +266,15 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return failed();
     }
-    QString error;
-    if (!WriteDataFile(*w.xmlData, path, &error)) {
-        message(w, QStringLiteral("txtOut is nil, filename is ") + target.fileName() + QStringLiteral(", error = ")
-                       + error);
-        AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + error);
+    const WriteResult written = WriteDataFile(*w.xmlData, path);
+    if (!written.ok()) {
+        // The file on disk is as it was; the change flags stay set.
+        if (written.failure == WriteResult::Failure::Create)
+            message(w, QStringLiteral("txtOut is nil, filename is ") + target.fileName()
+                           + QStringLiteral(", error = ") + written.error);
+        else
+            message(w, QStringLiteral("Sorry, an IO Error has occurred."));
+        AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + written.error);
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return failed();
     }

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 QByteArray fixture()
@@ -42,7 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        DocumentFileRules::SetWriteFailureForTests(-1);
         App &app = TheApp();
         for (QWidget *w : app.Windows()) {
             auto *c = qobject_cast<Coinhrbr *>(w);
@@ -119,7 +120,8 @@ TEST_F(RealFiles, WriteThatFailsHalfWayLeavesTheOldFileAndTheChanges)
     ASSERT_NE(w, nullptr);
     const QByteArray before = onDisk();
     w->WindowModified("Data", true);
-    DocumentFileRules::SetWriteFailureForTests(100);
+    std::optional<ScopedWriteFault> disk;
+    disk.emplace(ScopedWriteFault::Step::Write, 100);
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_FALSE(w->close());
     EXPECT_EQ(onDisk(), before);
@@ -131,7 +133,7 @@ TEST_F(RealFiles, WriteThatFailsHalfWayLeavesTheOldFileAndTheChanges)
     EXPECT_FALSE(ui.messages.isEmpty());   // what went wrong was shown
 
     // Once writing works again, the same close goes through.
-    DocumentFileRules::SetWriteFailureForTests(-1);
+    disk.reset();
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_TRUE(w->close());
     EXPECT_NE(onDisk(), QByteArray());

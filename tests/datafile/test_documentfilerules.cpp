@@ -9,6 +9,8 @@
 #include "platform/Interaction.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,10 +50,6 @@ void fill(CoinhrbrData &doc, xmlDataDocument &xml, int entries)
     xml.saveYear(doc, 2006, 1, false);
 }
 
-struct WriteFailureGuard {
-    explicit WriteFailureGuard(qint64 n) { SetWriteFailureForTests(n); }
-    ~WriteFailureGuard() { SetWriteFailureForTests(-1); }
-};
 
 }  // namespace
 
@@ -136,8 +134,8 @@ TEST(DocumentFileRules, WriteReplacesTheFileWhole)
     const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
     writeBytes(path, "old contents");
 
-    QString error;
-    ASSERT_TRUE(WriteDataFile(xml, path, &error)) << error.toStdString();
+    const WriteResult r = WriteDataFile(xml, path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(readAll(path), xml.getOutputBytes());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Coinharbor Data.xml")});
 }
@@ -153,24 +151,81 @@ TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
     const QByteArray old = "<?xml version=\"1.0\"?>\n<Coinharbor>the old file</Coinharbor>";
     writeBytes(path, old);
 
-    for (qint64 failAfter : {qint64(0), qint64(10), qint64(4000)}) {
-        WriteFailureGuard guard(failAfter);
-        QString error;
-        EXPECT_FALSE(WriteDataFile(xml, path, &error)) << failAfter;
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(readAll(path), old) << failAfter;
+    const qint64 size = xml.getOutputBytes().size();
+    ASSERT_GT(size, 8192);
+    using Step = ScopedWriteFault::Step;
+    const struct {
+        Step step;
+        qint64 atByte;
+        WriteResult::Failure failure;
+    } faults[] = {
+        {Step::Create, 0, WriteResult::Failure::Create},  {Step::Write, 0, WriteResult::Failure::Write},
+        {Step::Write, 10, WriteResult::Failure::Write},   {Step::Write, 4096, WriteResult::Failure::Write},
+        {Step::Write, size - 1, WriteResult::Failure::Write}, {Step::Flush, 0, WriteResult::Failure::Write},
+        {Step::Sync, 0, WriteResult::Failure::Write},     {Step::Close, 0, WriteResult::Failure::Write},
+        {Step::Replace, 0, WriteResult::Failure::Write},
+    };
+    for (const auto &f : faults) {
+        SCOPED_TRACE(testing::Message() << int(f.step) << " at " << f.atByte);
+        ScopedWriteFault disk(f.step, f.atByte);
+        const WriteResult r = WriteDataFile(xml, path);
+        EXPECT_EQ(r.failure, f.failure);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(readAll(path), old);
         // No temporary file is left behind either.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("Coinharbor Data.xml")});
-    }
-    // A new file that fails to be written is not created at all.
-    {
-        WriteFailureGuard guard(10);
-        EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("new.xml"))));
+        // A new file that fails to be written is not created at all.
+        EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("new.xml"))).ok());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.xml"))));
     }
     // A folder that does not exist cannot take the file.
-    EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("missing/x.xml"))));
+    EXPECT_EQ(WriteDataFile(xml, dir.filePath(QStringLiteral("missing/x.xml"))).failure, WriteResult::Failure::Create);
+    // The permissions of the file replaced carry over.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(WriteDataFile(xml, path).ok());
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
+// A real full disk: a small tmpfs (mounting needs root; elsewhere the test
+// says why it does not run).
+TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        GTEST_SKIP() << "a 64 KB tmpfs cannot be mounted here: " << mount.readAllStandardError().toStdString();
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {at}); }
+    } unmount{mountPoint};
+
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    fill(doc, xml, 10);
+    const QString path = QDir(mountPoint).filePath(QStringLiteral("Coinharbor Data.xml"));
+    ASSERT_TRUE(WriteDataFile(xml, path).ok());
+    const QByteArray old = readAll(path);
+    // One page left: less than the new text, which is small enough for a
+    // writer to keep wholly in its buffer until the end.
+    writeBytes(QDir(mountPoint).filePath(QStringLiteral("filler")),
+               QByteArray(QStorageInfo(mountPoint).bytesAvailable() - 4096, 'f'));
+    CoinhrbrData bigger;
+    xmlDataDocument biggerXml(&bigger);
+    fill(bigger, biggerXml, 80);
+    ASSERT_LT(biggerXml.getOutputBytes().size(), 16 * 1024);
+    ASSERT_GT(biggerXml.getOutputBytes().size(), 4096);
+    const WriteResult r = WriteDataFile(biggerXml, path);
+    EXPECT_EQ(r.failure, WriteResult::Failure::Write);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Coinharbor Data.xml"), QStringLiteral("filler")}));
 }
 
 // A locked file is held by a window: the atomic replace must not go through
@@ -190,12 +245,10 @@ TEST(WriteDataFileLock, ALockedFileIsNeverReplaced)
         "<?xml version=\"1.0\"?><Coinharbor><Global Minor=\"0\" Major=\"5\" First=\"2006\" Final=\"2006\" "
         "Start=\"1\"/><Year Date=\"2006\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
         "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year></Coinharbor>")));
-    QString error;
-    EXPECT_FALSE(DocumentFileRules::WriteDataFile(xml, path, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(DocumentFileRules::WriteDataFile(xml, path).ok());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("held by another window"));
     SetLocked(path, false);
-    EXPECT_TRUE(DocumentFileRules::WriteDataFile(xml, path, &error));
+    EXPECT_TRUE(DocumentFileRules::WriteDataFile(xml, path).ok());
 }

@@ -249,15 +249,15 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     w->Accounts[1].Description = QStringLiteral("Changed");
     w->WindowModified(QStringLiteral("Data"), true);
 
-    DocumentFileRules::SetWriteFailureForTests(1000);
-    const bool ok = writeXML(*w);
-    DocumentFileRules::SetWriteFailureForTests(-1);
-    EXPECT_FALSE(ok);
+    {
+        ScopedWriteFault disk(ScopedWriteFault::Step::Write, 1000);
+        EXPECT_FALSE(writeXML(*w));
+    }
     EXPECT_EQ(readAll(path), before);
     EXPECT_TRUE(w->DirtyData);
     EXPECT_TRUE(w->isWindowModified());
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("txtOut is nil, filename is Accounts.xml, error = ")));
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred."));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Accounts.xml")});
 
     // The next write succeeds with the same changes.
@@ -288,9 +288,10 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     // A failing write: still no data file, and no file created.
     const QString target = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
     ui.files.push_back(target);
-    DocumentFileRules::SetWriteFailureForTests(5);
-    EXPECT_FALSE(writeXML(*w));
-    DocumentFileRules::SetWriteFailureForTests(-1);
+    {
+        ScopedWriteFault disk(ScopedWriteFault::Step::Write, 5);
+        EXPECT_FALSE(writeXML(*w));
+    }
     EXPECT_FALSE(QFile::exists(target));
     // The failed first write leaves no data file in memory behind, so the
     // next save asks again.
@@ -379,9 +380,10 @@ TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
 
     // A failing write is reported as such and creates nothing.
     const QString second = dir.filePath(QStringLiteral("Second.xml"));
-    DocumentFileRules::SetWriteFailureForTests(10);
-    EXPECT_FALSE(writeFile(*w, second));
-    DocumentFileRules::SetWriteFailureForTests(-1);
+    {
+        ScopedWriteFault disk(ScopedWriteFault::Step::Write, 10);
+        EXPECT_FALSE(writeFile(*w, second));
+    }
     EXPECT_FALSE(QFile::exists(second));
 }
 

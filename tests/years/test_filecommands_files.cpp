@@ -47,9 +47,8 @@ std::function<int(QDialog *)> Press(const QString &button)
 }
 
 // Makes the next writes fail after some bytes for as long as it lives.
-struct FullDisk {
-    explicit FullDisk(qint64 afterBytes) { DocumentFileRules::SetWriteFailureForTests(afterBytes); }
-    ~FullDisk() { DocumentFileRules::SetWriteFailureForTests(-1); }
+struct FullDisk : ScopedWriteFault {
+    explicit FullDisk(qint64 afterBytes) : ScopedWriteFault(Step::Write, afterBytes) {}
 };
 
 class SavingFilesTest : public ::testing::Test {
@@ -169,7 +168,7 @@ TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
     EXPECT_TRUE(w.DirtyData);
     EXPECT_TRUE(w.isWindowModified());
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("txtOut is nil, filename is Household.xml")));
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred."));
 
     EXPECT_TRUE(_FileSave_Action(w));
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Not yet saved"));

@@ -5,11 +5,11 @@
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
 #include "platform/Interaction.h"
+#include "platform/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -199,13 +199,12 @@ void Preferences::getPrefs()
         if (!QDir().mkpath(folder)) {
             error = QStringLiteral("the folder could not be made");
         } else {
-            QSaveFile file(PrefFileInfo);
-            if (file.open(QIODevice::WriteOnly) && file.write(CreatedFile()) == CreatedFile().size())
-                written = file.commit();
+            const WriteResult result = WriteFileWhole(PrefFileInfo, CreatedFile());
+            written = result.ok();
             if (written)
                 SetFileTypeAndCreator(PrefFileInfo, QStringLiteral("pref"), QStringLiteral("Acnt"));
-            if (!written)
-                error = file.errorString();
+            else
+                error = result.error;
         }
         if (!written)
             Interaction::current().message(
@@ -230,11 +229,10 @@ bool Preferences::savePrefs()
     if (!QDir().mkpath(QFileInfo(PrefFileInfo).absolutePath())) {
         error = QStringLiteral("the folder could not be made");
     } else {
-        QSaveFile file(PrefFileInfo);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            written = file.commit();
+        const WriteResult result = WriteFileWhole(PrefFileInfo, bytes);
+        written = result.ok();
         if (!written)
-            error = file.errorString();
+            error = result.error;
         else
             SetFileTypeAndCreator(PrefFileInfo, QStringLiteral("pref"), QStringLiteral("Acnt"));
     }

@@ -1,6 +1,7 @@
 #include "app/core/App.h"
 #include "app/core/Preferences.h"
 #include "platform/Interaction.h"
+#include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 
 #include <QDir>
@@ -249,9 +250,19 @@ TEST_F(PreferencesFile, SaveReplacesAnOlderFileWhole)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(500, 'x'));
     }
+    auto onDisk = [this] {
+        QFile f(prefPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     Preferences prefs;
+    // A disk that fails at any step keeps the older file and says so.
+    using Step = ScopedWriteFault::Step;
+    for (Step step : {Step::Create, Step::Write, Step::Sync, Step::Close}) {
+        ScopedWriteFault disk(step, 40);
+        EXPECT_FALSE(prefs.savePrefs());
+        EXPECT_EQ(onDisk(), QByteArray(500, 'x'));
+    }
+    EXPECT_EQ(ui.messages.size(), 4);
     ASSERT_TRUE(prefs.savePrefs());
-    QFile f(prefPath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Preferences::Encode({33, 22, 11, true}));
+    EXPECT_EQ(onDisk(), Preferences::Encode({33, 22, 11, true}));
 }

@@ -1,0 +1,235 @@
+#include "platform/SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Plain system calls: no buffer of our own, so a full disk shows at the
+// write that meets it, and close and fsync report what they find.
+class SystemFileWriter : public FileWriter {
+public:
+    ~SystemFileWriter() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool begin(const QString &target) override
+    {
+        m_target = QFileInfo(target).absoluteFilePath();
+        const QFileInfo info(m_target);
+        // The new file is hidden beside the target, so the rename stays on one
+        // file system and never shows a half-written file under a real name.
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".")
+                     + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                return fail(errno);
+        }
+        if (m_fd < 0)
+            return fail(EEXIST);
+        struct stat st;
+        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0)
+            m_mode = int(st.st_mode & 07777);
+        return true;
+    }
+
+    qint64 write(const char *data, qint64 size) override
+    {
+        for (;;) {
+            const ssize_t n = ::write(m_fd, data, size_t(size));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                fail(errno);
+                return -1;
+            }
+        }
+    }
+
+    bool flush() override { return true; }
+
+    bool sync() override { return ::fsync(m_fd) == 0 || fail(errno); }
+
+    bool close() override
+    {
+        // The target's permissions carry over (the lock flag is one of them).
+        if (m_mode >= 0 && ::fchmod(m_fd, mode_t(m_mode)) != 0) {
+            const int code = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            return fail(code);
+        }
+        const int r = ::close(m_fd);
+        m_fd = -1;
+        return r == 0 || fail(errno);
+    }
+
+    bool replace() override
+    {
+        if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+            return fail(errno);
+        m_temp.clear();
+        // The new name itself should reach the disk; a folder that cannot be
+        // synced still holds the complete file, so this is not a failure.
+        const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+
+    void discard() override
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_temp.isEmpty())
+            ::unlink(QFile::encodeName(m_temp).constData());
+        m_temp.clear();
+    }
+
+    QString errorString() const override { return m_error; }
+
+private:
+    bool fail(int code)
+    {
+        m_error = systemError(code);
+        return false;
+    }
+
+    QString m_target, m_temp, m_error;
+    int m_fd = -1;
+    int m_mode = -1;
+};
+
+std::function<std::unique_ptr<FileWriter>()> &factory()
+{
+    static std::function<std::unique_ptr<FileWriter>()> f;
+    return f;
+}
+
+// Passes every step to the system writer except the one that fails.
+class FaultyFileWriter : public FileWriter {
+public:
+    FaultyFileWriter(ScopedWriteFault::Step step, qint64 atByte)
+        : m_real(NewSystemFileWriter()), m_step(step), m_left(atByte)
+    {
+    }
+
+    bool begin(const QString &target) override
+    {
+        return m_step == Step::Create ? fault() : m_real->begin(target);
+    }
+    qint64 write(const char *data, qint64 size) override
+    {
+        if (m_step != Step::Write)
+            return m_real->write(data, size);
+        if (m_left == 0) {
+            fault();
+            return -1;
+        }
+        // Like a disk that fills up: a short write first, the error next.
+        const qint64 n = m_real->write(data, qMin(size, m_left));
+        if (n > 0)
+            m_left -= n;
+        return n;
+    }
+    bool flush() override { return m_step == Step::Flush ? fault() : m_real->flush(); }
+    bool sync() override { return m_step == Step::Sync ? fault() : m_real->sync(); }
+    bool close() override
+    {
+        const bool closed = m_real->close();
+        return m_step == Step::Close ? fault() : closed;
+    }
+    bool replace() override { return m_step == Step::Replace ? fault() : m_real->replace(); }
+    void discard() override { m_real->discard(); }
+    QString errorString() const override { return m_faulted ? m_error : m_real->errorString(); }
+
+private:
+    using Step = ScopedWriteFault::Step;
+    bool fault()
+    {
+        m_faulted = true;
+        m_error = QStringLiteral("No space left on device");
+        return false;
+    }
+
+    std::unique_ptr<FileWriter> m_real;
+    Step m_step;
+    qint64 m_left;
+    bool m_faulted = false;
+    QString m_error;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWriter> NewSystemFileWriter()
+{
+    return std::make_unique<SystemFileWriter>();
+}
+
+void SetFileWriterFactory(std::function<std::unique_ptr<FileWriter>()> f)
+{
+    factory() = std::move(f);
+}
+
+WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
+{
+    std::unique_ptr<FileWriter> w = factory() ? factory()() : NewSystemFileWriter();
+    WriteResult result;
+    if (!w->begin(path)) {
+        result.failure = WriteResult::Failure::Create;
+        result.error = w->errorString();
+        w->discard();
+        return result;
+    }
+    qint64 written = 0;
+    bool ok = true;
+    while (ok && written < bytes.size()) {
+        const qint64 n = w->write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            ok = false;
+        else
+            written += n;
+    }
+    ok = ok && written == bytes.size() && w->flush() && w->sync();
+    // Closed in every case; a failed close is a failed write too.
+    const bool closed = w->close();
+    ok = ok && closed && w->replace();
+    if (!ok) {
+        result.failure = WriteResult::Failure::Write;
+        result.error = w->errorString();
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(bytes.size());
+        w->discard();
+    }
+    return result;
+}
+
+ScopedWriteFault::ScopedWriteFault(Step step, qint64 atByte)
+{
+    SetFileWriterFactory([step, atByte] { return std::make_unique<FaultyFileWriter>(step, atByte); });
+}
+
+ScopedWriteFault::~ScopedWriteFault()
+{
+    SetFileWriterFactory({});
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The one way this program replaces a file's content. The bytes go into a new
+// file beside the target; every write, the flush, the sync and the close are
+// checked, the size written is checked against the text's size, and only then
+// does the new file take the target's name. Any failure removes the new file
+// and leaves the target as it was.
+//
+// The steps go through a FileWriter, so tests can make any one of them fail
+// (a full disk at byte N, a failed flush, a failed sync).
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    // Makes a new, empty file beside target for the bytes to go into.
+    virtual bool begin(const QString &target) = 0;
+    // Writes up to size bytes; returns how many were written, -1 on an error.
+    virtual qint64 write(const char *data, qint64 size) = 0;
+    virtual bool flush() = 0;
+    // The bytes are on the disk, not only in the system's cache.
+    virtual bool sync() = 0;
+    virtual bool close() = 0;
+    // The new file takes the target's name (and the target's permissions).
+    virtual bool replace() = 0;
+    // Removes the new file after a failure.
+    virtual void discard() = 0;
+    virtual QString errorString() const = 0;
+};
+
+// The writer that calls the operating system.
+std::unique_ptr<FileWriter> NewSystemFileWriter();
+
+struct WriteResult {
+    enum class Failure {
+        None,
+        Create,   // the new file could not be made: nothing was written
+        Write,    // a write, flush, sync, close or the final rename failed
+    };
+    Failure failure = Failure::None;
+    QString error;   // the system's reason
+    bool ok() const { return failure == Failure::None; }
+};
+
+WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes);
+
+// Tests: writers for every following write come from this factory; an empty
+// function restores the system writer.
+void SetFileWriterFactory(std::function<std::unique_ptr<FileWriter>()> factory);
+
+// Tests: while it lives, every write of the program fails at one step, the
+// way a full or failing disk fails it. The real writer does the rest.
+class ScopedWriteFault {
+public:
+    enum class Step { Create, Write, Flush, Sync, Close, Replace };
+    // For Step::Write: the write fails once atByte bytes are written.
+    explicit ScopedWriteFault(Step step, qint64 atByte = 0);
+    ~ScopedWriteFault();
+    ScopedWriteFault(const ScopedWriteFault &) = delete;
+    ScopedWriteFault &operator=(const ScopedWriteFault &) = delete;
+};
