@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "app/Openers.h"
+#include "automatics/AutomaticsHandlers.h"
 #include "definitions/DefinitionLists.h"
 #include "entry/EntryHandlers.h"
 #include "help/HelpHandlers.h"
@@ -12,9 +13,11 @@
 void InstallBindings()
 {
     InstallAppShell();
+    InstallDueAutomatics();
     Coinhrbr::SetBinder([](Coinhrbr &w) {
         BindCommandEnabling(w);
         BindEntryHandlers(w);
+        BindAutomaticsHandlers(w);
         BindDefinitionHandlers(w);
         BindViewHandlers(w);
         BindYearHandlers(w);

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
+#include "document/NewTransaction.h"
 
 #include <QString>
 
@@ -90,16 +91,12 @@ struct CheckOutcome {
 // field it empties.
 CheckOutcome CheckEntry(const EntryFields &fields, int year, int startMonth);
 
-// Whether a category is shown as a transfer: not an expense and a transfer.
-inline bool IsTransferCategory(const Category &c) { return !c.Expense && c.Transfer; }
+// The record builder of every new ledger entry lives with the document.
+using ::IsTransferCategory;
+using ::BuildTransaction;
 // "Expense", "Transfer" or "Income".
 QString KindName(bool expense, bool transfer);
 
-// A new transaction for category c. Year follows the accounting year; the flags
-// and accounts come from the category; KindofDesc stays empty.
-Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month,
-                             const QString &description, const Category &c,
-                             const Money &amount, bool okTick, bool omit);
 
 // The new-month test: when the entry's fiscal month lies beyond doc.Months, or
 // the ledger is empty, Months takes that month and the result is true.

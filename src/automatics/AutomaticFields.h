@@ -1,0 +1,48 @@
+#pragma once
+// What the new and edit automatic windows read from their fields, checked and
+// turned into a record without a widget, so that the checks can be tested as a
+// table.
+
+#include "core/Records.h"
+#include "document/CoinhrbrData.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace automatics {
+
+struct AutomaticFields {
+    QString description;
+    int categoryRow = -1;      // row of the category popup; -1: none chosen
+    QString amount;            // as typed, in the user's number format
+    QString day;
+    int frequencyRow = 0;      // Monthly, Quarterly, Semi-Ann, Annual
+    int startRow = 0;          // start month - 1
+};
+
+// The rows of the frequency popup, and their letters.
+QStringList FrequencyTexts();
+QString FrequencyLetter(int row);
+// The row of a frequency letter; 0 (Monthly) for anything else.
+int FrequencyRow(const QString &letter);
+
+struct FieldCheck {
+    QString message;           // empty: every check passed
+    bool clearAmount = false;  // the amount field is emptied
+    bool ok() const { return message.isEmpty(); }
+};
+
+// The checks of Save in their order; the first that fails gives its message.
+// tooBigMessage differs between the new and the edit window.
+FieldCheck CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMessage);
+
+// The record the fields describe (after the checks passed). The start month is
+// taken from its popup for every frequency, also the monthly one.
+Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f);
+
+// The text the amount field shows for an amount: the user's number format,
+// no grouping, a minus sign for a negative amount, so that saving it
+// untouched keeps the amount and its sign.
+QString AmountFieldText(const Money &amount);
+
+} // namespace automatics

@@ -1,0 +1,155 @@
+#include "document/AutomaticRules.h"
+
+#include "document/NewTransaction.h"
+#include "platform/DebugLog.h"
+
+namespace automatics {
+
+namespace {
+
+// The list shows small numbers right-aligned by padding them with blanks.
+QString padded(int value, int width)
+{
+    const QString digits = QString::number(value);
+    return QString(qMax(0, width - int(digits.size())), QLatin1Char(' ')) + digits;
+}
+
+} // namespace
+
+DataMonth DataMonthOf(const CoinhrbrData &doc)
+{
+    DataMonth m;
+    m.month = CoinhrbrData::CalendarMonthOf(doc.Months, doc.StartMonth);
+    m.year = CoinhrbrData::CalendarYearOf(m.month, doc.Year, doc.StartMonth);
+    return m;
+}
+
+bool IsDueIn(const Automatic &a, int month)
+{
+    const int s = a.StartMonth;
+    if (a.Frequency == QLatin1String("M"))
+        return true;
+    if (a.Frequency == QLatin1String("Q"))
+        return month % 3 == s % 3;
+    if (a.Frequency == QLatin1String("S"))
+        return month == s || month == (s <= 6 ? s + 6 : s - 6);
+    if (a.Frequency == QLatin1String("A"))
+        return month == s;
+    return false;
+}
+
+QStringList RowCells(const CoinhrbrData &doc, int index, bool allMode)
+{
+    const Automatic &a = doc.Automatics[index];
+    QStringList cells(CellCount);
+    cells[CellCheck] = QStringLiteral(" ");
+    if (allMode) {
+        cells[CellDate] = padded(a.Day, 8);
+    } else {
+        const DataMonth m = DataMonthOf(doc);
+        cells[CellDate] = doc.SetDate(a.Day, m.month, m.year);
+    }
+    cells[CellFreq] = QStringLiteral("   ") + a.Frequency;
+    cells[CellStart] = padded(a.StartMonth, 5);
+    cells[CellName] = a.Name;
+    const int cat = doc.GetCatIndex(a.Kind + 1);
+    cells[CellCategory] = cat > 0 ? doc.Categories[cat].Description : QString();
+    cells[CellAmount] = a.Amount.FormatValue(true);
+    cells[CellDay] = QString::number(a.Day);
+    cells[CellKind] = QString::number(a.Kind);
+    cells[CellIndex] = QString::number(index);
+    cells[CellStorage] = a.Amount.SaveValue();
+    return cells;
+}
+
+QVector<QStringList> DisplayRows(const CoinhrbrData &doc, bool allMode)
+{
+    QVector<QStringList> rows;
+    const int month = DataMonthOf(doc).month;
+    for (int i = 1; i <= doc.AutomaticCount; ++i)
+        if (allMode || IsDueIn(doc.Automatics[i], month))
+            rows.append(RowCells(doc, i, allMode));
+    return rows;
+}
+
+int InsertInDayOrder(CoinhrbrData &doc, const Automatic &a)
+{
+    int pos = doc.AutomaticCount + 1;
+    for (int i = 1; i <= doc.AutomaticCount; ++i) {
+        if (doc.Automatics[i].Day > a.Day) {
+            pos = i;
+            break;
+        }
+    }
+    doc.InsertAutomatic(pos, a);
+    return pos;
+}
+
+int ReplaceAutomatic(CoinhrbrData &doc, int index, int oldDay, const Automatic &a)
+{
+    if (a.Day == oldDay) {
+        doc.Automatics[index] = a;
+        return index;
+    }
+    doc.RemoveAutomatic(index);
+    return InsertInDayOrder(doc, a);
+}
+
+bool DragAutomatic(CoinhrbrData &doc, int from, int to)
+{
+    const int n = doc.AutomaticCount;
+    if (from == to || from < 0 || to < 0 || from >= n || to >= n)
+        return false;
+    Automatic m = doc.Automatics[from + 1];
+    doc.RemoveAutomatic(from + 1);
+    // After the removal, position to + 1 holds the automatic m goes in front
+    // of (moved up); position `to` the one it goes behind (moved down).
+    m.Day = to < from ? doc.Automatics[to + 1].Day : doc.Automatics[to].Day;
+    doc.InsertAutomatic(to + 1, m);
+    return true;
+}
+
+QString NoMonthYetMessage()
+{
+    return QStringLiteral("No transaction has been entered in this year yet, so there is no month "
+                          "to book the automatic transactions in.");
+}
+
+QString MissingCategoryMessage(const QString &name)
+{
+    return QStringLiteral("\"%1\" was not booked: its category no longer exists.").arg(name);
+}
+
+SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedRows)
+{
+    SubmitOutcome out;
+    if (doc.Months < 1) {
+        // Without a month the month rule would give month 0 or the year's
+        // last month: nothing is booked on a guess.
+        if (!checkedRows.isEmpty())
+            out.refused = NoMonthYetMessage();
+        return out;
+    }
+    const DataMonth m = DataMonthOf(doc);
+    for (const QStringList &row : checkedRows) {
+        const int kind = row.value(CellKind).toInt();
+        const int cat = doc.GetCatIndex(kind + 1);
+        if (cat < 1) {
+            out.skipped.append(MissingCategoryMessage(row.value(CellName)));
+            AppDebug(QStringLiteral("AutoSubmit skipped an automatic without a category."));
+            continue;
+        }
+        const Transaction t = BuildTransaction(doc, row.value(CellDay).toInt(), m.month, row.value(CellName),
+                                               doc.Categories[cat], Money::fromText(row.value(CellStorage)),
+                                               false, false);
+        doc.EntryCount += 1;
+        doc.AddTransaction(doc.EntryCount, t);
+        doc.WindowModified(QStringLiteral("Data"), true);
+        doc.TransScrollPosition += 1;
+        doc.DisplayAllTransactions(doc.SkipTransactionDisplay, QStringLiteral("AutoSubmit"));
+        ++out.booked;
+    }
+    return out;
+}
+
+} // namespace automatics
