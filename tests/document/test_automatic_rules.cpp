@@ -4,6 +4,7 @@
 #include "document/AutomaticRules.h"
 
 #include "../core/CoreTestSupport.h"
+#include "AutomaticTestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -14,19 +15,6 @@ using namespace automatics;
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-Automatic Auto(const char *name, int day, const char *freq = "M", int start = 1, const char *amount = "10.00",
-               int kind = 0)
-{
-    Automatic a;
-    a.Name = QString::fromLatin1(name);
-    a.Day = day;
-    a.Frequency = QString::fromLatin1(freq);
-    a.StartMonth = start;
-    a.Amount = Money::fromText(QString::fromLatin1(amount));
-    a.Kind = kind;
-    return a;
-}
 
 // A year 2006-7 starting in July: one account, an expense category (CatNo 1)
 // and an income category (CatNo 2).

@@ -11,6 +11,8 @@
 #include "app/Composition.h"
 #include "app/Openers.h"
 #include "app/core/App.h"
+#include "automatics/AutomaticSheets.h"
+#include "automatics/AutomaticW.h"
 #include "core/CCNumberFormat.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
@@ -23,6 +25,7 @@
 #include "help/MacPADVersionCheckSocket.h"
 #include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/MenuBarView.h"
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
@@ -306,6 +309,8 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
     s->DescField->setText(QStringLiteral("Supermarket"));
     s->AmntField->setText(QStringLiteral("1,234.56"));
     picture(s, QStringLiteral("transaction-new"));
+    // The year's first entry opens its first month: the due automatics are offered.
+    pictureNextModal(QStringLiteral("automatics-due"));
     s->SaveButton->click();   // the edit sheet below has an entry to open
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     s->NTCatMenu->setListIndex(0);
@@ -356,7 +361,40 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
 
     settle();
     EXPECT_TRUE(ui.dialogScripts.empty());
-    EXPECT_EQ(pictures, 18);
+    EXPECT_EQ(pictures, 19);
+}
+
+TEST_F(Pictures, TheAutomaticTransactionsWindows)
+{
+    ASSERT_TRUE(w);
+    // Through the menu, as the user opens it.
+    w->RefreshMenus();
+    QAction *command = w->menuBarView()->action(QStringLiteral("TransactionsAutomatic"));
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    settle();
+    auto *list = w->findChild<AutomaticW *>();
+    ASSERT_NE(list, nullptr);
+    picture(list, QStringLiteral("automatics-list"));
+    list->NewPB->click();
+    auto *n = qobject_cast<AutomaticNW *>(list->openSheet());
+    ASSERT_NE(n, nullptr);
+    picture(n, QStringLiteral("automatic-new"));
+    n->FreqMenu->setListIndex(1);
+    picture(n, QStringLiteral("automatic-new-quarterly"));
+    n->ClosePB->click();
+    settle();
+    clickRow(list->AutomaticLB, 0);
+    list->EditPB->click();
+    auto *e = qobject_cast<AutomaticEW *>(list->openSheet());
+    ASSERT_NE(e, nullptr);
+    picture(e, QStringLiteral("automatic-edit"));
+    e->ClosePB->click();
+    settle();
+    list->ClosePB->click();
+    settle();
+    EXPECT_EQ(pictures, 4);
 }
 
 TEST_F(Pictures, TheWindowsOfOpeningAFile)

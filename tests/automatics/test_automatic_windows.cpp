@@ -1,0 +1,472 @@
+// The automatic transactions' windows driven on a real main window offscreen:
+// the list from the menu with New, Edit, Delete, drag and Close; a new month
+// offered from the entry sheet and booked by Submit.
+
+#include "automatics/AutomaticFields.h"
+#include "automatics/AutomaticSheets.h"
+#include "automatics/AutomaticW.h"
+#include "automatics/AutomaticsHandlers.h"
+
+#include "../core/CoreTestSupport.h"
+#include "../document/AutomaticTestSupport.h"
+#include "core/CCNumberFormat.h"
+#include "document/AutomaticRules.h"
+#include "entry/DueAutomatics.h"
+#include "entry/EntryHandlers.h"
+#include "entry/TransactionNew.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Title.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace automatics;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- field checks
+
+TEST(AutomaticFieldChecks, InOrderWithTheirMessages)
+{
+    NumberFormatScope us(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+    const QString big = QStringLiteral("Amount value is too big");
+    const struct {
+        int cat;
+        const char *desc, *day, *amount, *message;
+        bool clears;
+    } cases[] = {{-1, "Rent", "1", "5", "Please select a category", false},
+                 {0, "", "1", "5", "Please add a description", false},
+                 {0, " ", "1", "5", "", false},
+                 {0, "Rent", "0", "5", "Please add a valid date", false},
+                 {0, "Rent", "32", "5", "Please add a valid date", false},
+                 {0, "Rent", "abc", "5", "Please add a valid date", false},
+                 {0, "Rent", "31", "", "Please put in an amount", false},
+                 {0, "Rent", "1", "100000000", "Amount value is too big", true},
+                 {0, "Rent", "1", "-99999999.99", "", false},
+                 {0, "Rent", "1", "0", "", false}};
+    for (const auto &c : cases) {
+        AutomaticFields f;
+        f.categoryRow = c.cat;
+        f.description = QString::fromLatin1(c.desc);
+        f.day = QString::fromLatin1(c.day);
+        f.amount = QString::fromLatin1(c.amount);
+        const FieldCheck check = CheckAutomaticFields(f, big);
+        EXPECT_EQ(check.message, QString::fromLatin1(c.message)) << c.desc << "/" << c.day << "/" << c.amount;
+        EXPECT_EQ(check.clearAmount, c.clears);
+    }
+}
+
+TEST(AutomaticFieldChecks, TheRecordAndTheAmountShownForEditing)
+{
+    NumberFormatScope de(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)));
+    CoinhrbrData doc;
+    Category c;
+    c.CatNo = 4;
+    doc.AppendCategory(c);
+    AutomaticFields f;
+    f.categoryRow = 0;
+    f.description = QStringLiteral("Rent");
+    f.day = QStringLiteral("15");
+    f.amount = QStringLiteral("-1234,05");
+    f.frequencyRow = 0;
+    f.startRow = 3;   // chosen under another frequency, kept for a monthly one
+    const Automatic a = BuildAutomatic(doc, f);
+    EXPECT_EQ(a.Kind, 3);
+    EXPECT_EQ(a.Day, 15);
+    EXPECT_EQ(a.Frequency, QStringLiteral("M"));
+    EXPECT_EQ(a.StartMonth, 4);
+    EXPECT_EQ(a.Amount.SaveValue(), QStringLiteral("-1234.05"));
+    // Shown with a minus sign, read back to the same amount.
+    for (const char *stored : {"-1234.05", "-0.50", "12.00"}) {
+        const QString shown = AmountFieldText(Money::fromText(QString::fromLatin1(stored)));
+        EXPECT_FALSE(shown.contains(QLatin1Char('(')));
+        EXPECT_EQ(Money::fromUserText(shown).SaveValue(), QString::fromLatin1(stored));
+    }
+    EXPECT_EQ(FrequencyRow(QStringLiteral("S")), 2);
+    EXPECT_EQ(FrequencyRow(QStringLiteral("x")), 0);
+}
+
+// ---------------------------------------------------------------- windows
+
+class AutomaticWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        format = std::make_unique<NumberFormatScope>(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        w = std::make_unique<Coinhrbr>();
+        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        w->Year = 2006;
+        w->StartMonth = 7;
+        w->FinalYear = 2006;
+        w->MyTitle = QStringLiteral("Home.xml");
+        SetTitle(w.get(), w->MyTitle);
+        Bank b;
+        b.BankNo = 1;
+        b.Number = QStringLiteral("111");
+        b.Initial = Money::fromText(QStringLiteral("1000.00"));
+        w->AppendAccount(b);
+        addCategory(1, "Rent", true);
+        addCategory(2, "Pay", false);
+        w->LoadAccounts();
+        w->LoadCategories();
+        w->LoadTransactions();
+        BindEntryHandlers(*w);
+        BindAutomaticsHandlers(*w);
+        InstallDueAutomatics();
+        w->show();
+        settle();
+        DebugLog::instance().setDebugging(true);
+        DebugLog::instance().clear();
+    }
+
+    void TearDown() override
+    {
+        SetDueAutomaticsOpener({});
+        DebugLog::instance().setDebugging(false);
+        w.reset();
+        settle();
+    }
+
+    void addCategory(int no, const char *desc, bool expense)
+    {
+        Category c;
+        c.CatNo = no;
+        c.Description = QString::fromLatin1(desc);
+        c.Expense = expense;
+        c.AccountNo = 1;
+        c.Budget.SetValue(-1, 0);
+        w->AppendCategory(c);
+    }
+
+    QStringList column(AutomaticW *a, int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < a->AutomaticLB->rowCount(); ++r)
+            out << a->AutomaticLB->cell(r, c);
+        return out;
+    }
+
+    QStringList automatics() const
+    {
+        QStringList out;
+        for (int i = 1; i <= w->AutomaticCount; ++i)
+            out << QStringLiteral("%1 %2 %3").arg(w->Automatics[i].Day).arg(w->Automatics[i].Name,
+                                                                              w->Automatics[i].Amount.SaveValue());
+        return out;
+    }
+
+    QStringList ledger() const
+    {
+        QStringList out;
+        for (int i = 1; i <= w->EntryCount; ++i) {
+            const Transaction &t = w->Ledger[i];
+            out << QStringLiteral("%1/%2/%3 %4 %5").arg(t.Day).arg(t.Month).arg(t.Year).arg(t.Description,
+                                                                                           t.Amount.SaveValue());
+        }
+        return out;
+    }
+
+    void enter(TransactionNew *s, const char *day, const char *month, const char *desc, const char *amount)
+    {
+        s->DayField->setText(QString::fromLatin1(day));
+        s->MonthField->setText(QString::fromLatin1(month));
+        s->AmntField->setText(QString::fromLatin1(amount));
+        s->NTCatMenu->setListIndex(0);
+        s->DescField->setText(QString::fromLatin1(desc));
+        s->SaveButton->click();
+    }
+
+    int logCount(const QString &line) const { return DebugLog::instance().lines().count(line); }
+
+    std::unique_ptr<NumberFormatScope> format;
+    ScriptedInteraction script;
+    std::unique_ptr<Coinhrbr> w;
+};
+
+TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
+{
+    w->AppendAutomatic(Auto("Rent", 5, "M", 1, "-12.50", 0));
+    w->AppendAutomatic(Auto("Pay", 25, "Q", 4, "1500.00", 1));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(w->AutomaticSibling, a);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - Automatic Transactions"));
+    EXPECT_EQ(a->Announce->text(), QStringLiteral("Regular transactions that you will be reminded about each month."));
+    EXPECT_EQ(column(a, CellName), (QStringList{"Rent", "Pay"}));
+    EXPECT_FALSE(a->AutomaticLB->cellCheck(0, CellCheck));
+    EXPECT_TRUE(a->ClosePB->isDefault());
+    EXPECT_FALSE(a->EditPB->isEnabled());
+    EXPECT_EQ(logCount(QStringLiteral("Opening Automatic")), 1);
+
+    // New: a refused Save keeps the sheet, a good one returns to the full list.
+    a->NewPB->click();
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - New Automatic"));
+    auto *n = qobject_cast<AutomaticNW *>(a->openSheet());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->CatMenu->rowCount(), 2);
+    n->DescField->setText(QStringLiteral("Water"));
+    n->DayField->setText(QStringLiteral("10"));
+    n->AmntField->setText(QStringLiteral("100000000"));
+    n->SavePB->click();
+    EXPECT_EQ(script.messages, QStringList{"Please select a category"});
+    n->CatMenu->setListIndex(0);
+    n->SavePB->click();
+    EXPECT_EQ(script.messages.last(), QStringLiteral("Amount value is too big"));
+    EXPECT_TRUE(n->AmntField->text().isEmpty());
+    EXPECT_EQ(w->AutomaticCount, 2);
+    EXPECT_FALSE(w->DirtyData);
+    n->FreqMenu->setListIndex(1);
+    EXPECT_TRUE(n->StartMenu->isVisibleTo(n));
+    EXPECT_EQ(n->height(), 230);
+    n->StartMenu->setListIndex(2);
+    n->AmntField->setText(QStringLiteral("-30.25"));
+    n->SavePB->click();
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - Automatic Transactions"));
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(automatics(), (QStringList{"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
+    EXPECT_EQ(w->Automatics[2].Frequency, QStringLiteral("Q"));
+    EXPECT_EQ(w->Automatics[2].StartMonth, 3);
+    EXPECT_EQ(column(a, CellName), (QStringList{"Rent", "Water", "Pay"}));
+
+    // Edit, untouched: the negative amount keeps its sign.
+    a->AutomaticLB->setListIndex(0);
+    a->AutomaticLB_CellClick(0, 4);
+    EXPECT_TRUE(a->EditPB->isEnabled());
+    a->EditPB->click();
+    auto *e = qobject_cast<AutomaticEW *>(a->openSheet());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - Edit Automatic"));
+    EXPECT_EQ(e->AmntField->text(), QStringLiteral("-12.50"));
+    EXPECT_EQ(e->CatMenu->listIndex(), 0);
+    e->SavePB->click();
+    EXPECT_EQ(automatics(), (QStringList{"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
+
+    // Edit to a later day moves the entry; the edit window's own message. The
+    // refill disabled Edit until a row is clicked again.
+    EXPECT_FALSE(a->EditPB->isEnabled());
+    a->AutomaticLB->setListIndex(0);
+    a->AutomaticLB_CellClick(0, 4);
+    a->EditPB->click();
+    e = qobject_cast<AutomaticEW *>(a->openSheet());
+    ASSERT_NE(e, nullptr);
+    e->DayField->setText(QStringLiteral("20"));
+    e->AmntField->setText(QStringLiteral("123456789"));
+    e->SavePB->click();
+    EXPECT_EQ(script.messages.last(), QStringLiteral("Initial value is too big"));
+    EXPECT_EQ(automatics(), (QStringList{"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
+    e->AmntField->setText(QStringLiteral("-13.00"));
+    e->SavePB->click();
+    EXPECT_EQ(automatics(), (QStringList{"10 Water -30.25", "20 Rent -13.00", "25 Pay 1500.00"}));
+
+    // Delete by the row's own index; then Close.
+    a->AutomaticLB->setListIndex(1);
+    a->AutomaticLB_CellClick(1, 4);
+    a->DeletePB->click();
+    EXPECT_EQ(automatics(), (QStringList{"10 Water -30.25", "25 Pay 1500.00"}));
+    EXPECT_EQ(column(a, CellName), (QStringList{"Water", "Pay"}));
+    QPointer<AutomaticW> gone(a);
+    a->ClosePB->click();
+    settle();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(w->AutomaticSibling, nullptr);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+    EXPECT_TRUE(script.unexpected.isEmpty());
+}
+
+TEST_F(AutomaticWindowTest, DraggingSetsTheDayAndANewMonthRefusesIt)
+{
+    for (const auto &[name, day] : {std::pair{"a", 5}, {"b", 10}, {"c", 20}})
+        w->AppendAutomatic(Auto(name, day, "M", 1, "1.00", 0));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    a->AutomaticLB->setListIndex(2);
+    a->AutomaticLB->reorderRow(2, 0);
+    EXPECT_EQ(automatics(), (QStringList{"5 c 1.00", "5 a 1.00", "10 b 1.00"}));
+    EXPECT_EQ(column(a, CellName), (QStringList{"c", "a", "b"}));
+    EXPECT_TRUE(w->DirtyData);
+    a->ClosePB->click();
+
+    w->WindowModified(QStringLiteral("All"), false);
+    w->Months = 1;
+    w->AutoAll = false;
+    AutomaticW *due = OpenAutomaticsAsItIs(*w);
+    ASSERT_NE(due, nullptr);
+    EXPECT_TRUE(due->SubmitPB->isDefault());
+    due->AutomaticLB->reorderRow(0, 2);
+    EXPECT_EQ(automatics(), (QStringList{"5 c 1.00", "5 a 1.00", "10 b 1.00"}));
+    EXPECT_FALSE(w->DirtyData);
+    due->ClosePB->click();
+}
+
+TEST_F(AutomaticWindowTest, EachSheetReturnsToTheListThatOpenedIt)
+{
+    w->AppendAutomatic(Auto("Rent", 5, "M", 1, "1.00", 0));
+    QPointer<AutomaticW> first = OpenAutomaticsList(*w);
+    QPointer<AutomaticW> second = OpenAutomaticsList(*w);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(logCount(QStringLiteral("Multiple Automatic windows exist")), 1);
+    EXPECT_EQ(w->AutomaticSibling, first);
+    second->NewPB->click();
+    auto *n = qobject_cast<AutomaticNW *>(second->openSheet());
+    ASSERT_NE(n, nullptr);
+    first->ClosePB->click();
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(w->AutomaticSibling, nullptr);
+    n->CatMenu->setListIndex(1);
+    n->DescField->setText(QStringLiteral("Pay"));
+    n->DayField->setText(QStringLiteral("1"));
+    n->AmntField->setText(QStringLiteral("10"));
+    n->SavePB->click();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(column(second, CellName), (QStringList{"Pay", "Rent"}));
+    second->ClosePB->click();
+}
+
+TEST_F(AutomaticWindowTest, SubmitWithoutAMonthBooksNothingAndSaysWhy)
+{
+    w->AppendAutomatic(Auto("Rent", 5, "M", 1, "1.00", 0));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    a->AutomaticLB->setCellCheck(0, CellCheck, true);
+    a->SubmitPB->click();
+    EXPECT_EQ(script.messages, QStringList{NoMonthYetMessage()});
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_FALSE(a->Ended);
+    a->ClosePB->click();
+}
+
+TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksThem)
+{
+    w->AppendAutomatic(Auto("Rent", 1, "M", 1, "-500.00", 0));
+    w->AppendAutomatic(Auto("Insurance", 10, "Q", 1, "80.00", 0));
+    w->AppendAutomatic(Auto("Bonus", 15, "A", 12, "200.00", 1));
+    w->AppendAutomatic(Auto("Gym", 20, "M", 1, "25.50", 0));
+    QStringList shown;
+    // July 2006 (the year's first month): everything but the December bonus;
+    // the gym is unchecked.
+    script.dialogScripts.push_back([&](QDialog *d) {
+        auto *a = qobject_cast<AutomaticW *>(d);
+        shown = column(a, CellName);
+        EXPECT_TRUE(a->AutomaticLB->cellCheck(0, CellCheck));
+        EXPECT_EQ(a->Announce->text(),
+                  QStringLiteral("New month detected, please de-select any transactions not to be added this month."));
+        EXPECT_EQ(a->AutomaticLB->cell(0, CellDate), w->SetDate(1, 7, 2006));
+        a->AutomaticLB->setCellCheck(2, CellCheck, false);
+        a->SubmitPB->click();
+        return 1;
+    });
+    w->NewTrans->click();
+    auto *s = w->findChild<TransactionNew *>();
+    ASSERT_NE(s, nullptr);
+    enter(s, "2", "7", "first", "10");
+    EXPECT_EQ(script.dialogs, QStringList{"Automatic Transactions"});
+    EXPECT_EQ(shown, (QStringList{"Rent", "Insurance", "Gym"}));
+    EXPECT_EQ(ledger(), (QStringList{"1/7/2006 Rent -500.00", "2/7/2006 first 10.00", "10/7/2006 Insurance 80.00"}));
+    EXPECT_TRUE(s->isVisible());
+
+    // A later entry of the same month offers nothing.
+    enter(s, "3", "7", "second", "1");
+    EXPECT_EQ(script.dialogs.size(), 1);
+
+    // December: the bonus joins; in the window a new automatic is made first,
+    // after which the list shows every automatic, unchecked but the ones kept.
+    script.dialogScripts.push_back([&](QDialog *d) {
+        auto *a = qobject_cast<AutomaticW *>(d);
+        shown = column(a, CellName);
+        a->NewPB->click();
+        auto *n = qobject_cast<AutomaticNW *>(a->openSheet());
+        n->CatMenu->setListIndex(1);
+        n->DescField->setText(QStringLiteral("Gift"));
+        n->DayField->setText(QStringLiteral("24"));
+        n->AmntField->setText(QStringLiteral("50"));
+        n->SavePB->click();
+        EXPECT_TRUE(w->AutoAll);
+        EXPECT_EQ(column(a, CellName), (QStringList{"Rent", "Insurance", "Bonus", "Gym", "Gift"}));
+        a->AutomaticLB->setCellCheck(2, CellCheck, true);
+        a->SubmitPB->click();
+        return 1;
+    });
+    enter(s, "5", "12", "december", "1");
+    EXPECT_EQ(shown, (QStringList{"Rent", "Bonus", "Gym"}));
+    EXPECT_EQ(ledger().mid(4), (QStringList{"5/12/2006 december 1.00", "15/12/2006 Bonus 200.00"}));
+
+    // January of the next calendar year.
+    script.dialogScripts.push_back([&](QDialog *d) {
+        auto *a = qobject_cast<AutomaticW *>(d);
+        shown = column(a, CellName);
+        a->SubmitPB->click();
+        return 1;
+    });
+    enter(s, "1", "1", "january", "1");
+    EXPECT_EQ(shown, (QStringList{"Rent", "Insurance", "Gym", "Gift"}));
+    EXPECT_EQ(ledger().mid(6), (QStringList{"1/1/2007 january 1.00", "1/1/2007 Rent -500.00",
+                                            "10/1/2007 Insurance 80.00", "20/1/2007 Gym 25.50",
+                                            "24/1/2007 Gift 50.00"}));
+    EXPECT_TRUE(script.unexpected.isEmpty());
+    settle();
+
+    // Balances follow: 1000 + income (bonus 200, gift 50) - expenses (the four
+    // typed entries 13, 2 x rent of -500, 2 x insurance 80, gym 25.50).
+    w->CalculateBalances();
+    EXPECT_EQ(w->Accounts[1].Final.SaveValue(), QStringLiteral("2051.50"));
+    EXPECT_EQ(w->TransListBox->rowCount(), w->EntryCount);
+}
+
+TEST_F(AutomaticWindowTest, NothingDueShowsNoWindowAndTheEntryReachesTheRegister)
+{
+    w->AppendAutomatic(Auto("Bonus", 15, "A", 12, "200.00", 1));
+    w->NewTrans->click();
+    auto *s = w->findChild<TransactionNew *>();
+    ASSERT_NE(s, nullptr);
+    enter(s, "2", "7", "first", "10");
+    settle();
+    EXPECT_TRUE(script.dialogs.isEmpty());
+    EXPECT_EQ(w->AutomaticSibling, nullptr);
+    EXPECT_EQ(w->TransListBox->rowCount(), 1);
+    // A later opening from the menu is the document's open one, without the
+    // line about several windows.
+    AutomaticW *a = OpenAutomaticsList(*w);
+    EXPECT_EQ(w->AutomaticSibling, a);
+    EXPECT_EQ(logCount(QStringLiteral("Multiple Automatic windows exist")), 0);
+    a->ClosePB->click();
+}
+
+TEST_F(AutomaticWindowTest, ResizingMovesTheButtonsAndKeepsTheWidth)
+{
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    a->resize(700, 400);
+    settle();
+    EXPECT_EQ(a->width(), 655);
+    EXPECT_EQ(w->AutoSize, 400);
+    EXPECT_EQ(a->AutomaticLB->height(), 290);
+    EXPECT_EQ(a->SubmitPB->y(), 358);
+    a->ClosePB->click();
+}
