@@ -16,14 +16,18 @@ bool SelectYear(CoinhrbrData &doc, int year)
         doc.WindowModified(QStringLiteral("XML"), true);
         doc.WindowModified(QStringLiteral("Data"), false);
     }
+    LoadYear(doc, year);
+    return true;
+}
+
+void LoadYear(CoinhrbrData &doc, int year)
+{
     doc.ClearAllEntries();
-    // A year without entries must not inherit the month reached in the year
-    // shown before.
     doc.Months = 0;
     doc.Year = year;
-    doc.xmlData->getYear(doc, year);
+    if (doc.xmlData)
+        doc.xmlData->getYear(doc, year);
     doc.LoadAccounts();
     doc.LoadCategories();
     doc.LoadTransactions();
-    return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ConfirmWindows.h"
+#include "years/YearCommands.h"
 
 #include <QFile>
 
@@ -178,4 +179,5 @@ void BindYearHandlers(Coinhrbr &w)
     w.AddMenuHandler(QStringLiteral("FileSave"), [&w] { return _FileSave_Action(w); });
     w.AddMenuHandler(QStringLiteral("FileSaveAs"), [&w] { return _FileSaveAs_Action(w); });
     w.AddMenuHandler(QStringLiteral("FileBackupTo"), [&w] { return _FileBackupTo_Action(w); });
+    BindYearCommands(w);
 }

@@ -14,8 +14,9 @@
 // Save As, the document's old file; the writer has told the user why.
 //
 // BindYearHandlers binds the commands to the menu items "FileSave",
-// "FileSaveAs" and "FileBackupTo" of one window; the composition layer calls
-// it for every new window.
+// "FileSaveAs" and "FileBackupTo" of one window, and the year commands of
+// years/YearCommands.h to theirs; the composition layer calls it for every
+// new window.
 
 #include <QFileInfo>
 #include <QString>

@@ -841,3 +841,50 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     expectBalancesAgree(w);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
 }
+
+// A user closes the year through the menus: the next year starts with the
+// balances carried forward, the Select Year submenu offers it, the first year
+// is cleared away, and Save writes exactly those years.
+TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
+{
+    const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                                + QStringLiteral("/../datafile/fixtures/three_years.xml"),
+                            data));
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+    QPointer<Coinhrbr> w = startProgram();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->Year, 2007);
+    w->CalculateBalances();
+    const QString checking = w->Accounts[1].Final.SaveValue();
+
+    pressOnConfirm(QStringLiteral("Yes"));
+    EXPECT_TRUE(choose(w, QStringLiteral("FileCreateNewYear")));
+    EXPECT_EQ(w->Year, 2008);
+    EXPECT_EQ(w->Accounts[1].Initial.SaveValue(), checking);
+    EXPECT_EQ(w->AVYear->text(), CoinhrbrData::YearLabelOf(2008, 7));
+    w->Event_EnableMenuItems();
+    EXPECT_EQ(w->menuBarView()->yearTexts().size(), 4);
+
+    // Back to the oldest year through the submenu, then clear it.
+    QAction *oldest = nullptr;
+    for (QAction *a : w->menuBarView()->menu(QStringLiteral("FileSelect"))->actions())
+        if (a->text().startsWith(QStringLiteral("2005")))
+            oldest = a;
+    ASSERT_NE(oldest, nullptr);
+    oldest->trigger();
+    settle();
+    ASSERT_EQ(w->Year, 2005);
+    pressOnConfirm(QStringLiteral("Yes"));
+    choose(w, QStringLiteral("FileClearYear"));
+    EXPECT_EQ(w->Year, 2006);
+    EXPECT_EQ(w->FirstYear, 2006);
+
+    EXPECT_TRUE(choose(w, QStringLiteral("FileSave")));
+    xmlDataDocument saved;
+    ASSERT_TRUE(saved.openXMLFile(QFileInfo(data)));
+    EXPECT_EQ(saved.YearsHeld(), (QList<int>{2006, 2007, 2008}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(w->close());
+    settle();
+}

@@ -19,21 +19,11 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "ThreeYearFixture.h"
+
 #include <memory>
 
 namespace {
-
-QString Fixture()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-           + QStringLiteral("/../datafile/fixtures/three_years.xml");
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 std::function<int(QDialog *)> Press(const QString &button)
 {

@@ -1,0 +1,221 @@
+#include "years/YearCommands.h"
+
+#include "core/FileTypes.h"
+#include "datafile/DocumentFileRules.h"
+#include "datafile/YearSelection.h"
+#include "datafile/xmlDataDocument.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/BinaryStream.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "years/ConfirmWindows.h"
+
+namespace {
+
+void message(Coinhrbr &w, const QString &text)
+{
+    Interaction::current().message(text, &w);
+}
+
+// Asks one question of the file and year commands and closes it; the answer
+// is "Yes", "No" or "" (closed without an answer).
+template <class Question>
+QString ask(Coinhrbr &w, const QString &titleWhileUp = QString())
+{
+    Question q;
+    q.SetParent(&w);
+    q.Initialise();
+    if (!titleWhileUp.isEmpty())
+        SetTitle(&w, titleWhileUp);
+    q.Show();
+    const QString answer = q.Answer();
+    q.Close();
+    return answer;
+}
+
+void showDataLevel(Coinhrbr &w)
+{
+    if (w.DataT && w.xmlData)
+        w.DataT->setText(DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(),
+                                                          w.xmlData->getMinorVersion()));
+}
+
+} // namespace
+
+bool _FileRestorefrom_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileRestoreFrom called."));
+    if (w.Loaded) {
+        const QString answer = ask<RestoreCheck>(w);
+        if (answer == QLatin1String("No")) {
+            AppDebug(QStringLiteral("RestoreFrom cancelled by RestoreCheck."));
+            return false;
+        }
+        if (answer == QLatin1String("Yes"))
+            AppDebug(QStringLiteral("RestoreFrom approved by RestoreCheck."));
+    }
+
+    SetTitle(&w, QStringLiteral("Coinharbor - Restoring from backup - Please select file"));
+    const QString chosen = Interaction::current().openFile(
+        QStringLiteral("Please select file"), DocumentsFolder(),
+        FileTypes::NameFilters(FileTypes::AccountBinary), &w);
+    SetTitle(&w, w.MyTitle);
+    if (chosen.isEmpty()) {
+        AppDebug(QStringLiteral("RestoreFrom cancelled by file dialog."));
+        return false;
+    }
+
+    bool readable = false;
+    const QString probe = ReadProbe(chosen, &readable);
+    if (!readable) {
+        message(w, QStringLiteral("File Open Error"));
+        return false;
+    }
+    if (!IsXmlProbe(probe)) {
+        if (!IsLegacyProbe(probe)) {
+            message(w, QStringLiteral("Sorry, cannot restore. Invalid Data or Preference File."));
+            AppDebug(QStringLiteral("RestoreFrom failed, invalid file type"));
+        } else {
+            message(w, QStringLiteral("Sorry, cannot restore. File is a pre-Version 5 file "));
+            AppDebug(QStringLiteral("RestoreFrom failed, not an XML file"));
+        }
+        return false;
+    }
+
+    // The backup is parsed and checked into a data-file object of its own;
+    // only one that passed takes the place of the document's.
+    if (!OpenXMLFile(w, QFileInfo(chosen))) {
+        message(w, QStringLiteral("Sorry, cannot restore. Invalid xml data file."));
+        AppDebug(QStringLiteral("RestoreFrom invalid xml file failed"));
+        return false;
+    }
+    AppDebug(QStringLiteral("RestoreFrom opened an xmlDocument"));
+    w.ClearAllEntries();
+    w.Months = 0;
+    w.WindowModified(QStringLiteral("XML"), true);
+    ReadData(w, QFileInfo(chosen), false);
+    w.RefreshMenus();
+    AppDebug(QStringLiteral("RestoreFrom finished reading xml file."));
+    return true;
+}
+
+bool _FileCreateNewYear_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileCreateNewYear called."));
+    if (w.MultiYear && w.Year != w.FinalYear) {
+        message(w, QStringLiteral("Not last year in file, being ignored"));
+        return false;
+    }
+    if (ask<CreateNewYear>(w) != QLatin1String("Yes"))
+        return false;
+
+    if (!w.MultiYear) {
+        w.NumYears = 1;
+        w.FirstYear = w.Year;
+        w.FinalYear = w.Year;
+        w.MultiYear = true;
+        w.RefreshMenus();
+    }
+    if (!w.xmlData)
+        w.xmlData = std::make_shared<xmlDataDocument>(&w);
+    // The balances carried forward are always the ones the ledger gives now,
+    // never final balances left uncomputed in the file.
+    w.CalculateBalances();
+    if (w.DirtyData) {
+        w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
+        w.WindowModified(QStringLiteral("Data"), false);
+    }
+    w.xmlData->saveYear(w, w.Year, w.StartMonth, true);
+    w.WindowModified(QStringLiteral("XML"), true);
+
+    ++w.FinalYear;
+    ++w.NumYears;
+    LoadYear(w, w.Year + 1);
+    w.RefreshMenus();
+    return true;
+}
+
+bool _FileClearYear_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileClearYear called."));
+    const QString answer = ask<ClearYearCheck>(w);
+    if (answer != QLatin1String("Yes") || (w.Year != w.FirstYear && w.Year != w.FinalYear
+                                           && w.FirstYear != 0))
+        return false;
+
+    w.ClearAllEntries();
+    w.Months = 0;
+    w.WindowModified(QStringLiteral("Data"), true);
+    if (w.DataT)
+        w.DataT->setText(QStringLiteral("No data loaded"));
+    if (!w.xmlData)
+        return false;   // a document not yet saved: nothing else holds the year
+
+    // A document started empty has no first year yet: its one year is kept.
+    if (w.FirstYear == w.FinalYear || w.FirstYear == 0) {
+        w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
+        return false;
+    }
+    const bool wasFirst = w.Year == w.FirstYear;
+    w.xmlData->removeYear(w.Year);
+    // The neighbour as the file holds it, so a file with a gap between its
+    // years shows a year it really has.
+    const QList<int> years = w.xmlData->YearsHeld();
+    if (years.isEmpty())
+        return false;
+    w.FirstYear = years.first();
+    w.FinalYear = years.last();
+    const int shown = wasFirst ? w.FirstYear : w.FinalYear;
+    w.NumYears = w.FinalYear - w.FirstYear + 1;
+    showDataLevel(w);
+    LoadYear(w, shown);
+    w.RefreshMenus();
+    return false;
+}
+
+bool _TransactionsClear_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:TransactionsClear called."));
+    if (ask<ClearTranCheck>(w, w.MyTitle + QStringLiteral(" - Clear All Transactions"))
+        != QLatin1String("Yes"))
+        return false;
+    for (int i = w.FastCodeCount; i >= 1; --i)
+        w.RemoveFastCode(i);
+    for (int i = w.EntryCount; i >= 1; --i)
+        w.RemoveLedgerEntry(i);
+    w.Months = 0;
+    w.WindowModified(QStringLiteral("Data"), true);
+    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("TransClear"));
+    if (w.MonthMenu)
+        w.MonthMenu->deleteAllRows();
+    if (w.CatMMenu)
+        w.CatMMenu->deleteAllRows();
+    if (w.CategoryLB)
+        w.CategoryLB->deleteAllRows();
+    w.RefreshMenus();
+    return false;
+}
+
+bool _DefinesClear_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:DefinesClear called."));
+    if (ask<ClearDefines>(w) != QLatin1String("Yes"))
+        return false;
+    for (int i = w.FastCodeCount; i >= 1; --i)
+        w.RemoveFastCode(i);
+    w.WindowModified(QStringLiteral("Data"), true);
+    w.RefreshMenus();
+    return false;
+}
+
+void BindYearCommands(Coinhrbr &w)
+{
+    w.AddMenuHandler(QStringLiteral("FileRestorefrom"), [&w] { return _FileRestorefrom_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileCreateNewYear"), [&w] { return _FileCreateNewYear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileClearYear"), [&w] { return _FileClearYear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("TransactionsClear"), [&w] { return _TransactionsClear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("DefinesClear"), [&w] { return _DefinesClear_Action(w); });
+}
