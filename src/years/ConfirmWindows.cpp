@@ -202,6 +202,8 @@ ConfirmWindow::ConfirmWindow(ConfirmKind kind)
         int h = item.height;
         if (item.kind == I::Button)
             h = qMax(h, w->sizeHint().height());
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->wordWrap())
+            h = qMax(h, label->heightForWidth(item.width));
         w->setGeometry(item.left, item.top, item.width, h);
     }
 }
