@@ -323,6 +323,20 @@ TEST_F(YearCommandsTest, RestoreReplacesTheYearsButKeepsTheDocumentsFile)
 
     // Save puts the restored years into the document's own file.
     EXPECT_EQ(SavedYears(), QList<int>{2005});
+
+    // A document without a data file takes the years and stays without one.
+    windows.push_back(std::make_unique<Coinhrbr>());
+    Coinhrbr &fresh = *windows.back();
+    ReadData(fresh, QFileInfo(), false);
+    answer("Yes");
+    ui.files.push_back(backupPath);
+    ASSERT_TRUE(_FileRestorefrom_Action(fresh));
+    EXPECT_EQ(fresh.Year, 2005);
+    EXPECT_EQ(fresh.AccountCount, 2);
+    EXPECT_FALSE(fresh.HasDataFile());
+    EXPECT_FALSE(fresh.DataFileLocked);
+    EXPECT_FALSE(IsLocked(backupPath));
+    EXPECT_TRUE(fresh.DirtyXml);
 }
 
 TEST_F(YearCommandsTest, ARefusedOrDamagedBackupChangesNothing)
