@@ -1,5 +1,7 @@
 #include "BenchTool.h"
 
+#include "BenchConvert.h"
+
 #include "BenchSummary.h"
 
 #include "datafile/DocumentFileRules.h"
@@ -206,7 +208,9 @@ const char *const kUsage =
     "  coinharbor-bench open FILE\n"
     "  coinharbor-bench roundtrip FILE OUT\n"
     "  coinharbor-bench summary FILE YEAR\n"
-    "  coinharbor-bench version-file FILE CURRENT\n";
+    "  coinharbor-bench version-file FILE CURRENT\n"
+    "  coinharbor-bench legacy FOLDER --years N --entries M [the options of generate]\n"
+    "  coinharbor-bench convert PATH OUT.xml\n";
 
 bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
                 QTextStream &err, bool &bad)
@@ -225,13 +229,10 @@ bool readOption(const QStringList &args, int &i, const QString &name, int lo, in
     return true;
 }
 
-int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
+// The options of `generate` and `legacy`, after the command and its path;
+// false (after the reason) when they do not read.
+bool readGeneratorOptions(const QStringList &args, GeneratorOptions &o, QTextStream &err)
 {
-    if (args.size() < 2) {
-        err << kUsage;
-        return 2;
-    }
-    GeneratorOptions o;
     bool haveYears = false, haveEntries = false, bad = false;
     int seed = int(o.seed);
     for (int i = 2; i < args.size();) {
@@ -246,16 +247,28 @@ int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
                    || readOption(args, i, QStringLiteral("--start-month"), 1, 12, o.startMonth, err, bad)) {
         } else {
             err << "Unknown option " << args[i] << "\n" << kUsage;
-            return 2;
+            return false;
         }
     }
     if (bad)
-        return 2;
+        return false;
     if (!haveYears || !haveEntries) {
-        err << "generate needs --years and --entries\n" << kUsage;
-        return 2;
+        err << args[0] << " needs --years and --entries\n" << kUsage;
+        return false;
     }
     o.seed = uint32_t(seed);
+    return true;
+}
+
+int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    GeneratorOptions o;
+    if (!readGeneratorOptions(args, o, err))
+        return 2;
     const GenerateResult r = GenerateDataFile(args[1], o);
     if (!r.ok) {
         err << r.error << "\n";
@@ -303,6 +316,42 @@ int runRoundtrip(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+int runLegacy(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    GeneratorOptions o;
+    if (!readGeneratorOptions(args, o, err))
+        return 2;
+    QString error;
+    if (!GenerateLegacyFolder(args[1], o, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "Wrote " << o.years << " legacy year files into " << args[1] << "\n";
+    return 0;
+}
+
+int runConvert(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    ConsoleLegacyHost host(out);
+    const ConvertResult r = ConvertLegacy(args[1], args[2], host);
+    if (!r.ok) {
+        err << r.error << "\n";
+        return 1;
+    }
+    out << "Wrote " << args[2] << "\n";
+    out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
+        << " entries)\n";
+    return 0;
+}
+
 // Reads a version file as if the server had sent it with status 200 and
 // prints what the Version Check window would show.
 int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -341,6 +390,10 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return RunSummary(args, out, err);
     if (command == QLatin1String("version-file"))
         return runVersionFile(args, out, err);
+    if (command == QLatin1String("legacy"))
+        return runLegacy(args, out, err);
+    if (command == QLatin1String("convert"))
+        return runConvert(args, out, err);
     err << kUsage;
     return 2;
 }

@@ -272,35 +272,6 @@ void App_Event_NewDocument()
     AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
 }
 
-LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items)
-{
-    LegacyFolderScan scan;
-    for (const QFileInfo &item : items) {
-        if (item.isHidden() || item.fileName().startsWith(QLatin1Char('.')))
-            continue;
-        const QString name = item.fileName();
-        // The year is the number at the start of the name.
-        int digits = 0;
-        while (digits < name.size() && digits < 9 && name.at(digits).isDigit())
-            ++digits;
-        const int year = digits ? name.left(digits).toInt() : 0;
-        if (year < 1900 || year > 2100) {
-            scan.messages << QStringLiteral("Filename [") + name + QStringLiteral("] outside expected number range");
-            continue;
-        }
-        if (QString::number(year) != name)
-            scan.messages << QStringLiteral("Extraneous characters in file name: ") + name;
-        if (scan.count == 0 || year < scan.first)
-            scan.first = year;
-        if (scan.count == 0 || year > scan.final)
-            scan.final = year;
-        ++scan.count;
-    }
-    if (scan.count > 0 && scan.count != scan.final - scan.first + 1)
-        scan.messages << QStringLiteral("File names are inconsisent");
-    return scan;
-}
-
 // ---------------------------------------------------------------------------
 // Opening on request
 // ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 // close query. The document's own file work (parsing, loading, writing) is
 // the main window's; the openers reach it through DocumentFile().
 
+#include "legacy/LegacyConversion.h"
+
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -47,14 +49,9 @@ void Event_Close(Coinhrbr &w);
 // Files dropped on a main window open as if the system handed them over.
 void FilesDropped(const QStringList &paths);
 
-// The year files of a legacy multi-year folder: each named by its year.
-struct LegacyFolderScan {
-    int count = 0;        // the items counted
-    int first = 0;        // the lowest year
-    int final = 0;        // the highest year
-    QStringList messages; // the messages of the scan, in order
-};
-LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items);
+// The year files of a legacy multi-year folder (legacy/LegacyConversion.h).
+using Legacy::LegacyFolderScan;
+using Legacy::ScanLegacyFolder;
 
 // The lock rules count the program's own windows only: the registered
 // document windows (the new one among them) and the debug window while it is

@@ -5,7 +5,10 @@
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
+#include "legacy/LegacyConversion.h"
 #include "mainwindow/DataWarnW.h"
+#include "mainwindow/LegacyWindows.h"
+#include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
@@ -80,6 +83,79 @@ std::optional<QString> probe(const QString &path)
 void makeXmlData(Coinhrbr &w)
 {
     w.xmlData = std::make_shared<xmlDataDocument>(&w);
+}
+
+// After "No", or when nothing could be converted: an empty, read-only
+// document whose data file is still the legacy file, which stays as it is.
+void keepUnconverted(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("ReadData: File reading stopped."));
+    w.DataFileLocked = false;
+    w.ReadOnly = true;
+    w.FileMode = QStringLiteral("NewDocument");
+    w.Source = QStringLiteral("None");
+    emptyDocument(w);
+    finish(w);
+}
+
+// The XML file a conversion will write at the first save is checked, never
+// created or emptied here: a file of that name keeps its bytes until a save
+// replaces it whole.
+void checkConversionTarget(Coinhrbr &w, const QFileInfo &target, const QString &which)
+{
+    const WriteCheck check = CheckWritable(target.absoluteFilePath());
+    if (check == WriteCheck::Ok)
+        return;
+    const int code = check == WriteCheck::CannotOpen ? int(QFileDevice::OpenError)
+                                                     : int(QFileDevice::PermissionsError);
+    message(w, QStringLiteral("File Create Error ") + which + QStringLiteral(" = ") + QString::number(code));
+}
+
+// A legacy binary data file: asks whether to convert it, then reads it (or
+// every year file of its folder) into a new data-file object. Nothing is
+// written until the user saves.
+void convertLegacy(Coinhrbr &w, const QFileInfo &f)
+{
+    SetTitle(&w, QStringLiteral("Coinharbor - Data Check"));
+    QString answer;
+    {
+        XmlCheck check(&w);
+        check.setWindowModality(Qt::WindowModal);
+        check.Parent = &w;
+        check.Initialise();
+        Interaction::current().runModal(&check);
+        answer = check.Button;
+    }
+    SetTitle(&w, w.MyTitle);
+    if (answer != QLatin1String("Yes")) {
+        keepUnconverted(w);
+        return;
+    }
+
+    w.WindowModified(QStringLiteral("XML"), true);
+    WindowLegacyHost host(w);
+    std::shared_ptr<xmlDataDocument> xml;
+    QFileInfo target;
+    if (w.MultiYear) {
+        // The folder's name followed by ".xml", beside the folder.
+        const QString folder = f.absolutePath();
+        target = QFileInfo(folder + QStringLiteral(".xml"));
+        checkConversionTarget(w, target, QStringLiteral("A"));
+        xml = Legacy::ConvertFolder(folder, w.FirstYear, w.FinalYear, w, host);
+    } else {
+        target = XmlFileBeside(f);
+        checkConversionTarget(w, target, QStringLiteral("B"));
+        xml = Legacy::ConvertFile(f.filePath(), w, host);
+    }
+    if (!xml) {
+        w.WindowModified(QStringLiteral("All"), false);
+        keepUnconverted(w);
+        return;
+    }
+    w.xmlData = xml;
+    w.DataFileInfo = QFileInfo(target.absoluteFilePath());
+    w.DataFileLocked = false;
+    finish(w);
 }
 
 }  // namespace
@@ -172,19 +248,7 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
         w.LoadTransactions();
         return;
     }
-    // The readers of the legacy formats are not part of this version: say so,
-    // and open an empty read-only document, leaving the file untouched.
-    message(w, QStringLiteral("The file ") + f.fileName()
-                   + QStringLiteral(" is a data file of an older Coinharbor version (before version 5). "
-                                    "This version cannot read that kind of file yet, so a blank document "
-                                    "opens instead. The file has not been changed."));
-    AppDebug(QStringLiteral("ReadData: File reading stopped."));
-    w.DataFileLocked = false;
-    w.ReadOnly = true;
-    w.FileMode = QStringLiteral("NewDocument");
-    w.Source = QStringLiteral("None");
-    emptyDocument(w);
-    finish(w);
+    convertLegacy(w, f);
 }
 
 bool writeXML(Coinhrbr &w, const QFileInfo &f)

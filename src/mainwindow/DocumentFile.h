@@ -10,9 +10,14 @@
 //   ReadData(w, f, adopt) fills the window from f: the final year of the XML
 //                         data file in w.xmlData (OpenXMLFile ran first), or,
 //                         without xmlData, f is probed as a legacy binary data
-//                         file (it cannot be read by this version: the user is
-//                         told and an empty, read-only document opens; nothing
-//                         on disk changes), or, with no f, an empty document.
+//                         file and, when the user agrees (XmlCheck), converted:
+//                         the file, or every year file of its folder when
+//                         MultiYear is set (FirstYear..FinalYear), is read into a
+//                         new data-file object whose data file is the ".xml"
+//                         file beside it, written at the first save. "No", or a
+//                         year that cannot be read, leaves an empty read-only
+//                         document; nothing on disk changes. With no f: an
+//                         empty document.
 //                         adopt makes f the window's data file and title.
 //   writeXML(w, f)        writes the whole data file: to f when given, else to
 //                         the window's own data file, a new ".xml" file beside

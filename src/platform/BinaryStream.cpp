@@ -1,6 +1,5 @@
 #include "platform/BinaryStream.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -11,23 +10,31 @@ BinaryReader::BinaryReader(QIODevice *device, ByteOrder order)
 }
 
 BinaryReader::BinaryReader(const QByteArray &data, ByteOrder order)
-    : m_buffer(std::make_unique<QBuffer>()), m_order(order)
+    : m_order(order), m_data(data)
 {
-    m_buffer->setData(data);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_device = m_buffer.get();
 }
 
 BinaryReader::~BinaryReader() = default;
 
 bool BinaryReader::atEnd() const
 {
-    return !m_device || m_device->atEnd();
+    return m_device ? m_device->atEnd() : m_pos >= m_data.size();
 }
 
 std::optional<QByteArray> BinaryReader::take(qint64 n)
 {
-    if (!m_device || !m_device->isReadable()) {
+    if (!m_device) {
+        // As a device does: a short read takes what is left.
+        if (n > m_data.size() - m_pos) {
+            m_pos = m_data.size();
+            m_status = Status::ShortRead;
+            return std::nullopt;
+        }
+        QByteArray bytes(m_data.constData() + m_pos, n);
+        m_pos += n;
+        return bytes;
+    }
+    if (!m_device->isReadable()) {
         m_status = Status::ReadError;
         return std::nullopt;
     }
@@ -46,6 +53,11 @@ std::optional<QByteArray> BinaryReader::take(qint64 n)
 
 std::optional<QByteArray> BinaryReader::tryReadBytes()
 {
+    if (!m_device && m_pos < m_data.size()) {
+        // The length byte straight from memory: one copy per string.
+        const qint64 n = static_cast<unsigned char>(m_data.at(m_pos++));
+        return take(n);
+    }
     const auto length = take(1);
     if (!length)
         return std::nullopt;
@@ -62,6 +74,11 @@ std::optional<QString> BinaryReader::tryReadString()
 
 std::optional<qint32> BinaryReader::tryReadInt32()
 {
+    if (!m_device && m_data.size() - m_pos >= 4) {
+        const uchar *p = reinterpret_cast<const uchar *>(m_data.constData() + m_pos);
+        m_pos += 4;
+        return m_order == ByteOrder::BigEndian ? qFromBigEndian<qint32>(p) : qFromLittleEndian<qint32>(p);
+    }
     const auto bytes = take(4);
     if (!bytes)
         return std::nullopt;

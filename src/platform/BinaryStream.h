@@ -14,10 +14,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <memory>
 #include <optional>
 
-class QBuffer;
 class QIODevice;
 
 enum class ByteOrder { BigEndian, LittleEndian };
@@ -28,7 +26,7 @@ public:
 
     // Reads from an open device; the caller keeps it.
     explicit BinaryReader(QIODevice *device, ByteOrder order = ByteOrder::BigEndian);
-    // Reads from a copy of the bytes.
+    // Reads from the bytes (shared, not copied); read straight from memory.
     explicit BinaryReader(const QByteArray &data, ByteOrder order = ByteOrder::BigEndian);
     ~BinaryReader();
     BinaryReader(const BinaryReader &) = delete;
@@ -60,8 +58,10 @@ private:
     // Exactly n bytes, or nullopt after marking the short read.
     std::optional<QByteArray> take(qint64 n);
 
-    std::unique_ptr<QBuffer> m_buffer;
     QIODevice *m_device = nullptr;
+    // Without a device: the bytes and the read position.
+    QByteArray m_data;
+    qsizetype m_pos = 0;
     ByteOrder m_order;
     Status m_status = Status::Ok;
 };

@@ -48,7 +48,7 @@ QString AskForTarget(Coinhrbr &w, const QString &activity, const QString &dialog
 
 } // namespace
 
-bool TestOpenForWriting(const QString &path)
+bool TestOpenForWriting(const QString &path, bool mayCreate)
 {
     // The lock flag is checked here, not left to the system: a process
     // running as root opens a locked file for writing all the same.
@@ -57,6 +57,10 @@ bool TestOpenForWriting(const QString &path)
             QStringLiteral("Sorry, file is read-only. It could be already open."));
         return false;
     }
+    // A file that is still to be made: IsWritable has found its folder able
+    // to take it.
+    if (mayCreate && !QFile::exists(path))
+        return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         Interaction::current().message(QStringLiteral("File Open Error = ")
@@ -82,7 +86,10 @@ bool _FileSave_Action(Coinhrbr &w)
         // window or program stays locked and the test-open refuses it.
         if (w.DataFileLocked)
             SetLocked(path, false);
-        if (!TestOpenForWriting(path))
+        // A converted legacy document's XML file is made by its first save;
+        // any other data file that is missing has vanished and is not remade.
+        const bool converted = w.FileMode == QLatin1String("OpenDocument") && w.xmlData;
+        if (!TestOpenForWriting(path, converted))
             return false;
     }
 

@@ -35,8 +35,8 @@ void BindYearHandlers(Coinhrbr &w);
 // written, the file is neither created nor truncated. On refusal it shows
 // "Sorry, file is read-only. It could be already open." for a file that is
 // not writable, "File Open Error = " + the error code otherwise, and answers
-// false.
-bool TestOpenForWriting(const QString &path);
+// false. mayCreate: a missing file whose folder can take it passes.
+bool TestOpenForWriting(const QString &path, bool mayCreate = false);
 
 // How the commands put the document on disk; by default the document's own
 // writers. Each answers whether the file was written.

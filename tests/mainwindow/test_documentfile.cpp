@@ -189,11 +189,16 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
     writeBytes(path, legacy);
     const auto before = perms(path);
 
+    // Not converted: the question is answered "No".
     auto w = openWindow(false);
     w->FileMode = QStringLiteral("OpenDocument");
+    ui.dialogScripts.push_back([](QDialog *d) {
+        qobject_cast<XmlCheck *>(d)->NoButton->click();
+        return d->result();
+    });
     ReadData(*w, path, true);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("cannot read that kind of file yet")));
+    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("Coinharbor")});
+    EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(readAll(path), legacy);
     EXPECT_EQ(perms(path), before);
     EXPECT_FALSE(w->DataFileLocked);
@@ -328,6 +333,10 @@ TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
     writeBytes(legacy, QByteArray("\x0a" "Coinharbor") + QByteArray(20, '\0'));
     auto w = openWindow(false);
+    ui.dialogScripts.push_back([](QDialog *d) {   // not converted when opened
+        qobject_cast<XmlCheck *>(d)->NoButton->click();
+        return d->result();
+    });
     ReadData(*w, legacy, true);
     ui.messages.clear();
 

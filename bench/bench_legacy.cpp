@@ -1,0 +1,98 @@
+// Reading legacy year files: one 5,000-entry year of format 4.4 read from
+// memory through the header dispatch (BM_ReadYear44, the figure), the same
+// year read from its file, and a three-year folder converted into a data file
+// in memory as `coinharbor-bench convert` does it.
+//
+// The year is the final year of the figures' generated file (30 accounts, 80
+// categories), written as a 4.4 file by the tests' writer of legacy files.
+
+#include "BenchConvert.h"
+#include "BenchFixtures.h"
+
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "legacy/LegacyConversion.h"
+#include "legacy/LegacyFormat.h"
+#include "legacy/LegacyHost.h"
+#include "legacy/LegacyYear.h"
+#include "platform/BinaryStream.h"
+#include "BenchTool.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace BenchFixtures;
+
+namespace {
+
+ConsoleInteraction g_console;
+
+const QByteArray &YearBytes()
+{
+    static const QByteArray bytes = [] {
+        xmlDataDocument xml;
+        xml.openXMLText(FileText(1));
+        CoinhrbrData doc;
+        doc.Year = xml.getFinalYear();
+        doc.StartMonth = xml.getStartMonth();
+        xml.getYear(doc, doc.Year);
+        return LegacyYearBytes(doc);
+    }();
+    return bytes;
+}
+
+void BM_ReadYear44(benchmark::State &state)
+{
+    const QByteArray &bytes = YearBytes();
+    HeadlessLegacyHost host;
+    for (auto _ : state) {
+        CoinhrbrData doc;
+        BinaryReader in(bytes, Legacy::LegacyByteOrder);
+        if (!Legacy::ReadYear(in, doc, host))
+            state.SkipWithError("the year did not read");
+        benchmark::DoNotOptimize(doc.EntryCount);
+    }
+    state.counters["entries"] = FigureOptions(1).entries;
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_ReadYear44)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadYear44FromFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2006"));
+    QString error;
+    WriteBytes(path, YearBytes(), &error);
+    HeadlessLegacyHost host;
+    for (auto _ : state) {
+        CoinhrbrData doc;
+        if (!Legacy::ReadYear(path, doc, host))
+            state.SkipWithError("the year did not read");
+    }
+}
+BENCHMARK(BM_ReadYear44FromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ConvertFolder3Years(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    QString error;
+    GeneratorOptions o = FigureOptions(3);
+    if (!GenerateLegacyFolder(folder, o, &error))
+        state.SkipWithError(qPrintable(error));
+    HeadlessLegacyHost host;
+    for (auto _ : state) {
+        CoinhrbrData doc;
+        auto xml = Legacy::ConvertFolder(folder, o.firstYear, o.firstYear + 2, doc, host);
+        if (!xml)
+            state.SkipWithError("nothing converted");
+        else
+            Legacy::StoreYear(*xml, doc);
+        benchmark::DoNotOptimize(xml);
+    }
+}
+BENCHMARK(BM_ConvertFolder3Years)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

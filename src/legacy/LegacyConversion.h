@@ -1,0 +1,46 @@
+#pragma once
+// Converting legacy data into a new data-file object: a single year file, or
+// a folder of year files named by their years. The window's opening and the
+// `convert` command of coinharbor-bench both run these.
+//
+// Nothing is written to disk here. A year that cannot be read, or a year file
+// that holds another year or another start month than the years before it,
+// ends the conversion: the result is null and the document is emptied.
+
+#include <QFileInfoList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CoinhrbrData;
+class LegacyHost;
+class xmlDataDocument;
+
+namespace Legacy {
+
+// The year files of a legacy multi-year folder: each named by its year.
+struct LegacyFolderScan {
+    int count = 0;        // the items counted
+    int first = 0;        // the lowest year
+    int final = 0;        // the highest year
+    QStringList messages; // the messages of the scan, in order
+};
+LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items);
+
+// Reads the file into the (empty) document, computes its balances and marks
+// the records changed, so that the first save stores the year. A new, empty
+// data-file object whose parent is the document, or null.
+std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &doc, LegacyHost &host);
+
+// Reads the year files first..final of the folder in turn. Each year but the
+// last is stored with its balances computed from its own transactions, and
+// the following year is added with the balances carried forward; the final
+// year stays in the document, marked changed. The new data-file object, or null.
+std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first, int final, CoinhrbrData &doc,
+                                               LegacyHost &host);
+
+// Stores the year in the document into the data-file object as a save does:
+// balances computed from the transactions first.
+void StoreYear(xmlDataDocument &xml, CoinhrbrData &doc);
+
+}  // namespace Legacy

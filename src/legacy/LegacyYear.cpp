@@ -1,0 +1,86 @@
+#include "legacy/LegacyYear.h"
+
+#include "legacy/LegacyFormat.h"
+#include "legacy/LegacyHost.h"
+#include "legacy/LegacyReaders.h"
+
+#include "document/CoinhrbrData.h"
+#include "platform/BinaryStream.h"
+#include "platform/Interaction.h"
+
+#include <QFile>
+
+namespace Legacy {
+
+Header ReadHeader(BinaryReader &in)
+{
+    Header h;
+    h.magic = in.readString();
+    if (h.magic.isEmpty())
+        h.magic = in.readString();
+    in.readString();
+    in.readString();
+    h.minor = in.readString();
+    h.major = in.readString();
+    return h;
+}
+
+QString DataLevel(const Header &h)
+{
+    return QStringLiteral("Data Level ") + h.major + QStringLiteral(".") + h.minor;
+}
+
+QString FormatOf(const Header &h)
+{
+    if (h.major == QLatin1String("1") || h.major == QLatin1String("2") || h.major == QLatin1String("3"))
+        return h.major;
+    if (h.major != QLatin1String("4") || h.minor.isEmpty())
+        return QString();
+    // Only the last character of MINOR counts: "0", "10" and "20" are all 4.0.
+    const QChar last = h.minor.back();
+    if (last == QLatin1Char('0'))
+        return QStringLiteral("4");
+    if (last >= QLatin1Char('1') && last <= QLatin1Char('4'))
+        return QStringLiteral("4.") + last;
+    return QString();
+}
+
+bool ReadYear(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host)
+{
+    auto say = [&host](const QString &text) { Interaction::current().message(text, host.messageParent()); };
+    const Header h = ReadHeader(in);
+    doc.StartMonth = 1;
+    host.ShowDataLevel(DataLevel(h));
+
+    const QString format = FormatOf(h);
+    if (format.isEmpty()) {
+        say(h.major == QLatin1String("4") ? QStringLiteral("Unrecognisable version")
+                                          : QStringLiteral("Unknown data version"));
+        return false;
+    }
+    bool read = false;
+    if (format == QLatin1String("4.4"))
+        read = ReadTagged(in, doc, host, Tagged44);
+    if (!read)
+        say(QStringLiteral("File Read Error, File Type ") + format);
+    return read;
+}
+
+bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Interaction::current().message(QStringLiteral("File Open Error"), host.messageParent());
+        return false;
+    }
+    // A year file is small: read whole, it is parsed from memory.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Interaction::current().message(QStringLiteral("File Open Error"), host.messageParent());
+        return false;
+    }
+    BinaryReader in(bytes, LegacyByteOrder);
+    return ReadYear(in, doc, host);
+}
+
+}  // namespace Legacy

@@ -1,0 +1,510 @@
+// The tagged legacy formats 4.1 to 4.4: sections of variable tags, each
+// followed by its value, read in any order. One reader; the formats differ in
+// the switches of TaggedFormat.
+//
+// Every loop reads at least one item per pass and stops at the end of the
+// stream, so no file can keep the reader going. The declared counts of the
+// Global section are only compared with the sections met; records are kept
+// through the document's append helpers, so its counts are always the records
+// it holds.
+
+#include "legacy/LegacyFormat.h"
+#include "legacy/LegacyHost.h"
+#include "legacy/LegacyReaders.h"
+
+#include "document/CoinhrbrData.h"
+#include "platform/BinaryStream.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Legacy {
+
+const TaggedFormat Tagged44 = {
+    "44", /*bank*/ true, /*catN*/ true, /*fina*/ true, /*omit*/ true, /*minusOne*/ false,
+    /*renumber*/ false, /*messages*/ true, /*valueItem*/ false, /*sectionWaits*/ true,
+    /*kindMessage*/ true, /*changedAtEnd*/ false, /*countLines*/ true, /*emptyKeyEnds*/ true};
+
+namespace {
+
+enum Kind { Accounts, Categories, Automatics, FastCodes, Transactions, KindCount };
+
+// How a section ended.
+enum class Ending { Closed, EndOfData, Refused };
+
+class TaggedReader {
+public:
+    TaggedReader(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const TaggedFormat &f)
+        : in(in), doc(doc), host(host), f(f)
+    {
+    }
+
+    bool read();
+
+private:
+    BinaryReader &in;
+    CoinhrbrData &doc;
+    LegacyHost &host;
+    const TaggedFormat &f;
+
+    int declared[KindCount] = {};
+    int met[KindCount] = {};
+    bool damaged = false;    // an item cut off in its middle
+    int lastMonth = 0;       // calendar month of the last transaction kept
+
+    void say(const QString &text) { Interaction::current().message(text, host.messageParent()); }
+
+    // The next string's bytes; nullopt at the end of the data (or of a damaged item).
+    std::optional<QByteArray> next()
+    {
+        if (in.atEnd())
+            return std::nullopt;
+        std::optional<QByteArray> bytes = in.tryReadBytes();
+        if (!bytes)
+            damaged = true;
+        return bytes;
+    }
+    QString string() { return QString::fromLatin1(next().value_or(QByteArray())); }
+    Money money() { return Money::fromText(string()); }
+    bool flag() { return FlagValue(next().value_or(QByteArray())); }
+    qint32 integer()
+    {
+        const std::optional<qint32> v = in.tryReadInt32();
+        if (!v)
+            damaged = true;
+        return v.value_or(0);
+    }
+
+    // A tag inside a section (VariableKey gives its key); nullopt at the end of data.
+    std::optional<QByteArray> variable()
+    {
+        std::optional<QByteArray> s = next();
+        if (s && f.emptyKeyEnds && VariableKey(*s).isEmpty())
+            return std::nullopt;
+        return s;
+    }
+    static QString text(QByteArrayView key) { return QString::fromLatin1(key.data(), key.size()); }
+
+    void warnVersion(bool wait)
+    {
+        if (doc.VersionWarning)
+            return;
+        host.WarnVersion(doc, wait);
+        doc.VersionWarning = true;
+    }
+
+    void unknownVariable(const char *section, QByteArrayView key, bool global)
+    {
+        if (f.unknownMessages) {
+            const bool transaction = qstrcmp(section, "transaction") == 0;
+            say(QStringLiteral("Unknown ") + QLatin1String(section) + QStringLiteral(" variable :") + text(key)
+                + (transaction ? QString() : QStringLiteral(".")));
+        }
+        warnVersion(true);
+        if (f.unknownValueItem) {
+            if (global)
+                integer();
+            else
+                next();
+        }
+    }
+
+    // Categories the repair window may offer: those held, at most as many as declared.
+    int offeredCategories() const
+    {
+        return std::min(declared[Categories], int(doc.Categories.size()) - 1);
+    }
+
+    // The Invalid window for one record; the CatNo of the category chosen,
+    // or nullopt when there is none to choose from (the record keeps its
+    // reference and the window is not shown).
+    std::optional<int> repair(const QString &kindWord, const QString &name)
+    {
+        const int offered = offeredCategories();
+        if (offered < 1) {
+            AppDebug(QStringLiteral("Invalid: no category to choose from for ") + kindWord + QStringLiteral(" ")
+                     + name);
+            return std::nullopt;
+        }
+        doc.Errorname = kindWord;
+        doc.InvalidName = name;
+        host.ChooseCategory(doc, offered);
+        const int chosen = (doc.ValidIndex >= 1 && doc.ValidIndex <= offered) ? doc.ValidIndex : 1;
+        // The chosen category's own number, whatever numbers the file gave.
+        return doc.Categories[chosen].CatNo;
+    }
+
+    bool kindOutOfRange(int kind) const { return kind < 0 || kind > declared[Categories] - 1; }
+
+    // The lowest number no category held carries.
+    int unusedCatNo() const
+    {
+        int n = 1;
+        for (;;) {
+            bool used = false;
+            for (qsizetype i = 1; i < doc.Categories.size() && !used; ++i)
+                used = doc.Categories[i].CatNo == n;
+            if (!used)
+                return n;
+            ++n;
+        }
+    }
+
+    Ending global();
+    Ending account();
+    Ending category();
+    Ending automatic();
+    Ending fastCode();
+    Ending transaction();
+    // Passes over an unknown section; false at the end of the data.
+    bool skipSection(QByteArrayView key);
+    bool checkYearSettings();
+    bool countCheck();
+};
+
+Ending TaggedReader::global()
+{
+    while (const std::optional<QByteArray> tag = variable()) {
+        const QByteArrayView k = VariableKey(*tag);
+        if (KeyIs(k, "SYea"))
+            doc.Year = integer();
+        else if (KeyIs(k, "SMth"))
+            doc.StartMonth = integer();
+        else if (KeyIs(k, "Acnt"))
+            declared[Accounts] = integer();
+        else if (KeyIs(k, "NxtA"))
+            doc.NextAccountNo = integer();
+        else if (KeyIs(k, "CatC"))
+            declared[Categories] = integer();
+        else if (KeyIs(k, "NxtC"))
+            doc.NextCategoryNo = integer();
+        else if (KeyIs(k, "Auto"))
+            declared[Automatics] = integer();
+        else if (KeyIs(k, "Fast"))
+            declared[FastCodes] = integer();
+        else if (KeyIs(k, "Entr"))
+            declared[Transactions] = integer();
+        else if (KeyIs(k, "/Glo"))
+            return Ending::Closed;
+        else
+            unknownVariable("global", k, true);
+    }
+    return Ending::EndOfData;
+}
+
+Ending TaggedReader::account()
+{
+    const int position = ++met[Accounts];
+    Bank b;
+    b.Final.SetValue(-1, 0);   // a final balance not yet computed
+    while (const std::optional<QByteArray> tag = variable()) {
+        const QByteArrayView k = VariableKey(*tag);
+        if (KeyIs(k, "Desc"))
+            b.Description = string();
+        else if (KeyIs(k, "Numb"))
+            b.Number = string();
+        else if (KeyIs(k, "Init"))
+            b.Initial = money();
+        else if (f.bankVariable && KeyIs(k, "Bank"))
+            b.BankNo = integer();
+        else if (f.finaVariable && KeyIs(k, "Fina"))
+            b.Final = money();
+        else if (KeyIs(k, "/Acc")) {
+            if (!f.bankVariable)
+                b.BankNo = position;
+            doc.AppendAccount(b);
+            host.AccountKept();
+            return Ending::Closed;
+        } else {
+            unknownVariable("account", k, false);
+        }
+    }
+    return Ending::EndOfData;
+}
+
+Ending TaggedReader::category()
+{
+    const int position = ++met[Categories];
+    Category c;
+    c.Budget.SetValue(-1, 0);   // no budget unless the file gives one
+    while (const std::optional<QByteArray> tag = variable()) {
+        const QByteArrayView k = VariableKey(*tag);
+        if (KeyIs(k, "Desc"))
+            c.Description = string();
+        else if (KeyIs(k, "Numb"))
+            c.AccountNo = integer();
+        else if (KeyIs(k, "Amnt"))
+            c.Budget = money();
+        else if (KeyIs(k, "Expn"))
+            c.Expense = flag();
+        else if (KeyIs(k, "ToAc"))
+            c.ToAccount = integer();
+        else if (KeyIs(k, "Tran"))
+            c.Transfer = flag();
+        else if (f.catNVariable && KeyIs(k, "CatN"))
+            c.CatNo = integer();
+        else if (KeyIs(k, "/Cat")) {
+            if (!f.catNVariable) {
+                c.CatNo = position;
+                doc.AppendCategory(c);
+            } else {
+                const bool inRange = c.CatNo >= 1 && c.CatNo <= declared[Categories];
+                if (f.renumberSharedCatNo) {
+                    if (!inRange) {
+                        say(c.Description + QStringLiteral(" has an invalid category number: ")
+                            + QString::number(c.CatNo) + QStringLiteral(", and may be wrongly corrected."));
+                        c.CatNo = position;
+                    }
+                    doc.AppendCategory(c);
+                    doc.CheckCatNo(doc.CategoryCount, inRange);
+                } else {
+                    if (!inRange) {
+                        say(QStringLiteral("Category ") + c.Description + QStringLiteral(" has an invalid number: ")
+                            + QString::number(c.CatNo));
+                        c.CatNo = unusedCatNo();
+                    }
+                    doc.AppendCategory(c);
+                }
+            }
+            host.CategoryKept();
+            return Ending::Closed;
+        } else {
+            unknownVariable("category", k, false);
+        }
+    }
+    return Ending::EndOfData;
+}
+
+Ending TaggedReader::automatic()
+{
+    ++met[Automatics];
+    Automatic a;
+    while (const std::optional<QByteArray> tag = variable()) {
+        const QByteArrayView k = VariableKey(*tag);
+        if (KeyIs(k, "Name"))
+            a.Name = string();
+        else if (KeyIs(k, "Amnt"))
+            a.Amount = money();
+        else if (KeyIs(k, "Kind"))
+            a.Kind = integer();
+        else if (KeyIs(k, "SMth"))
+            a.StartMonth = integer();
+        else if (KeyIs(k, "Date"))
+            a.Day = integer();
+        else if (KeyIs(k, "Freq"))
+            a.Frequency = string();
+        else if (KeyIs(k, "/Aut")) {
+            if (kindOutOfRange(a.Kind)) {
+                if (const std::optional<int> catNo = repair(QStringLiteral("Automatic"), a.Name)) {
+                    a.Kind = *catNo - 1;
+                    doc.WindowModified(QStringLiteral("Data"), true);
+                }
+            }
+            doc.AppendAutomatic(a);
+            return Ending::Closed;
+        } else {
+            unknownVariable("automatic", k, false);
+        }
+    }
+    return Ending::EndOfData;
+}
+
+Ending TaggedReader::fastCode()
+{
+    ++met[FastCodes];
+    FastCode fc;
+    while (const std::optional<QByteArray> tag = variable()) {
+        const QByteArrayView k = VariableKey(*tag);
+        if (KeyIs(k, "Name"))
+            fc.Name = string();
+        else if (KeyIs(k, "Amnt"))
+            fc.Amount = string();
+        else if (KeyIs(k, "Cate"))
+            fc.Category = integer() + (f.fastCodeStoredMinusOne ? 1 : 0);
+        else if (KeyIs(k, "/Fas")) {
+            if (fc.Category < 1 || fc.Category > declared[Categories]) {
+                if (const std::optional<int> catNo = repair(QStringLiteral("Define"), fc.Name)) {
+                    fc.Category = *catNo;
+                    doc.WindowModified(QStringLiteral("Data"), true);
+                }
+            }
+            doc.AppendFastCode(fc);
+            return Ending::Closed;
+        } else {
+            unknownVariable("fastcode", k, false);
+        }
+    }
+    return Ending::EndOfData;
+}
+
+Ending TaggedReader::transaction()
+{
+    ++met[Transactions];
+    Transaction t;
+    while (const std::optional<QByteArray> tag = variable()) {
+        const QByteArrayView k = VariableKey(*tag);
+        if (KeyIs(k, "Desc"))
+            t.Description = string();
+        else if (KeyIs(k, "Acnt"))
+            t.AccountNo = integer();
+        else if (KeyIs(k, "ToAc"))
+            t.ToAccount = integer();
+        else if (KeyIs(k, "Amnt"))
+            t.Amount = money();
+        else if (KeyIs(k, "Date"))
+            t.Day = integer();
+        else if (KeyIs(k, "Mnth"))
+            t.Month = integer();
+        else if (KeyIs(k, "Year"))
+            t.Year = integer();
+        else if (KeyIs(k, "Expn"))
+            t.Expense = flag();
+        else if (KeyIs(k, "Kind"))
+            t.Kind = integer();
+        else if (KeyIs(k, "Tran"))
+            t.Transfer = flag();
+        else if (KeyIs(k, "Tick"))
+            t.OKTick = flag();
+        else if (f.omitVariable && KeyIs(k, "Omit"))
+            t.Omit = flag();
+        else if (KeyIs(k, "/Tra")) {
+            // A month outside the calendar would put the entry in no month of
+            // the year: the file is refused rather than guessed at.
+            if (t.Month < 1 || t.Month > 12) {
+                say(QStringLiteral("Invalid month ") + QString::number(t.Month) + QStringLiteral(" in transaction: ")
+                    + t.Description);
+                return Ending::Refused;
+            }
+            if (kindOutOfRange(t.Kind)) {
+                if (f.kindMessage)
+                    say(QStringLiteral("Invalid kind ") + QString::number(t.Kind) + QStringLiteral("in transaction: ")
+                        + t.Description);
+                const QString name =
+                    t.Description + QStringLiteral(" on ") + doc.SetDate(t.Day, t.Month, t.Year);
+                if (const std::optional<int> catNo = repair(QStringLiteral("Transaction"), name))
+                    t.Kind = *catNo - 1;
+            }
+            lastMonth = t.Month;
+            doc.AppendLedgerEntry(t);
+            return Ending::Closed;
+        } else {
+            unknownVariable("transaction", k, false);
+        }
+    }
+    return Ending::EndOfData;
+}
+
+bool TaggedReader::skipSection(QByteArrayView key)
+{
+    if (f.unknownMessages)
+        say(QStringLiteral("Unknown data section :") + text(key) + QStringLiteral("."));
+    warnVersion(f.sectionWarningWaits);
+    while (const std::optional<QByteArray> s = next()) {
+        if (KeyIs(SkipKey(*s), "/"))
+            return true;
+    }
+    return false;
+}
+
+bool TaggedReader::checkYearSettings()
+{
+    if (doc.StartMonth < 1 || doc.StartMonth > 12) {
+        say(QStringLiteral("Invalid start month: ") + QString::number(doc.StartMonth));
+        return false;
+    }
+    if (doc.Year < 1) {
+        say(QStringLiteral("Invalid year: ") + QString::number(doc.Year));
+        return false;
+    }
+    return true;
+}
+
+bool TaggedReader::countCheck()
+{
+    bool equal = true;
+    for (int k = 0; k < KindCount; ++k)
+        equal = equal && declared[k] == met[k];
+    if (equal)
+        return true;
+    say(QStringLiteral("Data integrity error"));
+    if (f.countDebugLines) {
+        const char *labels[KindCount][2] = {{"Accounts =", "Banks ="},
+                                            {"Categories =", "Cats ="},
+                                            {"Automatics =", "Autos ="},
+                                            {"FastCodes =", "Fasts ="},
+                                            {"Entries =", "Trans ="}};
+        for (int k : {Accounts, Categories, FastCodes, Automatics, Transactions}) {
+            AppDebug(QLatin1String(labels[k][0]) + QString::number(declared[k]));
+            AppDebug(QLatin1String(labels[k][1]) + QString::number(met[k]));
+        }
+    }
+    return false;
+}
+
+bool TaggedReader::read()
+{
+    const QString name = QLatin1String(f.name);
+    AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" called."));
+    doc.Months = 1;
+
+    Ending ending = Ending::Closed;
+    bool finished = false;
+    while (!finished) {
+        const std::optional<QByteArray> s = next();
+        if (!s)
+            break;
+        const QByteArrayView key = SectionKey(*s);
+        if (key.isEmpty() && f.emptyKeyEnds)
+            break;
+        if (KeyIs(key, "Global"))
+            ending = global();
+        else if (KeyIs(key, "Accoun"))
+            ending = account();
+        else if (KeyIs(key, "Catego"))
+            ending = category();
+        else if (KeyIs(key, "Automa"))
+            ending = automatic();
+        else if (KeyIs(key, "Fastco"))
+            ending = fastCode();
+        else if (KeyIs(key, "Transa"))
+            ending = transaction();
+        else if (KeyIs(key, "/Coinh"))
+            finished = true;
+        else if (!skipSection(key))
+            break;
+        if (ending != Ending::Closed)
+            break;
+    }
+
+    if (ending == Ending::EndOfData) {
+        // The data ended inside a section: the record in progress is not kept,
+        // and the year cannot pass the count check.
+        declared[Accounts] = declared[Categories] = declared[Transactions] = 0;
+    }
+    if (f.changedAtEnd) {
+        doc.WindowModified(QStringLiteral("Data"), true);
+        host.PreferencesChanged();
+    }
+    AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" finished."));
+    if (ending == Ending::Refused)
+        return false;
+    if (!checkYearSettings())
+        return false;
+    if (lastMonth != 0)
+        doc.Months = CoinhrbrData::FiscalMonthOf(lastMonth, doc.StartMonth);
+    const bool counted = countCheck();
+    // Data that ends inside a section is a cut-off file, even where the
+    // counts happen to agree (a Global section cut short declares nothing).
+    return counted && !damaged && ending != Ending::EndOfData;
+}
+
+}  // namespace
+
+bool ReadTagged(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const TaggedFormat &format)
+{
+    return TaggedReader(in, doc, host, format).read();
+}
+
+}  // namespace Legacy

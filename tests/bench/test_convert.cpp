@@ -1,0 +1,92 @@
+// coinharbor-bench legacy and convert: generated data written as legacy year
+// files converts back into a data file with the same balances, and the
+// console answers the repair window with its default on an empty line.
+
+#include "BenchConvert.h"
+#include "BenchTool.h"
+#include "LegacyWriter.h"
+
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "legacy/LegacyYear.h"
+#include "platform/BinaryStream.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+TEST(BenchConvert, LegacyFolderConvertsBackWithTheSameBalances)
+{
+    ConsoleInteraction console;
+    console.echo = false;
+    GeneratorOptions o;
+    o.years = 3;
+    o.entries = 120;
+    o.accounts = 4;
+    o.categories = 10;
+    o.seed = 5;
+    o.firstYear = 2010;
+    o.startMonth = 7;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    const QString out = dir.filePath(QStringLiteral("out.xml"));
+    QString text, errors;
+    QTextStream so(&text), se(&errors);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("legacy"), folder, QStringLiteral("--years"), QStringLiteral("3"),
+                            QStringLiteral("--entries"), QStringLiteral("120"), QStringLiteral("--accounts"),
+                            QStringLiteral("4"), QStringLiteral("--categories"), QStringLiteral("10"),
+                            QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--first-year"),
+                            QStringLiteral("2010"), QStringLiteral("--start-month"), QStringLiteral("7")},
+                           so, se),
+              0)
+        << errors.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("2010"), QStringLiteral("2011"), QStringLiteral("2012")}));
+    ASSERT_EQ(RunBenchTool({QStringLiteral("convert"), folder, out}, so, se), 0) << errors.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(3 years, 360 entries)"))) << text.toStdString();
+    EXPECT_TRUE(console.messages.isEmpty());
+
+    xmlDataDocument generated, converted;
+    ASSERT_TRUE(generated.openXMLText(GenerateDataBytes(o)));
+    ASSERT_TRUE(converted.openXMLFile(QFileInfo(out)));
+    EXPECT_EQ(converted.getStartMonth(), 7);
+    for (int year = 2010; year <= 2012; ++year) {
+        SCOPED_TRACE(year);
+        CoinhrbrData a, b;
+        a.Year = b.Year = year;
+        generated.getYear(a, year);
+        converted.getYear(b, year);
+        ASSERT_EQ(b.AccountCount, 4);
+        ASSERT_EQ(b.EntryCount, 120);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(b.Accounts[i].Initial, a.Accounts[i].Initial);
+            EXPECT_EQ(b.Accounts[i].Final, a.Accounts[i].Final);
+        }
+    }
+}
+
+TEST(BenchConvert, ConsoleRepairTakesTheFirstCategoryOnAnEmptyLine)
+{
+    ConsoleInteraction console;
+    console.echo = false;
+    struct Case {
+        QString line;
+        int kind;   // CatNo - 1 of the category taken
+    };
+    for (const Case &c : {Case{QString(), 0}, Case{QStringLiteral(" 3 "), 2}, Case{QStringLiteral("9"), 0},
+                          Case{QStringLiteral("Food"), 0}}) {
+        SCOPED_TRACE(c.line.toStdString());
+        LegacyTest::Year y = LegacyTest::SmallYear();
+        y.ledger[0].Kind = 40;
+        QString text;
+        QTextStream out(&text);
+        ConsoleLegacyHost host(out, [&c] { return c.line; });
+        CoinhrbrData doc;
+        BinaryReader in(LegacyTest::TaggedFile(y), Legacy::LegacyByteOrder);
+        ASSERT_TRUE(Legacy::ReadYear(in, doc, host));
+        EXPECT_EQ(doc.Ledger[1].Kind, c.kind);
+        EXPECT_TRUE(text.contains(QStringLiteral("  2 Salary\n"))) << text.toStdString();
+    }
+}
