@@ -31,6 +31,7 @@ printf '  %-52s %s\n' "Redisplay after one saved entry (all accounts):" "$(bench
 printf '  %-52s %s\n' "File Save of the 20-year file:" "$(bench_median bench_save 'BM_FileSaveInWindow/20')"
 printf '  %-52s %s\n' "Month summary shown (5,000-entry year):" "$(bench_median bench_summary 'BM_MonthSummaryInWindow')"
 printf '  %-52s %s\n' "Category summary shown (5,000-entry year):" "$(bench_median bench_summary 'BM_CategorySummaryInWindow')"
+printf '  %-52s %s\n' "Legacy 4.4 year read (5,000 entries):" "$(bench_median bench_legacy 'BM_ReadYear44$')"
 
 echo
 echo "Fresh process (what the user waits for when the program starts with the file):"
