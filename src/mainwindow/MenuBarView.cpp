@@ -8,12 +8,16 @@
 #include <QMenuBar>
 
 namespace {
-// "Cmd+S" is the primary command modifier with S: Ctrl here.
-QKeySequence shortcutOf(const QString &text)
+// "Cmd+S" is the primary command modifier with S: Ctrl here. Close is the
+// exception: Ctrl+C is Copy on this platform, so Close takes the platform's
+// own Close key (Ctrl+W).
+QKeySequence shortcutOf(const MenuItem &item)
 {
-    if (text.isEmpty())
+    if (item.Shortcut.isEmpty())
         return {};
-    QString t = text;
+    if (item.Name == QLatin1String("FileClose"))
+        return QKeySequence(QKeySequence::Close);
+    QString t = item.Shortcut;
     t.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
     return QKeySequence(t);
 }
@@ -69,7 +73,7 @@ void MenuBarView::build(MenuItem &item, QMenu *into)
         }
         QAction *a = into->addAction(child->Text);
         a->setObjectName(child->Name);
-        a->setShortcut(shortcutOf(child->Shortcut));
+        a->setShortcut(shortcutOf(*child));
         a->setShortcutContext(Qt::WindowShortcut);
         switch (child->Kind) {
         case MenuItemKind::About: a->setMenuRole(QAction::AboutRole); break;

@@ -127,7 +127,18 @@ int QtInteraction::runModal(QDialog *dialog)
 QString QtInteraction::openFile(const QString &title, const QString &folder,
                                 const QStringList &nameFilters, QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, title, folder, nameFilters.join(QStringLiteral(";;")));
+    // In the folder, with an empty name box.
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 QString QtInteraction::saveFile(const QString &title, const QString &folder,

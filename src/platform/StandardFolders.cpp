@@ -27,8 +27,10 @@ QString DocumentsFolder()
 {
     if (!g_documents.isEmpty())
         return g_documents;
+    // The file dialogs start here: a folder that does not exist would start
+    // them in the working folder (or with its name in the name box).
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QDir::homePath();
 }
 
 void SetPreferencesFolderForTests(const QString &folder)

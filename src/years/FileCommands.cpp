@@ -136,9 +136,11 @@ bool _FileSaveAs_Action(Coinhrbr &w)
         return false;
     };
 
+    // Suggested names end in ".xml": File Open's filter and the start-up
+    // search look for that ending.
     const QString chosen = AskForTarget(w, QStringLiteral(" - Data Save As"),
                                         QStringLiteral("Making copy of Coinharbor data file"),
-                                        QStringLiteral("Coinharbor Data xyz"));
+                                        QStringLiteral("Coinharbor Data xyz.xml"));
     if (chosen.isEmpty())
         return holdAgain();
     const QFileInfo target(chosen);
@@ -175,7 +177,7 @@ bool _FileBackupTo_Action(Coinhrbr &w)
     AppDebug(QStringLiteral("Menu item:FileBackupTo called."));
     const QString chosen = AskForTarget(w, QStringLiteral(" - Data Backup"),
                                         QStringLiteral("Making backup of Coinharbor data file"),
-                                        QStringLiteral("Coinharbor Data Backup"));
+                                        QStringLiteral("Coinharbor Data Backup.xml"));
     return WriteToFile(w, chosen.isEmpty() ? QFileInfo() : QFileInfo(chosen));
 }
 

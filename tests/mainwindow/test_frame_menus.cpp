@@ -106,7 +106,9 @@ TEST_F(MenuTest, EveryWindowShowsTheSameMenusWithCtrlShortcuts)
             titles << act->text();
         EXPECT_EQ(titles, (QStringList{"File", "Transactions", "Window", "Help"}));
         MenuBarView *v = w->menuBarView();
-        EXPECT_EQ(v->action("FileClose")->shortcut(), QKeySequence("Ctrl+C"));
+        // Ctrl+C stays Copy: Close takes the platform's Close key.
+        EXPECT_EQ(v->action("FileClose")->shortcut(), QKeySequence(QKeySequence::Close));
+        EXPECT_EQ(v->action("FileClose")->shortcut(), QKeySequence("Ctrl+W"));
         EXPECT_EQ(v->action("FileSave")->shortcut(), QKeySequence("Ctrl+S"));
         EXPECT_EQ(v->action("FileQuit")->shortcut(), QKeySequence("Ctrl+Q"));
         EXPECT_TRUE(v->action("FileSaveAs")->shortcut().isEmpty());

@@ -1,11 +1,16 @@
 #include "platform/BinaryStream.h"
 #include "platform/FileLock.h"
+#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,4 +285,37 @@ TEST(StandardFolders, TestFoldersReplaceTheSystemOnesAndGoBack)
     EXPECT_EQ(PreferencesFolder(), "/tmp/prefs");
     SetPreferencesFolderForTests({});
     EXPECT_EQ(PreferencesFolder(), systemPrefs);
+}
+
+// On a fresh account the documents folder does not exist yet: the file
+// dialogs must still start in it, the open dialog with an empty name box.
+TEST(StandardFolders, FileDialogsStartInAnExistingDocumentsFolder)
+{
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString docs = DocumentsFolder();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    EXPECT_TRUE(docs.startsWith(home.path())) << docs.toStdString();
+    EXPECT_TRUE(QFileInfo(docs).isDir());
+
+    QString folder = QStringLiteral("<no dialog>"), name = QStringLiteral("<no dialog>");
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                folder = d->directory().absolutePath();
+                if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name = edit->text();
+                d->reject();
+            }
+    });
+    QtInteraction ui;
+    EXPECT_TRUE(ui.openFile(QStringLiteral("Open"), docs, QStringList{QStringLiteral("XML data file (*.xml)")}, nullptr).isEmpty());
+    EXPECT_EQ(folder, QDir(docs).absolutePath());
+    EXPECT_EQ(name, QString());
 }

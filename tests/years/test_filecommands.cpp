@@ -318,7 +318,8 @@ TEST_F(FileCommandsTest, SaveAsMovesTheDocumentToTheNewFile)
     const auto &r = ui.requests[0];
     EXPECT_EQ(r.title, QStringLiteral("Making copy of Coinharbor data file"));
     EXPECT_EQ(r.prompt, QStringLiteral("Enter a filename"));
-    EXPECT_EQ(r.proposed, QStringLiteral("Coinharbor Data xyz"));
+    // Ending in ".xml", so File Open's filter and the start-up search find it.
+    EXPECT_EQ(r.proposed, QStringLiteral("Coinharbor Data xyz.xml"));
     EXPECT_EQ(r.folder, folders.documents());
     EXPECT_EQ(r.windowTitle, QStringLiteral("Household - Data Save As"));
     EXPECT_EQ(r.parent, w.get());
@@ -491,7 +492,7 @@ TEST_F(FileCommandsTest, BackupWritesACopyAndLeavesTheDocumentWhereItWas)
     const auto &r = ui.requests[0];
     EXPECT_EQ(r.title, QStringLiteral("Making backup of Coinharbor data file"));
     EXPECT_EQ(r.prompt, QStringLiteral("Enter a filename"));
-    EXPECT_EQ(r.proposed, QStringLiteral("Coinharbor Data Backup"));
+    EXPECT_EQ(r.proposed, QStringLiteral("Coinharbor Data Backup.xml"));
     EXPECT_EQ(r.folder, folders.documents());
     EXPECT_EQ(r.windowTitle, QStringLiteral("Household - Data Backup"));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
