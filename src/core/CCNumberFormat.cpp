@@ -61,9 +61,10 @@ CCNumberFormat::CCNumberFormat(const QLocale& locale)
     fThousand = locale.groupSeparator();
     fCurrency = shortCurrencySymbol(locale);
     fCurrencyFormat = currencyFormatBits(locale);
-    // Qt always answers for a locale; only a locale without a decimal symbol
-    // leaves the settings unusable.
-    fValid = !fDecimal.isEmpty();
+    // Qt always answers for a locale, also for one that has no currency (the
+    // C locale): settings without a one-character decimal symbol and a
+    // currency symbol of one to three characters are no usable number format.
+    fValid = fDecimal.size() == 1 && !fCurrency.isEmpty() && fCurrency.size() <= 3;
 }
 
 CCNumberFormat::CCNumberFormat(const QLocale& locale, bool valid)

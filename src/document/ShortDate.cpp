@@ -69,6 +69,12 @@ ShortDateFormat ShortDateFormat::fromPattern(const QString &pattern)
     between.remove(QLatin1Char('\''));
     const QString trimmed = between.trimmed();
     result.separator = trimmed.isEmpty() ? between.left(1) : trimmed.left(1);
+    // A format that writes the month as a name ("d MMM yyyy", the C locale's)
+    // gives no model for the month as a number: blanks between numbers read
+    // badly ("5 01 26"), so such a format keeps its order with "/".
+    for (const Run &f : fields)
+        if (f.field == Month && f.length >= 3 && trimmed.isEmpty())
+            result.separator = QStringLiteral("/");
     return result;
 }
 

@@ -10,16 +10,16 @@
 namespace {
 // "Cmd+S" is the primary command modifier with S: Ctrl here. Close is the
 // exception: Ctrl+C is Copy on this platform, so Close takes the platform's
-// own Close key (Ctrl+W).
-QKeySequence shortcutOf(const MenuItem &item)
+// own Close keys (Ctrl+W).
+QList<QKeySequence> shortcutsOf(const MenuItem &item)
 {
     if (item.Shortcut.isEmpty())
         return {};
     if (item.Name == QLatin1String("FileClose"))
-        return QKeySequence(QKeySequence::Close);
+        return QKeySequence::keyBindings(QKeySequence::Close);
     QString t = item.Shortcut;
     t.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
-    return QKeySequence(t);
+    return {QKeySequence(t)};
 }
 }
 
@@ -73,7 +73,7 @@ void MenuBarView::build(MenuItem &item, QMenu *into)
         }
         QAction *a = into->addAction(child->Text);
         a->setObjectName(child->Name);
-        a->setShortcut(shortcutOf(*child));
+        a->setShortcuts(shortcutsOf(*child));
         a->setShortcutContext(Qt::WindowShortcut);
         switch (child->Kind) {
         case MenuItemKind::About: a->setMenuRole(QAction::AboutRole); break;

@@ -59,8 +59,14 @@ protected:
         hooks.Splash = [this] { ++splashes; };
         hooks.ScreenWidth = [this] { return screenWidth; };
         hooks.NewDocument = [this] { ++searches; };
+        // A known number format, whatever the machine's locale.
+        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
     }
-    void TearDown() override { TheApp().ResetWindowList(); }
+    void TearDown() override
+    {
+        TheApp().ResetWindowList();
+        SetIntNumFormat(savedFormat);
+    }
     void writeWidePrefs()
     {
         QFile f(QDir(folders.preferences()).filePath("Coinharbor Prefs"));
@@ -68,6 +74,7 @@ protected:
         f.write(Preferences::Encode({330, 250, 600, true}));
     }
 
+    const CCNumberFormat savedFormat = IntNumFormat();
     ScopedTestFolders folders;
     ScriptedInteraction ui;
     StartupHooks hooks;

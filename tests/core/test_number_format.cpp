@@ -171,16 +171,16 @@ TEST(CCNumberFormat, EverySymbolHasItsForm)
     }
 }
 
-TEST(CCNumberFormat, LocaleWithoutCurrencyStaysUsable)
+// The C locale (LANG=C on a minimal install) has no currency symbol: no
+// usable number format, so amounts take the defaults instead of showing
+// without a symbol.
+TEST(CCNumberFormat, LocaleWithoutCurrencyIsNotValid)
 {
     const CCNumberFormat f(QLocale::c());
-    EXPECT_TRUE(f.IsValid());
-    EXPECT_EQ(f.DecimalSymbol(), ".");
-    EXPECT_EQ(f.ThousandSymbol(), ",");
-    EXPECT_EQ(f.CurrencySymbol(), "");
+    EXPECT_FALSE(f.IsValid());
     NumberFormatScope scope(f);
-    EXPECT_EQ(M(-1234, -5).FormatValue(true), "(1,234.05)");
-    EXPECT_EQ(NumberFormatOffset(f), -42);
+    EXPECT_EQ(M(-1234, -5).FormatValue(true), "($1,234.05)");
+    EXPECT_EQ(NumberFormatOffset(f), -30);
 }
 
 TEST(CCNumberFormat, CurrencyFormatBits)

@@ -392,6 +392,8 @@ TEST(ShortDate, PatternsAndOddValues)
     EXPECT_EQ(ShortDateFormat::fromPattern("ddd dd/MM/yy").format(5, 3, 2006), "05/03/06");
     // Fields run together when the format has no separator.
     EXPECT_EQ(ShortDateFormat::fromPattern("ddMMyy").format(5, 3, 2006), "050306");
+    // The C locale's month name: day/month/year in numbers with "/".
+    EXPECT_EQ(ShortDateFormat::fromLocale(QLocale::c()).format(5, 1, 2026), "  5/01/26");
 }
 
 // ---- The accounting year -------------------------------------------------------------------

@@ -106,9 +106,10 @@ TEST_F(MenuTest, EveryWindowShowsTheSameMenusWithCtrlShortcuts)
             titles << act->text();
         EXPECT_EQ(titles, (QStringList{"File", "Transactions", "Window", "Help"}));
         MenuBarView *v = w->menuBarView();
-        // Ctrl+C stays Copy: Close takes the platform's Close key.
-        EXPECT_EQ(v->action("FileClose")->shortcut(), QKeySequence(QKeySequence::Close));
-        EXPECT_EQ(v->action("FileClose")->shortcut(), QKeySequence("Ctrl+W"));
+        // Ctrl+C stays Copy: Close takes the platform's Close keys.
+        EXPECT_TRUE(v->action("FileClose")->shortcuts().contains(QKeySequence("Ctrl+W")));
+        for (QAction *a : w->findChildren<QAction *>())
+            EXPECT_FALSE(a->shortcuts().contains(QKeySequence("Ctrl+C"))) << a->objectName().toStdString();
         EXPECT_EQ(v->action("FileSave")->shortcut(), QKeySequence("Ctrl+S"));
         EXPECT_EQ(v->action("FileQuit")->shortcut(), QKeySequence("Ctrl+Q"));
         EXPECT_TRUE(v->action("FileSaveAs")->shortcut().isEmpty());
