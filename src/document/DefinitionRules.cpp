@@ -341,8 +341,13 @@ Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryE
     if (!validPosition(position, doc.CategoryCount))
         return {MsgSelectCategory};
     const Category &c = doc.Categories[position];
-    if (!validAccountRow(doc, form.accountRow))
-        return {MsgSelectAccount};
+    if (!validAccountRow(doc, form.accountRow)) {
+        // Neither popup with a row (an expense or income category whose
+        // account is gone has no To row either) reads as the same account
+        // twice.
+        const bool toChosen = KindOf(c) == CategoryKind::Transfer && validAccountRow(doc, form.toRow);
+        return {toChosen ? MsgSelectAccount : MsgMakeAccountsDifferent};
+    }
     if (KindOf(c) == CategoryKind::Transfer) {
         if (!validAccountRow(doc, form.toRow))
             return {MsgSelectToAccount};

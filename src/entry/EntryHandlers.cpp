@@ -132,6 +132,10 @@ void TransListBox_CellAction(Coinhrbr &w, int row, int column)
 
 bool TransListBox_CellClick(Coinhrbr &w, int, int, int, int)
 {
+    // A click on a tick box ticks the entry without selecting its row: Edit
+    // and Delete wait for a selected row.
+    if (w.TransListBox->listIndex() < 0)
+        return false;
     w.EditTrans->setEnabled(true);
     w.DeleteTrans->setEnabled(true);
     return false;

@@ -245,6 +245,10 @@ void Coinhrbr::WindowWidth()
 
     if (Loaded) {
         CatTListBox->deleteAllRows();
+        // The register keeps the account filter the user sees, not one saved
+        // before an earlier change of the popup.
+        if (AccountMenu->listIndex() >= 0)
+            TransMenuIndex = AccountMenu->listIndex();
         DisplayAllTransactions(SkipTransactionDisplay, QStringLiteral("WindowWidth"));
     }
 }

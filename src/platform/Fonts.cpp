@@ -222,8 +222,17 @@ private:
 
 void InstallProgramFonts(QApplication &app)
 {
+    // The platform's own face stays where it is a sans; where the machine's
+    // matching rules fall back to a serif or a symbol face, the sans the
+    // program chose takes its place.
     QFont f = QApplication::font();
-    f.setFamily(SansFamily());
-    QApplication::setFont(f);
+    const QString shown = QFontInfo(f).family();
+    const bool sans = (shown.contains(QStringLiteral("Sans"), Qt::CaseInsensitive)
+                       && !shown.contains(QStringLiteral("Mono"), Qt::CaseInsensitive))
+                      || shown == SansFamily();
+    if (!sans) {
+        f.setFamily(SansFamily());
+        QApplication::setFont(f);
+    }
     app.installEventFilter(new CaptionFitter(&app));
 }

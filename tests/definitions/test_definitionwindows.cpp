@@ -694,7 +694,7 @@ TEST_F(DefinitionWindows, CategoryWhoseAccountIsGoneAsksForOne)
         c.SaveButton->click();
     });
     w->handlers.EditCatButton_Action();
-    EXPECT_EQ(ui.messages, QStringList{MsgSelectAccount});
+    EXPECT_EQ(ui.messages, QStringList{MsgMakeAccountsDifferent});
     EXPECT_EQ(w->Categories[1].AccountNo, 2);
 }
 

@@ -601,8 +601,18 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
         {"unchanged", 1, [](CategoryEditForm &) {}, QString(), ClearField::None},
         {"description of a used category", 1, [](CategoryEditForm &f) { f.description = "Meals"; }, QString(),
          ClearField::None},
-        {"no account chosen", 1, [](CategoryEditForm &f) { f.accountRow = -1; }, MsgSelectAccount,
+        // An expense or income category whose account is gone: neither popup
+        // has a row, which reads as the same account twice.
+        {"no account chosen", 1, [](CategoryEditForm &f) { f.accountRow = -1; }, MsgMakeAccountsDifferent,
          ClearField::None},
+        {"transfer without From", 3, [](CategoryEditForm &f) { f.accountRow = -1; }, MsgSelectAccount,
+         ClearField::None},
+        {"transfer without either", 3,
+         [](CategoryEditForm &f) {
+             f.accountRow = -1;
+             f.toRow = -1;
+         },
+         MsgMakeAccountsDifferent, ClearField::None},
         {"transfer without To", 3, [](CategoryEditForm &f) { f.toRow = -1; }, MsgSelectToAccount,
          ClearField::None},
         {"transfer to itself", 3, [](CategoryEditForm &f) { f.toRow = f.accountRow; }, MsgMakeAccountsDifferent,

@@ -752,10 +752,42 @@ TEST_F(RegisterTest, TickingAnEntryShowsTheModifiedMark)
     EXPECT_TRUE(w->isWindowModified());
 }
 
-TEST_F(RegisterTest, AClickEnablesEditAndDelete)
+TEST_F(RegisterTest, SwitchingWideAndNarrowKeepsTheAccountFilter)
 {
+    App &app = TheApp();
+    const bool wide = app.WideScreen;
+    for (int filter : {0, 1}) {
+        w->AccountMenu->setListIndex(filter);
+        settle();
+        w->TransMenuIndex = 1 - filter;   // saved before the user changed the popup
+        for (int round = 0; round < 2; ++round) {
+            w->ScreenTriangle_Action();
+            settle();
+            EXPECT_EQ(w->AccountMenu->listIndex(), filter) << "round " << round;
+        }
+    }
+    app.WideScreen = wide;
+}
+
+TEST_F(RegisterTest, AClickOnARowEnablesEditAndDeleteATickDoesNot)
+{
+    ListBox *list = w->TransListBox;
+    w->show();
+    settle();
+    list->flushPendingRows();
+    auto click = [&](int column) {
+        const QModelIndex i = list->model()->index(0, column);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
+        settle();
+    };
+    // Ticking selects nothing: nothing to edit or delete yet.
+    click(0);
+    ASSERT_TRUE(list->cellCheck(0, 0));
+    EXPECT_EQ(list->listIndex(), -1);
     EXPECT_FALSE(w->EditTrans->isEnabled());
-    EXPECT_FALSE(w->handlers.TransListBox_CellClick(0, 2, 1, 1));
+    EXPECT_FALSE(w->DeleteTrans->isEnabled());
+    click(2);
+    EXPECT_EQ(list->listIndex(), 0);
     EXPECT_TRUE(w->EditTrans->isEnabled());
     EXPECT_TRUE(w->DeleteTrans->isEnabled());
 }
