@@ -1,0 +1,61 @@
+#pragma once
+// The reader of QIF bank statements, over the lines of a file and without a
+// window: the header checks, the records with their line codes, the date test
+// that decides which records are offered, and the statement's amounts.
+//
+// Text: the bytes are read as UTF-8 when they are valid UTF-8 (a leading byte
+// order mark is dropped), otherwise as Windows-1252, the encoding banks have
+// long written these files in. Lines end at CR LF, LF or a lone CR; the line
+// handed on holds no line-end character.
+
+#include "core/Money.h"
+#include "core/Records.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace qif {
+
+// Messages of the import.
+QString FileErrorMessage();          // "File Error"
+QString FormatErrorMessage();        // "File Format Error"
+QString DateOutsideMessage();        // "Date outside valid range, skipping record"
+
+// The file's text as lines (see the top of this file).
+QStringList DecodeLines(const QByteArray &bytes);
+
+struct QifFile {
+    // Empty when the header lines pass; else the message to show.
+    QString error;
+    // Whether line 1 began with "!" (the type word was taken even if line 2
+    // then failed).
+    bool typeRead = false;
+    QString type;                    // line 1 without its first six characters
+    // Every record that ended with a "^" line, in file order: Date,
+    // Description, Amount, Memo, Type and Data as the line codes give them
+    // (the later line wins). Day, Month and Year are left to the date test.
+    QVector<QIFRecord> records;
+};
+QifFile ParseQif(const QStringList &lines);
+
+// Splits r.Date at its first two "/" into r.Day, r.Month and r.Year (a year of
+// exactly two characters gets "20" in front). False, and the three left as
+// they were, when the date has fewer than two "/".
+bool SplitImportDate(QIFRecord &r);
+
+// The date test: SplitImportDate, then whether the date lies in the
+// accounting year beginning in `year` and month `startMonth`: a month before
+// the start month belongs to year + 1. A month or year that is not a whole
+// number lies outside. The day is not looked at.
+bool CheckImportDate(QIFRecord &r, int year, int startMonth);
+
+// An amount as a statement writes it: an optional sign, digits with ","
+// grouping, "." and up to two decimals. Nothing when the text is anything
+// else or above the largest amount.
+std::optional<Money> StatementAmount(const QString &text);
+
+} // namespace qif

@@ -1,0 +1,148 @@
+// The QIF reader over lines and bytes: header checks, line codes, records,
+// the date test and the statement's amounts.
+
+#include "qif/QifReader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace qif;
+
+namespace {
+
+QifFile parse(const char *text)
+{
+    return ParseQif(DecodeLines(QByteArray(text)));
+}
+
+} // namespace
+
+TEST(QifReader, HeaderChecks)
+{
+    const struct {
+        const char *text;
+        bool ok, typeRead;
+        const char *type;
+    } cases[] = {{"", false, false, ""},
+                 {"!Type:Bank\n", false, true, "Bank"},
+                 {"!Type:Bank\nD01/02/2006\n^\n", false, true, "Bank"},
+                 {"Type:Bank\n^\n", false, false, ""},
+                 {"!Ty\n^\n", true, true, ""},
+                 {"!Type:CCard\r\n^\r\n", true, true, "CCard"},
+                 {"!Type:Bank\n^ \n", false, true, "Bank"}};
+    for (const auto &c : cases) {
+        const QifFile f = parse(c.text);
+        EXPECT_EQ(f.error.isEmpty(), c.ok) << c.text;
+        if (!c.ok)
+            EXPECT_EQ(f.error, FormatErrorMessage());
+        EXPECT_EQ(f.typeRead, c.typeRead) << c.text;
+        EXPECT_EQ(f.type, QString::fromLatin1(c.type)) << c.text;
+        EXPECT_TRUE(f.records.isEmpty());
+    }
+}
+
+TEST(QifReader, RecordsAndTheirLineCodes)
+{
+    const QifFile f = parse("!Type:Bank\n^\n"
+                            "D01/07/2006\nD15/07/2006\nT-25.00\nPShop\nMweekly\nLGroceries\nN1001\nC*\n^\n"
+                            "PNo date\nN1\n\n^ trailing text\n"
+                            "PLate\nT1.00\npLower\n^\n"
+                            "DUnclosed\nT5.00\n");
+    ASSERT_EQ(f.records.size(), 3);
+    const QIFRecord &a = f.records[0];
+    EXPECT_EQ(a.Date, QStringLiteral("15/07/2006"));   // the later line wins
+    EXPECT_EQ(a.Amount, QStringLiteral("-25.00"));
+    EXPECT_EQ(a.Description, QStringLiteral("Shop"));
+    EXPECT_EQ(a.Memo, QStringLiteral("weekly"));
+    EXPECT_EQ(a.Type, QStringLiteral("Groceries"));
+    EXPECT_EQ(a.Data, QStringLiteral("C*"));
+    EXPECT_TRUE(a.Day.isEmpty());
+    const QIFRecord &b = f.records[1];
+    EXPECT_EQ(b.Description, QStringLiteral("No date"));
+    EXPECT_TRUE(b.Date.isEmpty());
+    EXPECT_EQ(b.Data, QString(""));                   // the empty line replaced N1
+    EXPECT_FALSE(b.Data.isNull());
+    // Codes compare exactly: a lower-case p is another line.
+    EXPECT_EQ(f.records[2].Description, QStringLiteral("Late"));
+    EXPECT_EQ(f.records[2].Data, QStringLiteral("pLower"));
+}
+
+TEST(QifReader, LineEndsAndEncodings)
+{
+    const QByteArray mixed("!Type:Bank\r\n^\rPCaf\xc3\xa9 \xe2\x82\xac\n^\r\nPlast\n^");
+    QifFile f = ParseQif(DecodeLines(mixed));
+    ASSERT_EQ(f.records.size(), 2);
+    EXPECT_EQ(f.records[0].Description, QStringLiteral("Café €"));
+    EXPECT_EQ(f.records[1].Description, QStringLiteral("last"));
+    // Not UTF-8: Windows-1252.
+    f = ParseQif(DecodeLines(QByteArray("!Type:Bank\n^\nPCaf\xe9 \x80\n^\n")));
+    ASSERT_EQ(f.records.size(), 1);
+    EXPECT_EQ(f.records[0].Description, QStringLiteral("Café €"));
+    // A byte order mark does not hide the header's "!".
+    f = ParseQif(DecodeLines(QByteArray("\xEF\xBB\xBF!Type:Bank\n^\n")));
+    EXPECT_TRUE(f.error.isEmpty());
+    EXPECT_EQ(DecodeLines(QByteArray("a\r\rb\n\nc")), (QStringList{"a", "", "b", "", "c"}));
+}
+
+TEST(QifReader, DateTest)
+{
+    const struct {
+        const char *date;
+        int year, start;
+        bool inYear;
+        const char *day, *month, *fullYear;   // "" when the date was not split
+    } cases[] = {{"15/03/07", 2006, 4, true, "15", "03", "2007"},
+                 {"15/04/2007", 2006, 4, false, "15", "04", "2007"},
+                 {"15/04/2006", 2006, 4, true, "15", "04", "2006"},
+                 {"1/4/2006", 2005, 1, false, "1", "4", "2006"},
+                 {"1/12/2006", 2006, 1, true, "1", "12", "2006"},
+                 {"25/1/06", 2006, 1, true, "25", "1", "2006"},
+                 {"31/12/2005", 2006, 1, false, "31", "12", "2005"},
+                 {"5/13/2006", 2006, 1, true, "5", "13", "2006"},
+                 {"99/2/2007", 2006, 7, true, "99", "2", "2007"},
+                 {"1/2/306", 2006, 1, false, "1", "2", "306"},
+                 {"1/x/2006", 2006, 1, false, "1", "x", "2006"},
+                 {"1/2'2006", 2006, 1, false, "", "", ""},
+                 {"", 2006, 1, false, "", "", ""}};
+    for (const auto &c : cases) {
+        QIFRecord r;
+        r.Date = QString::fromLatin1(c.date);
+        EXPECT_EQ(CheckImportDate(r, c.year, c.start), c.inYear) << c.date;
+        EXPECT_EQ(r.Day, QString::fromLatin1(c.day)) << c.date;
+        EXPECT_EQ(r.Month, QString::fromLatin1(c.month)) << c.date;
+        EXPECT_EQ(r.Year, QString::fromLatin1(c.fullYear)) << c.date;
+    }
+    // A date that does not split keeps the parts of the one before.
+    QIFRecord r;
+    r.Date = QStringLiteral("2/3/2006");
+    EXPECT_TRUE(SplitImportDate(r));
+    r.Date = QStringLiteral("nothing");
+    EXPECT_FALSE(SplitImportDate(r));
+    EXPECT_EQ(r.Day + r.Month + r.Year, QStringLiteral("232006"));
+}
+
+TEST(QifReader, StatementAmounts)
+{
+    const struct {
+        const char *text;
+        const char *amount;   // nullptr: not read
+    } cases[] = {{"-25.00", "-25.00"},        {"1,200.00", "1200.00"},   {"-1,234,567.89", "-1234567.89"},
+                 {"25.5", "25.50"},           {".50", "0.50"},           {"-0.05", "-0.05"},
+                 {"+3", "3.00"},              {" 7.25 ", "7.25"},        {"99999999.99", "99999999.99"},
+                 {"25,50", nullptr},          {"1,2345", nullptr},       {"25.505", nullptr},
+                 {"100000000.00", nullptr},   {"abc", nullptr},          {"", nullptr},
+                 {"12abc", nullptr},          {"-", nullptr},            {"1.2.3", nullptr}};
+    for (const auto &c : cases) {
+        const std::optional<Money> m = StatementAmount(QString::fromLatin1(c.text));
+        if (!c.amount) {
+            EXPECT_FALSE(m.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(m.has_value()) << c.text;
+        EXPECT_EQ(m->SaveValue(), QString::fromLatin1(c.amount)) << c.text;
+    }
+}
