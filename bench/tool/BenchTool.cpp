@@ -1,6 +1,7 @@
 #include "BenchTool.h"
 
 #include "BenchConvert.h"
+#include "BenchQif.h"
 
 #include "BenchSummary.h"
 
@@ -208,6 +209,7 @@ const char *const kUsage =
     "  coinharbor-bench open FILE\n"
     "  coinharbor-bench roundtrip FILE OUT\n"
     "  coinharbor-bench summary FILE YEAR\n"
+    "  coinharbor-bench qif FILE [YEAR STARTMONTH]\n"
     "  coinharbor-bench version-file FILE CURRENT\n"
     "  coinharbor-bench legacy FOLDER --years N --entries M [the options of generate]\n"
     "  coinharbor-bench convert PATH OUT.xml\n";
@@ -388,6 +390,8 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return runRoundtrip(args, out, err);
     if (command == QLatin1String("summary"))
         return RunSummary(args, out, err);
+    if (command == QLatin1String("qif"))
+        return RunQif(args, out, err);
     if (command == QLatin1String("version-file"))
         return runVersionFile(args, out, err);
     if (command == QLatin1String("legacy"))

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <limits>
+
 namespace qif {
 
 QString FileErrorMessage() { return QStringLiteral("File Error"); }
@@ -48,73 +50,146 @@ bool groupFollows(const QString &text, qsizetype i)
 
 } // namespace
 
-QStringList DecodeLines(const QByteArray &bytes)
+namespace {
+
+// Calls fn with every line of text (see the header for what ends a line).
+template <typename Fn>
+void forEachLine(QStringView text, Fn &&fn)
 {
-    const QString text = decode(bytes);
-    QStringList lines;
-    lines.reserve(int(bytes.size() / 12) + 1);
-    const QChar *p = text.constData();
+    const QChar *p = text.data();
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (c != u'\n' && c != u'\r')
             continue;
-        lines.append(QString(p + start, i - start));
+        fn(QStringView(p + start, i - start));
         if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     // A last line without a line end is a line all the same.
     if (start < n)
-        lines.append(QString(p + start, n - start));
-    return lines;
+        fn(QStringView(p + start, n - start));
 }
 
-QifFile ParseQif(const QStringList &lines)
-{
-    QifFile f;
-    if (lines.isEmpty() || !lines[0].startsWith(QLatin1Char('!'))) {
-        f.error = FormatErrorMessage();
-        return f;
-    }
-    f.typeRead = true;
-    f.type = lines[0].mid(6);
-    if (lines.size() < 2 || lines[1] != QLatin1String("^")) {
-        f.error = FormatErrorMessage();
-        return f;
-    }
-    QIFRecord r;
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        const QChar code = line.isEmpty() ? QChar() : line[0];
-        switch (code.unicode()) {
+} // namespace
+
+// Takes the lines of a file one by one.
+class Reader {
+public:
+    explicit Reader(QifFile &f) : m_f(f) {}
+
+    void line(QStringView line)
+    {
+        if (m_index++ < 2) {
+            header(line);
+            return;
+        }
+        if (!m_f.error.isEmpty())
+            return;
+        const qint32 pos = qint32(line.data() - m_f.m_text.constData());
+        const qint32 len = qint32(line.size());
+        const char16_t code = line.isEmpty() ? 0 : line[0].unicode();
+        switch (code) {
         case u'^':
-            f.records.append(r);
-            r = QIFRecord();
+            m_f.m_records.append(m_r);
+            m_r = QifFile::Spans();
             break;
         case u'P':
-            r.Description = line.mid(1);
+            m_r.description = {pos + 1, len - 1};
             break;
         case u'T':
-            r.Amount = line.mid(1);
+            m_r.amount = {pos + 1, len - 1};
             break;
         case u'D':
-            r.Date = line.mid(1);
+            m_r.date = {pos + 1, len - 1};
             break;
         case u'L':
-            r.Type = line.mid(1);
+            m_r.type = {pos + 1, len - 1};
             break;
         case u'M':
-            r.Memo = line.mid(1);
+            m_r.memo = {pos + 1, len - 1};
             break;
         default:
-            r.Data = line;
+            m_r.data = {pos, len};
             break;
         }
     }
-    // What follows the last "^" is no record.
+
+    // What follows the last "^" is no record; a file of fewer than two lines
+    // fails its header.
+    void finish()
+    {
+        if (m_index < 2 && m_f.error.isEmpty())
+            m_f.error = FormatErrorMessage();
+    }
+
+private:
+    void header(QStringView line)
+    {
+        if (!m_f.error.isEmpty())
+            return;
+        if (m_index == 1) {
+            if (!line.startsWith(QLatin1Char('!'))) {
+                m_f.error = FormatErrorMessage();
+                return;
+            }
+            m_f.typeRead = true;
+            m_f.type = line.mid(qMin<qsizetype>(6, line.size())).toString();
+        } else if (line != QLatin1String("^")) {
+            m_f.error = FormatErrorMessage();
+        }
+    }
+
+    QifFile &m_f;
+    QifFile::Spans m_r;
+    qsizetype m_index = 0;
+};
+
+QStringList DecodeLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    forEachLine(decode(bytes), [&](QStringView line) { lines.append(line.toString()); });
+    return lines;
+}
+
+QifFile ReadQif(const QByteArray &bytes)
+{
+    QifFile f;
+    f.m_text = decode(bytes);
+    if (f.m_text.size() > std::numeric_limits<qint32>::max()) {
+        f.error = FileErrorMessage();
+        f.m_text.clear();
+        return f;
+    }
+    // At most one record per "^": growing the list would copy it each time.
+    f.m_records.reserve(bytes.count('^') + 1);
+    Reader reader(f);
+    forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
+    reader.finish();
     return f;
+}
+
+QString QifFile::field(Span s) const
+{
+    if (s.pos < 0)
+        return QString();
+    // An empty line is an empty text, not a missing one.
+    return s.len == 0 ? QString(QLatin1String("")) : m_text.mid(s.pos, s.len);
+}
+
+QIFRecord QifFile::record(int i) const
+{
+    const Spans &s = m_records[i];
+    QIFRecord r;
+    r.Date = field(s.date);
+    r.Description = field(s.description);
+    r.Amount = field(s.amount);
+    r.Memo = field(s.memo);
+    r.Type = field(s.type);
+    r.Data = field(s.data);
+    return r;
 }
 
 bool SplitImportDate(QIFRecord &r)

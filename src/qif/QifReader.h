@@ -28,19 +28,41 @@ QString DateOutsideMessage();        // "Date outside valid range, skipping reco
 // The file's text as lines (see the top of this file).
 QStringList DecodeLines(const QByteArray &bytes);
 
-struct QifFile {
+class QifFile {
+public:
     // Empty when the header lines pass; else the message to show.
     QString error;
     // Whether line 1 began with "!" (the type word was taken even if line 2
     // then failed).
     bool typeRead = false;
     QString type;                    // line 1 without its first six characters
-    // Every record that ended with a "^" line, in file order: Date,
-    // Description, Amount, Memo, Type and Data as the line codes give them
-    // (the later line wins). Day, Month and Year are left to the date test.
-    QVector<QIFRecord> records;
+
+    // The records that ended with a "^" line, in file order.
+    int count() const { return int(m_records.size()); }
+    // Record i: Date, Description, Amount, Memo, Type and Data as the line
+    // codes give them (the later line wins). Day, Month and Year are left to
+    // the date test.
+    QIFRecord record(int i) const;
+
+private:
+    friend class Reader;
+    friend QifFile ReadQif(const QByteArray &bytes);
+    // A field is a piece of the file's text, made into a string only when
+    // its record is taken: a long statement is read without a string per line.
+    struct Span {
+        qint32 pos = -1;             // -1: the record has no such line
+        qint32 len = 0;
+    };
+    struct Spans {
+        Span date, description, amount, memo, type, data;
+    };
+    QString field(Span s) const;
+    QString m_text;
+    QVector<Spans> m_records;
 };
-QifFile ParseQif(const QStringList &lines);
+
+// Reads a QIF file's bytes.
+QifFile ReadQif(const QByteArray &bytes);
 
 // Splits r.Date at its first two "/" into r.Day, r.Month and r.Year (a year of
 // exactly two characters gets "20" in front). False, and the three left as

@@ -16,7 +16,7 @@ namespace {
 
 QifFile parse(const char *text)
 {
-    return ParseQif(DecodeLines(QByteArray(text)));
+    return ReadQif(QByteArray(text));
 }
 
 } // namespace
@@ -41,7 +41,7 @@ TEST(QifReader, HeaderChecks)
             EXPECT_EQ(f.error, FormatErrorMessage());
         EXPECT_EQ(f.typeRead, c.typeRead) << c.text;
         EXPECT_EQ(f.type, QString::fromLatin1(c.type)) << c.text;
-        EXPECT_TRUE(f.records.isEmpty());
+        EXPECT_EQ(f.count(), 0);
     }
 }
 
@@ -52,8 +52,8 @@ TEST(QifReader, RecordsAndTheirLineCodes)
                             "PNo date\nN1\n\n^ trailing text\n"
                             "PLate\nT1.00\npLower\n^\n"
                             "DUnclosed\nT5.00\n");
-    ASSERT_EQ(f.records.size(), 3);
-    const QIFRecord &a = f.records[0];
+    ASSERT_EQ(f.count(), 3);
+    const QIFRecord a = f.record(0);
     EXPECT_EQ(a.Date, QStringLiteral("15/07/2006"));   // the later line wins
     EXPECT_EQ(a.Amount, QStringLiteral("-25.00"));
     EXPECT_EQ(a.Description, QStringLiteral("Shop"));
@@ -61,29 +61,30 @@ TEST(QifReader, RecordsAndTheirLineCodes)
     EXPECT_EQ(a.Type, QStringLiteral("Groceries"));
     EXPECT_EQ(a.Data, QStringLiteral("C*"));
     EXPECT_TRUE(a.Day.isEmpty());
-    const QIFRecord &b = f.records[1];
+    const QIFRecord b = f.record(1);
     EXPECT_EQ(b.Description, QStringLiteral("No date"));
     EXPECT_TRUE(b.Date.isEmpty());
     EXPECT_EQ(b.Data, QString(""));                   // the empty line replaced N1
     EXPECT_FALSE(b.Data.isNull());
     // Codes compare exactly: a lower-case p is another line.
-    EXPECT_EQ(f.records[2].Description, QStringLiteral("Late"));
-    EXPECT_EQ(f.records[2].Data, QStringLiteral("pLower"));
+    EXPECT_EQ(f.record(2).Description, QStringLiteral("Late"));
+    EXPECT_EQ(f.record(2).Data, QStringLiteral("pLower"));
+    EXPECT_TRUE(f.record(2).Memo.isNull());
 }
 
 TEST(QifReader, LineEndsAndEncodings)
 {
     const QByteArray mixed("!Type:Bank\r\n^\rPCaf\xc3\xa9 \xe2\x82\xac\n^\r\nPlast\n^");
-    QifFile f = ParseQif(DecodeLines(mixed));
-    ASSERT_EQ(f.records.size(), 2);
-    EXPECT_EQ(f.records[0].Description, QStringLiteral("Café €"));
-    EXPECT_EQ(f.records[1].Description, QStringLiteral("last"));
+    QifFile f = ReadQif(mixed);
+    ASSERT_EQ(f.count(), 2);
+    EXPECT_EQ(f.record(0).Description, QStringLiteral("Café €"));
+    EXPECT_EQ(f.record(1).Description, QStringLiteral("last"));
     // Not UTF-8: Windows-1252.
-    f = ParseQif(DecodeLines(QByteArray("!Type:Bank\n^\nPCaf\xe9 \x80\n^\n")));
-    ASSERT_EQ(f.records.size(), 1);
-    EXPECT_EQ(f.records[0].Description, QStringLiteral("Café €"));
+    f = ReadQif(QByteArray("!Type:Bank\n^\nPCaf\xe9 \x80\n^\n"));
+    ASSERT_EQ(f.count(), 1);
+    EXPECT_EQ(f.record(0).Description, QStringLiteral("Café €"));
     // A byte order mark does not hide the header's "!".
-    f = ParseQif(DecodeLines(QByteArray("\xEF\xBB\xBF!Type:Bank\n^\n")));
+    f = ReadQif(QByteArray("\xEF\xBB\xBF!Type:Bank\n^\n"));
     EXPECT_TRUE(f.error.isEmpty());
     EXPECT_EQ(DecodeLines(QByteArray("a\r\rb\n\nc")), (QStringList{"a", "", "b", "", "c"}));
 }

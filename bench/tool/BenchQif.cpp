@@ -1,0 +1,99 @@
+#include "BenchQif.h"
+
+#include "qif/QifReader.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <optional>
+
+using namespace qif;
+
+namespace {
+
+// A day or month as a plain number ("03" as 3); a text that is no whole
+// number as it stands.
+QString plain(const QString &part)
+{
+    bool ok = false;
+    const int v = part.toInt(&ok);
+    return ok ? QString::number(v) : part;
+}
+
+} // namespace
+
+QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
+{
+    const QifFile f = ReadQif(bytes);
+    if (!f.error.isEmpty())
+        return {f.error};
+    QStringList lines;
+    QIFRecord r;
+    for (int i = 0; i < f.count(); ++i) {
+        const QIFRecord next = f.record(i);
+        // The date's parts carry over from record to record, as in the import.
+        r.Date = next.Date;
+        r.Description = next.Description;
+        r.Amount = next.Amount;
+        r.Memo = next.Memo;
+        r.Type = next.Type;
+        r.Data = next.Data;
+        const bool offered = year > 0 ? CheckImportDate(r, year, startMonth) : SplitImportDate(r);
+        if (!offered) {
+            lines << DateOutsideMessage();
+            continue;
+        }
+        const std::optional<Money> amount = StatementAmount(r.Amount);
+        const QString date = plain(r.Day) + QLatin1Char('/') + plain(r.Month) + QLatin1Char('/') + r.Year;
+        lines << QStringList{date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}.join(
+            QLatin1Char('\t'));
+    }
+    return lines;
+}
+
+QByteArray GenerateQif(int records, int year)
+{
+    static const char *const payees[] = {"Supermarket", "Café Zürich", "Salary", "Rent", "Fuel station"};
+    QByteArray out("!Type:Bank\r\n^\r\n");
+    out.reserve(qsizetype(records) * 70 + 32);
+    for (int i = 0; i < records; ++i) {
+        const int month = 1 + (i / 28) % 12;
+        const int y = month < 7 ? year + 1 : year;
+        const int cents = (i * 7919) % 250000;
+        out += "D" + QByteArray::number(1 + i % 28) + '/' + QByteArray::number(month) + '/'
+               + QByteArray::number(y % 100).rightJustified(2, '0') + "\r\n";
+        out += (i % 3 == 0 ? "T" : "T-") + QByteArray::number(cents / 100) + '.'
+               + QByteArray::number(cents % 100).rightJustified(2, '0') + "\r\n";
+        out += QByteArray("P") + payees[i % 5] + "\r\n";
+        if (i % 4 == 0)
+            out += "Mref " + QByteArray::number(i) + "\r\n";
+        out += "LHousehold\r\n^\r\n";
+    }
+    return out;
+}
+
+int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 2 && args.size() != 4) {
+        err << "Usage: coinharbor-bench qif FILE [YEAR STARTMONTH]\n";
+        return 2;
+    }
+    int year = 0, startMonth = 1;
+    if (args.size() == 4) {
+        bool okYear = false, okMonth = false;
+        year = args[2].toInt(&okYear);
+        startMonth = args[3].toInt(&okMonth);
+        if (!okYear || year < 1 || !okMonth || startMonth < 1 || startMonth > 12) {
+            err << "YEAR needs a year and STARTMONTH a month from 1 to 12\n";
+            return 2;
+        }
+    }
+    QFile f(args[1]);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out << FileErrorMessage() << "\n";
+        return 1;
+    }
+    for (const QString &line : QifLines(f.readAll(), year, startMonth))
+        out << line << "\n";
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// `coinharbor-bench qif FILE [YEAR STARTMONTH]`: each record of a QIF file as
+// the import's reader takes it, and every message the reader would show.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The lines the command prints for the file's bytes: per record
+//   D/M/YYYY<TAB>amount<TAB>payee<TAB>memo<TAB>category
+// (day and month as plain numbers when they are whole numbers)
+// (the amount as storage text with the statement's own sign, or the text as
+// written when it is no amount), or the message that skips it. Without a
+// year (year 0) only the form of the date is tested.
+QStringList QifLines(const QByteArray &bytes, int year, int startMonth);
+
+// A QIF statement of `records` records with dates in the accounting year
+// beginning in July of `year` (benchmarks, tests).
+QByteArray GenerateQif(int records, int year);
+
+int RunQif(const QStringList &args, QTextStream &out, QTextStream &err);
