@@ -14,6 +14,7 @@ declare -A allowed=(
   [mainwindow]="platform core document datafile legacy app/core mainwindow"
   [automatics]="platform core document datafile legacy app/core mainwindow entry automatics"
   [entry]="platform core document datafile legacy app/core mainwindow entry"
+  [qif/window]="platform core document datafile legacy app/core mainwindow entry qif qif/window"
   [definitions]="platform core document datafile legacy app/core mainwindow definitions"
   [views]="platform core document datafile legacy app/core mainwindow views"
   [reports]="platform core document datafile legacy app/core mainwindow views reports"
@@ -28,7 +29,7 @@ for folder in "${!allowed[@]}"; do
     [ -f "$f" ] || continue
     while IFS= read -r inc; do
       target=${inc%/*}
-      case "$target" in app/core/*) target=app/core ;; esac
+      case "$target" in app/core/*) target=app/core ;; qif/window/*) target=qif/window ;; esac
       [ "$target" = "$inc" ] && continue   # no folder: a Qt or local header
       ok=0
       for a in ${allowed[$folder]}; do [ "$a" = "$target" ] && ok=1; done

@@ -7,6 +7,7 @@
 #include "help/HelpHandlers.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
+#include "qif/window/QifImport.h"
 #include "views/SummaryViews.h"
 #include "years/FileCommands.h"
 
@@ -18,6 +19,7 @@ void InstallBindings()
         BindCommandEnabling(w);
         BindEntryHandlers(w);
         BindAutomaticsHandlers(w);
+        BindQifHandlers(w);
         BindDefinitionHandlers(w);
         BindViewHandlers(w);
         BindYearHandlers(w);

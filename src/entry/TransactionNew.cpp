@@ -2,6 +2,7 @@
 
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
+#include "entry/SheetControls.h"
 #include "entry/Threader.h"
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 
 using namespace entry;
+using namespace sheet;
 
 namespace {
 
@@ -29,73 +31,6 @@ constexpr int kSingleHeight = 257;
 constexpr int kSplitHeight = 382;
 constexpr int kLaidOutHeight = 355;
 
-QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setGeometry(l, t, w, h);
-    return lab;
-}
-
-QLabel *heading(QWidget *parent, const QString &text, int l, int t, int w, int h)
-{
-    QLabel *lab = label(parent, text, l, t, w, h);
-    QFont f(SerifFamily());
-    f.setBold(true);
-    f.setUnderline(true);
-    lab->setFont(f);
-    return lab;
-}
-
-QFrame *line(QWidget *parent, int x1, int y, int x2)
-{
-    auto *f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Plain);
-    f->setLineWidth(2);
-    f->setGeometry(x1, y - 1, x2 - x1, 2);
-    return f;
-}
-
-QLineEdit *field(QWidget *parent, int l, int t, int w, int h)
-{
-    auto *e = new QLineEdit(parent);
-    e->setGeometry(l, t, w, h);
-    return e;
-}
-
-QCheckBox *check(QWidget *parent, const QString &text, int l, int t, int w, int h,
-                 const QString &tip = {})
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setGeometry(l, t, w, h);
-    if (!tip.isEmpty())
-        c->setToolTip(tip);
-    return c;
-}
-
-// A group box "Type:" whose three radio buttons only show a kind. Positions of
-// the buttons are given in the sheet's coordinates.
-QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton **i,
-                   QRadioButton **x, int buttonLeft, int buttonTop)
-{
-    auto *box = new QGroupBox(QStringLiteral("Type:"), parent);
-    box->setGeometry(l, t, 100, 105);
-    auto *group = new QButtonGroup(box);
-    group->setExclusive(true);
-    const char *names[] = {"Expense", "Income", "Transfer"};
-    QRadioButton **out[] = {e, i, x};
-    for (int k = 0; k < 3; ++k) {
-        auto *r = new QRadioButton(QString::fromLatin1(names[k]), box);
-        r->setGeometry(buttonLeft - l, buttonTop - t + 25 * k, 72, 20);
-        r->setEnabled(false);
-        group->addButton(r);
-        *out[k] = r;
-    }
-    (*e)->setChecked(true);
-    return box;
-}
-
-const QString kTip = QStringLiteral("Purely for use when checking bank statements.");
 
 } // namespace
 
@@ -132,7 +67,7 @@ void TransactionNew::CreateControls()
     YearText = label(this, QStringLiteral("0000"), 375, 68, 50, 22);
     AmntText = label(this, QStringLiteral("Amount:"), 136, 106, 60, 22);
     AmntField = field(this, 200, 106, 110, 22);
-    OKTickBox = check(this, QStringLiteral("OK"), 325, 106, 40, 22, kTip);
+    OKTickBox = check(this, QStringLiteral("OK"), 325, 106, 40, 22, OkTip());
     OmitBox = check(this, QStringLiteral("Omit"), 375, 106, 50, 22,
                     QStringLiteral("Omit this transaction from monthly averages (only visible "
                                    "on printed report)"));
@@ -159,7 +94,7 @@ void TransactionNew::CreateControls()
     TypeGrpBox1 = typeBox(this, 75, 195, &ExpenseB1, &IncomeB1, &TransferB1, 90, 220);
     AmntText1 = label(this, QStringLiteral("Amount:"), 190, 210, 60, 22);
     AmntField1 = field(this, 260, 210, 90, 22);
-    OKTickBox1 = check(this, QStringLiteral("OK"), 365, 210, 40, 22, kTip);
+    OKTickBox1 = check(this, QStringLiteral("OK"), 365, 210, 40, 22, OkTip());
     CattText1 = label(this, QStringLiteral("Category:"), 190, 260, 62, 22);
     NTCatMenu1 = new PopupMenu(this);
     NTCatMenu1->setGeometry(260, 260, 135, 22);

@@ -1,0 +1,95 @@
+#include "qif/window/QifImport.h"
+
+#include "core/FileTypes.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "qif/QifReader.h"
+#include "qif/window/ImportQIFTransaction.h"
+
+#include <QFile>
+#include <QPointer>
+
+using namespace qif;
+
+namespace {
+
+// Shows one record's review window until its review has ended. True when the
+// user cancelled the rest of the import.
+bool review(Coinhrbr &w)
+{
+    QPointer<ImportQIFTransaction> r = new ImportQIFTransaction(&w);
+    r->Initialise();
+    SetTitle(&w, QStringLiteral("Coinharbor - Importing QIF Transaction"));
+    // Hiding the window for the automatic transactions ends its modal run;
+    // it is run again for the rest of the record.
+    do {
+        r->Resumed = false;
+        Interaction::current().runModal(r);
+    } while (r && !r->Done && r->Resumed);
+    if (!r)
+        return true;
+    const bool cancel = r->Cancel;
+    r->Event_Close();
+    delete r;
+    return cancel;
+}
+
+} // namespace
+
+bool _FileImportQIF_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:FileImportQIFTrans called."));
+    SetTitle(&w, w.MyTitle + QStringLiteral(" - Import QIF Transactions - Please select file"));
+    const QString path = Interaction::current().openFile(QStringLiteral("Please select file"), DocumentsFolder(),
+                                                         FileTypes::NameFilters(FileTypes::SpecialAny), &w);
+    SetTitle(&w, w.MyTitle);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Interaction::current().message(FileErrorMessage(), &w);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QifFile f = ReadQif(bytes);
+    if (f.typeRead)
+        w.QIFType = f.type;
+    if (!f.error.isEmpty()) {
+        Interaction::current().message(f.error, &w);
+        return false;
+    }
+    w.QRec = QIFRecord();
+    for (int i = 0; i < f.count(); ++i) {
+        const QIFRecord next = f.record(i);
+        // The date's parts stay from the record before when a date does not split.
+        w.QRec.Date = next.Date;
+        w.QRec.Description = next.Description;
+        w.QRec.Amount = next.Amount;
+        w.QRec.Memo = next.Memo;
+        w.QRec.Type = next.Type;
+        w.QRec.Data = next.Data;
+        bool cancel = false;
+        if (!CheckImportDate(w.QRec, w.Year, w.StartMonth))
+            Interaction::current().message(DateOutsideMessage(), &w);
+        else
+            cancel = review(w);
+        for (QString *s : {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type,
+                           &w.QRec.Data})
+            s->clear();
+        if (cancel)
+            break;
+    }
+    AppDebug(QStringLiteral("Menu item:FileImportQIFTrans closed."));
+    return false;
+}
+
+void BindQifHandlers(Coinhrbr &w)
+{
+    // The handlers live in the window's own table: the reference cannot
+    // outlive the window.
+    w.AddMenuHandler(QStringLiteral("FileImportQIF"), [&w] { return _FileImportQIF_Action(w); });
+}

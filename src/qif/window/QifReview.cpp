@@ -1,0 +1,110 @@
+#include "qif/window/QifReview.h"
+
+#include "document/NewTransaction.h"
+#include "platform/DebugLog.h"
+#include "qif/QifReader.h"
+
+#include <optional>
+
+using namespace entry;
+
+namespace qifreview {
+
+Kind KindOf(const Category &c)
+{
+    if (c.Expense)
+        return Kind::Expense;
+    return c.Transfer ? Kind::Transfer : Kind::Income;
+}
+
+QString AmountText(const QString &statementAmount, bool asWritten)
+{
+    if (const std::optional<Money> m = qif::StatementAmount(statementAmount))
+        return TypedAmountText(asWritten ? *m : Money::fromCents(-m->totalCents()));
+    if (asWritten)
+        return statementAmount;
+    return statementAmount.startsWith(QLatin1Char('-')) ? statementAmount.mid(1)
+                                                        : QLatin1Char('-') + statementAmount;
+}
+
+Presented Present(const CoinhrbrData &doc)
+{
+    const QIFRecord &r = doc.QRec;
+    Presented p;
+    p.type = doc.QIFType;
+    p.date = r.Date;
+    p.kind = r.Type;
+    p.payee = r.Description;
+    p.memo = r.Memo;
+    p.other = r.Data;
+    p.day = r.Day;
+    p.month = r.Month;
+    p.yearLabel = doc.YearLabel();
+    p.description = r.Description;
+    p.amount = AmountText(r.Amount, false);
+    for (int i = 1; i <= doc.CategoryCount; ++i)
+        p.categories << doc.Categories[i].Description;
+    return p;
+}
+
+CheckOutcome QifReview::check(const EntryFields &f) const
+{
+    CheckOutcome out = CheckEntry(f, m_doc.Year, m_doc.StartMonth);
+    if (!out.ok())
+        return out;
+    // The popup must still name one of the document's categories.
+    const int row = f.split ? f.splitCategoryRow : f.categoryRow;
+    if (row + 1 > m_doc.CategoryCount)
+        out.message = QStringLiteral("Please select a category");
+    return out;
+}
+
+bool QifReview::needsYearWarning() const
+{
+    return m_doc.MultiYear && m_doc.Year != m_doc.FinalYear;
+}
+
+QString QifReview::YearWarning()
+{
+    return QStringLiteral("Adding these transactions may upset year balances.");
+}
+
+void QifReview::insert(const Transaction &t, const EntryFields &f)
+{
+    ++m_doc.EntryCount;
+    m_doc.AddTransaction(m_doc.EntryCount, t);
+    m_doc.WindowModified(QStringLiteral("Data"), true);
+    ++m_doc.TransScrollPosition;
+    m_doc.LastDay = f.day;
+    m_doc.LastMonth = f.month;
+}
+
+void QifReview::saveSingle(const EntryFields &f, bool okTick, bool omit)
+{
+    AppDebug(QStringLiteral("Saving new transaction."));
+    const int month = WholeNumber(f.month);
+    if (ApplyNewMonth(m_doc, month))
+        NewMonth = true;
+    Money amount;
+    amount.LoadValue(f.amount);
+    insert(BuildTransaction(m_doc, WholeNumber(f.day), month, f.description, m_doc.Categories[f.categoryRow + 1],
+                            amount, okTick, omit),
+           f);
+}
+
+bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
+{
+    AppDebug(QStringLiteral("Saving new split transaction."));
+    const int month = WholeNumber(f.month);
+    if (ApplyNewMonth(m_doc, month))
+        NewMonth = true;
+    Money amount;
+    amount.LoadValue(f.splitAmount);
+    const Transaction t = BuildTransaction(m_doc, WholeNumber(f.day), month, f.splitDescription,
+                                           m_doc.Categories[f.splitCategoryRow + 1], amount, okTick, false);
+    const bool complete = Split.bookPart(f.amount, t);
+    insert(t, f);
+    return complete;
+}
+
+} // namespace qifreview

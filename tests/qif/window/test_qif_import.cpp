@@ -1,0 +1,343 @@
+// The QIF import on a real main window offscreen: the command reading a
+// statement, each record reviewed in its window (saved, split, skipped,
+// cancelled), the due automatics after a save that opens a month, and the
+// review's rules on their own.
+
+#include "qif/window/ImportQIFTransaction.h"
+#include "qif/window/QifImport.h"
+#include "qif/window/QifReview.h"
+
+#include "../../core/CoreTestSupport.h"
+#include "automatics/AutomaticW.h"
+#include "automatics/AutomaticsHandlers.h"
+#include "document/AutomaticRules.h"
+#include "entry/DueAutomatics.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Title.h"
+#include "qif/QifReader.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace qifreview;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString fixture()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/statement.qif");
+}
+
+class QifImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        format = std::make_unique<NumberFormatScope>(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        w = std::make_unique<Coinhrbr>();
+        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        w->Year = 2006;
+        w->StartMonth = 7;
+        w->FinalYear = 2006;
+        w->MyTitle = QStringLiteral("Home.xml");
+        SetTitle(w.get(), w->MyTitle);
+        Bank b;
+        b.BankNo = 1;
+        b.Number = QStringLiteral("111");
+        b.Initial = Money::fromText(QStringLiteral("1000.00"));
+        w->AppendAccount(b);
+        Bank s = b;
+        s.BankNo = 2;
+        s.Number = QStringLiteral("222");
+        w->AppendAccount(s);
+        addCategory(1, "Groceries", true, false);
+        addCategory(2, "Salary", false, false);
+        addCategory(3, "To savings", false, true, 2);
+        w->LoadAccounts();
+        w->LoadCategories();
+        w->LoadTransactions();
+        BindQifHandlers(*w);
+        InstallDueAutomatics();
+        w->show();
+        settle();
+        DebugLog::instance().setDebugging(true);
+        DebugLog::instance().clear();
+    }
+
+    void TearDown() override
+    {
+        SetDueAutomaticsOpener({});
+        DebugLog::instance().setDebugging(false);
+        w.reset();
+        settle();
+    }
+
+    void addCategory(int no, const char *desc, bool expense, bool transfer, int to = 0)
+    {
+        Category c;
+        c.CatNo = no;
+        c.Description = QString::fromLatin1(desc);
+        c.Expense = expense;
+        c.Transfer = transfer;
+        c.AccountNo = 1;
+        c.ToAccount = to;
+        c.Budget.SetValue(-1, 0);
+        w->AppendCategory(c);
+    }
+
+    QStringList ledger() const
+    {
+        QStringList out;
+        for (int i = 1; i <= w->EntryCount; ++i) {
+            const Transaction &t = w->Ledger[i];
+            out << QStringLiteral("%1/%2/%3 %4 %5 %6")
+                       .arg(t.Day)
+                       .arg(t.Month)
+                       .arg(t.Year)
+                       .arg(t.Description, t.Amount.SaveValue(), t.Expense ? "E" : t.Transfer ? "T" : "I");
+        }
+        return out;
+    }
+
+    // A review window's script.
+    void onReview(std::function<void(ImportQIFTransaction *)> fn)
+    {
+        script.dialogScripts.push_back([fn](QDialog *d) {
+            auto *r = qobject_cast<ImportQIFTransaction *>(d);
+            EXPECT_NE(r, nullptr) << d->objectName().toStdString();
+            if (r)
+                fn(r);
+            return 1;
+        });
+    }
+
+    QString importFile(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("statement.qif"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    std::unique_ptr<NumberFormatScope> format;
+    ScriptedInteraction script;
+    QTemporaryDir dir;
+    std::unique_ptr<Coinhrbr> w;
+};
+
+} // namespace
+
+TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
+{
+    Automatic rent;
+    rent.Name = QStringLiteral("Rent");
+    rent.Day = 1;
+    rent.Frequency = QStringLiteral("M");
+    rent.StartMonth = 1;
+    rent.Amount = Money::fromText(QStringLiteral("500.00"));
+    rent.Kind = 0;
+    w->AppendAutomatic(rent);
+    script.files.push_back(fixture());
+
+    // 1: a withdrawal, shown as an expense, saved whole; the ledger's first
+    // entry opens July, whose rent is booked.
+    onReview([&](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->TypeField->text(), QStringLiteral("Bank"));
+        EXPECT_EQ(r->DateField->text(), QStringLiteral("15/07/2006"));
+        EXPECT_EQ(r->DayField->text(), QStringLiteral("15"));
+        EXPECT_EQ(r->MonthField->text(), QStringLiteral("07"));
+        EXPECT_EQ(r->YearText->text(), QStringLiteral("2006-7"));
+        EXPECT_EQ(r->KindField->text(), QStringLiteral("Groceries"));
+        EXPECT_EQ(r->MemoField->text(), QStringLiteral("Weekly shop"));
+        EXPECT_EQ(r->DescField->text(), QStringLiteral("Supermarket"));
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("25.00"));
+        EXPECT_EQ(r->NTCatMenu->rowCount(), 3);
+        EXPECT_EQ(r->NTCatMenu->listIndex(), -1);
+        EXPECT_EQ(r->height(), 367);
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - Importing QIF Transaction"));
+        r->NTCatMenu->setListIndex(0);
+        EXPECT_TRUE(r->ExpenseB->isChecked());
+        r->SaveButton->click();
+    });
+    script.dialogScripts.push_back([](QDialog *d) {
+        auto *a = qobject_cast<AutomaticW *>(d);
+        EXPECT_NE(a, nullptr);
+        if (a)
+            a->SubmitPB->click();
+        return 1;
+    });
+    // 2: split over two categories: 600 then the remaining 500.
+    onReview([&](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1100.00"));   // "-1,100.00" read whole
+        EXPECT_EQ(r->DescrField->text(), QStringLiteral("Market <b>stall</b>"));
+        EXPECT_EQ(r->DescrField->textFormat(), Qt::PlainText);
+        EXPECT_EQ(r->DataField->text(), QStringLiteral("N1001"));
+        r->NTCatMenu->setListIndex(0);
+        r->SplitBox->click();
+        EXPECT_EQ(r->height(), 502);
+        EXPECT_EQ(r->SaveButton->text(), QStringLiteral("Submit"));
+        EXPECT_EQ(r->NTCatMenu1->listIndex(), 0);
+        EXPECT_EQ(r->DescField1->text(), QStringLiteral("Market <b>stall</b>"));
+        EXPECT_TRUE(r->DescField->text().isEmpty());
+        r->DescField1->setText(QStringLiteral("Vegetables"));
+        r->AmntField1->setText(QStringLiteral("600"));
+        r->SaveButton->click();
+        EXPECT_FALSE(r->Done);
+        EXPECT_EQ(r->SplitT->text(), QStringLiteral("Split 2:"));
+        EXPECT_EQ(r->AmntText->text(), QStringLiteral("Balance:"));
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("500.00"));
+        EXPECT_EQ(r->AmntField1->text(), QStringLiteral("500.00"));
+        r->NTCatMenu1->setListIndex(0);
+        r->DescField1->setText(QStringLiteral("Fruit"));
+        r->OKTickBox1->setChecked(true);
+        r->SaveButton->click();   // August: the due window opens once, on the first part
+        EXPECT_TRUE(r->Done);
+        EXPECT_FALSE(r->SplitBox->isChecked());
+    });
+    script.dialogScripts.push_back([](QDialog *d) {
+        auto *a = qobject_cast<AutomaticW *>(d);
+        if (a)
+            a->ClosePB->click();
+        return 0;
+    });
+    // 3: skipped; 4: the rest cancelled; 5 is never offered.
+    onReview([](ImportQIFTransaction *r) { r->SkipPB->click(); });
+    onReview([](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->DescField->text(), QStringLiteral("Cancel here"));
+        r->CancelPB->click();
+    });
+
+    EXPECT_FALSE(_FileImportQIF_Action(*w));
+    settle();
+    EXPECT_EQ(script.dialogs, (QStringList{"New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
+                                           "Automatic Transactions", "New QIF Transaction", "New QIF Transaction"}));
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
+    EXPECT_EQ(ledger(), (QStringList{"1/7/2006 Rent 500.00 E", "15/7/2006 Supermarket 25.00 E",
+                                     "3/8/2006 Vegetables 600.00 E", "3/8/2006 Fruit 500.00 E"}));
+    EXPECT_TRUE(w->Ledger[4].OKTick);
+    EXPECT_EQ(w->LastDay, QStringLiteral("03"));
+    EXPECT_EQ(w->LastMonth, QStringLiteral("08"));
+    EXPECT_EQ(w->Months, 2);
+    EXPECT_EQ(w->QIFType, QStringLiteral("Bank"));
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
+    const QStringList log = DebugLog::instance().lines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Menu item:FileImportQIFTrans called.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Menu item:FileImportQIFTrans closed.")));
+    EXPECT_EQ(w->TransListBox->rowCount(), w->EntryCount);
+}
+
+TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
+{
+    const struct {
+        QByteArray bytes;
+        const char *messages;
+    } cases[] = {{"", "File Format Error"},
+                 {"!Type:Bank\r\nD01/08/2006\r\n^\r\n", "File Format Error"},
+                 {"!Type:Bank\n^\nD01/08/2005\nT1.00\n^\nD1/8'2006\n^\nD1/9/2006\nT2.00\n",
+                  "Date outside valid range, skipping record|Date outside valid range, skipping record"}};
+    for (const auto &c : cases) {
+        script.messages.clear();
+        script.files.push_back(importFile(c.bytes));
+        _FileImportQIF_Action(*w);
+        EXPECT_EQ(script.messages.join(u'|'), QString::fromLatin1(c.messages));
+        EXPECT_TRUE(script.dialogs.isEmpty());
+    }
+    script.messages.clear();
+    script.files.push_back(dir.filePath(QStringLiteral("missing.qif")));
+    _FileImportQIF_Action(*w);
+    EXPECT_EQ(script.messages, QStringList{"File Error"});
+    script.files.push_back(QString());   // the chooser cancelled
+    _FileImportQIF_Action(*w);
+    EXPECT_EQ(script.messages.size(), 1);
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_FALSE(w->DirtyData);
+}
+
+TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
+{
+    w->MultiYear = true;
+    w->FinalYear = 2008;
+    script.files.push_back(importFile("!Type:Bank\n^\nD29/02/2008\nT1,200.00\nPPay day\n^\n"));
+    onReview([&](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1200.00"));
+        r->NTCatMenu->setListIndex(1);   // income: the amount as written
+        EXPECT_TRUE(r->IncomeB->isChecked());
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1200.00"));
+        r->NTCatMenu->setListIndex(2);
+        EXPECT_TRUE(r->TransferB->isChecked());
+        r->NTCatMenu->setListIndex(0);   // an expense keeps what is there
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1200.00"));
+        r->NTCatMenu->setListIndex(1);
+        r->AmntField->setText(QStringLiteral("0"));
+        r->SaveButton->click();
+        r->SaveButton->click();
+        r->AmntField->setText(QStringLiteral("1200"));
+        r->DayField->setText(QStringLiteral("30"));
+        r->SaveButton->click();
+        // February 2008 of the year 2007-8 has 29 days.
+        r->DayField->setText(QStringLiteral("29"));
+        r->SaveButton->click();
+        EXPECT_TRUE(r->Done);
+    });
+    w->Year = 2007;
+    _FileImportQIF_Action(*w);
+    EXPECT_EQ(script.messages, (QStringList{"Amount must be non-zero", "Please specify an amount",
+                                            "Invalid day for Leap February",
+                                            "Adding these transactions may upset year balances."}));
+    EXPECT_EQ(ledger(), QStringList{"29/2/2008 Pay day 1200.00 I"});
+}
+
+TEST(QifReviewRules, AmountsInTheUsersConvention)
+{
+    const struct {
+        const char *statement;
+        const char *expenseUs, *writtenUs, *expenseDe, *writtenDe;
+    } cases[] = {{"-25.00", "25.00", "-25.00", "25,00", "-25,00"},
+                 {"1,200.00", "-1200.00", "1200.00", "-1200,00", "1200,00"},
+                 {"25.5", "-25.50", "25.50", "-25,50", "25,50"},
+                 {"", "-", "", "-", ""},
+                 {"25,50", "-25,50", "25,50", "-25,50", "25,50"},
+                 {"-abc", "abc", "-abc", "abc", "-abc"}};
+    for (const auto &c : cases) {
+        {
+            NumberFormatScope us(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+            EXPECT_EQ(AmountText(QString::fromLatin1(c.statement), false), QString::fromLatin1(c.expenseUs));
+            EXPECT_EQ(AmountText(QString::fromLatin1(c.statement), true), QString::fromLatin1(c.writtenUs));
+        }
+        NumberFormatScope de(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)));
+        EXPECT_EQ(AmountText(QString::fromLatin1(c.statement), false), QString::fromLatin1(c.expenseDe));
+        const QString written = AmountText(QString::fromLatin1(c.statement), true);
+        EXPECT_EQ(written, QString::fromLatin1(c.writtenDe));
+        // What is shown reads back to the statement's amount.
+        if (const auto m = qif::StatementAmount(QString::fromLatin1(c.statement))) {
+            EXPECT_EQ(Money::fromUserText(written).SaveValue(), m->SaveValue()) << c.statement;
+        }
+    }
+}
