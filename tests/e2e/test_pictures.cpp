@@ -13,6 +13,7 @@
 #include "app/core/App.h"
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
+#include "qif/window/ImportQIFTransaction.h"
 #include "core/CCNumberFormat.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
@@ -395,6 +396,29 @@ TEST_F(Pictures, TheAutomaticTransactionsWindows)
     list->ClosePB->click();
     settle();
     EXPECT_EQ(pictures, 4);
+}
+
+TEST_F(Pictures, TheQifReviewWindow)
+{
+    ASSERT_TRUE(w);
+    w->QIFType = QStringLiteral("Bank");
+    w->QRec.Date = QStringLiteral("15/%1/%2").arg(w->StartMonth).arg(w->Year);
+    w->QRec.Day = QStringLiteral("15");
+    w->QRec.Month = QString::number(w->StartMonth);
+    w->QRec.Year = QString::number(w->Year);
+    w->QRec.Amount = QStringLiteral("-1,234.56");
+    w->QRec.Description = QStringLiteral("Supermarket <b>Fresh</b> & Co");
+    w->QRec.Memo = QStringLiteral("Weekly shop");
+    w->QRec.Type = QStringLiteral("Groceries");
+    w->QRec.Data = QStringLiteral("N1001");
+    ImportQIFTransaction r(w);
+    r.Initialise();
+    picture(&r, QStringLiteral("qif-review"));
+    r.NTCatMenu->setListIndex(0);
+    r.SplitBox->click();
+    r.AmntField1->setText(QStringLiteral("1000.00"));
+    picture(&r, QStringLiteral("qif-review-split"));
+    EXPECT_EQ(pictures, 2);
 }
 
 TEST_F(Pictures, TheWindowsOfOpeningAFile)
