@@ -398,3 +398,30 @@ TEST(DisclosureTriangle, ClickRaisesActionAndFacingIsKept)
     t.setFacing(0);
     EXPECT_EQ(t.facing(), 0);
 }
+
+// A last column that reaches under the scroll bar (the register in narrow
+// mode) still shows its amount whole: the text ends inside the visible part.
+TEST(ListBox, DecimalTextOfALastColumnUnderTheEdgeShowsWhole)
+{
+    ListBox lb;
+    lb.setColumnCount(2);
+    lb.setColumnWidths(QStringLiteral("100,140"));
+    lb.setColumnAlignment(1, ListBox::Align::Decimal);
+    lb.setColumnAlignmentOffset(1, -4);
+    lb.resize(200, 80);
+    lb.addRow(QStringList{QStringLiteral("x"), QStringLiteral("$2,639.80")});
+    lb.show();
+    lb.flushPendingRows();
+    QApplication::processEvents();
+    const int visible = lb.viewport()->width();
+    ASSERT_LT(visible, 240);   // the column reaches beyond the visible part
+    const QImage shot = lb.viewport()->grab().toImage();
+    const QRect row = lb.visualRect(lb.model()->index(0, 1));
+    int inkRight = -1;
+    for (int x = 100; x < shot.width(); ++x)
+        for (int y = qMax(0, row.top()); y <= qMin(shot.height() - 1, row.bottom()); ++y)
+            if (qGray(shot.pixel(x, y)) < 128)
+                inkRight = x;
+    ASSERT_GE(inkRight, 0);   // the amount was drawn
+    EXPECT_LT(inkRight, visible - 2);
+}
