@@ -3,7 +3,11 @@
 // body (after MAJOR). Called by the dispatch in LegacyYear.cpp; tests and
 // fuzzers go through the dispatch.
 
+#include <QString>
+#include <optional>
+
 class BinaryReader;
+struct Transaction;
 class CoinhrbrData;
 class LegacyHost;
 
@@ -27,8 +31,27 @@ struct TaggedFormat {
     bool emptyKeyEnds;            // an empty key ends the data, even before the stream's end
 };
 
-extern const TaggedFormat Tagged44;
+extern const TaggedFormat Tagged41, Tagged42, Tagged43, Tagged44;
 
 bool ReadTagged(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const TaggedFormat &format);
+
+// The positional formats 1, 2, 3 and 4 (4.0).
+bool ReadPositional(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, int version);
+
+// The Invalid window for one record (Errorname := kindWord, InvalidName :=
+// name), offering the categories held, at most `declared` of them. The
+// chosen category's own CatNo; nullopt when there is none to choose from:
+// the window is not shown and the record keeps its reference.
+std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
+                                  const QString &name, int declared);
+
+// An entry whose Kind names no category: "Invalid kind ..." when `message`,
+// then the Invalid window; Kind becomes the chosen category's CatNo - 1.
+void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message);
+
+// An entry's month must be 1..12, the year's start month too and its year
+// above 0: false after the message, and the read is refused.
+bool CheckEntryMonth(const Transaction &t, CoinhrbrData &doc, LegacyHost &host);
+bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host);
 
 }  // namespace Legacy

@@ -59,8 +59,16 @@ bool ReadYear(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host)
         return false;
     }
     bool read = false;
-    if (format == QLatin1String("4.4"))
+    if (format == QLatin1String("4.1"))
+        read = ReadTagged(in, doc, host, Tagged41);
+    else if (format == QLatin1String("4.2"))
+        read = ReadTagged(in, doc, host, Tagged42);
+    else if (format == QLatin1String("4.3"))
+        read = ReadTagged(in, doc, host, Tagged43);
+    else if (format == QLatin1String("4.4"))
         read = ReadTagged(in, doc, host, Tagged44);
+    else
+        read = ReadPositional(in, doc, host, format.toInt());   // "1", "2", "3", "4" (4.0)
     if (!read)
         say(QStringLiteral("File Read Error, File Type ") + format);
     return read;

@@ -22,6 +22,18 @@
 
 namespace Legacy {
 
+const TaggedFormat Tagged41 = {
+    "41", /*bank*/ false, /*catN*/ false, /*fina*/ false, /*omit*/ false, /*minusOne*/ true,
+    /*renumber*/ false, /*messages*/ false, /*valueItem*/ true, /*sectionWaits*/ true,
+    /*kindMessage*/ false, /*changedAtEnd*/ true, /*countLines*/ false, /*emptyKeyEnds*/ false};
+const TaggedFormat Tagged42 = {
+    "42", /*bank*/ true, /*catN*/ true, /*fina*/ false, /*omit*/ false, /*minusOne*/ false,
+    /*renumber*/ true, /*messages*/ false, /*valueItem*/ false, /*sectionWaits*/ true,
+    /*kindMessage*/ false, /*changedAtEnd*/ true, /*countLines*/ false, /*emptyKeyEnds*/ false};
+const TaggedFormat Tagged43 = {
+    "43", /*bank*/ true, /*catN*/ true, /*fina*/ false, /*omit*/ false, /*minusOne*/ false,
+    /*renumber*/ false, /*messages*/ false, /*valueItem*/ false, /*sectionWaits*/ false,
+    /*kindMessage*/ true, /*changedAtEnd*/ false, /*countLines*/ false, /*emptyKeyEnds*/ false};
 const TaggedFormat Tagged44 = {
     "44", /*bank*/ true, /*catN*/ true, /*fina*/ true, /*omit*/ true, /*minusOne*/ false,
     /*renumber*/ false, /*messages*/ true, /*valueItem*/ false, /*sectionWaits*/ true,
@@ -103,7 +115,12 @@ private:
                 + (transaction ? QString() : QStringLiteral(".")));
         }
         warnVersion(true);
+        // The value of an unknown variable, when it has one: a tag that
+        // follows at once ("<Multi>" carries no value) is left for the loop.
         if (f.unknownValueItem) {
+            const std::optional<QByteArray> peeked = in.peekBytes();
+            if (peeked && peeked->startsWith('<'))
+                return;
             if (global)
                 integer();
             else
@@ -111,29 +128,9 @@ private:
         }
     }
 
-    // Categories the repair window may offer: those held, at most as many as declared.
-    int offeredCategories() const
-    {
-        return std::min(declared[Categories], int(doc.Categories.size()) - 1);
-    }
-
-    // The Invalid window for one record; the CatNo of the category chosen,
-    // or nullopt when there is none to choose from (the record keeps its
-    // reference and the window is not shown).
     std::optional<int> repair(const QString &kindWord, const QString &name)
     {
-        const int offered = offeredCategories();
-        if (offered < 1) {
-            AppDebug(QStringLiteral("Invalid: no category to choose from for ") + kindWord + QStringLiteral(" ")
-                     + name);
-            return std::nullopt;
-        }
-        doc.Errorname = kindWord;
-        doc.InvalidName = name;
-        host.ChooseCategory(doc, offered);
-        const int chosen = (doc.ValidIndex >= 1 && doc.ValidIndex <= offered) ? doc.ValidIndex : 1;
-        // The chosen category's own number, whatever numbers the file gave.
-        return doc.Categories[chosen].CatNo;
+        return RepairCategory(doc, host, kindWord, name, declared[Categories]);
     }
 
     bool kindOutOfRange(int kind) const { return kind < 0 || kind > declared[Categories] - 1; }
@@ -160,7 +157,6 @@ private:
     Ending transaction();
     // Passes over an unknown section; false at the end of the data.
     bool skipSection(QByteArrayView key);
-    bool checkYearSettings();
     bool countCheck();
 };
 
@@ -370,22 +366,10 @@ Ending TaggedReader::transaction()
         else if (f.omitVariable && KeyIs(k, "Omit"))
             t.Omit = flag();
         else if (KeyIs(k, "/Tra")) {
-            // A month outside the calendar would put the entry in no month of
-            // the year: the file is refused rather than guessed at.
-            if (t.Month < 1 || t.Month > 12) {
-                say(QStringLiteral("Invalid month ") + QString::number(t.Month) + QStringLiteral(" in transaction: ")
-                    + t.Description);
+            if (!CheckEntryMonth(t, doc, host))
                 return Ending::Refused;
-            }
-            if (kindOutOfRange(t.Kind)) {
-                if (f.kindMessage)
-                    say(QStringLiteral("Invalid kind ") + QString::number(t.Kind) + QStringLiteral("in transaction: ")
-                        + t.Description);
-                const QString name =
-                    t.Description + QStringLiteral(" on ") + doc.SetDate(t.Day, t.Month, t.Year);
-                if (const std::optional<int> catNo = repair(QStringLiteral("Transaction"), name))
-                    t.Kind = *catNo - 1;
-            }
+            if (kindOutOfRange(t.Kind))
+                RepairEntryKind(t, doc, host, declared[Categories], f.kindMessage);
             lastMonth = t.Month;
             doc.AppendLedgerEntry(t);
             return Ending::Closed;
@@ -406,19 +390,6 @@ bool TaggedReader::skipSection(QByteArrayView key)
             return true;
     }
     return false;
-}
-
-bool TaggedReader::checkYearSettings()
-{
-    if (doc.StartMonth < 1 || doc.StartMonth > 12) {
-        say(QStringLiteral("Invalid start month: ") + QString::number(doc.StartMonth));
-        return false;
-    }
-    if (doc.Year < 1) {
-        say(QStringLiteral("Invalid year: ") + QString::number(doc.Year));
-        return false;
-    }
-    return true;
 }
 
 bool TaggedReader::countCheck()
@@ -490,7 +461,7 @@ bool TaggedReader::read()
     AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" finished."));
     if (ending == Ending::Refused)
         return false;
-    if (!checkYearSettings())
+    if (!CheckYearSettings(doc, host))
         return false;
     if (lastMonth != 0)
         doc.Months = CoinhrbrData::FiscalMonthOf(lastMonth, doc.StartMonth);
@@ -501,6 +472,58 @@ bool TaggedReader::read()
 }
 
 }  // namespace
+
+std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
+                                  const QString &name, int declared)
+{
+    const int offered = std::min(declared, int(doc.Categories.size()) - 1);
+    if (offered < 1) {
+        AppDebug(QStringLiteral("Invalid: no category to choose from for ") + kindWord + QStringLiteral(" ") + name);
+        return std::nullopt;
+    }
+    doc.Errorname = kindWord;
+    doc.InvalidName = name;
+    host.ChooseCategory(doc, offered);
+    const int chosen = (doc.ValidIndex >= 1 && doc.ValidIndex <= offered) ? doc.ValidIndex : 1;
+    // The chosen category's own number, whatever numbers the file gave.
+    return doc.Categories[chosen].CatNo;
+}
+
+void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message)
+{
+    if (message)
+        Interaction::current().message(QStringLiteral("Invalid kind ") + QString::number(t.Kind)
+                                           + QStringLiteral("in transaction: ") + t.Description,
+                                       host.messageParent());
+    const QString name = t.Description + QStringLiteral(" on ") + doc.SetDate(t.Day, t.Month, t.Year);
+    if (const std::optional<int> catNo = RepairCategory(doc, host, QStringLiteral("Transaction"), name, declared))
+        t.Kind = *catNo - 1;
+}
+
+bool CheckEntryMonth(const Transaction &t, CoinhrbrData &, LegacyHost &host)
+{
+    // A month outside the calendar would put the entry in no month of the
+    // year: the file is refused rather than guessed at.
+    if (t.Month >= 1 && t.Month <= 12)
+        return true;
+    Interaction::current().message(QStringLiteral("Invalid month ") + QString::number(t.Month)
+                                       + QStringLiteral(" in transaction: ") + t.Description,
+                                   host.messageParent());
+    return false;
+}
+
+bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host)
+{
+    QString problem;
+    if (doc.StartMonth < 1 || doc.StartMonth > 12)
+        problem = QStringLiteral("Invalid start month: ") + QString::number(doc.StartMonth);
+    else if (doc.Year < 1)
+        problem = QStringLiteral("Invalid year: ") + QString::number(doc.Year);
+    if (problem.isEmpty())
+        return true;
+    Interaction::current().message(problem, host.messageParent());
+    return false;
+}
 
 bool ReadTagged(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const TaggedFormat &format)
 {

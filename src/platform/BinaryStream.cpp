@@ -10,7 +10,7 @@ BinaryReader::BinaryReader(QIODevice *device, ByteOrder order)
 }
 
 BinaryReader::BinaryReader(const QByteArray &data, ByteOrder order)
-    : m_order(order), m_data(data)
+    : m_data(data), m_order(order)
 {
 }
 
@@ -19,6 +19,24 @@ BinaryReader::~BinaryReader() = default;
 bool BinaryReader::atEnd() const
 {
     return m_device ? m_device->atEnd() : m_pos >= m_data.size();
+}
+
+qint64 BinaryReader::bytesLeft() const
+{
+    if (!m_device)
+        return m_data.size() - m_pos;
+    return m_device->isSequential() ? m_device->bytesAvailable() : m_device->size() - m_device->pos();
+}
+
+std::optional<QByteArray> BinaryReader::peekBytes() const
+{
+    const QByteArray head = m_device ? m_device->peek(256) : m_data.mid(m_pos, 256);
+    if (head.isEmpty())
+        return std::nullopt;
+    const qsizetype n = static_cast<unsigned char>(head.at(0));
+    if (head.size() < n + 1)
+        return std::nullopt;
+    return head.mid(1, n);
 }
 
 std::optional<QByteArray> BinaryReader::take(qint64 n)

@@ -47,6 +47,11 @@ public:
 
     // No data left to read.
     bool atEnd() const;
+    // The bytes not read yet (what the device reports for a sequential one).
+    qint64 bytesLeft() const;
+    // The next length-prefixed string's bytes without consuming them; nullopt
+    // when the data ends before it does.
+    std::optional<QByteArray> peekBytes() const;
 
     // Ok until a read comes up short (or the device fails); stays so until
     // resetStatus().

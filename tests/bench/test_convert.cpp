@@ -90,3 +90,39 @@ TEST(BenchConvert, ConsoleRepairTakesTheFirstCategoryOnAnEmptyLine)
         EXPECT_TRUE(text.contains(QStringLiteral("  2 Salary\n"))) << text.toStdString();
     }
 }
+
+TEST(BenchConvert, TakesAYearOfEveryFormat)
+{
+    ConsoleInteraction console;
+    console.echo = false;
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    LegacyTest::TaggedLayout l41, l42, l43;
+    l41.minor = QStringLiteral("1");
+    l41.bank = l41.catN = l41.fina = l41.omit = false;
+    l41.cateMinusOne = true;
+    l42.minor = QStringLiteral("2");
+    l43.minor = QStringLiteral("3");
+    l42.fina = l42.omit = l43.fina = l43.omit = false;
+    const LegacyTest::Year p = LegacyTest::PositionalYear(), t = LegacyTest::SmallYear();
+    const Case cases[] = {{"1", LegacyTest::PositionalFile(p, 1)}, {"2", LegacyTest::PositionalFile(p, 2)},
+                          {"3", LegacyTest::PositionalFile(p, 3)}, {"4.0", LegacyTest::PositionalFile(p, 4)},
+                          {"4.1", LegacyTest::TaggedFile(t, l41)}, {"4.2", LegacyTest::TaggedFile(t, l42)},
+                          {"4.3", LegacyTest::TaggedFile(t, l43)}, {"4.4", LegacyTest::TaggedFile(t)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QLatin1String(c.name));
+        const QString out = in + QStringLiteral(".xml");
+        ASSERT_TRUE(LegacyTest::Writer{c.bytes}.save(in));
+        QString text, errors;
+        QTextStream so(&text), se(&errors);
+        ASSERT_EQ(RunBenchTool({QStringLiteral("convert"), in, out}, so, se), 0) << errors.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(1 years, 4 entries)"))) << text.toStdString();
+        EXPECT_TRUE(console.messages.isEmpty()) << console.messages.join(QLatin1Char('/')).toStdString();
+        xmlDataDocument xml;
+        EXPECT_TRUE(xml.openXMLFile(QFileInfo(out)));
+    }
+}

@@ -232,4 +232,86 @@ inline Year SmallYear(int year = 2006, int startMonth = 1)
     return y;
 }
 
+
+// A whole positional year file of format 1, 2, 3 or 4 (4.0). Format 1 writes
+// the income categories, then the expense ones: the year's categories must
+// already stand in that order for their numbers to stay.
+inline QByteArray PositionalFile(const Year &y, int version)
+{
+    Writer w;
+    w.header(QStringLiteral("0"), QString::number(version));
+    w.int32(y.year);
+    if (version >= 4)
+        w.int32(y.startMonth);
+    w.int32(qint32(y.accounts.size()));
+    for (const Bank &b : y.accounts)
+        w.str(b.Description).str(b.Number).money(b.Initial);
+    if (version >= 2)
+        w.int32(qint32(y.accounts.size()) + 1);
+    auto category = [&](const Category &c) {
+        w.str(c.Description).int32(c.AccountNo).money(c.Budget);
+        if (version >= 2)
+            w.flag(c.Expense);
+        if (version >= 4)
+            w.int32(c.ToAccount).flag(c.Transfer);
+    };
+    if (version == 1) {
+        for (const bool expense : {false, true}) {
+            QList<Category> list;
+            for (const Category &c : y.categories)
+                if (c.Expense == expense)
+                    list << c;
+            w.int32(qint32(list.size()));
+            for (const Category &c : list)
+                category(c);
+        }
+    } else {
+        w.int32(qint32(y.categories.size()));
+        for (const Category &c : y.categories)
+            category(c);
+        w.int32(qint32(y.categories.size()) + 1);
+        w.int32(qint32(y.fastCodes.size()));
+        for (const FastCode &f : y.fastCodes)
+            w.str(f.Name).str(f.Amount).int32(f.Category - 1);
+    }
+    w.int32(qint32(y.ledger.size()));
+    for (const Transaction &t : y.ledger) {
+        w.str(t.Description).int32(t.AccountNo);
+        if (version >= 4)
+            w.int32(t.ToAccount);
+        w.money(t.Amount).int32(t.Day).int32(t.Month).int32(t.Year);
+        if (version == 1)
+            w.int32(t.Expense ? 1 : 0);
+        else
+            w.flag(t.Expense);
+        w.int32(t.Kind);
+        if (version >= 4)
+            w.flag(t.Transfer).flag(t.OKTick);
+        if (version <= 2)
+            w.str(QStringLiteral("trailing"));
+    }
+    w.str(Legacy::EndMarker());
+    return w.bytes;
+}
+
+// SmallYear in the order the positional formats keep: income categories
+// first (Salary 1, To savings 2, Food 3), entries not in date order (the
+// February entry first), no automatics.
+inline Year PositionalYear()
+{
+    Year y = SmallYear();
+    Category food = y.categories[0], salary = y.categories[1], savings = y.categories[2];
+    salary.CatNo = 1;
+    savings.CatNo = 2;
+    food.CatNo = 3;
+    y.categories = {salary, savings, food};
+    y.automatics.clear();
+    y.fastCodes[0].Category = 3;
+    const QList<int> kinds = {0, 2, 1, 2};   // Pay, Market, Transfer, Cafe
+    for (qsizetype i = 0; i < y.ledger.size(); ++i)
+        y.ledger[i].Kind = kinds[i];
+    y.ledger.prepend(y.ledger.takeLast());
+    return y;
+}
+
 }  // namespace LegacyTest

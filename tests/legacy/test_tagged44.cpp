@@ -163,8 +163,9 @@ TEST_F(Tagged44, VersionTableChoosesTheReaderOrRefuses)
         EXPECT_EQ(host.dataLevel, QLatin1String(c.level));
         EXPECT_EQ(ui.messages, c.message ? QStringList{QLatin1String(c.message)} : QStringList());
         EXPECT_EQ(d.AccountCount, c.read ? 2 : 0);
-        if (!c.read)
+        if (!c.read) {
             EXPECT_EQ(d.StartMonth, 1);
+        }
     }
 }
 
@@ -266,11 +267,12 @@ TEST_F(Tagged44, EveryTruncationEndsTheReadWithItsMessage)
         // Only a file that ends right after its last section is whole.
         EXPECT_EQ(ok, n == lastSection);
         EXPECT_TRUE(d.CountsConsistent());
-        if (!ok && n > 0)
+        if (!ok && n > 0) {
             EXPECT_TRUE(ui.messages.endsWith(QStringLiteral("File Read Error, File Type 4.4"))
                         || ui.messages.endsWith(QStringLiteral("Unknown data version"))
                         || ui.messages.endsWith(QStringLiteral("Unrecognisable version")))
                 << ui.messages.join(QLatin1Char('/')).toStdString();
+        }
     }
 }
 
