@@ -75,6 +75,8 @@ void CoinhrbrData::WindowModified(const QString &kind, bool flag)
     } else {
         DirtyData = flag;
     }
+    if (flag && kind != QLatin1String("XML"))
+        ++LedgerVersion;
 }
 
 void CoinhrbrData::ClearAllEntries()
@@ -115,6 +117,7 @@ void CoinhrbrData::DisplayAllTransactions(bool skip, const QString &caller)
 void CoinhrbrData::ClearAllRecords()
 {
     AppDebug(QStringLiteral("Method:ClearAllEntries called."));
+    ++LedgerVersion;
     TransScrollPosition = 0;
     TransMenuIndex = 0;
     EmptyArray(Accounts, AccountCount, "Method:ClearAll AccountCount error.");

@@ -123,6 +123,11 @@ public:
     bool JumpFromPanel = false;
     int OldTabPanel = 0;
     int SelectDisplay = 0;
+    // Raised by every change of the records (WindowModified with "Data" or
+    // "All" and true) and by emptying them: lists that keep ledger positions
+    // note the value they were built at and are stale once it moves on.
+    quint64 LedgerVersion = 0;
+    quint64 SelectVersion = 0;       // LedgerVersion when CatTListBox was built
 
     // ---- Summary state -------------------------------------------------------
     int Month = 0;
@@ -172,6 +177,7 @@ public:
     // Hooks (see the top of this file)
     // ======================================================================
     // "All" sets both flags, "XML" sets DirtyXml, any other kind sets DirtyData.
+    // Setting a flag other than "XML" raises LedgerVersion.
     virtual void WindowModified(const QString &kind, bool flag);
     virtual void ClearAllEntries();
     virtual void LoadAccounts();
@@ -182,7 +188,8 @@ public:
     // The data half of ClearAllEntries: logs, sets TransScrollPosition and
     // TransMenuIndex to 0, empties Accounts, Categories, Automatics, FastCodes
     // and Ledger down to element 0 (records beyond a count are reported in the
-    // debug log and removed too) and sets every count to 0. Leaves Months, the
+    // debug log and removed too), sets every count to 0 and raises
+    // LedgerVersion. Leaves Months, the
     // year settings, the file state, the flags, Balance and Initial alone.
     void ClearAllRecords();
 

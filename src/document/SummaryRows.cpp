@@ -3,6 +3,8 @@
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
 
+#include "core/Records.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -24,6 +26,11 @@ bool isMonth(int month)
 }
 
 } // namespace
+
+void AddToCategoryTotal(Money &total, const Transaction &t)
+{
+    total.Add(t.Amount);
+}
 
 // ---- Month summary -----------------------------------------------------------
 
@@ -81,13 +88,13 @@ MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
             continue;
         Figures &f = it.value();
         if (t.Month == s.Month)
-            f.month.Add(t.Amount);
+            AddToCategoryTotal(f.month, t);
         if (isMonth(t.Month) && CoinhrbrData::FiscalMonthOf(t.Month, doc.StartMonth) <= k) {
-            f.yearToDate.Add(t.Amount);
+            AddToCategoryTotal(f.yearToDate, t);
             if (t.Omit)
                 f.omitted = true;
             else
-                f.averageSum.Add(t.Amount);
+                AddToCategoryTotal(f.averageSum, t);
         }
     }
 
@@ -176,7 +183,7 @@ CategorySummary BuildCategorySummary(const CoinhrbrData &doc, int categoryIndex)
     for (int j = 1; j <= entries; ++j) {
         const Transaction &t = doc.Ledger[j];
         if (t.Kind == kind && isMonth(t.Month))
-            monthTotals[t.Month].Add(t.Amount);
+            AddToCategoryTotal(monthTotals[t.Month], t);
     }
 
     const QString blank = QStringLiteral(" ");

@@ -15,6 +15,13 @@
 #include <array>
 
 class CoinhrbrData;
+struct Transaction;
+
+// What an entry adds to its category's total: its amount as stored, whatever
+// the kind of the category, so a row never shows a sign that depends on the
+// kind. The two summaries and the category-in-month list's running total all
+// count by it.
+void AddToCategoryTotal(Money &total, const Transaction &t);
 
 namespace SummaryText {
 // What a total field of either summary shows while no summary is built.

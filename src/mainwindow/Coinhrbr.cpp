@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -670,9 +671,20 @@ void Coinhrbr::WindowModified(const QString &kind, bool flag)
     // The window list is asked for this window as the other window events do
     // (its lookup writes the log line); the mark goes on this window itself.
     TheApp().GetWindowNo(Handle());
+    const quint64 version = LedgerVersion;
     CoinhrbrData::WindowModified(kind, flag);
     setWindowModified(DirtyData || DirtyXml);
     RefreshMenus();
+    // Callers mark the change before or after making it; the lists follow
+    // once the handler that changed the records has finished.
+    if (LedgerVersion != version && !m_ledgerChangeQueued) {
+        m_ledgerChangeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_ledgerChangeQueued = false;
+            if (handlers.LedgerChanged)
+                handlers.LedgerChanged();
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------

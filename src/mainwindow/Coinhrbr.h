@@ -315,6 +315,10 @@ public:
         std::function<void()> CategoryMenu_Change, CategoryLB_DoubleClick;
         std::function<void(QPainter &)> CatCanvas_Paint;
         std::function<void()> CatScrollBar_ValueChanged;
+        // Runs after every redisplay and, once per turn of the event loop,
+        // after the records changed (WindowModified): lists that keep ledger
+        // positions rebuild or empty themselves.
+        std::function<void()> LedgerChanged;
         // Window events. Event_CancelClose returns true to keep the window open.
         std::function<bool()> Event_CancelClose;
         std::function<void()> Event_Close;
@@ -357,4 +361,5 @@ private:
     bool m_fillAgain = false;       // another fill was asked for meanwhile
     bool m_inEnabling = false;
     bool m_limitsSet = false;       // the resize limits are in force
+    bool m_ledgerChangeQueued = false;
 };

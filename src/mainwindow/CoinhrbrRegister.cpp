@@ -39,6 +39,8 @@ void Coinhrbr::ClearAllEntries()
     MonthLB->deleteAllRows();
     InitialField->deleteAllRows();
     FinalField->deleteAllRows();
+    SelectDisplay = 0;
+    EditCM->setEnabled(false);
     for (QPushButton *b : {NewCatButton, PrintSumA, PrintSumB, NewTrans, PrintTrans, PrintCM,
                            PrintMV, PrintCV})
         b->setEnabled(false);
@@ -155,6 +157,8 @@ void Coinhrbr::DisplayAllTransactions(bool skip, const QString &caller)
     if (ClearCMMenus)
         resetCategoryViews(false);
     FinishDisplayFlags();
+    if (handlers.LedgerChanged)
+        handlers.LedgerChanged();
     AppDebug(QStringLiteral("Method:DisplayAllTransactions from ") + caller
              + QStringLiteral(" now finished."));
     RefreshMenus();

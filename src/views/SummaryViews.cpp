@@ -1,5 +1,7 @@
 #include "views/SummaryViews.h"
 
+#include "views/CategoryMonthView.h"
+
 #include "app/core/App.h"
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
@@ -99,4 +101,5 @@ void BindViewHandlers(Coinhrbr &w)
     auto &h = w.handlers;
     h.MonthMenu_Change = [win] { MonthMenu_Change(*win); };
     h.CategoryMenu_Change = [win] { CategoryMenu_Change(*win); };
+    BindCategoryMonthHandlers(w);
 }

@@ -43,6 +43,7 @@ protected:
         // what the summaries ask of them.
         w->handlers.PrintMV_Action = [] {};
         w->handlers.PrintCV_Action = [] {};
+        w->handlers.PrintCM_Action = [] {};
         w->MyTitle = QStringLiteral("Coinharbor Data");
         w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     }

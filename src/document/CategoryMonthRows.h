@@ -1,0 +1,50 @@
+#pragma once
+// The Category/Month View's list as plain rows computed from the document:
+// the entries of one category in one month of the accounting year (or in the
+// whole year), in ledger order, with the category's running total. The
+// window only writes the texts into CatTListBox.
+
+#include "core/Money.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class CoinhrbrData;
+
+// One row of CatTListBox. Cells 0..10 hold exactly the texts the list gets:
+//   0 date (short-date order)   1 Description   2 category description
+//   3 narrow: kind mark; wide: Debit amount or empty
+//   4 narrow: the amount; wide: Credit amount or empty
+//   5 running total after the row   6 Kind   7 ledger position
+//   8 empty   9 AccountNo   10 Month
+struct CategoryMonthRow {
+    enum { CellCount = 11 };
+    int LedgerIndex = 0;
+    Money Total;   // the running total after this row
+    std::array<QString, CellCount> Cells;
+};
+
+struct CategoryMonthList {
+    bool Chosen = false;        // a category and a month (or the whole year) were chosen
+    int CategoryPosition = 0;   // position in Categories
+    int Month = 0;              // calendar month; 0 for the whole year
+    QList<CategoryMonthRow> Rows;
+    Money Total;                // the last row's total; 0.00 without rows
+};
+
+// The list for row `categoryIndex` of CatTMenu (the category at position
+// categoryIndex + 1) and row `monthIndex` of CatMMenu (0 "All months", k the
+// k-th month of the accounting year). Either index out of range: nothing
+// chosen, no rows. `wide` chooses Debit/Credit columns over Type/Amount.
+// The running total counts every entry by AddToCategoryTotal, in either
+// layout, so the last row of a month shows the category summary's figure.
+// Pure: reads the document only; amounts formatted with IntNumFormat().
+CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIndex, int monthIndex,
+                                         bool wide);
+
+// What a rebuild leaves in the document: Balance := the list's total,
+// SelectDisplay := the number of rows, SelectVersion := LedgerVersion (the
+// ledger the positions in cell 7 belong to).
+void StoreCategoryMonthState(CoinhrbrData &doc, const CategoryMonthList &list);
