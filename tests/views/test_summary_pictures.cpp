@@ -1,4 +1,4 @@
-// Pictures of the two summary pages filled with a household's figures, in
+// Pictures of the two summary pages and the Category/Month View filled with a household's figures, in
 // both window modes, saved for looking at (COINHARBOR_SHOTS names the folder;
 // the temporary folder otherwise). Each is also checked: no text of a shown
 // column, heading or total field is wider than its place.
@@ -19,14 +19,14 @@ QString shotPath(const QString &name)
     return dir.filePath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
 }
 
-// Texts of the shown columns 0..lastColumn and of their headings that need
+// Texts of the shown columns firstColumn..lastColumn and of their headings that need
 // more room than their column has (a cell keeps 2 pixels each side).
-QStringList cutOff(const ListBox *lb, const QString &name, int lastColumn)
+QStringList cutOff(const ListBox *lb, const QString &name, int firstColumn, int lastColumn)
 {
     QStringList faults;
     const QFontMetrics cells(lb->font());
     const QFontMetrics heads(lb->horizontalHeader()->font());
-    for (int c = 0; c <= lastColumn; ++c) {
+    for (int c = firstColumn; c <= lastColumn; ++c) {
         const int room = lb->columnWidth(c) - 4;
         if (lb->hasHeading() && heads.horizontalAdvance(lb->heading(c)) > room)
             faults << QStringLiteral("%1 heading %2 \"%3\"").arg(name).arg(c).arg(lb->heading(c));
@@ -104,7 +104,7 @@ TEST_P(SummaryPictures, BothSummaryPagesShowEveryColumnWhole)
     w->MonthMenu->setListIndex(11);
     QApplication::processEvents();
     ASSERT_EQ(w->MonthLB->rowCount(), 4);
-    QStringList faults = cutOff(w->MonthLB, QStringLiteral("MonthLB"), 4);
+    QStringList faults = cutOff(w->MonthLB, QStringLiteral("MonthLB"), 0, 4);
     faults << fieldCutOff(w->BTotalField, QStringLiteral("BTotalField"))
            << fieldCutOff(w->MTotalField, QStringLiteral("MTotalField"))
            << fieldCutOff(w->YTotalField, QStringLiteral("YTotalField"));
@@ -114,12 +114,24 @@ TEST_P(SummaryPictures, BothSummaryPagesShowEveryColumnWhole)
     w->CategoryMenu->setListIndex(1);
     QApplication::processEvents();
     ASSERT_EQ(w->CategoryLB->rowCount(), 12);
-    faults << cutOff(w->CategoryLB, QStringLiteral("CategoryLB"), 3)
+    faults << cutOff(w->CategoryLB, QStringLiteral("CategoryLB"), 0, 3)
            << fieldCutOff(w->TotField, QStringLiteral("TotField"))
            << fieldCutOff(w->AveField, QStringLiteral("AveField"))
            << fieldCutOff(w->YTDField, QStringLiteral("YTDField"))
            << labelCutOff(w->BudgetText, QStringLiteral("BudgetText"));
     EXPECT_TRUE(w->grab().save(shotPath(QStringLiteral("category-summary-") + mode)));
+
+    // Drilled down from the category summary's first row: the Category/Month
+    // View. Its text columns shorten long names as the register does; dates
+    // and amounts show whole.
+    w->CategoryLB->setListIndex(0);
+    emit w->CategoryLB->doubleClick();
+    QApplication::processEvents();
+    ASSERT_EQ(w->ViewTabPanel->value(), 1);
+    ASSERT_EQ(w->CatTListBox->rowCount(), 1);
+    for (int c : {0, 3, 4, 5})
+        faults << cutOff(w->CatTListBox, QStringLiteral("CatTListBox"), c, c);
+    EXPECT_TRUE(w->grab().save(shotPath(QStringLiteral("category-month-") + mode)));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
