@@ -215,6 +215,31 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
             lastYearPos = i;
         }
     }
+    // Years out of order, or so far from today that year arithmetic would
+    // overflow, cannot be held: the final year would lie before the first,
+    // nothing would load and nothing could be saved.
+    int previous = 0;
+    for (int i = firstYearPos > 0 ? firstYearPos : n; i < n; ++i) {
+        if (children[i].tagName() != QLatin1String("Year"))
+            continue;
+        const int y = readInt(children[i], QStringLiteral("Date"));
+        if (!IsHeldYear(y)) {
+            message(QStringLiteral("The year %1 in this data file is not a year from %2 to %3. "
+                                   "The file cannot be opened.")
+                        .arg(y)
+                        .arg(kFirstHeldYear)
+                        .arg(kLastHeldYear));
+            return false;
+        }
+        if (previous != 0 && y <= previous) {
+            message(QStringLiteral("The years in this data file are not in rising order: %1 follows %2. "
+                                   "The file cannot be opened.")
+                        .arg(y)
+                        .arg(previous));
+            return false;
+        }
+        previous = y;
+    }
     if (flag && firstYearPos > 0) {
         FirstYear = readInt(children[firstYearPos], QStringLiteral("Date"));
         FinalYear = readInt(children[lastYearPos], QStringLiteral("Date"));
@@ -230,7 +255,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
         if (c.tagName() != QLatin1String("Year"))
             continue;
         const int y = readInt(c, QStringLiteral("Date"));
-        const int expected = FirstYear + i - (firstYearPos > 0 ? firstYearPos : 1);
+        const qint64 expected = qint64(FirstYear) + i - (firstYearPos > 0 ? firstYearPos : 1);
         if (y != expected)
             message(QStringLiteral("Year %1 is missing").arg(expected));
 
@@ -288,7 +313,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
             message(startMonthRefused(start));
     }
 
-    if (countElementChildren(root) != FinalYear - FirstYear + 2)
+    if (countElementChildren(root) != qint64(FinalYear) - FirstYear + 2)
         message(QStringLiteral("File inconsistent"));
 
     // The year is found by its Date. Where the position a gapless file would
@@ -472,6 +497,11 @@ const QDomDocument &xmlDataDocument::document()
 
 void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
 {
+    // A file with such a year could not be opened again.
+    if (!IsHeldYear(Y))
+        return;
+    if (N && !IsHeldYear(qint64(Y) + 1))
+        N = false;
     if (FirstYear == 0 && FinalYear == 0) {
         FirstYear = Y;
         FinalYear = Y;

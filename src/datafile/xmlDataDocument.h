@@ -43,6 +43,15 @@
 class CoinhrbrData;
 class QIODevice;
 
+// The years a data file can hold. A file with a year outside them is refused
+// on opening, and no year outside them is ever saved, so year arithmetic
+// (the following year, the number of years) cannot overflow and a walk over
+// the years stays short. Create New Year on the last of them has no year to
+// add and must say so.
+inline constexpr int kFirstHeldYear = 1900;
+inline constexpr int kLastHeldYear = 9999;
+inline constexpr bool IsHeldYear(qint64 year) { return year >= kFirstHeldYear && year <= kLastHeldYear; }
+
 class xmlDataDocument {
 public:
     xmlDataDocument() = default;
@@ -51,7 +60,8 @@ public:
     // Parses and checks the file. False without a message when f does not
     // exist; "File Open Error" when it exists but cannot be read; otherwise
     // false with the check's message ("Unable to parse input file", "Globals
-    // missing", "Not a Coinhabor XML file", "No year data included", or the
+    // missing", "Not a Coinhabor XML file", "No year data included", the
+    // message for years out of rising order or outside IsHeldYear, or the
     // message for a start month outside 1..12).
     bool openXMLFile(const QFileInfo &f);
     // The same check on text already in memory (tests, benchmarks, restore).
@@ -74,7 +84,9 @@ public:
     // Puts the document's arrays in as year `year`; with newYear (only for the
     // final year) also appends year + 1 with every account's Final as its Init,
     // the same categories, automatics and favourites, and no transactions.
-    // startMonth is used only by the first save into an empty object.
+    // startMonth is used only by the first save into an empty object. A year
+    // that IsHeldYear refuses is never written: neither year, nor the
+    // following one (the year alone is then saved).
     void saveYear(const CoinhrbrData &doc, int year, int startMonth, bool newYear);
     void saveYear(int year, int startMonth, bool newYear);   // from parent
 

@@ -408,6 +408,21 @@ TEST(XmlDataFile, OpenChecks)
         {"list missing", fileWith(yearWithoutFastcodes), true, {"Fastcode missing in year 2005"}, 2005, 2005},
         {"First and Final disagree with the years", fileWith(emptyYear(2010) + emptyYear(2011)), true, {}, 2010,
          2011},
+        {"years out of order", fileWith(emptyYear(2007) + emptyYear(2005)), false,
+         {"The years in this data file are not in rising order: 2005 follows 2007. The file cannot be opened."}},
+        {"a year twice", fileWith(emptyYear(2005) + emptyYear(2006) + emptyYear(2006)), false,
+         {"The years in this data file are not in rising order: 2006 follows 2006. The file cannot be opened."}},
+        {"a year at the integer limit", fileWith(emptyYear(2005) + emptyYear(2147483647)), false,
+         {"The year 2147483647 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
+        {"a year far in the past", fileWith(emptyYear(-2147483647 - 1) + emptyYear(2005)), false,
+         {"The year -2147483648 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
+        {"the first year too early", fileWith(emptyYear(1899)), false,
+         {"The year 1899 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
+        {"a year without its Date",
+         fileWith(emptyYear(2005) + emptyYear(2006).replace(QStringLiteral("Date=\"2006\""), QString())), false,
+         {"The year 0 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
+        {"the first and the last year allowed", fileWith(emptyYear(1900) + emptyYear(9999)), true,
+         {"Year 1901 is missing"}, 1900, 9999},
         {"start month 0", fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"0\"/>")),
          false,
          {"The start month of this data file is 0, which is not a month from 1 to 12. The file cannot be opened."},
@@ -712,4 +727,21 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
     EXPECT_EQ(std::vector<int>(c.listCounts, c.listCounts + 5), (std::vector<int>{2, 0, 0, 0, 1}));
     EXPECT_FALSE(DataFileXml::scanFile("<a><b></a>", scanned));
     EXPECT_FALSE(DataFileXml::scanFile("", scanned));
+}
+
+TEST(XmlDataFile, NoYearOutsideTheHeldRangeIsWritten)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    xmlDataDocument early(&doc);
+    early.saveYear(1899, 1, false);
+    EXPECT_FALSE(early.hasDocument());
+
+    // The last year that can be held gets no following year.
+    xmlDataDocument last(&doc);
+    last.saveYear(9999, 1, true);
+    EXPECT_EQ(last.getFinalYear(), 9999);
+    EXPECT_EQ(last.YearsHeld(), QList<int>{9999});
+    Opened re(last.getOutputBytes());
+    EXPECT_TRUE(re.ok);
 }
