@@ -3,7 +3,6 @@
 #include "datafile/XmlLaidOut.h"
 
 #include <QDomNamedNodeMap>
-#include <QXmlStreamReader>
 #include <QStringList>
 
 #include <algorithm>
@@ -434,8 +433,6 @@ void appendEscapedText(QString &out, const QString &value)
     appendEscaped(out, value, false);
 }
 
-namespace {
-
 bool breakBefore(const QString &tag)
 {
     for (const char *p : {"Year", "Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"}) {
@@ -445,7 +442,7 @@ bool breakBefore(const QString &tag)
     return false;
 }
 
-void appendOrderedAttributes(QString &out, const QString &tag, QList<QPair<QString, QString>> attrs)
+void appendOrderedAttributes(QString &out, const QString &tag, const QList<QPair<QString, QString>> &attrs)
 {
     const QStringList &known = attrOrderFor(tag);
     for (const QString &name : known) {
@@ -467,6 +464,8 @@ void appendOrderedAttributes(QString &out, const QString &tag, QList<QPair<QStri
             appendAttribute(out, n, v);
     }
 }
+
+namespace {
 
 // laidOut: the line breaks of layout() are put in as the text is written;
 // markup never occurs unescaped inside values, so that gives the same text.
@@ -533,115 +532,6 @@ void writeElement(QString &out, const QDomElement &e, bool laidOut)
 void appendElement(QString &out, const QDomElement &e)
 {
     writeElement(out, e, false);
-}
-
-bool scanFile(const QByteArray &bytes, ScannedFile &out)
-{
-    static const char *const lists[] = {"Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"};
-    QXmlStreamReader r(bytes);
-    r.setNamespaceProcessing(false);
-    out = ScannedFile();
-
-    struct Open {
-        QString name;
-        bool startTagOpen;   // "<name attrs" written, neither ">" nor "/>" yet
-    };
-    QList<Open> stack;       // the open elements inside the current root child
-    ScannedChild *cur = nullptr;
-    int depth = 0;
-    int list = -1;           // the Year's list being read, by index in lists
-    int listCount = 0;
-
-    auto closeStartTag = [&] {
-        if (!stack.isEmpty() && stack.last().startTagOpen) {
-            cur->laidOut += QLatin1Char('>');
-            stack.last().startTagOpen = false;
-        }
-    };
-
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            ++depth;
-            const QString name = r.qualifiedName().toString();
-            QList<QPair<QString, QString>> attrs;
-            for (const QXmlStreamAttribute &a : r.attributes())
-                attrs.append({a.qualifiedName().toString(), a.value().toString()});
-            if (depth == 1) {
-                out.rootName = name;
-                out.rootAttributes = attrs;
-                break;
-            }
-            if (depth == 2) {
-                out.children.append(ScannedChild());
-                cur = &out.children.last();
-                cur->name = name;
-                cur->attributes = attrs;
-                stack.clear();
-            } else {
-                cur->hasContent = true;
-                closeStartTag();
-                if (depth == 3 && cur->name == QLatin1String("Year")) {
-                    list = -1;
-                    for (int k = 0; k < 5; ++k) {
-                        if (name == QLatin1String(lists[k]))
-                            list = k;
-                    }
-                    listCount = 0;
-                } else if (depth == 4 && list >= 0) {
-                    ++listCount;
-                }
-            }
-            if (breakBefore(name))
-                cur->laidOut += eol();
-            cur->laidOut += QLatin1Char('<');
-            cur->laidOut += name;
-            appendOrderedAttributes(cur->laidOut, name, attrs);
-            stack.append({name, true});
-            break;
-        }
-        case QXmlStreamReader::EndElement: {
-            if (depth >= 2) {
-                const Open top = stack.takeLast();
-                if (top.startTagOpen) {
-                    cur->laidOut += QLatin1String("/>");
-                    cur->laidOut += eol();
-                } else {
-                    cur->laidOut += QLatin1String("</");
-                    cur->laidOut += top.name;
-                    cur->laidOut += QLatin1Char('>');
-                    if (top.name == QLatin1String("Year"))
-                        cur->laidOut += eol();
-                }
-                if (depth == 3 && list >= 0) {
-                    cur->listCounts[list] = listCount;
-                    list = -1;
-                }
-            }
-            --depth;
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (depth < 2 || (r.isWhitespace() && !r.isCDATA()))
-                break;
-            cur->hasContent = true;
-            closeStartTag();
-            appendEscapedText(cur->laidOut, r.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            if (depth < 2)
-                break;
-            cur->hasContent = true;
-            closeStartTag();
-            cur->laidOut += QLatin1String("<!--");
-            cur->laidOut += layout(r.text().toString());
-            cur->laidOut += QLatin1String("-->");
-            break;
-        default:
-            break;
-        }
-    }
-    return !r.hasError() && !out.rootName.isEmpty();
 }
 
 void appendLaidOut(QString &out, const QDomElement &e)

@@ -93,30 +93,14 @@ void appendElement(QString &out, const QDomElement &e);
 // whole laid out at once.
 QString layout(QString compact);
 
+// Whether the layout puts a line break before a start tag of that name.
+bool breakBefore(const QString &tag);
+// The attributes of an element of that name in the writer's order (see
+// appendElement).
+void appendOrderedAttributes(QString &out, const QString &tag, const QList<QPair<QString, QString>> &attrs);
+
 // layout(appendElement(e)) in one pass.
 void appendLaidOut(QString &out, const QDomElement &e);
-
-// ---- Reading a whole file without building it --------------------------------------
-// One element child of the root as the scan found it: its name and
-// attributes, whether it holds anything (elements, text, comments), its
-// laid-out text (what appendLaidOut gives for the element a DOM parse builds),
-// and, for a Year, the number of element children of each of its five lists
-// (-1 for a list it lacks; a later list of the same name counts instead).
-struct ScannedChild {
-    QString name;
-    QList<QPair<QString, QString>> attributes;   // in document order
-    bool hasContent = false;
-    QString laidOut;
-    int listCounts[5] = {-1, -1, -1, -1, -1};    // Accounts, Categories, Automatics, Fastcodes, Transactions
-};
-struct ScannedFile {
-    QString rootName;
-    QList<QPair<QString, QString>> rootAttributes;
-    QList<ScannedChild> children;
-};
-// False when the bytes are not a well-formed XML document. White space
-// between elements is no content, as in a DOM parse.
-bool scanFile(const QByteArray &bytes, ScannedFile &out);
 
 inline const QString &eol()
 {

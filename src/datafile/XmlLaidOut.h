@@ -1,21 +1,28 @@
 #pragma once
-// Reading the data file's text at the speed of a byte scan where it already
-// stands in the layout the program writes (appendLaidOut of each element).
+// Reading the data file's text at the speed of a byte scan, whatever its
+// layout.
 //
-// A file of many years is nearly all records, one per line, and every file
-// the program wrote is in that layout. For such a file the text of each year
-// IS its laid-out text, so opening needs neither a parse into elements nor a
-// rewrite of the text: one pass checks the bytes, finds each child of the
-// root, reads the attributes of the root's children and counts each year's
-// lists. A year's records are read from its text when it is loaded.
+// A file of many years is nearly all records, one per line. The quick reader
+// takes any well-formed document without a document type declaration: white
+// space and line breaks anywhere, attributes in any order, either quote,
+// character references, comments, CDATA sections, processing instructions,
+// any encoding the platform can decode (other encodings are turned into UTF-8
+// first). In one pass it checks the bytes, finds each child of the root,
+// reads the attributes of the root and its children, counts each year's lists
+// and works out each child's laid-out text (what the writer, appendLaidOut,
+// writes for it). Where the file already holds that text, as every file the
+// program wrote does, the text is not copied: it is the bytes [begin, end) of
+// the file. Elsewhere it is written as the pass goes.
 //
-// The scan accepts only a strict subset of XML that a parser certainly
-// accepts and that the writer's layout gives back unchanged (UTF-8, the
-// program's declaration, no comments or character data, attribute values
-// escaped exactly as the writer escapes them, known attributes in the written
-// order). Anything else is not refused but handed back: the caller then reads
-// the file with the full parser (scanFile), which decides on well-formedness
-// and lays the text out, so every file gives the same result either way.
+// A file with a document type declaration (entities, attribute defaults) is
+// read by the full parser (scanFile). The quick reader first checks its
+// structure, so the full parse too only ever sees a file within the limits.
+//
+// Limits that keep every opening linear in the file's size whatever its
+// shape: elements nest at most kMaxDepth deep (the data file needs 4) and
+// carry at most kMaxAttributes attributes; names are XML names, the ones the
+// writer can write back; entities may hold text only and may not grow the
+// file past kMaxExpansion. A file beyond them is refused with a message.
 
 #include "core/Records.h"
 
@@ -28,25 +35,92 @@
 
 namespace DataFileXml {
 
-// One element child of the root: as ScannedChild, with its laid-out text
-// given as the bytes [begin, end) of the file instead of a copy.
-struct LaidOutChild {
+inline constexpr int kMaxDepth = 32;          // the root is at depth 1
+inline constexpr int kMaxAttributes = 256;    // of one element
+// Characters that entity references in a file may add, beyond the file's own.
+inline qsizetype kMaxExpansion(qsizetype fileSize) { return 4 * fileSize + (qsizetype(1) << 20); }
+
+// One element child of the root: its name and attributes, whether it holds
+// anything (elements, text that is not only white space, comments), its
+// laid-out text, and, for a Year, the number of element children of each of
+// its five lists (-1 for a list it lacks; a later list of the same name
+// counts instead).
+struct ChildText {
     QString name;
     QList<QPair<QString, QString>> attributes;   // in document order
     bool hasContent = false;
-    qsizetype begin = 0;
+    qsizetype begin = 0;   // the laid-out text is the bytes [begin, end) of FileText::source...
     qsizetype end = 0;
+    QByteArray text;       // ...unless the file holds it otherwise: then it is here
+    bool ownText = false;
     int listCounts[5] = {-1, -1, -1, -1, -1};    // Accounts, Categories, Automatics, Fastcodes, Transactions
+    QByteArray laidOut(const QByteArray &source) const
+    {
+        return ownText ? text : source.mid(begin, end - begin);
+    }
 };
-struct LaidOutFile {
-    QString rootName;   // the root has no attributes on this path
-    QList<LaidOutChild> children;
+struct FileText {
+    QString rootName;
+    QList<QPair<QString, QString>> rootAttributes;
+    QList<ChildText> children;
+    QByteArray source;     // the bytes read, as UTF-8
+    bool fullParse = false;
 };
 
-// True when bytes are a well-formed document in the writer's layout; out then
-// describes it exactly as scanFile would (laidOut being the bytes' slice).
-// False says nothing about the file: read it with scanFile.
-bool scanLaidOutFile(const QByteArray &bytes, LaidOutFile &out);
+enum class ReadOutcome {
+    Read,            // out describes the file
+    Malformed,       // not a well-formed XML document
+    Refused,         // well-formed, but beyond the limits: *refusal says why
+    FullParseNeeded  // quickRead only: a document type declaration
+};
+
+// The whole reading: quick, or full where a document type declaration asks
+// for it.
+ReadOutcome readFileText(const QByteArray &bytes, FileText &out, QString *refusal);
+
+// The quick reader alone, on UTF-8 bytes. transcoded: the bytes were turned
+// into UTF-8 from the encoding their declaration names.
+ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, bool transcoded = false);
+
+// The bytes as UTF-8, from the encoding their byte order mark or declaration
+// names. False when that encoding is unknown or the bytes are not in it.
+bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded);
+
+// The messages of a refusal.
+QString depthRefused();
+QString attributesRefused();
+QString entitiesRefused();
+QString expansionRefused();
+
+// The full parser: a document type declaration, its entities and attribute
+// defaults. Each child's laid-out text is written from what the parser
+// gives. It keeps the limits too: an entity reference the parser leaves
+// unresolved (declared in a file it does not read) is refused.
+struct ScannedChild {
+    QString name;
+    QList<QPair<QString, QString>> attributes;   // in document order
+    bool hasContent = false;
+    QString laidOut;
+    int listCounts[5] = {-1, -1, -1, -1, -1};
+};
+struct ScannedFile {
+    QString rootName;
+    QList<QPair<QString, QString>> rootAttributes;
+    QList<ScannedChild> children;
+};
+// White space between elements is no content, as in a DOM parse: a run of
+// character data (text, references, CDATA sections) between two pieces of
+// markup is dropped when it is white space only.
+ReadOutcome scanFile(const QByteArray &bytes, ScannedFile &out, QString *refusal = nullptr);
+ReadOutcome scanFile(const QString &text, ScannedFile &out, QString *refusal = nullptr);
+
+// XML name rules (without namespaces), on one code point.
+bool isNameStartChar(char32_t c);
+bool isNameChar(char32_t c);
+
+// The line layout of the file applied to the text of a comment (see
+// DataFileXml::layout), on UTF-8 bytes.
+QByteArray layoutBytes(const QByteArray &text);
 
 // A record element's attributes as read from the text: names and values.
 struct RecordAttributes {
@@ -72,8 +146,7 @@ struct YearRecords {
 // Reads the records of one Year element's laid-out text (UTF-8): each element
 // child named after its list (Account in Accounts, ...) of each list element
 // child of the year, as getYear reads them from the element. False, with out
-// unspecified, when the text holds anything but elements and the white space
-// between them, or an escape the writer does not write; parse it then.
+// unspecified, when the text is not in the writer's layout; parse it then.
 bool readLaidOutYear(const QByteArray &text, YearRecords &out);
 
 }  // namespace DataFileXml

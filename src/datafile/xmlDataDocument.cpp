@@ -108,16 +108,21 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
 
 bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &displayName)
 {
-    // A file in the writer's own layout (every file this program wrote) is
-    // taken at the cost of one byte scan: each year's text is its slice of
-    // the file. Any other file is read once by the parser, which checks it,
-    // counts each year's lists and writes each year's text. Either way the
-    // document gets the root's children as bare elements, and a year's
-    // records are read from its text when it is loaded.
-    LaidOutFile laidOut;
-    ScannedFile scanned;
-    const bool quick = scanLaidOutFile(text, laidOut);
-    if (!quick && !scanFile(text, scanned)) {
+    // One pass reads the file whatever its layout (XmlLaidOut.h): each
+    // child of the root with its attributes and its laid-out text, which is
+    // a view of the file's bytes wherever the file holds it as the writer
+    // writes it (every file this program wrote). The document gets the
+    // root's children as bare elements; a year's records are read from its
+    // text when it is loaded.
+    FileText file;
+    QString refusal;
+    switch (readFileText(text, file, &refusal)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::Refused:
+        message(refusal);
+        return false;
+    default:
         message(QStringLiteral("Unable to parse input file"));
         return false;
     }
@@ -126,38 +131,26 @@ bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &display
     m_childText.clear();
     m_unbuilt.clear();
     m_listCounts.clear();
-    m_source = QByteArray();
-    auto addChild = [&](QDomElement &root, const QString &name, const QList<QPair<QString, QString>> &attributes,
-                        QByteArray text, bool hasContent, const int *counts) {
-        QDomElement e = doc.createElement(name);
-        for (const auto &[n, value] : attributes)
+    // The years' texts are views of the file's bytes, which are shared with
+    // the caller's, not copied; only bytes the caller merely lends
+    // (fromRawData) are copied, as they may go when the call returns.
+    m_source = file.source;
+    if (!m_source.isEmpty() && !m_source.data_ptr().isMutable())
+        m_source = QByteArray(m_source.constData(), m_source.size());
+    QDomElement root = doc.createElement(file.rootName);
+    for (const auto &[name, value] : std::as_const(file.rootAttributes))
+        root.setAttribute(name, value);
+    doc.appendChild(root);
+    for (const ChildText &c : std::as_const(file.children)) {
+        QDomElement e = doc.createElement(c.name);
+        for (const auto &[n, value] : c.attributes)
             e.setAttribute(n, value);
         root.appendChild(e);
         m_children.append(e);
-        m_childText.append(std::move(text));
-        m_unbuilt.append(hasContent);
-        m_listCounts.append({counts[0], counts[1], counts[2], counts[3], counts[4]});
-    };
-    if (quick) {
-        // The years' texts are views of the file's bytes, which are shared
-        // with the caller's, not copied; only bytes the caller merely lends
-        // (fromRawData) are copied, as they may go when the call returns.
-        m_source = text;
-        if (!m_source.isEmpty() && !m_source.data_ptr().isMutable())
-            m_source = QByteArray(text.constData(), text.size());
-        QDomElement root = doc.createElement(laidOut.rootName);
-        doc.appendChild(root);
-        for (const LaidOutChild &c : std::as_const(laidOut.children))
-            addChild(root, c.name, c.attributes,
-                     QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin), c.hasContent,
-                     c.listCounts);
-    } else {
-        QDomElement root = doc.createElement(scanned.rootName);
-        for (const auto &[name, value] : std::as_const(scanned.rootAttributes))
-            root.setAttribute(name, value);
-        doc.appendChild(root);
-        for (const ScannedChild &c : std::as_const(scanned.children))
-            addChild(root, c.name, c.attributes, c.laidOut.toUtf8(), c.hasContent, c.listCounts);
+        m_childText.append(c.ownText ? c.text
+                                     : QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin));
+        m_unbuilt.append(c.hasContent);
+        m_listCounts.append({c.listCounts[0], c.listCounts[1], c.listCounts[2], c.listCounts[3], c.listCounts[4]});
     }
     inputDoc = doc;
     outputDoc = QDomDocument();

@@ -3,6 +3,7 @@
 // the years, months and categories that are out of range, awkward texts).
 
 #include "datafile/XmlFormat.h"
+#include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
@@ -716,7 +717,7 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
 
     // Reading the file without building it gives the same text and the lists' sizes.
     DataFileXml::ScannedFile scanned;
-    ASSERT_TRUE(DataFileXml::scanFile(
+    ASSERT_EQ(DataFileXml::ReadOutcome::Read, DataFileXml::scanFile(
         (QStringLiteral("<?xml version=\"1.0\"?>\n<Root a=\"1\">\n  ") + text + QStringLiteral("\n <!-- x --></Root>")).toUtf8(),
         scanned));
     EXPECT_EQ(scanned.rootName, QStringLiteral("Root"));
@@ -725,8 +726,8 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
     EXPECT_EQ(c.laidOut, laidOut);
     EXPECT_TRUE(c.hasContent);
     EXPECT_EQ(std::vector<int>(c.listCounts, c.listCounts + 5), (std::vector<int>{2, 0, 0, 0, 1}));
-    EXPECT_FALSE(DataFileXml::scanFile("<a><b></a>", scanned));
-    EXPECT_FALSE(DataFileXml::scanFile("", scanned));
+    EXPECT_EQ(DataFileXml::scanFile(QByteArray("<a><b></a>"), scanned), DataFileXml::ReadOutcome::Malformed);
+    EXPECT_EQ(DataFileXml::scanFile(QByteArray(), scanned), DataFileXml::ReadOutcome::Malformed);
 }
 
 TEST(XmlDataFile, NoYearOutsideTheHeldRangeIsWritten)

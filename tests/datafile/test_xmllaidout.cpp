@@ -63,28 +63,32 @@ QByteArray writtenFile()
     return xml.getOutputBytes();
 }
 
-// When the quick scan takes bytes, the parser must take them too and see the
-// same file. Returns whether the quick scan took them.
-bool expectSameAsParser(const QByteArray &bytes)
+// When the quick reader takes bytes, the parser must take them too and see
+// the same file. Returns what the quick reader made of them.
+ReadOutcome expectSameAsParser(const QByteArray &bytes, FileText *kept = nullptr)
 {
-    LaidOutFile quick;
-    if (!scanLaidOutFile(bytes, quick))
-        return false;
+    FileText quick;
+    QString refusal;
+    const ReadOutcome outcome = quickRead(bytes, quick, &refusal);
+    if (kept)
+        *kept = quick;
+    if (outcome != ReadOutcome::Read)
+        return outcome;
     ScannedFile parsed;
-    EXPECT_TRUE(scanFile(bytes, parsed)) << "taken but not well-formed: " << bytes.toStdString();
+    EXPECT_EQ(scanFile(bytes, parsed), ReadOutcome::Read) << "taken but not well-formed: " << bytes.toStdString();
     EXPECT_EQ(quick.rootName, parsed.rootName);
-    EXPECT_TRUE(parsed.rootAttributes.isEmpty());
+    EXPECT_EQ(quick.rootAttributes, parsed.rootAttributes);
     EXPECT_EQ(quick.children.size(), parsed.children.size()) << bytes.toStdString();
     for (qsizetype i = 0; i < std::min(quick.children.size(), parsed.children.size()); ++i) {
-        const LaidOutChild &q = quick.children[i];
+        const ChildText &q = quick.children[i];
         const ScannedChild &p = parsed.children[i];
         EXPECT_EQ(q.name, p.name);
         EXPECT_EQ(q.attributes, p.attributes);
         EXPECT_EQ(q.hasContent, p.hasContent);
-        EXPECT_EQ(bytes.mid(q.begin, q.end - q.begin), p.laidOut.toUtf8()) << bytes.toStdString();
+        EXPECT_EQ(q.laidOut(quick.source), p.laidOut.toUtf8()) << bytes.toStdString();
         EXPECT_EQ(std::vector<int>(q.listCounts, q.listCounts + 5), std::vector<int>(p.listCounts, p.listCounts + 5));
     }
-    return true;
+    return outcome;
 }
 
 // A year's records as getYear reads them from its element.
@@ -173,58 +177,89 @@ QByteArray year(const QByteArray &transactions, const QByteArray &attrs = " Date
 
 }  // namespace
 
-TEST(XmlLaidOut, TakesWhatTheProgramWritesAndLeavesTheRestToTheParser)
+TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
 {
     const QByteArray good = "<Transaction Desc=\"a &amp; b\" Mnth=\"2\"/>\n";
+    constexpr auto Read = ReadOutcome::Read;
+    constexpr auto Malformed = ReadOutcome::Malformed;
     struct Case {
         const char *name;
         QByteArray bytes;
-        bool taken;
+        ReadOutcome outcome;
+        bool asItStands = false;   // every child's laid-out text is the file's own bytes
     };
     const QList<Case> cases = {
-        {"the fixture", fixtureBytes(QStringLiteral("three_years.xml")), true},
-        {"written by the program", writtenFile(), true},
-        {"short declaration", "<?xml version=\"1.0\"?>" + file(year(good)).mid(kDecl.size()), true},
+        {"the fixture", fixtureBytes(QStringLiteral("three_years.xml")), Read, true},
+        {"written by the program", writtenFile(), Read, true},
+        {"short declaration", "<?xml version=\"1.0\"?>" + file(year(good)).mid(kDecl.size()), Read, true},
         {"other elements in the layout",
-         file(year(good + "<Note a=\"1\" b=\"2\"/>\n<Other>\n<Year/>\n</Other>") + "<Extra z=\"&#x9;\"/>\n"), true},
-        {"other root", kDecl + "<Other>" + kGlobal + year(good) + "</Other>\n", true},
-        {"root without children", kDecl + "<Coinharbor></Coinharbor>", true},
-        {"white space between the root's children", kDecl + "<Coinharbor>\n  " + kGlobal + "\t" + year(good) + " </Coinharbor>",
+         file(year(good + "<Note a=\"1\" b=\"2\"/>\n<Other>\n<Year/>\n</Other>") + "<Extra z=\"&#x9;\"/>\n"), Read,
          true},
-        // Well-formed, but not as the writer lays it out.
-        {"no line break after Global", file(year(good), kGlobal.chopped(1)), false},
-        {"indented inside a year", file(year("\n  " + good)), false},
-        {"empty element written long", file(year(good).replace("<Fastcodes/>\n", "<Fastcodes></Fastcodes>")), false},
-        {"attributes out of order", file(year("<Transaction Mnth=\"2\" Desc=\"x\"/>\n")), false},
-        {"other attributes unsorted", file(year(good + "<Note b=\"1\" a=\"2\"/>\n")), false},
-        {"unknown attribute of a record", file(year("<Transaction Desc=\"x\" Zzz=\"2\"/>\n")), false},
-        {"apostrophe entity", file(year("<Transaction Desc=\"&apos;\"/>\n")), false},
-        {"decimal reference", file(year("<Transaction Desc=\"&#65;\"/>\n")), false},
-        {"unescaped >", file(year("<Transaction Desc=\"a>b\"/>\n")), false},
-        {"literal tab", file(year("<Transaction Desc=\"a\tb\"/>\n")), false},
-        {"single quotes", file(year("<Transaction Desc='x'/>\n")), false},
-        {"comment", file(year(good + "<!-- note -->")), false},
-        {"character data", file(year(good + "text")), false},
-        {"CDATA", file(year(good + "<![CDATA[x]]>")), false},
-        {"root attribute", kDecl + "<Coinharbor v=\"1\">" + kGlobal + year(good) + "</Coinharbor>", false},
-        {"Latin-1 declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + file(year(good)).mid(kDecl.size()),
-         false},
-        {"byte order mark", "\xEF\xBB\xBF" + file(year(good)), false},
-        {"invalid UTF-8", file(year("<Transaction Desc=\"\xC3\x28\"/>\n")), false},
-        {"U+FFFF", file(year("<Transaction Desc=\"\xEF\xBF\xBF\"/>\n")), false},
-        {"namespace prefix", file(year("<x:Transaction Desc=\"x\"/>\n")), false},
-        {"comment after the root", file(year(good)) + "<!-- end -->", false},
+        {"other root", kDecl + "<Other>" + kGlobal + year(good) + "</Other>\n", Read, true},
+        {"root without children", kDecl + "<Coinharbor></Coinharbor>", Read, true},
+        {"white space between the root's children",
+         kDecl + "<Coinharbor>\n  " + kGlobal + "\t" + year(good) + " </Coinharbor>", Read, true},
+        {"no declaration", file(year(good)).mid(kDecl.size()), Read, true},
+        // Well-formed, laid out otherwise: read, their text written anew.
+        {"no line break after Global", file(year(good), kGlobal.chopped(1)), Read},
+        {"indented inside a year", file(year("\n  " + good)), Read},
+        {"empty element written long", file(year(good).replace("<Fastcodes/>\n", "<Fastcodes></Fastcodes>")), Read},
+        {"attributes out of order", file(year("<Transaction Mnth=\"2\" Desc=\"x\"/>\n")), Read},
+        {"other attributes unsorted", file(year(good + "<Note b=\"1\" a=\"2\"/>\n")), Read},
+        {"unknown attribute of a record", file(year("<Transaction Desc=\"x\" Zzz=\"2\"/>\n")), Read, true},
+        {"apostrophe entity", file(year("<Transaction Desc=\"&apos;\"/>\n")), Read},
+        {"character references", file(year("<Transaction Desc=\"&#65;&#x42;&#x1F600;\"/>\n")), Read},
+        {"unescaped >", file(year("<Transaction Desc=\"a>b\"/>\n")), Read},
+        {"literal tab and line breaks", file(year("<Transaction Desc=\"a\tb\r\nc\rd\"/>\n")), Read},
+        {"single quotes", file(year("<Transaction Desc='x \"y\"'/>\n")), Read},
+        {"white space around =", file(year("<Transaction\n  Desc = \"x\"\tMnth=\"1\" />\n")), Read},
+        {"comment", file(year(good + "<!-- note <Year/> -->")), Read},
+        {"character data", file(year(good + "text &amp; more > less\r\n")), Read},
+        {"CDATA", file(year(good + " <![CDATA[x<y]]>  ")), Read},
+        {"processing instruction", file(year(good + "<?note x?>")), Read},
+        {"root attribute", kDecl + "<Coinharbor v=\"1\">" + kGlobal + year(good) + "</Coinharbor>", Read, true},
+        {"byte order mark", "\xEF\xBB\xBF" + file(year(good)), Read, true},
+        {"namespace prefix", file(year("<x:Transaction Desc=\"x\"/>\n")), Read, true},
+        {"non-ASCII names", file(year("<Notiz Bemerkung\xC3\xBC=\"1\" a=\"2\"/>\n")), Read, true},
+        {"non-ASCII names unsorted", file(year("<Notiz \xC3\xBC=\"1\" a=\"2\"/>\n")), Read},
+        {"comment after the root", file(year(good)) + "<!-- end -->", Read, true},
+        // A document type: the full parse reads it.
+        {"document type", kDecl + "<!DOCTYPE Coinharbor [<!ENTITY e \"x\">]>" + file(year(good)).mid(kDecl.size()),
+         ReadOutcome::FullParseNeeded},
         // Not well-formed at all.
-        {"mismatched end tag", file(year(good)).replace("</Year>", "</Yeat>"), false},
-        {"truncated", file(year(good)).chopped(5), false},
-        {"duplicate attribute", file(year("<Transaction Desc=\"x\" Desc=\"y\"/>\n")), false},
-        {"unclosed value", file(year("<Transaction Desc=\"x/>\n")), false},
-        {"text after the root", file(year(good)) + "x", false},
-        {"raw ampersand", file(year("<Transaction Desc=\"a & b\"/>\n")), false},
+        {"Latin-1 declaration not turned into UTF-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + file(year(good)).mid(kDecl.size()), Malformed},
+        {"invalid UTF-8", file(year("<Transaction Desc=\"\xC3\x28\"/>\n")), Malformed},
+        {"U+FFFF", file(year("<Transaction Desc=\"\xEF\xBF\xBF\"/>\n")), Malformed},
+        {"control character", file(year("<Transaction Desc=\"\x01\"/>\n")), Malformed},
+        {"reference to a control character", file(year("<Transaction Desc=\"&#1;\"/>\n")), Malformed},
+        {"name starting with a digit", file(year("<1Transaction/>\n")), Malformed},
+        {"mismatched end tag", file(year(good)).replace("</Year>", "</Yeat>"), Malformed},
+        {"end tag longer", file(year(good)).replace("</Year>", "</Years>"), Malformed},
+        {"truncated", file(year(good)).chopped(5), Malformed},
+        {"duplicate attribute", file(year("<Transaction Desc=\"x\" Desc=\"y\"/>\n")), Malformed},
+        {"duplicate other attribute", file(year("<Note b=\"x\" a=\"\" b=\"y\"/>\n")), Malformed},
+        {"unclosed value", file(year("<Transaction Desc=\"x/>\n")), Malformed},
+        {"no space between attributes", file(year("<Transaction Desc=\"x\"Mnth=\"1\"/>\n")), Malformed},
+        {"text after the root", file(year(good)) + "x", Malformed},
+        {"raw ampersand", file(year("<Transaction Desc=\"a & b\"/>\n")), Malformed},
+        {"undeclared entity", file(year("<Transaction Desc=\"&nbsp;\"/>\n")), Malformed},
+        {"]]> in text", file(year(good + "a ]]> b")), Malformed},
+        {"-- in a comment", file(year(good + "<!-- a -- b -->")), Malformed},
+        {"xml processing instruction inside", file(year(good + "<?xml x?>")), Malformed},
+        {"version 1.1", "<?xml version=\"1.1\"?>" + file(year(good)).mid(kDecl.size()), Malformed},
+        {"two roots", file(year(good)) + "<Coinharbor/>", Malformed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(expectSameAsParser(c.bytes), c.taken);
+        FileText quick;
+        EXPECT_EQ(expectSameAsParser(c.bytes, &quick), c.outcome);
+        if (c.outcome == Read) {
+            bool asItStands = true;
+            for (const ChildText &child : std::as_const(quick.children))
+                asItStands = asItStands && !child.ownText;
+            EXPECT_EQ(asItStands, c.asItStands);
+        }
     }
 }
 
@@ -234,7 +269,7 @@ TEST(XmlLaidOut, TakesWhatTheProgramWritesAndLeavesTheRestToTheParser)
 TEST(XmlLaidOut, DamagedFilesNeverReadDifferentlyFromTheParser)
 {
     const QByteArray original = writtenFile();
-    ASSERT_TRUE(expectSameAsParser(original));
+    ASSERT_EQ(expectSameAsParser(original), ReadOutcome::Read);
     const QList<QByteArray> inserts = {"<", ">", "\"", "&", " ", "\n", "/", "\xC3", "a", "&lt;", "&#xA;"};
     int taken = 0, tried = 0;
     for (qsizetype i = 0; i < original.size(); ++i) {
@@ -246,8 +281,15 @@ TEST(XmlLaidOut, DamagedFilesNeverReadDifferentlyFromTheParser)
         }
         for (const QByteArray &v : std::as_const(variants)) {
             ++tried;
-            if (expectSameAsParser(v))
+            const ReadOutcome quick = expectSameAsParser(v);
+            if (quick == ReadOutcome::Read)
                 ++taken;
+            // What the reading refuses as malformed, the parser refuses too.
+            FileText whole;
+            ScannedFile parsed;
+            if (readFileText(v, whole, nullptr) == ReadOutcome::Malformed) {
+                EXPECT_EQ(scanFile(v, parsed), ReadOutcome::Malformed) << v.toStdString();
+            }
             if (::testing::Test::HasFailure())
                 return;
         }
@@ -258,10 +300,9 @@ TEST(XmlLaidOut, DamagedFilesNeverReadDifferentlyFromTheParser)
 
     // A year's text, damaged: where the quick reader takes it, it reads what
     // the elements hold.
-    LaidOutFile laid;
-    ASSERT_TRUE(scanLaidOutFile(original, laid));
-    const LaidOutChild &first = laid.children[1];
-    const QByteArray yearText = original.mid(first.begin, first.end - first.begin);
+    FileText laid;
+    ASSERT_EQ(quickRead(original, laid, nullptr), ReadOutcome::Read);
+    const QByteArray yearText = laid.children[1].laidOut(original);
     int read = 0;
     for (qsizetype i = 0; i < yearText.size(); ++i) {
         for (const QByteArray &ins : inserts) {
@@ -287,11 +328,11 @@ TEST(XmlLaidOut, DamagedFilesNeverReadDifferentlyFromTheParser)
 TEST(XmlLaidOut, YearRecordsFromTheTextAreTheElementsRecords)
 {
     const QByteArray original = writtenFile();
-    LaidOutFile laid;
-    ASSERT_TRUE(scanLaidOutFile(original, laid));
+    FileText laid;
+    ASSERT_EQ(quickRead(original, laid, nullptr), ReadOutcome::Read);
     ASSERT_EQ(laid.children.size(), 3);
     for (int i : {1, 2}) {
-        const QByteArray text = original.mid(laid.children[i].begin, laid.children[i].end - laid.children[i].begin);
+        const QByteArray text = laid.children[i].laidOut(original);
         YearRecords quick;
         ASSERT_TRUE(readLaidOutYear(text, quick));
         bool parsed = false;
@@ -300,8 +341,7 @@ TEST(XmlLaidOut, YearRecordsFromTheTextAreTheElementsRecords)
         expectSameRecords(quick, elements, text);
     }
     YearRecords r;
-    ASSERT_TRUE(readLaidOutYear(original.mid(laid.children[1].begin, laid.children[1].end - laid.children[1].begin),
-                                r));
+    ASSERT_TRUE(readLaidOutYear(laid.children[1].laidOut(original), r));
     ASSERT_EQ(r.accounts.size(), 1);
     EXPECT_EQ(r.accounts[0].Description, QStringLiteral("Grüße \"x\" a/>b\tc\nd 😀"));
     EXPECT_EQ(r.accounts[0].Number, QStringLiteral("<\"&>"));
@@ -309,27 +349,33 @@ TEST(XmlLaidOut, YearRecordsFromTheTextAreTheElementsRecords)
     EXPECT_EQ(r.transactions[0].Description, QStringLiteral("Shop <%1>\r\n"));
     EXPECT_EQ(r.transactions[0].Amount, Money::fromParts(-2, 50));
 
-    // Texts the quick reader leaves to the parser.
-    for (const QByteArray &text : {QByteArray("<Year><Accounts><!-- c --><Account/></Accounts></Year>"),
-                                   QByteArray("<Year><Accounts>x<Account/></Accounts></Year>"),
-                                   QByteArray("<Year><Accounts><Account Desc=\"&apos;\"/></Accounts></Year>"),
+    // Comments and text in the writer's layout are read past.
+    for (const QByteArray &text : {QByteArray("<Year><Accounts><!-- <Account/> --><Account/></Accounts></Year>"),
+                                   QByteArray("<Year><Accounts>x &gt; y<Account/></Accounts></Year>")}) {
+        YearRecords records;
+        EXPECT_TRUE(readLaidOutYear(text, records)) << text.toStdString();
+        EXPECT_EQ(records.accounts.size(), 1);
+    }
+    // Texts not in the writer's layout are left to the parser.
+    for (const QByteArray &text : {QByteArray("<Year><Accounts><Account Desc=\"&apos;\"/></Accounts></Year>"),
                                    QByteArray("<Year><Accounts><Account Desc=\"a\tb\"/></Accounts></Year>")}) {
         YearRecords records;
         EXPECT_FALSE(readLaidOutYear(text, records)) << text.toStdString();
     }
 }
 
-// A hand-edited file with a comment and indentation inside a year goes the
-// parser's way on opening and on loading, and gives what the program's own
-// layout of it gives.
+// A hand-edited file with a comment and indentation inside a year has that
+// year laid out anew on opening, and loads as the program's own layout of it.
 TEST(XmlLaidOut, HandEditedYearLoadsAsItsLaidOutTwin)
 {
     const QByteArray written = writtenFile();
     QByteArray edited = written;
     edited.replace("<Transactions>", "<Transactions>\n   <!-- checked -->\n   ");
     ASSERT_NE(edited, written);
-    LaidOutFile laid;
-    EXPECT_FALSE(scanLaidOutFile(edited, laid));
+    FileText laid;
+    ASSERT_EQ(quickRead(edited, laid, nullptr), ReadOutcome::Read);
+    EXPECT_FALSE(laid.children[0].ownText);
+    EXPECT_TRUE(laid.children[1].ownText);
 
     ScriptedInteraction ui;
     CoinhrbrData a, b;

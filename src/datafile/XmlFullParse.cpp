@@ -1,0 +1,280 @@
+// The full parse of a data file (QXmlStreamReader), for what the quick reader
+// leaves to it, and the choice between the two.
+
+#include "datafile/XmlFormat.h"
+#include "datafile/XmlLaidOut.h"
+
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace DataFileXml {
+
+namespace {
+
+bool isXmlName(QStringView name)
+{
+    bool first = true;
+    for (const char32_t c : name.toUcs4()) {
+        if (!(first ? isNameStartChar(c) : isNameChar(c)))
+            return false;
+        first = false;
+    }
+    return !first;
+}
+
+bool isSpaceOnly(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\n' && c != u'\t' && c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
+{
+    static const char *const lists[] = {"Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"};
+    r.setNamespaceProcessing(false);
+    out = ScannedFile();
+
+    struct Open {
+        QString name;
+        bool startTagOpen;   // "<name attrs" written, neither ">" nor "/>" yet
+    };
+    QList<Open> stack;       // the open elements inside the current root child
+    ScannedChild *cur = nullptr;
+    int depth = 0;
+    int list = -1;           // the Year's list being read, by index in lists
+    int listCount = 0;
+    QString pending;         // character data not yet followed by markup
+    bool pendingText = false;
+
+    auto refuse = [&](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return ReadOutcome::Refused;
+    };
+    auto closeStartTag = [&] {
+        if (!stack.isEmpty() && stack.last().startTagOpen) {
+            cur->laidOut += QLatin1Char('>');
+            stack.last().startTagOpen = false;
+        }
+    };
+    // A run of character data ends at markup: kept unless it is white space.
+    auto flushText = [&] {
+        if (pendingText && depth >= 2 && !isSpaceOnly(pending)) {
+            cur->hasContent = true;
+            closeStartTag();
+            appendEscapedText(cur->laidOut, pending);
+        }
+        pending.clear();
+        pendingText = false;
+    };
+
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType token = r.readNext();
+        if (token == QXmlStreamReader::Characters) {
+            pending += r.text();
+            pendingText = true;
+            continue;
+        }
+        flushText();
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            if (depth > kMaxDepth)
+                return refuse(depthRefused());
+            const QString name = r.qualifiedName().toString();
+            if (!isXmlName(name))
+                return ReadOutcome::Malformed;
+            if (r.attributes().size() > kMaxAttributes)
+                return refuse(attributesRefused());
+            QList<QPair<QString, QString>> attrs;
+            for (const QXmlStreamAttribute &a : r.attributes()) {
+                if (!isXmlName(a.qualifiedName()))
+                    return ReadOutcome::Malformed;
+                attrs.append({a.qualifiedName().toString(), a.value().toString()});
+            }
+            if (depth == 1) {
+                out.rootName = name;
+                out.rootAttributes = attrs;
+                break;
+            }
+            if (depth == 2) {
+                out.children.append(ScannedChild());
+                cur = &out.children.last();
+                cur->name = name;
+                cur->attributes = attrs;
+                stack.clear();
+            } else {
+                cur->hasContent = true;
+                closeStartTag();
+                if (depth == 3 && cur->name == QLatin1String("Year")) {
+                    list = -1;
+                    for (int k = 0; k < 5; ++k) {
+                        if (name == QLatin1String(lists[k]))
+                            list = k;
+                    }
+                    listCount = 0;
+                } else if (depth == 4 && list >= 0) {
+                    ++listCount;
+                }
+            }
+            if (breakBefore(name))
+                cur->laidOut += eol();
+            cur->laidOut += QLatin1Char('<');
+            cur->laidOut += name;
+            appendOrderedAttributes(cur->laidOut, name, attrs);
+            stack.append({name, true});
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            if (depth >= 2) {
+                const Open top = stack.takeLast();
+                if (top.startTagOpen) {
+                    cur->laidOut += QLatin1String("/>");
+                    cur->laidOut += eol();
+                } else {
+                    cur->laidOut += QLatin1String("</");
+                    cur->laidOut += top.name;
+                    cur->laidOut += QLatin1Char('>');
+                    if (top.name == QLatin1String("Year"))
+                        cur->laidOut += eol();
+                }
+                if (depth == 3 && list >= 0) {
+                    cur->listCounts[list] = listCount;
+                    list = -1;
+                }
+            }
+            --depth;
+            break;
+        }
+        case QXmlStreamReader::Comment:
+            if (depth < 2)
+                break;
+            cur->hasContent = true;
+            closeStartTag();
+            cur->laidOut += QLatin1String("<!--");
+            cur->laidOut += layout(r.text().toString());
+            cur->laidOut += QLatin1String("-->");
+            break;
+        case QXmlStreamReader::EntityReference:
+            // Declared in a file that is not read: its text is unknown.
+            return refuse(entitiesRefused());
+        default:
+            break;
+        }
+    }
+    if (r.hasError() || out.rootName.isEmpty())
+        return ReadOutcome::Malformed;
+    return ReadOutcome::Read;
+}
+
+// The encoding the declaration at the start of ASCII-compatible bytes names;
+// empty when it names none.
+QByteArray declaredEncoding(const QByteArray &bytes)
+{
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.mid(start, 5) != "<?xml")
+        return QByteArray();
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end < 0)
+        return QByteArray();
+    const QByteArray decl = bytes.mid(start, end - start);
+    const qsizetype at = decl.indexOf("encoding");
+    if (at < 0)
+        return QByteArray();
+    qsizetype p = at + 8;
+    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '=' || decl[p] == '\t' || decl[p] == '\n' || decl[p] == '\r'))
+        ++p;
+    if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\''))
+        return QByteArray();
+    const qsizetype close = decl.indexOf(decl[p], p + 1);
+    return close < 0 ? QByteArray() : decl.mid(p + 1, close - p - 1);
+}
+
+}  // namespace
+
+bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded)
+{
+    transcoded = false;
+    std::optional<QStringConverter::Encoding> wide;
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("<\x00\x00\x00", 4)))
+        wide = QStringConverter::Utf32LE;
+    else if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)) || bytes.startsWith(QByteArray("\x00\x00\x00<", 4)))
+        wide = QStringConverter::Utf32BE;
+    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\x00", 2)))
+        wide = QStringConverter::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00<", 2)))
+        wide = QStringConverter::Utf16BE;
+
+    QStringDecoder decoder;
+    if (wide) {
+        decoder = QStringDecoder(*wide);
+    } else {
+        const QByteArray name = declaredEncoding(bytes);
+        if (name.isEmpty() || name.toLower() == "utf-8") {
+            utf8 = bytes;
+            return true;
+        }
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            return false;   // a UTF-8 byte order mark before another encoding's name
+        decoder = QStringDecoder(name.constData());
+        if (!decoder.isValid())
+            return false;
+    }
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return false;
+    utf8 = text.toUtf8();
+    transcoded = true;
+    return true;
+}
+
+ReadOutcome scanFile(const QByteArray &bytes, ScannedFile &out, QString *refusal)
+{
+    QXmlStreamReader r(bytes);
+    return scan(r, out, refusal);
+}
+
+ReadOutcome scanFile(const QString &text, ScannedFile &out, QString *refusal)
+{
+    QXmlStreamReader r(text);
+    return scan(r, out, refusal);
+}
+
+ReadOutcome readFileText(const QByteArray &bytes, FileText &out, QString *refusal)
+{
+    out = FileText();
+    QByteArray utf8;
+    bool transcoded = false;
+    if (!toUtf8(bytes, utf8, transcoded))
+        return ReadOutcome::Malformed;
+    const ReadOutcome quick = quickRead(utf8, out, refusal, transcoded);
+    if (quick != ReadOutcome::FullParseNeeded)
+        return quick;
+
+    // The quick reader has checked the structure and measured the entities:
+    // the parser meets nothing beyond the limits.
+    ScannedFile scanned;
+    const ReadOutcome full =
+        transcoded ? scanFile(QString::fromUtf8(utf8), scanned, refusal) : scanFile(bytes, scanned, refusal);
+    if (full != ReadOutcome::Read)
+        return full;
+    out.rootName = scanned.rootName;
+    out.rootAttributes = scanned.rootAttributes;
+    out.fullParse = true;
+    for (const ScannedChild &c : std::as_const(scanned.children)) {
+        ChildText t;
+        t.name = c.name;
+        t.attributes = c.attributes;
+        t.hasContent = c.hasContent;
+        t.text = c.laidOut.toUtf8();
+        t.ownText = true;
+        std::copy(c.listCounts, c.listCounts + 5, t.listCounts);
+        out.children.append(std::move(t));
+    }
+    return ReadOutcome::Read;
+}
+
+}  // namespace DataFileXml
