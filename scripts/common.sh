@@ -7,9 +7,17 @@ cd "$root"
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core)
 
+# Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install
+# them when they run, so the ordinary build and test run stays lean.
+fuzz_packages=(clang libclang-rt-14-dev)
+bench_packages=(ledger libxml2-utils time)
+
+# install_missing [PACKAGE...]: the given packages, or the ordinary ones.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  local wanted=("${packages[@]}")
+  [ $# -gt 0 ] && wanted=("$@")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
