@@ -30,16 +30,25 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
       -DCMAKE_CXX_COMPILER=clang++ -DCOINHARBOR_FUZZ=ON -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
 cmake --build build-fuzz --target "$target" --parallel "${JOBS:-$(nproc)}"
 
-corpus=build-fuzz/corpus/$target
-findings=build-fuzz/findings/$target
-mkdir -p "$corpus" "$findings"
+corpus=$root/build-fuzz/corpus/$target
+findings=$root/build-fuzz/findings/$target
+logs=$root/build-fuzz/logs/$target
+mkdir -p "$corpus" "$findings" "$logs"
 seeds=()
-[ -d "fuzz/seeds/$target" ] && seeds=("fuzz/seeds/$target")
+[ -d "fuzz/seeds/$target" ] && seeds=("$root/fuzz/seeds/$target")
 
+# FUZZ_JOBS processes share the corpus, each for SECONDS; their output goes
+# to build-fuzz/logs/TARGET/fuzz-N.log.
 jobs=${FUZZ_JOBS:-1}
-fork=()
-[ "$jobs" -gt 1 ] && fork=(-fork="$jobs" -ignore_crashes=0)
+parallel=()
+[ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-"build-fuzz/fuzz/$target" "${fork[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+cd "$logs"
+"$root/build-fuzz/fuzz/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}"
+if [ "$jobs" -gt 1 ]; then
+  # Each process's executions and findings.
+  grep -h -E "^stat::number_of_executed_units|^SUMMARY|^==[0-9]+== ERROR" fuzz-*.log || true
+  ! grep -q -E "^SUMMARY|^==[0-9]+== ERROR" fuzz-*.log
+fi

@@ -224,8 +224,8 @@ bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded)
             return false;
     }
     const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return false;
+    if (decoder.hasError() || !text.isValidUtf16())
+        return false;   // UTF-16 decoding lets an unpaired surrogate through
     utf8 = text.toUtf8();
     transcoded = true;
     return true;

@@ -287,7 +287,7 @@ public:
                 *refusal = m_refusal;
             return m_outcome == ReadOutcome::Read ? ReadOutcome::Malformed : m_outcome;
         }
-        return m_doctype ? ReadOutcome::FullParseNeeded : ReadOutcome::Read;
+        return m_doctype || m_otherNames ? ReadOutcome::FullParseNeeded : ReadOutcome::Read;
     }
 
 private:
@@ -325,6 +325,8 @@ private:
         int len = decodeUtf8(u, uend, c);
         if (len == 0 || !isNameStartChar(c))
             return malformed();
+        if (c >= 0x80)
+            m_otherNames = true;
         m_p += len;
         while (m_p < m_end) {
             const unsigned char b = static_cast<unsigned char>(*m_p);
@@ -338,6 +340,7 @@ private:
             if (len == 0 || !isNameChar(c))
                 break;
             m_p += len;
+            m_otherNames = true;
         }
         return true;
     }
@@ -816,7 +819,7 @@ private:
     };
 
     // Inside a child of the root, the laid-out text is worked out.
-    bool emitting() const { return !m_doctype && m_stack.size() >= 2; }
+    bool emitting() const { return !m_doctype && !m_otherNames && m_stack.size() >= 2; }
 
     void flushStartTag()
     {
@@ -985,7 +988,7 @@ private:
         if (!order(tag, tagLen, attrs, ordered))
             return false;
 
-        if (m_doctype) {
+        if (m_doctype || m_otherNames) {
             // The structure alone is checked; the full parse reads the file.
         } else if (depth == 1) {
             out.rootName = QString::fromUtf8(tag, tagLen);
@@ -1071,7 +1074,7 @@ private:
         ++m_p;
         const int depth = int(m_stack.size());
         m_stack.removeLast();
-        if (m_doctype || depth < 2)
+        if (m_doctype || m_otherNames || depth < 2)
             return true;
         if (top.pending) {
             m_sink.put("/>\n", 3);
@@ -1241,6 +1244,10 @@ private:
     int m_listCount = 0;
 
     bool m_doctype = false;
+    // A name beyond ASCII: the parser's name rules are older than XML's
+    // present ones, so it decides on such a file (the names it takes and
+    // the present rules allow are the ones kept).
+    bool m_otherNames = false;
     QHash<QByteArray, Entity> m_entities;
     int m_defaults = 0;
     qsizetype m_expansion = 0;

@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -220,10 +221,10 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"root attribute", kDecl + "<Coinharbor v=\"1\">" + kGlobal + year(good) + "</Coinharbor>", Read, true},
         {"byte order mark", "\xEF\xBB\xBF" + file(year(good)), Read, true},
         {"namespace prefix", file(year("<x:Transaction Desc=\"x\"/>\n")), Read, true},
-        {"non-ASCII names", file(year("<Notiz Bemerkung\xC3\xBC=\"1\" a=\"2\"/>\n")), Read, true},
-        {"non-ASCII names unsorted", file(year("<Notiz \xC3\xBC=\"1\" a=\"2\"/>\n")), Read},
         {"comment after the root", file(year(good)) + "<!-- end -->", Read, true},
-        // A document type: the full parse reads it.
+        // A document type, or names beyond ASCII (the parser's name rules
+        // differ from XML's present ones): the full parse reads them.
+        {"non-ASCII names", file(year("<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), ReadOutcome::FullParseNeeded},
         {"document type", kDecl + "<!DOCTYPE Coinharbor [<!ENTITY e \"x\">]>" + file(year(good)).mid(kDecl.size()),
          ReadOutcome::FullParseNeeded},
         // Not well-formed at all.
@@ -425,4 +426,62 @@ TEST(XmlLaidOut, HeldTextOutlivesTheCallersBytesAndABadOpen)
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Unable to parse input file")});
     EXPECT_EQ(sharedWith.getOutputBytes(), written);
     EXPECT_EQ(sharedWith.YearsHeld(), (QList<int>{2006, 2007}));
+}
+
+// A file in another encoding reads as its UTF-8 twin, by either reader.
+TEST(XmlLaidOut, OtherEncodingsReadAsTheirUtf8Twin)
+{
+    const QByteArray original = fixtureBytes(QStringLiteral("three_years.xml"));
+    const QString text = QString::fromUtf8(original).section(QStringLiteral("?>"), 1);
+    FileText twin;
+    ASSERT_EQ(readFileText(original, twin, nullptr), ReadOutcome::Read);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const QList<Case> cases = {
+        {"Latin-1", (QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + text).toLatin1()},
+        {"UTF-16 with a byte order mark", [&] {
+             QStringEncoder e(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+             return QByteArray(e(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + text));
+         }()},
+        {"UTF-16 big-endian without one", [&] {
+             QStringEncoder e(QStringConverter::Utf16BE);
+             return QByteArray(e(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>") + text));
+         }()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray utf8;
+        bool transcoded = false;
+        ASSERT_TRUE(toUtf8(c.bytes, utf8, transcoded));
+        EXPECT_TRUE(transcoded);
+        FileText quick;
+        ASSERT_EQ(quickRead(utf8, quick, nullptr, true), ReadOutcome::Read);
+        ScannedFile full;
+        ASSERT_EQ(scanFile(QString::fromUtf8(utf8), full), ReadOutcome::Read);
+        ASSERT_EQ(quick.children.size(), twin.children.size());
+        ASSERT_EQ(full.children.size(), twin.children.size());
+        for (qsizetype i = 0; i < twin.children.size(); ++i) {
+            EXPECT_EQ(quick.children[i].laidOut(quick.source), twin.children[i].laidOut(twin.source));
+            EXPECT_EQ(full.children[i].laidOut.toUtf8(), twin.children[i].laidOut(twin.source));
+        }
+    }
+    // Bytes that are not in the encoding named are refused.
+    QByteArray utf8;
+    bool transcoded = false;
+    EXPECT_FALSE(toUtf8("<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><a/>", utf8, transcoded));
+    EXPECT_FALSE(toUtf8(QByteArray("\xFF\xFE<\x00\x00\xD8\x41\x00", 8), utf8, transcoded));
+}
+
+// Names beyond ASCII are read only where the parser takes them too, so a file
+// saved with them opens again.
+TEST(XmlLaidOut, NamesBeyondAsciiOnlyWhereBothRulesAllowThem)
+{
+    const QByteArray good = "<Transaction Desc=\"a\" Mnth=\"2\"/>\n";
+    FileText read;
+    EXPECT_EQ(readFileText(file(year(good + "<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), read, nullptr), ReadOutcome::Read);
+    EXPECT_TRUE(read.fullParse);
+    // U+0375 is a name character today; the parser's older rules refuse it.
+    EXPECT_EQ(readFileText(file(year(good + "<A\xCD\xB5tomatic/>\n")), read, nullptr), ReadOutcome::Malformed);
 }
