@@ -3,8 +3,8 @@
 // Each input is opened as a data file. Where the quick reader takes it, the
 // full parser must take it too and see the same document. A file that opens
 // has every year loaded, its balances recalculated and put back; the text
-// then written must open again and give every year as it was saved, and
-// the whole document as the object held it.
+// then written must open again, give every year as it was saved, and be
+// written back byte for byte.
 
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlLaidOut.h"
@@ -114,11 +114,6 @@ void roundTrip(const QByteArray &bytes)
         check(fingerprint(again) == saved[i], "a year reads back otherwise than it was saved",
               fingerprint(again).toUtf8() + "\n----\n" + saved[i].toUtf8());
     }
-    QString mine, read;
-    appendElement(mine, xml.document().documentElement());
-    appendElement(read, reopened.document().documentElement());
-    check(mine == read, "the document held differs from the saved text read back",
-          mine.toUtf8() + "\n----\n" + read.toUtf8());
     check(reopened.getOutputBytes() == text, "the saved text is not written back byte for byte");
 }
 

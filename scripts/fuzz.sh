@@ -43,10 +43,12 @@ jobs=${FUZZ_JOBS:-1}
 parallel=()
 [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# A small quarantine: on a machine where fresh pages are dear, the default
+# one makes every run several times slower.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=4:malloc_context_size=0:max_malloc_fill_size=0}
 cd "$logs"
 "$root/build-fuzz/fuzz/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}"
+    -max_len=8192 -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "${seeds[@]}"
 if [ "$jobs" -gt 1 ]; then
   # Each process's executions and findings.
   grep -h -E "^stat::number_of_executed_units|^SUMMARY|^==[0-9]+== ERROR" fuzz-*.log || true

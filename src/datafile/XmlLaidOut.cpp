@@ -325,7 +325,7 @@ private:
         int len = decodeUtf8(u, uend, c);
         if (len == 0 || !isNameStartChar(c))
             return malformed();
-        if (c >= 0x80)
+        if (c >= 0x80 || c == ':')
             m_otherNames = true;
         m_p += len;
         while (m_p < m_end) {
@@ -333,6 +333,8 @@ private:
             if (b < 0x80) {
                 if (!isAsciiNameChar(b))
                     break;
+                if (b == ':')
+                    m_otherNames = true;
                 ++m_p;
                 continue;
             }
@@ -1244,9 +1246,10 @@ private:
     int m_listCount = 0;
 
     bool m_doctype = false;
-    // A name beyond ASCII: the parser's name rules are older than XML's
-    // present ones, so it decides on such a file (the names it takes and
-    // the present rules allow are the ones kept).
+    // A name beyond ASCII letters, digits, '_', '-' and '.': the parser's
+    // name rules are older than XML's present ones and read a colon as a
+    // prefix, so it decides on such a file (the names it takes and the
+    // present rules allow are the ones kept).
     bool m_otherNames = false;
     QHash<QByteArray, Entity> m_entities;
     int m_defaults = 0;

@@ -220,11 +220,11 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"processing instruction", file(year(good + "<?note x?>")), Read},
         {"root attribute", kDecl + "<Coinharbor v=\"1\">" + kGlobal + year(good) + "</Coinharbor>", Read, true},
         {"byte order mark", "\xEF\xBB\xBF" + file(year(good)), Read, true},
-        {"namespace prefix", file(year("<x:Transaction Desc=\"x\"/>\n")), Read, true},
         {"comment after the root", file(year(good)) + "<!-- end -->", Read, true},
         // A document type, or names beyond ASCII (the parser's name rules
         // differ from XML's present ones): the full parse reads them.
         {"non-ASCII names", file(year("<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), ReadOutcome::FullParseNeeded},
+        {"namespace prefix", file(year("<x:Transaction Desc=\"x\"/>\n")), ReadOutcome::FullParseNeeded},
         {"document type", kDecl + "<!DOCTYPE Coinharbor [<!ENTITY e \"x\">]>" + file(year(good)).mid(kDecl.size()),
          ReadOutcome::FullParseNeeded},
         // Not well-formed at all.
@@ -474,14 +474,18 @@ TEST(XmlLaidOut, OtherEncodingsReadAsTheirUtf8Twin)
     EXPECT_FALSE(toUtf8(QByteArray("\xFF\xFE<\x00\x00\xD8\x41\x00", 8), utf8, transcoded));
 }
 
-// Names beyond ASCII are read only where the parser takes them too, so a file
-// saved with them opens again.
-TEST(XmlLaidOut, NamesBeyondAsciiOnlyWhereBothRulesAllowThem)
+// Names beyond ASCII or with a colon are read only where the parser takes
+// them too, so a file saved with them opens again.
+TEST(XmlLaidOut, OtherNamesOnlyWhereBothRulesAllowThem)
 {
     const QByteArray good = "<Transaction Desc=\"a\" Mnth=\"2\"/>\n";
     FileText read;
     EXPECT_EQ(readFileText(file(year(good + "<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), read, nullptr), ReadOutcome::Read);
     EXPECT_TRUE(read.fullParse);
-    // U+0375 is a name character today; the parser's older rules refuse it.
+    EXPECT_EQ(readFileText(file(year(good + "<x:Notiz a=\"1\"/>\n")), read, nullptr), ReadOutcome::Read);
+    // U+0375 is a name character today, and a name may end in a colon; the
+    // parser refuses both.
     EXPECT_EQ(readFileText(file(year(good + "<A\xCD\xB5tomatic/>\n")), read, nullptr), ReadOutcome::Malformed);
+    EXPECT_EQ(readFileText(file(year("<Transaction: Desc=\"x\"/>\n")), read, nullptr), ReadOutcome::Malformed);
+    EXPECT_EQ(readFileText(file(year("<Automatic Amnt:=\"1.00\"/>\n")), read, nullptr), ReadOutcome::Malformed);
 }
