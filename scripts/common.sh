@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install
 # them when they run, so the ordinary build and test run stays lean.
 fuzz_packages=(clang libclang-rt-14-dev)
-bench_packages=(ledger libxml2-utils time)
+bench_packages=(ledger libxml2-utils time bc)
 
 # install_missing [PACKAGE...]: the given packages, or the ordinary ones.
 install_missing() {

@@ -198,6 +198,61 @@ RoundtripResult RoundtripDataFile(const QString &in, const QString &out)
     return r;
 }
 
+// ---- Ledger journal ------------------------------------------------------------------------------
+
+bool WriteLedgerJournal(const QString &in, const QString &out, QString *error, qint64 *entries)
+{
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    if (!xml.openXMLFile(QFileInfo(in))) {
+        *error = QStringLiteral("Cannot open %1 as a data file").arg(in);
+        return false;
+    }
+    doc.StartMonth = xml.getStartMonth();
+    QByteArray journal;
+    qint64 count = 0;
+    auto line = [&journal](const QString &text) { journal += text.toUtf8() + '\n'; };
+    const QList<int> years = xml.YearsHeld();
+    for (const int year : years) {
+        loadYear(xml, doc, year);
+        if (year == years.first()) {
+            line(QStringLiteral("%1/%2/01 Opening balances").arg(year).arg(doc.StartMonth, 2, 10, QLatin1Char('0')));
+            for (int i = 1; i <= doc.AccountCount; ++i)
+                line(QStringLiteral("    Assets:A%1  %2").arg(doc.Accounts[i].BankNo).arg(doc.Accounts[i].Initial.SaveValue()));
+            line(QStringLiteral("    Equity:Opening"));
+            line(QString());
+        }
+        for (int i = 1; i <= doc.EntryCount; ++i) {
+            const Transaction &t = doc.Ledger[i];
+            QString payee = t.Description.simplified();
+            if (payee.isEmpty())
+                payee = QStringLiteral("(no description)");
+            line(QStringLiteral("%1/%2/%3 %4")
+                     .arg(t.Year)
+                     .arg(t.Month, 2, 10, QLatin1Char('0'))
+                     .arg(t.Day, 2, 10, QLatin1Char('0'))
+                     .arg(payee));
+            const QString amount = t.Amount.SaveValue();
+            const QString account = QStringLiteral("Assets:A%1").arg(t.AccountNo);
+            if (t.Transfer) {
+                line(QStringLiteral("    Assets:A%1  %2").arg(t.ToAccount).arg(amount));
+                line(QStringLiteral("    ") + account);
+            } else if (t.Expense) {
+                line(QStringLiteral("    Expenses:C%1  %2").arg(qint64(t.Kind) + 1).arg(amount));
+                line(QStringLiteral("    ") + account);
+            } else {
+                line(QStringLiteral("    %1  %2").arg(account, amount));
+                line(QStringLiteral("    Income:C%1").arg(qint64(t.Kind) + 1));
+            }
+            line(QString());
+            ++count;
+        }
+    }
+    if (entries)
+        *entries = count;
+    return WriteBytes(out, journal, error);
+}
+
 // ---- Command line ----------------------------------------------------------------------------------
 
 namespace {
@@ -208,6 +263,7 @@ const char *const kUsage =
     "                            [--seed S] [--first-year Y] [--start-month MONTH]\n"
     "  coinharbor-bench open FILE\n"
     "  coinharbor-bench roundtrip FILE OUT\n"
+    "  coinharbor-bench journal FILE OUT\n"
     "  coinharbor-bench summary FILE YEAR\n"
     "  coinharbor-bench qif FILE [YEAR STARTMONTH]\n"
     "  coinharbor-bench version-file FILE CURRENT\n"
@@ -377,6 +433,22 @@ int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+int runJournal(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    QString error;
+    qint64 entries = 0;
+    if (!WriteLedgerJournal(args[1], args[2], &error, &entries)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "Wrote " << args[2] << ": " << entries << " entries\n";
+    return 0;
+}
+
 } // namespace
 
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -388,6 +460,8 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return runOpen(args, out, err);
     if (command == QLatin1String("roundtrip"))
         return runRoundtrip(args, out, err);
+    if (command == QLatin1String("journal"))
+        return runJournal(args, out, err);
     if (command == QLatin1String("summary"))
         return RunSummary(args, out, err);
     if (command == QLatin1String("qif"))

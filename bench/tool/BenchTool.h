@@ -59,6 +59,13 @@ struct RoundtripResult {
 // recomputed), then writes the whole file to `out`.
 RoundtripResult RoundtripDataFile(const QString &in, const QString &out);
 
+// The transactions of every year as a ledger(1) journal: one opening entry
+// with each account's initial balance in the first year, then every entry
+// with its account, category (or the account it goes to) and amount, so
+// `ledger bal` sums what `open` computes. False with error when the file
+// does not open or OUT cannot be written.
+bool WriteLedgerJournal(const QString &in, const QString &out, QString *error, qint64 *entries = nullptr);
+
 // Writes bytes as the whole file, through a temporary file that replaces it
 // only once complete (benchmark files kept between runs).
 bool WriteBytes(const QString &path, const QByteArray &bytes, QString *error);

@@ -3,6 +3,7 @@
 #include "datafile/XmlFormat.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +66,18 @@ int decodeUtf8(const unsigned char *p, const unsigned char *end, char32_t &c)
     }
     return 0;
 }
+
+// UTF-8 as text, a U+FEFF at its start kept (QString::fromUtf8 drops it as a
+// byte order mark).
+QString textOf(const char *s, qsizetype n)
+{
+    if (n >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return d(QByteArrayView(s, n));
+    }
+    return QString::fromUtf8(s, n);
+}
+QString textOf(const QByteArray &b) { return textOf(b.constData(), b.size()); }
 
 void appendUtf8(QByteArray &out, char32_t c)
 {
@@ -996,7 +1009,7 @@ private:
             out.rootName = QString::fromUtf8(tag, tagLen);
             for (const Attr &a : attrs)
                 out.rootAttributes.append({QString::fromUtf8(a.name, a.nameLen),
-                                           QString::fromUtf8(decoded(a.value, a.valueEnd, true))});
+                                           textOf(decoded(a.value, a.valueEnd, true))});
             m_lastEnd = m_p;
         } else {
             if (depth == 2) {
@@ -1005,7 +1018,7 @@ private:
                 m_child->name = QString::fromUtf8(tag, tagLen);
                 for (const Attr &a : attrs)
                     m_child->attributes.append({QString::fromUtf8(a.name, a.nameLen),
-                                                QString::fromUtf8(decoded(a.value, a.valueEnd, true))});
+                                                textOf(decoded(a.value, a.valueEnd, true))});
                 m_isYear = equals(tag, tagLen, "Year");
                 m_list = -1;
                 const bool br = breaksBefore(tag, tagLen);
@@ -1373,7 +1386,7 @@ private:
             if (attrs) {
                 QString value;
                 if (plain) {
-                    value = QString::fromUtf8(v, m_p - v);
+                    value = textOf(v, m_p - v);
                 } else {
                     QByteArray bytes;
                     bytes.reserve(m_p - v);
@@ -1386,7 +1399,7 @@ private:
                             bytes += *p++;
                         }
                     }
-                    value = QString::fromUtf8(bytes);
+                    value = textOf(bytes);
                 }
                 attrs->items.append({QLatin1StringView(n, len), std::move(value)});
             }

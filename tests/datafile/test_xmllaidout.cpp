@@ -12,6 +12,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringEncoder>
 
@@ -488,4 +489,32 @@ TEST(XmlLaidOut, OtherNamesOnlyWhereBothRulesAllowThem)
     EXPECT_EQ(readFileText(file(year(good + "<A\xCD\xB5tomatic/>\n")), read, nullptr), ReadOutcome::Malformed);
     EXPECT_EQ(readFileText(file(year("<Transaction: Desc=\"x\"/>\n")), read, nullptr), ReadOutcome::Malformed);
     EXPECT_EQ(readFileText(file(year("<Automatic Amnt:=\"1.00\"/>\n")), read, nullptr), ReadOutcome::Malformed);
+}
+
+// What the fuzz target found: each file either reads the same by both
+// readers or is refused by both.
+TEST(XmlLaidOut, FuzzFindingsReadAlikeByBothReaders)
+{
+    const QDir dir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/fuzz"));
+    const QStringList names = dir.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = fixtureBytes(QStringLiteral("fuzz/") + name);
+        QByteArray utf8;
+        bool transcoded = false;
+        FileText quick;
+        ReadOutcome outcome = ReadOutcome::Malformed;
+        if (toUtf8(bytes, utf8, transcoded))
+            outcome = quickRead(utf8, quick, nullptr, transcoded);
+        if (outcome != ReadOutcome::Read)
+            continue;
+        ScannedFile full;
+        ASSERT_EQ(transcoded ? scanFile(QString::fromUtf8(utf8), full) : scanFile(bytes, full), ReadOutcome::Read);
+        ASSERT_EQ(quick.children.size(), full.children.size());
+        for (qsizetype i = 0; i < quick.children.size(); ++i) {
+            EXPECT_EQ(quick.children[i].attributes, full.children[i].attributes);
+            EXPECT_EQ(quick.children[i].laidOut(quick.source), full.children[i].laidOut.toUtf8());
+        }
+    }
 }
