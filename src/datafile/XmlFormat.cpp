@@ -469,10 +469,18 @@ namespace {
 
 // laidOut: the line breaks of layout() are put in as the text is written;
 // markup never occurs unescaped inside values, so that gives the same text.
-void writeElement(QString &out, const QDomElement &e, bool laidOut)
+bool isText(const QDomNode &n)
+{
+    return !n.isNull() && (n.isText() || n.isCDATASection());
+}
+
+// afterText, beforeText: the element stands right after or before character
+// data of its parent. No line break goes between the two: it would become
+// part of that text when the file is read again, and grow with every save.
+void writeElement(QString &out, const QDomElement &e, bool laidOut, bool afterText = false, bool beforeText = false)
 {
     const QString tag = e.tagName();
-    if (laidOut && breakBefore(tag))
+    if (laidOut && breakBefore(tag) && !afterText)
         out += eol();
     out += QLatin1Char('<');
     out += tag;
@@ -504,26 +512,28 @@ void writeElement(QString &out, const QDomElement &e, bool laidOut)
     QDomNode child = e.firstChild();
     if (child.isNull()) {
         out += QLatin1String("/>");
-        if (laidOut)
+        if (laidOut && !beforeText)
             out += eol();
         return;
     }
     out += QLatin1Char('>');
     for (; !child.isNull(); child = child.nextSibling()) {
         if (child.isElement()) {
-            writeElement(out, child.toElement(), laidOut);
-        } else if (child.isText() || child.isCDATASection()) {
+            writeElement(out, child.toElement(), laidOut, isText(child.previousSibling()),
+                         isText(child.nextSibling()));
+        } else if (isText(child)) {
             appendEscapedText(out, child.nodeValue());
         } else if (child.isComment()) {
+            // As it stands: a comment's text is no markup to lay out.
             out += QLatin1String("<!--");
-            out += laidOut ? layout(child.nodeValue()) : child.nodeValue();
+            out += child.nodeValue();
             out += QLatin1String("-->");
         }
     }
     out += QLatin1String("</");
     out += tag;
     out += QLatin1Char('>');
-    if (laidOut && tag == QLatin1String("Year"))
+    if (laidOut && tag == QLatin1String("Year") && !beforeText)
         out += eol();
 }
 

@@ -99,7 +99,11 @@ bool breakBefore(const QString &tag);
 // appendElement).
 void appendOrderedAttributes(QString &out, const QString &tag, const QList<QPair<QString, QString>> &attrs);
 
-// layout(appendElement(e)) in one pass.
+// layout(appendElement(e)) in one pass, for elements that hold records and
+// lists (every element the program writes). Where a foreign file has
+// comments or character data, they are kept as they stand: no break goes
+// into a comment, nor between an element and character data next to it,
+// where it would join the text read back and grow with every save.
 void appendLaidOut(QString &out, const QDomElement &e);
 
 inline const QString &eol()

@@ -40,7 +40,9 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
     struct Open {
         QString name;
         bool startTagOpen;   // "<name attrs" written, neither ">" nor "/>" yet
+        bool afterText;      // what was written last inside it is character data
     };
+    bool pendingBreak = false;   // after "/>" or "</Year>", unless text follows (see QuickReader)
     QList<Open> stack;       // the open elements inside the current root child
     ScannedChild *cur = nullptr;
     int depth = 0;
@@ -60,11 +62,24 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
             stack.last().startTagOpen = false;
         }
     };
+    auto resolveBreak = [&](bool beforeText) {
+        if (pendingBreak && !beforeText)
+            cur->laidOut += eol();
+        pendingBreak = false;
+    };
+    auto lineBreakAfter = [&] {
+        if (depth == 2)
+            cur->laidOut += eol();
+        else
+            pendingBreak = true;
+    };
     // A run of character data ends at markup: kept unless it is white space.
     auto flushText = [&] {
         if (pendingText && depth >= 2 && !isSpaceOnly(pending)) {
             cur->hasContent = true;
             closeStartTag();
+            resolveBreak(true);
+            stack.last().afterText = true;
             appendEscapedText(cur->laidOut, pending);
         }
         pending.clear();
@@ -100,6 +115,7 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
                 out.rootAttributes = attrs;
                 break;
             }
+            bool afterText = false;
             if (depth == 2) {
                 out.children.append(ScannedChild());
                 cur = &out.children.last();
@@ -109,6 +125,9 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
             } else {
                 cur->hasContent = true;
                 closeStartTag();
+                resolveBreak(false);
+                afterText = stack.last().afterText;
+                stack.last().afterText = false;
                 if (depth == 3 && cur->name == QLatin1String("Year")) {
                     list = -1;
                     for (int k = 0; k < 5; ++k) {
@@ -120,26 +139,27 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
                     ++listCount;
                 }
             }
-            if (breakBefore(name))
+            if (breakBefore(name) && !afterText)
                 cur->laidOut += eol();
             cur->laidOut += QLatin1Char('<');
             cur->laidOut += name;
             appendOrderedAttributes(cur->laidOut, name, attrs);
-            stack.append({name, true});
+            stack.append({name, true, false});
             break;
         }
         case QXmlStreamReader::EndElement: {
             if (depth >= 2) {
+                resolveBreak(false);
                 const Open top = stack.takeLast();
                 if (top.startTagOpen) {
                     cur->laidOut += QLatin1String("/>");
-                    cur->laidOut += eol();
+                    lineBreakAfter();
                 } else {
                     cur->laidOut += QLatin1String("</");
                     cur->laidOut += top.name;
                     cur->laidOut += QLatin1Char('>');
                     if (top.name == QLatin1String("Year"))
-                        cur->laidOut += eol();
+                        lineBreakAfter();
                 }
                 if (depth == 3 && list >= 0) {
                     cur->listCounts[list] = listCount;
@@ -154,8 +174,10 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
                 break;
             cur->hasContent = true;
             closeStartTag();
+            resolveBreak(false);
+            stack.last().afterText = false;
             cur->laidOut += QLatin1String("<!--");
-            cur->laidOut += layout(r.text().toString());
+            cur->laidOut += r.text();
             cur->laidOut += QLatin1String("-->");
             break;
         case QXmlStreamReader::EntityReference:

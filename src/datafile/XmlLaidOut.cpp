@@ -830,11 +830,29 @@ private:
     struct Open {
         Bytes name;
         qsizetype len;
-        bool pending;   // laid out: its start tag not yet closed by ">" or "/>"
+        bool pending;     // laid out: its start tag not yet closed by ">" or "/>"
+        bool afterText;   // what was laid out last inside it is character data
     };
 
     // Inside a child of the root, the laid-out text is worked out.
     bool emitting() const { return !m_doctype && !m_otherNames && m_stack.size() >= 2; }
+
+    // The line break after "/>" or "</Year>" inside a child of the root
+    // waits for what follows: before character data it would become part of
+    // that text when the file is read again (and grow with every save).
+    void resolveBreak(bool beforeText)
+    {
+        if (m_pendingBreak && !beforeText)
+            m_sink.put("\n", 1);
+        m_pendingBreak = false;
+    }
+    void lineBreakAfter(int depth)
+    {
+        if (depth == 2)
+            m_sink.put("\n", 1);
+        else
+            m_pendingBreak = true;
+    }
 
     void flushStartTag()
     {
@@ -1002,6 +1020,7 @@ private:
         QVarLengthArray<int, 16> ordered;
         if (!order(tag, tagLen, attrs, ordered))
             return false;
+        bool afterText = false;
 
         if (m_doctype || m_otherNames) {
             // The structure alone is checked; the full parse reads the file.
@@ -1025,6 +1044,9 @@ private:
                 m_sink.start(br && lt - 1 >= m_lastEnd && lt[-1] == '\n' ? lt - 1 : lt, m_end);
             } else {
                 flushStartTag();
+                resolveBreak(false);
+                afterText = m_stack.last().afterText;
+                m_stack.last().afterText = false;
                 m_child->hasContent = true;
                 if (depth == 3 && m_isYear) {
                     m_list = listIndex(tag, tagLen);
@@ -1035,7 +1057,7 @@ private:
                     ++m_listCount;
                 }
             }
-            if (breaksBefore(tag, tagLen))
+            if (breaksBefore(tag, tagLen) && !afterText)
                 m_sink.put("\n", 1);
             m_sink.raw(lt, tagEnd - lt);
             for (const int i : ordered) {
@@ -1052,13 +1074,14 @@ private:
                 }
             }
             if (selfClosing) {
-                m_sink.put("/>\n", 3);
+                m_sink.put("/>", 2);
+                lineBreakAfter(depth);
                 if (depth == 2)
                     finishChild();
             }
         }
         if (!selfClosing)
-            m_stack.append({tag, tagLen, true});
+            m_stack.append({tag, tagLen, true, false});
         else if (depth == 1)
             m_rootClosed = true;
         return true;
@@ -1091,8 +1114,10 @@ private:
         m_stack.removeLast();
         if (m_doctype || m_otherNames || depth < 2)
             return true;
+        resolveBreak(false);
         if (top.pending) {
-            m_sink.put("/>\n", 3);
+            m_sink.put("/>", 2);
+            lineBreakAfter(depth);
         } else if (tight) {
             m_sink.raw(lt, m_p - lt);
         } else {
@@ -1102,7 +1127,7 @@ private:
             m_sink.put(text);
         }
         if (!top.pending && equals(top.name, top.len, "Year"))
-            m_sink.put("\n", 1);
+            lineBreakAfter(depth);
         if (depth == 3 && m_list >= 0) {
             m_child->listCounts[m_list] = m_listCount;
             m_list = -1;
@@ -1173,6 +1198,8 @@ private:
         if (space || !emitting())
             return true;
         flushStartTag();
+        resolveBreak(true);
+        m_stack.last().afterText = true;
         m_child->hasContent = true;
         if (canonical) {
             m_sink.raw(s, m_p - s);
@@ -1204,9 +1231,11 @@ private:
                     return false;
                 if (keep) {
                     flushStartTag();
+                    resolveBreak(false);
+                    m_stack.last().afterText = false;
                     m_child->hasContent = true;
                     m_sink.put("<!--", 4);
-                    m_sink.put(layoutBytes(body));
+                    m_sink.put(body);
                     m_sink.put("-->", 3);
                 }
             } else if (at("<?")) {
@@ -1255,6 +1284,7 @@ private:
     Sink m_sink;
     Bytes m_lastEnd = nullptr;   // the end of the last child's laid-out text, or of the root's start tag
     bool m_isYear = false;
+    bool m_pendingBreak = false;
     int m_list = -1;
     int m_listCount = 0;
 
@@ -1438,26 +1468,6 @@ bool isNameChar(char32_t c)
 {
     return isNameStartChar(c) || (c < 0x80 && isAsciiNameChar(static_cast<unsigned char>(c))) || c == 0xB7
            || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-
-QByteArray layoutBytes(const QByteArray &text)
-{
-    // One pass gives what the writer's successive replacements give: none of
-    // the breaks it inserts makes a new match.
-    QByteArray out;
-    out.reserve(text.size() + 16);
-    const Bytes b = text.constData();
-    const Bytes e = b + text.size();
-    for (Bytes p = b; p < e; ++p) {
-        if (*p == '<' && (startsWith(p, e, "<Year") || startsWith(p, e, "<Accounts") || startsWith(p, e, "<Categories")
-                          || startsWith(p, e, "<Automatics") || startsWith(p, e, "<Fastcodes")
-                          || startsWith(p, e, "<Transactions")))
-            out += '\n';
-        out += *p;
-        if (*p == '>' && ((p - b >= 1 && p[-1] == '/') || (p - b >= 6 && std::memcmp(p - 6, "</Year>", 7) == 0)))
-            out += '\n';
-    }
-    return out;
 }
 
 ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, bool transcoded)

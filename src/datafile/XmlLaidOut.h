@@ -118,10 +118,6 @@ ReadOutcome scanFile(const QString &text, ScannedFile &out, QString *refusal = n
 bool isNameStartChar(char32_t c);
 bool isNameChar(char32_t c);
 
-// The line layout of the file applied to the text of a comment (see
-// DataFileXml::layout), on UTF-8 bytes.
-QByteArray layoutBytes(const QByteArray &text);
-
 // A record element's attributes as read from the text: names and values.
 struct RecordAttributes {
     struct Item {

@@ -704,7 +704,7 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
 {
     const QString text = QStringLiteral(
         "<Year Date=\"2006\" Note=\"x\"><YearNote a=\"1\"/><Accounts><Account Desc=\"a/>b &lt;Year\" Bank=\"1\" Extra=\"e\"/>"
-        "<!-- a <Year comment /> --><Account/></Accounts><AccountsOld/><Categories>text &amp; more</Categories>"
+        "<Account/></Accounts><AccountsOld/><Categories>text &amp; more</Categories>"
         "<Automatics/><Fastcodes/><Transactions><Transaction Mnth=\"1\"/></Transactions><Other><Year/></Other></Year>");
     QDomDocument doc;
     ASSERT_TRUE(doc.setContent(text));
@@ -727,6 +727,16 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
     EXPECT_TRUE(c.hasContent);
     EXPECT_EQ(std::vector<int>(c.listCounts, c.listCounts + 5), (std::vector<int>{2, 0, 0, 0, 1}));
     EXPECT_EQ(DataFileXml::scanFile(QByteArray("<a><b></a>"), scanned), DataFileXml::ReadOutcome::Malformed);
+
+    // Comments stand as they are, and no break joins character data: each
+    // save would otherwise grow them.
+    QDomDocument mixed;
+    ASSERT_TRUE(mixed.setContent(QStringLiteral("<Year><Accounts><!-- <Year/> --><Account/>note<Account/></Accounts>"
+                                                "<Note>a<Year/>b<Accounts/>c</Note></Year>")));
+    QString mixedOut;
+    DataFileXml::appendLaidOut(mixedOut, mixed.documentElement());
+    EXPECT_EQ(mixedOut, QStringLiteral("\n<Year>\n<Accounts><!-- <Year/> --><Account/>note<Account/>\n</Accounts>"
+                                       "<Note>a<Year/>b<Accounts/>c</Note></Year>\n"));
     EXPECT_EQ(DataFileXml::scanFile(QByteArray(), scanned), DataFileXml::ReadOutcome::Malformed);
 }
 

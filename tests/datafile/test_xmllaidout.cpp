@@ -215,7 +215,7 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"literal tab and line breaks", file(year("<Transaction Desc=\"a\tb\r\nc\rd\"/>\n")), Read},
         {"single quotes", file(year("<Transaction Desc='x \"y\"'/>\n")), Read},
         {"white space around =", file(year("<Transaction\n  Desc = \"x\"\tMnth=\"1\" />\n")), Read},
-        {"comment", file(year(good + "<!-- note <Year/> -->")), Read},
+        {"comment", file(year(good + "<!-- note <Year/> -->")), Read, true},
         {"character data", file(year(good + "text &amp; more > less\r\n")), Read},
         {"CDATA", file(year(good + " <![CDATA[x<y]]>  ")), Read},
         {"processing instruction", file(year(good + "<?note x?>")), Read},
