@@ -109,6 +109,15 @@ bool _FileCreateNewYear_Action(Coinhrbr &w)
         message(w, QStringLiteral("Not last year in file, being ignored"));
         return false;
     }
+    // A data file holds no year past the last one it can hold (the file
+    // would not open again), so there is no year to create.
+    if (!IsHeldYear(qint64(w.Year) + 1)) {
+        message(w, QStringLiteral("A data file holds the years %1 to %2: there is no year after %3 to create.")
+                       .arg(kFirstHeldYear)
+                       .arg(kLastHeldYear)
+                       .arg(w.Year));
+        return false;
+    }
     if (ask<CreateNewYear>(w) != QLatin1String("Yes"))
         return false;
 

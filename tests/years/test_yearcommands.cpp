@@ -174,6 +174,17 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     EXPECT_TRUE(ui.messages.size() == 1);
 }
 
+TEST_F(YearCommandsTest, NoYearAfterTheLastAFileCanHold)
+{
+    w->Year = w->FinalYear = kLastHeldYear;
+    answer("Yes");
+    EXPECT_FALSE(_FileCreateNewYear_Action(*w));
+    EXPECT_EQ(ui.messages, QStringList{"A data file holds the years 1900 to 9999: there is no year after 9999 to create."});
+    ASSERT_EQ(ui.dialogScripts.size(), 1u);   // no question was asked
+    ui.dialogScripts.clear();
+    EXPECT_EQ(w->FinalYear, kLastHeldYear);
+}
+
 TEST_F(YearCommandsTest, ClearYearRemovesOnlyTheFirstOrFinalYear)
 {
     struct Case {
