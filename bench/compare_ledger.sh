@@ -9,15 +9,19 @@
 # by `xmllint --format`; `ledger -f JOURNAL bal` sums the same transactions
 # from a journal that `coinharbor-bench journal` writes from the data file.
 # Prints each median wall time and peak memory and the ratios to ledger's.
-# The files are kept in $COINHARBOR_BENCH_DIR (default /tmp/coinharbor-ledger).
+# The files are kept in $COINHARBOR_BENCH_DIR (default /tmp/coinharbor-ledger);
+# COINHARBOR_BENCH_TOOL names a coinharbor-bench to use instead of building one.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 install_missing "${bench_packages[@]}"
-build >/dev/null
+tool=${COINHARBOR_BENCH_TOOL:-}
+if [ -z "$tool" ]; then
+  build >/dev/null
+  tool=$root/build/bench/tool/coinharbor-bench
+fi
 
 runs=${1:-5}
 dir=${COINHARBOR_BENCH_DIR:-/tmp/coinharbor-ledger}
-tool=$root/build/bench/tool/coinharbor-bench
 mkdir -p "$dir"
 file=$dir/twenty-years.xml
 export QT_QPA_PLATFORM=offscreen
@@ -42,7 +46,8 @@ measure() {
   local times=() mems=()
   for _ in $(seq "$runs"); do
     local out
-    out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -o "$dir/time.txt" -f "%e %M" "$@" >/dev/null 2>/dev/null
+    out=$(tail -1 "$dir/time.txt")
     times+=("${out% *}")
     mems+=("${out#* }")
   done
