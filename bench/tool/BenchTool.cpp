@@ -1,4 +1,6 @@
 #include "BenchTool.h"
+#include "platform/Graphics.h"
+#include "platform/Printing.h"
 
 #include "BenchConvert.h"
 #include "BenchQif.h"
@@ -524,4 +526,16 @@ QString ConsoleInteraction::saveFile(const QString &, const QString &, const QSt
 QString ConsoleInteraction::chooseFolder(const QString &, const QString &, QWidget *)
 {
     return QString();
+}
+
+bool ConsoleInteraction::pageSetup(PrinterSetup &, QWidget *)
+{
+    return false;
+}
+
+std::unique_ptr<Graphics> ConsoleInteraction::openPrinter(const PrinterSetup &setup)
+{
+    if (pdfPath.isEmpty())
+        return nullptr;
+    return OpenPdfGraphics(setup, pdfPath);
 }

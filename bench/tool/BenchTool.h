@@ -94,4 +94,9 @@ public:
     QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
                      const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
     QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+    // The page set-up is cancelled; the print dialog writes a PDF to pdfPath
+    // when one is set, and is cancelled otherwise.
+    QString pdfPath;
+    bool pageSetup(PrinterSetup &setup, QWidget *parent) override;
+    std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) override;
 };

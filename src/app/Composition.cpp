@@ -8,6 +8,8 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
 #include "qif/window/QifImport.h"
+#include "reports/ReportCommands.h"
+#include "views/Graph.h"
 #include "views/SummaryViews.h"
 #include "years/FileCommands.h"
 
@@ -24,6 +26,8 @@ void InstallBindings()
         BindViewHandlers(w);
         BindYearHandlers(w);
         BindHelpHandlers(w);
+        BindGraphHandlers(w);
+        BindReportHandlers(w);
         BindAppShell(w);
     });
 }

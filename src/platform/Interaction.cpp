@@ -8,7 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+
+#include "platform/Graphics.h"
+#include "platform/Printing.h"
 
 namespace {
 
@@ -269,4 +275,48 @@ QString ScriptedInteraction::chooseFolder(const QString &title, const QString &,
 {
     fileRequests.append(title);
     return nextFile(files, unexpected, title);
+}
+
+// ---- Printing ----------------------------------------------------------------------
+
+bool QtInteraction::pageSetup(PrinterSetup &setup, QWidget *parent)
+{
+    auto printer = MakePrinter(setup);
+    QPageSetupDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup.layout = printer->pageLayout();
+    return true;
+}
+
+std::unique_ptr<Graphics> QtInteraction::openPrinter(const PrinterSetup &setup)
+{
+    auto printer = MakePrinter(setup);
+    QPrintDialog dialog(printer.get(), nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return PrinterGraphics::begin(std::move(printer));
+}
+
+bool ScriptedInteraction::pageSetup(PrinterSetup &setup, QWidget *)
+{
+    if (pageSetups.empty()) {
+        unexpected.append(QStringLiteral("page set-up"));
+        return false;
+    }
+    auto script = std::move(pageSetups.front());
+    pageSetups.pop_front();
+    return script(setup);
+}
+
+std::unique_ptr<Graphics> ScriptedInteraction::openPrinter(const PrinterSetup &setup)
+{
+    printRequests.append(setup.SetupString());
+    if (printers.empty()) {
+        unexpected.append(QStringLiteral("print dialog"));
+        return nullptr;
+    }
+    auto script = std::move(printers.front());
+    printers.pop_front();
+    return script(setup);
 }

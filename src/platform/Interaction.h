@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class Graphics;
+class PrinterSetup;
 class QDialog;
 class QMessageBox;
 class QWidget;
@@ -48,6 +50,13 @@ public:
     virtual QString chooseFolder(const QString &title, const QString &folder,
                                  QWidget *parent = nullptr) = 0;
 
+    // Printing. pageSetup shows the page set-up dialog for the window and, when
+    // the user confirms, leaves the chosen set-up in `setup`. openPrinter shows
+    // the print dialog for the set-up (no parent window) and returns the job's
+    // drawing surface, or nothing when the user cancels.
+    virtual bool pageSetup(PrinterSetup &setup, QWidget *parent) = 0;
+    virtual std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) = 0;
+
     // The one in use. Defaults to the Qt implementation.
     static Interaction &current();
     // Installs another implementation (tests); nullptr goes back to the Qt one.
@@ -68,6 +77,8 @@ public:
     QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
                      const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
     QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+    bool pageSetup(PrinterSetup &setup, QWidget *parent) override;
+    std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) override;
 
     // The box ask() shows, built but not shown, so its set-up can be checked
     // headless. Each button carries its name in the property "choice".
@@ -93,6 +104,13 @@ public:
     std::deque<QString> answers;        // button texts for ask()
     std::deque<std::function<int(QDialog *)>> dialogScripts;  // for runModal()
     std::deque<QString> files;          // paths for openFile/saveFile/chooseFolder ("" = cancel)
+    // Page set-up: each script may change the set-up and returns whether the
+    // user confirmed. Print dialog: each script returns the job's surface
+    // (nullptr = Cancel). printRequests keeps the set-up text each print
+    // dialog was opened with.
+    std::deque<std::function<bool(PrinterSetup &)>> pageSetups;
+    std::deque<std::function<std::unique_ptr<Graphics>(const PrinterSetup &)>> printers;
+    QStringList printRequests;
 
     void message(const QString &text, QWidget *parent, MessageIcon icon) override;
     QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
@@ -104,4 +122,6 @@ public:
     QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
                      const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
     QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
+    bool pageSetup(PrinterSetup &setup, QWidget *parent) override;
+    std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) override;
 };

@@ -1,0 +1,115 @@
+#pragma once
+// The drawing surface of the printed reports and of the category graph: the
+// screen canvas and the printer offer the same operations. Coordinates are
+// whole points from the top left of the drawing area; the y of a text is its
+// baseline. Text sizes are in the same units as the coordinates.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+class Graphics {
+public:
+    virtual ~Graphics() = default;
+
+    virtual void TextFont(const QString &name) = 0;
+    virtual void TextSize(int size) = 0;
+    virtual void Bold(bool bold) = 0;
+    virtual void ForeColor(int red, int green, int blue) = 0;
+    virtual void DrawString(const QString &text, int x, int y) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // A negative width or height extends the rectangle left of x or above y.
+    virtual void FillRect(int x, int y, int width, int height) = 0;
+    // Width of the text in the current font, size and weight.
+    virtual double StringWidth(const QString &text) = 0;
+    // Ends the page and starts a new one (printers only; screens ignore it).
+    virtual void NextPage() = 0;
+    // The drawing area in points (printers: the printable area of the page).
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+// The font the program draws with for a font name it asks for. Names the
+// machine lacks (the classic printer faces) fall back to a sans-serif face
+// of the same size, so what is measured is what is drawn.
+QFont ResolveFont(const QString &name, int size, bool bold);
+
+// A glyph for a tick mark that the resolved font can draw.
+QString TickMarkText(const QFont &font);
+
+// Draws through a QPainter whose user space is already in points.
+class PainterGraphics : public Graphics {
+public:
+    PainterGraphics(QPainter &painter, int width, int height);
+
+    void TextFont(const QString &name) override;
+    void TextSize(int size) override;
+    void Bold(bool bold) override;
+    void ForeColor(int red, int green, int blue) override;
+    void DrawString(const QString &text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void FillRect(int x, int y, int width, int height) override;
+    double StringWidth(const QString &text) override;
+    void NextPage() override {}
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+
+    QFont currentFont() const { return m_font; }
+
+protected:
+    QPainter &painter() { return m_painter; }
+    void setSize(int width, int height) { m_width = width; m_height = height; }
+
+private:
+    void applyFont();
+
+    QPainter &m_painter;
+    int m_width;
+    int m_height;
+    QString m_fontName = QStringLiteral("Helvetica");
+    int m_size = 12;
+    bool m_bold = false;
+    QFont m_font;
+    QColor m_color = Qt::black;
+};
+
+// For tests and the headless tool: keeps every operation as one line of text
+// and measures text with a fixed rule (half the text size per character,
+// bold adding a tenth), so positions can be asserted exactly.
+class RecordingGraphics : public Graphics {
+public:
+    RecordingGraphics(int width, int height) : m_width(width), m_height(height) {}
+
+    QStringList ops;          // "string 12 45 Month Summary", "line 0 25 612 25", ...
+    int pages = 1;
+
+    // Every text drawn, in order, and the (x, y) of the first drawing of a text.
+    QStringList strings() const;
+    bool find(const QString &text, int *x = nullptr, int *y = nullptr) const;
+
+    void TextFont(const QString &name) override;
+    void TextSize(int size) override;
+    void Bold(bool bold) override;
+    void ForeColor(int red, int green, int blue) override;
+    void DrawString(const QString &text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void FillRect(int x, int y, int width, int height) override;
+    double StringWidth(const QString &text) override;
+    void NextPage() override;
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+
+    int size() const { return m_size; }
+    bool bold() const { return m_bold; }
+    QString font() const { return m_font; }
+
+private:
+    int m_width;
+    int m_height;
+    int m_size = 12;
+    bool m_bold = false;
+    QString m_font;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Page set-up and print jobs. A page set-up travels as a text of our own
+// (PrinterSetup::SetupString) so a window can keep it and hand it back; it is
+// never written to a file.
+
+#include "platform/Graphics.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+class PrinterSetup {
+public:
+    PrinterSetup();
+
+    // "coinharbor-page 1;size=A4;orientation=portrait;margins=l,t,r,b" with the
+    // page size's key (or "custom:w,h" in points) and margins in points. A
+    // text that does not read leaves the platform's default set-up.
+    QString SetupString() const;
+    bool SetSetupString(const QString &text);
+
+    QPageLayout layout;
+
+    // The printable area in whole points.
+    int Width() const;
+    int Height() const;
+
+    // The default set-up of this machine (its locale's paper, portrait).
+    static QPageLayout DefaultLayout();
+};
+
+// A print job: draws in points onto a QPrinter (a real printer, or a PDF file
+// when the printer's output file name is set). The job is sent when the
+// object is destroyed.
+class PrinterGraphics : public PainterGraphics {
+public:
+    ~PrinterGraphics() override;
+
+    static std::unique_ptr<PrinterGraphics> begin(std::unique_ptr<QPrinter> printer);
+
+    void NextPage() override;
+    bool isActive() const;
+
+private:
+    PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w, int h);
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+// A print job that writes a PDF file with the given set-up (tests, the
+// headless tool). Empty when the file cannot be written.
+std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path);
+
+// A QPrinter laid out as the set-up says (high resolution).
+std::unique_ptr<QPrinter> MakePrinter(const PrinterSetup &setup);

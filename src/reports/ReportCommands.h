@@ -1,0 +1,9 @@
+#pragma once
+// The printing commands of a document window.
+
+class Coinhrbr;
+
+// File > "Printer Settings": the page set-up this window's reports use.
+bool _FilePrinterSettings_Action(Coinhrbr &w);
+
+void BindReportHandlers(Coinhrbr &w);

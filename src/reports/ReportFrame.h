@@ -1,0 +1,90 @@
+#pragma once
+// The page frame every printed report shares: the start of a job (page
+// set-up, print dialog, a silent Cancel), the two layouts chosen by the
+// printable width, the header rules, rows with right-aligned amounts, page
+// breaks of the paged reports, the closing rule and the footer.
+
+#include "platform/Graphics.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CoinhrbrData;
+class PrinterSetup;
+
+// Shortens a text to a column width in the current font of g with "...".
+// A width too small for any text gives the empty text.
+QString ClipString(Graphics &g, const QString &text, int width);
+
+// The x at which a right-aligned text ends at edge (a text that begins
+// with "(" ends 3 points further right).
+int RightAlignedX(Graphics &g, const QString &text, int edge);
+
+// What a report tells the frame about itself.
+struct ReportStyle {
+    QString title;
+    int titleXPortrait = 0;
+    int titleXLandscape = 0;
+    bool paged = false;              // Transaction and Selected Transaction
+    QString footerLetterPortrait = QStringLiteral("P:");
+    QString footerLetterLandscape = QStringLiteral("L:");
+    int footerMargin = 15;
+    int footerBelowRule = 10;        // the footer's baseline below the closing rule
+    int lowerRuleY = 70;             // 50 in the Account report
+    int firstRowY = 85;              // 65 in the Account report
+    bool oneSizeHeader = true;       // one-page reports set size, font and bold once at the start
+};
+
+// Starts a print job with the page set-up the window keeps: the print dialog
+// opens with that set-up (or the platform's default); Cancel gives nothing.
+std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc);
+
+// The year as reports print it: 2006, or 2006-7 for a year that starts
+// after January.
+QString ReportYearText(const CoinhrbrData &doc);
+
+class ReportFrame {
+public:
+    // `headerTexts` draws the report's own header texts at baseline 45 and its
+    // column headings at 65 (size 10, bold), once per page header.
+    ReportFrame(Graphics &g, ReportStyle style, QString yearText,
+                std::function<void(ReportFrame &)> headerTexts);
+
+    Graphics &g() { return m_g; }
+    int W() const { return m_g.Width(); }
+    int H() const { return m_g.Height(); }
+    bool landscape() const { return m_g.Width() >= 600; }
+    // The layout's pick of two numbers.
+    int pick(int portrait, int landscapeValue) const { return landscape() ? landscapeValue : portrait; }
+
+    int y() const { return m_y; }
+    int page() const { return m_page; }
+
+    // Draws the page header (title, year and page of paged reports, rules,
+    // the report's header texts) and sets the first row's y.
+    void header();
+
+    // Before a row: draws a header when a page break made one due.
+    void beginRow();
+    void left(const QString &text, int x);
+    void right(const QString &text, int edge);
+    // After a row: the next row's y, then a page break when the next row
+    // would not fit (paged reports only).
+    void endRow();
+
+    // The closing rule 7 points below the last row's baseline (y already
+    // advanced past it), then the footer; returns the closing rule's y.
+    int finish();
+    // The footer alone, below a closing rule the report drew itself.
+    void footer(int closingRuleY);
+
+private:
+    Graphics &m_g;
+    ReportStyle m_style;
+    QString m_yearText;
+    std::function<void(ReportFrame &)> m_headerTexts;
+    int m_y = 1;
+    int m_page = 1;
+};

@@ -1,0 +1,160 @@
+#include "views/Graph.h"
+
+#include "document/CoinhrbrData.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Graphics.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int whole(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+QString valueLabel(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(static_cast<long long>(v));
+    return QString::number(v, 'g', 6);
+}
+
+// Shifts shorter value labels right so they end at about the same place.
+int labelShift(double v)
+{
+    if (v > 999) return 7;
+    if (v > 99) return 14;
+    if (v > 9) return 21;
+    if (v >= 0) return 28;
+    if (v >= -9) return 21;
+    if (v >= -99) return 14;
+    if (v >= -999) return 7;
+    return 0;
+}
+
+double axisStep(double top, double bottom)
+{
+    for (double limit : {10.0, 100.0, 1000.0, 10000.0, 100000.0}) {
+        if (top < limit && bottom < limit)
+            return limit / 10;
+    }
+    return 100000;
+}
+
+} // namespace
+
+void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen)
+{
+    AppDebug(doc.GraphValid ? QStringLiteral("Method:DrawGraph(Valid) called.")
+                            : QStringLiteral("Method:DrawGrap(notValid) called."));
+    const bool onScreen = x == 0;
+    int W = 500, H = 250, d = 0;
+    if (onScreen) {
+        W = screen ? screen->width : g.Width();
+        H = screen ? screen->height : g.Height();
+        if (H > 250) {
+            if (screen)
+                screen->scrollEnabled = false;
+        } else {
+            const int value = screen ? screen->scrollValue : 100;
+            if (screen) {
+                screen->scrollEnabled = true;
+                screen->pageStep = H > 0 ? 25000 / H : 100;
+            }
+            d = (100 - value) * (250 - H) / 100;
+        }
+        g.ForeColor(255, 255, 255);
+        g.FillRect(1, 1, W - 1, H - 1);
+    }
+    if (!doc.GraphValid)
+        return;
+
+    const int columns = std::max(0, doc.GraphColumns);
+    auto barValue = [&doc](int i) { return doc.GraphData.value(i + 1).trimmed().toDouble(); };
+
+    // A category without a budget (-1) starts from 0, so the zero line
+    // always lies on the value axis.
+    double top = std::max(doc.BudgetDollars, 0), bottom = 0;
+    if (columns < 1) {
+        top = 1000;
+        bottom = 0;
+    } else {
+        for (int i = 0; i < columns; ++i) {
+            const double v = barValue(i);
+            top = std::max(top, v);
+            bottom = std::min(bottom, v);
+        }
+    }
+    if (top == 0 && bottom == 0)
+        top = 100;
+    const double step = axisStep(top, bottom);
+    top = std::ceil(top / step) * step;
+    bottom = std::floor(bottom / step) * step;
+    // Cents of value per point, made whole; a range of one unit would make
+    // it 0, so that range keeps its half.
+    double S = std::trunc((top - bottom) * 100 / 200);
+    if (S < 1)
+        S = (top - bottom) * 100 / 200;
+
+    auto Y = [&](double v) { return y + H - 25 + (bottom * 100) / S - (v * 100) / S + d; };
+    const int zeroLine = whole(Y(0));
+
+    g.ForeColor(0, 0, 0);
+    for (int i = 0; i < columns; ++i)
+        g.DrawString(doc.GraphAxis.value(i + 1), x + 62 + 35 * i, y + H - 10 + d);
+    for (int i = 0; i <= 10; ++i) {
+        const double v = bottom + (top - bottom) * i / 10;
+        g.DrawString(valueLabel(v), x + 15 + labelShift(v), y + H - 20 * i - 20 + d);
+    }
+
+    if (doc.BudgetDollars > 0) {
+        if (onScreen)
+            g.ForeColor(0, 255, 0);
+        const int by = whole(Y(doc.BudgetDollars));
+        for (int P = 61; P <= W - 15; P += 6)
+            g.DrawLine(x + P, by, x + P + 3, by);
+    }
+    if (onScreen)
+        g.ForeColor(255, 0, 0);
+    if (columns > 0) {
+        double sum = 0;
+        for (int i = 0; i < columns; ++i) {
+            const double v = barValue(i);
+            sum += v;
+            g.FillRect(x + 75 + 35 * i, zeroLine, 10, whole(-(v * 100) / S));
+        }
+        const double average = sum / columns;
+        const int ay = whole(Y(average));
+        for (int P = 61; P <= W - 15; P += 10)
+            g.DrawLine(x + P, ay, x + P + 7, ay);
+        const bool above = doc.BudgetDollars < average || average == 0;
+        g.DrawString(QStringLiteral("Average"), x + 410, whole(above ? Y(average) - 5 : Y(average) + 15));
+    }
+    if (onScreen)
+        g.ForeColor(0, 0, 255);
+    g.DrawLine(x + 60, zeroLine, x + W - 10, zeroLine);
+    g.DrawLine(x + 60, y + H - 25 + d, x + 60, y + H - 240 + d);
+}
+
+void BindGraphHandlers(Coinhrbr &w)
+{
+    w.handlers.CatCanvas_Paint = [&w](QPainter &p) {
+        GraphScreen screen;
+        screen.width = w.CatCanvas->width();
+        screen.height = w.CatCanvas->height();
+        screen.scrollValue = w.CatScrollBar->value();
+        PainterGraphics g(p, screen.width, screen.height);
+        g.TextFont(QStringLiteral("Helvetica"));
+        g.TextSize(14);
+        DrawGraph(w, g, 0, 0, &screen);
+        w.CatScrollBar->setEnabled(screen.scrollEnabled);
+        if (screen.scrollEnabled)
+            w.CatScrollBar->setPageStep(screen.pageStep);
+    };
+    w.handlers.CatScrollBar_ValueChanged = [&w] { w.CatCanvas->refresh(); };
+}

@@ -1,0 +1,145 @@
+#include "platform/Graphics.h"
+#include "platform/Interaction.h"
+#include "platform/Printing.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(PrinterSetup, SetupTextRoundTripsSizeOrientationAndMargins)
+{
+    struct Case {
+        QPageSize size;
+        QPageLayout::Orientation orientation;
+        QMarginsF margins;
+        int width, height;   // printable area in points
+    };
+    const Case cases[] = {
+        {QPageSize(QPageSize::Letter), QPageLayout::Portrait, {36, 36, 36, 36}, 540, 720},
+        {QPageSize(QPageSize::A4), QPageLayout::Landscape, {18, 20, 18, 20}, 806, 555},
+        {QPageSize(QSizeF(650, 400), QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+         {25, 0, 25, 0}, 600, 400},
+    };
+    for (const Case &c : cases) {
+        PrinterSetup a;
+        a.layout = QPageLayout(c.size, c.orientation, c.margins, QPageLayout::Point);
+        PrinterSetup b;
+        ASSERT_TRUE(b.SetSetupString(a.SetupString())) << a.SetupString().toStdString();
+        EXPECT_EQ(b.SetupString(), a.SetupString());
+        EXPECT_EQ(b.Width(), c.width) << a.SetupString().toStdString();
+        EXPECT_EQ(b.Height(), c.height) << a.SetupString().toStdString();
+    }
+}
+
+TEST(PrinterSetup, TextThatDoesNotReadKeepsTheSetupItHad)
+{
+    PrinterSetup s;
+    s.layout = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                           QPageLayout::Point);
+    const QString before = s.SetupString();
+    for (const QString bad : {QString(), QStringLiteral("garbage"),
+                              QStringLiteral("coinharbor-page 1;size=Nonsense"),
+                              QStringLiteral("coinharbor-page 1;size=A4;margins=1,2,3"),
+                              QStringLiteral("coinharbor-page 1;size=custom:1e30,5"),
+                              QStringLiteral("coinharbor-page 1;orientation=sideways;size=A4")}) {
+        EXPECT_FALSE(s.SetSetupString(bad)) << bad.toStdString();
+        EXPECT_EQ(s.SetupString(), before);
+    }
+}
+
+TEST(Graphics, NamedFacesTheMachineLacksFallBackToASansSerifFace)
+{
+    const QFont f = ResolveFont(QStringLiteral("Helvetica"), 10, true);
+    EXPECT_TRUE(f.bold());
+    EXPECT_EQ(f.pixelSize(), 10);
+    const QString family = QFontInfo(f).family();
+    EXPECT_FALSE(family.contains(QStringLiteral("Serif")) && !family.contains(QStringLiteral("Sans")))
+        << family.toStdString();
+    // What is measured is what a painter on that font draws: widths grow with text.
+    const QFontMetricsF m(f);
+    EXPECT_GT(m.horizontalAdvance(QStringLiteral("Month Summary")), m.horizontalAdvance(QStringLiteral("Month")));
+    const QString tick = TickMarkText(ResolveFont(QStringLiteral("Zapf Dingbats"), 10, false));
+    EXPECT_TRUE(QFontMetricsF(ResolveFont(QStringLiteral("Zapf Dingbats"), 10, false)).inFont(tick.at(0)));
+}
+
+TEST(Graphics, RecordingKeepsEveryOperationAndMeasuresByRule)
+{
+    RecordingGraphics g(612, 792);
+    g.TextSize(10);
+    EXPECT_DOUBLE_EQ(g.StringWidth(QStringLiteral("abcd")), 20.0);
+    g.Bold(true);
+    EXPECT_DOUBLE_EQ(g.StringWidth(QStringLiteral("abcd")), 24.0);
+    g.DrawString(QStringLiteral("Total: x"), 5, 45);
+    g.FillRect(75, 275, 10, -80);
+    g.NextPage();
+    int x = 0, y = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("Total: x"), &x, &y));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 45);
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("rect 75 275 10 -80")));
+    EXPECT_EQ(g.pages, 2);
+}
+
+TEST(Graphics, APdfJobWritesItsPagesAndText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    PrinterSetup setup;
+    setup.layout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                               QPageLayout::Point);
+    {
+        auto g = OpenPdfGraphics(setup, path);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->Width(), 540);
+        EXPECT_EQ(g->Height(), 720);
+        g->TextFont(QStringLiteral("Helvetica"));
+        g->TextSize(12);
+        g->DrawString(QStringLiteral("First page text"), 20, 40);
+        g->FillRect(20, 300, 40, -100);
+        g->NextPage();
+        g->DrawString(QStringLiteral("Second page text"), 20, 40);
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess p;
+    p.start(pdftotext, {path, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("First page text")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Second page text")));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);   // one form feed per page
+}
+
+TEST(Graphics, APdfFileThatCannotBeWrittenGivesNoJob)
+{
+    PrinterSetup setup;
+    EXPECT_FALSE(OpenPdfGraphics(setup, QStringLiteral("/nonexistent-folder/x/out.pdf")));
+}
+
+TEST(ScriptedInteraction, PrintDialogsAnswerFromTheScriptAndCancelWhenUnscripted)
+{
+    ScriptedInteraction script;
+    PrinterSetup setup;
+    script.pageSetups.push_back([](PrinterSetup &s) {
+        s.layout.setOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    EXPECT_TRUE(Interaction::current().pageSetup(setup, nullptr));
+    EXPECT_EQ(setup.layout.orientation(), QPageLayout::Landscape);
+    EXPECT_FALSE(Interaction::current().pageSetup(setup, nullptr));
+    script.printers.push_back([](const PrinterSetup &s) {
+        return std::unique_ptr<Graphics>(new RecordingGraphics(s.Width(), s.Height()));
+    });
+    auto g = Interaction::current().openPrinter(setup);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Width(), setup.Width());
+    EXPECT_FALSE(Interaction::current().openPrinter(setup));
+    EXPECT_EQ(script.printRequests.size(), 2);
+    EXPECT_EQ(script.unexpected, QStringList({QStringLiteral("page set-up"), QStringLiteral("print dialog")}));
+}

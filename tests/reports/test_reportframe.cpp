@@ -1,0 +1,215 @@
+#include "app/core/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Graphics.h"
+#include "platform/Interaction.h"
+#include "platform/Printing.h"
+#include "reports/ReportCommands.h"
+#include "reports/ReportFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ReportStyle pagedStyle()
+{
+    ReportStyle s;
+    s.title = QStringLiteral("Transaction Report");
+    s.titleXPortrait = 200;
+    s.titleXLandscape = 350;
+    s.paged = true;
+    s.footerBelowRule = 14;
+    return s;
+}
+
+// Prints n rows of one left cell and one amount through the frame.
+void printRows(ReportFrame &f, int n, const QString &amount = QStringLiteral("12.50"))
+{
+    for (int i = 0; i < n; ++i) {
+        f.beginRow();
+        f.left(QStringLiteral("row %1").arg(i + 1), 5);
+        f.right(amount, f.W() - 20);
+        f.endRow();
+    }
+}
+
+int countOps(const RecordingGraphics &g, const QString &prefix)
+{
+    int n = 0;
+    for (const QString &op : g.ops)
+        n += op.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(ReportFrame, LayoutFooterAndFirstRowFollowThePrintableWidth)
+{
+    struct Case {
+        int width;
+        QString footer;
+        int titleX;
+    };
+    for (const Case &c : {Case{599, QStringLiteral("P:599"), 200}, Case{600, QStringLiteral("L:600"), 350},
+                          Case{612, QStringLiteral("L:612"), 350}}) {
+        RecordingGraphics g(c.width, 700);
+        ReportFrame f(g, pagedStyle(), QStringLiteral("2006-7"), nullptr);
+        printRows(f, 2);
+        f.finish();
+        int x = 0, y = 0;
+        ASSERT_TRUE(g.find(QStringLiteral("Transaction Report"), &x, &y));
+        EXPECT_EQ(x, c.titleX);
+        EXPECT_EQ(y, 20);
+        ASSERT_TRUE(g.find(QStringLiteral("Year: 2006-7"), &x, &y));
+        EXPECT_EQ(x, c.width >= 600 ? 25 : 5);
+        ASSERT_TRUE(g.find(QStringLiteral("row 1"), &x, &y));
+        EXPECT_EQ(y, 85);
+        ASSERT_TRUE(g.find(QStringLiteral("row 2"), &x, &y));
+        EXPECT_EQ(y, 99);   // one row step
+        // Closing rule 7 below the last row's baseline, footer 14 below it;
+        // only the digits are measured (size 8: 4 points a character).
+        EXPECT_TRUE(g.ops.contains(QStringLiteral("line 0 106 %1 106").arg(c.width)));
+        ASSERT_TRUE(g.find(c.footer, &x, &y));
+        EXPECT_EQ(x, c.width - 12 - 15);
+        EXPECT_EQ(y, 120);
+    }
+}
+
+TEST(ReportFrame, NegativeAmountsStandThreePointsFurtherRight)
+{
+    RecordingGraphics g(612, 700);
+    ReportFrame f(g, pagedStyle(), QStringLiteral("2006"), nullptr);
+    f.beginRow();
+    f.right(QStringLiteral("$1,234.56"), 500);
+    f.right(QStringLiteral("($1,234.56)"), 400);
+    f.endRow();
+    int x = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("$1,234.56"), &x));
+    EXPECT_EQ(x, 500 - 45);             // 9 characters at 5 points
+    ASSERT_TRUE(g.find(QStringLiteral("($1,234.56)"), &x));
+    EXPECT_EQ(x, 400 + 3 - 55);
+}
+
+TEST(ReportFrame, PagedReportsBreakBeforeARowWouldPassTheEndOfThePage)
+{
+    // H 200: rows at 85, 99, ..., 183 (8 rows); after the 8th y = 197 > 193.
+    RecordingGraphics g(612, 200);
+    ReportFrame f(g, pagedStyle(), QStringLiteral("2006"), nullptr);
+    printRows(f, 10);
+    f.finish();
+    EXPECT_EQ(g.pages, 2);
+    const int pageAt = g.ops.indexOf(QStringLiteral("page"));
+    ASSERT_GT(pageAt, 0);
+    EXPECT_EQ(g.ops[pageAt - 1], QStringLiteral("line 0 190 612 190"));
+    EXPECT_EQ(g.ops[pageAt - 2].section(QLatin1Char(' '), 3), QStringLiteral("12.50"));
+    EXPECT_TRUE(g.find(QStringLiteral("Page: 2")));
+    int y = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("row 9"), nullptr, &y));
+    EXPECT_EQ(y, 85);   // the new page starts with its header
+    EXPECT_EQ(countOps(g, QStringLiteral("string 350 20 Transaction Report")), 2);
+    EXPECT_EQ(f.page(), 2);
+}
+
+TEST(ReportFrame, ALastRowThatEndsAPageLeavesTheFooterAloneOnTheNextPage)
+{
+    RecordingGraphics g(612, 200);
+    ReportFrame f(g, pagedStyle(), QStringLiteral("2006"), nullptr);
+    printRows(f, 8);
+    f.finish();
+    EXPECT_EQ(g.pages, 2);
+    EXPECT_EQ(g.ops.mid(g.ops.indexOf(QStringLiteral("page")) + 1).filter(QStringLiteral("string ")).size(), 1);
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 0 -6 612 -6")));
+    EXPECT_FALSE(g.find(QStringLiteral("Page: 2")));
+}
+
+TEST(ReportFrame, OnePageReportsNeverBreak)
+{
+    ReportStyle s;
+    s.title = QStringLiteral("Month Summary");
+    RecordingGraphics g(612, 200);
+    ReportFrame f(g, s, QStringLiteral("2006"), nullptr);
+    f.header();
+    printRows(f, 20);
+    f.finish();
+    EXPECT_EQ(g.pages, 1);
+}
+
+TEST(ReportFrame, HeaderTextsAreDrawnBetweenTheRulesOnEveryPage)
+{
+    RecordingGraphics g(612, 160);
+    int calls = 0;
+    ReportFrame f(g, pagedStyle(), QStringLiteral("2006"), [&calls](ReportFrame &frame) {
+        ++calls;
+        frame.g().DrawString(QStringLiteral("Date"), 5, 65);
+    });
+    printRows(f, 8);
+    EXPECT_EQ(calls, 2);
+    const int first = g.ops.indexOf(QStringLiteral("string 5 65 Date"));
+    EXPECT_EQ(g.ops[first - 1], QStringLiteral("line 0 25 612 25"));
+    EXPECT_EQ(g.ops[first + 1], QStringLiteral("line 0 70 612 70"));
+}
+
+TEST(ClipString, KeepsWhatFitsAndShortensTheRestWithAnEllipsis)
+{
+    RecordingGraphics g(612, 792);
+    g.TextSize(10);   // 5 points a character
+    struct Case {
+        QString text;
+        int width;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abcdef"), 30, QStringLiteral("abcdef")},      // exactly as wide
+        {QStringLiteral("abcdef"), 29, QStringLiteral("abcd...")},     // longest prefix <= 20
+        {QStringLiteral("abcdefghij"), 40, QStringLiteral("abcdef...")},
+        {QStringLiteral("abcdef"), 14, QStringLiteral("a...")},        // the result is not measured again
+        {QStringLiteral("abcdef"), 5, QString()},                      // nothing fits
+        {QStringLiteral("abcdef"), -20, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClipString(g, c.text, c.width), c.expected) << c.text.toStdString() << " " << c.width;
+}
+
+namespace {
+class PrintSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { TheApp().OpenWindow = true; }
+};
+} // namespace
+
+TEST_F(PrintSettingsTest, EachWindowKeepsItsConfirmedPageSetupForItsReports)
+{
+    ScriptedInteraction script;
+    auto a = std::make_unique<Coinhrbr>();
+    auto b = std::make_unique<Coinhrbr>();
+    script.pageSetups.push_back([](PrinterSetup &s) {
+        s.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 20, 20, 20),
+                               QPageLayout::Point);
+        return true;
+    });
+    EXPECT_FALSE(_FilePrinterSettings_Action(*a));
+    ASSERT_TRUE(a->PrinterSetup);
+    const QString confirmed = a->PrinterSettings;
+
+    // A later cancelled set-up keeps the confirmed one, and opens with it.
+    QString offered;
+    script.pageSetups.push_back([&offered](PrinterSetup &s) {
+        offered = s.SetupString();
+        s.layout.setOrientation(QPageLayout::Portrait);
+        return false;
+    });
+    _FilePrinterSettings_Action(*a);
+    EXPECT_EQ(offered, confirmed);
+    EXPECT_EQ(a->PrinterSettings, confirmed);
+
+    // Reports open the print dialog with their window's set-up.
+    script.printers.push_back([](const PrinterSetup &) { return nullptr; });
+    script.printers.push_back([](const PrinterSetup &) { return nullptr; });
+    EXPECT_FALSE(StartPrintJob(*a));
+    EXPECT_FALSE(StartPrintJob(*b));
+    ASSERT_EQ(script.printRequests.size(), 2);
+    EXPECT_EQ(script.printRequests[0], confirmed);
+    EXPECT_EQ(script.printRequests[1], PrinterSetup().SetupString());
+    EXPECT_FALSE(b->PrinterSetup);
+    EXPECT_TRUE(script.unexpected.isEmpty());
+}

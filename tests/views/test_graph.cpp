@@ -1,0 +1,165 @@
+#include "document/CoinhrbrData.h"
+#include "platform/Graphics.h"
+#include "views/Graph.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The graph fields a category summary leaves: values as storage text, the
+// month labels, and the budget's whole units (-1: none). 1-based lists.
+void setGraph(CoinhrbrData &d, const QStringList &values, int budget)
+{
+    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    d.GraphValid = true;
+    d.GraphColumns = values.size();
+    d.GraphData = QStringList{QString()} + values;
+    d.GraphAxis = QStringList{QString()};
+    for (int i = 0; i < values.size(); ++i)
+        d.GraphAxis << QStringLiteral("   ") + QString::fromLatin1(months[i % 12]);
+    d.BudgetDollars = budget;
+}
+
+QStringList valueLabels(const RecordingGraphics &g)
+{
+    QStringList labels;
+    for (const QString &s : g.strings()) {
+        if (!s.startsWith(QLatin1Char(' ')) && s != QStringLiteral("Average"))
+            labels << s;
+    }
+    return labels;
+}
+
+} // namespace
+
+TEST(DrawGraph, TheWorkedExampleOnScreen)
+{
+    CoinhrbrData d;
+    setGraph(d, {QStringLiteral("80.00"), QStringLiteral("150.00"), QStringLiteral("0.00")}, 100);
+    RecordingGraphics g(494, 300);
+    GraphScreen screen{494, 300, 100};
+    DrawGraph(d, g, 0, 0, &screen);
+
+    EXPECT_FALSE(screen.scrollEnabled);
+    EXPECT_EQ(g.ops.first(), QStringLiteral("color 255 255 255"));
+    EXPECT_EQ(g.ops[1], QStringLiteral("rect 1 1 493 299"));
+    EXPECT_EQ(valueLabels(g), QStringList({"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200"}));
+    int x = 0, y = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("0"), &x, &y));
+    EXPECT_EQ(x, 43);
+    EXPECT_EQ(y, 280);
+    ASSERT_TRUE(g.find(QStringLiteral("20"), &x, &y));
+    EXPECT_EQ(x, 36);
+    ASSERT_TRUE(g.find(QStringLiteral("200"), &x, &y));
+    EXPECT_EQ(x, 29);
+    EXPECT_EQ(y, 80);
+    ASSERT_TRUE(g.find(QStringLiteral("   Mar"), &x, &y));
+    EXPECT_EQ(x, 132);
+    EXPECT_EQ(y, 290);
+    for (const QString rect : {"rect 75 275 10 -80", "rect 110 275 10 -150", "rect 145 275 10 0"})
+        EXPECT_TRUE(g.ops.contains(rect)) << rect.toStdString();
+    // Budget dashes (green) on y 175 up to P = 475 <= 479; average dashes on 198.
+    const int green = g.ops.indexOf(QStringLiteral("color 0 255 0"));
+    ASSERT_GT(green, 0);
+    EXPECT_EQ(g.ops[green + 1], QStringLiteral("line 61 175 64 175"));
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 475 175 478 175")));
+    EXPECT_FALSE(g.ops.contains(QStringLiteral("line 481 175 484 175")));
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 61 198 68 198")));
+    ASSERT_TRUE(g.find(QStringLiteral("Average"), &x, &y));
+    EXPECT_EQ(x, 410);
+    EXPECT_EQ(y, 213);
+    EXPECT_EQ(g.ops.mid(g.ops.size() - 3),
+              QStringList({"color 0 0 255", "line 60 275 484 275", "line 60 275 60 60"}));
+}
+
+TEST(DrawGraph, OnPaperTheSameDataAreBlackAndPlacedAtTheGivenPoint)
+{
+    CoinhrbrData d;
+    setGraph(d, {QStringLiteral("80.00"), QStringLiteral("150.00"), QStringLiteral("0.00")}, 100);
+    RecordingGraphics g(612, 792);
+    DrawGraph(d, g, 1, 294);
+    EXPECT_EQ(g.ops.filter(QStringLiteral("color ")), QStringList({"color 0 0 0"}));
+    EXPECT_FALSE(g.ops.contains(QStringLiteral("rect 1 1 611 791")));
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 61 519 491 519")));
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 61 519 61 304")));
+    int y = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("   Jan"), nullptr, &y));
+    EXPECT_EQ(y, 534);
+}
+
+TEST(DrawGraph, AxisRangeAndStep)
+{
+    struct Case {
+        const char *name;
+        QStringList values;
+        int budget;
+        QString firstLabel, lastLabel;
+        QString someBar;   // one FillRect expected
+    };
+    const Case cases[] = {
+        {"no bars: 0 to 1000", {}, -1, "0", "1000", {}},
+        {"all zero: 0 to 100", {"0.00", "0.00"}, -1, "0", "100", "rect 75 275 10 0"},
+        {"9.50: step 1", {"9.50"}, -1, "0", "10", "rect 75 275 10 -190"},
+        {"100.00: step 100", {"100.00"}, -1, "0", "100", "rect 75 275 10 -200"},
+        {"budget 2500 sets the range", {"900.00"}, 2500, "0", "3000", "rect 75 275 10 -60"},
+        {"a negative month", {"-120.00", "80.00"}, -1, "-120", "80", "rect 75 155 10 120"},
+        // A range of one unit keeps a scale above 0: 0.5 reaches the middle.
+        {"a range of one unit", {"0.50"}, -1, "0", "1", "rect 75 275 10 -100"},
+    };
+    for (const Case &c : cases) {
+        CoinhrbrData d;
+        setGraph(d, c.values, c.budget);
+        RecordingGraphics g(494, 300);
+        GraphScreen screen{494, 300, 100};
+        DrawGraph(d, g, 0, 0, &screen);
+        const QStringList labels = valueLabels(g);
+        ASSERT_EQ(labels.size(), 11) << c.name;
+        EXPECT_EQ(labels.first(), c.firstLabel) << c.name;
+        EXPECT_EQ(labels.last(), c.lastLabel) << c.name;
+        if (!c.someBar.isEmpty())
+            EXPECT_TRUE(g.ops.contains(c.someBar)) << c.name << "\n" << g.ops.join('\n').toStdString();
+        else
+            EXPECT_TRUE(g.ops.filter(QStringLiteral("rect ")).size() == 1) << c.name;   // background only
+        EXPECT_EQ(g.strings().contains(QStringLiteral("Average")), !c.values.isEmpty()) << c.name;
+    }
+}
+
+TEST(DrawGraph, ScrollingALowCanvas)
+{
+    CoinhrbrData d;
+    setGraph(d, {QStringLiteral("50.00")}, -1);
+    struct Case {
+        int height, value;
+        bool enabled;
+        int pageStep;
+        int axisBottom;   // y of the vertical axis's lower end: H - 25 + d
+    };
+    for (const Case &c : {Case{250, 0, true, 100, 225}, Case{185, 100, true, 135, 160},
+                          Case{185, 0, true, 135, 225}, Case{185, 50, true, 135, 192},
+                          Case{300, 0, false, 0, 275}}) {
+        RecordingGraphics g(494, c.height);
+        GraphScreen screen{494, c.height, c.value};
+        DrawGraph(d, g, 0, 0, &screen);
+        EXPECT_EQ(screen.scrollEnabled, c.enabled) << c.height;
+        if (c.enabled)
+            EXPECT_EQ(screen.pageStep, c.pageStep) << c.height;
+        EXPECT_EQ(g.ops.last(), QStringLiteral("line 60 %1 60 %2").arg(c.axisBottom).arg(c.axisBottom - 215))
+            << c.height << " " << c.value;
+    }
+}
+
+TEST(DrawGraph, NotValidDrawsOnlyTheBackground)
+{
+    CoinhrbrData d;
+    setGraph(d, {QStringLiteral("50.00")}, 10);
+    d.GraphValid = false;
+    RecordingGraphics screenG(494, 185);
+    GraphScreen screen{494, 185, 100};
+    DrawGraph(d, screenG, 0, 0, &screen);
+    EXPECT_EQ(screenG.ops, QStringList({"color 255 255 255", "rect 1 1 493 184"}));
+    EXPECT_TRUE(screen.scrollEnabled);
+    RecordingGraphics paper(612, 792);
+    DrawGraph(d, paper, 1, 300);
+    EXPECT_TRUE(paper.ops.isEmpty());
+}
