@@ -515,4 +515,22 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
     }
     v->ClosePB->click();
     settle();
+
+TEST_F(Pictures, TheCategoryGraph)
+{
+    ASSERT_TRUE(w);
+    w->show();
+    w->ViewTabPanel->setValue(3);
+    // The first category with a budget and entries of the year, as the user picks it.
+    int row = -1;
+    for (int i = 1; i <= w->CategoryCount && row < 0; ++i) {
+        if (!w->Categories[i].Transfer)
+            row = i - 1;
+    }
+    ASSERT_GE(row, 0);
+    w->CategoryMenu->setListIndex(row);
+    w->CatTabPanel->setValue(1);
+    settle();
+    ASSERT_TRUE(w->GraphValid);
+    picture(w, QStringLiteral("category-graph"));
 }
