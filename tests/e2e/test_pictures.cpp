@@ -515,6 +515,7 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
     }
     v->ClosePB->click();
     settle();
+}
 
 TEST_F(Pictures, TheCategoryGraph)
 {
