@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 QFont ResolveFont(const QString &name, int size, bool bold)
@@ -10,7 +11,12 @@ QFont ResolveFont(const QString &name, int size, bool bold)
     // The classic printer faces are rarely installed; fontconfig would then
     // pick any face, often a serif one. The program's sans keeps the look,
     // and what is measured is what is drawn.
-    QFont font(FirstFamily({name}, SansFamily()));
+    // Looking a family up is slow and reports set fonts on every row.
+    static QHash<QString, QString> families;
+    auto found = families.constFind(name);
+    if (found == families.constEnd())
+        found = families.insert(name, FirstFamily({name}, SansFamily()));
+    QFont font(*found);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qMax(1, size));
     font.setBold(bold);
@@ -39,6 +45,7 @@ PainterGraphics::PainterGraphics(QPainter &painter, int width, int height)
 void PainterGraphics::applyFont()
 {
     m_font = ResolveFont(m_fontName, m_size, m_bold);
+    m_metrics = QFontMetricsF(m_font);
     m_painter.setFont(m_font);
 }
 
@@ -85,7 +92,7 @@ void PainterGraphics::FillRect(int x, int y, int width, int height)
 
 double PainterGraphics::StringWidth(const QString &text)
 {
-    return QFontMetricsF(m_font).horizontalAdvance(text);
+    return m_metrics.horizontalAdvance(text);
 }
 
 // ---- Recording -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,7 @@ private:
     int m_size = 12;
     bool m_bold = false;
     QFont m_font;
+    QFontMetricsF m_metrics{QFont()};
     QColor m_color = Qt::black;
 };
 

@@ -521,17 +521,37 @@ TEST_F(Pictures, TheCategoryGraph)
 {
     ASSERT_TRUE(w);
     w->show();
-    w->ViewTabPanel->setValue(3);
-    // The first category with a budget and entries of the year, as the user picks it.
+    // The first expense or income category, with entries in three months
+    // typed through the entry sheet.
     int row = -1;
     for (int i = 1; i <= w->CategoryCount && row < 0; ++i) {
         if (!w->Categories[i].Transfer)
             row = i - 1;
     }
     ASSERT_GE(row, 0);
+    w->NewTrans->click();
+    settle();
+    auto *s = w->findChild<TransactionNew *>();
+    ASSERT_NE(s, nullptr);
+    const char *amounts[] = {"80.00", "150.00", "35.20"};
+    for (int m = 0; m < 3; ++m) {
+        s->DayField->setText(QStringLiteral("3"));
+        s->MonthField->setText(QString::number((w->StartMonth + m - 1) % 12 + 1));
+        s->NTCatMenu->setListIndex(row);
+        s->DescField->setText(QStringLiteral("Graph entry"));
+        s->AmntField->setText(QString::fromLatin1(amounts[m]));
+        s->SaveButton->click();
+        settle();
+    }
+    s->TNCloseButton->click();
+    settle();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+
+    w->ViewTabPanel->setValue(3);
     w->CategoryMenu->setListIndex(row);
     w->CatTabPanel->setValue(1);
     settle();
     ASSERT_TRUE(w->GraphValid);
+    EXPECT_GE(w->GraphColumns, 3);
     picture(w, QStringLiteral("category-graph"));
 }

@@ -6,6 +6,12 @@
 #include "platform/Printing.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFrame.h"
+#include "views/Graph.h"
+#include "document/CoinhrbrData.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -212,4 +218,45 @@ TEST_F(PrintSettingsTest, EachWindowKeepsItsConfirmedPageSetupForItsReports)
     EXPECT_EQ(script.printRequests[1], PrinterSetup().SetupString());
     EXPECT_FALSE(b->PrinterSetup);
     EXPECT_TRUE(script.unexpected.isEmpty());
+}
+
+TEST(ReportFrame, APrintedPdfHoldsTheRowsFooterAndGraph)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frame.pdf"));
+    PrinterSetup setup;
+    setup.layout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                               QPageLayout::Point);
+    {
+        auto g = OpenPdfGraphics(setup, path);
+        ASSERT_TRUE(g);
+        ReportFrame f(*g, pagedStyle(), QStringLiteral("2006-7"), [](ReportFrame &frame) {
+            frame.g().DrawString(QStringLiteral("Description"), 80, 65);
+        });
+        printRows(f, 60, QStringLiteral("($1,234.56)"));
+        const int rule = f.finish();
+        CoinhrbrData d;
+        d.GraphValid = true;
+        d.GraphColumns = 2;
+        d.GraphData = {QString(), QStringLiteral("80.00"), QStringLiteral("150.00")};
+        d.GraphAxis = {QString(), QStringLiteral("   Jul"), QStringLiteral("   Aug")};
+        d.BudgetDollars = 100;
+        g->TextFont(QStringLiteral("Helvetica"));
+        g->TextSize(10);
+        DrawGraph(d, *g, 1, rule + 20);
+    }
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(text.count(QStringLiteral("Transaction Report")), 2) << text.toStdString();   // 46 rows a page
+    EXPECT_TRUE(text.contains(QStringLiteral("Page: 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("row 60")));
+    EXPECT_EQ(text.count(QStringLiteral("($1,234.56)")), 60);
+    EXPECT_TRUE(text.contains(QStringLiteral("P:540")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Average")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Aug")));
 }
