@@ -535,6 +535,11 @@ TEST_F(Pictures, TheCategoryGraph)
     ASSERT_NE(s, nullptr);
     const char *amounts[] = {"80.00", "150.00", "35.20"};
     for (int m = 0; m < 3; ++m) {
+        // Each entry opens a new month: the due automatics are offered and left.
+        ui.dialogScripts.push_back([](QDialog *d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        });
         s->DayField->setText(QStringLiteral("3"));
         s->MonthField->setText(QString::number((w->StartMonth + m - 1) % 12 + 1));
         s->NTCatMenu->setListIndex(row);
