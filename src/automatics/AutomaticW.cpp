@@ -9,6 +9,7 @@
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
 #include "platform/Title.h"
+#include "reports/AutomaticReport.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -76,6 +77,13 @@ void AutomaticW::CreateControls()
     connect(DeletePB, &QPushButton::clicked, this, [this] { DeletePB_Action(); });
     connect(ClosePB, &QPushButton::clicked, this, [this] { ClosePB_Action(); });
     connect(SubmitPB, &QPushButton::clicked, this, [this] { SubmitPB_Action(); });
+    connect(PrintPB, &QPushButton::clicked, this, [this] { PrintPB_Action(); });
+}
+
+void AutomaticW::PrintPB_Action()
+{
+    if (Parent)
+        PrintAutomaticsReport(*Parent, *AutomaticLB, AutoCount);
 }
 
 void AutomaticW::Initialise()
@@ -121,8 +129,7 @@ void AutomaticW::DisplayAutomatics()
         DeletePB->setEnabled(false);
         EditPB->setEnabled(false);
     }
-    // Printing the list belongs to the reports; the button waits for them.
-    PrintPB->setEnabled(false);
+    PrintPB->setEnabled(AutoCount >= 1);
     if (all) {
         SubmitPB->setDefault(false);
         ClosePB->setDefault(true);

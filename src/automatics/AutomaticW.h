@@ -44,6 +44,8 @@ public:
     void DeletePB_Action();
     void ClosePB_Action();
     void SubmitPB_Action();
+    // Prints the rows the list shows, as the Automatic Transactions Report.
+    void PrintPB_Action();
     void Event_Open();
     void DisplayAutomatics();
     void RedrawWindow();

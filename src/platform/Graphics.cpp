@@ -90,6 +90,13 @@ void PainterGraphics::FillRect(int x, int y, int width, int height)
     m_painter.fillRect(QRectF(x, y, width, height).normalized(), m_color);
 }
 
+QString PainterGraphics::CheckMark()
+{
+    if (m_font.family() == QStringLiteral("Zapf Dingbats"))
+        return QStringLiteral("4");
+    return TickMarkText(m_font);
+}
+
 double PainterGraphics::StringWidth(const QString &text)
 {
     return m_metrics.horizontalAdvance(text);

@@ -28,6 +28,10 @@ public:
     virtual double StringWidth(const QString &text) = 0;
     // Ends the page and starts a new one (printers only; screens ignore it).
     virtual void NextPage() = 0;
+    // The text that draws a check mark in the current font: "4" in the
+    // classic dingbat face, else the tick glyph the face the machine
+    // resolved it to has.
+    virtual QString CheckMark() { return QStringLiteral("4"); }
     // The drawing area in points (printers: the printable area of the page).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -55,6 +59,7 @@ public:
     void FillRect(int x, int y, int width, int height) override;
     double StringWidth(const QString &text) override;
     void NextPage() override {}
+    QString CheckMark() override;
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
 

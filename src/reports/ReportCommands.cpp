@@ -4,6 +4,9 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/Printing.h"
+#include "reports/AccountReport.h"
+#include "reports/RegisterReports.h"
+#include "reports/SummaryReports.h"
 
 bool _FilePrinterSettings_Action(Coinhrbr &w)
 {
@@ -21,4 +24,12 @@ bool _FilePrinterSettings_Action(Coinhrbr &w)
 void BindReportHandlers(Coinhrbr &w)
 {
     w.AddMenuHandler(QStringLiteral("FilePrinterSettings"), [&w] { return _FilePrinterSettings_Action(w); });
+    Coinhrbr *win = &w;
+    auto &h = w.handlers;
+    h.PrintMV_Action = [win] { PrintMV_Action(*win); };
+    h.PrintCV_Action = [win] { PrintCV_Action(*win); };
+    h.PrintTrans_Action = [win] { PrintTrans_Action(*win); };
+    h.PrintCM_Action = [win] { PrintCM_Action(*win); };
+    h.PrintSumA_Action = [win] { AccountSummary(*win); };
+    h.PrintSumB_Action = [win] { AccountSummary(*win); };
 }

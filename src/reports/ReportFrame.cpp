@@ -20,9 +20,9 @@ QString ClipString(Graphics &g, const QString &text, int width)
     return t + QStringLiteral("...");
 }
 
-int RightAlignedX(Graphics &g, const QString &text, int edge)
+int RightAlignedX(Graphics &g, const QString &text, double edge)
 {
-    const int e = text.startsWith(QLatin1Char('(')) ? edge + 3 : edge;
+    const double e = text.startsWith(QLatin1Char('(')) ? edge + 3 : edge;
     // Truncation towards zero, the same for every report.
     return static_cast<int>(e - g.StringWidth(text));
 }
@@ -62,7 +62,8 @@ void ReportFrame::header()
     m_g.TextSize(10);
     if (m_style.paged) {
         m_g.DrawString(QStringLiteral("Year: ") + m_yearText, pick(5, 25), 20);
-        m_g.DrawString(QStringLiteral("Page: ") + QString::number(m_page), W() - 60, 20);
+        m_g.DrawString(QStringLiteral("Page: ") + QString::number(m_page),
+                       W() - pick(m_style.pageMarginPortrait, m_style.pageMarginLandscape), 20);
     }
     m_g.DrawLine(0, 25, W(), 25);
     if (m_headerTexts)
@@ -74,8 +75,13 @@ void ReportFrame::header()
 
 void ReportFrame::beginRow()
 {
-    if (m_y == 1)
+    if (m_y == 1) {
         header();
+    } else if (!m_style.paged && H() - 7 < m_y && m_y > m_style.firstRowY) {
+        m_g.NextPage();
+        ++m_page;
+        header();
+    }
     m_g.TextSize(10);
     m_g.Bold(false);
 }
@@ -85,20 +91,30 @@ void ReportFrame::left(const QString &text, int x)
     m_g.DrawString(text, x, m_y);
 }
 
-void ReportFrame::right(const QString &text, int edge)
+void ReportFrame::right(const QString &text, double edge)
 {
     m_g.DrawString(text, RightAlignedX(m_g, text, edge), m_y);
 }
 
-void ReportFrame::endRow()
+void ReportFrame::endRow(bool advance)
 {
-    m_y += 14;
+    if (advance)
+        m_y += 14;
     if (m_style.paged && H() - 7 < m_y) {
         ++m_page;
         m_g.DrawLine(0, m_y - 7, W(), m_y - 7);
         m_g.NextPage();
         m_y = 1;
     }
+}
+
+void ReportFrame::keepOnPage(int height)
+{
+    if (m_y + height <= H() || m_y <= m_style.firstRowY)
+        return;
+    m_g.NextPage();
+    ++m_page;
+    header();
 }
 
 int ReportFrame::finish()

@@ -20,7 +20,7 @@ QString ClipString(Graphics &g, const QString &text, int width);
 
 // The x at which a right-aligned text ends at edge (a text that begins
 // with "(" ends 3 points further right).
-int RightAlignedX(Graphics &g, const QString &text, int edge);
+int RightAlignedX(Graphics &g, const QString &text, double edge);
 
 // What a report tells the frame about itself.
 struct ReportStyle {
@@ -35,7 +35,13 @@ struct ReportStyle {
     int lowerRuleY = 70;             // 50 in the Account report
     int firstRowY = 85;              // 65 in the Account report
     bool oneSizeHeader = true;       // one-page reports set size, font and bold once at the start
+    int pageMarginPortrait = 60;     // "Page: " stands this far left of the right edge
+    int pageMarginLandscape = 60;
 };
+
+// The page width the fixed landscape positions of the reports were laid out
+// for; on a narrower landscape page they close up in proportion.
+constexpr int kLandscapeDesignWidth = 730;
 
 // Starts a print job with the page set-up the window keeps: the print dialog
 // opens with that set-up (or the platform's default); Cancel gives nothing.
@@ -59,20 +65,37 @@ public:
     // The layout's pick of two numbers.
     int pick(int portrait, int landscapeValue) const { return landscape() ? landscapeValue : portrait; }
 
+    // A fixed landscape position, closed up in proportion on a page narrower
+    // than the layout was made for, so no column falls off the page.
+    int fit(int landscapeX) const
+    {
+        return W() >= kLandscapeDesignWidth ? landscapeX : landscapeX * W() / kLandscapeDesignWidth;
+    }
+    double fit(double landscapeX) const
+    {
+        return W() >= kLandscapeDesignWidth ? landscapeX : landscapeX * W() / kLandscapeDesignWidth;
+    }
+
     int y() const { return m_y; }
+    void setY(int y) { m_y = y; }
     int page() const { return m_page; }
 
     // Draws the page header (title, year and page of paged reports, rules,
     // the report's header texts) and sets the first row's y.
     void header();
 
-    // Before a row: draws a header when a page break made one due.
+    // Before a row: draws a header when a page break made one due. A
+    // one-page report whose row would fall below the printable area goes on
+    // on a new page under the same header, so no row is lost.
     void beginRow();
     void left(const QString &text, int x);
-    void right(const QString &text, int edge);
-    // After a row: the next row's y, then a page break when the next row
-    // would not fit (paged reports only).
-    void endRow();
+    void right(const QString &text, double edge);
+    // After a row: the next row's y (unless the row printed nothing), then
+    // a page break when the next row would not fit (paged reports only).
+    void endRow(bool advance = true);
+    // Before a closing block `height` points tall below the current y: a new
+    // page under the same header when the block would not fit.
+    void keepOnPage(int height);
 
     // The closing rule 7 points below the last row's baseline (y already
     // advanced past it), then the footer; returns the closing rule's y.

@@ -128,16 +128,28 @@ TEST(ReportFrame, ALastRowThatEndsAPageLeavesTheFooterAloneOnTheNextPage)
     EXPECT_FALSE(g.find(QStringLiteral("Page: 2")));
 }
 
-TEST(ReportFrame, OnePageReportsNeverBreak)
+TEST(ReportFrame, OnePageReportsGoOnUnderTheSameHeaderRatherThanLoseRows)
 {
     ReportStyle s;
     s.title = QStringLiteral("Month Summary");
+    s.titleXLandscape = 350;
     RecordingGraphics g(612, 200);
     ReportFrame f(g, s, QStringLiteral("2006"), nullptr);
     f.header();
+    // Eight rows a page (baselines 85 to 183); the ninth starts a new page.
     printRows(f, 20);
+    f.keepOnPage(24);
     f.finish();
-    EXPECT_EQ(g.pages, 1);
+    EXPECT_EQ(g.pages, 3);
+    EXPECT_EQ(countOps(g, QStringLiteral("string 350 20 Month Summary")), 3);
+    int y = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("row 9"), nullptr, &y));
+    EXPECT_EQ(y, 85);
+    ASSERT_TRUE(g.find(QStringLiteral("row 20"), nullptr, &y));
+    EXPECT_EQ(y, 85 + 3 * 14);
+    EXPECT_TRUE(g.strings().filter(QStringLiteral("Page:")).isEmpty());
+    // No rule is drawn at a page's foot: the closing rule follows the last row.
+    EXPECT_EQ(countOps(g, QStringLiteral("line 0 ")), 3 * 2 + 1);
 }
 
 TEST(ReportFrame, HeaderTextsAreDrawnBetweenTheRulesOnEveryPage)

@@ -39,11 +39,6 @@ protected:
         InstallBindings();
         w = std::make_unique<Coinhrbr>();
         Coinhrbr::SetBinder({});
-        // Printing has no handler yet: a stand-in lets the Print buttons show
-        // what the summaries ask of them.
-        w->handlers.PrintMV_Action = [] {};
-        w->handlers.PrintCV_Action = [] {};
-        w->handlers.PrintCM_Action = [] {};
         w->MyTitle = QStringLiteral("Coinharbor Data");
         w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     }

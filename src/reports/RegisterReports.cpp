@@ -1,0 +1,230 @@
+#include "reports/RegisterReports.h"
+
+#include "app/core/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/PopupMenu.h"
+#include "platform/Title.h"
+#include "reports/ReportFrame.h"
+#include "reports/SummaryReports.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+// ---- The month picker ---------------------------------------------------------------------
+
+PrintW::PrintW()
+{
+    AppDebug(QStringLiteral("PrintW.Open"));
+    setObjectName(QStringLiteral("PrintW"));
+    setWindowTitle(QStringLiteral("Print Month"));
+    setFixedSize(229, 156);
+    PMText = new QLabel(QStringLiteral("Please select a month to print"), this);
+    PMText->setObjectName(QStringLiteral("PMText"));
+    PMText->setGeometry(20, 14, 189, 25);
+    Months = new PopupMenu(this);
+    Months->setObjectName(QStringLiteral("Months"));
+    Months->setGeometry(20, 60, 189, 22);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(20, 115, 69, 20);
+    CancelButton->setAutoDefault(false);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(140, 115, 69, 20);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+}
+
+void PrintW::Initialise()
+{
+    if (!Parent)
+        return;
+    SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Printing Transactions"));
+    Months->addRow(QStringLiteral("All months"));
+    for (int k = 1; k <= std::min(Parent->Months, 12); ++k)
+        Months->addRow(MonthName(CoinhrbrData::CalendarMonthOf(k, Parent->StartMonth)));
+    Months->setListIndex(0);
+}
+
+void PrintW::OKButton_Action()
+{
+    MonthSelected = Months->listIndex();
+    done(QDialog::Accepted);
+}
+
+void PrintW::CancelButton_Action()
+{
+    MonthSelected = -1;
+    done(QDialog::Rejected);
+}
+
+void PrintW::reject()
+{
+    // Escape and the close box cancel: printing the whole year is never the
+    // answer to going away.
+    CancelButton_Action();
+}
+
+void PrintW::Event_Close()
+{
+    if (Parent)
+        SetTitle(Parent, Parent->MyTitle);
+}
+
+void PrintTrans_Action(Coinhrbr &w)
+{
+    PrintW picker;
+    picker.Parent = &w;
+    picker.Initialise();
+    Interaction::current().runModal(&picker);
+    if (picker.MonthSelected >= 0)
+        PrintTransactions(w, picker.MonthSelected);
+    picker.Event_Close();
+}
+
+// ---- Transaction Report -------------------------------------------------------------------------
+
+void PrintTransactions(Coinhrbr &w, int month)
+{
+    AppDebug(QStringLiteral("Method:PrintTransactions called."));
+    const QString yearText = ReportYearText(w);
+    if (w.AccountCount == 0)
+        return;
+    const int account = w.AccountMenu->listIndex();
+    if (account == -1) {
+        Interaction::current().message(QStringLiteral("Please select an account"), &w);
+        return;
+    }
+    // Only the rows the register holds now; with none there is nothing to print.
+    ListBox *list = w.TransListBox;
+    const int rows = std::min(w.TransDisplay + 1, list->rowCount());
+    if (rows <= 0)
+        return;
+    auto job = StartPrintJob(w);
+    if (!job)
+        return;
+    Graphics &g = *job;
+    const QString monthText = month > 0 ? QString::number(CoinhrbrData::CalendarMonthOf(month, w.StartMonth))
+                                        : QString();
+
+    ReportStyle style;
+    style.title = QStringLiteral("Transaction Report");
+    style.titleXPortrait = 200;
+    style.titleXLandscape = 350;
+    style.paged = true;
+    style.footerBelowRule = 14;
+    ReportFrame f(g, style, yearText, [&w, month, account](ReportFrame &f) {
+        Graphics &g = f.g();
+        const int W = f.W();
+        const bool wide = TheApp().WideScreen;
+        if (month > 0)
+            g.DrawString(QStringLiteral("(Single month only)"), f.pick(345, f.fit(500)), f.pick(20, 45));
+        if (account == 0 || account > w.AccountCount) {
+            g.DrawString(QStringLiteral("Account Name: All Accounts"), f.pick(5, 25), 45);
+        } else {
+            const Bank &b = w.Accounts[account];
+            g.DrawString(QStringLiteral("Account Name: ") + b.Description, f.pick(5, 25), 45);
+            g.DrawString(QStringLiteral("Number: ") + b.Number, f.pick(350, f.fit(600)), 45);
+        }
+        g.DrawString(QStringLiteral("Date"), 20, 65);
+        g.DrawString(QStringLiteral("Description"), 70, 65);
+        g.DrawString(QStringLiteral("Category"), f.pick(220, 270), 65);
+        if (wide) {
+            g.DrawString(QStringLiteral("Debit"), W - 240, 65);
+            g.DrawString(QStringLiteral("Credit"), W - 155, 65);
+        } else {
+            g.DrawString(QStringLiteral("Kind"), f.pick(340, 470), 65);
+            g.DrawString(QStringLiteral("Amount"), W - 155, 65);
+        }
+        g.DrawString(QStringLiteral("Balance"), W - 65, 65);
+    });
+
+    const int W = f.W();
+    for (int r = 0; r < rows; ++r) {
+        f.beginRow();
+        const bool printed = month == 0 || list->cell(r, 11).trimmed() == monthText;
+        if (printed) {
+            if (list->cellCheck(r, 0)) {
+                g.TextFont(QStringLiteral("Zapf Dingbats"));
+                f.left(g.CheckMark(), 3);
+                g.TextFont(QStringLiteral("Helvetica"));
+            }
+            f.left(list->cell(r, 1), 15);
+            f.left(ClipString(g, list->cell(r, 2), f.pick(150, 200)), 70);
+            f.left(ClipString(g, list->cell(r, 3), f.pick(100, 180)), f.pick(220, 270));
+            if (TheApp().WideScreen)
+                f.right(list->cell(r, 4), W - 205);
+            else
+                f.left(list->cell(r, 4), f.pick(340, 470));
+            f.right(list->cell(r, 5), W - 115);
+            f.right(list->cell(r, 6), W - 25);
+        }
+        f.endRow(printed);
+    }
+    f.finish();
+}
+
+// ---- Selected Transaction Report ----------------------------------------------------------------
+
+void PrintCM_Action(Coinhrbr &w)
+{
+    PrintSelectedTransactions(w);
+}
+
+void PrintSelectedTransactions(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Method:PrintSelectedTransactios called."));
+    // Only the rows the list holds now: a list emptied by a change of mode
+    // or of the categories prints nothing it no longer shows.
+    ListBox *list = w.CatTListBox;
+    const int rows = std::min(w.SelectDisplay, list->rowCount());
+    if (rows <= 0)
+        return;
+    auto job = StartPrintJob(w);
+    if (!job)
+        return;
+    Graphics &g = *job;
+
+    ReportStyle style;
+    style.title = QStringLiteral("Selected Transaction Report");
+    style.titleXPortrait = 150;
+    style.titleXLandscape = 300;
+    style.paged = true;
+    style.footerBelowRule = 14;
+    ReportFrame f(g, style, ReportYearText(w), [](ReportFrame &f) {
+        Graphics &g = f.g();
+        const int W = f.W();
+        g.DrawString(QStringLiteral("Date"), 20, 65);
+        g.DrawString(QStringLiteral("Description"), 70, 65);
+        g.DrawString(QStringLiteral("Category"), f.pick(220, 270), 65);
+        if (TheApp().WideScreen) {
+            g.DrawString(QStringLiteral("Debit"), W - 250, 65);
+            g.DrawString(QStringLiteral("Credit"), W - 155, 65);
+        } else {
+            g.DrawString(QStringLiteral("Kind"), f.pick(340, 470), 65);
+            g.DrawString(QStringLiteral("Amount"), W - 155, 65);
+        }
+        g.DrawString(QStringLiteral("Total"), W - 55, 65);
+    });
+
+    const int W = f.W();
+    for (int r = 0; r < rows; ++r) {
+        f.beginRow();
+        f.left(list->cell(r, 0), 15);
+        f.left(ClipString(g, list->cell(r, 1), f.pick(150, 200)), 70);
+        f.left(ClipString(g, list->cell(r, 2), f.pick(100, 180)), f.pick(220, 270));
+        if (TheApp().WideScreen)
+            f.right(list->cell(r, 3), W - 215);
+        else
+            f.left(list->cell(r, 3), f.pick(340, 470));
+        f.right(list->cell(r, 4), W - 115);
+        f.right(list->cell(r, 5), W - 25);
+        f.endRow();
+    }
+    f.finish();
+}
