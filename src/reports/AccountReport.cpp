@@ -30,15 +30,14 @@ void AccountSummary(Coinhrbr &w)
     style.lowerRuleY = 50;
     style.firstRowY = 65;
     ReportFrame f(g, style, yearText, [&yearText](ReportFrame &f) {
-        Graphics &g = f.g();
         const int W = f.W();
         if (f.landscape())
-            g.DrawString(QStringLiteral("Year: ") + yearText, 20, 45);
+            f.heading(QStringLiteral("Year: ") + yearText, 20, 45);
         else
-            g.DrawString(QStringLiteral("Year:") + yearText, 0, 45);
-        g.DrawString(QStringLiteral("Account Name: "), f.pick(80, 125), 45);
-        g.DrawString(QStringLiteral("Account Number"), f.pick(300, f.fit(500)), 45);
-        g.DrawString(QStringLiteral("Initial Balance"), f.pick(W - 80, W - 85), 45);
+            f.heading(QStringLiteral("Year:") + yearText, 0, 45);
+        f.heading(QStringLiteral("Account Name: "), f.pick(80, 125), 45);
+        f.heading(QStringLiteral("Account Number"), f.pick(300, f.fit(500)), 45);
+        f.heading(QStringLiteral("Initial Balance"), f.pick(W - 80, W - 85), 45);
     });
     f.header();
 

@@ -31,14 +31,13 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     style.lowerRuleY = 50;
     style.firstRowY = 65;
     ReportFrame f(g, style, ReportYearText(doc), [](ReportFrame &f) {
-        Graphics &g = f.g();
         const int W = f.W();
-        g.DrawString(QStringLiteral("Frequency"), 10, 45);
-        g.DrawString(QStringLiteral("Day"), 90, 45);
-        g.DrawString(QStringLiteral("Start Month"), f.pick(130, 150), 45);
-        g.DrawString(QStringLiteral("Description"), f.pick(220, 250), 45);
-        g.DrawString(QStringLiteral("Category"), f.pick(W - 180, W - 250), 45);
-        g.DrawString(QStringLiteral("Amount"), f.pick(W - 60, W - 70), 45);
+        f.heading(QStringLiteral("Frequency"), 10, 45);
+        f.heading(QStringLiteral("Day"), 90, 45);
+        f.heading(QStringLiteral("Start Month"), f.pick(130, 150), 45);
+        f.heading(QStringLiteral("Description"), f.pick(220, 250), 45);
+        f.heading(QStringLiteral("Category"), f.pick(W - 180, W - 250), 45);
+        f.heading(QStringLiteral("Amount"), f.pick(W - 60, W - 70), 45);
     });
 
     const int W = f.W();

@@ -119,29 +119,28 @@ void PrintTransactions(Coinhrbr &w, int month)
     style.paged = true;
     style.footerBelowRule = 14;
     ReportFrame f(g, style, yearText, [&w, month, account](ReportFrame &f) {
-        Graphics &g = f.g();
         const int W = f.W();
         const bool wide = TheApp().WideScreen;
         if (month > 0)
-            g.DrawString(QStringLiteral("(Single month only)"), f.pick(345, f.fit(500)), f.pick(20, 45));
+            f.heading(QStringLiteral("(Single month only)"), f.pick(345, f.fit(500)), f.pick(20, 45));
         if (account == 0 || account > w.AccountCount) {
-            g.DrawString(QStringLiteral("Account Name: All Accounts"), f.pick(5, 25), 45);
+            f.heading(QStringLiteral("Account Name: All Accounts"), f.pick(5, 25), 45);
         } else {
             const Bank &b = w.Accounts[account];
-            g.DrawString(QStringLiteral("Account Name: ") + b.Description, f.pick(5, 25), 45);
-            g.DrawString(QStringLiteral("Number: ") + b.Number, f.pick(350, f.fit(600)), 45);
+            f.heading(QStringLiteral("Account Name: ") + b.Description, f.pick(5, 25), 45);
+            f.heading(QStringLiteral("Number: ") + b.Number, f.pick(350, f.fit(600)), 45);
         }
-        g.DrawString(QStringLiteral("Date"), 20, 65);
-        g.DrawString(QStringLiteral("Description"), 70, 65);
-        g.DrawString(QStringLiteral("Category"), f.pick(220, 270), 65);
+        f.heading(QStringLiteral("Date"), 20, 65);
+        f.heading(QStringLiteral("Description"), 70, 65);
+        f.heading(QStringLiteral("Category"), f.pick(220, 270), 65);
         if (wide) {
-            g.DrawString(QStringLiteral("Debit"), W - 240, 65);
-            g.DrawString(QStringLiteral("Credit"), W - 155, 65);
+            f.heading(QStringLiteral("Debit"), W - 240, 65);
+            f.heading(QStringLiteral("Credit"), W - 155, 65);
         } else {
-            g.DrawString(QStringLiteral("Kind"), f.pick(340, 470), 65);
-            g.DrawString(QStringLiteral("Amount"), W - 155, 65);
+            f.heading(QStringLiteral("Kind"), f.pick(340, 470), 65);
+            f.heading(QStringLiteral("Amount"), W - 155, 65);
         }
-        g.DrawString(QStringLiteral("Balance"), W - 65, 65);
+        f.heading(QStringLiteral("Balance"), W - 65, 65);
     });
 
     const int W = f.W();
@@ -197,19 +196,18 @@ void PrintSelectedTransactions(Coinhrbr &w)
     style.paged = true;
     style.footerBelowRule = 14;
     ReportFrame f(g, style, ReportYearText(w), [](ReportFrame &f) {
-        Graphics &g = f.g();
         const int W = f.W();
-        g.DrawString(QStringLiteral("Date"), 20, 65);
-        g.DrawString(QStringLiteral("Description"), 70, 65);
-        g.DrawString(QStringLiteral("Category"), f.pick(220, 270), 65);
+        f.heading(QStringLiteral("Date"), 20, 65);
+        f.heading(QStringLiteral("Description"), 70, 65);
+        f.heading(QStringLiteral("Category"), f.pick(220, 270), 65);
         if (TheApp().WideScreen) {
-            g.DrawString(QStringLiteral("Debit"), W - 250, 65);
-            g.DrawString(QStringLiteral("Credit"), W - 155, 65);
+            f.heading(QStringLiteral("Debit"), W - 250, 65);
+            f.heading(QStringLiteral("Credit"), W - 155, 65);
         } else {
-            g.DrawString(QStringLiteral("Kind"), f.pick(340, 470), 65);
-            g.DrawString(QStringLiteral("Amount"), W - 155, 65);
+            f.heading(QStringLiteral("Kind"), f.pick(340, 470), 65);
+            f.heading(QStringLiteral("Amount"), W - 155, 65);
         }
-        g.DrawString(QStringLiteral("Total"), W - 55, 65);
+        f.heading(QStringLiteral("Total"), W - 55, 65);
     });
 
     const int W = f.W();

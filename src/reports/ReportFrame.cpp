@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "platform/Printing.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString ClipString(Graphics &g, const QString &text, int width)
@@ -96,6 +97,20 @@ void ReportFrame::right(const QString &text, double edge)
     m_g.DrawString(text, RightAlignedX(m_g, text, edge), m_y);
 }
 
+void ReportFrame::heading(const QString &text, int x, int y)
+{
+    const int fits = static_cast<int>(W() - m_g.StringWidth(text));
+    m_g.DrawString(text, std::max(0, std::min(x, fits)), y);
+}
+
+void ReportFrame::labelBefore(const QString &label, int x, const QString &amount, double edge)
+{
+    int at = x;
+    if (!amount.trimmed().isEmpty())
+        at = std::min(x, static_cast<int>(RightAlignedX(m_g, amount, edge) - m_g.StringWidth(label) - 3));
+    m_g.DrawString(label, std::max(at, 0), m_y);
+}
+
 void ReportFrame::endRow(bool advance)
 {
     if (advance)
@@ -129,8 +144,14 @@ void ReportFrame::footer(int closingRuleY)
 {
     m_g.TextSize(8);
     m_g.Bold(false);
-    const QString width = QString::number(W());
     const QString letter = landscape() ? m_style.footerLetterLandscape : m_style.footerLetterPortrait;
-    const int x = static_cast<int>(W() - m_g.StringWidth(width) - m_style.footerMargin);
-    m_g.DrawString(letter + width, x, closingRuleY + m_style.footerBelowRule);
+    m_g.DrawString(letter + QString::number(W()), footerX(), closingRuleY + m_style.footerBelowRule);
+}
+
+int ReportFrame::footerX()
+{
+    m_g.TextSize(8);
+    m_g.Bold(false);
+    // Only the digits are measured: the letter stands out into the margin.
+    return static_cast<int>(W() - m_g.StringWidth(QString::number(W())) - m_style.footerMargin);
 }

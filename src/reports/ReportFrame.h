@@ -90,6 +90,13 @@ public:
     void beginRow();
     void left(const QString &text, int x);
     void right(const QString &text, double edge);
+    // A header text at x, moved left when the machine's face would carry it
+    // past the page's right edge.
+    void heading(const QString &text, int x, int y);
+    // A label at x before the amount that ends at edge on the same line; a
+    // face wider than the layout was made for moves it left rather than
+    // into the amount.
+    void labelBefore(const QString &label, int x, const QString &amount, double edge);
     // After a row: the next row's y (unless the row printed nothing), then
     // a page break when the next row would not fit (paged reports only).
     void endRow(bool advance = true);
@@ -102,6 +109,8 @@ public:
     int finish();
     // The footer alone, below a closing rule the report drew itself.
     void footer(int closingRuleY);
+    // Where the footer text begins (measured at the footer's size).
+    int footerX();
 
 private:
     Graphics &m_g;

@@ -34,17 +34,16 @@ void PrintMV_Action(Coinhrbr &w)
     style.titleXLandscape = 350;
     style.footerBelowRule = 10;
     ReportFrame f(g, style, ReportYearText(w), [&w, &month](ReportFrame &f) {
-        Graphics &g = f.g();
         const int W = f.W();
-        g.DrawString(QStringLiteral("Month: ") + month, f.pick(5, 25), 45);
-        g.DrawString(QStringLiteral("Year: ") + ReportYearText(w), f.pick(W - 180, f.fit(500)), 45);
-        g.DrawString(QStringLiteral("Months: ") + QString::number(w.MonthAv), f.pick(W - 80, f.fit(640)), 45);
-        g.DrawString(QStringLiteral("Category"), f.pick(15, f.fit(35)), 65);
-        g.DrawString(QStringLiteral("Kind"), f.pick(W - 430, f.fit(250)), 65);
-        g.DrawString(QStringLiteral("Budget"), f.pick(W - 360, f.fit(330)), 65);
-        g.DrawString(QStringLiteral("Total - This Month"), f.pick(W - 300, f.fit(410)), 65);
-        g.DrawString(QStringLiteral("Average - Month"), f.pick(W - 185, f.fit(520)), 65);
-        g.DrawString(QStringLiteral("Total - Year"), f.pick(W - 75, f.fit(635)), 65);
+        f.heading(QStringLiteral("Month: ") + month, f.pick(5, 25), 45);
+        f.heading(QStringLiteral("Year: ") + ReportYearText(w), f.pick(W - 180, f.fit(500)), 45);
+        f.heading(QStringLiteral("Months: ") + QString::number(w.MonthAv), f.pick(W - 80, f.fit(640)), 45);
+        f.heading(QStringLiteral("Category"), f.pick(15, f.fit(35)), 65);
+        f.heading(QStringLiteral("Kind"), f.pick(W - 430, f.fit(250)), 65);
+        f.heading(QStringLiteral("Budget"), f.pick(W - 360, f.fit(330)), 65);
+        f.heading(QStringLiteral("Total - This Month"), f.pick(W - 300, f.fit(410)), 65);
+        f.heading(QStringLiteral("Average - Month"), f.pick(W - 185, f.fit(520)), 65);
+        f.heading(QStringLiteral("Total - Year"), f.pick(W - 75, f.fit(635)), 65);
     });
     f.header();
 
@@ -82,17 +81,21 @@ void PrintMV_Action(Coinhrbr &w)
     f.setY(y);
     g.TextSize(10);
     g.Bold(false);
-    f.left(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)));
+    f.labelBefore(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)), w.BTotalField->cell(0, 0),
+                  budgetEdge);
     f.right(w.BTotalField->cell(0, 0), budgetEdge);
     f.right(w.MTotalField->cell(0, 0), monthEdge);
     f.right(w.YAvField->cell(0, 0), averageEdge);
     f.right(w.YTotalField->cell(0, 0), yearEdge);
     y += 7;
     g.DrawLine(0, y, W, y);
-    g.TextSize(8);
-    if (w.AverageMod)
-        g.DrawString(QStringLiteral("Note: Average does not include extra-ordinary items"), f.pick(300, f.fit(500)),
-                     y + 10);
+    if (w.AverageMod) {
+        const QString note = QStringLiteral("Note: Average does not include extra-ordinary items");
+        const int footerX = f.footerX();
+        // It ends before the footer, however wide the machine's face.
+        const int x = std::min(f.pick(300, f.fit(500)), static_cast<int>(footerX - g.StringWidth(note) - 3));
+        g.DrawString(note, std::max(x, 0), y + 10);
+    }
     f.footer(y);
 }
 
@@ -118,17 +121,16 @@ void PrintCV_Action(Coinhrbr &w)
     style.titleXLandscape = 350;
     style.footerBelowRule = 12;
     ReportFrame f(g, style, yearText, [&category, &yearText](ReportFrame &f) {
-        Graphics &g = f.g();
         const double half = f.W() / 2.0;
-        g.DrawString(QStringLiteral("Category: ") + category.Description, 5, 45);
+        f.heading(QStringLiteral("Category: ") + category.Description, 5, 45);
         if (category.Budget.Positive())
-            g.DrawString(QStringLiteral("Budget: ") + category.Budget.FormatValue(true),
+            f.heading(QStringLiteral("Budget: ") + category.Budget.FormatValue(true),
                          f.pick(280, static_cast<int>(half)), 45);
-        g.DrawString(QStringLiteral("Year: ") + yearText, f.pick(430, f.W() - 100), 45);
-        g.DrawString(QStringLiteral("Month"), 15, 65);
-        g.DrawString(QStringLiteral("Total"), f.pick(165, 160), 65);
-        g.DrawString(QStringLiteral("Unspent funds"), f.pick(280, static_cast<int>(half)), 65);
-        g.DrawString(QStringLiteral("Accumulated funds"), f.pick(430, f.W() - 120), 65);
+        f.heading(QStringLiteral("Year: ") + yearText, f.pick(430, f.W() - 100), 45);
+        f.heading(QStringLiteral("Month"), 15, 65);
+        f.heading(QStringLiteral("Total"), f.pick(165, 160), 65);
+        f.heading(QStringLiteral("Unspent funds"), f.pick(280, static_cast<int>(half)), 65);
+        f.heading(QStringLiteral("Accumulated funds"), f.pick(430, f.W() - 120), 65);
     });
     f.header();
 
@@ -154,12 +156,19 @@ void PrintCV_Action(Coinhrbr &w)
     f.setY(y);
     g.TextSize(10);
     g.Bold(false);
-    f.left(QStringLiteral("Grand Total"), 100);
-    f.right(w.TotField->cell(0, 0), 200);
-    f.left(QStringLiteral("Average"), f.landscape() ? static_cast<int>(half - 30) : 260);
-    f.right(w.AveField->cell(0, 0), middleEdge);
-    f.left(QStringLiteral("YTD Funds"), f.pick(400, W - 150));
-    f.right(w.YTDField->cell(0, 0), lastEdge);
+    const struct {
+        QString label;
+        int x;
+        QString amount;
+        double edge;
+    } totals[] = {{QStringLiteral("Grand Total"), 100, w.TotField->cell(0, 0), 200},
+                  {QStringLiteral("Average"), f.landscape() ? static_cast<int>(half - 30) : 260,
+                   w.AveField->cell(0, 0), middleEdge},
+                  {QStringLiteral("YTD Funds"), f.pick(400, W - 150), w.YTDField->cell(0, 0), lastEdge}};
+    for (const auto &t : totals) {
+        f.labelBefore(t.label, t.x, t.amount, t.edge);
+        f.right(t.amount, t.edge);
+    }
     y += 14;
     g.DrawLine(0, y - 7, W, y - 7);
     f.footer(y - 7);

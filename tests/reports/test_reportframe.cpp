@@ -272,3 +272,23 @@ TEST(ReportFrame, APrintedPdfHoldsTheRowsFooterAndGraph)
     EXPECT_TRUE(text.contains(QStringLiteral("Average")));
     EXPECT_TRUE(text.contains(QStringLiteral("Aug")));
 }
+
+TEST(ReportFrame, ALabelMovesLeftRatherThanRunIntoItsAmount)
+{
+    RecordingGraphics g(612, 792);
+    ReportStyle s;
+    ReportFrame f(g, s, QStringLiteral("2006"), nullptr);
+    f.header();   // size 10 plain from here: 5 points a character
+    struct Case {
+        QString amount;
+        int x;
+    };
+    // "Grand Total" is 55 points wide; it keeps 3 points before the amount.
+    for (const Case &c : {Case{QStringLiteral("$1.00"), 100}, Case{QString(), 100},
+                          Case{QStringLiteral("$47,920.34"), 200 - 50 - 55 - 3},
+                          Case{QStringLiteral("($47,920.34)"), 203 - 60 - 55 - 3}}) {
+        g.ops.clear();
+        f.labelBefore(QStringLiteral("Grand Total"), 100, c.amount, 200);
+        EXPECT_EQ(g.ops.value(0), QStringLiteral("string %1 85 Grand Total").arg(c.x)) << c.amount.toStdString();
+    }
+}

@@ -389,6 +389,10 @@ TEST_F(ReportTest, AccountReportListsAccountsThenCategoriesUnderTheirHeadings)
         EXPECT_TRUE(W >= 600 ? at(g, QStringLiteral("Year: 2006-7"), 20, 45)
                              : at(g, QStringLiteral("Year:2006-7"), 0, 45));
         EXPECT_TRUE(line(g, 50));
+        // A heading that would pass the right edge moves in (15 bold characters).
+        int x = 0;
+        ASSERT_TRUE(g.find(QStringLiteral("Initial Balance"), &x));
+        EXPECT_EQ(x, W - 90);
         EXPECT_TRUE(at(g, QStringLiteral("1"), pick(W, 30, 50) - 5, 65));
         EXPECT_TRUE(at(g, QStringLiteral("2"), pick(W, 30, 50) - 5, 79));
         EXPECT_TRUE(at(g, QStringLiteral("222"), pick(W, 300, 500), 79));
