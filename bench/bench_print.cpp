@@ -8,12 +8,18 @@
 // COINHARBOR_BENCH_PDF=out.pdf keeps the last PDF written.
 
 #include "BenchFixtures.h"
+#include "BenchTool.h"
+#include "app/Composition.h"
 #include "document/CoinhrbrData.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "reports/RegisterReports.h"
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
 #include "reports/ReportFrame.h"
 #include "views/Graph.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -100,6 +106,35 @@ void RowArgs(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
+// The Transaction Report of the figures' year (5,000 entries, all accounts,
+// the whole year) from a shown main window's register to a PDF file: the
+// register's cells read, clipped, measured and drawn, page after page.
+void BM_TransactionReportToPdf(benchmark::State &state)
+{
+    ConsoleInteraction console;
+    console.echo = false;
+    QTemporaryDir dir;
+    const QString kept = qEnvironmentVariable("COINHARBOR_BENCH_PDF");
+    console.pdfPath = kept.isEmpty() ? dir.filePath(QStringLiteral("transactions.pdf")) : kept;
+    InstallBindings();
+    Coinhrbr w;
+    Coinhrbr::SetBinder({});
+    const QFileInfo file(BenchFixtures::FilePath(1));
+    if (!OpenXMLFile(w, file)) {
+        state.SkipWithError("the generated file did not open");
+        return;
+    }
+    ReadData(w, file, false);
+    w.show();
+    w.AccountMenu->setListIndex(0);
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        PrintTransactions(w, 0);
+    state.counters["rows"] = w.TransDisplay + 1;
+    state.counters["pdf_kB"] = QFileInfo(console.pdfPath).size() / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_FrameToPdf)->Apply(RowArgs);
+BENCHMARK(BM_TransactionReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
