@@ -87,6 +87,55 @@ void PrintTrans_Action(Coinhrbr &w)
     picker.Event_Close();
 }
 
+// ---- The columns both lists print ------------------------------------------------------------------
+
+namespace {
+
+// Where the two reports differ in their shared columns.
+struct ListColumns {
+    int firstCell;       // the list column of the date
+    int debitHeadingX;   // from the right edge
+    int debitEdge;       // from the right edge
+    QString last;        // "Balance" or "Total"
+    int lastHeadingX;    // from the right edge
+};
+
+void ColumnHeadings(ReportFrame &f, const ListColumns &c)
+{
+    const int W = f.W();
+    f.heading(QStringLiteral("Date"), 20, 65);
+    f.heading(QStringLiteral("Description"), 70, 65);
+    f.heading(QStringLiteral("Category"), f.pick(220, 270), 65);
+    if (TheApp().WideScreen) {
+        f.heading(QStringLiteral("Debit"), W - c.debitHeadingX, 65);
+        f.heading(QStringLiteral("Credit"), W - 155, 65);
+    } else {
+        f.heading(QStringLiteral("Kind"), f.pick(340, 470), 65);
+        f.heading(QStringLiteral("Amount"), W - 155, 65);
+    }
+    f.heading(c.last, W - c.lastHeadingX, 65);
+}
+
+// Date, description, category, debit or kind, credit or amount, and the
+// running figure of list row r.
+void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &c)
+{
+    Graphics &g = f.g();
+    const int W = f.W();
+    const int k = c.firstCell;
+    f.left(list.cell(r, k), 15);
+    f.left(ClipString(g, list.cell(r, k + 1), f.pick(150, 200)), 70);
+    f.left(ClipString(g, list.cell(r, k + 2), f.pick(100, 180)), f.pick(220, 270));
+    if (TheApp().WideScreen)
+        f.right(list.cell(r, k + 3), W - c.debitEdge);
+    else
+        f.left(list.cell(r, k + 3), f.pick(340, 470));
+    f.right(list.cell(r, k + 4), W - 115);
+    f.right(list.cell(r, k + 5), W - 25);
+}
+
+} // namespace
+
 // ---- Transaction Report -------------------------------------------------------------------------
 
 void PrintTransactions(Coinhrbr &w, int month)
@@ -118,9 +167,8 @@ void PrintTransactions(Coinhrbr &w, int month)
     style.titleXLandscape = 350;
     style.paged = true;
     style.footerBelowRule = 14;
-    ReportFrame f(g, style, yearText, [&w, month, account](ReportFrame &f) {
-        const int W = f.W();
-        const bool wide = TheApp().WideScreen;
+    const ListColumns columns{1, 240, 205, QStringLiteral("Balance"), 65};
+    ReportFrame f(g, style, yearText, [&w, month, account, &columns](ReportFrame &f) {
         if (month > 0)
             f.heading(QStringLiteral("(Single month only)"), f.pick(345, f.fit(500)), f.pick(20, 45));
         if (account == 0 || account > w.AccountCount) {
@@ -130,20 +178,9 @@ void PrintTransactions(Coinhrbr &w, int month)
             f.heading(QStringLiteral("Account Name: ") + b.Description, f.pick(5, 25), 45);
             f.heading(QStringLiteral("Number: ") + b.Number, f.pick(350, f.fit(600)), 45);
         }
-        f.heading(QStringLiteral("Date"), 20, 65);
-        f.heading(QStringLiteral("Description"), 70, 65);
-        f.heading(QStringLiteral("Category"), f.pick(220, 270), 65);
-        if (wide) {
-            f.heading(QStringLiteral("Debit"), W - 240, 65);
-            f.heading(QStringLiteral("Credit"), W - 155, 65);
-        } else {
-            f.heading(QStringLiteral("Kind"), f.pick(340, 470), 65);
-            f.heading(QStringLiteral("Amount"), W - 155, 65);
-        }
-        f.heading(QStringLiteral("Balance"), W - 65, 65);
+        ColumnHeadings(f, columns);
     });
 
-    const int W = f.W();
     for (int r = 0; r < rows; ++r) {
         f.beginRow();
         const bool printed = month == 0 || list->cell(r, 11).trimmed() == monthText;
@@ -153,15 +190,7 @@ void PrintTransactions(Coinhrbr &w, int month)
                 f.left(g.CheckMark(), 3);
                 g.TextFont(QStringLiteral("Helvetica"));
             }
-            f.left(list->cell(r, 1), 15);
-            f.left(ClipString(g, list->cell(r, 2), f.pick(150, 200)), 70);
-            f.left(ClipString(g, list->cell(r, 3), f.pick(100, 180)), f.pick(220, 270));
-            if (TheApp().WideScreen)
-                f.right(list->cell(r, 4), W - 205);
-            else
-                f.left(list->cell(r, 4), f.pick(340, 470));
-            f.right(list->cell(r, 5), W - 115);
-            f.right(list->cell(r, 6), W - 25);
+            ColumnCells(f, *list, r, columns);
         }
         f.endRow(printed);
     }
@@ -195,33 +224,11 @@ void PrintSelectedTransactions(Coinhrbr &w)
     style.titleXLandscape = 300;
     style.paged = true;
     style.footerBelowRule = 14;
-    ReportFrame f(g, style, ReportYearText(w), [](ReportFrame &f) {
-        const int W = f.W();
-        f.heading(QStringLiteral("Date"), 20, 65);
-        f.heading(QStringLiteral("Description"), 70, 65);
-        f.heading(QStringLiteral("Category"), f.pick(220, 270), 65);
-        if (TheApp().WideScreen) {
-            f.heading(QStringLiteral("Debit"), W - 250, 65);
-            f.heading(QStringLiteral("Credit"), W - 155, 65);
-        } else {
-            f.heading(QStringLiteral("Kind"), f.pick(340, 470), 65);
-            f.heading(QStringLiteral("Amount"), W - 155, 65);
-        }
-        f.heading(QStringLiteral("Total"), W - 55, 65);
-    });
-
-    const int W = f.W();
+    const ListColumns columns{0, 250, 215, QStringLiteral("Total"), 55};
+    ReportFrame f(g, style, ReportYearText(w), [&columns](ReportFrame &f) { ColumnHeadings(f, columns); });
     for (int r = 0; r < rows; ++r) {
         f.beginRow();
-        f.left(list->cell(r, 0), 15);
-        f.left(ClipString(g, list->cell(r, 1), f.pick(150, 200)), 70);
-        f.left(ClipString(g, list->cell(r, 2), f.pick(100, 180)), f.pick(220, 270));
-        if (TheApp().WideScreen)
-            f.right(list->cell(r, 3), W - 215);
-        else
-            f.left(list->cell(r, 3), f.pick(340, 470));
-        f.right(list->cell(r, 4), W - 115);
-        f.right(list->cell(r, 5), W - 25);
+        ColumnCells(f, *list, r, columns);
         f.endRow();
     }
     f.finish();

@@ -132,6 +132,15 @@ void ReportFrame::keepOnPage(int height)
     header();
 }
 
+void ReportFrame::startTotals(int height)
+{
+    keepOnPage(height);
+    m_g.DrawLine(0, m_y - 7, W(), m_y - 7);
+    m_y += 7;
+    m_g.TextSize(10);
+    m_g.Bold(false);
+}
+
 int ReportFrame::finish()
 {
     const int rule = m_y - 7;

@@ -103,6 +103,10 @@ public:
     // Before a closing block `height` points tall below the current y: a new
     // page under the same header when the block would not fit.
     void keepOnPage(int height);
+    // The totals line of the summaries: kept on the page with the `height`
+    // points of closing lines below it, a rule 7 points below the last row,
+    // y 7 points lower, size 10 plain.
+    void startTotals(int height);
 
     // The closing rule 7 points below the last row's baseline (y already
     // advanced past it), then the footer; returns the closing rule's y.

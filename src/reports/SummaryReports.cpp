@@ -74,13 +74,8 @@ void PrintMV_Action(Coinhrbr &w)
     }
 
     // Rule, totals, rule, then the note and the footer on one line.
-    f.keepOnPage(24);
+    f.startTotals(24);
     int y = f.y();
-    g.DrawLine(0, y - 7, W, y - 7);
-    y += 7;
-    f.setY(y);
-    g.TextSize(10);
-    g.Bold(false);
     f.labelBefore(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)), w.BTotalField->cell(0, 0),
                   budgetEdge);
     f.right(w.BTotalField->cell(0, 0), budgetEdge);
@@ -149,13 +144,8 @@ void PrintCV_Action(Coinhrbr &w)
     }
 
     // Rule, totals, rule, footer.
-    f.keepOnPage(26);
+    f.startTotals(26);
     int y = f.y();
-    g.DrawLine(0, y - 7, W, y - 7);
-    y += 7;
-    f.setY(y);
-    g.TextSize(10);
-    g.Bold(false);
     const struct {
         QString label;
         int x;

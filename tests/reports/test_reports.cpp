@@ -12,7 +12,10 @@
 #include "reports/RegisterReports.h"
 #include "reports/SummaryReports.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -488,4 +491,30 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
             EXPECT_TRUE(text.contains(t)) << report.name << ": " << t.toStdString() << "\n" << text.toStdString();
     }
     a->ClosePB_Action();
+}
+
+// ---- The month picker on screen -----------------------------------------------------------------------
+
+TEST_F(ReportTest, PictureOfTheMonthPicker)
+{
+    load();
+    w->AccountMenu->setListIndex(0);
+    ui.dialogScripts.push_back([](QDialog *d) {
+        auto *p = static_cast<PrintW *>(d);
+        p->show();
+        QApplication::processEvents();
+        const QString folder = qEnvironmentVariable("COINHARBOR_SHOTS");
+        const QDir dir = folder.isEmpty() ? QDir::temp() : QDir(folder);
+        p->grab().save(dir.filePath(QStringLiteral("coinharbor-print-month.png")));
+        // Every caption whole in its place, whatever the face.
+        EXPECT_LE(p->PMText->fontMetrics().horizontalAdvance(p->PMText->text()), p->PMText->width());
+        for (QPushButton *b : {p->OKButton, p->CancelButton})
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
+        EXPECT_EQ(p->Months->currentText(), QStringLiteral("All months"));
+        EXPECT_TRUE(p->OKButton->isDefault());
+        p->CancelButton_Action();
+        return int(p->result());
+    });
+    PrintTrans_Action(*w);
+    EXPECT_TRUE(ui.printRequests.isEmpty());
 }
