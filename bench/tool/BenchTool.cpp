@@ -7,6 +7,7 @@
 
 #include "BenchSummary.h"
 
+#include "core/TypedAmount.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
@@ -270,7 +271,8 @@ const char *const kUsage =
     "  coinharbor-bench qif FILE [YEAR STARTMONTH]\n"
     "  coinharbor-bench version-file FILE CURRENT\n"
     "  coinharbor-bench legacy FOLDER --years N --entries M [the options of generate]\n"
-    "  coinharbor-bench convert PATH OUT.xml\n";
+    "  coinharbor-bench convert PATH OUT.xml\n"
+    "  coinharbor-bench amount LOCALE TEXT...\n";
 
 bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
                 QTextStream &err, bool &bad)
@@ -451,6 +453,30 @@ int runJournal(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+// Each typed amount as the windows read it under LOCALE's number format.
+int runAmount(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() < 3) {
+        err << kUsage;
+        return 2;
+    }
+    const QLocale locale(args[1]);
+    const bool isC = args[1] == QLatin1String("C") || args[1] == QLatin1String("POSIX");
+    if (locale.language() == QLocale::C && !isC) {
+        err << "Unknown locale " << args[1] << "\n";
+        return 2;
+    }
+    const CCNumberFormat format(locale);
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const TypedAmount r = ReadTypedAmount(args[i], format);
+        out << args[i] << '\t'
+            << (r.ok() ? r.amount.SaveValue()
+                       : QStringLiteral("refused: ") + TypedAmountMessage(r.status, format))
+            << '\n';
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -474,6 +500,8 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return runLegacy(args, out, err);
     if (command == QLatin1String("convert"))
         return runConvert(args, out, err);
+    if (command == QLatin1String("amount"))
+        return runAmount(args, out, err);
     err << kUsage;
     return 2;
 }

@@ -117,15 +117,16 @@ void Money::ReadValue(const QString& text)
 
 Money Money::fromCents(int64_t total)
 {
-    // Truncating division gives both parts the sign of the total, so the
-    // result is in one-sign form before the whole units are limited. The
-    // limit leaves the cents alone: 99 999 999.50 + 0.60 = 99 999 999.10.
-    int64_t d = total / 100;
+    // A total beyond the limit stops at the limit, cents included: keeping
+    // the cents of an overflow would make a sum smaller than its parts
+    // (99 999 999.99 + 0.01 giving 99 999 999.00).
+    if (total > LimitCents)
+        total = LimitCents;
+    if (total < -LimitCents)
+        total = -LimitCents;
+    // Truncating division gives both parts the sign of the total.
+    const int64_t d = total / 100;
     const int64_t c = total % 100;
-    if (d > Limit)
-        d = Limit;
-    if (d < -Limit)
-        d = -Limit;
     Money m;
     m.Dollars = int32_t(d);
     m.Cents = int32_t(c);

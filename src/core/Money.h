@@ -22,7 +22,8 @@ public:
     // current number format's locale (IntNumFormat()). Surrounding blanks are
     // ignored; a "-" anywhere makes the amount negative ("5.50-" is -5.50).
     void LoadValue(const QString& text);
-    // self := self + other, limited to Limit whole units (cents kept).
+    // self := self + other. A sum beyond 99 999 999.99 either way stops there:
+    // callers that could pass the limit refuse the input before adding.
     void Add(const Money& other);
     // self := self - other, limited as Add.
     void Subtract(const Money& other);
@@ -53,5 +54,9 @@ public:
     static Money fromUserText(const QString& text);          // LoadValue
     static Money fromCents(int64_t totalCents);              // exact, limited as Add
     int64_t totalCents() const;                              // Dollars * 100 + Cents
+    // The largest amount in cents, either way: 99 999 999.99.
+    static constexpr int64_t LimitCents = int64_t(Limit) * 100 + 99;
+    // Whether the amount lies within the limit (a stored text can hold more).
+    bool WithinLimit() const { return Dollars >= -Limit && Dollars <= Limit; }
     bool operator==(const Money& other) const { return Compare(other); }
 };

@@ -381,6 +381,30 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
             problems.append(recordName("transaction", i - firstEntry + 1, t.Description)
                             + QStringLiteral(": category number %1 names no category").arg(qint64(t.Kind) + 1));
     }
+    // An amount beyond the limit cannot be written back as it stands (the
+    // money text stops at 99999999.99): say so now, not after a save.
+    int overLimit = 0;
+    auto checkLimit = [&](const char *kind, int index, const QString &name, const char *what, const Money &m) {
+        if (m.WithinLimit())
+            return;
+        ++overLimit;
+        problems.append(recordName(kind, index, name)
+                        + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what)));
+    };
+    for (qsizetype k = 0; k < records.accounts.size(); ++k) {
+        const Bank &b = records.accounts[k];
+        checkLimit("account", int(k) + 1, b.Description, "initial balance", b.Initial);
+        checkLimit("account", int(k) + 1, b.Description, "final balance", b.Final);
+    }
+    for (qsizetype k = 0; k < records.categories.size(); ++k)
+        checkLimit("category", int(k) + 1, records.categories[k].Description, "budget",
+                   records.categories[k].Budget);
+    for (qsizetype k = 0; k < records.automatics.size(); ++k)
+        checkLimit("automatic", int(k) + 1, records.automatics[k].Name, "amount", records.automatics[k].Amount);
+    for (qsizetype k = 0; k < records.transactions.size(); ++k)
+        checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
+                   records.transactions[k].Amount);
+
     if (!problems.isEmpty()) {
         constexpr int shown = 20;
         QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(Y);
@@ -389,6 +413,9 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         if (problems.size() > shown)
             text += QStringLiteral("and %1 more.\n").arg(problems.size() - shown);
         text += QStringLiteral("The records are kept unchanged.");
+        if (overLimit > 0)
+            text += QStringLiteral(" An amount more than 99999999.99 is saved as 99999999.99 "
+                                   "(or -99999999.99) unless it is corrected first.");
         message(text);
     }
 }

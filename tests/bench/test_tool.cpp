@@ -209,6 +209,8 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
         {{"open"}, 2},
         {{"version-file", dir.filePath(QStringLiteral("missing.plist")), "5.0"}, 1},
         {{"version-file", file}, 2},
+        {{"amount", "de_DE"}, 2},                                       // no text
+        {{"amount", "xx_QQ", "12"}, 2},                                 // no such locale
     };
     for (const Case &c : cases) {
         QString outText, errText;
@@ -221,6 +223,18 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
     }
     // Nothing was written by a refused generate.
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(BenchCommandLine, AmountPrintsWhatTheReaderGivesUnderTheLocale)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({"amount", "de_DE", "1.234,50", "12,5-", "12abc", "123456789"}, out, err), 0);
+    out.flush();
+    EXPECT_EQ(outText, QStringLiteral("1.234,50\t1234.50\n"
+                                      "12,5-\t-12.50\n"
+                                      "12abc\trefused: Please type the amount as a number, such as 1.234,56\n"
+                                      "123456789\trefused: Amount is too large\n"));
 }
 
 } // namespace

@@ -554,6 +554,33 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
     EXPECT_TRUE(o.xml.getOutput().contains(QStringLiteral("Mnth=\"13\"")));
 }
 
+TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
+{
+    const QString year = QStringLiteral(
+        "<Year Date=\"2006\" Accounts=\"2\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" Transactions=\"2\">"
+        "<Accounts><Account Desc=\"Cash\" Init=\"99999999.99\" Final=\"-99999999.99\" Bank=\"1\"/>"
+        "<Account Desc=\"Vault\" Init=\"123456789.05\" Final=\"0.00\" Bank=\"2\"/></Accounts>"
+        "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-100000000.00\" CatNum=\"1\" Exp=\"True\"/></Categories>"
+        "<Automatics><Automatic Name=\"Gym\" Amnt=\"5.00\" Kind=\"0\" Start=\"1\" Day=\"3\" Freq=\"M\"/></Automatics><Fastcodes/>"
+        "<Transactions><Transaction Desc=\"Fine\" Acnt=\"1\" Amnt=\"12.50\" Day=\"1\" Mnth=\"4\" Kind=\"0\"/>"
+        "<Transaction Desc=\"Lottery\" Acnt=\"1\" Amnt=\"99999999999\" Day=\"2\" Mnth=\"4\" Kind=\"0\"/>"
+        "</Transactions></Year>");
+    Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
+    ASSERT_TRUE(o.ok);
+    o.load(2006);
+    ASSERT_EQ(o.doc.EntryCount, 2);
+    ASSERT_EQ(o.ui.messages.size(), 1);
+    const QString m = o.ui.messages.first();
+    EXPECT_TRUE(m.contains(QStringLiteral("account 2 \"Vault\": initial balance is more than 99999999.99")));
+    EXPECT_TRUE(m.contains(QStringLiteral("category 1 \"Food\": budget is more than 99999999.99")));
+    EXPECT_TRUE(m.contains(QStringLiteral("transaction 2 \"Lottery\": amount is more than 99999999.99")));
+    EXPECT_TRUE(m.contains(QStringLiteral("is saved as 99999999.99")));
+    // The limit itself and the other records are no problem.
+    EXPECT_FALSE(m.contains(QStringLiteral("\"Cash\"")));
+    EXPECT_FALSE(m.contains(QStringLiteral("\"Fine\"")));
+    EXPECT_FALSE(m.contains(QStringLiteral("\"Gym\"")));
+}
+
 // ---- Text attributes whatever they hold ------------------------------------------------------------
 
 TEST(XmlDataFile, TextAttributesSurviveARoundTrip)

@@ -1,0 +1,68 @@
+#pragma once
+// The one reader of amounts as a person types them, for every window that
+// takes one. A text is read whole or refused with the reason; a figure other
+// than the one typed is never stored.
+//
+// What it takes, with the symbols the display uses (CCNumberFormat, or "." and
+// "," when the format is not valid):
+// - digits (any script's decimal digits, so a system with its own digits
+//   reads them too);
+// - the decimal symbol once; on a system whose decimal symbol is not plain
+//   ASCII (Arabic, Persian) the "." of the keyboard as well, unless "." groups;
+// - the grouping symbol between groups of three digits of the whole part, as
+//   the display writes them ("12,50" on a "." system is refused, not read as
+//   1250); a blank grouping symbol takes any blank, a typographic apostrophe
+//   takes the plain one;
+// - one minus sign, leading or trailing, blanks allowed between ("12.5 -"),
+//   or parentheses around the whole amount, as the display shows negatives;
+// - blanks (and invisible direction marks) around the text.
+// Nothing else: no currency symbol, no "+", no exponent, no second separator.
+//
+// One decimal digit means tenths ("12.5" is 12.50). Digits beyond the second
+// decimal are refused unless they are zeros ("12.500" is 12.50, "12.345" is
+// refused): rounding a typed figure would store one the user did not type.
+// A magnitude above 99 999 999.99 is refused as too large.
+
+#include "core/CCNumberFormat.h"
+#include "core/Money.h"
+
+#include <QString>
+
+enum class TypedAmountStatus {
+    Read,              // amount holds the figure typed
+    Empty,             // nothing but blanks
+    NotANumber,        // anything the rules above do not take
+    TooManyDecimals,   // a non-zero digit after the second decimal
+    TooLarge,          // magnitude above 99 999 999.99
+};
+
+struct TypedAmount {
+    TypedAmountStatus status = TypedAmountStatus::Empty;
+    Money amount;   // 0.00 unless status is Read
+    bool ok() const { return status == TypedAmountStatus::Read; }
+};
+
+TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format);
+// With the program's number format (IntNumFormat()).
+TypedAmount ReadTypedAmount(QStringView text);
+
+// What a window says when it refuses a typed amount. Windows with a text of
+// their own for an empty field or a too large amount use theirs.
+//   Empty:           "Please specify an amount"
+//   NotANumber:      "Please type the amount as a number, such as 1,234.56"
+//   TooManyDecimals: "Please type the amount with no more than two decimals, such as 1,234.56"
+//   TooLarge:        "Amount is too large"
+// The example is written with the format's own symbols. Read gives "".
+QString TypedAmountMessage(TypedAmountStatus status, const CCNumberFormat &format);
+QString TypedAmountMessage(TypedAmountStatus status);
+
+// What every typed figure (amounts, days, months) is made of: the value of a
+// decimal digit of any script (-1 for anything else), and the blanks and
+// invisible direction marks that may stand around it.
+int TypedDigitValue(QChar c);
+bool IsTypedBlank(QChar c);
+
+// The text a person would type for this amount: the display's short form
+// (no grouping, no currency symbol) with a leading "-" instead of
+// parentheses. ReadTypedAmount reads it back to the same amount.
+QString TypedAmountText(const Money &amount);

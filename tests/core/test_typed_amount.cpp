@@ -1,0 +1,174 @@
+#include "CoreTestSupport.h"
+
+#include "core/TypedAmount.h"
+
+#include <QLocale>
+#include <QString>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const CCNumberFormat &Format(const std::string &name)
+{
+    static std::map<std::string, CCNumberFormat> formats;
+    auto it = formats.find(name);
+    if (it == formats.end())
+        it = formats.emplace(name, CCNumberFormat(QLocale(QString::fromStdString(name)))).first;
+    return it->second;
+}
+
+const char *const kLocales[] = {"en_US", "de_DE", "fr_FR", "ar_EG", "C"};
+
+// What the reader gives: the storage text of the amount, or the refusal.
+QString Outcome(const TypedAmount &r)
+{
+    switch (r.status) {
+    case TypedAmountStatus::Read: return r.amount.SaveValue();
+    case TypedAmountStatus::Empty: return QStringLiteral("empty");
+    case TypedAmountStatus::NotANumber: return QStringLiteral("nan");
+    case TypedAmountStatus::TooManyDecimals: return QStringLiteral("decimals");
+    case TypedAmountStatus::TooLarge: return QStringLiteral("large");
+    }
+    return {};
+}
+
+struct Row {
+    const char *text;
+    // en_US, de_DE, fr_FR, ar_EG, C
+    const char *want[5];
+};
+
+// Every row a person could type, read under each locale.
+const std::vector<Row> kRows = {
+    // Grouping is grouping, where the locale groups that way, and nothing else.
+    {"1,250.00", {"1250.00", "nan", "nan", "nan", "1250.00"}},
+    {"1.250,00", {"nan", "1250.00", "nan", "nan", "nan"}},
+    {"1 234,56", {"nan", "nan", "1234.56", "nan", "nan"}},
+    {"1\u00a0234,56", {"nan", "nan", "1234.56", "nan", "nan"}},
+    {"1\u202f234,56", {"nan", "nan", "1234.56", "nan", "nan"}},
+    {"12,345,678.90", {"12345678.90", "nan", "nan", "nan", "12345678.90"}},
+    {"12,50", {"nan", "12.50", "12.50", "nan", "nan"}},
+    {"1,2345", {"nan", "decimals", "decimals", "nan", "nan"}},
+    {"1,234,", {"nan", "nan", "nan", "nan", "nan"}},
+    {",123", {"nan", "decimals", "decimals", "nan", "nan"}},
+    {"1,234.5", {"1234.50", "nan", "nan", "nan", "1234.50"}},
+    // Anything that is not a number.
+    {"12abc", {"nan", "nan", "nan", "nan", "nan"}},
+    {"7.5.3", {"nan", "nan", "nan", "nan", "nan"}},
+    {"abc", {"nan", "nan", "nan", "nan", "nan"}},
+    {"$12", {"nan", "nan", "nan", "nan", "nan"}},
+    {"+12", {"nan", "nan", "nan", "nan", "nan"}},
+    {"1e5", {"nan", "nan", "nan", "nan", "nan"}},
+    {".", {"nan", "nan", "nan", "nan", "nan"}},
+    {"-", {"nan", "nan", "nan", "nan", "nan"}},
+    {"()", {"nan", "nan", "nan", "nan", "nan"}},
+    {"--12", {"nan", "nan", "nan", "nan", "nan"}},
+    {"-12-", {"nan", "nan", "nan", "nan", "nan"}},
+    {"-(12)", {"nan", "nan", "nan", "nan", "nan"}},
+    {"(12", {"nan", "nan", "nan", "nan", "nan"}},
+    {"1 2", {"nan", "nan", "nan", "nan", "nan"}},
+    // Signs: leading or trailing minus, with blanks between; parentheses.
+    {"5.5-", {"-5.50", "nan", "nan", "-5.50", "-5.50"}},
+    {"12.5 -", {"-12.50", "nan", "nan", "-12.50", "-12.50"}},
+    {"5,5-", {"nan", "-5.50", "-5.50", "nan", "nan"}},
+    {"- 12", {"-12.00", "-12.00", "-12.00", "-12.00", "-12.00"}},
+    {"\u221212", {"-12.00", "-12.00", "-12.00", "-12.00", "-12.00"}},
+    {"(12.50)", {"-12.50", "nan", "nan", "-12.50", "-12.50"}},
+    {"( 250 )", {"-250.00", "-250.00", "-250.00", "-250.00", "-250.00"}},
+    {"-0", {"0.00", "0.00", "0.00", "0.00", "0.00"}},
+    {"-.5", {"-0.50", "nan", "nan", "-0.50", "-0.50"}},
+    // Decimals: tenths, zeros beyond the cents, finer digits refused.
+    {"12.5", {"12.50", "nan", "nan", "12.50", "12.50"}},
+    {"12.", {"12.00", "nan", "nan", "12.00", "12.00"}},
+    {".75", {"0.75", "nan", "nan", "0.75", "0.75"}},
+    {"12.500", {"12.50", "12500.00", "nan", "12.50", "12.50"}},
+    {"12.345", {"decimals", "12345.00", "nan", "decimals", "decimals"}},
+    {"12,345", {"12345.00", "decimals", "decimals", "nan", "12345.00"}},
+    {"0012", {"12.00", "12.00", "12.00", "12.00", "12.00"}},
+    // The limit, either way.
+    {"99999999.99", {"99999999.99", "nan", "nan", "99999999.99", "99999999.99"}},
+    {"-99,999,999.99", {"-99999999.99", "nan", "nan", "nan", "-99999999.99"}},
+    {"99.999.999,99", {"nan", "99999999.99", "nan", "nan", "nan"}},
+    {"123456789.05", {"large", "nan", "nan", "large", "large"}},
+    {"123456789,05", {"nan", "large", "large", "nan", "nan"}},
+    {"100000000", {"large", "large", "large", "large", "large"}},
+    {"-100000000", {"large", "large", "large", "large", "large"}},
+    {"2147483648", {"large", "large", "large", "large", "large"}},
+    {"99999999999999999999999", {"large", "large", "large", "large", "large"}},
+    // The locale's own decimal symbol and digits, and the keyboard's point
+    // where that symbol is not on it.
+    {"12٫50", {"nan", "nan", "nan", "12.50", "nan"}},
+    {"١٢٫٥٠", {"nan", "nan", "nan", "12.50", "nan"}},
+    {"١٬٢٣٤٫٥٦", {"nan", "nan", "nan", "1234.56", "nan"}},
+    {"\u061c-١٢", {"-12.00", "-12.00", "-12.00", "-12.00", "-12.00"}},
+    // Blanks around the text; nothing at all.
+    {"  12 ", {"12.00", "12.00", "12.00", "12.00", "12.00"}},
+    {"\t3\n", {"3.00", "3.00", "3.00", "3.00", "3.00"}},
+    {"", {"empty", "empty", "empty", "empty", "empty"}},
+    {"   ", {"empty", "empty", "empty", "empty", "empty"}},
+};
+
+TEST(TypedAmount, EveryRowUnderEveryLocale)
+{
+    for (int l = 0; l < 5; ++l) {
+        const CCNumberFormat &format = Format(kLocales[l]);
+        for (const Row &row : kRows) {
+            SCOPED_TRACE(std::string(kLocales[l]) + " \"" + row.text + "\"");
+            const TypedAmount r = ReadTypedAmount(QString::fromUtf8(row.text), format);
+            EXPECT_EQ(Outcome(r), QString::fromLatin1(row.want[l]));
+            EXPECT_TRUE(OneSign(r.amount));
+            if (!r.ok())
+                EXPECT_EQ(r.amount, Money());
+        }
+    }
+}
+
+TEST(TypedAmount, AnInvalidFormatReadsWithTheDisplaysDefaults)
+{
+    const CCNumberFormat invalid = CCNumberFormat::invalid(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Outcome(ReadTypedAmount(u"1,234.50", invalid)), "1234.50");
+    EXPECT_EQ(Outcome(ReadTypedAmount(u"12,50", invalid)), "nan");
+}
+
+TEST(TypedAmount, WhatTheWindowsShowReadsBackUpToTheLimit)
+{
+    const Money amounts[] = {M(0, 0), M(0, 5), M(0, -50), M(12, 34), M(-1234, -56), M(999999, 99),
+                             M(1000000, 0), M(21474836, 48), M(99999999, 99), M(-99999999, -99)};
+    for (const char *name : kLocales) {
+        NumberFormatScope scope(Format(name));
+        for (const Money &a : amounts) {
+            SCOPED_TRACE(std::string(name) + " " + a.SaveValue().toStdString());
+            const TypedAmount r = ReadTypedAmount(TypedAmountText(a));
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(r.amount, a);
+        }
+    }
+}
+
+TEST(TypedAmount, TheDisplayIsRightUpToTheLimit)
+{
+    NumberFormatScope scope(CCNumberFormat::invalid());
+    const TypedAmount top = ReadTypedAmount(u"99,999,999.99");
+    ASSERT_TRUE(top.ok());
+    EXPECT_EQ(top.amount.FormatValue(true), "$99,999,999.99");
+    const TypedAmount bottom = ReadTypedAmount(u"(99,999,999.99)");
+    ASSERT_TRUE(bottom.ok());
+    EXPECT_EQ(bottom.amount.FormatValue(true), "($99,999,999.99)");
+    // One more and it is refused rather than shown as another figure.
+    EXPECT_EQ(ReadTypedAmount(u"2147483648").status, TypedAmountStatus::TooLarge);
+}
+
+TEST(TypedAmount, MessagesGiveAnExampleInTheLocalesOwnSymbols)
+{
+    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::NotANumber, Format("en_US")),
+              "Please type the amount as a number, such as 1,234.56");
+    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::TooManyDecimals, Format("de_DE")),
+              "Please type the amount with no more than two decimals, such as 1.234,56");
+    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::TooLarge, Format("fr_FR")), "Amount is too large");
+    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::Empty, Format("C")), "Please specify an amount");
+    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::Read, Format("C")), "");
+}
+
+}  // namespace
