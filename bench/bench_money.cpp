@@ -23,7 +23,7 @@ void BM_LoadValue(benchmark::State& state)
     Money m;
     qsizetype i = 0;
     for (auto _ : state) {
-        m.LoadValue(kTyped[i]);
+        benchmark::DoNotOptimize(m.LoadValue(kTyped[i]));
         benchmark::DoNotOptimize(m);
         i = (i + 1) % kTyped.size();
     }

@@ -3,7 +3,6 @@
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
 #include "core/TypedAmount.h"
-#include "entry/EntryRules.h"
 
 #include <QLocale>
 #include <QString>
@@ -31,38 +30,6 @@ void UsePointFormat()
 {
     SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
 }
-
-// Today's two readings of one typed amount: the check's, then the stored value.
-void BM_TypedAmounts_CheckThenLoadValue(benchmark::State &state)
-{
-    UsePointFormat();
-    const QStringList texts = typedAmounts();
-    for (auto _ : state) {
-        for (const QString &t : texts) {
-            benchmark::DoNotOptimize(entry::ReadTypedAmount(t));
-            Money m;
-            m.LoadValue(t);
-            benchmark::DoNotOptimize(m);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * texts.size());
-}
-BENCHMARK(BM_TypedAmounts_CheckThenLoadValue)->Unit(benchmark::kMillisecond);
-
-void BM_TypedAmounts_LoadValue(benchmark::State &state)
-{
-    UsePointFormat();
-    const QStringList texts = typedAmounts();
-    for (auto _ : state) {
-        for (const QString &t : texts) {
-            Money m;
-            m.LoadValue(t);
-            benchmark::DoNotOptimize(m);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * texts.size());
-}
-BENCHMARK(BM_TypedAmounts_LoadValue)->Unit(benchmark::kMillisecond);
 
 // The one reader: the figure, or why it is refused, in one pass.
 void BM_TypedAmounts_ReadTypedAmount(benchmark::State &state)

@@ -1,6 +1,7 @@
 #include "automatics/AutomaticFields.h"
 
-#include "entry/EntryRules.h"
+#include "core/TypedAmount.h"
+#include "document/TypedDate.h"
 
 namespace automatics {
 
@@ -30,14 +31,22 @@ FieldCheck CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigM
         return {QStringLiteral("Please select a category")};
     if (f.description.isEmpty())
         return {QStringLiteral("Please add a description")};
-    const int day = entry::WholeNumber(f.day);
-    if (day < 1 || day > 31)
+    const TypedWholeNumber day = ReadTypedWholeNumber(f.day);
+    if (day.status != TypedFieldStatus::Whole || day.value < 1 || day.value > 31)
         return {QStringLiteral("Please add a valid date")};
-    if (f.amount.isEmpty())
+    const TypedAmountStatus amount = ReadTypedAmount(f.amount).status;
+    switch (amount) {
+    case TypedAmountStatus::Read:
+        return {};
+    case TypedAmountStatus::Empty:
         return {QStringLiteral("Please put in an amount")};
-    if (entry::ReadTypedAmount(f.amount).tooLarge())
+    case TypedAmountStatus::TooLarge:
         return {tooBigMessage, true};
-    return {};
+    case TypedAmountStatus::NotANumber:
+    case TypedAmountStatus::TooManyDecimals:
+        break;
+    }
+    return {TypedAmountMessage(amount)};
 }
 
 Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
@@ -45,8 +54,8 @@ Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
     Automatic a;
     a.Name = f.description;
     a.Kind = doc.Categories[f.categoryRow + 1].CatNo - 1;
-    a.Amount.LoadValue(f.amount);
-    a.Day = entry::WholeNumber(f.day);
+    a.Amount = ReadTypedAmount(f.amount).amount;
+    a.Day = ReadTypedWholeNumber(f.day).value;
     a.Frequency = FrequencyLetter(f.frequencyRow);
     a.StartMonth = f.startRow + 1;
     return a;
@@ -54,7 +63,7 @@ Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
 
 QString AmountFieldText(const Money &amount)
 {
-    return entry::TypedAmountText(amount);
+    return TypedAmountText(amount);
 }
 
 } // namespace automatics

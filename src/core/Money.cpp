@@ -1,6 +1,7 @@
 #include "core/Money.h"
 
 #include "core/CCNumberFormat.h"
+#include "core/TypedAmount.h"
 
 #include <limits>
 
@@ -49,17 +50,17 @@ QString threeDigits(int64_t v)
     return QString::number(v).rightJustified(3, u'0');
 }
 
-// Parses an amount with the given decimal separator (a null QChar: none).
-// The magnitude comes from the dollar digits before the separator and at most
-// two cent digits after it (one digit means tenths); a "-" anywhere in the
-// text makes a non-zero amount negative. Both fields then share that sign,
-// whatever the order of the characters ("5.50-", "-0.5").
-void parseAmount(Money& m, const QString& text, QChar separator)
+// Parses storage text, "." as the separator on every system. The magnitude
+// comes from the dollar digits before the point and at most two cent digits
+// after it (one digit means tenths); a "-" anywhere in the text makes a
+// non-zero amount negative. Both fields then share that sign, whatever the
+// order of the characters ("5.50-", "-0.5"). The whole units are not limited:
+// the data file reports a stored amount beyond the limit.
+void parseStored(Money& m, const QString& text)
 {
-    // Blanks around typed text ("12.5 ") must not change the reading.
     const QString t = text.trimmed();
     const bool minus = t.contains(u'-');
-    const qsizetype p = separator.isNull() ? -1 : t.indexOf(separator);
+    const qsizetype p = t.indexOf(u'.');
 
     int64_t dollars = 0;
     int64_t cents = 0;
@@ -81,19 +82,6 @@ void parseAmount(Money& m, const QString& text, QChar separator)
     m.Cents = negative ? -c : c;
 }
 
-// The decimal separator of typed amounts: the second character of the
-// current locale's text of 1.1, when it is one of the recognised ones.
-QChar typedDecimalSeparator()
-{
-    const QString probe = IntNumFormat().locale().toString(1.1);
-    if (probe.size() < 2)
-        return {};
-    const QChar c = probe.at(1);
-    if (c == u'.' || c == u',' || c == u' ')
-        return c;
-    return {};
-}
-
 }  // namespace
 
 void Money::SetValue(int32_t dollars, int32_t cents)
@@ -105,14 +93,16 @@ void Money::SetValue(int32_t dollars, int32_t cents)
     Cents = dollars < 0 ? int32_t(-c) : int32_t(c);
 }
 
-void Money::LoadValue(const QString& text)
+bool Money::LoadValue(const QString& text)
 {
-    parseAmount(*this, text, typedDecimalSeparator());
+    const TypedAmount typed = ReadTypedAmount(text);
+    *this = typed.amount;
+    return typed.ok();
 }
 
 void Money::ReadValue(const QString& text)
 {
-    parseAmount(*this, text, u'.');
+    parseStored(*this, text);
 }
 
 Money Money::fromCents(int64_t total)
@@ -267,9 +257,3 @@ Money Money::fromText(const QString& moneyText)
     return m;
 }
 
-Money Money::fromUserText(const QString& text)
-{
-    Money m;
-    m.LoadValue(text);
-    return m;
-}

@@ -18,10 +18,10 @@ public:
     // Dollars := dollars; Cents := |cents| (at most 99), negative when dollars < 0.
     // The sign comes from dollars alone: SetValue(0, -50) gives +0.50.
     void SetValue(int32_t dollars, int32_t cents);
-    // Parses an amount as the user types it, with the decimal separator of the
-    // current number format's locale (IntNumFormat()). Surrounding blanks are
-    // ignored; a "-" anywhere makes the amount negative ("5.50-" is -5.50).
-    void LoadValue(const QString& text);
+    // Reads an amount as the user types it, with the program's number format:
+    // ReadTypedAmount (core/TypedAmount.h), which also says why a text is
+    // refused. False, and 0.00, for a text that does not read whole.
+    [[nodiscard]] bool LoadValue(const QString& text);
     // self := self + other. A sum beyond 99 999 999.99 either way stops there:
     // callers that could pass the limit refuse the input before adding.
     void Add(const Money& other);
@@ -51,7 +51,6 @@ public:
     // Conveniences.
     static Money fromParts(int32_t dollars, int32_t cents);  // SetValue
     static Money fromText(const QString& moneyText);         // ReadValue
-    static Money fromUserText(const QString& text);          // LoadValue
     static Money fromCents(int64_t totalCents);              // exact, limited as Add
     int64_t totalCents() const;                              // Dollars * 100 + Cents
     // The largest amount in cents, either way: 99 999 999.99.

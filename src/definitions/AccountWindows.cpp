@@ -1,6 +1,7 @@
 #include "definitions/AccountWindows.h"
 
 #include "app/core/App.h"
+#include "core/TypedAmount.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
@@ -194,7 +195,7 @@ void AccountEdit::Initialise()
         const Bank &account = Parent->Accounts[index];
         NumField->setText(account.Number);
         DescField->setText(account.Description);
-        AmntField->setText(EditableAmountText(account.Initial));
+        AmntField->setText(TypedAmountText(account.Initial));
         // Opening on an account counts as a change, whether or not it is saved.
         Parent->WindowModified(QStringLiteral("Data"), true);
     }

@@ -1,6 +1,6 @@
 #include "document/DefinitionRules.h"
 
-#include "core/CCNumberFormat.h"
+#include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
 
 #include <algorithm>
@@ -37,6 +37,24 @@ int nextFreeKey(const QList<Record> &records, int count, KeyOf keyOf)
     return taken ? largest + 1 : key;
 }
 
+// The refusal of a typed amount: the reader's message for a text that is no
+// amount, the window's own when it is over the limit. Empty reads 0.00.
+Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField field)
+{
+    const TypedAmountStatus status = ReadTypedAmount(typed).status;
+    switch (status) {
+    case TypedAmountStatus::Read:
+    case TypedAmountStatus::Empty:
+        return {};
+    case TypedAmountStatus::TooLarge:
+        return {tooLarge, field};
+    case TypedAmountStatus::NotANumber:
+    case TypedAmountStatus::TooManyDecimals:
+        break;
+    }
+    return {TypedAmountMessage(status)};
+}
+
 bool periodChanges(const CoinhrbrData &doc, const AccountForm &form)
 {
     return form.periodEnabled && (form.year != doc.Year || form.startMonth != doc.StartMonth);
@@ -46,68 +64,9 @@ bool periodChanges(const CoinhrbrData &doc, const AccountForm &form)
 
 // ---------------------------------------------------------------- amounts
 
-bool AmountTooLarge(const QString &typed)
-{
-    const CCNumberFormat &format = IntNumFormat();
-    QString decimal = QStringLiteral(".");
-    QString thousand;
-    QString currency;
-    if (format.IsValid()) {
-        decimal = format.DecimalSymbol();
-        thousand = format.ThousandSymbol();
-        currency = format.CurrencySymbol();
-    }
-    QString text = typed;
-    if (!currency.isEmpty() && currency != QString(QChar(0)))
-        text.remove(currency);
-    QString cleaned;
-    for (const QChar ch : std::as_const(text)) {
-        if (ch.isSpace() || ch == u'(' || ch == u')' || ch == u'+' || ch == u'-')
-            continue;
-        cleaned.append(ch);
-    }
-    if (!thousand.isEmpty() && thousand != decimal && !thousand.at(0).isSpace())
-        cleaned.remove(thousand);
-
-    const int point = decimal.isEmpty() ? -1 : cleaned.indexOf(decimal);
-    const QString wholeText = point < 0 ? cleaned : cleaned.left(point);
-    const QString fractionText = point < 0 ? QString() : cleaned.mid(point + decimal.size());
-
-    QString whole;
-    for (const QChar ch : wholeText)
-        if (ch.isDigit())
-            whole.append(ch);
-    while (whole.size() > 1 && whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    if (whole.size() > 8)
-        return true;
-    if (whole != QStringLiteral("99999999"))
-        return false;
-
-    // 99999999 whole units: too large only when the fraction is above .99.
-    QString fraction;
-    for (const QChar ch : fractionText)
-        if (ch.isDigit())
-            fraction.append(ch);
-    if (!fraction.startsWith(QStringLiteral("99")))
-        return false;
-    for (int i = 2; i < fraction.size(); ++i)
-        if (fraction.at(i) != u'0')
-            return true;
-    return false;
-}
-
 Money NoBudget()
 {
     return Money::fromParts(-1, 0);
-}
-
-QString EditableAmountText(const Money &amount)
-{
-    const QString shown = amount.FormatValue(false);
-    if (shown.startsWith(u'(') && shown.size() >= 2)
-        return QStringLiteral("-") + shown.mid(1, shown.size() - 2);
-    return shown;
 }
 
 // ---------------------------------------------------------------- year popups
@@ -163,8 +122,8 @@ Verdict CheckNewAccount(const CoinhrbrData &doc, const AccountForm &form, bool y
 {
     if (form.number.isEmpty() || form.description.isEmpty())
         return {MsgFillNumberDescription};
-    if (AmountTooLarge(form.amount))
-        return {MsgInitialTooBig, ClearField::Amount};
+    if (const Verdict v = amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount); !v.ok())
+        return v;
     if (doc.DuplicateAccounts(form.number, 0))
         return {MsgDuplicateNumberNew};
     if (yearHeldInFile && periodChanges(doc, form))
@@ -179,8 +138,8 @@ int ApplyNewAccount(CoinhrbrData &doc, const AccountForm &form)
     account.Number = form.number;
     account.BankNo = nextFreeKey(doc.Accounts, doc.AccountCount,
                                  [](const Bank &b) { return int(b.BankNo); });
-    account.Initial.LoadValue(form.amount);
-    account.Final.LoadValue(form.amount);
+    account.Initial = ReadTypedAmount(form.amount).amount;
+    account.Final = account.Initial;
     doc.AppendAccount(account);
     if (form.periodEnabled) {
         doc.Year = form.year;
@@ -200,8 +159,8 @@ Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountFor
         return {MsgFillNumberDescription};
     if (doc.DuplicateAccounts(form.number, position))
         return {MsgDuplicateNumberEdit};
-    if (AmountTooLarge(form.amount))
-        return {MsgInitialTooBig, ClearField::Amount};
+    if (const Verdict v = amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount); !v.ok())
+        return v;
     if (doc.EntryCount == 0 && yearHeldInFile && periodChanges(doc, form))
         return {MsgYearHeldInFile};
     return {};
@@ -212,7 +171,7 @@ bool ApplyAccountEdit(CoinhrbrData &doc, int position, const AccountForm &form)
     Bank &account = doc.Accounts[position];
     account.Number = form.number;
     account.Description = form.description;
-    account.Initial.LoadValue(form.amount);
+    account.Initial = ReadTypedAmount(form.amount).amount;
     if (doc.EntryCount != 0 || !periodChanges(doc, form))
         return false;
     doc.Year = form.year;
@@ -244,8 +203,7 @@ QString KindMark(const Category &c)
 namespace {
 Money typedBudget(const QString &typed)
 {
-    Money budget;
-    budget.LoadValue(typed);
+    Money budget = ReadTypedAmount(typed).amount;
     if (!budget.Positive())
         budget.SetValue(0, 0);
     return budget;
@@ -265,10 +223,13 @@ Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form)
         return {MsgEnterDescription};
     if (!validAccountRow(doc, form.accountRow))
         return {MsgSelectAccount};
-    // The field is read whatever the kind: a hidden oversized budget is
-    // reported and emptied, so the next save goes through.
-    if (AmountTooLarge(form.budget))
-        return {MsgBudgetTooBig, ClearField::Budget};
+    // The limit is tested whatever the kind: a hidden oversized budget is
+    // reported and emptied, so the next save goes through. A budget that is
+    // no amount is refused only while it is used.
+    const Verdict budget = amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget);
+    const bool budgetUsed = form.kind != CategoryKind::Transfer && !form.noBudget;
+    if (!budget.ok() && (budgetUsed || budget.clear == ClearField::Budget))
+        return budget;
     if (form.kind == CategoryKind::Transfer) {
         if (!validAccountRow(doc, form.toRow))
             return {MsgSelectToAccount};
@@ -356,8 +317,12 @@ Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryE
     }
     if (accountsChanged(form) && CategoryInUse(doc, c.CatNo))
         return {MsgAccountChangeDenied};
-    if (form.budgetShown && AmountTooLarge(form.budget))
-        return {MsgBudgetTooBig, ClearField::Budget};
+    if (form.budgetShown) {
+        // " Remove budget" stores no budget whatever the field holds, within the limit.
+        const Verdict budget = amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget);
+        if (!budget.ok() && (!form.removeBudget || budget.clear == ClearField::Budget))
+            return budget;
+    }
     return {};
 }
 

@@ -56,19 +56,13 @@ struct Verdict {
 };
 
 // ---- Amounts -------------------------------------------------------------------
-// True when the typed amount's magnitude is above 99999999.99. The text is read
-// with the program's number format (IntNumFormat()): blanks, thousands
-// separators, the currency symbol, parentheses and a plus sign are ignored;
-// the first decimal symbol splits whole units from the fraction.
-bool AmountTooLarge(const QString &typed);
+// Typed amounts are read by ReadTypedAmount (core/TypedAmount.h): an empty
+// field reads 0.00, a text that is not an amount is refused with the reader's
+// message and left as typed, an amount over the limit with the window's own
+// message, and its field is emptied.
 
 // The no-budget value -1.00.
 Money NoBudget();
-
-// An amount as the account edit window shows it for typing: no thousands
-// separator or currency symbol, and a leading "-" instead of parentheses, so
-// that Money::LoadValue reads it back unchanged.
-QString EditableAmountText(const Money &amount);
 
 // ---- The accounting year of the account windows -------------------------------
 // The rows of the year popup: every year from ten years before today's year

@@ -3,223 +3,107 @@
 #include "core/CCNumberFormat.h"
 #include "platform/DebugLog.h"
 
-#include <cmath>
 
 namespace entry {
 
 // ---------------------------------------------------------------- numbers
 
-namespace {
-
-// Parses the leading number of text from index i on; returns the value and
-// whether any digit was read.
-double leadingNumberFrom(const QString &text, int i)
-{
-    const int n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    double value = 0;
-    bool digits = false;
-    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-        value = value * 10 + (text.at(i).unicode() - '0');
-        digits = true;
-        ++i;
-    }
-    if (i < n && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        double scale = 0.1;
-        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-            value += scale * (text.at(i).unicode() - '0');
-            scale /= 10;
-            digits = true;
-            ++i;
-        }
-    }
-    if (!digits)
-        return 0;
-    return negative ? -value : value;
-}
-
-// The decimal separator of typed amounts: the second character of the number
-// format's text of 1.1, when it is one the parser knows.
-QChar typedSeparator()
-{
-    const QString one = IntNumFormat().locale().toString(1.1, 'f', 1);
-    if (one.size() < 2)
-        return QChar();
-    const QChar c = one.at(1);
-    if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char(' '))
-        return c;
-    return QChar();
-}
-
-} // namespace
-
-double LeadingNumber(const QString &text)
-{
-    return leadingNumberFrom(text, 0);
-}
-
 int WholeNumber(const QString &text)
 {
-    const double v = LeadingNumber(text);
-    if (v > 2147483647.0)
-        return 2147483647;
-    if (v < -2147483647.0)
-        return -2147483647;
-    return static_cast<int>(v);   // toward zero
-}
-
-TypedAmount ReadTypedAmount(const QString &input)
-{
-    QString text = input.trimmed();
-    TypedAmount a;
-    a.negative = text.contains(QLatin1Char('-'));
-    const QChar sep = typedSeparator();
-    const int p = sep.isNull() ? -1 : text.indexOf(sep);
-    if (p < 0) {
-        a.units = std::fabs(std::trunc(LeadingNumber(text)));
-    } else {
-        if (text.size() - p - 1 == 1)
-            text.append(QLatin1Char('0'));
-        a.units = std::fabs(std::trunc(LeadingNumber(text.left(p))));
-        const double c = LeadingNumber(text.mid(p + 1, 2));
-        a.cents = static_cast<int>(std::fabs(std::trunc(c)));
-        if (a.cents > 99)
-            a.cents = 99;
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = i < t.size() && t.at(i) == u'-';
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+        ++i;
+    qint64 value = 0;
+    for (; i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9'; ++i) {
+        if (value <= 2147483647)
+            value = value * 10 + (t.at(i).unicode() - u'0');
     }
-    if (a.isZero())
-        a.negative = false;
-    return a;
-}
-
-QString TypedAmountText(const Money &amount)
-{
-    const QString shown = amount.FormatValue(false);
-    if (shown.startsWith(QLatin1Char('(')) && shown.endsWith(QLatin1Char(')')))
-        return QLatin1Char('-') + shown.mid(1, shown.size() - 2);
-    return shown;
+    if (value > 2147483647)
+        value = 2147483647;
+    return int(negative ? -value : value);
 }
 
 // ---------------------------------------------------------------- dates
 
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 QString ArrowUp(const QString &text, int limit)
 {
-    if (text.isEmpty())
+    const TypedWholeNumber n = ReadTypedWholeNumber(text);
+    if (n.status == TypedFieldStatus::Empty && text.isEmpty())
         return QStringLiteral("1");
-    const double v = LeadingNumber(text);
-    if (v > 0 && v < limit)
-        return QString::number(v + 1, 'g', 15);
+    if (n.status == TypedFieldStatus::Whole && n.value > 0 && n.value < limit)
+        return QString::number(n.value + 1);
     return text;
 }
 
 QString ArrowDown(const QString &text)
 {
-    if (text.isEmpty())
-        return text;
-    const double v = LeadingNumber(text);
-    if (v > 1)
-        return QString::number(v - 1, 'g', 15);
+    const TypedWholeNumber n = ReadTypedWholeNumber(text);
+    if (n.status == TypedFieldStatus::Whole && n.value > 1)
+        return QString::number(n.value - 1);
     return text;
-}
-
-QString MonthLengthMessage(double day, double month, int calendarYear)
-{
-    if (month == 2) {
-        if (IsLeapYear(calendarYear)) {
-            if (day > 29)
-                return QStringLiteral("Invalid day for Leap February");
-        } else if (day > 28) {
-            return QStringLiteral("Invalid day for non-Leap February");
-        }
-    }
-    if (day > 30) {
-        if (month == 4)
-            return QStringLiteral("Invalid day for April");
-        if (month == 6)
-            return QStringLiteral("Invalid day for June");
-        if (month == 9)
-            return QStringLiteral("Invalid day for September");
-        if (month == 11)
-            return QStringLiteral("Invalid day for November");
-    }
-    return {};
-}
-
-QString CheckEntryDate(const QString &dayText, const QString &monthText, int year, int startMonth)
-{
-    if (dayText.isEmpty() || monthText.isEmpty())
-        return QStringLiteral("Please fill all date fields");
-    const double day = LeadingNumber(dayText);
-    const double month = LeadingNumber(monthText);
-    if (day < 1 || month < 1)
-        return QStringLiteral("Invalid date field");
-    if (day > 31 || month > 12)
-        return QStringLiteral("Invalid date field");
-    const int calendarYear = month < startMonth ? year + 1 : year;
-    return MonthLengthMessage(day, month, calendarYear);
 }
 
 // ---------------------------------------------------------------- entry sheet
 
-CheckOutcome CheckEntry(const EntryFields &f, int year, int startMonth)
+CheckOutcome CheckEntry(const EntryFields &f, int year, int startMonth, const SplitProgress *split)
 {
     CheckOutcome out;
-    out.message = CheckEntryDate(f.day, f.month, year, startMonth);
+    out.message = EntryDateMessage(ReadTypedDayMonth(f.day, f.month, year, startMonth));
     if (!out.ok())
         return out;
 
-    auto fail = [&](const char *message, ClearedField cleared = ClearedField::None) {
-        out.message = QString::fromLatin1(message);
+    auto fail = [&](const QString &message, ClearedField cleared = ClearedField::None) {
+        out.message = message;
         out.cleared = cleared;
         return out;
     };
+    // One amount field, with the sheet's texts for an empty, zero or too
+    // large amount; a text that is no amount keeps what the user typed.
+    struct AmountTexts {
+        const char *empty, *zero, *tooLarge;
+    };
+    auto amountProblem = [&](const QString &text, AmountTexts texts, ClearedField field) {
+        const TypedAmount a = ReadTypedAmount(text);
+        switch (a.status) {
+        case TypedAmountStatus::Empty:
+            return fail(QString::fromLatin1(texts.empty));
+        case TypedAmountStatus::NotANumber:
+        case TypedAmountStatus::TooManyDecimals:
+            return fail(TypedAmountMessage(a.status));
+        case TypedAmountStatus::TooLarge:
+            return fail(QString::fromLatin1(texts.tooLarge), field);
+        case TypedAmountStatus::Read:
+            break;
+        }
+        if (a.amount.Compare(Money()))
+            return fail(QString::fromLatin1(texts.zero), field);
+        return out;
+    };
+    const AmountTexts amountTexts{"Please specify an amount", "Amount must be non-zero", "Amount is too large"};
 
     if (!f.split) {
         if (f.description.isEmpty())
-            return fail("Please supply a description");
+            return fail(QStringLiteral("Please supply a description"));
         if (f.categoryRow < 0)
-            return fail("Please select a category");
-        if (f.amount.isEmpty())
-            return fail("Please specify an amount");
-        const TypedAmount a = ReadTypedAmount(f.amount);
-        if (a.isZero())
-            return fail("Amount must be non-zero", ClearedField::Amount);
-        if (a.tooLarge())
-            return fail("Amount is too large", ClearedField::Amount);
-        return out;
+            return fail(QStringLiteral("Please select a category"));
+        return amountProblem(f.amount, amountTexts, ClearedField::Amount);
     }
 
     if (f.splitDescription.isEmpty())
-        return fail("Please supply a description");
+        return fail(QStringLiteral("Please supply a description"));
     if (f.splitCategoryRow < 0)
-        return fail("Please select a category");
+        return fail(QStringLiteral("Please select a category"));
     if (f.splitIsTransfer)
-        return fail("Inappropriate category for a split transaction");
-    if (f.amount.isEmpty())
-        return fail("Please specify a total");
-    const TypedAmount total = ReadTypedAmount(f.amount);
-    if (total.isZero())
-        return fail("Total must be non-zero", ClearedField::Amount);
-    if (total.tooLarge())
-        return fail("Total is too large", ClearedField::Amount);
-    if (f.splitAmount.isEmpty())
-        return fail("Please specify an amount");
-    const TypedAmount part = ReadTypedAmount(f.splitAmount);
-    if (part.isZero())
-        return fail("Amount must be non-zero", ClearedField::SplitAmount);
-    if (part.tooLarge())
-        return fail("Amount is too large", ClearedField::SplitAmount);
+        return fail(QStringLiteral("Inappropriate category for a split transaction"));
+    if (!amountProblem(f.amount, {"Please specify a total", "Total must be non-zero", "Total is too large"},
+                       ClearedField::Amount).ok())
+        return out;
+    if (!amountProblem(f.splitAmount, amountTexts, ClearedField::SplitAmount).ok())
+        return out;
+    if (split && split->wouldPassLimit(f.amount, ReadTypedAmount(f.splitAmount).amount, f.splitIsExpense))
+        return fail(kSplitBalanceTooLarge, ClearedField::SplitAmount);
     return out;
 }
 
@@ -246,9 +130,15 @@ Money SplitProgress::balanceBefore(const QString &amountFieldText) const
 {
     if (Splits > 0 && !ShownText.isEmpty() && amountFieldText == ShownText)
         return Balance;
-    Money typed;
-    typed.LoadValue(amountFieldText);
-    return typed;
+    return ReadTypedAmount(amountFieldText).amount;
+}
+
+bool SplitProgress::wouldPassLimit(const QString &amountFieldText, const Money &part, bool partExpense) const
+{
+    const int64_t before = balanceBefore(amountFieldText).totalCents();
+    const bool usesUp = Splits == 0 || partExpense == SplitType;
+    const int64_t after = usesUp ? before - part.totalCents() : before + part.totalCents();
+    return after > Money::LimitCents || after < -Money::LimitCents;
 }
 
 bool SplitProgress::bookPart(const QString &amountFieldText, const Transaction &part)
@@ -319,6 +209,14 @@ DefineAction ChooseDefineAction(const FavouriteState &s, bool found)
     return (s.Loaded && s.Unchanged) ? DefineAction::Delete : DefineAction::Update;
 }
 
+QString CheckFavouriteAmount(const QString &typed)
+{
+    const TypedAmount a = ReadTypedAmount(typed);
+    if (a.ok() || a.status == TypedAmountStatus::Empty)
+        return {};
+    return TypedAmountMessage(a.status);
+}
+
 int FindFastCode(const CoinhrbrData &doc, const QString &name)
 {
     for (int i = 1; i <= doc.FastCodeCount && i < doc.FastCodes.size(); ++i) {
@@ -332,20 +230,16 @@ int FindFastCode(const CoinhrbrData &doc, const QString &name)
 
 QString CheckEditFields(const EditFields &f, const CoinhrbrData &doc)
 {
-    const double d = LeadingNumber(f.day);
-    if (d < 1 || d > 31)
-        return QStringLiteral("Invalid day");
-    const double m = LeadingNumber(f.month);
-    if (m < 1 || m > 12)
-        return QStringLiteral("Invalid month");
-    const int calendarYear = m < doc.StartMonth ? doc.Year + 1 : doc.Year;
-    const QString length = MonthLengthMessage(d, m, calendarYear);
-    if (!length.isEmpty())
-        return length;
+    const QString date = EditDateMessage(ReadTypedDayMonth(f.day, f.month, doc.Year, doc.StartMonth));
+    if (!date.isEmpty())
+        return date;
     if (f.description.isEmpty())
         return QStringLiteral("Please enter a description");
     if (f.categoryRow < 0 || f.categoryRow >= doc.CategoryCount)
         return QStringLiteral("Please select a category");
+    const TypedAmountStatus amount = ReadTypedAmount(f.amount).status;
+    if (amount != TypedAmountStatus::Read && amount != TypedAmountStatus::TooLarge)
+        return TypedAmountMessage(amount);
     return {};
 }
 
@@ -364,8 +258,8 @@ EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f,
     EditOutcome out;
     out.position = transIndex;
     Transaction &t = doc.Ledger[transIndex];
-    t.Day = WholeNumber(f.day);
-    t.Month = WholeNumber(f.month);
+    t.Day = ReadTypedWholeNumber(f.day).value;
+    t.Month = ReadTypedWholeNumber(f.month).value;
     t.Year = CoinhrbrData::CalendarYearOf(t.Month, doc.Year, doc.StartMonth);
     t.Description = f.description;
     t.Kind = c.CatNo - 1;

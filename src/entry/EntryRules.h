@@ -6,8 +6,10 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
 #include "document/NewTransaction.h"
+#include "document/TypedDate.h"
 
 #include <QString>
 
@@ -15,51 +17,17 @@ namespace entry {
 
 // ---------------------------------------------------------------- numbers
 
-// The value of the decimal number at the start of text (optional sign, digits,
-// optional "." and digits); 0 when the text does not start with one. Leading
-// blanks are skipped.
-double LeadingNumber(const QString &text);
-
-// A day or month text as the whole number that is saved (fraction dropped).
+// A number cell the program wrote itself (a register's hidden ledger index):
+// an optional sign and digits; anything else reads 0.
 int WholeNumber(const QString &text);
-
-// How an amount typed by the user reads, in the program's number format: the
-// same parts Money::LoadValue takes, but without the 32-bit limit, so that the
-// limit test also sees absurdly long numbers. A text that is no number reads 0.
-struct TypedAmount {
-    double units = 0;   // whole units, fraction dropped, magnitude
-    int cents = 0;      // 0..99, magnitude
-    bool negative = false;
-    bool isZero() const { return units == 0 && cents == 0; }
-    // Magnitude above 99999999.99, the largest amount a Money holds.
-    bool tooLarge() const { return units > Money::Limit; }
-};
-TypedAmount ReadTypedAmount(const QString &text);
-
-// The text a user would type for this amount in the program's number format:
-// no thousands separator, no currency symbol, a leading "-" when negative.
-// Money::LoadValue reads it back to the same amount in every locale.
-QString TypedAmountText(const Money &amount);
 
 // ---------------------------------------------------------------- dates
 
-// Gregorian leap year.
-bool IsLeapYear(int year);
-
 // The up and down arrows beside a day (limit 31) or month (limit 12) field.
 // They neither wrap nor look at the month's length; an empty field goes up to
-// "1" and stays empty going down; a text that is no number stays as it is.
+// "1" and stays empty going down; a text that is no whole number stays as it is.
 QString ArrowUp(const QString &text, int limit);
 QString ArrowDown(const QString &text);
-
-// The month-length test of a day in a calendar month of a given calendar year.
-// Empty when the day fits, else the message to show.
-QString MonthLengthMessage(double day, double month, int calendarYear);
-
-// The date checks of the entry sheet, in their order; empty when they pass.
-// The calendar year of the entry (for February) is the accounting year's, or
-// the next one for a month before startMonth.
-QString CheckEntryDate(const QString &dayText, const QString &monthText, int year, int startMonth);
 
 // ---------------------------------------------------------------- entry sheet
 
@@ -78,6 +46,7 @@ struct EntryFields {
     QString splitDescription;
     int splitCategoryRow = -1;
     bool splitIsTransfer = false;   // the split line's category is a transfer category
+    bool splitIsExpense = false;    // the split line's category is an expense category
     QString splitAmount;
 };
 
@@ -87,9 +56,19 @@ struct CheckOutcome {
     bool ok() const { return message.isEmpty(); }
 };
 
+struct SplitProgress;
+
+// The refusal of a split part that would take the split's balance beyond
+// 99 999 999.99 either way.
+inline const QString kSplitBalanceTooLarge = QStringLiteral("Amount is too large for the split's balance");
+
 // DataCheck: the checks in order; the first failure gives its message and the
-// field it empties.
-CheckOutcome CheckEntry(const EntryFields &fields, int year, int startMonth);
+// field it empties. Amounts are read by ReadTypedAmount: an amount that is not
+// a number is refused with the reader's message and left as typed. In split
+// mode, `split` (the split under way) refuses a part that would take its
+// balance beyond the limit.
+CheckOutcome CheckEntry(const EntryFields &fields, int year, int startMonth,
+                        const SplitProgress *split = nullptr);
 
 // The record builder of every new ledger entry lives with the document.
 using ::IsTransferCategory;
@@ -114,6 +93,9 @@ struct SplitProgress {
     void start() { Splits = 0; ShownText.clear(); }
     // The total, or the balance left by the previous part.
     Money balanceBefore(const QString &amountFieldText) const;
+    // Whether booking a part of this amount and kind would take the balance
+    // beyond the limit, where Money would stop and show another figure.
+    bool wouldPassLimit(const QString &amountFieldText, const Money &part, bool partExpense) const;
     // Books one saved part: uses up the balance when the part has the split's
     // own kind, gives back otherwise. Returns true when the split is complete
     // (balance 0.00). ShownText is the text to write into both amount fields.
@@ -153,6 +135,10 @@ enum class DefineAction { Delete, Update, Create };
 // description's name does (found) or does not exist.
 DefineAction ChooseDefineAction(const FavouriteState &state, bool found);
 
+// The amount a favourite keeps as typed: empty (typed at each use) or an
+// amount the reader takes. Empty when it may be kept, else the message.
+QString CheckFavouriteAmount(const QString &typed);
+
 // Position of the first favourite with exactly this name; 0 when none.
 int FindFastCode(const CoinhrbrData &doc, const QString &name);
 
@@ -169,7 +155,9 @@ struct EditFields {
 };
 
 // The checks of the edit sheet before the balance warning: day, month, the
-// month's length (as the entry sheet checks it), description, category.
+// month's length (as the entry sheet checks it), description, category, and
+// an amount that is empty or not a number. An amount over the limit is
+// refused after the balance warning, with "Amount is too large".
 QString CheckEditFields(const EditFields &fields, const CoinhrbrData &doc);
 
 // Whether saving these fields would change any account's final balance: the

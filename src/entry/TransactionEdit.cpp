@@ -169,8 +169,8 @@ void TransactionEdit::SaveButton_Action()
         Interaction::current().message(problem, this);
         return;
     }
-    NewAmount = Money();
-    NewAmount.LoadValue(f.amount);
+    const TypedAmount typed = ReadTypedAmount(f.amount);
+    NewAmount = typed.amount;
     const Category c = d.Categories[f.categoryRow + 1];
 
     if (NeedsBalanceWarning(d) && EditChangesBalance(d.Ledger[d.TransIndex], c, NewAmount)) {
@@ -183,7 +183,7 @@ void TransactionEdit::SaveButton_Action()
             return;
     }
 
-    if (ReadTypedAmount(f.amount).tooLarge()) {
+    if (typed.status == TypedAmountStatus::TooLarge) {
         Interaction::current().message(QStringLiteral("Amount is too large"), this);
         AmountField->clear();
         return;

@@ -362,6 +362,11 @@ void TransactionNew::DefinePB_Action()
             Interaction::current().message(QStringLiteral("Please select a category"), this);
             return;
         }
+        const QString amountProblem = CheckFavouriteAmount(AmntField->text());
+        if (!amountProblem.isEmpty()) {
+            Interaction::current().message(amountProblem, this);
+            return;
+        }
         FastCode &fc = Parent->FastCodes[found];
         fc.Category = c->CatNo;
         fc.Amount = AmntField->text();
@@ -407,8 +412,10 @@ bool TransactionNew::DataCheck()
     f.splitDescription = DescField1->text();
     f.splitCategoryRow = NTCatMenu1->listIndex();
     f.splitIsTransfer = TransferB1->isChecked();
+    const Category *part = categoryAtRow(f.splitCategoryRow);
+    f.splitIsExpense = part && part->Expense;
     f.splitAmount = AmntField1->text();
-    const CheckOutcome out = CheckEntry(f, Parent->Year, Parent->StartMonth);
+    const CheckOutcome out = CheckEntry(f, Parent->Year, Parent->StartMonth, &Split);
     if (out.ok())
         return true;
     Interaction::current().message(out.message, this);
@@ -450,6 +457,11 @@ void TransactionNew::SaveButton_Action()
     followUp();
 }
 
+TypedDayMonth TransactionNew::typedDate() const
+{
+    return ReadTypedDayMonth(DayField->text(), MonthField->text(), Parent->Year, Parent->StartMonth);
+}
+
 void TransactionNew::insertEntry(const Transaction &t)
 {
     ++Parent->EntryCount;
@@ -464,12 +476,11 @@ void TransactionNew::saveSingle()
 {
     AppDebug(QStringLiteral("Saving new transaction."));
     const Category c = *categoryAtRow(NTCatMenu->listIndex());
-    const int month = WholeNumber(MonthField->text());
-    if (ApplyNewMonth(*Parent, month))
+    const TypedDayMonth date = typedDate();
+    if (ApplyNewMonth(*Parent, date.month.value))
         NewMonth = true;
-    Money amount;
-    amount.LoadValue(AmntField->text());
-    const Transaction t = BuildTransaction(*Parent, WholeNumber(DayField->text()), month,
+    const Money amount = ReadTypedAmount(AmntField->text()).amount;
+    const Transaction t = BuildTransaction(*Parent, date.day.value, date.month.value,
                                            DescField->text(), c, amount, OKTickBox->isChecked(),
                                            OmitBox->isChecked());
     DescField->clear();
@@ -484,12 +495,11 @@ void TransactionNew::saveSplitPart()
 {
     AppDebug(QStringLiteral("Saving new split transaction."));
     const Category c = *categoryAtRow(NTCatMenu1->listIndex());
-    const int month = WholeNumber(MonthField->text());
-    if (ApplyNewMonth(*Parent, month))
+    const TypedDayMonth date = typedDate();
+    if (ApplyNewMonth(*Parent, date.month.value))
         NewMonth = true;
-    Money amount;
-    amount.LoadValue(AmntField1->text());
-    const Transaction t = BuildTransaction(*Parent, WholeNumber(DayField->text()), month,
+    const Money amount = ReadTypedAmount(AmntField1->text()).amount;
+    const Transaction t = BuildTransaction(*Parent, date.day.value, date.month.value,
                                            DescField1->text(), c, amount,
                                            OKTickBox1->isChecked(), false);
     DescField1->clear();

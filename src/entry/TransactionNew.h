@@ -131,6 +131,8 @@ private:
     void saveSingle();
     void saveSplitPart();
     void insertEntry(const Transaction &t);
+    // The day and month fields, read as the checks read them.
+    TypedDayMonth typedDate() const;
     void followUp();
     void setSplitControlsVisible(bool split);
     bool m_inCloseEvent = false;

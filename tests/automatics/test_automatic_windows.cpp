@@ -10,6 +10,7 @@
 #include "../core/CoreTestSupport.h"
 #include "../document/AutomaticTestSupport.h"
 #include "core/CCNumberFormat.h"
+#include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
 #include "entry/DueAutomatics.h"
 #include "entry/EntryHandlers.h"
@@ -62,6 +63,9 @@ TEST(AutomaticFieldChecks, InOrderWithTheirMessages)
                  {0, "Rent", "0", "5", "Please add a valid date", false},
                  {0, "Rent", "32", "5", "Please add a valid date", false},
                  {0, "Rent", "abc", "5", "Please add a valid date", false},
+                 {0, "Rent", "15th", "5", "Please add a valid date", false},
+                 {0, "Rent", "1", "12abc", "Please type the amount as a number, such as 1,234.56", false},
+                 {0, "Rent", "1", "1,250.00", "", false},
                  {0, "Rent", "31", "", "Please put in an amount", false},
                  {0, "Rent", "1", "100000000", "Amount value is too big", true},
                  {0, "Rent", "1", "-99999999.99", "", false},
@@ -102,7 +106,7 @@ TEST(AutomaticFieldChecks, TheRecordAndTheAmountShownForEditing)
     for (const char *stored : {"-1234.05", "-0.50", "12.00"}) {
         const QString shown = AmountFieldText(Money::fromText(QString::fromLatin1(stored)));
         EXPECT_FALSE(shown.contains(QLatin1Char('(')));
-        EXPECT_EQ(Money::fromUserText(shown).SaveValue(), QString::fromLatin1(stored));
+        EXPECT_EQ(ReadTypedAmount(shown).amount.SaveValue(), QString::fromLatin1(stored));
     }
     EXPECT_EQ(FrequencyRow(QStringLiteral("S")), 2);
     EXPECT_EQ(FrequencyRow(QStringLiteral("x")), 0);

@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include "core/TypedAmount.h"
+
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -25,7 +27,7 @@ struct ParseCase {
     int32_t cents;
 };
 
-// Typed and stored amounts with "." as the separator.
+// Stored amounts: "." as the separator on every system.
 const std::vector<ParseCase> kPointCases = {
     {"12", 12, 0},
     {"12.5", 12, 50},
@@ -72,16 +74,6 @@ void ExpectParsed(const std::vector<ParseCase>& cases, const std::function<Money
     }
 }
 
-TEST(MoneyParse, LoadValueWithPointSeparator)
-{
-    NumberFormatScope scope(PointFormat());
-    ExpectParsed(kPointCases, [](const QString& t) {
-        Money m = M(77, 77);   // parsing replaces whatever was there
-        m.LoadValue(t);
-        return m;
-    });
-}
-
 TEST(MoneyParse, ReadValueUsesPointOnEverySystem)
 {
     for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
@@ -95,36 +87,14 @@ TEST(MoneyParse, ReadValueUsesPointOnEverySystem)
     }
 }
 
-TEST(MoneyParse, LoadValueWithCommaSeparator)
+TEST(MoneyParse, LoadValueIsTheTypedAmountReader)
 {
     NumberFormatScope scope(CommaFormat());
-    const std::vector<ParseCase> cases = {
-        {"12,50", 12, 50},
-        {"12,5", 12, 50},
-        {"12.50", 12, 0},       // the point is no separator here
-        {"-0,5", 0, -50},
-        {"1.234,56", 1, 56},    // a group separator ends the dollar part
-        {"12,5 ", 12, 50},
-        {"5,50-", -5, -50},
-        {"-12,345", -12, -34},
-        {",05", 0, 5},
-        {"", 0, 0},
-    };
-    ExpectParsed(cases, [](const QString& t) { return Money::fromUserText(t); });
-}
-
-TEST(MoneyParse, LoadValueFollowsTheCurrentNumberFormat)
-{
-    {
-        NumberFormatScope scope(PointFormat());
-        EXPECT_EQ(Money::fromUserText("12,50"), M(12, 0));
-        EXPECT_EQ(Money::fromUserText("12.50"), M(12, 50));
-    }
-    {
-        NumberFormatScope scope(CommaFormat());
-        EXPECT_EQ(Money::fromUserText("12,50"), M(12, 50));
-        EXPECT_EQ(Money::fromUserText("12.50"), M(12, 0));
-    }
+    Money m = M(77, 77);
+    EXPECT_TRUE(m.LoadValue(QStringLiteral("1.234,5-")));
+    EXPECT_EQ(m, M(-1234, -50));
+    EXPECT_FALSE(m.LoadValue(QStringLiteral("12.50")));   // a point groups in threes here
+    EXPECT_EQ(m, M(0, 0));
 }
 
 TEST(MoneyValue, SetValueTakesTheSignFromTheDollars)
@@ -320,7 +290,7 @@ TEST(MoneyText, RoundTripOverEdgeAmounts)
     // Typed back in the "." convention, the storage text gives the same amount.
     NumberFormatScope scope(PointFormat());
     for (const Money& a : amounts)
-        EXPECT_EQ(Money::fromUserText(a.SaveValue()), a) << a.SaveValue().toStdString();
+        EXPECT_EQ(ReadTypedAmount(a.SaveValue()).amount, a) << a.SaveValue().toStdString();
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ private:
 
 Money money(const char *storage) { return Money::fromText(QString::fromLatin1(storage)); }
 
+// What the windows say, under UsFormat, about a typed amount that is no amount.
+const QString kNotANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
+
 Bank account(const QString &number, int key, const char *initial = "0.00")
 {
     Bank b;
@@ -97,46 +100,6 @@ void threeAccounts(CoinhrbrData &d)
 }
 
 } // namespace
-
-// ============================================================== amounts
-
-TEST(DefinitionAmounts, LimitReadWithTheNumberFormat)
-{
-    struct Case { const char *text; bool tooLarge; };
-    {
-        UsFormat us;
-        const Case cases[] = {
-            {"99999999.99", false}, {"-99999999.99", false}, {"100000000", true},
-            {"-100000000", true},   {"99999999.999", true},  {"99999999.990", false},
-            {"", false},            {"abc", false},          {"1,000,000,000", true},
-            {"$99,999,999.99", false}, {"(100,000,000.00)", true}, {"  250 ", false},
-            {"0099999999", false},  {"999999999999999999999", true},
-        };
-        for (const Case &c : cases)
-            EXPECT_EQ(AmountTooLarge(QString::fromUtf8(c.text)), c.tooLarge) << c.text;
-    }
-    {
-        UsFormat de(QLocale(QLocale::German, QLocale::Germany));
-        const Case cases[] = {
-            {"99.999.999,99", false}, {"100.000.000", true}, {"1,5", false}, {"99999999,991", true},
-        };
-        for (const Case &c : cases)
-            EXPECT_EQ(AmountTooLarge(QString::fromUtf8(c.text)), c.tooLarge) << c.text;
-    }
-}
-
-TEST(DefinitionAmounts, EditableTextReadsBackUnchanged)
-{
-    UsFormat us;
-    for (const char *storage : {"-12.34", "-0.50", "0.00", "1234567.89", "-99999999.99"}) {
-        const QString shown = EditableAmountText(money(storage));
-        EXPECT_FALSE(shown.contains(u'(')) << shown.toStdString();
-        Money back;
-        back.LoadValue(shown);
-        EXPECT_EQ(back.SaveValue(), QString::fromLatin1(storage)) << shown.toStdString();
-    }
-    EXPECT_EQ(EditableAmountText(money("-12.34")), QStringLiteral("-12.34"));
-}
 
 // ============================================================== year popups
 
@@ -219,6 +182,9 @@ TEST(NewAccountRules, ChecksInOrderWithTheirMessages)
         {"too large before duplicate", "A", "Cash", "100000000", MsgInitialTooBig, ClearField::Amount},
         {"duplicate", "A", "Cash", "1", MsgDuplicateNumberNew, ClearField::None},
         {"limit passes", "9", "Cash", "99999999.99", QString(), ClearField::None},
+        {"grouped amount passes", "9", "Cash", "-1,250.00", QString(), ClearField::None},
+        {"no amount, kept as typed", "9", "Cash", "12abc", kNotANumber, ClearField::None},
+        {"no amount before duplicate", "A", "Cash", "1.2.3", kNotANumber, ClearField::None},
         {"blanks are not empty", " ", " ", "", QString(), ClearField::None},
         {"trailing blank differs", "A ", "Cash", "", QString(), ClearField::None},
     };
@@ -341,6 +307,7 @@ TEST(EditAccountRules, ChecksInOrderWithTheirMessages)
         {"another's number", "A", "d", "1", MsgDuplicateNumberEdit, ClearField::None},
         {"duplicate before too large", "C", "d", "100000000", MsgDuplicateNumberEdit, ClearField::None},
         {"too large", "B", "d", "-100000000", MsgInitialTooBig, ClearField::Amount},
+        {"no amount", "B", "d", "12,50", kNotANumber, ClearField::None},
         {"own number kept", "B", "d", "99999999.99", QString(), ClearField::None},
     };
     for (const Case &c : cases) {
@@ -456,6 +423,11 @@ TEST(NewCategoryRules, ChecksInOrderWithTheirMessages)
         {"no To account", categoryForm("Move", X, 0, -1), MsgSelectToAccount, ClearField::None},
         {"same accounts", categoryForm("Move", X, 1, 1), MsgSelectDifferentAccounts, ClearField::None},
         {"budget limit passes", categoryForm("Food", E, 0, -1, "99999999.99"), QString(), ClearField::None},
+        {"budget no amount", categoryForm("Food", E, 0, -1, "abc"), kNotANumber, ClearField::None},
+        {"hidden budget that is no amount is not read", categoryForm("Move", X, 0, 2, "abc"), QString(),
+         ClearField::None},
+        {"no budget: the field is not read", categoryForm("Food", E, 0, -1, "abc", true), QString(),
+         ClearField::None},
         {"blank description passes", categoryForm(" ", CategoryKind::Income, 2), QString(), ClearField::None},
         {"transfer", categoryForm("Move", X, 0, 2), QString(), ClearField::None},
     };
@@ -629,6 +601,13 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
          MsgAccountChangeDenied, ClearField::None},
         {"budget too big", 1, [](CategoryEditForm &f) { f.budget = "-100000000"; }, MsgBudgetTooBig,
          ClearField::Budget},
+        {"budget no amount", 1, [](CategoryEditForm &f) { f.budget = "7.5.3"; }, kNotANumber, ClearField::None},
+        {"removed budget: the field is not read", 1,
+         [](CategoryEditForm &f) {
+             f.removeBudget = true;
+             f.budget = "abc";
+         },
+         QString(), ClearField::None},
         {"hidden budget is not read", 2, [](CategoryEditForm &f) { f.budget = "100000000"; }, QString(),
          ClearField::None},
         {"account of a category only favourites and automatics use", 2,

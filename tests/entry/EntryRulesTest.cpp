@@ -27,6 +27,10 @@ private:
 const QLocale kDot(QLocale::English, QLocale::UnitedStates);
 const QLocale kComma(QLocale::German, QLocale::Germany);
 
+// The reader's refusals under kDot.
+const char *const kNotANumber = "Please type the amount as a number, such as 1,234.56";
+const char *const kDecimals = "Please type the amount with no more than two decimals, such as 1,234.56";
+
 Category makeCategory(int catNo, bool expense, bool transfer, int account, int toAccount = 0)
 {
     Category c;
@@ -104,13 +108,23 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         {"29 Feb 2007", single("29", "2", "d", 0, "1"), 2007, 1, "Invalid day for non-Leap February", none},
         {"29 Feb 2008", single("29", "2", "d", 0, "1"), 2008, 1, "", none},
         {"30 Feb 2008", single("30", "2", "d", 0, "1"), 2008, 1, "Invalid day for Leap February", none},
-        {"29.5 Feb 2008 is more than 29", single("29.5", "2", "d", 0, "1"), 2008, 1, "Invalid day for Leap February", none},
+        {"a fraction of a day", single("29.5", "2", "d", 0, "1"), 2008, 1, "Invalid date field", none},
+        {"a fraction of a month", single("31", "4.5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"30 of month 2.9", single("30", "2.9", "d", 0, "1"), 2007, 1, "Invalid date field", none},
         {"empty description", single("5", "3", "", 0, "1"), 2007, 1, "Please supply a description", none},
         {"blank description passes", single("5", "3", " ", 0, "1"), 2007, 1, "", none},
         {"no category", single("5", "3", "d", -1, "1"), 2007, 1, "Please select a category", none},
         {"no amount", single("5", "3", "d", 0, ""), 2007, 1, "Please specify an amount", none},
         {"amount 0.00", single("5", "3", "d", 0, "0.00"), 2007, 1, "Amount must be non-zero", amt},
-        {"amount abc", single("5", "3", "d", 0, "abc"), 2007, 1, "Amount must be non-zero", amt},
+        {"amount abc", single("5", "3", "d", 0, "abc"), 2007, 1, kNotANumber, none},
+        {"blank amount", single("5", "3", "d", 0, "  "), 2007, 1, "Please specify an amount", none},
+        {"grouped amount", single("5", "3", "d", 0, "1,250.00"), 2007, 1, "", none},
+        {"comma decimals on a dot system", single("5", "3", "d", 0, "12,50"), 2007, 1, kNotANumber, none},
+        {"trailing letters", single("5", "3", "d", 0, "12abc"), 2007, 1, kNotANumber, none},
+        {"two points", single("5", "3", "d", 0, "7.5.3"), 2007, 1, kNotANumber, none},
+        {"trailing minus", single("5", "3", "d", 0, "12.5 -"), 2007, 1, "", none},
+        {"three decimals", single("5", "3", "d", 0, "12.345"), 2007, 1, kDecimals, none},
+        {"over the limit with cents", single("5", "3", "d", 0, "123456789.05"), 2007, 1, "Amount is too large", amt},
         {"amount at the limit", single("5", "3", "d", 0, "99999999.99"), 2007, 1, "", none},
         {"negative at the limit", single("5", "3", "d", 0, "-99999999.99"), 2007, 1, "", none},
         {"amount over the limit", single("5", "3", "d", 0, "100000000"), 2007, 1, "Amount is too large", amt},
@@ -121,9 +135,11 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         {"split: transfer before amounts", split("p", 0, true, "100000000", "0"), 2007, 1, "Inappropriate category for a split transaction", none},
         {"split: no total", split("p", 0, false, "", "10"), 2007, 1, "Please specify a total", none},
         {"split: total 0", split("p", 0, false, "0", "10"), 2007, 1, "Total must be non-zero", amt},
+        {"split: total no number", split("p", 0, false, "1OO", "10"), 2007, 1, kNotANumber, none},
         {"split: total too large", split("p", 0, false, "100000000", "10"), 2007, 1, "Total is too large", amt},
         {"split: no amount", split("p", 0, false, "100", ""), 2007, 1, "Please specify an amount", none},
         {"split: amount 0", split("p", 0, false, "100", "0"), 2007, 1, "Amount must be non-zero", amt1},
+        {"split: amount no number", split("p", 0, false, "100", "10x"), 2007, 1, kNotANumber, none},
         {"split: amount too large", split("p", 0, false, "100", "100000000"), 2007, 1, "Amount is too large", amt1},
         {"split: passes", split("p", 0, false, "100", "10"), 2007, 1, "", none},
     };
@@ -149,7 +165,7 @@ TEST(DataCheck, FebruaryFollowsTheGregorianRuleOfTheEntrysOwnCalendarYear)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 from month %2").arg(c.year).arg(c.startMonth).toStdString());
-        EXPECT_EQ(CheckEntryDate(QString::fromLatin1(c.day), QStringLiteral("2"), c.year, c.startMonth),
+        EXPECT_EQ(CheckEntry(single(c.day, "2", "d", 0, "1"), c.year, c.startMonth).message,
                   QString::fromLatin1(c.message));
     }
 }
@@ -158,6 +174,9 @@ TEST(DataCheck, AmountsReadInTheCommaLocale)
 {
     NumberFormatScope comma(kComma);
     EXPECT_TRUE(CheckEntry(single("5", "3", "d", 0, "0,50"), 2007, 1).ok());
+    EXPECT_TRUE(CheckEntry(single("5", "3", "d", 0, "1.234,56"), 2007, 1).ok());
+    EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "12.50"), 2007, 1).message,
+              QStringLiteral("Please type the amount as a number, such as 1.234,56"));
     EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "0,00"), 2007, 1).message,
               QStringLiteral("Amount must be non-zero"));
     EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "100000000,00"), 2007, 1).message,
@@ -175,7 +194,9 @@ TEST(Arrows, StopAtTheirLimitsAndLeaveOddTextAlone)
         {"31", 31, "31", "30"},
         {"0", 31, "0", "0"},
         {"abc", 31, "abc", "abc"},
-        {"7th", 31, "8", "6"},
+        {"7th", 31, "7th", "7th"},
+        {"7.5", 31, "7.5", "7.5"},
+        {"05", 31, "6", "4"},
         {"45", 31, "45", "44"},
         {"1", 31, "2", "1"},
         {"11", 12, "12", "10"},
@@ -271,7 +292,7 @@ void runSplit(const QString &total, const std::vector<SplitStep> &steps, const Q
         EXPECT_TRUE(s.Balance.Compare(money(st.balance))) << s.Balance.SaveValue().toStdString();
         EXPECT_EQ(complete, st.complete);
         // What the sheet shows reads back to the same amount as the user's typing.
-        EXPECT_TRUE(Money::fromUserText(s.ShownText).Compare(s.Balance)) << s.ShownText.toStdString();
+        EXPECT_TRUE(ReadTypedAmount(s.ShownText).amount.Compare(s.Balance)) << s.ShownText.toStdString();
         field = s.ShownText;
     }
 }
@@ -315,6 +336,35 @@ TEST(Split, ABalanceTheUserRetypedIsReadAsTyped)
     EXPECT_TRUE(s.balanceBefore(s.ShownText).Compare(money("70.00")));
     s.start();   // a new split reads the total as typed even if it matches the old text
     EXPECT_TRUE(s.balanceBefore(QStringLiteral("70,00")).Compare(money("70.00")));
+}
+
+TEST(Split, APartThatWouldTakeTheBalancePastTheLimitIsRefused)
+{
+    NumberFormatScope dot(kDot);
+    SplitProgress s;
+    s.start();
+    EntryFields f = split("p", 0, false, "99,999,999.50", "0.10");
+    f.splitIsExpense = true;
+    ASSERT_TRUE(CheckEntry(f, 2007, 1, &s).ok());
+    s.bookPart(f.amount, part(true, "0.10"));
+    EXPECT_TRUE(s.Balance.Compare(money("99999999.40")));
+
+    // Income in an expense split gives back: 99 999 999.40 + 0.70 is beyond.
+    f.amount = s.ShownText;
+    f.splitAmount = QStringLiteral("0.70");
+    f.splitIsExpense = false;
+    const CheckOutcome out = CheckEntry(f, 2007, 1, &s);
+    EXPECT_EQ(out.message, kSplitBalanceTooLarge);
+    EXPECT_EQ(out.cleared, ClearedField::SplitAmount);
+    f.splitAmount = QStringLiteral("0.59");
+    EXPECT_TRUE(CheckEntry(f, 2007, 1, &s).ok());
+
+    // A negative first part of the split's own kind counts as well.
+    SplitProgress fresh;
+    fresh.start();
+    EntryFields g = split("p", 0, false, "99999999", "-1");
+    g.splitIsExpense = true;
+    EXPECT_EQ(CheckEntry(g, 2007, 1, &fresh).message, kSplitBalanceTooLarge);
 }
 
 // ---------------------------------------------------------------- favourites
@@ -424,29 +474,38 @@ protected:
 
 TEST_F(LedgerFixture, EditChecksRefuseImpossibleDatesInTheirOrder)
 {
-    struct Case { const char *day; const char *month; const char *desc; int row; const char *message; };
+    NumberFormatScope dot(kDot);
+    struct Case { const char *day; const char *month; const char *desc; int row; const char *amount; const char *message; };
     const Case cases[] = {
-        {"", "3", "d", 0, "Invalid day"},
-        {"0", "3", "d", 0, "Invalid day"},
-        {"40", "13", "d", 0, "Invalid day"},
-        {"5", "0", "d", 0, "Invalid month"},
-        {"5", "13", "d", 0, "Invalid month"},
-        {"31", "2", "d", 0, "Invalid day for non-Leap February"},   // February 2007
-        {"29", "2", "d", 0, "Invalid day for non-Leap February"},
-        {"31", "9", "d", 0, "Invalid day for September"},
-        {"5", "3", "", 0, "Please enter a description"},
-        {"5", "3", " ", 0, ""},
-        {"5", "3", "d", -1, "Please select a category"},
-        {"5", "3", "d", 4, "Please select a category"},              // beyond the categories
-        {"31", "12", "d", 3, ""},
+        {"", "3", "d", 0, "1", "Invalid day"},
+        {"0", "3", "d", 0, "1", "Invalid day"},
+        {"40", "13", "d", 0, "1", "Invalid day"},
+        {"5", "0", "d", 0, "1", "Invalid month"},
+        {"5", "13", "d", 0, "1", "Invalid month"},
+        {"31", "4.5", "d", 0, "1", "Invalid month"},
+        {"3rd", "3", "d", 0, "1", "Invalid day"},
+        {"31", "2", "d", 0, "1", "Invalid day for non-Leap February"},   // February 2007
+        {"29", "2", "d", 0, "1", "Invalid day for non-Leap February"},
+        {"31", "9", "d", 0, "1", "Invalid day for September"},
+        {"5", "3", "", 0, "1", "Please enter a description"},
+        {"5", "3", " ", 0, "1", ""},
+        {"5", "3", "d", -1, "1", "Please select a category"},
+        {"5", "3", "d", 4, "1", "Please select a category"},              // beyond the categories
+        {"5", "3", "d", 0, "", "Please specify an amount"},
+        {"5", "3", "d", 0, "7.5.3", kNotANumber},
+        {"5", "3", "d", 0, "0.125", kDecimals},
+        {"5", "3", "d", 0, "0.00", ""},
+        {"5", "3", "d", 0, "100000000", ""},   // refused after the balance warning
+        {"31", "12", "d", 3, "-12.34", ""},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.day) + "/" + c.month);
+        SCOPED_TRACE(std::string(c.day) + "/" + c.month + " " + c.amount);
         EditFields f;
         f.day = QString::fromLatin1(c.day);
         f.month = QString::fromLatin1(c.month);
         f.description = QString::fromLatin1(c.desc);
         f.categoryRow = c.row;
+        f.amount = QString::fromLatin1(c.amount);
         EXPECT_EQ(CheckEditFields(f, doc), QString::fromLatin1(c.message));
     }
 }

@@ -266,6 +266,54 @@ TEST_F(SheetTest, ACheckThatFailsShowsOneMessageAndEmptiesItsField)
     EXPECT_FALSE(w->isWindowModified());
 }
 
+TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
+{
+    TransactionNew *s = openNew();
+    const char *refused[] = {"12abc", "12,50", "7.5.3", "abc", "12.345"};
+    for (const char *amount : refused)
+        enter(s, "3", "8", "x", 1, amount);
+    enter(s, "31", "4.5", "x", 1, "5");
+    enter(s, "3", "8", "x", 1, "123456789.05");
+    const QString notANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
+    EXPECT_EQ(script.messages,
+              (QStringList{notANumber, notANumber, notANumber, notANumber,
+                           "Please type the amount with no more than two decimals, such as 1,234.56",
+                           "Invalid date field", "Amount is too large"}));
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_TRUE(s->AmntField->text().isEmpty());   // only the amount over the limit is emptied
+
+    // What the reader takes is stored as typed.
+    script.messages.clear();
+    enter(s, "3", "8", "Grouped", 1, "1,250.00");
+    enter(s, "4", "8", "Trailing minus", 1, "12.5 -");
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    ASSERT_EQ(w->EntryCount, 2);
+    EXPECT_EQ(w->Ledger[1].Amount.SaveValue(), QStringLiteral("1250.00"));
+    EXPECT_EQ(w->Ledger[2].Amount.SaveValue(), QStringLiteral("-12.50"));
+}
+
+TEST_F(SheetTest, ASplitPartThatWouldPassTheLimitIsRefused)
+{
+    TransactionNew *s = openNew();
+    s->DayField->setText(QStringLiteral("3"));
+    s->MonthField->setText(QStringLiteral("8"));
+    s->SplitBox->setChecked(true);
+    s->AmntField->setText(QStringLiteral("99,999,999.50"));
+    auto part = [&](int catRow, const char *amount) {
+        s->DescField1->setText(QStringLiteral("part"));
+        s->NTCatMenu1->setListIndex(catRow);
+        s->AmntField1->setText(QString::fromLatin1(amount));
+        s->SaveButton->click();
+    };
+    part(1, "0.10");   // Food, an expense: the balance is 99,999,999.40
+    part(0, "0.70");   // Salary, income, gives back beyond the limit
+    EXPECT_EQ(script.messages, QStringList{"Amount is too large for the split's balance"});
+    EXPECT_EQ(w->EntryCount, 1);
+    EXPECT_TRUE(s->AmntField1->text().isEmpty());
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("99999999.40"));
+}
+
 TEST_F(SheetTest, TheArrowsMoveTheDateFields)
 {
     TransactionNew *s = openNew();
@@ -485,7 +533,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        w->AppendFastCode({QStringLiteral("Rent"), QStringLiteral("12,50"), 2});
+        w->AppendFastCode({QStringLiteral("Rent"), QStringLiteral("12.50"), 2});
         w->AppendFastCode({QStringLiteral("Wage"), QStringLiteral("900"), 1});
         s = openNew();
         s->DayField->setText(QStringLiteral("3"));
@@ -500,7 +548,7 @@ TEST_F(FavouriteTest, ChoosingFillsTheLineAndPressingAtOnceDeletes)
     ASSERT_TRUE(s->FastMenu->isEnabled());
     s->FastMenu->setListIndex(0);
     EXPECT_EQ(s->DescField->text(), QStringLiteral("Rent"));
-    EXPECT_EQ(s->AmntField->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("12.50"));
     EXPECT_EQ(s->NTCatMenu->listIndex(), 1);
     EXPECT_TRUE(s->ExpenseB->isChecked());
     EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Delete Define"));
@@ -652,9 +700,12 @@ TEST_F(RegisterTest, TheEditSheetRefusesImpossibleDatesAndTooLargeAmounts)
     e->MonthField->setText(QStringLiteral("9"));
     e->AmountField->setText(QStringLiteral("100000000"));
     e->SaveButton->click();
+    e->AmountField->setText(QStringLiteral("50.0.0"));
+    e->SaveButton->click();
     EXPECT_EQ(script.messages, (QStringList{"Invalid day for non-Leap February", "Invalid day",
-                                            "Amount is too large"}));
-    EXPECT_TRUE(e->AmountField->text().isEmpty());
+                                            "Amount is too large",
+                                            "Please type the amount as a number, such as 1,234.56"}));
+    EXPECT_EQ(e->AmountField->text(), QStringLiteral("50.0.0"));
     EXPECT_EQ(w->Ledger[2].Day, 10);
     EXPECT_TRUE(w->Ledger[2].Amount.Compare(money("50.00")));
     EXPECT_FALSE(w->isWindowModified());

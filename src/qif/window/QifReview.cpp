@@ -49,7 +49,10 @@ Presented Present(const CoinhrbrData &doc)
 
 CheckOutcome QifReview::check(const EntryFields &f) const
 {
-    CheckOutcome out = CheckEntry(f, m_doc.Year, m_doc.StartMonth);
+    EntryFields checked = f;
+    const int part = f.splitCategoryRow + 1;
+    checked.splitIsExpense = part >= 1 && part <= m_doc.CategoryCount && m_doc.Categories[part].Expense;
+    CheckOutcome out = CheckEntry(checked, m_doc.Year, m_doc.StartMonth, &Split);
     if (!out.ok())
         return out;
     // The popup must still name one of the document's categories.
@@ -82,25 +85,23 @@ void QifReview::insert(const Transaction &t, const EntryFields &f)
 void QifReview::saveSingle(const EntryFields &f, bool okTick, bool omit)
 {
     AppDebug(QStringLiteral("Saving new transaction."));
-    const int month = WholeNumber(f.month);
-    if (ApplyNewMonth(m_doc, month))
+    const TypedDayMonth date = ReadTypedDayMonth(f.day, f.month, m_doc.Year, m_doc.StartMonth);
+    if (ApplyNewMonth(m_doc, date.month.value))
         NewMonth = true;
-    Money amount;
-    amount.LoadValue(f.amount);
-    insert(BuildTransaction(m_doc, WholeNumber(f.day), month, f.description, m_doc.Categories[f.categoryRow + 1],
-                            amount, okTick, omit),
+    const Money amount = ReadTypedAmount(f.amount).amount;
+    insert(BuildTransaction(m_doc, date.day.value, date.month.value, f.description,
+                            m_doc.Categories[f.categoryRow + 1], amount, okTick, omit),
            f);
 }
 
 bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
 {
     AppDebug(QStringLiteral("Saving new split transaction."));
-    const int month = WholeNumber(f.month);
-    if (ApplyNewMonth(m_doc, month))
+    const TypedDayMonth date = ReadTypedDayMonth(f.day, f.month, m_doc.Year, m_doc.StartMonth);
+    if (ApplyNewMonth(m_doc, date.month.value))
         NewMonth = true;
-    Money amount;
-    amount.LoadValue(f.splitAmount);
-    const Transaction t = BuildTransaction(m_doc, WholeNumber(f.day), month, f.splitDescription,
+    const Money amount = ReadTypedAmount(f.splitAmount).amount;
+    const Transaction t = BuildTransaction(m_doc, date.day.value, date.month.value, f.splitDescription,
                                            m_doc.Categories[f.splitCategoryRow + 1], amount, okTick, false);
     const bool complete = Split.bookPart(f.amount, t);
     insert(t, f);

@@ -9,6 +9,7 @@
 
 #include "../../core/CoreTestSupport.h"
 #include "automatics/AutomaticW.h"
+#include "core/TypedAmount.h"
 #include "automatics/AutomaticsHandlers.h"
 #include "document/AutomaticRules.h"
 #include "entry/DueAutomatics.h"
@@ -337,7 +338,7 @@ TEST(QifReviewRules, AmountsInTheUsersConvention)
         EXPECT_EQ(written, QString::fromLatin1(c.writtenDe));
         // What is shown reads back to the statement's amount.
         if (const auto m = qif::StatementAmount(QString::fromLatin1(c.statement))) {
-            EXPECT_EQ(Money::fromUserText(written).SaveValue(), m->SaveValue()) << c.statement;
+            EXPECT_EQ(ReadTypedAmount(written).amount.SaveValue(), m->SaveValue()) << c.statement;
         }
     }
 }
