@@ -257,3 +257,34 @@ Money Money::fromText(const QString& moneyText)
     return m;
 }
 
+std::optional<Money> Money::fromStorageText(QStringView text, bool* overLimit)
+{
+    if (overLimit)
+        *overLimit = false;
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-')
+        ++i;
+    qsizetype digits = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+        ++digits;
+    if (i < t.size() && t[i] == u'.') {
+        qsizetype cents = 0;
+        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+            ++cents;
+        if (cents < 1 || cents > 2)
+            return std::nullopt;
+        digits += cents;
+    }
+    if (digits == 0 || i != t.size())
+        return std::nullopt;
+    Money m;
+    m.ReadValue(t.toString());
+    if (magnitude(m.Dollars) > Limit) {
+        if (overLimit)
+            *overLimit = true;
+        return std::nullopt;
+    }
+    return m;
+}
+

@@ -3,7 +3,9 @@
 // floating point, so sums and differences are exact.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 class Money {
 public:
@@ -51,6 +53,13 @@ public:
     // Conveniences.
     static Money fromParts(int32_t dollars, int32_t cents);  // SetValue
     static Money fromText(const QString& moneyText);         // ReadValue
+    // Storage text read strictly, for text that comes from outside (exchange
+    // files): blanks around it, an optional "-", at least one digit, and at
+    // most one "." followed by one or two digits ("12", "12.5", "-0.50",
+    // ".50"). Anything else, or a magnitude above Limit.99, gives nothing
+    // (overLimit, when given, tells the second case); what it accepts,
+    // ReadValue reads the same way.
+    static std::optional<Money> fromStorageText(QStringView text, bool* overLimit = nullptr);
     static Money fromCents(int64_t totalCents);              // exact, limited as Add
     int64_t totalCents() const;                              // Dollars * 100 + Cents
     // The largest amount in cents, either way: 99 999 999.99.

@@ -320,12 +320,16 @@ int CoinhrbrData::AddTransaction(int count, const Transaction &t)
         return int(Ledger.size()) - 1;
     }
     const int last = std::min(count - 1, int(Ledger.size()) - 1);
+    // The first of the entries 1..last dated after t, found by bisection:
+    // the ledger is in date order, so this is the entry a scan from the
+    // front would stop at, and an import of a whole year stays linear.
     int pos = int(Ledger.size());
-    for (int i = 1; i <= last; ++i) {
-        if (DateBefore(t, Ledger[i])) {
-            pos = i;
-            break;
-        }
+    if (last >= 1) {
+        const auto begin = Ledger.cbegin() + 1;
+        const auto end = Ledger.cbegin() + 1 + last;
+        const auto later = std::upper_bound(begin, end, t, &DateBefore);
+        if (later != end)
+            pos = int(later - Ledger.cbegin());
     }
     Ledger.insert(pos, t);
     if (TransScrollPosition > 0)

@@ -260,7 +260,8 @@ public:
     // ======================================================================
     // Ledger insertion and array helpers (keep the counts true)
     // ======================================================================
-    // Inserts t in date order after every entry of the same date. `count` is the
+    // Inserts t in date order after every entry of the same date (the ledger
+    // is in date order; the place is found by bisection). `count` is the
     // ledger size once t is in it (the caller has raised EntryCount already).
     // Raises TransScrollPosition by one when count > 1 and it is above 0.
     // Returns the position t took.

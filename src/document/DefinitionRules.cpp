@@ -116,6 +116,19 @@ PeriodPopups EditAccountPeriod(const CoinhrbrData &doc, int todayYear)
     return p;
 }
 
+// ---------------------------------------------------------------- keys
+
+int NextAccountKey(const CoinhrbrData &doc)
+{
+    return nextFreeKey(doc.Accounts, doc.AccountCount, [](const Bank &b) { return int(b.BankNo); });
+}
+
+int NextCategoryKey(const CoinhrbrData &doc)
+{
+    return nextFreeKey(doc.Categories, doc.CategoryCount,
+                       [](const Category &x) { return int(x.CatNo); });
+}
+
 // ---------------------------------------------------------------- accounts
 
 Verdict CheckNewAccount(const CoinhrbrData &doc, const AccountForm &form, bool yearHeldInFile)
@@ -136,8 +149,7 @@ int ApplyNewAccount(CoinhrbrData &doc, const AccountForm &form)
     Bank account;
     account.Description = form.description;
     account.Number = form.number;
-    account.BankNo = nextFreeKey(doc.Accounts, doc.AccountCount,
-                                 [](const Bank &b) { return int(b.BankNo); });
+    account.BankNo = NextAccountKey(doc);
     account.Initial = ReadTypedAmount(form.amount).amount;
     account.Final = account.Initial;
     doc.AppendAccount(account);
@@ -248,8 +260,7 @@ int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form)
     c.Budget = NewCategoryBudget(form.kind, form.noBudget, form.budget);
     c.Expense = form.kind == CategoryKind::Expense;
     c.Transfer = form.kind == CategoryKind::Transfer;
-    c.CatNo = nextFreeKey(doc.Categories, doc.CategoryCount,
-                          [](const Category &x) { return int(x.CatNo); });
+    c.CatNo = NextCategoryKey(doc);
     doc.AppendCategory(c);
     return c.CatNo;
 }

@@ -84,6 +84,12 @@ PeriodPopups NewAccountPeriod(const CoinhrbrData &doc, int todayYear);
 // the file holds a single year.
 PeriodPopups EditAccountPeriod(const CoinhrbrData &doc, int todayYear);
 
+// ---- Keys of new records ------------------------------------------------------------
+// The key a new account or category gets: the count + 1, or past the largest
+// key when that one is taken already, so no two records ever share a key.
+int NextAccountKey(const CoinhrbrData &doc);
+int NextCategoryKey(const CoinhrbrData &doc);
+
 // ---- Accounts --------------------------------------------------------------------
 struct AccountForm {
     QString number;          // as typed, never trimmed

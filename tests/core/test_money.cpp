@@ -293,4 +293,41 @@ TEST(MoneyText, RoundTripOverEdgeAmounts)
         EXPECT_EQ(ReadTypedAmount(a.SaveValue()).amount, a) << a.SaveValue().toStdString();
 }
 
+TEST(MoneyText, StrictStorageReaderTakesStorageTextOnly)
+{
+    enum Outcome { Taken, NotANumber, OverLimit };
+    struct Row {
+        const char* text;
+        Outcome outcome;
+        Money amount;
+    };
+    const Row rows[] = {
+        {"12.50", Taken, M(12, 50)},       {"-0.05", Taken, M(0, -5)},
+        {"12", Taken, M(12, 0)},           {"12.5", Taken, M(12, 50)},
+        {".50", Taken, M(0, 50)},          {" -7.25 ", Taken, M(-7, -25)},
+        {"99999999.99", Taken, M(99999999, 99)}, {"-99999999.99", Taken, M(-99999999, -99)},
+        {"100000000.00", OverLimit, {}},   {"-100000000", OverLimit, {}},
+        {"123456789012345678901234567890", OverLimit, {}},
+        {"", NotANumber, {}},   {"-", NotANumber, {}},   {".", NotANumber, {}},
+        {"12.", NotANumber, {}}, {"12.345", NotANumber, {}}, {"1,250.00", NotANumber, {}},
+        {"12,50", NotANumber, {}}, {"abc", NotANumber, {}}, {"12abc", NotANumber, {}},
+        {"7.5.3", NotANumber, {}}, {"$5.00", NotANumber, {}}, {"5.00-", NotANumber, {}},
+        {"--5", NotANumber, {}}, {"+5", NotANumber, {}}, {"1 000.00", NotANumber, {}},
+    };
+    for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
+        NumberFormatScope scope(*f);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.text);
+            bool overLimit = true;
+            const std::optional<Money> m =
+                Money::fromStorageText(QString::fromUtf8(r.text), &overLimit);
+            ASSERT_EQ(m.has_value(), r.outcome == Taken);
+            EXPECT_EQ(overLimit, r.outcome == OverLimit);
+            if (m) {
+                EXPECT_EQ(*m, r.amount);
+            }
+        }
+    }
+}
+
 }  // namespace
