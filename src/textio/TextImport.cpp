@@ -1,0 +1,457 @@
+#include "textio/TextImport.h"
+
+#include "document/CoinhrbrData.h"
+#include "document/DefinitionRules.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace textio {
+
+namespace {
+
+// The lines of a text; a line ends with LF, CR LF or CR. Text after the last
+// line end is a line of its own; a text that ends with a line end has no
+// empty line after it.
+class Lines {
+public:
+    explicit Lines(QStringView text) : m_text(text) {}
+
+    bool next(QStringView &line)
+    {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n)
+            return false;
+        qsizetype i = m_pos;
+        while (i < n && m_text[i] != u'\n' && m_text[i] != u'\r')
+            ++i;
+        line = m_text.sliced(m_pos, i - m_pos);
+        if (i < n && m_text[i] == u'\r' && i + 1 < n && m_text[i + 1] == u'\n')
+            ++i;
+        m_pos = i + 1;
+        return true;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+// The fields of one line, taken from the left.
+class Fields {
+public:
+    Fields(QStringView line, QChar delimiter) : m_rest(line), m_delimiter(delimiter) {}
+
+    // The text up to the next delimiter. With no delimiter left the field is
+    // empty and the rest stays whole for the next field.
+    QStringView take(bool *delimited = nullptr)
+    {
+        const qsizetype p = m_rest.indexOf(m_delimiter);
+        if (delimited)
+            *delimited = p >= 0;
+        if (p < 0)
+            return {};
+        const QStringView field = m_rest.first(p);
+        m_rest = m_rest.sliced(p + 1);
+        return field;
+    }
+
+    // The last column: the whole rest of the line, delimiters included.
+    QStringView rest() const { return m_rest; }
+
+private:
+    QStringView m_rest;
+    QChar m_delimiter;
+};
+
+// A number field: a whole number (blanks around it allowed), else nothing.
+std::optional<int> wholeNumber(QStringView field)
+{
+    bool ok = false;
+    const int n = field.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+// One run of an import: the delimiter, the error protocol and the counts.
+class Run {
+public:
+    Run(CoinhrbrData &doc, const ImportErrorHandler &onError) : doc(doc), m_onError(onError) {}
+
+    CoinhrbrData &doc;
+    ImportResult result;
+
+    // Reports one error of the current line; true when the import is to end.
+    bool report(const QString &message, bool delimiterError = false)
+    {
+        doc.ImportError = message;
+        ++result.errors;
+        m_lineFailed = true;
+        const ImportAnswer answer = m_onError ? m_onError(doc, delimiterError) : ImportAnswer::Skip;
+        if (answer == ImportAnswer::Cancel)
+            result.cancelled = true;
+        return result.cancelled;
+    }
+
+    bool lineFailed() const { return m_lineFailed; }
+
+    // The document is marked changed with its first new record; the flag
+    // stays set for the rest of the run, so one call is enough.
+    void added()
+    {
+        ++result.taken;
+        if (!m_marked) {
+            doc.WindowModified(QStringLiteral("Data"), true);
+            m_marked = true;
+        }
+    }
+
+    // Reads every line. `check` gets each line that passes the delimiter
+    // rule with its fields, reports its errors through report() and adds its
+    // record when it passes.
+    template <class Check>
+    ImportResult readAll(QStringView text, const QString &delimiterMessage,
+                         bool delimiterEndsImport, Check check)
+    {
+        Lines lines(text);
+        QStringView line;
+        while (!result.cancelled && lines.next(line)) {
+            ++result.lines;
+            m_lineFailed = false;
+            doc.ImportData = line.toString();
+            if (delimiterFits(line)) {
+                Fields fields(line, m_delimiter);
+                check(fields);
+            } else {
+                report(delimiterMessage, true);
+                if (delimiterEndsImport)
+                    result.cancelled = true;
+            }
+            if (m_lineFailed)
+                ++result.dropped;
+        }
+        return result;
+    }
+
+private:
+    // TAB until a line without TAB holds two commas or more; from then on
+    // commas, for the rest of the file.
+    bool delimiterFits(QStringView line)
+    {
+        if (line.contains(m_delimiter))
+            return true;
+        if (m_delimiter == u'\t' && line.count(u',') >= 2) {
+            m_delimiter = u',';
+            return true;
+        }
+        return false;
+    }
+
+    const ImportErrorHandler &m_onError;
+    QChar m_delimiter = u'\t';
+    bool m_lineFailed = false;
+    bool m_marked = false;
+};
+
+// An amount column read strictly: the amount, or the error to report.
+std::optional<Money> readAmount(QStringView text, const QString &notANumber,
+                                const QString &tooLarge, QString *error)
+{
+    bool overLimit = false;
+    std::optional<Money> m = Money::fromStorageText(text, &overLimit);
+    if (!m)
+        *error = overLimit ? tooLarge : notANumber;
+    return m;
+}
+
+// Positions by a text key, the last record of that key winning, as the
+// readers search from the end of the list.
+template <class Record, class KeyOf>
+QHash<QString, int> lastPositions(const QList<Record> &records, int count, KeyOf keyOf)
+{
+    QHash<QString, int> positions;
+    for (int i = 1; i <= count && i < records.size(); ++i)
+        positions.insert(keyOf(records[i]), i);
+    return positions;
+}
+
+bool holdsYear(const CoinhrbrData &doc)
+{
+    return doc.Year > 0 && doc.StartMonth >= 1 && doc.StartMonth <= 12;
+}
+
+} // namespace
+
+// ---- Accounts ------------------------------------------------------------------------
+
+ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+{
+    Run run(doc, onError);
+    // Account numbers so far, for the duplicate check over the accounts the
+    // document holds and those added in this run (linear in the file).
+    QSet<QString> numbers;
+    for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i)
+        numbers.insert(doc.Accounts[i].Number);
+
+    return run.readAll(text, msg::InvalidDelimiterCannotProcess, true, [&](Fields &f) {
+        // A document without a year takes it from the first line that passes.
+        const bool held = holdsYear(doc);
+        // Every check runs and reports its own error, unless the user cancels.
+        const std::optional<int> year = wholeNumber(f.take());
+        if ((!year || *year < 1 || *year > 9999 || (held && *year != doc.Year))
+            && run.report(msg::InvalidYear))
+            return;
+        const std::optional<int> startMonth = wholeNumber(f.take());
+        const bool monthValid = startMonth && *startMonth >= 1 && *startMonth <= 12;
+        if (monthValid)
+            doc.Month = *startMonth;
+        if ((!monthValid || (held && *startMonth != doc.StartMonth))
+            && run.report(msg::InvalidStartMonth))
+            return;
+        const QString number = f.take().toString();
+        if (number.isEmpty() && run.report(msg::InvalidAccountNumber))
+            return;
+        if (numbers.contains(number) && run.report(msg::DuplicateAccountNumber))
+            return;
+        bool delimited = false;
+        const QString description = f.take(&delimited).toString();
+        if (description.isEmpty() && run.report(msg::InvalidDescription))
+            return;
+        // A line that ends at the description has no initial value column;
+        // it is dropped for its description already. The amount itself is
+        // read only on a line that passed so far: a header line shows its
+        // year and start month, not a third window for its last column.
+        if (delimited && f.rest().isEmpty() && run.report(msg::NoInitialAmount))
+            return;
+        if (run.lineFailed())
+            return;
+        QString error;
+        const std::optional<Money> initial =
+            readAmount(f.rest(), msg::InvalidInitialValue, msg::InitialTooBig, &error);
+        if (!initial) {
+            run.report(error);
+            return;
+        }
+
+        if (!held) {
+            doc.Year = *year;
+            doc.StartMonth = *startMonth;
+            if (doc.FinalYear == 0)
+                doc.FinalYear = doc.Year;
+        }
+        Bank b;
+        b.Number = number;
+        b.Description = description;
+        b.Initial = *initial;
+        b.Final.SetValue(0, 0);
+        b.BankNo = DefinitionRules::NextAccountKey(doc);
+        doc.AppendAccount(b);
+        numbers.insert(number);
+        run.added();
+    });
+}
+
+// ---- Categories ----------------------------------------------------------------------
+
+ImportResult ImportCategories(CoinhrbrData &doc, QStringView text,
+                              const ImportErrorHandler &onError)
+{
+    using DefinitionRules::CategoryKind;
+    Run run(doc, onError);
+    const QHash<QString, int> accountAt =
+        lastPositions(doc.Accounts, doc.AccountCount, [](const Bank &b) { return b.Number; });
+    QSet<QString> descriptions;
+    for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i)
+        descriptions.insert(doc.Categories[i].Description);
+
+    return run.readAll(text, msg::InvalidDelimiter, false, [&](Fields &f) {
+        // The first five checks each run and report; the last column's only
+        // when those passed.
+        const QString description = f.take().toString();
+        if (description.isEmpty() && run.report(msg::MissingDescription))
+            return;
+        if (descriptions.contains(description) && run.report(msg::DuplicateCategory))
+            return;
+        const QString number = f.take().toString();
+        if (number.isEmpty() && run.report(msg::MissingAccountNumber))
+            return;
+        const int from = accountAt.value(number, 0);
+        if (from == 0 && run.report(msg::InvalidAccountNumber))
+            return;
+        const QStringView type = f.take();
+        std::optional<CategoryKind> kind;
+        if (type == u"expense")
+            kind = CategoryKind::Expense;
+        else if (type == u"income")
+            kind = CategoryKind::Income;
+        else if (type == u"transfer")
+            kind = CategoryKind::Transfer;
+        if (!kind && run.report(msg::InvalidCategoryType))
+            return;
+        if (run.lineFailed())
+            return;
+
+        Category c;
+        c.Description = description;
+        c.AccountNo = doc.Accounts[from].BankNo;
+        const QStringView last = f.rest();
+        if (*kind == CategoryKind::Transfer) {
+            if (last.isEmpty()) {
+                run.report(msg::NoToAccount);
+                return;
+            }
+            const int to = accountAt.value(last.toString(), 0);
+            if (to == 0) {
+                run.report(msg::InvalidToAccount);
+                return;
+            }
+            if (doc.Accounts[to].BankNo == c.AccountNo) {
+                run.report(msg::IdenticalToAccount);
+                return;
+            }
+            c.ToAccount = doc.Accounts[to].BankNo;
+            c.Budget = DefinitionRules::NoBudget();
+        } else {
+            if (last.isEmpty()) {
+                run.report(msg::NoBudgetAmount);
+                return;
+            }
+            QString error;
+            const std::optional<Money> budget =
+                readAmount(last, msg::InvalidBudget, msg::BudgetTooBig, &error);
+            if (!budget) {
+                run.report(error);
+                return;
+            }
+            // The no-budget mark comes back as no budget; any other negative
+            // budget is no budget amount at all and becomes 0.00.
+            if (*budget == DefinitionRules::NoBudget())
+                c.Budget = *budget;
+            else if (budget->Positive())
+                c.Budget = *budget;
+            else
+                c.Budget.SetValue(0, 0);
+        }
+        c.Expense = *kind == CategoryKind::Expense;
+        c.Transfer = *kind == CategoryKind::Transfer;
+        c.CatNo = DefinitionRules::NextCategoryKey(doc);
+        doc.AppendCategory(c);
+        descriptions.insert(description);
+        run.added();
+    });
+}
+
+// ---- Transactions --------------------------------------------------------------------
+
+ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
+                                const ImportErrorHandler &onError)
+{
+    Run run(doc, onError);
+    const QHash<QString, int> categoryAt = lastPositions(
+        doc.Categories, doc.CategoryCount, [](const Category &c) { return c.Description; });
+
+    return run.readAll(text, msg::InvalidDelimiter, false, [&](Fields &f) {
+        // The checks stop at the line's first error.
+        const std::optional<int> day = wholeNumber(f.take());
+        if (!day || *day < 1 || *day > 31) {
+            run.report(msg::InvalidDay);
+            return;
+        }
+        const std::optional<int> month = wholeNumber(f.take());
+        if (!month || *month < 1 || *month > 12) {
+            run.report(msg::InvalidMonth);
+            return;
+        }
+        const std::optional<int> year = wholeNumber(f.take());
+        if (!year || *year != doc.CalendarYear(*month)) {
+            run.report(msg::InvalidYear);
+            return;
+        }
+        const QString categoryText = f.take().toString();
+        const int at = categoryAt.value(categoryText, 0);
+        if (at == 0) {
+            run.report(msg::InvalidCategory);
+            return;
+        }
+        const QString description = f.take().toString();
+        if (description.isEmpty()) {
+            run.report(msg::NoDescription);
+            return;
+        }
+        if (f.rest().isEmpty()) {
+            run.report(msg::NoAmount);
+            return;
+        }
+        QString error;
+        const std::optional<Money> amount =
+            readAmount(f.rest(), msg::InvalidAmount, msg::AmountTooLarge, &error);
+        if (!amount) {
+            run.report(error);
+            return;
+        }
+
+        const Category &c = doc.Categories[at];
+        Transaction t;
+        t.Day = *day;
+        t.Month = *month;
+        t.Year = *year;
+        t.KindofDesc = categoryText;
+        t.Kind = c.CatNo - 1;
+        t.AccountNo = c.AccountNo;
+        t.ToAccount = c.ToAccount;
+        t.Expense = c.Expense;
+        t.Transfer = c.Transfer;
+        t.Description = description;
+        t.Amount = *amount;
+        t.OKTick = false;
+        t.Omit = false;
+        doc.Months = std::max(doc.Months, doc.FiscalMonth(*month));
+        ++doc.EntryCount;
+        doc.AddTransaction(doc.EntryCount, t);
+        ++doc.TransScrollPosition;
+        run.added();
+    });
+}
+
+ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
+                                const ImportErrorHandler &onError)
+{
+    switch (list) {
+    case ExchangeList::Accounts:
+        return ImportAccounts(doc, text, onError);
+    case ExchangeList::Categories:
+        return ImportCategories(doc, text, onError);
+    case ExchangeList::Transactions:
+        return ImportTransactions(doc, text, onError);
+    }
+    return {};
+}
+
+QString DecodeExchangeBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+bool ReadExchangeFile(const QString &path, QString *text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (text)
+        *text = DecodeExchangeBytes(bytes);
+    return true;
+}
+
+} // namespace textio

@@ -1,0 +1,129 @@
+#pragma once
+// Reading the exchange files (textio/ExchangeFiles.h) into a document's empty
+// lists: accounts, then categories (they name accounts by number), then
+// transactions (they name categories by description).
+//
+// The frame shared by the three readers:
+//  - Every line is a data line, the header included: it fails its layout's
+//    checks and is offered for skipping like any bad line. Lines end with LF,
+//    CR LF or CR.
+//  - Fields are separated by TAB. A line without TAB but with two commas or
+//    more switches the rest of the file to commas; a line holding neither
+//    delimiter is a delimiter error. No quoting, no trimming of text fields.
+//  - Fields are taken from the left. A field the layout expects to be
+//    followed by a delimiter reads as empty when none follows, and the rest of
+//    the line is left whole; the last column is the whole rest of the line.
+//  - Number fields (day, month, year, start month) must be whole numbers.
+//    Amounts are storage text read strictly (Money::fromStorageText) whatever
+//    the system's number format; one that is not a number or is over the
+//    limit is an error, never a silent 0.00 or a clamp.
+//  - Every error sets doc.ImportError (the message) and doc.ImportData (the
+//    line, set for every line before it is checked) and asks the handler:
+//    Skip drops the line, Cancel ends the import at once. Records added
+//    before stay. How many errors one line can report differs: transactions
+//    stop at the first; accounts run every check; categories run the first
+//    five checks and the last column's only when those passed. A delimiter
+//    error of the accounts import ends the import whatever the answer.
+//  - Every line is either taken (its record added) or reported.
+//
+// Each reader is a function over the file's text, without widgets: the menu
+// commands hand it a handler that shows the error window, and
+// `coinharbor-bench import` one that prints the message and skips.
+//
+// The document is changed only by adding records (and, for accounts, the
+// year settings below); the readers do none of the windows' end steps.
+
+#include "textio/ExchangeFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+class CoinhrbrData;
+
+namespace textio {
+
+// ---- Messages ------------------------------------------------------------------------
+namespace msg {
+inline const QString InvalidDelimiter = QStringLiteral("Error: Invalid delimiter");
+inline const QString InvalidDelimiterCannotProcess =
+    QStringLiteral("Error: Invalid delimiter. Cannot process file.");
+// transactions
+inline const QString InvalidDay = QStringLiteral("Error: Invalid day");
+inline const QString InvalidMonth = QStringLiteral("Error: Invalid month");
+inline const QString InvalidYear = QStringLiteral("Error: Invalid year");
+inline const QString InvalidCategory = QStringLiteral("Error: Invalid category");
+inline const QString NoDescription = QStringLiteral("Error: No description supplied");
+inline const QString NoAmount = QStringLiteral("Error: No amount supplied");
+inline const QString InvalidAmount = QStringLiteral("Error: Invalid amount");
+inline const QString AmountTooLarge = QStringLiteral("Error: Amount is too large");
+// accounts (InvalidYear as above)
+inline const QString InvalidStartMonth = QStringLiteral("Error: Invalid start month");
+inline const QString InvalidAccountNumber = QStringLiteral("Error: Invalid account number");
+inline const QString DuplicateAccountNumber = QStringLiteral("Error: Duplicate account number");
+inline const QString InvalidDescription = QStringLiteral("Error: Invalid description");
+inline const QString NoInitialAmount = QStringLiteral("Error: No initial amount");
+inline const QString InvalidInitialValue = QStringLiteral("Error: Invalid initial value");
+inline const QString InitialTooBig = QStringLiteral("Error: Initial value is too big");
+// categories (InvalidAccountNumber as above)
+inline const QString MissingDescription = QStringLiteral("Error: Missing description");
+inline const QString DuplicateCategory = QStringLiteral("Error: Duplicate category");
+inline const QString MissingAccountNumber = QStringLiteral("Error: Missing account number");
+inline const QString InvalidCategoryType = QStringLiteral("Error: Invalid category type");
+inline const QString NoBudgetAmount = QStringLiteral("Error: No budget amount supplied");
+inline const QString InvalidBudget = QStringLiteral("Error: Invalid budget");
+inline const QString BudgetTooBig = QStringLiteral("Error: Budget value is too big");
+inline const QString NoToAccount = QStringLiteral("Error: No ToAccount supplied");
+inline const QString InvalidToAccount = QStringLiteral("Error: Invalid To account supplied");
+inline const QString IdenticalToAccount = QStringLiteral("Error: Identical To account supplied");
+} // namespace msg
+
+enum class ImportAnswer { Skip, Cancel };
+
+// Asked for every error, with doc.ImportError and doc.ImportData set.
+// delimiterError: the line holds no usable delimiter (the window's title
+// differs).
+using ImportErrorHandler = std::function<ImportAnswer(CoinhrbrData &doc, bool delimiterError)>;
+
+struct ImportResult {
+    int lines = 0;           // lines read (a line reported when the import ended counts)
+    int taken = 0;           // records added
+    int dropped = 0;         // lines reported and dropped
+    int errors = 0;          // errors reported (a line may report several)
+    bool cancelled = false;  // ended by Cancel, or by the accounts' delimiter error
+};
+
+// Accounts: Year, Start Month, Account number, Description, Initial value.
+// Keys from 1 in file order; Final 0.00 until the balances are next computed.
+// A document that holds no year (Year or StartMonth unset) takes both from
+// the first line that passes; from then on, as in a document that holds a
+// year, a line of another year or start month is refused. doc.Month keeps
+// the last valid start month read.
+ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError);
+
+// Categories: Description, Account number, Type ("expense", "income",
+// "transfer"), then the monthly budget (-1.00: no budget; other negative
+// budgets become 0.00) or, for a transfer, the To account's number.
+ImportResult ImportCategories(CoinhrbrData &doc, QStringView text,
+                              const ImportErrorHandler &onError);
+
+// Transactions: Day, Month, Year, Category, Description, Amount. Inserted in
+// date order (AddTransaction); Months rises to the latest fiscal month.
+ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
+                                const ImportErrorHandler &onError);
+
+// The reader of one list.
+ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
+                                const ImportErrorHandler &onError);
+
+// The text of an exchange file's bytes: UTF-8 (a leading byte-order mark
+// dropped), or Latin-1 when the bytes are not valid UTF-8, so no character is
+// ever replaced.
+QString DecodeExchangeBytes(const QByteArray &bytes);
+
+// Reads the whole file at `path` and decodes it; false when it cannot be
+// opened or read.
+bool ReadExchangeFile(const QString &path, QString *text);
+
+} // namespace textio

@@ -1,0 +1,363 @@
+// Reading the exchange files: every error of the three imports, the frame
+// (delimiters, line ends, Skip and Cancel), the records built, and the round
+// trip of a year through its three files.
+#include "ExchangeFixture.h"
+
+#include "document/DefinitionRules.h"
+#include "textio/ExchangeFiles.h"
+#include "textio/TextImport.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using textio::ExchangeList;
+using textio::ImportAnswer;
+namespace msg = textio::msg;
+
+const CCNumberFormat &PointFormat()
+{
+    static const CCNumberFormat f(QLocale(QLocale::English, QLocale::UnitedStates));
+    return f;
+}
+
+const CCNumberFormat &CommaFormat()
+{
+    static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
+    return f;
+}
+
+textio::ImportResult Import(CoinhrbrData &doc, ExchangeList list, const QString &text, ErrorLog &log)
+{
+    return textio::ImportExchangeText(doc, list, text, log.handler());
+}
+
+// ---- Every error message, one line each -------------------------------------------
+
+struct ErrorRow {
+    ExchangeList list;
+    const char *line;
+    QStringList messages;   // in the order shown; empty: the line is taken
+};
+
+const ErrorRow kErrorRows[] = {
+    // Transactions of the year July 2006 - June 2007: the first error only.
+    {ExchangeList::Transactions, "Day\tMonth\tYear\tCategory\tDescription\tAmount", {msg::InvalidDay}},
+    {ExchangeList::Transactions, "0\t8\t2006\tFood\tLunch\t1.00", {msg::InvalidDay}},
+    {ExchangeList::Transactions, "32\t8\t2006\tFood\tLunch\t1.00", {msg::InvalidDay}},
+    {ExchangeList::Transactions, "3.7\t8\t2006\tFood\tLunch\t1.00", {msg::InvalidDay}},
+    {ExchangeList::Transactions, "0\t13\t2006\tFood\tLunch\t1.00", {msg::InvalidDay}},
+    {ExchangeList::Transactions, "31\t2\t2007\tFood\tLunch\t1.00", {}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch\t1.00", {}},
+    {ExchangeList::Transactions, "3\t13\t2006\tFood\tLunch\t1.00", {msg::InvalidMonth}},
+    {ExchangeList::Transactions, "3\t2\t2006\tFood\tLunch\t1.00", {msg::InvalidYear}},
+    {ExchangeList::Transactions, "3\t8\t2007\tFood\tLunch\t1.00", {msg::InvalidYear}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFuel\tLunch\t1.00", {msg::InvalidCategory}},
+    {ExchangeList::Transactions, "3\t8\t2006\tfood\tLunch\t1.00", {msg::InvalidCategory}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\t\t1.00", {msg::NoDescription}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch", {msg::NoDescription}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch\t", {msg::NoAmount}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch\tabc", {msg::InvalidAmount}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch\t12,50", {msg::InvalidAmount}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch\t1.00\t2.00", {msg::InvalidAmount}},
+    {ExchangeList::Transactions, "3\t8\t2006\tFood\tLunch\t100000000.00", {msg::AmountTooLarge}},
+    {ExchangeList::Transactions, "3,8", {msg::InvalidDelimiter}},
+    {ExchangeList::Transactions, "\t", {msg::InvalidDay}},
+    // Accounts: every check of the line reports.
+    {ExchangeList::Accounts, "Year\tStart Month\tAccount number\tDescription\tInitial value",
+     {msg::InvalidYear, msg::InvalidStartMonth}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t-250.00", {}},
+    {ExchangeList::Accounts, "2007\t7\t400-4\tLoan\t1.00", {msg::InvalidYear}},
+    {ExchangeList::Accounts, "2006\t1\t400-4\tLoan\t1.00", {msg::InvalidStartMonth}},
+    {ExchangeList::Accounts, "0\t7\t\tLoan\t1.00", {msg::InvalidYear, msg::InvalidAccountNumber}},
+    {ExchangeList::Accounts, "2006\t7\t100-1\tLoan\t1.00", {msg::DuplicateAccountNumber}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan", {msg::InvalidDescription}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\t\t1.00", {msg::InvalidDescription}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t", {msg::NoInitialAmount}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t1.2.3", {msg::InvalidInitialValue}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t123456789.00", {msg::InitialTooBig}},
+    {ExchangeList::Accounts, "2006,7", {msg::InvalidDelimiterCannotProcess}},
+    // Categories: the first five checks each report, the last column's
+    // only when those passed.
+    {ExchangeList::Categories, "Description\tAccount number\tType\tBudget",
+     {msg::InvalidAccountNumber, msg::InvalidCategoryType}},
+    {ExchangeList::Categories, "Fuel\t300-3\texpense\t80.00", {}},
+    {ExchangeList::Categories, "\t100-1\tpet\t1.00", {msg::MissingDescription, msg::InvalidCategoryType}},
+    {ExchangeList::Categories, "Food\t100-1\texpense\t1.00", {msg::DuplicateCategory}},
+    {ExchangeList::Categories, "Fuel\t\texpense\t1.00",
+     {msg::MissingAccountNumber, msg::InvalidAccountNumber}},
+    {ExchangeList::Categories, "Fuel\t999\texpense\t1.00", {msg::InvalidAccountNumber}},
+    {ExchangeList::Categories, "Fuel\t100-1\tExpense\t1.00", {msg::InvalidCategoryType}},
+    {ExchangeList::Categories, "Fuel\t100-1\texpense\t", {msg::NoBudgetAmount}},
+    {ExchangeList::Categories, "Fuel\t100-1\tincome\tabc", {msg::InvalidBudget}},
+    {ExchangeList::Categories, "Fuel\t100-1\texpense\t100000000.00", {msg::BudgetTooBig}},
+    {ExchangeList::Categories, "Fuel\t100-1\ttransfer\t", {msg::NoToAccount}},
+    {ExchangeList::Categories, "Fuel\t100-1\ttransfer\t999", {msg::InvalidToAccount}},
+    {ExchangeList::Categories, "Fuel\t100-1\ttransfer\t100-1", {msg::IdenticalToAccount}},
+    {ExchangeList::Categories, "Fuel,100", {msg::InvalidDelimiter}},
+};
+
+TEST(TextImportErrors, EveryMessageOfTheImports)
+{
+    QSet<QString> seen;
+    for (const ErrorRow &row : kErrorRows) {
+        SCOPED_TRACE(row.line);
+        CoinhrbrData doc;
+        BuildSampleYear(doc);
+        const int before = doc.AccountCount + doc.CategoryCount + doc.EntryCount;
+        ErrorLog log;
+        const textio::ImportResult r = Import(doc, row.list, QString::fromUtf8(row.line), log);
+        EXPECT_EQ(log.messages, row.messages);
+        // The error window shows the whole line, also for later errors.
+        for (const QString &line : log.lines)
+            EXPECT_EQ(line, QString::fromUtf8(row.line));
+        const int taken = row.messages.isEmpty() ? 1 : 0;
+        EXPECT_EQ(r.taken, taken);
+        EXPECT_EQ(r.dropped, 1 - taken);
+        EXPECT_EQ(doc.AccountCount + doc.CategoryCount + doc.EntryCount, before + taken);
+        EXPECT_EQ(doc.DirtyData, taken == 1);
+        EXPECT_TRUE(doc.CountsConsistent());
+        for (const QString &m : row.messages)
+            seen.insert(m);
+    }
+    for (const QString &m :
+         {msg::InvalidDelimiter, msg::InvalidDelimiterCannotProcess, msg::InvalidDay,
+          msg::InvalidMonth, msg::InvalidYear, msg::InvalidCategory, msg::NoDescription,
+          msg::NoAmount, msg::InvalidAmount, msg::AmountTooLarge, msg::InvalidStartMonth,
+          msg::InvalidAccountNumber, msg::DuplicateAccountNumber, msg::InvalidDescription,
+          msg::NoInitialAmount, msg::InvalidInitialValue, msg::InitialTooBig,
+          msg::MissingDescription, msg::DuplicateCategory, msg::MissingAccountNumber,
+          msg::InvalidCategoryType, msg::NoBudgetAmount, msg::InvalidBudget, msg::BudgetTooBig,
+          msg::NoToAccount, msg::InvalidToAccount, msg::IdenticalToAccount})
+        EXPECT_TRUE(seen.contains(m)) << m.toStdString() << " has no row";
+}
+
+// ---- The frame ---------------------------------------------------------------------
+
+TEST(TextImportFrame, CommasSwitchOnceAndForAll)
+{
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    ErrorLog log;
+    const textio::ImportResult r =
+        Import(doc, ExchangeList::Transactions,
+               "Day,Month,Year,Category,Description,Amount\n"
+               "4,8,2006,Food,Bread,2.50\n"
+               "5\t8\t2006\tFood\tTabbed\t1.00\n"   // no comma: TAB is not taken back
+               "6,8\n"                               // one comma: passes, then fails a field
+               "7,8,2006,Food,Milk,1.10\n",
+               log);
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidDay, msg::InvalidDelimiter, msg::InvalidMonth}));
+    EXPECT_EQ(log.delimiterErrors, QList<bool>({false, true, false}));
+    EXPECT_EQ(r.taken, 2);
+    EXPECT_EQ(r.lines, 5);
+    EXPECT_EQ(doc.Ledger[1].Description, "Bread");
+    EXPECT_EQ(doc.Ledger[2].Description, "Milk");
+}
+
+TEST(TextImportFrame, OneCommaUnderTabIsADelimiterError)
+{
+    CoinhrbrData doc;
+    BuildSampleYear(doc);
+    ErrorLog log;
+    Import(doc, ExchangeList::Transactions,
+           "4\t8\t2006\tFood\tBread\t2.50\n4,8\n5\t8\t2006\tFood\tMilk\t1.10\n", log);
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidDelimiter}));
+    EXPECT_EQ(doc.EntryCount, 7);
+}
+
+TEST(TextImportFrame, CancelEndsTheImportAndKeepsWhatWasAdded)
+{
+    for (ExchangeList list : {ExchangeList::Transactions, ExchangeList::Accounts, ExchangeList::Categories}) {
+        CoinhrbrData doc;
+        BuildSampleYear(doc);
+        const QString good = list == ExchangeList::Transactions ? "4\t8\t2006\tFood\tBread\t2.50"
+                             : list == ExchangeList::Accounts   ? "2006\t7\t400-4\tLoan\t1.00"
+                                                                : "Fuel\t300-3\texpense\t80.00";
+        ErrorLog log;
+        log.answer = ImportAnswer::Cancel;
+        const int before = doc.AccountCount + doc.CategoryCount + doc.EntryCount;
+        const textio::ImportResult r = Import(doc, list, good + "\nbad\tline\n" + good + "\nx\n", log);
+        EXPECT_EQ(log.messages.size(), 1);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_EQ(r.lines, 2);
+        EXPECT_EQ(r.taken, 1);
+        EXPECT_EQ(doc.AccountCount + doc.CategoryCount + doc.EntryCount, before + 1);
+    }
+}
+
+TEST(TextImportFrame, AnAccountsDelimiterErrorEndsTheImportWhateverTheAnswer)
+{
+    CoinhrbrData doc;
+    BuildSampleYear(doc);
+    ErrorLog log;   // answers Skip
+    const textio::ImportResult r = Import(
+        doc, ExchangeList::Accounts,
+        "2006\t7\t400-4\tLoan\t1.00\nno delimiter\n2006\t7\t500-5\tCar\t1.00\n", log);
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidDelimiterCannotProcess}));
+    EXPECT_EQ(log.lines, QStringList({"no delimiter"}));
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(doc.AccountCount, 4);
+}
+
+TEST(TextImportFrame, LineEndsOfAnyKind)
+{
+    for (const char *end : {"\n", "\r\n", "\r"}) {
+        const QString e = QString::fromLatin1(end);
+        CoinhrbrData doc;
+        BuildSampleDefinitions(doc);
+        ErrorLog log;
+        const textio::ImportResult r = Import(
+            doc, ExchangeList::Transactions,
+            "4\t8\t2006\tFood\tBread\t2.50" + e + "5\t8\t2006\tFood\tMilk\t1.10", log);
+        EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(',').toStdString();
+        EXPECT_EQ(r.lines, 2);
+        ASSERT_EQ(doc.EntryCount, 2);
+        EXPECT_EQ(doc.Ledger[1].Amount, M(2, 50));
+        EXPECT_EQ(doc.Ledger[2].Amount, M(1, 10));
+    }
+}
+
+TEST(TextImportFrame, BytesDecodeWithoutLosingACharacter)
+{
+    EXPECT_EQ(textio::DecodeExchangeBytes("\xEF\xBB\xBF" "Caf\xC3\xA9\t1"), QString::fromUtf8("Café\t1"));
+    // Not UTF-8: read as Latin-1 rather than with replacement characters.
+    EXPECT_EQ(textio::DecodeExchangeBytes("Caf\xE9\t1"), QString::fromUtf8("Café\t1"));
+}
+
+// ---- The records ---------------------------------------------------------------------
+
+TEST(TextImportAccounts, ADocumentWithoutAYearTakesItFromTheFirstLineThatPasses)
+{
+    CoinhrbrData doc;
+    ErrorLog log;
+    Import(doc, ExchangeList::Accounts,
+           "Year\tStart Month\tAccount number\tDescription\tInitial value\n"
+           "2006\t7\t100-1\tCheque\t-250.00\n"
+           "2007\t7\t200-2\tSavings\t1.00\n"
+           "2006\t7\t300-3\tCard\t0.05\n",
+           log);
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidYear}));
+    EXPECT_EQ(doc.Year, 2006);
+    EXPECT_EQ(doc.StartMonth, 7);
+    EXPECT_EQ(doc.FinalYear, 2006);
+    EXPECT_EQ(doc.Month, 7);
+    ASSERT_EQ(doc.AccountCount, 2);
+    EXPECT_EQ(doc.Accounts[1].BankNo, 1);
+    EXPECT_EQ(doc.Accounts[2].BankNo, 2);
+    EXPECT_EQ(doc.Accounts[1].Initial, M(-250, 0));
+    EXPECT_EQ(doc.Accounts[1].Final, M(0, 0));
+    EXPECT_EQ(doc.Accounts[2].Number, "300-3");
+}
+
+TEST(TextImportCategories, BudgetsAndAccountsByKey)
+{
+    CoinhrbrData doc;
+    BuildSampleYear(doc);
+    while (doc.CategoryCount > 0)
+        doc.RemoveCategory(doc.CategoryCount);
+    ErrorLog log;
+    Import(doc, ExchangeList::Categories,
+           "Rent\t200-2\texpense\t-1.00\n"        // no budget stays no budget
+           "Tips\t300-3\tincome\t-5.00\n"         // another negative budget: 0.00
+           "Move\t300-3\ttransfer\t200-2\n"
+           "Odd\t100-1\texpense\t.5\n",
+           log);
+    EXPECT_TRUE(log.messages.isEmpty());
+    ASSERT_EQ(doc.CategoryCount, 4);
+    const Category &rent = doc.Categories[1];
+    EXPECT_EQ(rent.Budget, DefinitionRules::NoBudget());
+    EXPECT_TRUE(rent.Expense);
+    EXPECT_EQ(rent.AccountNo, 2);   // the key of 200-2, which stands first
+    EXPECT_EQ(doc.Categories[2].Budget, M(0, 0));
+    EXPECT_FALSE(doc.Categories[2].Expense || doc.Categories[2].Transfer);
+    const Category &move = doc.Categories[3];
+    EXPECT_TRUE(move.Transfer);
+    EXPECT_EQ(move.AccountNo, 3);
+    EXPECT_EQ(move.ToAccount, 2);
+    EXPECT_EQ(move.Budget, DefinitionRules::NoBudget());
+    EXPECT_EQ(doc.Categories[4].Budget, M(0, 50));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(doc.Categories[i].CatNo, i);
+}
+
+TEST(TextImportTransactions, EntriesFromTheirCategoryInDateOrder)
+{
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    ErrorLog log;
+    Import(doc, ExchangeList::Transactions,
+           "9\t11\t2006\tTo savings\tLater\t5.00\n"
+           "2\t8\t2006\tFood\tEarlier\t1.00\n"
+           "9\t11\t2006\tFood\tSame day\t2.00\n",
+           log);
+    ASSERT_EQ(doc.EntryCount, 3);
+    EXPECT_EQ(doc.Ledger[1].Description, "Earlier");
+    EXPECT_EQ(doc.Ledger[2].Description, "Later");
+    EXPECT_EQ(doc.Ledger[3].Description, "Same day");
+    const Transaction &t = doc.Ledger[2];
+    // "To savings" has key 2 at position 3.
+    EXPECT_EQ(t.Kind, 1);
+    EXPECT_EQ(t.KindofDesc, "To savings");
+    EXPECT_TRUE(t.Transfer);
+    EXPECT_EQ(t.AccountNo, 1);
+    EXPECT_EQ(t.ToAccount, 2);
+    EXPECT_EQ(doc.Ledger[1].Kind, 2);
+    EXPECT_TRUE(doc.Ledger[1].Expense);
+    EXPECT_EQ(doc.Months, 5);   // November in a year begun in July
+}
+
+// ---- Round trip ------------------------------------------------------------------------
+
+// A year exported, then read into an empty document list by list, skipping
+// the three header lines, exports the same three files again.
+TEST(TextImportRoundTrip, AYearComesBackWholeUnderEitherDecimalSymbol)
+{
+    for (const CCNumberFormat *format : {&PointFormat(), &CommaFormat()}) {
+        NumberFormatScope scope(*format);
+        CoinhrbrData original;
+        BuildSampleYear(original);
+        CoinhrbrData copy;
+        ErrorLog log;
+        for (ExchangeList list :
+             {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
+            Import(copy, list, textio::ExchangeText(original, list), log);
+        EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth,
+                                             msg::InvalidAccountNumber, msg::InvalidCategoryType,
+                                             msg::InvalidDay}));
+        EXPECT_EQ(copy.Year, 2006);
+        EXPECT_EQ(copy.StartMonth, 7);
+        EXPECT_EQ(copy.Months, 12);
+        for (ExchangeList list :
+             {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
+            EXPECT_EQ(textio::ExchangeText(copy, list), textio::ExchangeText(original, list));
+        // The figures behind the texts: the same balances.
+        original.CalculateBalances();
+        copy.CalculateBalances();
+        for (int i = 1; i <= original.AccountCount; ++i)
+            EXPECT_EQ(copy.Accounts[i].Final, original.Accounts[i].Final) << i;
+    }
+}
+
+TEST(TextImportRoundTrip, EveryLineIsTakenOrReported)
+{
+    CoinhrbrData original;
+    BuildSampleYear(original);
+    QString text = textio::ExchangeText(original, ExchangeList::Transactions);
+    text += "junk\n\n1\t1\n\t\t\t\t\t\n2,2,2\n";
+    CoinhrbrData doc;
+    BuildSampleYear(doc);
+    ErrorLog log;
+    const textio::ImportResult r = Import(doc, ExchangeList::Transactions, text, log);
+    EXPECT_EQ(r.lines, 11);
+    EXPECT_EQ(r.taken + r.dropped, r.lines);
+    EXPECT_EQ(r.taken, 5);
+    EXPECT_EQ(r.errors, log.messages.size());
+}
+
+} // namespace
