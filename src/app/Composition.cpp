@@ -12,6 +12,7 @@
 #include "views/Graph.h"
 #include "views/SummaryViews.h"
 #include "years/FileCommands.h"
+#include "years/TextExchange.h"
 
 void InstallBindings()
 {
@@ -25,6 +26,7 @@ void InstallBindings()
         BindDefinitionHandlers(w);
         BindViewHandlers(w);
         BindYearHandlers(w);
+        BindTextExchangeHandlers(w);
         BindHelpHandlers(w);
         BindGraphHandlers(w);
         BindReportHandlers(w);

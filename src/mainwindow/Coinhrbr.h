@@ -202,6 +202,8 @@ public:
     void LoadTransactions() override;
     void DisplayAllTransactions(bool skip, const QString &caller) override;
     void SetMenus();
+    // The year label of the four views (AVYear, CMYear, MSYear, CSYear).
+    void writeYearLabels(const QString &text);
     // The change handler of AccountMenu: fills the register for the chosen
     // account (row 0 "All Accounts", or no selection: every account).
     void AccountMenu_Change();
@@ -346,7 +348,6 @@ private:
     void bindControlEvents();
     void applyFonts();
     void applyDecimalSymbol();
-    void writeYearLabels(const QString &text);
     void resetCategoryViews(bool all);
     void splitterDrag(int y);
     void applyWidthLimits();

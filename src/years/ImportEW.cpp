@@ -1,0 +1,156 @@
+#include "years/ImportEW.h"
+
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/Title.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    // The layout's text size is in pixels, as in the main window.
+    QFont f = b->font();
+    f.setPixelSize(12);
+    b->setFont(f);
+    return b;
+}
+
+// Fonts on this platform can run larger than the layout's: a button grows
+// downwards rather than cut its caption, and keeps its left edge.
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(left, top, std::max(width, w->sizeHint().width()),
+                   std::max(height, w->sizeHint().height()));
+}
+
+} // namespace
+
+ImportEW::ImportEW() : QDialog(nullptr)
+{
+    setObjectName(QStringLiteral("ImportEW"));
+    setWindowTitle(QStringLiteral("Error in Import Record"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    resize(446, 135);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    ErrorText = new QLabel(QStringLiteral("Error"), this);
+    ErrorText->setObjectName(QStringLiteral("ErrorText"));
+    ErrorText->setTextFormat(Qt::PlainText);
+    ErrorText->setGeometry(20, 10, 300, 20);
+
+    ErrorField = new QLineEdit(this);
+    ErrorField->setObjectName(QStringLiteral("ErrorField"));
+    ErrorField->setGeometry(20, 45, 400, 30);
+
+    CancelPB = button(this, "CancelPB", QStringLiteral("Cancel Import"));
+    place(CancelPB, 20, 95, 120, 20);
+    SkipPB = button(this, "SkipPB", QStringLiteral("Skip"));
+    SkipPB->setDefault(true);
+    // The right edge stays where the layout has it when the caption needs more.
+    place(SkipPB, 351, 95, 69, 20);
+    SkipPB->move(420 - SkipPB->width(), 95);
+
+    connect(CancelPB, &QPushButton::clicked, this, &ImportEW::CancelPB_Action);
+    connect(SkipPB, &QPushButton::clicked, this, &ImportEW::SkipPB_Action);
+
+    setTabOrder(ErrorField, CancelPB);
+    setTabOrder(CancelPB, SkipPB);
+    ErrorText->setFocusPolicy(Qt::NoFocus);
+}
+
+ImportEW::~ImportEW() = default;
+
+void ImportEW::Initialise()
+{
+    Skip = false;
+    Cancel = false;
+    if (!Parent)
+        return;
+    ErrorText->setText(Parent->ImportError);
+    // A long message widens its line up to the field's width rather than
+    // being cut.
+    ErrorText->resize(std::clamp(ErrorText->sizeHint().width(), 300, 400), ErrorText->height());
+    ErrorField->setText(Parent->ImportData);
+    ErrorField->setCursorPosition(0);
+}
+
+void ImportEW::Show()
+{
+    if (Parent) {
+        setParent(Parent, windowFlags());
+        setWindowModality(Qt::WindowModal);
+    }
+    // The line shows from its start, unselected; Return still means Skip.
+    SkipPB->setFocus();
+    Interaction::current().runModal(this);
+}
+
+void ImportEW::Close()
+{
+    Event_Close();
+    close();
+}
+
+void ImportEW::CancelPB_Action()
+{
+    Cancel = true;
+    hide();
+    done(QDialog::Rejected);
+}
+
+void ImportEW::SkipPB_Action()
+{
+    Skip = true;
+    hide();
+    done(QDialog::Accepted);
+}
+
+void ImportEW::Event_Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    AppDebug(QStringLiteral("ImportEW.Close"));
+    if (Parent)
+        SetTitle(Parent, Parent->MyTitle);
+}
+
+void ImportEW::showEvent(QShowEvent *event)
+{
+    AppDebug(QStringLiteral("ImportEW.Open"));
+    QDialog::showEvent(event);
+}
+
+void ImportEW::closeEvent(QCloseEvent *event)
+{
+    Event_Close();
+    QDialog::closeEvent(event);
+}
+
+void ImportEW::keyPressEvent(QKeyEvent *event)
+{
+    // Return presses Skip, the default button; Escape answers nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        SkipPB_Action();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

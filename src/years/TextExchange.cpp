@@ -1,0 +1,156 @@
+#include "years/TextExchange.h"
+
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "years/ImportEW.h"
+
+using textio::ExchangeList;
+
+namespace {
+
+// What tells the three commands of each menu apart.
+struct Command {
+    ExchangeList list;
+    const char *exportLog;
+    const char *exportDialogTitle;
+    const char *exportTitleSuffix;
+    const char *importLog;
+    const char *importTitleSuffix;
+};
+
+const Command &commandOf(ExchangeList list)
+{
+    static const Command commands[] = {
+        {ExchangeList::Accounts, "Menu item:FileExportAcnts called.",
+         "Exporting Coinharbor Account Data", " - Account Export",
+         "Menu item:FileImportAcnts called.", " - Import Accounts - Please select file"},
+        {ExchangeList::Categories, "Menu item:FileExportCats called.",
+         "Exporting Coinharbor Category Data", " - Category Export",
+         "Menu item:FileImportCats called.", " - Import Categories - Please select file"},
+        {ExchangeList::Transactions, "Menu item:FileExportTrans called.",
+         "Exporting Coinharbor Transaction Data", " - Transaction Export",
+         "Menu item:FileImportTrans called.", " - Import Transactions - Please select file"},
+    };
+    for (const Command &c : commands)
+        if (c.list == list)
+            return c;
+    return commands[0];
+}
+
+bool exportList(Coinhrbr &w, ExchangeList list)
+{
+    const Command &c = commandOf(list);
+    AppDebug(QString::fromLatin1(c.exportLog));
+    SetTitle(&w, w.MyTitle + QString::fromLatin1(c.exportTitleSuffix));
+    const QString path = Interaction::current().saveFile(
+        QString::fromLatin1(c.exportDialogTitle), DocumentsFolder(),
+        textio::ExchangeFileName(list), {}, &w, QStringLiteral("Enter a filename"));
+    SetTitle(&w, w.MyTitle);
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (!textio::ExportExchangeFile(w, list, path, &error)) {
+        AppDebug(QStringLiteral("File Create Error: ") + error);
+        Interaction::current().message(QStringLiteral("File Create Error"), &w);
+        return false;
+    }
+    return true;
+}
+
+// What the windows show after an import: the new records in their lists,
+// the year labels and the register.
+void endSteps(Coinhrbr &w, ExchangeList list)
+{
+    switch (list) {
+    case ExchangeList::Accounts:
+        w.AccountListBox->deleteAllRows();
+        w.LoadAccounts();
+        w.writeYearLabels(w.YearLabel());
+        w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("ImportAccnts"));
+        break;
+    case ExchangeList::Categories:
+        w.CategoryMenu->deleteAllRows();
+        // The next redisplay starts the category and month views afresh.
+        w.ClearAllMenus = true;
+        w.LoadTransactions();
+        w.CatListBox->deleteAllRows();
+        w.LoadCategories();
+        break;
+    case ExchangeList::Transactions:
+        w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("ImportTrans"));
+        break;
+    }
+}
+
+bool importList(Coinhrbr &w, ExchangeList list)
+{
+    const Command &c = commandOf(list);
+    AppDebug(QString::fromLatin1(c.importLog));
+    SetTitle(&w, w.MyTitle + QString::fromLatin1(c.importTitleSuffix));
+    // Any file: exchange files carry no extension of their own.
+    const QString path = Interaction::current().openFile(QStringLiteral("Please select file"),
+                                                         DocumentsFolder(), {}, &w);
+    SetTitle(&w, w.MyTitle);
+    if (path.isEmpty())
+        return false;
+    QString text;
+    if (!textio::ReadExchangeFile(path, &text)) {
+        Interaction::current().message(QStringLiteral("File Error"), &w);
+        return false;
+    }
+    const textio::ImportResult r = textio::ImportExchangeText(
+        w, list, text, [&w](CoinhrbrData &, bool delimiterError) {
+            return AskImportError(w, delimiterError);
+        });
+    AppDebug(QStringLiteral("Import: %1 lines, %2 taken, %3 dropped%4.")
+                 .arg(r.lines)
+                 .arg(r.taken)
+                 .arg(r.dropped)
+                 .arg(r.cancelled ? QStringLiteral(", cancelled") : QString()));
+    endSteps(w, list);
+    return false;
+}
+
+} // namespace
+
+textio::ImportAnswer AskImportError(Coinhrbr &w, bool delimiterError)
+{
+    SetTitle(&w, delimiterError ? QStringLiteral("Coinharbor - Delimiter Error")
+                                : QStringLiteral("Coinharbor - Import Error"));
+    ImportEW window;
+    window.Parent = &w;
+    window.Initialise();
+    window.Show();
+    // Only Cancel Import ends the import; any other way out counts as Skip.
+    const bool cancel = window.Cancel;
+    window.Close();
+    return cancel ? textio::ImportAnswer::Cancel : textio::ImportAnswer::Skip;
+}
+
+bool _FileExportAcnts_Action(Coinhrbr &w) { return exportList(w, ExchangeList::Accounts); }
+bool _FileExportCats_Action(Coinhrbr &w) { return exportList(w, ExchangeList::Categories); }
+bool _FileExportTrans_Action(Coinhrbr &w) { return exportList(w, ExchangeList::Transactions); }
+bool _FileImportAcnts_Action(Coinhrbr &w) { return importList(w, ExchangeList::Accounts); }
+bool _FileImportCats_Action(Coinhrbr &w) { return importList(w, ExchangeList::Categories); }
+bool _FileImportTrans_Action(Coinhrbr &w) { return importList(w, ExchangeList::Transactions); }
+
+void BindTextExchangeHandlers(Coinhrbr &w)
+{
+    // The two submenus: choosing one only opens it.
+    for (const char *submenu : {"FileExport", "FileImport"}) {
+        const QString name = QString::fromLatin1(submenu);
+        w.AddMenuHandler(name, [name] {
+            AppDebug(QStringLiteral("Menu item:") + name + QStringLiteral(" called."));
+            return false;
+        });
+    }
+    w.AddMenuHandler(QStringLiteral("FileExportAcnts"), [&w] { return _FileExportAcnts_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileExportCats"), [&w] { return _FileExportCats_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileExportTrans"), [&w] { return _FileExportTrans_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportAcnts"), [&w] { return _FileImportAcnts_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportCats"), [&w] { return _FileImportCats_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportTrans"), [&w] { return _FileImportTrans_Action(w); });
+}

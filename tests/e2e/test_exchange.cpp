@@ -1,0 +1,213 @@
+// Export all and Import all in the real program: a data file opened at
+// start-up exports its three lists through the File menu, a new document
+// imports them back through the same menu, skipping each header line in the
+// import error window, and ends up with the same accounts, categories and
+// register. The error window is pictured (COINHARBOR_SHOTS, as the other
+// pictures) so it can be looked at.
+
+#include "app/Composition.h"
+#include "app/Openers.h"
+#include "app/core/App.h"
+#include "core/CCNumberFormat.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/Menu.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/ListBox.h"
+#include "platform/StandardFolders.h"
+#include "platform/Title.h"
+#include "textio/ExchangeFiles.h"
+#include "years/ImportEW.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool choose(Coinhrbr *w, const QString &name)
+{
+    w->Event_EnableMenuItems();
+    MenuItem *item = w->MenuItemNamed(name);
+    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
+    if (!item || !item->Enabled)
+        return false;
+    return w->DispatchMenu(name);
+}
+
+QStringList column(const ListBox *list, int column)
+{
+    QStringList out;
+    for (int r = 0; r < list->rowCount(); ++r)
+        out << list->cell(r, column);
+    return out;
+}
+
+class ExchangeRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
+        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        const QString given = qEnvironmentVariable("COINHARBOR_SHOTS");
+        if (given.isEmpty()) {
+            temp = std::make_unique<QTemporaryDir>();
+            shots = QDir(temp->path());
+        } else {
+            shots = QDir(given);
+            shots.mkpath(QStringLiteral("."));
+        }
+        App &app = TheApp();
+        app.ResetWindowList();
+        savedQuit = app.QuitRequest;
+        app.QuitRequest = [] {};
+        InstallBindings();
+        const QString fixture = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                                + QStringLiteral("/../datafile/fixtures/three_years.xml");
+        const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+        ASSERT_TRUE(QFile::copy(fixture, data));
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+        App_Event_NewDocument();
+        settle();
+        ASSERT_EQ(app.GetWindowCounter(), 1);
+        source = qobject_cast<Coinhrbr *>(app.WindowAt(0));
+        ASSERT_TRUE(source);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
+        EXPECT_TRUE(ui.dialogScripts.empty());
+        EXPECT_TRUE(ui.files.empty());
+        App &app = TheApp();
+        for (QWidget *win : app.Windows()) {
+            if (auto *c = qobject_cast<Coinhrbr *>(win)) {
+                c->handlers.Event_CancelClose = nullptr;
+                c->handlers.Event_Close = nullptr;
+                delete c;
+            }
+        }
+        app.ResetWindowList();
+        settle();
+        Coinhrbr::SetBinder(nullptr);
+        app.QuitRequest = savedQuit;
+        for (const QFileInfo &f : QDir(folders.preferences()).entryInfoList(QDir::Files))
+            SetLocked(f.absoluteFilePath(), false);
+        SetIntNumFormat(*savedFormat);
+    }
+
+    QString inDocuments(textio::ExchangeList list) const
+    {
+        return QDir(folders.documents()).filePath(textio::ExchangeFileName(list));
+    }
+
+    ScopedTestFolders folders;
+    ScriptedInteraction ui;
+    std::unique_ptr<CCNumberFormat> savedFormat;
+    std::unique_ptr<QTemporaryDir> temp;
+    std::function<void()> savedQuit;
+    QDir shots;
+    QPointer<Coinhrbr> source;
+};
+
+} // namespace
+
+TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
+{
+    using textio::ExchangeList;
+    const ExchangeList lists[] = {ExchangeList::Accounts, ExchangeList::Categories,
+                                  ExchangeList::Transactions};
+    const char *exports[] = {"FileExportAcnts", "FileExportCats", "FileExportTrans"};
+    const char *imports[] = {"FileImportAcnts", "FileImportCats", "FileImportTrans"};
+    // The first year of the file: the one with the most entries.
+    choose(source, QStringLiteral("SelectYear2005"));
+    settle();
+    ASSERT_EQ(source->Year, 2005);
+    ASSERT_GT(source->EntryCount, 0);
+    for (int i = 0; i < 3; ++i) {
+        ui.files.push_back(inDocuments(lists[i]));
+        EXPECT_TRUE(choose(source, QString::fromLatin1(exports[i])));
+        EXPECT_TRUE(QFileInfo::exists(inDocuments(lists[i])));
+    }
+
+    choose(source, QStringLiteral("FileNew"));
+    settle();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+    Coinhrbr *fresh = nullptr;
+    for (QWidget *win : TheApp().Windows())
+        if (win != source.data())
+            fresh = qobject_cast<Coinhrbr *>(win);
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->AccountCount, 0);
+
+    // Every header line is shown and skipped: accounts report their year and
+    // start month, categories their account number and type, transactions
+    // their day.
+    QStringList shown;
+    QStringList titles;
+    bool pictured = false;
+    for (int n = 0; n < 5; ++n) {
+        ui.dialogScripts.push_back([&, fresh](QDialog *d) {
+            auto *ew = qobject_cast<ImportEW *>(d);
+            EXPECT_NE(ew, nullptr) << d->metaObject()->className();
+            if (!ew)
+                return int(QDialog::Rejected);
+            shown << ew->ErrorText->text();
+            titles << TitleText(fresh);
+            if (!pictured) {
+                ew->show();
+                settle();
+                EXPECT_TRUE(ew->grab().save(shots.filePath(QStringLiteral("import-error.png"))));
+                pictured = true;
+            }
+            ew->SkipPB->click();
+            return ew->result();
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        ui.files.push_back(inDocuments(lists[i]));
+        EXPECT_FALSE(choose(fresh, QString::fromLatin1(imports[i])));
+        settle();
+    }
+    EXPECT_EQ(shown, QStringList({"Error: Invalid year", "Error: Invalid start month",
+                                  "Error: Invalid account number", "Error: Invalid category type",
+                                  "Error: Invalid day"}));
+    EXPECT_EQ(titles, QStringList(5, QStringLiteral("Coinharbor - Import Error")));
+    EXPECT_EQ(TitleText(fresh), fresh->MyTitle);
+
+    EXPECT_EQ(fresh->Year, source->Year);
+    EXPECT_EQ(fresh->StartMonth, source->StartMonth);
+    EXPECT_EQ(fresh->AVYear->text(), source->AVYear->text());
+    for (ExchangeList list : lists)
+        EXPECT_EQ(textio::ExchangeText(*fresh, list), textio::ExchangeText(*source, list));
+    // The windows show the same lists and register.
+    EXPECT_EQ(column(fresh->AccountListBox, 0), column(source->AccountListBox, 0));
+    EXPECT_EQ(column(fresh->CatListBox, 0), column(source->CatListBox, 0));
+    // Dates, amounts and running balances.
+    for (int c : {1, 4, 5, 6})
+        EXPECT_EQ(column(fresh->TransListBox, c), column(source->TransListBox, c)) << c;
+    EXPECT_EQ(fresh->FinalField->cell(0, 0), source->FinalField->cell(0, 0));
+    EXPECT_TRUE(fresh->DirtyData);
+    // Each list is now full: its import is no longer offered, its export is.
+    fresh->Event_EnableMenuItems();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(fresh->MenuItemNamed(QString::fromLatin1(imports[i]))->Enabled) << imports[i];
+        EXPECT_TRUE(fresh->MenuItemNamed(QString::fromLatin1(exports[i]))->Enabled) << exports[i];
+    }
+}
