@@ -272,7 +272,9 @@ const char *const kUsage =
     "  coinharbor-bench version-file FILE CURRENT\n"
     "  coinharbor-bench legacy FOLDER --years N --entries M [the options of generate]\n"
     "  coinharbor-bench convert PATH OUT.xml\n"
-    "  coinharbor-bench amount LOCALE TEXT...\n";
+    "  coinharbor-bench amount LOCALE TEXT...\n"
+    "  coinharbor-bench export FILE YEAR DIR\n"
+    "  coinharbor-bench import DIR OUT\n";
 
 bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
                 QTextStream &err, bool &bad)
@@ -438,6 +440,24 @@ int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 
 int runJournal(const QStringList &args, QTextStream &out, QTextStream &err)
+int runExport(const QStringList &args, QTextStream &err)
+{
+    bool ok = false;
+    const int year = args.value(2).toInt(&ok);
+    if (args.size() != 4 || !ok) {
+        err << kUsage;
+        return 2;
+    }
+    const ExportYearResult r = ExportYear(args[1], year, args[3]);
+    if (!r.ok) {
+        err << r.error << "\n";
+        return 1;
+    }
+    err << "Time taken: " << msText(r.milliseconds) << " (" << r.records << " records)\n";
+    return 0;
+}
+
+int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 3) {
         err << kUsage;
@@ -450,6 +470,14 @@ int runJournal(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     out << "Wrote " << args[2] << ": " << entries << " entries\n";
+    const ImportFolderResult r = ImportFolder(args[1], args[2]);
+    for (const QString &m : r.messages)
+        out << m << "\n";
+    if (!r.ok) {
+        err << r.error << "\n";
+        return 1;
+    }
+    err << "Time taken: " << msText(r.milliseconds) << " (" << r.taken << " records)\n";
     return 0;
 }
 
@@ -502,6 +530,10 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return runConvert(args, out, err);
     if (command == QLatin1String("amount"))
         return runAmount(args, out, err);
+    if (command == QLatin1String("export"))
+        return runExport(args, err);
+    if (command == QLatin1String("import"))
+        return runImport(args, out, err);
     err << kUsage;
     return 2;
 }

@@ -100,3 +100,31 @@ public:
     bool pageSetup(PrinterSetup &setup, QWidget *parent) override;
     std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) override;
 };
+
+// ---- Exchange files ------------------------------------------------------------------------
+
+struct ExportYearResult {
+    bool ok = false;
+    QString error;
+    int records = 0;          // accounts + categories + transactions written
+    double milliseconds = 0;  // the three files' texts made and written
+};
+
+// Loads `year` of the data file and writes its three exchange files into
+// `folder` under the names the menu commands propose, through the commands'
+// own writer.
+ExportYearResult ExportYear(const QString &dataFile, int year, const QString &folder);
+
+struct ImportFolderResult {
+    bool ok = false;
+    QString error;
+    // Every error the import windows would show: message<TAB>line.
+    QStringList messages;
+    int taken = 0;
+    double milliseconds = 0;  // the three files read and imported
+};
+
+// Builds a new document from the three exchange files in `folder` (accounts,
+// then categories, then transactions), answering every error with Skip, and
+// writes it as a data file to `out`.
+ImportFolderResult ImportFolder(const QString &folder, const QString &out);

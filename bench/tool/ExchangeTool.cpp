@@ -1,0 +1,98 @@
+// `coinharbor-bench export` and `import`: the exchange files of one year,
+// written and read through the same functions as the menu commands.
+#include "BenchTool.h"
+
+#include "datafile/DocumentFileRules.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
+#include "textio/ExchangeFiles.h"
+#include "textio/TextImport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+const textio::ExchangeList kOrder[] = {textio::ExchangeList::Accounts,
+                                       textio::ExchangeList::Categories,
+                                       textio::ExchangeList::Transactions};
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+ExportYearResult ExportYear(const QString &dataFile, int year, const QString &folder)
+{
+    ExportYearResult r;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    if (!xml.openXMLFile(QFileInfo(dataFile))) {
+        r.error = QStringLiteral("Cannot open %1 as a data file").arg(dataFile);
+        return r;
+    }
+    if (year < xml.getFirstYear() || year > xml.getFinalYear()) {
+        r.error = QStringLiteral("%1 holds the years %2 to %3")
+                      .arg(dataFile)
+                      .arg(xml.getFirstYear())
+                      .arg(xml.getFinalYear());
+        return r;
+    }
+    doc.StartMonth = xml.getStartMonth();
+    doc.Year = year;
+    xml.getYear(doc, year);
+    QElapsedTimer timer;
+    timer.start();
+    for (textio::ExchangeList list : kOrder) {
+        const QString path = QDir(folder).filePath(textio::ExchangeFileName(list));
+        QString error;
+        if (!textio::ExportExchangeFile(doc, list, path, &error)) {
+            r.error = QStringLiteral("Cannot write %1: %2").arg(path, error);
+            return r;
+        }
+    }
+    r.milliseconds = elapsedMs(timer);
+    r.records = doc.AccountCount + doc.CategoryCount + doc.EntryCount;
+    r.ok = true;
+    return r;
+}
+
+ImportFolderResult ImportFolder(const QString &folder, const QString &out)
+{
+    ImportFolderResult r;
+    CoinhrbrData doc;
+    QElapsedTimer timer;
+    timer.start();
+    for (textio::ExchangeList list : kOrder) {
+        const QString path = QDir(folder).filePath(textio::ExchangeFileName(list));
+        QString text;
+        if (!textio::ReadExchangeFile(path, &text)) {
+            r.error = QStringLiteral("Cannot read %1").arg(path);
+            return r;
+        }
+        const textio::ImportResult result =
+            textio::ImportExchangeText(doc, list, text, [&r](CoinhrbrData &d, bool) {
+                r.messages << d.ImportError + QLatin1Char('\t') + d.ImportData;
+                return textio::ImportAnswer::Skip;
+            });
+        r.taken += result.taken;
+    }
+    r.milliseconds = elapsedMs(timer);
+    if (doc.Year == 0) {
+        r.error = QStringLiteral("No account was imported: the document has no year");
+        return r;
+    }
+    doc.CalculateBalances();
+    xmlDataDocument xml(&doc);
+    xml.saveYear(doc, doc.Year, doc.StartMonth, false);
+    QString error;
+    if (!DocumentFileRules::WriteDataFile(xml, out, &error)) {
+        r.error = QStringLiteral("Cannot write %1: %2").arg(out, error);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
