@@ -189,6 +189,45 @@ TEST_F(GeneratedFile, RoundtripWritesTheSameFile)
     EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.messages.join(QLatin1Char('\n')));
 }
 
+// export writes a year's three exchange files; import builds a new data file
+// from them, printing only each skipped line's message (the three headers'
+// five) on the output.
+TEST_F(GeneratedFile, ExportThenImportGivesTheSameYear)
+{
+    ASSERT_TRUE(GenerateDataFile(path(), Small(2, 4)).ok);
+    const QString copy = dir.filePath(QStringLiteral("copy.xml"));
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("export"), path(), QStringLiteral("2011"), dir.path()}, out, err), 0)
+        << qPrintable(errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("import"), dir.path(), copy}, out, err), 0) << qPrintable(errText);
+    out.flush();
+    const QStringList lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << qPrintable(outText);
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("Error: Invalid year\tYear\tStart Month")));
+    EXPECT_TRUE(lines[4].startsWith(QLatin1String("Error: Invalid day\tDay\t")));
+
+    CoinhrbrData a, b;
+    xmlDataDocument xa(&a), xb(&b);
+    ASSERT_TRUE(xa.openXMLFile(QFileInfo(path())));
+    ASSERT_TRUE(xb.openXMLFile(QFileInfo(copy)));
+    a.Year = 2011;
+    xa.getYear(a, 2011);
+    b.Year = xb.getFinalYear();
+    xb.getYear(b, b.Year);
+    EXPECT_EQ(b.Year, 2011);
+    EXPECT_EQ(xb.getStartMonth(), 4);
+    ASSERT_EQ(b.EntryCount, a.EntryCount);
+    ASSERT_EQ(b.AccountCount, a.AccountCount);
+    for (int i = 1; i <= a.EntryCount; ++i) {
+        EXPECT_EQ(b.Ledger[i].Description, a.Ledger[i].Description) << i;
+        EXPECT_EQ(b.Ledger[i].Amount, a.Ledger[i].Amount) << i;
+    }
+    for (int i = 1; i <= a.AccountCount; ++i)
+        EXPECT_EQ(b.Accounts[i].Final, a.Accounts[i].Final) << i;
+    EXPECT_TRUE(ui.messages.isEmpty()) << qPrintable(ui.messages.join(QLatin1Char('\n')));
+}
+
 TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
 {
     QTemporaryDir dir;
@@ -211,6 +250,9 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
         {{"version-file", file}, 2},
         {{"amount", "de_DE"}, 2},                                       // no text
         {{"amount", "xx_QQ", "12"}, 2},                                 // no such locale
+        {{"export", file, "twenty", dir.path()}, 2},
+        {{"export", dir.filePath(QStringLiteral("missing.xml")), "2010", dir.path()}, 1},
+        {{"import", dir.filePath(QStringLiteral("no folder")), file}, 1},
     };
     for (const Case &c : cases) {
         QString outText, errText;
