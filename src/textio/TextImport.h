@@ -21,9 +21,11 @@
 //    line, set for every line before it is checked) and asks the handler:
 //    Skip drops the line, Cancel ends the import at once. Records added
 //    before stay. How many errors one line can report differs: transactions
-//    stop at the first; accounts run every check; categories run the first
-//    five checks and the last column's only when those passed. A delimiter
-//    error of the accounts import ends the import whatever the answer.
+//    stop at the first; accounts run every check (the initial value is read
+//    as an amount only on a line that passed the others); categories run
+//    the first five checks and the last column's only when those passed. A
+//    delimiter error of the accounts import ends the import whatever the
+//    answer. An empty line is a delimiter error.
 //  - Every line is either taken (its record added) or reported.
 //
 // Each reader is a function over the file's text, without widgets: the menu
