@@ -3,7 +3,7 @@
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 #include "platform/DebugLog.h"
-#include "platform/WholeFile.h"
+#include "platform/SafeWrite.h"
 
 #include <QHash>
 
@@ -153,10 +153,13 @@ QString ExchangeFileName(ExchangeList list)
 bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path,
                         QString *error)
 {
-    const bool ok = WriteWholeFile(path, ExchangeText(doc, list).toUtf8(), error);
-    if (!ok)
-        AppDebug(QStringLiteral("Export to ") + path + QStringLiteral(" failed."));
-    return ok;
+    const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8());
+    if (!r.ok()) {
+        AppDebug(QStringLiteral("Export to ") + path + QStringLiteral(" failed: ") + r.error);
+        if (error)
+            *error = r.error;
+    }
+    return r.ok();
 }
 
 } // namespace textio

@@ -3,6 +3,7 @@
 // written as a whole.
 #include "ExchangeFixture.h"
 
+#include "platform/SafeWrite.h"
 #include "textio/ExchangeFiles.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ TEST(ExchangeFiles, RecordsNamingNoRecordExportEmptyNames)
     EXPECT_TRUE(textio::ExchangeText(doc, ExchangeList::Transactions).contains("\n1\t7\t2006\t\tJuly pay\t"));
 }
 
-TEST(ExchangeFiles, WritesTheFileAndReportsAFailure)
+TEST(ExchangeFiles, WrittenAsAWholeOrNotAtAll)
 {
     QTemporaryDir dir;
     CoinhrbrData doc;
@@ -105,6 +106,15 @@ TEST(ExchangeFiles, WritesTheFileAndReportsAFailure)
     EXPECT_FALSE(textio::ExportExchangeFile(doc, ExchangeList::Accounts,
                                             dir.filePath("missing/folder/file"), &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // A disk that fails part-way leaves the file there as it was.
+    ASSERT_TRUE(textio::ExportExchangeFile(doc, ExchangeList::Categories, path));
+    {
+        ScopedWriteFault fault(ScopedWriteFault::Step::Write, 10);
+        EXPECT_FALSE(textio::ExportExchangeFile(doc, ExchangeList::Transactions, path));
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), textio::ExchangeText(doc, ExchangeList::Categories));
 }
 
 } // namespace
