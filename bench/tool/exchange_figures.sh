@@ -28,7 +28,7 @@ wall_ms() {   # command... -> wall time of one run in ms
     t0=$(now_ms)
     "$@" >/dev/null 2>&1
     t1=$(now_ms)
-    awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", b - a}'
+    awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f\n", b - a}'
 }
 
 echo "Machine: $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
