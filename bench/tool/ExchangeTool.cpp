@@ -88,9 +88,9 @@ ImportFolderResult ImportFolder(const QString &folder, const QString &out)
     doc.CalculateBalances();
     xmlDataDocument xml(&doc);
     xml.saveYear(doc, doc.Year, doc.StartMonth, false);
-    QString error;
-    if (!DocumentFileRules::WriteDataFile(xml, out, &error)) {
-        r.error = QStringLiteral("Cannot write %1: %2").arg(out, error);
+    const WriteResult written = DocumentFileRules::WriteDataFile(xml, out);
+    if (!written.ok()) {
+        r.error = QStringLiteral("Cannot write %1: %2").arg(out, written.error);
         return r;
     }
     r.ok = true;
