@@ -440,6 +440,21 @@ int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 
 int runJournal(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    QString error;
+    qint64 entries = 0;
+    if (!WriteLedgerJournal(args[1], args[2], &error, &entries)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "Wrote " << args[2] << ": " << entries << " entries\n";
+    return 0;
+}
+
 int runExport(const QStringList &args, QTextStream &err)
 {
     bool ok = false;
@@ -463,13 +478,6 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         err << kUsage;
         return 2;
     }
-    QString error;
-    qint64 entries = 0;
-    if (!WriteLedgerJournal(args[1], args[2], &error, &entries)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << "Wrote " << args[2] << ": " << entries << " entries\n";
     const ImportFolderResult r = ImportFolder(args[1], args[2]);
     for (const QString &m : r.messages)
         out << m << "\n";
