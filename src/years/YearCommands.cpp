@@ -12,6 +12,7 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ConfirmWindows.h"
+#include "years/ConsCheck.h"
 
 namespace {
 
@@ -227,4 +228,5 @@ void BindYearCommands(Coinhrbr &w)
     w.AddMenuHandler(QStringLiteral("FileClearYear"), [&w] { return _FileClearYear_Action(w); });
     w.AddMenuHandler(QStringLiteral("TransactionsClear"), [&w] { return _TransactionsClear_Action(w); });
     w.AddMenuHandler(QStringLiteral("DefinesClear"), [&w] { return _DefinesClear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("ConsistencyCheck"), [&w] { return _ConsistencyCheck_Action(w); });
 }

@@ -1,0 +1,209 @@
+#include "years/ConsCheck.h"
+
+#include "datafile/ConsistencyScan.h"
+#include "datafile/YearSelection.h"
+#include "datafile/xmlDataDocument.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+#include "platform/Title.h"
+#include "years/ConfirmWindows.h"
+#include "years/FileCommands.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Work done per timer tick: short enough that the list updates many times a
+// second and Cancel is answered at once, long enough that the event loop's
+// own cost stays small.
+constexpr int SliceMs = 15;
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(x, y, 69, 20);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
+{
+    setObjectName(QStringLiteral("ConsCheck"));
+    setWindowTitle(QStringLiteral("Consistency Check"));
+    setFixedSize(640, 600);
+    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto *explanation = new QLabel(
+        QStringLiteral("This checks for consistency between years by scanning all the year files and "
+                       "displaying initial and final balances for each account."),
+        this);
+    explanation->setObjectName(QStringLiteral("Explanation"));
+    explanation->setWordWrap(true);
+    QFont small = explanation->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    explanation->setFont(small);
+    explanation->setGeometry(120, 14, 360, 30);
+
+    ConsistLB = new QTreeWidget(this);
+    ConsistLB->setObjectName(QStringLiteral("ConsistLB"));
+    ConsistLB->setColumnCount(5);
+    ConsistLB->setHeaderHidden(true);
+    ConsistLB->setRootIsDecorated(false);
+    ConsistLB->setUniformRowHeights(true);
+    ConsistLB->setSelectionMode(QAbstractItemView::SingleSelection);
+    ConsistLB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ConsistLB->setGeometry(20, 48, 600, 500);
+    QFont listFont = ConsistLB->font();
+    listFont.setPointSize(12);
+    ConsistLB->setFont(listFont);
+    const int widths[] = {140, 120, 120, 120};
+    for (int c = 0; c < 4; ++c)
+        ConsistLB->setColumnWidth(c, widths[c]);
+    ConsistLB->header()->setStretchLastSection(true);
+
+    auto *title = new QLabel(QStringLiteral("Result:"), this);
+    title->setObjectName(QStringLiteral("ResultTitle"));
+    title->setGeometry(20, 562, 45, 20);
+    ResultText = new QLabel(this);
+    ResultText->setObjectName(QStringLiteral("ResultText"));
+    ResultText->setGeometry(72, 562, 275, 20);
+
+    PrintPB = button(this, "PrintPB", QStringLiteral("Print"), 360, 562);
+    CancelPB = button(this, "CancelPB", QStringLiteral("Cancel"), 455, 562);
+    ClosePB = button(this, "ClosePB", QStringLiteral("Close"), 550, 562);
+    ClosePB->setEnabled(false);
+    // The printed report comes with the report frame's consistency style.
+    PrintPB->setEnabled(false);
+    connect(CancelPB, &QPushButton::clicked, this, [this] { CancelPB_Action(); });
+    connect(ClosePB, &QPushButton::clicked, this, [this] { ClosePB_Action(); });
+
+    AppDebug(QStringLiteral("ConsCheck.Open"));
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
+    Timer1.start();
+    m_stepper.setInterval(0);
+    connect(&m_stepper, &QTimer::timeout, this, [this] { tick(); });
+}
+
+ConsCheck::~ConsCheck()
+{
+    // Closing the window mid-scan (only possible from code) still gives the
+    // document its display back.
+    if (m_scan && !m_scan->Finished())
+        m_parent.SkipTransactionDisplay = false;
+}
+
+int ConsCheck::Lines() const { return m_scan ? m_scan->Lines() : 0; }
+bool ConsCheck::ScanEnded() const { return m_scan && m_scan->Finished(); }
+
+void ConsCheck::Timer1_Action()
+{
+    if (m_scan || !m_parent.xmlData)
+        return;
+    m_scan = std::make_unique<ConsistencyScan>(*m_parent.xmlData, m_parent.FirstYear, m_parent.FinalYear);
+    if (CancelCC)
+        m_scan->Cancel();
+    m_parent.SkipTransactionDisplay = true;
+    showRows();
+    m_stepper.start();
+}
+
+void ConsCheck::CancelPB_Action()
+{
+    CancelCC = true;
+    if (m_scan)
+        m_scan->Cancel();
+}
+
+void ConsCheck::ClosePB_Action()
+{
+    if (ClosePB->isEnabled())
+        accept();
+}
+
+void ConsCheck::tick()
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < SliceMs)
+        more = m_scan->Step();
+    showRows();
+    if (!more)
+        end();
+}
+
+void ConsCheck::showRows()
+{
+    const QList<ConsistencyScan::Row> &rows = m_scan->Rows();
+    const int first = m_scan->TakeFirstChanged();
+    for (int i = first; i < rows.size(); ++i) {
+        QTreeWidgetItem *item = i < ConsistLB->topLevelItemCount() ? ConsistLB->topLevelItem(i)
+                                                                   : new QTreeWidgetItem(ConsistLB);
+        for (int c = 0; c < 5; ++c)
+            item->setText(c, rows[i][c]);
+    }
+}
+
+void ConsCheck::end()
+{
+    m_stepper.stop();
+    m_parent.SkipTransactionDisplay = false;
+    ResultText->setText(m_scan->ResultText());
+    ClosePB->setEnabled(true);
+    ClosePB->setDefault(true);
+}
+
+bool _ConsistencyCheck_Action(Coinhrbr &w)
+{
+    AppDebug(QStringLiteral("Menu item:ConsistencyCheck called."));
+    SetTitle(&w, w.MyTitle + QStringLiteral(" - Consistency Check"));
+    bool discarded = false;
+    if (w.DirtyData) {
+        SaveCheck check;
+        check.SetParent(&w);
+        check.Initialise();
+        check.Show();
+        const QString answer = check.Button;
+        check.Close();
+        if (answer == QLatin1String("Yes")) {
+            // The changes are kept in every case: written by Save when the
+            // document has its file (a failed write keeps them marked and
+            // ends the command), put into the years in memory otherwise.
+            if (w.HasDataFile()) {
+                if (!_FileSave_Action(w)) {
+                    SetTitle(&w, w.MyTitle);
+                    return false;
+                }
+            } else {
+                SelectYear(w, w.Year);
+            }
+        } else if (answer == QLatin1String("No")) {
+            w.WindowModified(QStringLiteral("Data"), false);
+            discarded = true;
+        } else {
+            SetTitle(&w, w.MyTitle);
+            return false;
+        }
+    }
+
+    {
+        ConsCheck sheet(w);
+        Interaction::current().runModal(&sheet);
+    }
+    // The scan reads the years in memory, never the document; after "No" the
+    // shown year is given its stored state back.
+    if (discarded)
+        LoadYear(w, w.Year);
+    SetTitle(&w, w.MyTitle);
+    return true;
+}
