@@ -77,17 +77,18 @@ TEST(ConsistencyScan, ThreeYearsWithAPlantedBreakMarkExactlyThatRowAndListTheLeg
                             {{"100", "30.00", "0.00"}, {"200", "9.00", "1.25"}}});
     Interaction::install(nullptr);
     const QString y = QStringLiteral("                     Year |    ");
+    const auto m = [](const char *t) { return Money::fromUserText(QLatin1String(t)).FormatValue(true); };
     const QStringList expected{
         "Years from 2005 to 2007||||",
         "Account Number|100|Initial Balance|Final  Balance|",
-        y + "2005|10.00|25.00|",
-        y + "2006|25.00|30.00|",
-        y + "2007|30.00|0.00|",
+        y + "2005|" + m("10.00") + "|" + m("25.00") + "|",
+        y + "2006|" + m("25.00") + "|" + m("30.00") + "|",
+        y + "2007|" + m("30.00") + "|" + m("0.00") + "|",
         " ||||",
         "Account Number|200|Initial Balance|Final  Balance|",
-        y + "2005|5.00|7.50|",
-        y + "2006|9.00|9.00|See note B",
-        y + "2007|9.00|1.25|",
+        y + "2005|" + m("5.00") + "|" + m("7.50") + "|",
+        y + "2006|" + m("9.00") + "|" + m("9.00") + "|See note B",
+        y + "2007|" + m("9.00") + "|" + m("1.25") + "|",
         " ||||",
         "Scan complete.||||",
         " ||||",

@@ -2,6 +2,7 @@
 // scan starting after a second and filling the list, Cancel, and the document
 // left as it was.
 #include "years/ConsCheck.h"
+#include "years/FileCommands.h"
 #include "datafile/ConsistencyScan.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
@@ -39,6 +40,7 @@ protected:
     {
         Interaction::install(&ui);
         w = std::make_unique<Coinhrbr>();
+        BindYearHandlers(*w);
         w->xmlData = std::make_shared<xmlDataDocument>(w.get());
         ASSERT_TRUE(w->xmlData->openXMLText(threeYears()));
         w->FirstYear = 2005;
@@ -76,10 +78,10 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
         titleWhileUp = TitleText(w.get());
         QCoreApplication::processEvents();
         startedAtOnce = sheet->Scan() != nullptr;
-        QElapsedTimer t;
-        t.start();
-        while (!sheet->Scan() && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Started by hand as the timer would: the small file would otherwise
+        // be scanned whole within one turn of the event loop.
+        sheet->Timer1.stop();
+        sheet->Timer1_Action();
         skipDuringScan = w->SkipTransactionDisplay;
         closeDuringScan = sheet->ClosePB->isEnabled();
         waitForEnd(sheet);
@@ -132,7 +134,7 @@ TEST_F(ConsCheckTest, CancelStopsTheScanAndLeavesTheDocumentAsItWas)
     EXPECT_EQ(result, QStringLiteral("The accounts scan was cancelled."));
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(w->Year, 2006);
-    EXPECT_EQ(w->Accounts[1].Initial.FormatValue(true), QStringLiteral("55.00"));
+    EXPECT_EQ(w->Accounts[1].Initial, Money::fromUserText(QStringLiteral("55.00")));
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
 }
 
@@ -152,7 +154,7 @@ TEST_F(ConsCheckTest, NoGivesUpTheShownYearsChanges)
     });
     EXPECT_TRUE(w->DispatchMenu(QStringLiteral("ConsistencyCheck")));
     EXPECT_FALSE(w->DirtyData);
-    EXPECT_EQ(w->Accounts[1].Initial.FormatValue(true), QStringLiteral("10.00"));
+    EXPECT_EQ(w->Accounts[1].Initial, Money::fromUserText(QStringLiteral("10.00")));
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
 }
 
