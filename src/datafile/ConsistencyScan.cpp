@@ -5,8 +5,9 @@
 
 ConsistencyScan::ConsistencyScan(xmlDataDocument &file, int firstYear, int finalYear)
     : m_file(file), m_firstYear(firstYear), m_finalYear(finalYear), m_year(firstYear),
-      m_zero(Money::fromUserText(QStringLiteral("0.00"))),
-      m_minusOne(Money::fromUserText(QStringLiteral("-1.0")))
+      // -1.00 is the final balance older files leave where it was never
+      // computed.
+      m_zero(Money::fromParts(0, 0)), m_minusOne(Money::fromParts(-1, 0))
 {
     addRow(QStringLiteral("Years from ") + QString::number(firstYear) + QStringLiteral(" to ")
            + QString::number(finalYear));

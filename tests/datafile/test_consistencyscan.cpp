@@ -77,7 +77,7 @@ TEST(ConsistencyScan, ThreeYearsWithAPlantedBreakMarkExactlyThatRowAndListTheLeg
                             {{"100", "30.00", "0.00"}, {"200", "9.00", "1.25"}}});
     Interaction::install(nullptr);
     const QString y = QStringLiteral("                     Year |    ");
-    const auto m = [](const char *t) { return Money::fromUserText(QLatin1String(t)).FormatValue(true); };
+    const auto m = [](const char *t) { return Money::fromText(QLatin1String(t)).FormatValue(true); };
     const QStringList expected{
         "Years from 2005 to 2007||||",
         "Account Number|100|Initial Balance|Final  Balance|",

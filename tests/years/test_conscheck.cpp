@@ -107,7 +107,7 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
 
 TEST_F(ConsCheckTest, CancelStopsTheScanAndLeavesTheDocumentAsItWas)
 {
-    w->Accounts[1].Initial = Money::fromUserText(QStringLiteral("55.00"));   // unsaved change
+    w->Accounts[1].Initial = Money::fromText(QStringLiteral("55.00"));   // unsaved change
     w->DirtyData = true;
     ui.dialogScripts.push_back([](QDialog *d) {   // the save question: Cancel
         d->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
@@ -134,13 +134,13 @@ TEST_F(ConsCheckTest, CancelStopsTheScanAndLeavesTheDocumentAsItWas)
     EXPECT_EQ(result, QStringLiteral("The accounts scan was cancelled."));
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(w->Year, 2006);
-    EXPECT_EQ(w->Accounts[1].Initial, Money::fromUserText(QStringLiteral("55.00")));
+    EXPECT_EQ(w->Accounts[1].Initial, Money::fromText(QStringLiteral("55.00")));
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
 }
 
 TEST_F(ConsCheckTest, NoGivesUpTheShownYearsChanges)
 {
-    w->Accounts[1].Initial = Money::fromUserText(QStringLiteral("55.00"));
+    w->Accounts[1].Initial = Money::fromText(QStringLiteral("55.00"));
     w->DirtyData = true;
     ui.dialogScripts.push_back([](QDialog *d) {
         d->findChild<QPushButton *>(QStringLiteral("NoButton"))->click();
@@ -154,7 +154,7 @@ TEST_F(ConsCheckTest, NoGivesUpTheShownYearsChanges)
     });
     EXPECT_TRUE(w->DispatchMenu(QStringLiteral("ConsistencyCheck")));
     EXPECT_FALSE(w->DirtyData);
-    EXPECT_EQ(w->Accounts[1].Initial, Money::fromUserText(QStringLiteral("10.00")));
+    EXPECT_EQ(w->Accounts[1].Initial, Money::fromText(QStringLiteral("10.00")));
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
 }
 
