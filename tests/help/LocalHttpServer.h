@@ -12,7 +12,7 @@
 
 class LocalHttpServer : public QObject {
 public:
-    enum class Mode { Answer, NeverAnswer, HangUp };
+    enum class Mode { Answer, NeverAnswer, HangUp, Endless };
 
     LocalHttpServer()
     {
@@ -52,6 +52,14 @@ private:
             return;
         case Mode::Answer:
             break;
+        case Mode::Endless:
+            // A body with no length that never ends: more follows each write.
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + body);
+            QObject::connect(s, &QTcpSocket::bytesWritten, this, [s] {
+                if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 65536)
+                    s->write(QByteArray(16384, ' '));
+            });
+            return;
         }
         const QByteArray reason = status == 200 ? "OK" : (status == 404 ? "Not Found" : "Status");
         s->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n"

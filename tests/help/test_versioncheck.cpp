@@ -82,6 +82,8 @@ TEST(VersionSocket, OutcomesAgainstALocalServer)
         {"over the cap", LocalHttpServer::Mode::Answer, 200,
          plist("9.0", QByteArray(MacPADVersionCheckSocket::BodyCap, ' ')), 3,
          "The version file is larger than 64 KB", ""},
+        {"never ends", LocalHttpServer::Mode::Endless, 200, plist("9.0").left(60), 3,
+         "The version file is larger than 64 KB", ""},
         {"hang-up", LocalHttpServer::Mode::HangUp, 200, {}, 2, nullptr, ""},
     };
     for (const Case &c : cases) {
