@@ -3,7 +3,7 @@
 // Whatever the reader takes is written again and must read back the same.
 
 #include "FuzzCheck.h"
-#include "app/core/Preferences.h"
+#include "appstate/Preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,25 +2,40 @@
 # Fails when a source folder includes a header of a folder it must not depend on.
 set -u
 src=${1:-$(dirname "$0")/../src}
-declare -A allowed=(
-  [platform]="platform"
-  [core]="platform core"
-  [document]="platform core document"
-  [datafile]="platform core document datafile"
-  [legacy]="platform core document datafile legacy"
-  [textio]="platform core document textio"
-  [qif]="platform core document qif"
-  [app/core]="platform core app/core"
-  [mainwindow]="platform core document datafile legacy app/core mainwindow"
-  [automatics]="platform core document datafile legacy app/core mainwindow entry reports automatics"
-  [entry]="platform core document datafile legacy app/core mainwindow entry"
-  [qif/window]="platform core document datafile legacy app/core mainwindow entry qif qif/window"
-  [definitions]="platform core document datafile legacy app/core mainwindow definitions"
-  [views]="platform core document datafile legacy app/core mainwindow entry views"
-  [reports]="platform core document datafile legacy app/core mainwindow views reports"
-  [years]="platform core document datafile legacy textio app/core mainwindow years"
-  [help]="platform core document datafile legacy app/core mainwindow help"
+# The layers from the bottom up. Each folder may include headers of its own
+# and of the folders named after the colon, which must all come earlier in
+# this list: reading it top to bottom is reading the program from its base to
+# its top, and no arrow runs upwards.
+layers=(
+  "platform:"
+  "core: platform"
+  "document: platform core"
+  "datafile: platform core document"
+  "legacy: platform core document datafile"
+  "textio: platform core document"
+  "qif: platform core document"
+  "appstate: platform core"
+  "mainwindow: platform core document datafile legacy appstate"
+  "entry: platform core document datafile legacy appstate mainwindow"
+  "definitions: platform core document datafile legacy appstate mainwindow"
+  "views: platform core document datafile legacy appstate mainwindow entry"
+  "reports: platform core document datafile legacy appstate mainwindow views"
+  "automatics: platform core document datafile legacy appstate mainwindow entry reports"
+  "qif/window: platform core document datafile legacy appstate mainwindow entry qif"
+  "years: platform core document datafile legacy textio appstate mainwindow"
+  "help: platform core document datafile legacy appstate mainwindow"
 )
+declare -A allowed=()
+seen=""
+for line in "${layers[@]}"; do
+  folder=${line%%:*}
+  deps=${line#*:}
+  for d in $deps; do
+    case " $seen " in *" $d "*) ;; *) echo "check_layers.sh: $folder names $d, which is not below it in the list"; exit 1 ;; esac
+  done
+  allowed[$folder]="$deps $folder"
+  seen="$seen $folder"
+done
 status=0
 for folder in "${!allowed[@]}"; do
   dir="$src/$folder"
@@ -29,7 +44,7 @@ for folder in "${!allowed[@]}"; do
     [ -f "$f" ] || continue
     while IFS= read -r inc; do
       target=${inc%/*}
-      case "$target" in app/core/*) target=app/core ;; qif/window/*) target=qif/window ;; esac
+      case "$target" in qif/window/*) target=qif/window ;; esac
       [ "$target" = "$inc" ] && continue   # no folder: a Qt or local header
       ok=0
       for a in ${allowed[$folder]}; do [ "$a" = "$target" ] && ok=1; done

@@ -1,6 +1,6 @@
 #include "app/DebugW.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "platform/DebugLog.h"
 
 #include <QClipboard>

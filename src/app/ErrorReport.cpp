@@ -1,7 +1,7 @@
 #include "app/ErrorReport.h"
 
 #include "app/DebugW.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "platform/Title.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "app/ApplePref.h"
 #include "app/DebugW.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/Menu.h"

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/StartWindow.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"

@@ -3,7 +3,7 @@
 #include "app/DebugW.h"
 #include "app/Openers.h"
 #include "app/Startup.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "platform/Fonts.h"
 
 #include <QTimer>

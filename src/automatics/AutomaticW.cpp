@@ -1,6 +1,6 @@
 #include "automatics/AutomaticW.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "automatics/AutomaticSheets.h"
 #include "core/CCNumberFormat.h"
 #include "document/AutomaticRules.h"

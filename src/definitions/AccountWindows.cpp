@@ -1,6 +1,6 @@
 #include "definitions/AccountWindows.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/TypedAmount.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/DefinitionRules.h"

@@ -1,6 +1,6 @@
 #include "entry/BalanceW.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"

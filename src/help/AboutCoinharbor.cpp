@@ -1,6 +1,6 @@
 #include "help/AboutCoinharbor.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "platform/Canvas.h"
 #include "platform/DebugLog.h"
 

@@ -1,6 +1,6 @@
 #include "help/HelpHandlers.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "help/AboutCoinharbor.h"
 #include "help/HelpWindows.h"
 #include "help/VersionCheck.h"

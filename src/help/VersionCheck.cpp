@@ -1,6 +1,6 @@
 #include "help/VersionCheck.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "help/MacPADVersionCheckSocket.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"

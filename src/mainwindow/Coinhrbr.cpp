@@ -1,6 +1,6 @@
 #include "mainwindow/Coinhrbr.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "mainwindow/FrameGeometry.h"
 #include "mainwindow/Menu.h"

@@ -3,7 +3,7 @@
 
 #include "mainwindow/Coinhrbr.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/DebugLog.h"
 #include "platform/Fonts.h"

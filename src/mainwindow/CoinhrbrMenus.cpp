@@ -3,7 +3,7 @@
 
 #include "mainwindow/Coinhrbr.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"

@@ -5,7 +5,7 @@
 
 #include "mainwindow/Coinhrbr.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "document/RegisterRows.h"
 #include "platform/DebugLog.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/CommandEnablingPass.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "datafile/YearSelection.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CommandEnabling.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/DocumentFile.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/FileTypes.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"

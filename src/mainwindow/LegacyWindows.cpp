@@ -1,6 +1,6 @@
 #include "mainwindow/LegacyWindows.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/XmlCheckParts.h"
 #include "platform/DebugLog.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/MenuBarView.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Menu.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "reports/RegisterReports.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"

@@ -1,6 +1,6 @@
 #include "views/CategoryMonthView.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "document/CategoryMonthRows.h"
 #include "entry/TransactionEdit.h"
 #include "mainwindow/Coinhrbr.h"

@@ -2,7 +2,7 @@
 
 #include "views/CategoryMonthView.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"

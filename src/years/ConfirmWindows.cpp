@@ -1,6 +1,6 @@
 #include "years/ConfirmWindows.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"

@@ -1,5 +1,5 @@
 #include "app/ApplePref.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Title.h"
 

@@ -1,7 +1,7 @@
 #include "app/CoinharborApplication.h"
 #include "app/DebugW.h"
 #include "app/ErrorReport.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "app/Openers.h"
 #include "ConfirmScript.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
 #include "platform/FileLock.h"

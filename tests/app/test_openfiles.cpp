@@ -1,7 +1,7 @@
 // The openers and the close query with the document's real file side.
 #include "app/Openers.h"
 #include "ConfirmScript.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"

@@ -1,6 +1,6 @@
 #include "app/StartWindow.h"
 #include "app/Startup.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"

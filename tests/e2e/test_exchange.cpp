@@ -7,7 +7,7 @@
 
 #include "app/Composition.h"
 #include "app/Openers.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"

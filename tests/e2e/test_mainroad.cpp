@@ -8,7 +8,7 @@
 #include "app/Composition.h"
 #include "app/Openers.h"
 #include "app/Startup.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "datafile/xmlDataDocument.h"
 #include "definitions/AccountWindows.h"

@@ -10,7 +10,7 @@
 
 #include "app/Composition.h"
 #include "app/Openers.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
 #include "qif/window/ImportQIFTransaction.h"

@@ -9,7 +9,7 @@
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"

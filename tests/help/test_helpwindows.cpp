@@ -1,4 +1,4 @@
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "help/AboutCoinharbor.h"
 #include "help/HelpHandlers.h"
 #include "help/HelpWindows.h"

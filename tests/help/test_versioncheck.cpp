@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "help/HelpHandlers.h"
 #include "help/MacPADVersionCheckSocket.h"
 #include "help/VersionCheck.h"

@@ -2,7 +2,7 @@
 // Shared set-up of the main window tests: keeps the application's layout
 // values, stands in a 1024 x 768 screen, and builds windows as the open paths do.
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 

@@ -1,7 +1,7 @@
 // Builds real main windows in both modes and saves pictures of them, so the
 // layout can be looked at; also checks that no caption is wider than its box.
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 
 #include <QApplication>

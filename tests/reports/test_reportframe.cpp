@@ -1,4 +1,4 @@
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Graphics.h"

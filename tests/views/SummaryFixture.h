@@ -3,7 +3,7 @@
 // that starts in July and reaches September, loaded as opening a file does.
 
 #include "app/Composition.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"

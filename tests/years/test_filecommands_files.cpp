@@ -3,7 +3,7 @@
 // that fails half-way (as on a full disk) leaves behind.
 #include "years/FileCommands.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"

@@ -4,7 +4,7 @@
 #include "years/YearCommands.h"
 
 #include "../app/ConfirmScript.h"
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "datafile/YearSelection.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"

@@ -1,6 +1,6 @@
-#include "app/core/Preferences.h"
+#include "appstate/Preferences.h"
 
-#include "app/core/App.h"
+#include "appstate/App.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"

@@ -1,4 +1,4 @@
-#include "app/core/App.h"
+#include "appstate/App.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/core/App.h"
-#include "app/core/Preferences.h"
+#include "appstate/App.h"
+#include "appstate/Preferences.h"
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"

@@ -7,7 +7,7 @@
 // The window-level work of the application (splash, debug window, error
 // report, the openers) lives in src/app/ and uses this object.
 
-#include "app/core/Preferences.h"
+#include "appstate/Preferences.h"
 #include "platform/DebugLog.h"
 
 #include <QObject>
