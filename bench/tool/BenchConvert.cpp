@@ -1,5 +1,6 @@
 #include "BenchConvert.h"
 
+#include "BenchCommand.h"
 #include "BenchTool.h"
 #include "LegacyWriter.h"
 
@@ -123,7 +124,7 @@ ConvertResult ConvertLegacy(const QString &path, const QString &out, LegacyHost 
         r.error = QStringLiteral("Cannot write %1: %2").arg(out, written.error);
         return r;
     }
-    r.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    r.milliseconds = ElapsedMs(timer);
     for (int year = xml->getFirstYear(); year <= xml->getFinalYear(); ++year) {
         CoinhrbrData y;
         y.Year = year;

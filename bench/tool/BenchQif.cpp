@@ -1,5 +1,7 @@
 #include "BenchQif.h"
 
+#include "BenchCommand.h"
+
 #include "qif/QifReader.h"
 
 #include <QFile>
@@ -74,21 +76,20 @@ QByteArray GenerateQif(int records, int year)
 
 int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 2 && args.size() != 4) {
-        err << "Usage: coinharbor-bench qif FILE [YEAR STARTMONTH]\n";
-        return 2;
-    }
+    const BenchCommand c(args, err, "Usage: coinharbor-bench qif FILE [YEAR STARTMONTH]\n");
+    if (!c.takes(1) && !c.takes(3))
+        return c.usage();
     int year = 0, startMonth = 1;
-    if (args.size() == 4) {
-        bool okYear = false, okMonth = false;
-        year = args[2].toInt(&okYear);
-        startMonth = args[3].toInt(&okMonth);
-        if (!okYear || year < 1 || !okMonth || startMonth < 1 || startMonth > 12) {
+    if (c.takes(3)) {
+        const std::optional<int> y = c.number(2), m = c.number(3);
+        if (!y || *y < 1 || !m || *m < 1 || *m > 12) {
             err << "YEAR needs a year and STARTMONTH a month from 1 to 12\n";
             return 2;
         }
+        year = *y;
+        startMonth = *m;
     }
-    QFile f(args[1]);
+    QFile f(c[1]);
     if (!f.open(QIODevice::ReadOnly)) {
         out << FileErrorMessage() << "\n";
         return 1;

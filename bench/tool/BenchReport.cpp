@@ -1,5 +1,6 @@
 #include "BenchReport.h"
 
+#include "BenchCommand.h"
 #include "BenchTool.h"
 #include "app/Composition.h"
 #include "automatics/AutomaticW.h"
@@ -68,11 +69,10 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                       QStringLiteral("account"),  QStringLiteral("automatics")};
     const QString kind = args.value(1);
     PrinterSetup setup;
-    if (args.size() < 5 || args.size() > 6 || !yearOk || !choiceOk || !kinds.contains(kind)
-        || (!page.isEmpty() && !PageSetup(page, setup))) {
-        err << kUsage;
-        return 2;
-    }
+    const BenchCommand c(args, err, kUsage);
+    if (!c.takes(4, 5) || !yearOk || !choiceOk || !kinds.contains(kind)
+        || (!page.isEmpty() && !PageSetup(page, setup)))
+        return c.usage();
     auto *console = dynamic_cast<ConsoleInteraction *>(&Interaction::current());
     if (!console) {
         err << "No console interaction installed\n";
@@ -85,15 +85,11 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     InstallBindings();
     auto w = std::make_unique<Coinhrbr>();
     const QFileInfo file(args[2]);
-    if (!OpenXMLFile(*w, file)) {
-        err << "Cannot open " << args[2] << " as a data file\n";
-        return 1;
-    }
+    if (!OpenXMLFile(*w, file))
+        return c.failed(QStringLiteral("Cannot open %1 as a data file").arg(args[2]));
     ReadData(*w, file, false);
-    if (w->Year != year && !SelectYear(*w, year)) {
-        err << args[2] << " holds no year " << year << "\n";
-        return 1;
-    }
+    if (w->Year != year && !SelectYear(*w, year))
+        return c.failed(QStringLiteral("%1 holds no year %2").arg(args[2]).arg(year));
     w->PrinterSettings = setup.SetupString();
     w->PrinterSetup = true;
     w->show();
@@ -137,13 +133,10 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
             list->ClosePB_Action();
         }
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = ElapsedMs(timer);
     settle();
-    if (!QFileInfo::exists(pdf)) {
-        err << "Nothing was printed\n";
-        return 1;
-    }
-    out << "Printed the " << kind << " report of " << year << " to " << pdf << " in "
-        << QString::number(ms, 'f', 1) << " ms\n";
+    if (!QFileInfo::exists(pdf))
+        return c.failed(QStringLiteral("Nothing was printed"));
+    out << "Printed the " << kind << " report of " << year << " to " << pdf << " in " << MsText(ms) << "\n";
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "BenchSummary.h"
 
+#include "BenchCommand.h"
+
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "document/SummaryRows.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -53,10 +54,8 @@ QStringList SummaryLines(const CoinhrbrData &doc)
 bool LoadSummaryYear(const QString &path, int year, CoinhrbrData &doc, QString *error)
 {
     xmlDataDocument xml(&doc);
-    if (!xml.openXMLFile(QFileInfo(path))) {
-        *error = QStringLiteral("Cannot open %1 as a data file").arg(path);
+    if (!OpenDataFile(xml, path, error))
         return false;
-    }
     if (!xml.YearsHeld().contains(year)) {
         *error = QStringLiteral("%1 holds no year %2").arg(path).arg(year);
         return false;
@@ -73,25 +72,21 @@ bool LoadSummaryYear(const QString &path, int year, CoinhrbrData &doc, QString *
 
 int RunSummary(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    bool ok = false;
-    const int year = args.value(2).toInt(&ok);
-    if (args.size() != 3 || !ok) {
-        err << "Usage: coinharbor-bench summary FILE YEAR\n";
-        return 2;
-    }
+    const BenchCommand c(args, err, "Usage: coinharbor-bench summary FILE YEAR\n");
+    const std::optional<int> year = c.number(2);
+    if (!c.takes(2) || !year)
+        return c.usage();
     CoinhrbrData doc;
     QString error;
-    if (!LoadSummaryYear(args[1], year, doc, &error)) {
-        err << error << "\n";
-        return 1;
-    }
+    if (!LoadSummaryYear(c[1], *year, doc, &error))
+        return c.failed(error);
     QElapsedTimer timer;
     timer.start();
     const QStringList lines = SummaryLines(doc);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = ElapsedMs(timer);
     for (const QString &line : lines)
         out << line << "\n";
-    err << "Summaries of " << year << ": " << QString::number(ms, 'f', 1) << " ms (" << doc.Months
+    err << "Summaries of " << *year << ": " << MsText(ms) << " (" << doc.Months
         << " months, " << doc.CategoryCount << " categories, " << doc.EntryCount << " entries)\n";
     return 0;
 }

@@ -2,9 +2,9 @@
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
 
+#include "BenchCommand.h"
 #include "BenchConvert.h"
 #include "BenchQif.h"
-
 #include "BenchSummary.h"
 
 #include "core/TypedAmount.h"
@@ -18,19 +18,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-QString msText(double ms)
-{
-    return QString::number(ms, 'f', 1) + QStringLiteral(" ms");
-}
 
 // Loads one year into an emptied document, as year selection does.
 void loadYear(xmlDataDocument &xml, CoinhrbrData &doc, int year)
@@ -95,7 +86,7 @@ QByteArray GenerateDataBytes(const GeneratorOptions &options, GenerateResult *re
         r.bytes = bytes.size();
         r.ok = true;
     }
-    r.milliseconds = elapsedMs(timer);
+    r.milliseconds = ElapsedMs(timer);
     if (result)
         *result = r;
     return bytes;
@@ -116,7 +107,7 @@ GenerateResult GenerateDataFile(const QString &path, const GeneratorOptions &opt
         return r;
     }
     r.bytes = QFileInfo(path).size();
-    r.milliseconds = elapsedMs(timer);
+    r.milliseconds = ElapsedMs(timer);
     r.ok = true;
     return r;
 }
@@ -138,13 +129,8 @@ OpenResult OpenEveryYear(const QString &path)
     timer.start();
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
-    if (!xml.openXMLFile(QFileInfo(path))) {
-        r.error = QStringLiteral("Cannot open %1 as a data file").arg(path);
+    if (!OpenDataFile(xml, doc, path, &r.error))
         return r;
-    }
-    doc.StartMonth = xml.getStartMonth();
-    doc.FirstYear = xml.getFirstYear();
-    doc.FinalYear = xml.getFinalYear();
     for (int year = doc.FirstYear; year <= doc.FinalYear; ++year) {
         loadYear(xml, doc, year);
         doc.CalculateBalances();
@@ -156,7 +142,7 @@ OpenResult OpenEveryYear(const QString &path)
             r.lines.append(yearText + b.Number + QLatin1Char('\t') + b.Final.SaveValue());
         }
     }
-    r.milliseconds = elapsedMs(timer);
+    r.milliseconds = ElapsedMs(timer);
     r.ok = true;
     return r;
 }
@@ -172,14 +158,9 @@ RoundtripResult RoundtripDataFile(const QString &in, const QString &out)
     step.start();
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
-    if (!xml.openXMLFile(QFileInfo(in))) {
-        r.error = QStringLiteral("Cannot open %1 as a data file").arg(in);
+    if (!OpenDataFile(xml, doc, in, &r.error))
         return r;
-    }
-    doc.StartMonth = xml.getStartMonth();
-    doc.FirstYear = xml.getFirstYear();
-    doc.FinalYear = xml.getFinalYear();
-    r.openMs = elapsedMs(step);
+    r.openMs = ElapsedMs(step);
 
     step.restart();
     for (int year = doc.FirstYear; year <= doc.FinalYear; ++year) {
@@ -188,15 +169,15 @@ RoundtripResult RoundtripDataFile(const QString &in, const QString &out)
         ++r.years;
         xml.saveYear(doc, year, doc.StartMonth, false);
     }
-    r.yearsMs = elapsedMs(step);
+    r.yearsMs = ElapsedMs(step);
 
     step.restart();
     if (const WriteResult written = DocumentFileRules::WriteDataFile(xml, out); !written.ok()) {
         r.error = QStringLiteral("Cannot write %1: %2").arg(out, written.error);
         return r;
     }
-    r.writeMs = elapsedMs(step);
-    r.milliseconds = elapsedMs(total);
+    r.writeMs = ElapsedMs(step);
+    r.milliseconds = ElapsedMs(total);
     r.ok = true;
     return r;
 }
@@ -207,10 +188,8 @@ bool WriteLedgerJournal(const QString &in, const QString &out, QString *error, q
 {
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
-    if (!xml.openXMLFile(QFileInfo(in))) {
-        *error = QStringLiteral("Cannot open %1 as a data file").arg(in);
+    if (!OpenDataFile(xml, in, error))
         return false;
-    }
     doc.StartMonth = xml.getStartMonth();
     QByteArray journal;
     qint64 count = 0;
@@ -324,112 +303,88 @@ bool readGeneratorOptions(const QStringList &args, GeneratorOptions &o, QTextStr
     return true;
 }
 
-int runGenerate(const QStringList &args, QTextStream &out, QTextStream &err)
+int runGenerate(const BenchCommand &c, QTextStream &out, QTextStream &err, const QStringList &args)
 {
-    if (args.size() < 2) {
-        err << kUsage;
-        return 2;
-    }
+    if (!c.takes(1, INT_MAX))
+        return c.usage();
     GeneratorOptions o;
     if (!readGeneratorOptions(args, o, err))
         return 2;
-    const GenerateResult r = GenerateDataFile(args[1], o);
-    if (!r.ok) {
-        err << r.error << "\n";
-        return 1;
-    }
-    out << "Wrote " << args[1] << ": " << r.years << " years, " << r.entries << " entries, " << r.bytes
+    const GenerateResult r = GenerateDataFile(c[1], o);
+    if (!r.ok)
+        return c.failed(r.error);
+    out << "Wrote " << c[1] << ": " << r.years << " years, " << r.entries << " entries, " << r.bytes
         << " bytes\n";
-    out << "Time taken: " << msText(r.milliseconds) << "\n";
+    out << "Time taken: " << MsText(r.milliseconds) << "\n";
     return 0;
 }
 
-int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
+int runOpen(const BenchCommand &c, QTextStream &out)
 {
-    if (args.size() != 2) {
-        err << kUsage;
-        return 2;
-    }
-    const OpenResult r = OpenEveryYear(args[1]);
-    if (!r.ok) {
-        err << r.error << "\n";
-        return 1;
-    }
+    if (!c.takes(1))
+        return c.usage();
+    const OpenResult r = OpenEveryYear(c[1]);
+    if (!r.ok)
+        return c.failed(r.error);
     for (const QString &line : r.lines)
         out << line << "\n";
-    out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
+    out << "Time taken: " << MsText(r.milliseconds) << " (" << r.years << " years, " << r.entries
         << " entries)\n";
     return 0;
 }
 
-int runRoundtrip(const QStringList &args, QTextStream &out, QTextStream &err)
+int runRoundtrip(const BenchCommand &c, QTextStream &out)
 {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
-    const RoundtripResult r = RoundtripDataFile(args[1], args[2]);
-    if (!r.ok) {
-        err << r.error << "\n";
-        return 1;
-    }
-    out << "Open " << msText(r.openMs) << ", load and save " << r.years << " years " << msText(r.yearsMs)
-        << ", write " << msText(r.writeMs) << "\n";
-    out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
+    if (!c.takes(2))
+        return c.usage();
+    const RoundtripResult r = RoundtripDataFile(c[1], c[2]);
+    if (!r.ok)
+        return c.failed(r.error);
+    out << "Open " << MsText(r.openMs) << ", load and save " << r.years << " years " << MsText(r.yearsMs)
+        << ", write " << MsText(r.writeMs) << "\n";
+    out << "Time taken: " << MsText(r.milliseconds) << " (" << r.years << " years, " << r.entries
         << " entries)\n";
     return 0;
 }
 
-int runLegacy(const QStringList &args, QTextStream &out, QTextStream &err)
+int runLegacy(const BenchCommand &c, QTextStream &out, QTextStream &err, const QStringList &args)
 {
-    if (args.size() < 2) {
-        err << kUsage;
-        return 2;
-    }
+    if (!c.takes(1, INT_MAX))
+        return c.usage();
     GeneratorOptions o;
     if (!readGeneratorOptions(args, o, err))
         return 2;
     QString error;
-    if (!GenerateLegacyFolder(args[1], o, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << "Wrote " << o.years << " legacy year files into " << args[1] << "\n";
+    if (!GenerateLegacyFolder(c[1], o, &error))
+        return c.failed(error);
+    out << "Wrote " << o.years << " legacy year files into " << c[1] << "\n";
     return 0;
 }
 
-int runConvert(const QStringList &args, QTextStream &out, QTextStream &err)
+int runConvert(const BenchCommand &c, QTextStream &out)
 {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
+    if (!c.takes(2))
+        return c.usage();
     ConsoleLegacyHost host(out);
-    const ConvertResult r = ConvertLegacy(args[1], args[2], host);
-    if (!r.ok) {
-        err << r.error << "\n";
-        return 1;
-    }
-    out << "Wrote " << args[2] << "\n";
-    out << "Time taken: " << msText(r.milliseconds) << " (" << r.years << " years, " << r.entries
+    const ConvertResult r = ConvertLegacy(c[1], c[2], host);
+    if (!r.ok)
+        return c.failed(r.error);
+    out << "Wrote " << c[2] << "\n";
+    out << "Time taken: " << MsText(r.milliseconds) << " (" << r.years << " years, " << r.entries
         << " entries)\n";
     return 0;
 }
 
 // Reads a version file as if the server had sent it with status 200 and
 // prints what the Version Check window would show.
-int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
+int runVersionFile(const BenchCommand &c, QTextStream &out)
 {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
-    QFile f(args[1]);
-    if (!f.open(QIODevice::ReadOnly)) {
-        err << "Cannot read " << args[1] << ": " << f.errorString() << "\n";
-        return 1;
-    }
-    const VersionPage p = ReadVersionPage(200, f.readAll(), args[2].toLower());
+    if (!c.takes(2))
+        return c.usage();
+    QFile f(c[1]);
+    if (!f.open(QIODevice::ReadOnly))
+        return c.failed(QStringLiteral("Cannot read %1: %2").arg(c[1], f.errorString()));
+    const VersionPage p = ReadVersionPage(200, f.readAll(), c[2].toLower());
     out << "Outcome: " << p.code << " " << p.message << "\n";
     out << "Latest version: " << p.newVersion << "\n";
     out << "Features: " << p.releaseNotes << "\n";
@@ -439,73 +394,58 @@ int runVersionFile(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-int runJournal(const QStringList &args, QTextStream &out, QTextStream &err)
+int runJournal(const BenchCommand &c, QTextStream &out)
 {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
+    if (!c.takes(2))
+        return c.usage();
     QString error;
     qint64 entries = 0;
-    if (!WriteLedgerJournal(args[1], args[2], &error, &entries)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << "Wrote " << args[2] << ": " << entries << " entries\n";
+    if (!WriteLedgerJournal(c[1], c[2], &error, &entries))
+        return c.failed(error);
+    out << "Wrote " << c[2] << ": " << entries << " entries\n";
     return 0;
 }
 
-int runExport(const QStringList &args, QTextStream &err)
+int runExport(const BenchCommand &c, QTextStream &err)
 {
-    bool ok = false;
-    const int year = args.value(2).toInt(&ok);
-    if (args.size() != 4 || !ok) {
-        err << kUsage;
-        return 2;
-    }
-    const ExportYearResult r = ExportYear(args[1], year, args[3]);
-    if (!r.ok) {
-        err << r.error << "\n";
-        return 1;
-    }
-    err << "Time taken: " << msText(r.milliseconds) << " (" << r.records << " records)\n";
+    const std::optional<int> year = c.number(2);
+    if (!c.takes(3) || !year)
+        return c.usage();
+    const ExportYearResult r = ExportYear(c[1], *year, c[3]);
+    if (!r.ok)
+        return c.failed(r.error);
+    err << "Time taken: " << MsText(r.milliseconds) << " (" << r.records << " records)\n";
     return 0;
 }
 
-int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
+int runImport(const BenchCommand &c, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 3) {
-        err << kUsage;
-        return 2;
-    }
-    const ImportFolderResult r = ImportFolder(args[1], args[2]);
+    if (!c.takes(2))
+        return c.usage();
+    const ImportFolderResult r = ImportFolder(c[1], c[2]);
     for (const QString &m : r.messages)
         out << m << "\n";
-    if (!r.ok) {
-        err << r.error << "\n";
-        return 1;
-    }
-    err << "Time taken: " << msText(r.milliseconds) << " (" << r.taken << " records)\n";
+    if (!r.ok)
+        return c.failed(r.error);
+    err << "Time taken: " << MsText(r.milliseconds) << " (" << r.taken << " records)\n";
     return 0;
 }
 
 // Each typed amount as the windows read it under LOCALE's number format.
-int runAmount(const QStringList &args, QTextStream &out, QTextStream &err)
+int runAmount(const BenchCommand &c, QTextStream &out, QTextStream &err)
 {
-    if (args.size() < 3) {
-        err << kUsage;
-        return 2;
-    }
-    const QLocale locale(args[1]);
-    const bool isC = args[1] == QLatin1String("C") || args[1] == QLatin1String("POSIX");
+    if (!c.takes(2, INT_MAX))
+        return c.usage();
+    const QLocale locale(c[1]);
+    const bool isC = c[1] == QLatin1String("C") || c[1] == QLatin1String("POSIX");
     if (locale.language() == QLocale::C && !isC) {
-        err << "Unknown locale " << args[1] << "\n";
+        err << "Unknown locale " << c[1] << "\n";
         return 2;
     }
     const CCNumberFormat format(locale);
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const TypedAmount r = ReadTypedAmount(args[i], format);
-        out << args[i] << '\t'
+    for (qsizetype i = 2; i < c.size(); ++i) {
+        const TypedAmount r = ReadTypedAmount(c[i], format);
+        out << c[i] << '\t'
             << (r.ok() ? r.amount.SaveValue()
                        : QStringLiteral("refused: ") + TypedAmountMessage(r.status, format))
             << '\n';
@@ -517,33 +457,33 @@ int runAmount(const QStringList &args, QTextStream &out, QTextStream &err)
 
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    const BenchCommand c(args, err, kUsage);
     const QString command = args.value(0);
     if (command == QLatin1String("generate"))
-        return runGenerate(args, out, err);
+        return runGenerate(c, out, err, args);
     if (command == QLatin1String("open"))
-        return runOpen(args, out, err);
+        return runOpen(c, out);
     if (command == QLatin1String("roundtrip"))
-        return runRoundtrip(args, out, err);
+        return runRoundtrip(c, out);
     if (command == QLatin1String("journal"))
-        return runJournal(args, out, err);
+        return runJournal(c, out);
     if (command == QLatin1String("summary"))
         return RunSummary(args, out, err);
     if (command == QLatin1String("qif"))
         return RunQif(args, out, err);
     if (command == QLatin1String("version-file"))
-        return runVersionFile(args, out, err);
+        return runVersionFile(c, out);
     if (command == QLatin1String("legacy"))
-        return runLegacy(args, out, err);
+        return runLegacy(c, out, err, args);
     if (command == QLatin1String("convert"))
-        return runConvert(args, out, err);
+        return runConvert(c, out);
     if (command == QLatin1String("amount"))
-        return runAmount(args, out, err);
+        return runAmount(c, out, err);
     if (command == QLatin1String("export"))
-        return runExport(args, err);
+        return runExport(c, err);
     if (command == QLatin1String("import"))
-        return runImport(args, out, err);
-    err << kUsage;
-    return 2;
+        return runImport(c, out, err);
+    return c.usage();
 }
 
 // ---- Console interaction ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // `coinharbor-bench export` and `import`: the exchange files of one year,
 // written and read through the same functions as the menu commands.
+#include "BenchCommand.h"
 #include "BenchTool.h"
 
 #include "datafile/DocumentFileRules.h"
@@ -18,11 +19,6 @@ const textio::ExchangeList kOrder[] = {textio::ExchangeList::Accounts,
                                        textio::ExchangeList::Categories,
                                        textio::ExchangeList::Transactions};
 
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 ExportYearResult ExportYear(const QString &dataFile, int year, const QString &folder)
@@ -30,10 +26,8 @@ ExportYearResult ExportYear(const QString &dataFile, int year, const QString &fo
     ExportYearResult r;
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
-    if (!xml.openXMLFile(QFileInfo(dataFile))) {
-        r.error = QStringLiteral("Cannot open %1 as a data file").arg(dataFile);
+    if (!OpenDataFile(xml, dataFile, &r.error))
         return r;
-    }
     if (year < xml.getFirstYear() || year > xml.getFinalYear()) {
         r.error = QStringLiteral("%1 holds the years %2 to %3")
                       .arg(dataFile)
@@ -54,7 +48,7 @@ ExportYearResult ExportYear(const QString &dataFile, int year, const QString &fo
             return r;
         }
     }
-    r.milliseconds = elapsedMs(timer);
+    r.milliseconds = ElapsedMs(timer);
     r.records = doc.AccountCount + doc.CategoryCount + doc.EntryCount;
     r.ok = true;
     return r;
@@ -80,7 +74,7 @@ ImportFolderResult ImportFolder(const QString &folder, const QString &out)
             });
         r.taken += result.taken;
     }
-    r.milliseconds = elapsedMs(timer);
+    r.milliseconds = ElapsedMs(timer);
     if (doc.Year == 0) {
         r.error = QStringLiteral("No account was imported: the document has no year");
         return r;

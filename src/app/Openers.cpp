@@ -102,174 +102,225 @@ bool KeepBlankWindow()
     return LockIsLeftOver();
 }
 
+namespace {
+
+// A locked file about to be opened: a lock left over from an earlier run is
+// taken off (and `ignoredLine` logged). True when the file may be opened as
+// usual; false when another window of ours holds it.
+bool FreeLeftOverLock(const QString &path, const QString &ignoredLine)
+{
+    if (!IsLocked(path))
+        return true;
+    if (!LockIsLeftOver())
+        return false;
+    AppDebug(ignoredLine);
+    SetLocked(path, false);
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // The start-up search
 // ---------------------------------------------------------------------------
 
-void App_Event_NewDocument()
-{
+namespace {
+
+// The data file is looked for in the preferences folder, in this order:
+// "Coinharbor Data.xml" (a file, or a folder that is taken as no file), then
+// "Coinharbor Data" (a folder of legacy year files, or a single file, XML or
+// legacy); with none of them the window opens empty. Each step that finds
+// its candidate ends the search, except an XML file that turns out unusable.
+class StartupSearch {
+public:
+    void run();
+
+private:
+    // The document window, made when a step first needs it.
+    Coinhrbr &window();
+    // An empty, read-only document in the shown window.
+    void emptyDocument(const QString &debugLine);
+    // A file that another window holds opens read-only, with `message`.
+    void readOnlyWhenHeld(const QString &path, const QString &ignoredLine, const QString &message);
+
+    void xmlFolder();
+    bool xmlFile(const QString &path);
+    void legacyFolder(const QString &path);
+    void singleFile(const QString &path);
+    void nothingFound();
+
     App &app = TheApp();
     DocumentFileOps &ops = DocumentFile();
+    Coinhrbr *W = nullptr;
+};
+
+void StartupSearch::run()
+{
     AppDebug(QStringLiteral("App.NewDocument called."));
     const QDir prefs(PreferencesFolder());
-    Coinhrbr *W = nullptr;
-    auto makeW = [&] {
-        if (!W) {
-            W = NewMainWindow();
-            app.AddWindow(W, QStringLiteral("Coinharbor Data"));
-        }
-        return W;
-    };
-    auto emptyDocument = [&](const QString &fileMode, const QString &source) {
-        W->ReadOnly = true;
-        W->show();
-        ops.ReadData(*W, QString(), true);
-        W->FileMode = fileMode;
-        W->Source = source;
-    };
+    const QString xml = prefs.filePath(QStringLiteral("Coinharbor Data.xml"));
+    const QFileInfo xmlInfo(xml);
+    if (xmlInfo.exists() && xmlInfo.isDir())
+        return xmlFolder();
+    if (xmlInfo.exists() && xmlFile(xml))
+        return;
 
-    // 1. "Coinharbor Data.xml"
-    QString f = prefs.filePath(QStringLiteral("Coinharbor Data.xml"));
-    QFileInfo fi(f);
-    if (fi.exists() && fi.isDir()) {
-        AppDebug(QStringLiteral("Multi-year xml folder found in Preferences."));
-        app.OpenWindow = true;
-        makeW();
-        W->ReadOnly = true;
-        W->show();
-        cascade(W, QStringLiteral("App.NewDocument moving window."));
-        ops.ReadData(*W, QString(), true);
-        W->FileMode = QStringLiteral("NewDocument");
+    const QString legacy = prefs.filePath(QStringLiteral("Coinharbor Data"));
+    const QFileInfo legacyInfo(legacy);
+    if (legacyInfo.exists() && legacyInfo.isDir())
+        return legacyFolder(legacy);
+    if (legacyInfo.exists())
+        return singleFile(legacy);
+    nothingFound();
+}
+
+Coinhrbr &StartupSearch::window()
+{
+    app.OpenWindow = true;
+    if (!W) {
+        W = NewMainWindow();
+        app.AddWindow(W, QStringLiteral("Coinharbor Data"));
+    }
+    return *W;
+}
+
+void StartupSearch::emptyDocument(const QString &debugLine)
+{
+    W->ReadOnly = true;
+    W->show();
+    ops.ReadData(*W, QString(), true);
+    W->FileMode = QStringLiteral("NewDocument");
+    W->Source = QStringLiteral("None");
+    AppDebug(debugLine);
+}
+
+void StartupSearch::readOnlyWhenHeld(const QString &path, const QString &ignoredLine, const QString &message)
+{
+    if (FreeLeftOverLock(path, ignoredLine))
+        return;
+    W->ReadOnly = true;
+    Interaction::current().message(message, W);
+}
+
+void StartupSearch::xmlFolder()
+{
+    AppDebug(QStringLiteral("Multi-year xml folder found in Preferences."));
+    window();
+    W->ReadOnly = true;
+    W->show();
+    cascade(W, QStringLiteral("App.NewDocument moving window."));
+    ops.ReadData(*W, QString(), true);
+    W->FileMode = QStringLiteral("NewDocument");
+    W->Source = QStringLiteral("Preferences");
+    AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
+}
+
+// False when the file is no usable XML data file: the search goes on.
+bool StartupSearch::xmlFile(const QString &path)
+{
+    AppDebug(QStringLiteral("Single xml file found in Preferences."));
+    window().show();
+    // The file is looked at before its lock is touched, so a candidate
+    // that is dropped leaves its lock flag as it was found.
+    bool readable = false;
+    const QString probe = ReadProbe(path, &readable);
+    if (!readable) {
+        Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+    } else if (IsXmlProbe(probe) && ops.OpenXMLFile(*W, path)) {
+        readOnlyWhenHeld(path, QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"),
+                         QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"));
+        ops.ReadData(*W, path, true);
+        W->FileMode = QStringLiteral("XMLDocument");
         W->Source = QStringLiteral("Preferences");
-        AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
+        AppDebug(QStringLiteral("App.NewDocument (xml) finished."));
+        return true;
+    }
+    forgetRejectedFile(*W);
+    AppDebug(QStringLiteral("App.NewDocument ignoring invalid xml file found."));
+    return false;
+}
+
+void StartupSearch::legacyFolder(const QString &path)
+{
+    AppDebug(QStringLiteral("Multi-year folder found in Preferences."));
+    window();
+    readOnlyWhenHeld(path, QStringLiteral("App.NewDocument: Ignoring Coinharbor Data being locked"),
+                     QStringLiteral("Coinharbor Data is locked, opening as Read-Only"));
+    W->MultiYear = true;
+    const QFileInfoList items = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    if (items.isEmpty()) {
+        AppDebug(QStringLiteral("No multi-year files found"));
+        W->NumYears = 0;
+        emptyDocument(QStringLiteral("App.NewDocument nil #1 finished."));
         return;
     }
-    if (fi.exists()) {
-        AppDebug(QStringLiteral("Single xml file found in Preferences."));
-        app.OpenWindow = true;
-        makeW();
-        W->show();
-        // The file is looked at before its lock is touched, so a candidate
-        // that is dropped leaves its lock flag as it was found.
-        bool readable = false;
-        const QString probe = ReadProbe(f, &readable);
-        bool accepted = false;
-        if (!readable) {
-            Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
-        } else if (IsXmlProbe(probe) && ops.OpenXMLFile(*W, f)) {
-            accepted = true;
-        }
-        if (accepted) {
-            if (IsLocked(f)) {
-                if (LockIsLeftOver()) {
-                    AppDebug(QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"));
-                    SetLocked(f, false);
-                } else {
-                    W->ReadOnly = true;
-                    Interaction::current().message(
-                        QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"), W);
-                }
-            }
-            ops.ReadData(*W, f, true);
-            W->FileMode = QStringLiteral("XMLDocument");
-            W->Source = QStringLiteral("Preferences");
-            AppDebug(QStringLiteral("App.NewDocument (xml) finished."));
-            return;
-        }
-        forgetRejectedFile(*W);
-        AppDebug(QStringLiteral("App.NewDocument ignoring invalid xml file found."));
+    const LegacyFolderScan scan = ScanLegacyFolder(items);
+    for (const QString &m : scan.messages)
+        Interaction::current().message(m, W);
+    if (scan.count == 0) {
+        AppDebug(QStringLiteral("No valid data file found"));
+        W->NumYears = 0;
+        emptyDocument(QStringLiteral("App.NewDocument nil #2finished."));
+        return;
     }
+    W->NumYears = scan.count;
+    W->FirstYear = scan.first;
+    W->FinalYear = scan.final;
+    W->RefreshMenus();
+    W->show();
+    W->FileMode = QStringLiteral("OpenDocument");
+    W->Source = QStringLiteral("Preferences");
+    ops.ReadData(*W, QDir(path).filePath(QString::number(scan.final)), true);
+    AppDebug(QStringLiteral("App.NewDocument (multi) finished."));
+}
 
-    // 2. "Coinharbor Data", a folder of legacy year files or a single file
-    f = prefs.filePath(QStringLiteral("Coinharbor Data"));
-    fi = QFileInfo(f);
-    if (fi.exists() && fi.isDir()) {
-        AppDebug(QStringLiteral("Multi-year folder found in Preferences."));
-        app.OpenWindow = true;
-        makeW();
-        if (IsLocked(f)) {
-            if (LockIsLeftOver()) {
-                AppDebug(QStringLiteral("App.NewDocument: Ignoring Coinharbor Data being locked"));
-                SetLocked(f, false);
-            } else {
-                W->ReadOnly = true;
-                Interaction::current().message(QStringLiteral("Coinharbor Data is locked, opening as Read-Only"), W);
-            }
-        }
-        W->MultiYear = true;
-        const QFileInfoList items =
-            QDir(f).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-        if (items.isEmpty()) {
-            AppDebug(QStringLiteral("No multi-year files found"));
-            W->NumYears = 0;
-            emptyDocument(QStringLiteral("NewDocument"), QStringLiteral("None"));
-            AppDebug(QStringLiteral("App.NewDocument nil #1 finished."));
-            return;
-        }
-        const LegacyFolderScan scan = ScanLegacyFolder(items);
-        for (const QString &m : scan.messages)
-            Interaction::current().message(m, W);
-        if (scan.count == 0) {
-            AppDebug(QStringLiteral("No valid data file found"));
-            W->NumYears = 0;
-            emptyDocument(QStringLiteral("NewDocument"), QStringLiteral("None"));
-            AppDebug(QStringLiteral("App.NewDocument nil #2finished."));
-            return;
-        }
-        W->NumYears = scan.count;
-        W->FirstYear = scan.first;
-        W->FinalYear = scan.final;
-        W->RefreshMenus();
-        W->show();
+void StartupSearch::singleFile(const QString &path)
+{
+    AppDebug(QStringLiteral("Single data file found in Preferences."));
+    window().show();
+    W->MultiYear = false;
+    if (IsLocked(path)) {
+        W->ReadOnly = true;
+        Interaction::current().message(QStringLiteral("File is locked, attempting to open it read-only"), W);
+    }
+    bool readable = false;
+    const QString probe = ReadProbe(path, &readable);
+    QString file = path;
+    if (!readable) {
+        Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+        file.clear();
+    } else if (IsXmlProbe(probe)) {
+        AppDebug(QStringLiteral("App.NewDocument found XML witout extension."));
+        W->FileMode = QStringLiteral("XMLDocument");
+        if (!ops.OpenXMLFile(*W, path))
+            file.clear();
+    } else {
         W->FileMode = QStringLiteral("OpenDocument");
         W->Source = QStringLiteral("Preferences");
-        ops.ReadData(*W, QDir(f).filePath(QString::number(scan.final)), true);
-        AppDebug(QStringLiteral("App.NewDocument (multi) finished."));
-        return;
     }
-    if (fi.exists()) {
-        AppDebug(QStringLiteral("Single data file found in Preferences."));
-        app.OpenWindow = true;
-        makeW();
-        W->show();
-        W->MultiYear = false;
-        if (IsLocked(f)) {
-            W->ReadOnly = true;
-            Interaction::current().message(QStringLiteral("File is locked, attempting to open it read-only"), W);
-        }
-        bool readable = false;
-        const QString probe = ReadProbe(f, &readable);
-        QString file = f;
-        if (!readable) {
-            Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
-            file.clear();
-        } else if (IsXmlProbe(probe)) {
-            AppDebug(QStringLiteral("App.NewDocument found XML witout extension."));
-            W->FileMode = QStringLiteral("XMLDocument");
-            if (!ops.OpenXMLFile(*W, f))
-                file.clear();
-        } else {
-            W->FileMode = QStringLiteral("OpenDocument");
-            W->Source = QStringLiteral("Preferences");
-        }
-        if (file.isEmpty()) {
-            forgetRejectedFile(*W);
-            W->ReadOnly = true;
-            W->FileMode = QStringLiteral("NewDocument");
-            W->Source = QStringLiteral("None");
-        }
-        ops.ReadData(*W, file, true);
-        AppDebug(QStringLiteral("App.NewDocument (single) finished."));
-        return;
+    if (file.isEmpty()) {
+        forgetRejectedFile(*W);
+        W->ReadOnly = true;
+        W->FileMode = QStringLiteral("NewDocument");
+        W->Source = QStringLiteral("None");
     }
+    ops.ReadData(*W, file, true);
+    AppDebug(QStringLiteral("App.NewDocument (single) finished."));
+}
 
-    // 3. Nothing found
+void StartupSearch::nothingFound()
+{
     AppDebug(QStringLiteral("No data file found in Preferences"));
-    app.OpenWindow = true;
-    makeW();
+    window();
     W->MultiYear = false;
-    emptyDocument(QStringLiteral("NewDocument"), QStringLiteral("None"));
-    AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
+    emptyDocument(QStringLiteral("App.NewDocument nil #3 finished."));
+}
+
+} // namespace
+
+void App_Event_NewDocument()
+{
+    StartupSearch().run();
 }
 
 // ---------------------------------------------------------------------------
@@ -304,17 +355,12 @@ void App_Event_OpenDocument(const QString &F)
     cascade(W, QStringLiteral("App.OpenDocument moving window."));
     const qint32 handle = App::Handle(W);
 
-    if (IsLocked(F)) {
-        if (LockIsLeftOver()) {
-            AppDebug(QStringLiteral("App.OpenDocument: Ignoring file being locked"));
-            SetLocked(F, false);
-        } else {
-            Interaction::current().message(
-                QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."), W);
-            app.XMLFileChecked = false;
-            app.DeleteWindow(handle);
-            return;
-        }
+    if (!FreeLeftOverLock(F, QStringLiteral("App.OpenDocument: Ignoring file being locked"))) {
+        Interaction::current().message(
+            QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."), W);
+        app.XMLFileChecked = false;
+        app.DeleteWindow(handle);
+        return;
     }
     app.XMLFileChecked = false;
 

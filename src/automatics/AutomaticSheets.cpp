@@ -4,6 +4,7 @@
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
@@ -28,26 +29,16 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     setWindowTitle(edit ? QStringLiteral("Edit Automatic") : QStringLiteral("New Automatic"));
     setFixedSize(SheetWidth, ShortHeight);
 
+    // Captions 20 high, fields 22, buttons on one line.
     auto label = [this](const QString &text, int left, int top, int width) {
-        auto *l = new QLabel(text, this);
-        l->setGeometry(left, top, width, 20);
-        return l;
+        return controls::label(this, text, left, top, width, 20);
     };
-    auto field = [this](int left, int top, int width) {
-        auto *f = new QLineEdit(this);
-        f->setGeometry(left, top, width, 22);
-        return f;
-    };
+    auto field = [this](int left, int top, int width) { return controls::field(this, left, top, width, 22); };
     auto popup = [this](int left, int top, int width, int height) {
-        auto *p = new PopupMenu(this);
-        p->setGeometry(left, top, width, height);
-        return p;
+        return controls::popup(this, left, top, width, height);
     };
     auto button = [this](const QString &caption, int left) {
-        auto *b = new QPushButton(caption, this);
-        b->setGeometry(left, 150, 70, 20);
-        b->setAutoDefault(false);
-        return b;
+        return controls::button(this, caption, left, 150, 70, 20);
     };
 
     const int descTop = edit ? 29 : 30;
@@ -78,8 +69,7 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     const QList<QWidget *> order =
         edit ? QList<QWidget *>{DescField, CatMenu, DayField, FreqMenu, ClosePB, SavePB, StartMenu, AmntField}
              : QList<QWidget *>{DescField, CatMenu, AmntField, DayField, FreqMenu, ClosePB, SavePB, StartMenu};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    controls::keyboardOrder(order);
 
     connect(FreqMenu, &PopupMenu::change, this, [this](int) { FreqMenu_Change(); });
     connect(ClosePB, &QPushButton::clicked, this, [this] { ClosePB_Action(); });

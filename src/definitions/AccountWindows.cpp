@@ -6,6 +6,7 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Title.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 
 using namespace DefinitionRules;
+using namespace controls;
 
 namespace {
 
@@ -86,13 +88,13 @@ void AccountPeriodControls::read(AccountForm &form) const
 AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QString &title, const QString &openLine)
     : DefinitionWindow(parent, name, title, QSize(430, 175), openLine)
 {
-    NumText = staticText(QStringLiteral("Number:"), 13, 16, 60, 16);
-    NumField = textField(100, 13, 295, 22);
-    DescText = staticText(QStringLiteral("Description:"), 13, 56, 85, 16);
-    DescField = textField(100, 53, 295, 22);
-    FundText = staticText(QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
-    AmntField = textField(100, 92, 100, 22);
-    YearText = staticText(QStringLiteral("Start:"), 205, 95, 35, 16);
+    NumText = label(this, QStringLiteral("Number:"), 13, 16, 60, 16);
+    NumField = field(this, 100, 13, 295, 22);
+    DescText = label(this, QStringLiteral("Description:"), 13, 56, 85, 16);
+    DescField = field(this, 100, 53, 295, 22);
+    FundText = label(this, QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
+    AmntField = field(this, 100, 92, 100, 22);
+    YearText = label(this, QStringLiteral("Start:"), 205, 95, 35, 16);
     m_period.create(this);
     MonthMenu = m_period.MonthMenu;
     YearMenu = m_period.YearMenu;
@@ -100,7 +102,7 @@ AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QStrin
 
 void AccountWindow::addSaveButton()
 {
-    SaveButton = pushButton(QStringLiteral("Save"), 275, 136, 70, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 275, 136, 70, 20);
     SaveButton->setDefault(true);
 }
 
@@ -120,7 +122,7 @@ AccountNew::AccountNew(Coinhrbr *parent)
     : AccountWindow(parent, QStringLiteral("AccountNew"), QStringLiteral("New Account"),
                     QStringLiteral("AccountNew.Open"))
 {
-    ANCloseButton = pushButton(QStringLiteral("Close"), 80, 136, 70, 20);
+    ANCloseButton = button(this, QStringLiteral("Close"), 80, 136, 70, 20);
     addSaveButton();
     setTabOrder(NumField, DescField);
     setTabOrder(DescField, AmntField);
@@ -173,7 +175,7 @@ AccountEdit::AccountEdit(Coinhrbr *parent)
     : AccountWindow(parent, QStringLiteral("AccountEdit"), QStringLiteral("Edit Account"),
                     QStringLiteral("AccountEdit.Open"))
 {
-    CancelButton = pushButton(QStringLiteral("Cancel"), 80, 136, 70, 20);
+    CancelButton = button(this, QStringLiteral("Cancel"), 80, 136, 70, 20);
     addSaveButton();
     setTabOrder(DescField, AmntField);
     setTabOrder(AmntField, CancelButton);

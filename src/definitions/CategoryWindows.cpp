@@ -3,6 +3,7 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Title.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 
 using namespace DefinitionRules;
+using namespace controls;
 
 namespace {
 
@@ -47,15 +49,15 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     : DefinitionWindow(parent, QStringLiteral("CategoryNew"), QStringLiteral("New Category"), QSize(363, 255),
                        QStringLiteral("CategoryNew.Open"))
 {
-    DescrField = textField(120, 32, 220, 22);
-    BudgetText = staticText(QStringLiteral("Description:"), 26, 35, 87, 16);
-    AccountText = staticText(QStringLiteral("Account:"), 26, 70, 90, 16);
-    AccountMenu = popup(120, 67, 220, 22);
-    MonthText = staticText(QStringLiteral("Monthly Budget"), 26, 106, 110, 16);
-    ToMenu = popup(120, 103, 220, 22);
+    DescrField = field(this, 120, 32, 220, 22);
+    BudgetText = label(this, QStringLiteral("Description:"), 26, 35, 87, 16);
+    AccountText = label(this, QStringLiteral("Account:"), 26, 70, 90, 16);
+    AccountMenu = popup(this, 120, 67, 220, 22);
+    MonthText = label(this, QStringLiteral("Monthly Budget"), 26, 106, 110, 16);
+    ToMenu = popup(this, 120, 103, 220, 22);
     ToMenu->hide();
-    MonthlyField = textField(142, 125, 110, 22);
-    NoBudgetCB = checkBox(QStringLiteral("No budget"), 257, 106, 92, 16);
+    MonthlyField = field(this, 142, 125, 110, 22);
+    NoBudgetCB = check(this, QStringLiteral("No budget"), 257, 106, 92, 16);
     TypeBox = new QGroupBox(QStringLiteral("Type:"), this);
     TypeBox->setGeometry(26, 135, 94, 100);
     // The radio buttons sit in the group box; their layout positions are the
@@ -70,8 +72,8 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     TransferButton = radio(QStringLiteral("Transfer"), 33, 203, 80, 20);
     slightlySmaller(TransferButton);
     ExpenseButton->setChecked(true);
-    CNCloseButton = pushButton(QStringLiteral("Close"), 150, 180, 70, 20);
-    SaveButton = pushButton(QStringLiteral("Save"), 257, 180, 70, 20);
+    CNCloseButton = button(this, QStringLiteral("Close"), 150, 180, 70, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 257, 180, 70, 20);
     SaveButton->setDefault(true);
 
     connect(CNCloseButton, &QPushButton::clicked, this, &CategoryNew::CNCloseButton_Action);
@@ -171,24 +173,24 @@ CategoryEdit::CategoryEdit(Coinhrbr *parent)
     : DefinitionWindow(parent, QStringLiteral("CategoryEdit"), QStringLiteral("Edit Category"), QSize(320, 222),
                        QStringLiteral("CategoryEdit.Open"))
 {
-    TypeLabel = staticText(QStringLiteral("Type:"), 19, 12, 60, 16);
-    TypeText = staticText(QStringLiteral("Type"), 120, 12, 60, 16);
-    AccountT = staticText(QStringLiteral("Account:"), 19, 45, 90, 16);
-    AccountMenu = popup(120, 42, 170, 22);
-    ToText = staticText(QStringLiteral("Account to:"), 20, 75, 90, 20);
+    TypeLabel = label(this, QStringLiteral("Type:"), 19, 12, 60, 16);
+    TypeText = label(this, QStringLiteral("Type"), 120, 12, 60, 16);
+    AccountT = label(this, QStringLiteral("Account:"), 19, 45, 90, 16);
+    AccountMenu = popup(this, 120, 42, 170, 22);
+    ToText = label(this, QStringLiteral("Account to:"), 20, 75, 90, 20);
     slightlySmaller(ToText);
     ToText->hide();
-    ToMenu = popup(120, 75, 170, 22);
+    ToMenu = popup(this, 120, 75, 170, 22);
     ToMenu->hide();
-    CatLabel = staticText(QStringLiteral("Category:"), 19, 85, 60, 16);
-    CategoryField = textField(120, 82, 151, 22);
-    BudgetLabel = staticText(QStringLiteral("Monthly"), 19, 125, 66, 16);
-    MonthlyField = textField(120, 122, 151, 22);
-    AddBBox = checkBox(QStringLiteral(" Add budget"), 20, 120, 100, 25);
+    CatLabel = label(this, QStringLiteral("Category:"), 19, 85, 60, 16);
+    CategoryField = field(this, 120, 82, 151, 22);
+    BudgetLabel = label(this, QStringLiteral("Monthly"), 19, 125, 66, 16);
+    MonthlyField = field(this, 120, 122, 151, 22);
+    AddBBox = check(this, QStringLiteral(" Add budget"), 20, 120, 100, 25);
     AddBBox->hide();
-    RemBBox = checkBox(QStringLiteral(" Remove budget"), 20, 153, 152, 20);
-    CancelButton = pushButton(QStringLiteral("Cancel"), 45, 181, 70, 20);
-    SaveButton = pushButton(QStringLiteral("Save"), 186, 181, 70, 20);
+    RemBBox = check(this, QStringLiteral(" Remove budget"), 20, 153, 152, 20);
+    CancelButton = button(this, QStringLiteral("Cancel"), 45, 181, 70, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 186, 181, 70, 20);
     SaveButton->setDefault(true);
 
     connect(CancelButton, &QPushButton::clicked, this, &CategoryEdit::CancelButton_Action);

@@ -6,11 +6,8 @@
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
-#include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 DefinitionWindow::DefinitionWindow(Coinhrbr *parent, const QString &name, const QString &title, QSize size,
                                    const QString &openLine)
@@ -64,40 +61,4 @@ bool DefinitionWindow::refused(const DefinitionRules::Verdict &verdict, Definiti
     if (verdict.clear == clears)
         field->clear();
     return true;
-}
-
-QLabel *DefinitionWindow::staticText(const QString &text, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(text, this);
-    label->setGeometry(left, top, width, height);
-    return label;
-}
-
-QLineEdit *DefinitionWindow::textField(int left, int top, int width, int height)
-{
-    auto *field = new QLineEdit(this);
-    field->setGeometry(left, top, width, height);
-    return field;
-}
-
-PopupMenu *DefinitionWindow::popup(int left, int top, int width, int height)
-{
-    auto *menu = new PopupMenu(this);
-    menu->setGeometry(left, top, width, height);
-    return menu;
-}
-
-QPushButton *DefinitionWindow::pushButton(const QString &caption, int left, int top, int width, int height)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setGeometry(left, top, width, height);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox *DefinitionWindow::checkBox(const QString &caption, int left, int top, int width, int height)
-{
-    auto *box = new QCheckBox(caption, this);
-    box->setGeometry(left, top, width, height);
-    return box;
 }

@@ -2,8 +2,8 @@
 // What the four definition windows (new/edit account, new/edit category)
 // have in common: the document window they act on, its own title given back
 // however the window goes, the open line in the debug log, Escape doing
-// nothing (no button answers the cancel key), and the builders of their
-// fixed-position controls.
+// nothing (no button answers the cancel key). Their controls are built with
+// platform/FixedControls.h.
 
 #include "platform/PopupMenu.h"
 
@@ -44,12 +44,6 @@ protected:
     // A refused check: shows its message and empties `field` when the verdict
     // names `clears`. False when the check passed.
     bool refused(const DefinitionRules::Verdict &verdict, DefinitionRules::ClearField clears, QLineEdit *field);
-
-    QLabel *staticText(const QString &text, int left, int top, int width, int height);
-    QLineEdit *textField(int left, int top, int width, int height);
-    PopupMenu *popup(int left, int top, int width, int height);
-    QPushButton *pushButton(const QString &caption, int left, int top, int width, int height);
-    QCheckBox *checkBox(const QString &caption, int left, int top, int width, int height);
 
 private:
     QString m_openLine;

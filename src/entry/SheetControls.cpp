@@ -1,6 +1,9 @@
 #include "entry/SheetControls.h"
 
-#include "platform/Fonts.h"
+#include "entry/UpDownArrows.h"
+#include "platform/FixedControls.h"
+#include "platform/Interaction.h"
+#include "platform/PopupMenu.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,51 +13,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+using namespace controls;
+
 namespace sheet {
-
-QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setGeometry(l, t, w, h);
-    return lab;
-}
-
-QLabel *heading(QWidget *parent, const QString &text, int l, int t, int w, int h)
-{
-    QLabel *lab = label(parent, text, l, t, w, h);
-    QFont f(SerifFamily());
-    f.setBold(true);
-    f.setUnderline(true);
-    lab->setFont(f);
-    return lab;
-}
-
-QFrame *line(QWidget *parent, int x1, int y, int x2)
-{
-    auto *f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Plain);
-    f->setLineWidth(2);
-    f->setGeometry(x1, y - 1, x2 - x1, 2);
-    return f;
-}
-
-QLineEdit *field(QWidget *parent, int l, int t, int w, int h)
-{
-    auto *e = new QLineEdit(parent);
-    e->setGeometry(l, t, w, h);
-    return e;
-}
-
-QCheckBox *check(QWidget *parent, const QString &text, int l, int t, int w, int h,
-                 const QString &tip)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setGeometry(l, t, w, h);
-    if (!tip.isEmpty())
-        c->setToolTip(tip);
-    return c;
-}
 
 QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton **i,
                    QRadioButton **x, int buttonLeft, int buttonTop)
@@ -79,6 +40,120 @@ QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton
 QString OkTip()
 {
     return QStringLiteral("Purely for use when checking bank statements.");
+}
+
+void TransactionBlock::CreateEntryControls(QWidget *sheet, int down)
+{
+    const int d = down;
+    StaticText3 = heading(sheet, QStringLiteral("Transaction"), 20, 44 + d, 82, 16);
+    Line1 = line(sheet, 105, 52 + d, 420);
+    TypeGrpBox = typeBox(sheet, 27, 64 + d, &ExpenseB, &IncomeB, &TransferB, 42, 89 + d);
+    DayText = label(sheet, QStringLiteral("Day:"), 136, 68 + d, 34, 22);
+    DayField = field(sheet, 170, 68 + d, 30, 22);
+    DayArrows = new UpDownArrows(sheet);
+    DayArrows->setGeometry(205, 68 + d, 13, 23);
+    MonthText = label(sheet, QStringLiteral("Month:"), 230, 68 + d, 52, 22);
+    MonthField = field(sheet, 280, 68 + d, 30, 22);
+    MonthArrows = new UpDownArrows(sheet);
+    MonthArrows->setGeometry(315, 68 + d, 13, 23);
+    YearLabel = label(sheet, QStringLiteral("Year:"), 335, 68 + d, 34, 22);
+    YearText = label(sheet, QStringLiteral("0000"), 375, 68 + d, 50, 22);
+    AmntText = label(sheet, QStringLiteral("Amount:"), 136, 106 + d, 60, 22);
+    AmntField = field(sheet, 200, 106 + d, 110, 22);
+    OKTickBox = check(sheet, QStringLiteral("OK"), 325, 106 + d, 40, 22, OkTip());
+    OmitBox = check(sheet, QStringLiteral("Omit"), 375, 106 + d, 50, 22,
+                    QStringLiteral("Omit this transaction from monthly averages (only visible "
+                                   "on printed report)"));
+    CatText = label(sheet, QStringLiteral("Category:"), 136, 144 + d, 62, 22);
+    NTCatMenu = popup(sheet, 199, 144 + d, 155, 22);
+    SplitBox = check(sheet, QStringLiteral("Split"), 375, 144 + d, 50, 20,
+                     QStringLiteral("Enables the transaction to be distributed over two or more "
+                                    "categories"));
+    DescText = label(sheet, QStringLiteral("Description:"), 40, 182 + d, 85, 22);
+    DescField = field(sheet, 136, 182 + d, 260, 22);
+}
+
+void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
+{
+    const int d = down;
+    SplitT = heading(sheet, QStringLiteral("Split 1:"), 20, 180 + d, 50, 20);
+    SplitLine1 = line(sheet, 75, 190 + d, 420);
+    TypeGrpBox1 = typeBox(sheet, 75, 195 + d, &ExpenseB1, &IncomeB1, &TransferB1, 90, 220 + d);
+    AmntText1 = label(sheet, QStringLiteral("Amount:"), 190, 210 + d, 60, 22);
+    AmntField1 = field(sheet, 260, 210 + d, 90, 22);
+    OKTickBox1 = check(sheet, QStringLiteral("OK"), 365, 210 + d, 40, 22, OkTip());
+    CattText1 = label(sheet, QStringLiteral("Category:"), 190, 260 + d, 62, 22);
+    NTCatMenu1 = popup(sheet, 260, 260 + d, 135, 22);
+    StaticText7 = label(sheet, QStringLiteral("Description:"), 50, 310 + d, 85, 22);
+    DescField1 = field(sheet, 140, 310 + d, 280, 22);
+}
+
+void DayMonthControls::ConnectArrows(QWidget *sheet)
+{
+    QObject::connect(DayArrows, &UpDownArrows::up, sheet, [this] { DayArrows_Up(); });
+    QObject::connect(DayArrows, &UpDownArrows::down, sheet, [this] { DayArrows_Down(); });
+    QObject::connect(MonthArrows, &UpDownArrows::up, sheet, [this] { MonthArrows_Up(); });
+    QObject::connect(MonthArrows, &UpDownArrows::down, sheet, [this] { MonthArrows_Down(); });
+}
+
+void DayMonthControls::DayArrows_Up() { DayField->setText(entry::ArrowUp(DayField->text(), 31)); }
+void DayMonthControls::DayArrows_Down() { DayField->setText(entry::ArrowDown(DayField->text())); }
+void DayMonthControls::MonthArrows_Up() { MonthField->setText(entry::ArrowUp(MonthField->text(), 12)); }
+void DayMonthControls::MonthArrows_Down() { MonthField->setText(entry::ArrowDown(MonthField->text())); }
+
+QList<QWidget *> TransactionBlock::splitControls() const
+{
+    return {SplitT, SplitLine1, TypeGrpBox1, AmntText1, AmntField1,
+            OKTickBox1, CattText1, NTCatMenu1, StaticText7, DescField1};
+}
+
+void TransactionBlock::moveEntryToSplit()
+{
+    const int row = NTCatMenu->listIndex();
+    if (row >= 0) {
+        NTCatMenu1->setListIndex(row);
+        NTCatMenu->setListIndex(-1);
+        DescField1->setText(DescField->text());
+        DescField->clear();
+    }
+    NTCatMenu->setEnabled(false);
+}
+
+entry::EntryFields TransactionBlock::fields() const
+{
+    entry::EntryFields f;
+    f.day = DayField->text();
+    f.month = MonthField->text();
+    f.split = SplitBox->isChecked();
+    f.description = DescField->text();
+    f.categoryRow = NTCatMenu->listIndex();
+    f.amount = AmntField->text();
+    f.splitDescription = DescField1->text();
+    f.splitCategoryRow = NTCatMenu1->listIndex();
+    f.splitIsTransfer = TransferB1->isChecked();
+    f.splitAmount = AmntField1->text();
+    return f;
+}
+
+void TransactionBlock::showRefusal(const entry::CheckOutcome &out, QWidget *sheet)
+{
+    Interaction::current().message(out.message, sheet);
+    if (out.cleared == entry::ClearedField::Amount)
+        AmntField->clear();
+    else if (out.cleared == entry::ClearedField::SplitAmount)
+        AmntField1->clear();
+}
+
+void TransactionBlock::showSplitBooked(int splits, const QString &shownText, bool complete)
+{
+    SplitT->setText(QStringLiteral("Split %1:").arg(splits + 1));
+    AmntField->setText(shownText);
+    AmntField1->setText(shownText);
+    if (complete) {
+        SplitBox->setChecked(false);
+        AmntField->clear();
+    }
+    NTCatMenu1->setListIndex(-1);
 }
 
 } // namespace sheet

@@ -6,37 +6,20 @@
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace controls;
 using namespace entry;
 
-namespace {
-
-QLabel *label(QWidget *parent, const QString &text, int l, int t, int w, int h)
-{
-    auto *lab = new QLabel(text, parent);
-    lab->setGeometry(l, t, w, h);
-    return lab;
-}
-
-QLineEdit *field(QWidget *parent, int l, int t, int w, int h)
-{
-    auto *e = new QLineEdit(parent);
-    e->setGeometry(l, t, w, h);
-    return e;
-}
-
-} // namespace
-
-TransactionEdit::TransactionEdit(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+TransactionEdit::TransactionEdit(Coinhrbr *parent) : EntrySheet(parent), Parent(parent)
 {
     setObjectName(QStringLiteral("TransactionEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -63,41 +46,31 @@ void TransactionEdit::CreateControls()
     TypeLabe = label(this, QStringLiteral("Type:"), 13, 74, 60, 16);
     TypeText = label(this, QStringLiteral("Type"), 78, 74, 60, 16);
     CatLabel = label(this, QStringLiteral("Category:"), 164, 74, 60, 16);
-    ETCatMenu = new PopupMenu(this);
-    ETCatMenu->setGeometry(241, 73, 141, 20);
+    ETCatMenu = popup(this, 241, 73, 141, 20);
     DescText = label(this, QStringLiteral("Description:"), 13, 113, 90, 16);
     DescField = field(this, 102, 110, 280, 22);
     AmountText = label(this, QStringLiteral("Amount "), 13, 157, 70, 16);
     AmountField = field(this, 102, 154, 100, 22);
-    OKTickBox = new QCheckBox(QStringLiteral("OK"), this);
-    OKTickBox->setGeometry(248, 154, 40, 22);
-    OmitBox = new QCheckBox(QStringLiteral("Omit"), this);
-    OmitBox->setGeometry(315, 154, 80, 22);
+    OKTickBox = check(this, QStringLiteral("OK"), 248, 154, 40, 22);
+    OmitBox = check(this, QStringLiteral("Omit"), 315, 154, 80, 22);
     for (QCheckBox *c : {OKTickBox, OmitBox}) {
         // Size 12 in the screen's units: points here would outgrow the boxes.
         QFont f = c->font();
         f.setPixelSize(12);
         c->setFont(f);
     }
-    CloseButton1 = new QPushButton(QStringLiteral("Close"), this);
-    CloseButton1->setGeometry(84, 204, 60, 20);
-    CloseButton1->setAutoDefault(false);
+    CloseButton1 = button(this, QStringLiteral("Close"), 84, 204, 60, 20);
     SaveButton = new QPushButton(QStringLiteral("Save"), this);
     SaveButton->setGeometry(267, 204, 60, 20);
     SaveButton->setDefault(true);
 
-    QWidget *order[] = {DayField, MonthField, DescField, AmountField, CloseButton1, SaveButton,
-                        ETCatMenu, OKTickBox, OmitBox};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    keyboardOrder({DayField, MonthField, DescField, AmountField, CloseButton1, SaveButton, ETCatMenu, OKTickBox,
+                   OmitBox});
 
     connect(CloseButton1, &QPushButton::clicked, this, &TransactionEdit::CloseButton1_Action);
     connect(SaveButton, &QPushButton::clicked, this, &TransactionEdit::SaveButton_Action);
     connect(ETCatMenu, &PopupMenu::change, this, &TransactionEdit::ETCatMenu_Change);
-    connect(DayArrows, &UpDownArrows::up, this, &TransactionEdit::DayArrows_Up);
-    connect(DayArrows, &UpDownArrows::down, this, &TransactionEdit::DayArrows_Down);
-    connect(MonthArrows, &UpDownArrows::up, this, &TransactionEdit::MonthArrows_Up);
-    connect(MonthArrows, &UpDownArrows::down, this, &TransactionEdit::MonthArrows_Down);
+    ConnectArrows(this);
 }
 
 void TransactionEdit::Initialise()
@@ -138,11 +111,6 @@ void TransactionEdit::ETCatMenu_Change()
     const Category &c = Parent->Categories[row + 1];
     TypeText->setText(KindName(c.Expense, c.Transfer));
 }
-
-void TransactionEdit::DayArrows_Up() { DayField->setText(ArrowUp(DayField->text(), 31)); }
-void TransactionEdit::DayArrows_Down() { DayField->setText(ArrowDown(DayField->text())); }
-void TransactionEdit::MonthArrows_Up() { MonthField->setText(ArrowUp(MonthField->text(), 12)); }
-void TransactionEdit::MonthArrows_Down() { MonthField->setText(ArrowDown(MonthField->text())); }
 
 void TransactionEdit::SaveButton_Action()
 {
@@ -215,16 +183,6 @@ void TransactionEdit::CloseButton1_Action()
     close();
 }
 
-void TransactionEdit::reject()
-{
-    // QDialog's close event rejects the dialog: then only hide it.
-    if (m_inCloseEvent) {
-        QDialog::reject();
-        return;
-    }
-    CloseButton1_Action();
-}
-
 void TransactionEdit::Event_Close()
 {
     if (Parent)
@@ -235,26 +193,6 @@ void TransactionEdit::Event_Close()
 void TransactionEdit::Event_Open()
 {
     AppDebug(QStringLiteral("TransactionEdit.Open"));
-}
-
-void TransactionEdit::closeEvent(QCloseEvent *event)
-{
-    if (!m_closed) {
-        m_closed = true;
-        Event_Close();
-    }
-    m_inCloseEvent = true;
-    QDialog::closeEvent(event);
-    m_inCloseEvent = false;
-}
-
-void TransactionEdit::showEvent(QShowEvent *event)
-{
-    if (!m_opened) {
-        m_opened = true;
-        Event_Open();
-    }
-    QDialog::showEvent(event);
 }
 
 TransactionEdit *OpenTransactionEdit(Coinhrbr &doc, int transIndex)

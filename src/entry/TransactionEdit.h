@@ -5,8 +5,9 @@
 // itself after a save.
 
 #include "core/Money.h"
+#include "entry/EntrySheet.h"
+#include "entry/SheetControls.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class Coinhrbr;
@@ -15,9 +16,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class UpDownArrows;
 
-class TransactionEdit : public QDialog {
+class TransactionEdit : public EntrySheet, public sheet::DayMonthControls {
     Q_OBJECT
 public:
     explicit TransactionEdit(Coinhrbr *parent);
@@ -28,11 +28,7 @@ public:
     QPointer<Coinhrbr> Parent;
 
     QLabel *DayText = nullptr;
-    QLineEdit *DayField = nullptr;
-    UpDownArrows *DayArrows = nullptr;
     QLabel *MonthText = nullptr;
-    QLineEdit *MonthField = nullptr;
-    UpDownArrows *MonthArrows = nullptr;
     QLabel *YearLabel = nullptr;
     QLabel *YearText = nullptr;
     QLabel *TypeLabe = nullptr;
@@ -51,27 +47,16 @@ public:
     void CloseButton1_Action();
     void SaveButton_Action();
     void ETCatMenu_Change();
-    void DayArrows_Up();
-    void DayArrows_Down();
-    void MonthArrows_Up();
-    void MonthArrows_Down();
-    void Event_Close();
-    void Event_Open();
+    void Event_Close() override;
+    void Event_Open() override;
     // Loads the entry at Parent->TransIndex.
     void Initialise();
 
-    // Escape closes the sheet as its Close button does: nothing is saved.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void closeButtonAction() override { CloseButton1_Action(); }
 
 private:
     void CreateControls();
-    bool m_closed = false;
-    bool m_opened = false;
-    bool m_inCloseEvent = false;
 };
 
 // Opens the edit sheet on the entry at ledger position transIndex (the register

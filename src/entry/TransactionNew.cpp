@@ -4,18 +4,14 @@
 #include "entry/DueAutomatics.h"
 #include "entry/SheetControls.h"
 #include "entry/Threader.h"
-#include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Fonts.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +19,7 @@
 #include <QRadioButton>
 
 using namespace entry;
-using namespace sheet;
+using namespace controls;
 
 namespace {
 
@@ -31,10 +27,9 @@ constexpr int kSingleHeight = 257;
 constexpr int kSplitHeight = 382;
 constexpr int kLaidOutHeight = 355;
 
-
 } // namespace
 
-TransactionNew::TransactionNew(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+TransactionNew::TransactionNew(Coinhrbr *parent) : EntrySheet(parent), Parent(parent)
 {
     setObjectName(QStringLiteral("TransactionNew"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,63 +45,18 @@ TransactionNew::~TransactionNew() = default;
 void TransactionNew::CreateControls()
 {
     StaticText2 = label(this, QStringLiteral("Pre-defined Transactions:"), 40, 16, 165, 16);
-    FastMenu = new PopupMenu(this);
-    FastMenu->setGeometry(255, 13, 155, 22);
-    StaticText3 = heading(this, QStringLiteral("Transaction"), 20, 44, 82, 16);
-    Line1 = line(this, 105, 52, 420);
-    TypeGrpBox = typeBox(this, 27, 64, &ExpenseB, &IncomeB, &TransferB, 42, 89);
-    DayText = label(this, QStringLiteral("Day:"), 136, 68, 34, 22);
-    DayField = field(this, 170, 68, 30, 22);
-    DayArrows = new UpDownArrows(this);
-    DayArrows->setGeometry(205, 68, 13, 23);
-    MonthText = label(this, QStringLiteral("Month:"), 230, 68, 52, 22);
-    MonthField = field(this, 280, 68, 30, 22);
-    MonthArrows = new UpDownArrows(this);
-    MonthArrows->setGeometry(315, 68, 13, 23);
-    YearLabel = label(this, QStringLiteral("Year:"), 335, 68, 34, 22);
-    YearText = label(this, QStringLiteral("0000"), 375, 68, 50, 22);
-    AmntText = label(this, QStringLiteral("Amount:"), 136, 106, 60, 22);
-    AmntField = field(this, 200, 106, 110, 22);
-    OKTickBox = check(this, QStringLiteral("OK"), 325, 106, 40, 22, OkTip());
-    OmitBox = check(this, QStringLiteral("Omit"), 375, 106, 50, 22,
-                    QStringLiteral("Omit this transaction from monthly averages (only visible "
-                                   "on printed report)"));
-    CatText = label(this, QStringLiteral("Category:"), 136, 144, 62, 22);
-    NTCatMenu = new PopupMenu(this);
-    NTCatMenu->setGeometry(199, 144, 155, 22);
-    SplitBox = check(this, QStringLiteral("Split"), 375, 144, 50, 20,
-                     QStringLiteral("Enables the transaction to be distributed over two or more "
-                                    "categories"));
-    DescText = label(this, QStringLiteral("Description:"), 40, 182, 85, 22);
-    DescField = field(this, 136, 182, 260, 22);
-    TNCloseButton = new QPushButton(QStringLiteral("Close"), this);
-    TNCloseButton->setGeometry(40, 220, 70, 20);
-    DefinePB = new QPushButton(kMakeDefine, this);
-    DefinePB->setGeometry(160, 220, 130, 20);
+    FastMenu = popup(this, 255, 13, 155, 22);
+    CreateEntryControls(this, 0);
+    TNCloseButton = button(this, QStringLiteral("Close"), 40, 220, 70, 20);
+    DefinePB = button(this, kMakeDefine, 160, 220, 130, 20);
     SaveButton = new QPushButton(QStringLiteral("Save"), this);
     SaveButton->setGeometry(340, 220, 70, 20);
-    for (QPushButton *b : {TNCloseButton, DefinePB})
-        b->setAutoDefault(false);
     SaveButton->setDefault(true);
-
-    SplitT = heading(this, QStringLiteral("Split 1:"), 20, 180, 50, 20);
-    SplitLine1 = line(this, 75, 190, 420);
-    TypeGrpBox1 = typeBox(this, 75, 195, &ExpenseB1, &IncomeB1, &TransferB1, 90, 220);
-    AmntText1 = label(this, QStringLiteral("Amount:"), 190, 210, 60, 22);
-    AmntField1 = field(this, 260, 210, 90, 22);
-    OKTickBox1 = check(this, QStringLiteral("OK"), 365, 210, 40, 22, OkTip());
-    CattText1 = label(this, QStringLiteral("Category:"), 190, 260, 62, 22);
-    NTCatMenu1 = new PopupMenu(this);
-    NTCatMenu1->setGeometry(260, 260, 135, 22);
-    StaticText7 = label(this, QStringLiteral("Description:"), 50, 310, 85, 22);
-    DescField1 = field(this, 140, 310, 280, 22);
+    CreateSplitControls(this, 0);
 
     // Keyboard order of the sheet.
-    QWidget *order[] = {TNCloseButton, SaveButton, DayField, MonthField, AmntField, NTCatMenu,
-                        DescField, DefinePB, FastMenu, OKTickBox, OmitBox, SplitBox,
-                        AmntField1, NTCatMenu1, DescField1, OKTickBox1};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    keyboardOrder({TNCloseButton, SaveButton, DayField, MonthField, AmntField, NTCatMenu, DescField, DefinePB,
+                   FastMenu, OKTickBox, OmitBox, SplitBox, AmntField1, NTCatMenu1, DescField1, OKTickBox1});
 
     connect(TNCloseButton, &QPushButton::clicked, this, &TransactionNew::TNCloseButton_Action);
     connect(SaveButton, &QPushButton::clicked, this, &TransactionNew::SaveButton_Action);
@@ -118,11 +68,8 @@ void TransactionNew::CreateControls()
     connect(AmntField1, &QLineEdit::textChanged, this, &TransactionNew::AmntField1_TextChange);
     connect(DescField1, &QLineEdit::textChanged, this, &TransactionNew::DescField1_TextChange);
     connect(NTCatMenu1, &PopupMenu::change, this, &TransactionNew::NTCatMenu1_Change);
-    connect(DayArrows, &UpDownArrows::up, this, &TransactionNew::DayArrows_Up);
-    connect(DayArrows, &UpDownArrows::down, this, &TransactionNew::DayArrows_Down);
-    connect(MonthArrows, &UpDownArrows::up, this, &TransactionNew::MonthArrows_Up);
-    connect(MonthArrows, &UpDownArrows::down, this, &TransactionNew::MonthArrows_Down);
     connect(SplitBox, &QCheckBox::toggled, this, &TransactionNew::SplitBox_Action);
+    ConnectArrows(this);
 }
 
 bool TransactionNew::splitMode() const
@@ -186,9 +133,7 @@ void TransactionNew::setSplitControlsVisible(bool split)
 {
     // The split line's category and description lie below the single-line
     // sheet's edge: hidden there, so Tab cannot land in a field nobody sees.
-    for (QWidget *w : std::initializer_list<QWidget *>{SplitT, SplitLine1, TypeGrpBox1, AmntText1,
-                                                       AmntField1, OKTickBox1, CattText1, NTCatMenu1,
-                                                       StaticText7, DescField1})
+    for (QWidget *w : splitControls())
         w->setVisible(split);
 }
 
@@ -198,21 +143,6 @@ void TransactionNew::refillFastMenu()
     for (int i = 1; i <= Parent->FastCodeCount; ++i)
         FastMenu->addRow(Parent->FastCodes[i].Name);
 }
-
-void TransactionNew::Event_Open() {}
-
-void TransactionNew::showEvent(QShowEvent *event)
-{
-    Event_Open();
-    QDialog::showEvent(event);
-}
-
-// ---------------------------------------------------------------- arrows
-
-void TransactionNew::DayArrows_Up() { DayField->setText(ArrowUp(DayField->text(), 31)); }
-void TransactionNew::DayArrows_Down() { DayField->setText(ArrowDown(DayField->text())); }
-void TransactionNew::MonthArrows_Up() { MonthField->setText(ArrowUp(MonthField->text(), 12)); }
-void TransactionNew::MonthArrows_Down() { MonthField->setText(ArrowDown(MonthField->text())); }
 
 // ---------------------------------------------------------------- mode switch
 
@@ -239,14 +169,7 @@ void TransactionNew::SplitBox_Action()
         for (QWidget *w : std::initializer_list<QWidget *>{CatText, OKTickBox, OmitBox, FastMenu})
             w->setEnabled(false);
         Split.start();
-        const int row = NTCatMenu->listIndex();
-        if (row >= 0) {
-            NTCatMenu1->setListIndex(row);
-            NTCatMenu->setListIndex(-1);
-            DescField1->setText(DescField->text());
-            DescField->clear();
-        }
-        NTCatMenu->setEnabled(false);
+        moveEntryToSplit();
     } else {
         resize(width(), kSingleHeight);
         TNCloseButton->move(40, 220);
@@ -402,27 +325,13 @@ bool TransactionNew::DataCheck()
 {
     if (!Parent)
         return false;
-    EntryFields f;
-    f.day = DayField->text();
-    f.month = MonthField->text();
-    f.split = splitMode();
-    f.description = DescField->text();
-    f.categoryRow = NTCatMenu->listIndex();
-    f.amount = AmntField->text();
-    f.splitDescription = DescField1->text();
-    f.splitCategoryRow = NTCatMenu1->listIndex();
-    f.splitIsTransfer = TransferB1->isChecked();
+    EntryFields f = fields();
     const Category *part = categoryAtRow(f.splitCategoryRow);
     f.splitIsExpense = part && part->Expense;
-    f.splitAmount = AmntField1->text();
     const CheckOutcome out = CheckEntry(f, Parent->Year, Parent->StartMonth, &Split);
     if (out.ok())
         return true;
-    Interaction::current().message(out.message, this);
-    if (out.cleared == ClearedField::Amount)
-        AmntField->clear();
-    else if (out.cleared == ClearedField::SplitAmount)
-        AmntField1->clear();
+    showRefusal(out, this);
     return false;
 }
 
@@ -506,14 +415,7 @@ void TransactionNew::saveSplitPart()
     AmntField1->clear();
     AmntText->setText(QStringLiteral("Balance:"));
     const bool complete = Split.bookPart(AmntField->text(), t);
-    SplitT->setText(QStringLiteral("Split %1:").arg(Split.Splits + 1));
-    AmntField->setText(Split.ShownText);
-    AmntField1->setText(Split.ShownText);
-    if (complete) {
-        SplitBox->setChecked(false);
-        AmntField->clear();
-    }
-    NTCatMenu1->setListIndex(-1);
+    showSplitBooked(Split.Splits, Split.ShownText, complete);
     insertEntry(t);
     favouriteEvent(FavouriteEvent::SplitSaved);
 }
@@ -551,28 +453,10 @@ void TransactionNew::TNCloseButton_Action()
     close();
 }
 
-void TransactionNew::reject()
-{
-    // QDialog's close event rejects the dialog: then only hide it.
-    if (m_inCloseEvent) {
-        QDialog::reject();
-        return;
-    }
-    TNCloseButton_Action();
-}
-
 void TransactionNew::Event_Close()
 {
     if (!NewMonth && Parent)
         SetTitle(Parent, Parent->MyTitle);
-}
-
-void TransactionNew::closeEvent(QCloseEvent *event)
-{
-    Event_Close();
-    m_inCloseEvent = true;
-    QDialog::closeEvent(event);
-    m_inCloseEvent = false;
 }
 
 // ---------------------------------------------------------------- opening

@@ -10,22 +10,18 @@
 // why the code that fills fields clears the loaded-favourite state first.
 
 #include "entry/EntryRules.h"
+#include "entry/EntrySheet.h"
+#include "entry/SheetControls.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class Coinhrbr;
 class PopupMenu;
-class QCheckBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class UpDownArrows;
 
-class TransactionNew : public QDialog {
+class TransactionNew : public EntrySheet, public sheet::TransactionBlock {
     Q_OBJECT
 public:
     explicit TransactionNew(Coinhrbr *parent);
@@ -43,48 +39,12 @@ public:
     QPointer<Coinhrbr> Parent;
 
     // ---- Controls -------------------------------------------------------------
+    // (the transaction block's are sheet::TransactionBlock's)
     QLabel *StaticText2 = nullptr;
     PopupMenu *FastMenu = nullptr;
-    QLabel *StaticText3 = nullptr;
-    QFrame *Line1 = nullptr;
-    QGroupBox *TypeGrpBox = nullptr;
-    QRadioButton *ExpenseB = nullptr;
-    QRadioButton *IncomeB = nullptr;
-    QRadioButton *TransferB = nullptr;
-    QLabel *DayText = nullptr;
-    QLineEdit *DayField = nullptr;
-    UpDownArrows *DayArrows = nullptr;
-    QLabel *MonthText = nullptr;
-    QLineEdit *MonthField = nullptr;
-    UpDownArrows *MonthArrows = nullptr;
-    QLabel *YearLabel = nullptr;
-    QLabel *YearText = nullptr;
-    QLabel *AmntText = nullptr;
-    QLineEdit *AmntField = nullptr;
-    QCheckBox *OKTickBox = nullptr;
-    QCheckBox *OmitBox = nullptr;
-    QLabel *CatText = nullptr;
-    PopupMenu *NTCatMenu = nullptr;
-    QCheckBox *SplitBox = nullptr;
-    QLabel *DescText = nullptr;
-    QLineEdit *DescField = nullptr;
     QPushButton *TNCloseButton = nullptr;
     QPushButton *DefinePB = nullptr;
     QPushButton *SaveButton = nullptr;
-    // the split line
-    QLabel *SplitT = nullptr;
-    QFrame *SplitLine1 = nullptr;
-    QGroupBox *TypeGrpBox1 = nullptr;
-    QRadioButton *ExpenseB1 = nullptr;
-    QRadioButton *IncomeB1 = nullptr;
-    QRadioButton *TransferB1 = nullptr;
-    QLabel *AmntText1 = nullptr;
-    QLineEdit *AmntField1 = nullptr;
-    QCheckBox *OKTickBox1 = nullptr;
-    QLabel *CattText1 = nullptr;
-    PopupMenu *NTCatMenu1 = nullptr;
-    QLabel *StaticText7 = nullptr;
-    QLineEdit *DescField1 = nullptr;
 
     // ---- Handlers ---------------------------------------------------------------
     void TNCloseButton_Action();
@@ -94,16 +54,11 @@ public:
     void DescField_TextChange();
     void DefinePB_Action();
     void FastMenu_Change();
-    void DayArrows_Up();
-    void DayArrows_Down();
-    void MonthArrows_Up();
-    void MonthArrows_Down();
     void SplitBox_Action();
     void AmntField1_TextChange();
     void NTCatMenu1_Change();
     void DescField1_TextChange();
-    void Event_Open();
-    void Event_Close();
+    void Event_Close() override;
     // The checks before a save or a new favourite. False: one message was
     // shown (and the amount field that failed emptied).
     bool DataCheck();
@@ -112,12 +67,8 @@ public:
 
     bool splitMode() const;
 
-    // Escape closes the sheet as its Close button does.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void closeButtonAction() override { TNCloseButton_Action(); }
 
 private:
     void CreateControls();
@@ -135,7 +86,6 @@ private:
     TypedDayMonth typedDate() const;
     void followUp();
     void setSplitControlsVisible(bool split);
-    bool m_inCloseEvent = false;
 };
 
 // The New button of the register: opens the entry sheet on the window, unless

@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "help/MacPADVersionCheckSocket.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/FixedControls.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
@@ -37,11 +38,10 @@ namespace {
 
 QLabel *staticText(QWidget *parent, const QString &text, int left, int top, int width, int height)
 {
-    auto *l = new QLabel(text, parent);
+    QLabel *l = controls::label(parent, text, left, top, width, height);
     // Values come from a file on a server: never links or markup.
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setGeometry(left, top, width, height);
     return l;
 }
 
@@ -107,9 +107,7 @@ void VersionCheck::CreateControls()
     setPixelSize(CurrentText, 12);
     Current = staticText(this, QString(), 132, 64, 80, 20);
 
-    const QList<QWidget *> order = {CheckPB, ClosePB, FeaturesBox};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    controls::keyboardOrder({CheckPB, ClosePB, FeaturesBox});
 
     connect(CheckPB, &QPushButton::clicked, this, &VersionCheck::CheckPB_Action);
     connect(ClosePB, &QPushButton::clicked, this, &VersionCheck::ClosePB_Action);

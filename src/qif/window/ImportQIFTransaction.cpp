@@ -1,18 +1,16 @@
 #include "qif/window/ImportQIFTransaction.h"
 
 #include "entry/DueAutomatics.h"
-#include "entry/SheetControls.h"
 #include "entry/Threader.h"
-#include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +19,7 @@
 
 using namespace entry;
 using namespace qifreview;
-using namespace sheet;
+using namespace controls;
 
 namespace {
 constexpr int kSingleHeight = 367;
@@ -72,57 +70,15 @@ void ImportQIFTransaction::CreateControls()
     Instruction = label(this, QStringLiteral("Please select category below and edit description as required."), 20,
                         119, 397, 25);
 
-    StaticText3 = heading(this, QStringLiteral("Transaction"), 20, 154, 78, 16);
-    Line1 = line(this, 105, 162, 420);
-    TypeGrpBox = typeBox(this, 27, 174, &ExpenseB, &IncomeB, &TransferB, 42, 199);
-    DayText = label(this, QStringLiteral("Day:"), 136, 178, 34, 22);
-    DayField = field(this, 170, 178, 30, 22);
-    DayArrows = new UpDownArrows(this);
-    DayArrows->setGeometry(205, 178, 13, 23);
-    MonthText = label(this, QStringLiteral("Month:"), 230, 178, 52, 22);
-    MonthField = field(this, 280, 178, 30, 22);
-    MonthArrows = new UpDownArrows(this);
-    MonthArrows->setGeometry(315, 178, 13, 23);
-    YearLabel = label(this, QStringLiteral("Year:"), 335, 178, 34, 22);
-    YearText = label(this, QStringLiteral("0000"), 375, 178, 50, 22);
-    AmntText = label(this, QStringLiteral("Amount:"), 136, 216, 60, 22);
-    AmntField = field(this, 200, 216, 110, 22);
-    OKTickBox = check(this, QStringLiteral("OK"), 325, 216, 40, 22, OkTip());
-    OmitBox = check(this, QStringLiteral("Omit"), 375, 216, 50, 22,
-                    QStringLiteral("Omit this transaction from monthly averages (only visible on printed report)"));
-    CatText = label(this, QStringLiteral("Category:"), 136, 254, 62, 22);
-    NTCatMenu = new PopupMenu(this);
-    NTCatMenu->setGeometry(199, 254, 155, 22);
-    SplitBox = check(this, QStringLiteral("Split"), 375, 254, 50, 20,
-                     QStringLiteral("Enables the transaction to be distributed over two or more categories"));
-    DescText = label(this, QStringLiteral("Description:"), 40, 292, 85, 22);
-    DescField = field(this, 136, 292, 260, 22);
-    auto button = [this](const QString &caption, int left, int width) {
-        auto *b = new QPushButton(caption, this);
-        b->setGeometry(left, 330, width, 20);
-        b->setAutoDefault(false);
-        return b;
-    };
-    SkipPB = button(QStringLiteral("Skip"), 40, 70);
-    CancelPB = button(QStringLiteral("Cancel Import"), 160, 130);
-    SaveButton = button(QStringLiteral("Save"), 340, 70);
+    CreateEntryControls(this, 110);
+    SkipPB = button(this, QStringLiteral("Skip"), 40, 330, 70, 20);
+    CancelPB = button(this, QStringLiteral("Cancel Import"), 160, 330, 130, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 340, 330, 70, 20);
     SaveButton->setDefault(true);
 
-    SplitT = heading(this, QStringLiteral("Split 1:"), 20, 290, 50, 20);
-    SplitLine1 = line(this, 75, 300, 420);
-    TypeGrpBox1 = typeBox(this, 75, 305, &ExpenseB1, &IncomeB1, &TransferB1, 90, 330);
-    AmntText1 = label(this, QStringLiteral("Amount:"), 190, 320, 60, 22);
-    AmntField1 = field(this, 260, 320, 90, 22);
-    OKTickBox1 = check(this, QStringLiteral("OK"), 365, 320, 40, 22, OkTip());
-    CattText1 = label(this, QStringLiteral("Category:"), 190, 370, 62, 22);
-    NTCatMenu1 = new PopupMenu(this);
-    NTCatMenu1->setGeometry(260, 370, 135, 22);
-    StaticText7 = label(this, QStringLiteral("Description:"), 50, 420, 85, 22);
-    DescField1 = field(this, 140, 420, 280, 22);
+    CreateSplitControls(this, 110);
 
-    QWidget *order[] = {DayField, MonthField, AmntField, NTCatMenu, DescField, AmntField1, NTCatMenu1, DescField1};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    keyboardOrder({DayField, MonthField, AmntField, NTCatMenu, DescField, AmntField1, NTCatMenu1, DescField1});
 
     connect(SkipPB, &QPushButton::clicked, this, &ImportQIFTransaction::SkipPB_Action);
     connect(CancelPB, &QPushButton::clicked, this, &ImportQIFTransaction::CancelPB_Action);
@@ -130,10 +86,7 @@ void ImportQIFTransaction::CreateControls()
     connect(NTCatMenu, &PopupMenu::change, this, &ImportQIFTransaction::NTCatMenu_Change);
     connect(NTCatMenu1, &PopupMenu::change, this, &ImportQIFTransaction::NTCatMenu1_Change);
     connect(SplitBox, &QCheckBox::toggled, this, &ImportQIFTransaction::SplitBox_Action);
-    connect(DayArrows, &UpDownArrows::up, this, &ImportQIFTransaction::DayArrows_Up);
-    connect(DayArrows, &UpDownArrows::down, this, &ImportQIFTransaction::DayArrows_Down);
-    connect(MonthArrows, &UpDownArrows::up, this, &ImportQIFTransaction::MonthArrows_Up);
-    connect(MonthArrows, &UpDownArrows::down, this, &ImportQIFTransaction::MonthArrows_Down);
+    ConnectArrows(this);
 }
 
 void ImportQIFTransaction::Initialise()
@@ -179,8 +132,7 @@ void ImportQIFTransaction::SplitBox_Action()
     AmntText->setText(split ? QStringLiteral("Total:") : QStringLiteral("Amount:"));
     for (QWidget *w : std::initializer_list<QWidget *>{DescText, DescField, TypeGrpBox})
         w->setVisible(!split);
-    for (QWidget *w : std::initializer_list<QWidget *>{SplitT, SplitLine1, TypeGrpBox1, AmntText1, AmntField1,
-                                                       OKTickBox1, CattText1, NTCatMenu1, StaticText7, DescField1})
+    for (QWidget *w : splitControls())
         w->setVisible(split);
     for (QWidget *w : std::initializer_list<QWidget *>{CatText, OKTickBox, OmitBox})
         w->setEnabled(!split);
@@ -189,13 +141,7 @@ void ImportQIFTransaction::SplitBox_Action()
         return;
     }
     review().Split.start();
-    if (NTCatMenu->listIndex() >= 0) {
-        NTCatMenu1->setListIndex(NTCatMenu->listIndex());
-        NTCatMenu->setListIndex(-1);
-        DescField1->setText(DescField->text());
-        DescField->clear();
-    }
-    NTCatMenu->setEnabled(false);
+    moveEntryToSplit();
 }
 
 void ImportQIFTransaction::NTCatMenu_Change()
@@ -217,39 +163,14 @@ void ImportQIFTransaction::NTCatMenu1_Change()
     showKind(KindOf(Parent->Categories[row + 1]), ExpenseB1, IncomeB1, TransferB1);
 }
 
-void ImportQIFTransaction::DayArrows_Up() { DayField->setText(ArrowUp(DayField->text(), 31)); }
-void ImportQIFTransaction::DayArrows_Down() { DayField->setText(ArrowDown(DayField->text())); }
-void ImportQIFTransaction::MonthArrows_Up() { MonthField->setText(ArrowUp(MonthField->text(), 12)); }
-void ImportQIFTransaction::MonthArrows_Down() { MonthField->setText(ArrowDown(MonthField->text())); }
-
 // ---------------------------------------------------------------- checks and saving
-
-EntryFields ImportQIFTransaction::fields() const
-{
-    EntryFields f;
-    f.day = DayField->text();
-    f.month = MonthField->text();
-    f.split = SplitBox->isChecked();
-    f.description = DescField->text();
-    f.categoryRow = NTCatMenu->listIndex();
-    f.amount = AmntField->text();
-    f.splitDescription = DescField1->text();
-    f.splitCategoryRow = NTCatMenu1->listIndex();
-    f.splitIsTransfer = TransferB1->isChecked();
-    f.splitAmount = AmntField1->text();
-    return f;
-}
 
 bool ImportQIFTransaction::DataCheck()
 {
     const CheckOutcome out = review().check(fields());
     if (out.ok())
         return true;
-    Interaction::current().message(out.message, this);
-    if (out.cleared == ClearedField::Amount)
-        AmntField->clear();
-    else if (out.cleared == ClearedField::SplitAmount)
-        AmntField1->clear();
+    showRefusal(out, this);
     return false;
 }
 
@@ -270,14 +191,7 @@ void ImportQIFTransaction::SaveButton_Action()
         AmntField1->clear();
         AmntText->setText(QStringLiteral("Balance:"));
         const bool complete = review().saveSplitPart(f, OKTickBox1->isChecked());
-        SplitT->setText(QStringLiteral("Split %1:").arg(review().Split.Splits + 1));
-        AmntField->setText(review().Split.ShownText);
-        AmntField1->setText(review().Split.ShownText);
-        if (complete) {
-            SplitBox->setChecked(false);
-            AmntField->clear();
-        }
-        NTCatMenu1->setListIndex(-1);
+        showSplitBooked(review().Split.Splits, review().Split.ShownText, complete);
     }
 
     if (review().NewMonth && Parent->AutomaticCount >= 1 && HasDueAutomaticsOpener()) {

@@ -4,6 +4,7 @@
 // several categories, skipped, or the rest of the import cancelled. A new
 // window is made for each record; the rules are in QifReview.h.
 
+#include "entry/SheetControls.h"
 #include "qif/window/QifReview.h"
 
 #include <QDialog>
@@ -12,17 +13,11 @@
 #include <memory>
 
 class Coinhrbr;
-class PopupMenu;
-class QCheckBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class UpDownArrows;
 
-class ImportQIFTransaction : public QDialog {
+class ImportQIFTransaction : public QDialog, public sheet::TransactionBlock {
     Q_OBJECT
 public:
     explicit ImportQIFTransaction(Coinhrbr *parent);
@@ -46,48 +41,13 @@ public:
     QLabel *MemoTitle = nullptr, *MemoField = nullptr;
     QLabel *DataTitle = nullptr, *DataField = nullptr;
     QLabel *Instruction = nullptr;
-    // The transaction
-    QLabel *StaticText3 = nullptr;
-    QFrame *Line1 = nullptr;
-    QGroupBox *TypeGrpBox = nullptr;
-    QRadioButton *ExpenseB = nullptr, *IncomeB = nullptr, *TransferB = nullptr;
-    QLabel *DayText = nullptr;
-    QLineEdit *DayField = nullptr;
-    UpDownArrows *DayArrows = nullptr;
-    QLabel *MonthText = nullptr;
-    QLineEdit *MonthField = nullptr;
-    UpDownArrows *MonthArrows = nullptr;
-    QLabel *YearLabel = nullptr, *YearText = nullptr;
-    QLabel *AmntText = nullptr;
-    QLineEdit *AmntField = nullptr;
-    QCheckBox *OKTickBox = nullptr, *OmitBox = nullptr;
-    QLabel *CatText = nullptr;
-    PopupMenu *NTCatMenu = nullptr;
-    QCheckBox *SplitBox = nullptr;
-    QLabel *DescText = nullptr;
-    QLineEdit *DescField = nullptr;
+    // The transaction: sheet::TransactionBlock's controls, and
     QPushButton *SkipPB = nullptr, *CancelPB = nullptr, *SaveButton = nullptr;
-    // The split line
-    QLabel *SplitT = nullptr;
-    QFrame *SplitLine1 = nullptr;
-    QGroupBox *TypeGrpBox1 = nullptr;
-    QRadioButton *ExpenseB1 = nullptr, *IncomeB1 = nullptr, *TransferB1 = nullptr;
-    QLabel *AmntText1 = nullptr;
-    QLineEdit *AmntField1 = nullptr;
-    QCheckBox *OKTickBox1 = nullptr;
-    QLabel *CattText1 = nullptr;
-    PopupMenu *NTCatMenu1 = nullptr;
-    QLabel *StaticText7 = nullptr;
-    QLineEdit *DescField1 = nullptr;
 
     void SkipPB_Action();
     void SaveButton_Action();
     void NTCatMenu_Change();
     void CancelPB_Action();
-    void DayArrows_Up();
-    void DayArrows_Down();
-    void MonthArrows_Up();
-    void MonthArrows_Down();
     void SplitBox_Action();
     void NTCatMenu1_Change();
     void Event_Close();
@@ -106,7 +66,6 @@ protected:
 
 private:
     void CreateControls();
-    entry::EntryFields fields() const;
     void endReview();
     std::unique_ptr<qifreview::QifReview> m_review;
     bool m_opened = false;

@@ -1,0 +1,35 @@
+#include "entry/EntrySheet.h"
+
+#include <QCloseEvent>
+
+EntrySheet::EntrySheet(QWidget *parent) : QDialog(parent) {}
+
+void EntrySheet::reject()
+{
+    // QDialog's close event rejects the dialog: then only hide it.
+    if (m_inCloseEvent) {
+        QDialog::reject();
+        return;
+    }
+    closeButtonAction();
+}
+
+void EntrySheet::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        Event_Close();
+    }
+    m_inCloseEvent = true;
+    QDialog::closeEvent(event);
+    m_inCloseEvent = false;
+}
+
+void EntrySheet::showEvent(QShowEvent *event)
+{
+    if (!m_opened) {
+        m_opened = true;
+        Event_Open();
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,79 @@
+#include "platform/FixedControls.h"
+
+#include "platform/Fonts.h"
+#include "platform/PopupMenu.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace controls {
+
+QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height)
+{
+    auto *lab = new QLabel(text, parent);
+    lab->setGeometry(left, top, width, height);
+    return lab;
+}
+
+QLabel *heading(QWidget *parent, const QString &text, int left, int top, int width, int height)
+{
+    QLabel *lab = label(parent, text, left, top, width, height);
+    QFont f(SerifFamily());
+    f.setBold(true);
+    f.setUnderline(true);
+    lab->setFont(f);
+    return lab;
+}
+
+QFrame *line(QWidget *parent, int x1, int y, int x2)
+{
+    auto *f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(2);
+    f->setGeometry(x1, y - 1, x2 - x1, 2);
+    return f;
+}
+
+QLineEdit *field(QWidget *parent, int left, int top, int width, int height)
+{
+    auto *e = new QLineEdit(parent);
+    e->setGeometry(left, top, width, height);
+    return e;
+}
+
+QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                 const QString &tip)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setGeometry(left, top, width, height);
+    if (!tip.isEmpty())
+        c->setToolTip(tip);
+    return c;
+}
+
+PopupMenu *popup(QWidget *parent, int left, int top, int width, int height)
+{
+    auto *menu = new PopupMenu(parent);
+    menu->setGeometry(left, top, width, height);
+    return menu;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(left, top, width, height);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void keyboardOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+} // namespace controls

@@ -1,0 +1,33 @@
+#pragma once
+// The builders of fixed-position controls every sheet and small window is laid
+// out with: each control is made a child of `parent` at its place in the
+// parent's coordinates.
+
+#include <QList>
+#include <QString>
+
+class PopupMenu;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace controls {
+
+QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height);
+// Serif, bold, underlined: the headings of the sheets' blocks.
+QLabel *heading(QWidget *parent, const QString &text, int left, int top, int width, int height);
+// A horizontal rule two points thick from x1 to x2 at height y.
+QFrame *line(QWidget *parent, int x1, int y, int x2);
+QLineEdit *field(QWidget *parent, int left, int top, int width, int height);
+QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int width, int height,
+                 const QString &tip = {});
+PopupMenu *popup(QWidget *parent, int left, int top, int width, int height);
+// A button that Return does not press unless it is made the default one.
+QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height);
+// Tab goes from each control to the next in `order`.
+void keyboardOrder(const QList<QWidget *> &order);
+
+} // namespace controls
