@@ -4,6 +4,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 
@@ -67,14 +68,29 @@ QByteArray Shape(int shape)
         return Fill("<?xml version=\"1.0\"?>\n<!DOCTYPE Coinharbor [<!ENTITY e \"" + QByteArray(4000, 'x')
                         + "\">]>\n<Coinharbor><Global Start=\"1\"/>" + kYearOpen + "<Transactions><Transaction Desc=\"",
                     "&e;", "\"/></Transactions></Year></Coinharbor>");
-    default:   // a text run inside a year
+    case 8:   // a text run inside a year
         return Fill(kHead + kYearOpen + "<Transactions>", "text ", "</Transactions></Year></Coinharbor>");
+    case 9:   // empty elements inside the final year, beside its lists
+        return Fill(kHead + kYearOpen, "<a/>", "<Transactions/></Year></Coinharbor>");
+    case 10:   // empty elements in the final year's list of transactions
+        return Fill(kHead + kYearOpen + "<Transactions>", "<a/>", "</Transactions></Year></Coinharbor>");
+    case 11:   // empty transactions in the final year
+        return Fill(kHead + kYearOpen + "<Transactions>", "<Transaction/>", "</Transactions></Year></Coinharbor>");
+    case 12:   // empty elements under a root that is not the program's
+        return Fill("<data>", "<x/>", "</data>");
+    default: {   // elements beside the years, each with as many attributes as an element may have
+        QByteArray unit = "<a";
+        for (int i = 0; i < DataFileXml::kMaxAttributes; ++i)
+            unit += " a" + QByteArray::number(i) + "=\"1\"";
+        return Fill(kHead + kYearOpen + "<Transactions/></Year>", unit + "/>", "</Coinharbor>");
+    }
     }
 }
 
 const char *const kNames[] = {"NestedElements", "AttributesOnGlobal", "ElementsBesideTheYears", "CharacterReferences",
                               "ReversedRecords",  "Comments",           "EveryYearHeld",          "GrowingEntity",
-                              "Text"};
+                              "Text",           "ElementsInAYear",    "ElementsInAList",        "EmptyTransactions",
+                              "ElementsUnderAnotherRoot", "AttributesBesideTheYears"};
 
 void BM_OpenHostileShape(benchmark::State &state)
 {
@@ -96,6 +112,6 @@ void BM_OpenHostileShape(benchmark::State &state)
     state.counters["bytes"] = double(bytes.size());
     state.counters["opened"] = opened ? 1 : 0;
 }
-BENCHMARK(BM_OpenHostileShape)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHostileShape)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
 }  // namespace

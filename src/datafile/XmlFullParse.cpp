@@ -99,6 +99,8 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
             ++depth;
             if (depth > kMaxDepth)
                 return refuse(depthRefused());
+            if (depth == 2 && out.children.size() == kMaxRootChildren)
+                return refuse(rootChildrenRefused());
             const QString name = r.qualifiedName().toString();
             if (!isXmlName(name))
                 return ReadOutcome::Malformed;

@@ -194,6 +194,12 @@ QString attributesRefused()
 {
     return QStringLiteral("The file cannot be opened: an element has more than %1 attributes.").arg(kMaxAttributes);
 }
+QString rootChildrenRefused()
+{
+    return QStringLiteral("The file cannot be opened: it holds more than %1 elements side by side where a data "
+                          "file holds its years.")
+        .arg(kMaxRootChildren);
+}
 QString entitiesRefused()
 {
     return QStringLiteral("The file cannot be opened: its document type declares entities that hold markup, "
@@ -991,6 +997,8 @@ private:
         const int depth = int(m_stack.size()) + 1;
         if (depth > kMaxDepth)
             return refuse(depthRefused());
+        if (depth == 2 && ++m_rootChildren > kMaxRootChildren)
+            return refuse(rootChildrenRefused());
 
         QVarLengthArray<Attr, 16> attrs;
         bool selfClosing = false;
@@ -1296,6 +1304,7 @@ private:
     bool m_otherNames = false;
     QHash<QByteArray, Entity> m_entities;
     int m_defaults = 0;
+    int m_rootChildren = 0;
     qsizetype m_expansion = 0;
     qsizetype m_expansionLimit;
 };

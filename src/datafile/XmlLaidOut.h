@@ -20,7 +20,8 @@
 //
 // Limits that keep every opening linear in the file's size whatever its
 // shape: elements nest at most kMaxDepth deep (the data file needs 4) and
-// carry at most kMaxAttributes attributes; names are XML names, the ones the
+// carry at most kMaxAttributes attributes, the root holds at most
+// kMaxRootChildren elements (each costs a record of its own); names are XML names, the ones the
 // writer can write back; entities may hold text only and may not grow the
 // file past kMaxExpansion. A file beyond them is refused with a message.
 
@@ -37,6 +38,9 @@ namespace DataFileXml {
 
 inline constexpr int kMaxDepth = 32;          // the root is at depth 1
 inline constexpr int kMaxAttributes = 256;    // of one element
+// Elements side by side under the root: Global and every year a file can
+// hold (1900..9999) fit with room to spare.
+inline constexpr int kMaxRootChildren = 10000;
 // Characters that entity references in a file may add, beyond the file's own.
 inline qsizetype kMaxExpansion(qsizetype fileSize) { return 4 * fileSize + (qsizetype(1) << 20); }
 
@@ -89,6 +93,7 @@ bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded);
 // The messages of a refusal.
 QString depthRefused();
 QString attributesRefused();
+QString rootChildrenRefused();
 QString entitiesRefused();
 QString expansionRefused();
 

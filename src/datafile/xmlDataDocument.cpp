@@ -142,14 +142,21 @@ bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &display
         root.setAttribute(name, value);
     doc.appendChild(root);
     for (const ChildText &c : std::as_const(file.children)) {
+        // Only Global's and the years' attributes are ever read; any other
+        // element is written back from its text, and gets its attributes
+        // from there only when the whole document is asked for. An element
+        // costs little more than its bytes then, whatever it carries.
+        const bool read = c.name == QLatin1String("Global") || c.name == QLatin1String("Year");
         QDomElement e = doc.createElement(c.name);
-        for (const auto &[n, value] : c.attributes)
-            e.setAttribute(n, value);
+        if (read) {
+            for (const auto &[n, value] : c.attributes)
+                e.setAttribute(n, value);
+        }
         root.appendChild(e);
         m_children.append(e);
         m_childText.append(c.ownText ? c.text
                                      : QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin));
-        m_unbuilt.append(c.hasContent);
+        m_unbuilt.append(c.hasContent || !read);
         m_listCounts.append({c.listCounts[0], c.listCounts[1], c.listCounts[2], c.listCounts[3], c.listCounts[4]});
     }
     inputDoc = doc;
@@ -332,6 +339,16 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
     // parsed into elements, and those are not kept.
     const int index = indexOfChild(yearElement);
     YearRecords records;
+    if (m_unbuilt[index]) {
+        // The lists' sizes were counted when the file was read (elements
+        // of the file, so never more than its bytes allow).
+        const ListCounts &counts = m_listCounts[index];
+        records.accounts.reserve(std::max(0, counts[0]));
+        records.categories.reserve(std::max(0, counts[1]));
+        records.automatics.reserve(std::max(0, counts[2]));
+        records.fastcodes.reserve(std::max(0, counts[3]));
+        records.transactions.reserve(std::max(0, counts[4]));
+    }
     if (!m_unbuilt[index] || !readLaidOutYear(m_childText[index], records)) {
         QDomDocument piece;
         if (m_unbuilt[index] && piece.setContent(m_childText[index]))
@@ -342,13 +359,27 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
 
     const int fileStart = StartMonth;
     const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
+    // The message names the first problems and counts the rest: a damaged
+    // year may hold a problem in every record.
+    constexpr int shown = 20;
     QStringList problems;
+    qsizetype problemCount = 0;
+    auto problem = [&](auto &&describe) {
+        if (problems.size() < shown)
+            problems.append(describe());
+        ++problemCount;
+    };
     // Positions of this year's transactions and automatics in the arrays,
     // checked against the categories once every list is loaded (the lists
     // may stand in any order in a file edited by hand).
     const int firstEntry = doc.EntryCount + 1;
     const int firstAutomatic = doc.AutomaticCount + 1;
 
+    doc.Accounts.reserve(doc.Accounts.size() + records.accounts.size() + 1);
+    doc.Categories.reserve(doc.Categories.size() + records.categories.size() + 1);
+    doc.Automatics.reserve(doc.Automatics.size() + records.automatics.size() + 1);
+    doc.FastCodes.reserve(doc.FastCodes.size() + records.fastcodes.size() + 1);
+    doc.Ledger.reserve(doc.Ledger.size() + records.transactions.size() + 1);
     for (const Bank &b : std::as_const(records.accounts))
         doc.AppendAccount(b);
     for (const Category &c : std::as_const(records.categories))
@@ -363,8 +394,10 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         if (isMonth(t.Month)) {
             doc.Months = t.Month < docStart ? t.Month - docStart + 13 : t.Month - docStart + 1;
         } else {
-            problems.append(recordName("transaction", int(k) + 1, t.Description)
-                            + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month));
+            problem([&] {
+                return recordName("transaction", int(k) + 1, t.Description)
+                       + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month);
+            });
         }
         doc.AppendLedgerEntry(t);
     }
@@ -372,14 +405,18 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i) {
         const Automatic &a = doc.Automatics[i];
         if (!namesCategory(doc, a.Kind))
-            problems.append(recordName("automatic", i - firstAutomatic + 1, a.Name)
-                            + QStringLiteral(": category number %1 names no category").arg(qint64(a.Kind) + 1));
+            problem([&] {
+                return recordName("automatic", i - firstAutomatic + 1, a.Name)
+                       + QStringLiteral(": category number %1 names no category").arg(qint64(a.Kind) + 1);
+            });
     }
     for (int i = firstEntry; i <= doc.EntryCount; ++i) {
         const Transaction &t = doc.Ledger[i];
         if (!namesCategory(doc, t.Kind))
-            problems.append(recordName("transaction", i - firstEntry + 1, t.Description)
-                            + QStringLiteral(": category number %1 names no category").arg(qint64(t.Kind) + 1));
+            problem([&] {
+                return recordName("transaction", i - firstEntry + 1, t.Description)
+                       + QStringLiteral(": category number %1 names no category").arg(qint64(t.Kind) + 1);
+            });
     }
     // An amount beyond the limit cannot be written back as it stands (the
     // money text stops at 99999999.99): say so now, not after a save.
@@ -388,8 +425,10 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         if (m.WithinLimit())
             return;
         ++overLimit;
-        problems.append(recordName(kind, index, name)
-                        + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what)));
+        problem([&] {
+            return recordName(kind, index, name)
+                   + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what));
+        });
     };
     for (qsizetype k = 0; k < records.accounts.size(); ++k) {
         const Bank &b = records.accounts[k];
@@ -405,13 +444,12 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
                    records.transactions[k].Amount);
 
-    if (!problems.isEmpty()) {
-        constexpr int shown = 20;
+    if (problemCount > 0) {
         QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(Y);
-        for (int i = 0; i < problems.size() && i < shown; ++i)
-            text += problems[i] + QLatin1Char('\n');
-        if (problems.size() > shown)
-            text += QStringLiteral("and %1 more.\n").arg(problems.size() - shown);
+        for (const QString &p : std::as_const(problems))
+            text += p + QLatin1Char('\n');
+        if (problemCount > shown)
+            text += QStringLiteral("and %1 more.\n").arg(problemCount - shown);
         text += QStringLiteral("The records are kept unchanged.");
         if (overLimit > 0)
             text += QStringLiteral(" An amount more than 99999999.99 is saved as 99999999.99 "

@@ -158,7 +158,9 @@ private:
     // so it is declared before them and outlives them.
     QByteArray m_source;
     QList<QByteArray> m_childText;
-    QList<bool> m_unbuilt;   // held as text only; the element has its attributes, no lists yet
+    // Held as text only: the element has no children yet, and has its
+    // attributes only when it is Global or a year (built() makes it whole).
+    QList<bool> m_unbuilt;
     using ListCounts = std::array<int, 5>;   // element children of each list, -1: no such list
     QList<ListCounts> m_listCounts;          // for the children held as text
 };

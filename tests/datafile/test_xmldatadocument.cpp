@@ -446,6 +446,78 @@ TEST(XmlDataFile, OpenChecks)
     }
 }
 
+// Shapes that would make opening slow: up to each limit the file opens, one
+// step beyond it is refused with a message saying why.
+TEST(XmlDataFile, ShapesBeyondTheLimitsAreRefusedWithTheirReason)
+{
+    using namespace DataFileXml;
+    auto repeated = [](const QString &unit, int n) {
+        QString out;
+        for (int i = 0; i < n; ++i)
+            out += unit.contains(QLatin1String("%1")) ? unit.arg(i) : unit;
+        return out;
+    };
+    // Root, Year and Transactions are three levels; `extra` more inside.
+    auto nested = [&](int extra) {
+        QString year = emptyYear(2005);
+        year.replace(QStringLiteral("<Transactions/>"), QStringLiteral("<Transactions>") + repeated(QStringLiteral("<a>"), extra)
+                                                            + repeated(QStringLiteral("</a>"), extra)
+                                                            + QStringLiteral("</Transactions>"));
+        return fileWith(year);
+    };
+    auto global = [&](int attributes) {
+        return fileWith(emptyYear(2005), QStringLiteral("<Global Start=\"1\"") + repeated(QStringLiteral(" a%1=\"1\""), attributes - 1)
+                                             + QStringLiteral("/>"));
+    };
+    // Global, the year and `others` more elements beside them.
+    auto beside = [&](int others) { return fileWith(emptyYear(2005) + repeated(QStringLiteral("<a/>"), others)); };
+    // The same file with a document type after its declaration, which the
+    // full parse reads.
+    auto withDoctype = [](const QByteArray &file, const QByteArray &entity) {
+        const qsizetype declaration = file.indexOf("?>") + 2;
+        return file.left(declaration) + "<!DOCTYPE Coinharbor [<!ENTITY e \"" + entity + "\">]>" + file.mid(declaration);
+    };
+    const QString tooMany = QStringLiteral("The file cannot be opened: it holds more than 10000 elements side by side "
+                                           "where a data file holds its years.");
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QString refusal;   // empty: opens
+    };
+    const QList<Case> cases = {
+        {"nested to the limit", nested(kMaxDepth - 3), {}},
+        {"nested one deeper", nested(kMaxDepth - 2), depthRefused()},
+        {"attributes to the limit", global(kMaxAttributes), {}},
+        {"one attribute more", global(kMaxAttributes + 1), attributesRefused()},
+        {"elements beside the years to the limit", beside(kMaxRootChildren - 2), {}},
+        {"one element more", beside(kMaxRootChildren - 1), tooMany},
+        {"one element more, with a document type", withDoctype(beside(kMaxRootChildren - 1), "x"), tooMany},
+        {"an entity growing the file past four times its size",
+         withDoctype(fileWith(emptyYear(2005).replace(QStringLiteral("<Transactions/>"),
+                                                      QStringLiteral("<Transactions><b c=\"")
+                                                          + repeated(QStringLiteral("&e;"), 20)
+                                                          + QStringLiteral("\"/></Transactions>"))),
+                     QByteArray(100000, 'x')),
+         expansionRefused()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction ui;
+        CoinhrbrData doc;
+        xmlDataDocument xml(&doc);
+        const bool opened = xml.openXMLText(c.text);
+        EXPECT_EQ(opened, c.refusal.isEmpty());
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(ui.messages, QStringList{c.refusal});
+            continue;
+        }
+        // It opened: its year loads.
+        doc.StartMonth = xml.getStartMonth();
+        xml.getYear(doc, 2005);
+        EXPECT_EQ(xml.YearsHeld(), QList<int>{2005});
+    }
+}
+
 TEST(XmlDataFile, MissingFileIsFalseWithoutMessageAndFilesOpenFromDisk)
 {
     ScriptedInteraction ui;
