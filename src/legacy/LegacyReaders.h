@@ -45,6 +45,11 @@ bool ReadPositional(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, int v
 std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
                                   const QString &name, int declared);
 
+// A favourite's category as a file stores it: CatNo - 1 where
+// `storedMinusOne`. A stored number with no integer one above it gives 0,
+// a number no category has, so it is repaired like any other out of range.
+int FavouriteCategory(qint32 stored, bool storedMinusOne);
+
 // An entry whose Kind names no category: "Invalid kind ..." when `message`,
 // then the Invalid window; Kind becomes the chosen category's CatNo - 1.
 void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message);

@@ -144,7 +144,7 @@ bool PositionalReader::favourites()
         FastCode fc;
         fc.Name = string();
         fc.Amount = string();
-        fc.Category = integer() + 1;
+        fc.Category = FavouriteCategory(integer(), true);
         if (!in.ok())
             return false;
         if (fc.Category < 1 || fc.Category > doc.CategoryCount) {

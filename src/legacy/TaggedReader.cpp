@@ -18,6 +18,7 @@
 #include "platform/Interaction.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace Legacy {
@@ -318,7 +319,7 @@ Ending TaggedReader::fastCode()
         else if (KeyIs(k, "Amnt"))
             fc.Amount = string();
         else if (KeyIs(k, "Cate"))
-            fc.Category = integer() + (f.fastCodeStoredMinusOne ? 1 : 0);
+            fc.Category = FavouriteCategory(integer(), f.fastCodeStoredMinusOne);
         else if (KeyIs(k, "/Fas")) {
             if (fc.Category < 1 || fc.Category > declared[Categories]) {
                 if (const std::optional<int> catNo = repair(QStringLiteral("Define"), fc.Name)) {
@@ -487,6 +488,13 @@ std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QSt
     const int chosen = (doc.ValidIndex >= 1 && doc.ValidIndex <= offered) ? doc.ValidIndex : 1;
     // The chosen category's own number, whatever numbers the file gave.
     return doc.Categories[chosen].CatNo;
+}
+
+int FavouriteCategory(qint32 stored, bool storedMinusOne)
+{
+    if (!storedMinusOne)
+        return stored;
+    return stored == std::numeric_limits<qint32>::max() ? 0 : stored + 1;
 }
 
 void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message)

@@ -272,7 +272,8 @@ inline QByteArray PositionalFile(const Year &y, int version)
         w.int32(qint32(y.categories.size()) + 1);
         w.int32(qint32(y.fastCodes.size()));
         for (const FastCode &f : y.fastCodes)
-            w.str(f.Name).str(f.Amount).int32(f.Category - 1);
+            // Wraps, so a Category of INT_MIN is stored as 2147483647.
+            w.str(f.Name).str(f.Amount).int32(qint32(quint32(f.Category) - 1u));
     }
     w.int32(qint32(y.ledger.size()));
     for (const Transaction &t : y.ledger) {

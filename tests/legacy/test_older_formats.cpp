@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 
 using namespace LegacyTest;
 
@@ -189,6 +190,9 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
         {"favourite -1 is repaired", 3, [](Year &y) { y.fastCodes[0].Category = 0; }, {}, true, {},
          {QStringLiteral("Define|Groceries")}},
         {"favourite beyond the count is repaired", 2, [](Year &y) { y.fastCodes[0].Category = 4; }, {}, true, {},
+         {QStringLiteral("Define|Groceries")}},
+        {"favourite stored as the largest integer is repaired", 3,
+         [](Year &y) { y.fastCodes[0].Category = std::numeric_limits<int>::min(); }, {}, true, {},
          {QStringLiteral("Define|Groceries")}},
         {"kind out of range is repaired", 4, [](Year &y) { y.ledger[1].Kind = 3; }, {}, true,
          {QStringLiteral("Invalid kind 3in transaction: Pay")}, {QStringLiteral("Transaction|Pay on 03/01/06")}},
