@@ -6,30 +6,16 @@
 // then written must open again, give every year as it was saved, and be
 // written back byte for byte.
 
+#include "FuzzCheck.h"
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 using namespace DataFileXml;
 
 namespace {
-
-[[noreturn]] void fail(const char *what, const QByteArray &detail = QByteArray())
-{
-    std::fprintf(stderr, "fuzz_datafile: %s\n%s\n", what, detail.constData());
-    std::abort();
-}
-
-void check(bool ok, const char *what, const QByteArray &detail = QByteArray())
-{
-    if (!ok)
-        fail(what, detail);
-}
 
 // What the quick reader makes of the bytes must be what the parser makes of them.
 void compareReaders(const QByteArray &bytes)
@@ -43,17 +29,17 @@ void compareReaders(const QByteArray &bytes)
         return;
     ScannedFile full;
     const ReadOutcome outcome = transcoded ? scanFile(QString::fromUtf8(utf8), full) : scanFile(bytes, full);
-    check(outcome == ReadOutcome::Read, "the quick reader took a file the parser refuses");
-    check(quick.rootName == full.rootName && quick.rootAttributes == full.rootAttributes, "root differs");
-    check(quick.children.size() == full.children.size(), "number of children differs");
+    fuzzCheck(outcome == ReadOutcome::Read, "the quick reader took a file the parser refuses");
+    fuzzCheck(quick.rootName == full.rootName && quick.rootAttributes == full.rootAttributes, "root differs");
+    fuzzCheck(quick.children.size() == full.children.size(), "number of children differs");
     for (qsizetype i = 0; i < quick.children.size(); ++i) {
         const ChildText &q = quick.children[i];
         const ScannedChild &f = full.children[i];
-        check(q.name == f.name && q.attributes == f.attributes, "child differs", q.name.toUtf8());
-        check(q.hasContent == f.hasContent, "content differs", q.name.toUtf8());
-        check(q.laidOut(quick.source) == f.laidOut.toUtf8(), "laid-out text differs",
+        fuzzCheck(q.name == f.name && q.attributes == f.attributes, "child differs", q.name.toUtf8());
+        fuzzCheck(q.hasContent == f.hasContent, "content differs", q.name.toUtf8());
+        fuzzCheck(q.laidOut(quick.source) == f.laidOut.toUtf8(), "laid-out text differs",
               q.laidOut(quick.source) + "\n----\n" + f.laidOut.toUtf8());
-        check(std::equal(q.listCounts, q.listCounts + 5, f.listCounts), "list counts differ");
+        fuzzCheck(std::equal(q.listCounts, q.listCounts + 5, f.listCounts), "list counts differ");
     }
 }
 
@@ -106,15 +92,15 @@ void roundTrip(const QByteArray &bytes)
 
     CoinhrbrData again;
     xmlDataDocument reopened(&again);
-    check(reopened.openXMLText(text), "the saved text does not open again", text);
-    check(reopened.YearsHeld() == years, "the saved text holds other years", text);
+    fuzzCheck(reopened.openXMLText(text), "the saved text does not open again", text);
+    fuzzCheck(reopened.YearsHeld() == years, "the saved text holds other years", text);
     again.StartMonth = reopened.getStartMonth();
     for (qsizetype i = 0; i < years.size(); ++i) {
         load(reopened, again, years[i]);
-        check(fingerprint(again) == saved[i], "a year reads back otherwise than it was saved",
+        fuzzCheck(fingerprint(again) == saved[i], "a year reads back otherwise than it was saved",
               fingerprint(again).toUtf8() + "\n----\n" + saved[i].toUtf8());
     }
-    check(reopened.getOutputBytes() == text, "the saved text is not written back byte for byte");
+    fuzzCheck(reopened.getOutputBytes() == text, "the saved text is not written back byte for byte");
 }
 
 }  // namespace
