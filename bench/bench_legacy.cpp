@@ -1,7 +1,8 @@
 // Reading legacy year files: one 5,000-entry year of format 4.4 read from
 // memory through the header dispatch (BM_ReadYear44, the figure), the same
 // year read from its file, and a three-year folder converted into a data file
-// in memory as `coinharbor-bench convert` does it.
+// in memory as `coinharbor-bench convert` does it; a file whose count of
+// accounts claims more records than its bytes can hold, refused.
 //
 // The year is the final year of the figures' generated file (30 accounts, 80
 // categories), written as a 4.4 file by the tests' writer of legacy files.
@@ -17,9 +18,12 @@
 #include "legacy/LegacyYear.h"
 #include "platform/BinaryStream.h"
 #include "BenchTool.h"
+#include "LegacyWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <limits>
 
 #include <benchmark/benchmark.h>
 
@@ -94,5 +98,26 @@ void BM_ConvertFolder3Years(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ConvertFolder3Years)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A format-4 file that claims 2,147,483,647 accounts, followed by
+// range(0) kB of bytes: refused as damaged without a record read.
+void BM_RefuseCountBeyondBytes(benchmark::State &state)
+{
+    LegacyTest::Writer w;
+    w.header(QStringLiteral("0"), QStringLiteral("4")).int32(2006).int32(7).int32(std::numeric_limits<qint32>::max());
+    w.bytes += QByteArray(qsizetype(state.range(0)) * 1024, 'x');
+    HeadlessLegacyHost host;
+    ConsoleInteraction quiet;   // the refusal's messages, kept from the terminal
+    quiet.echo = false;
+    for (auto _ : state) {
+        quiet.messages.clear();
+        CoinhrbrData doc;
+        BinaryReader in(w.bytes, Legacy::LegacyByteOrder);
+        if (Legacy::ReadYear(in, doc, host) || doc.AccountCount != 0)
+            state.SkipWithError("the file was not refused");
+    }
+    state.counters["bytes"] = double(w.bytes.size());
+}
+BENCHMARK(BM_RefuseCountBeyondBytes)->Arg(1)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

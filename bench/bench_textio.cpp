@@ -1,6 +1,8 @@
 // The exchange files of a 100,000-entry year: the transactions file made and
 // written (the export figure), and read back into an empty ledger (the import
-// figure), through the functions the menu commands call.
+// figure), through the functions the menu commands call. Files of up to a
+// million lines show the import stays linear in time and memory.
+#include "BenchFixtures.h"
 #include "DataGenerator.h"
 #include "document/CoinhrbrData.h"
 #include "textio/ExchangeFiles.h"
@@ -46,6 +48,15 @@ void definitionsOnly(const CoinhrbrData &from, CoinhrbrData &to)
         to.AppendCategory(from.Categories[i]);
 }
 
+// The position just past the n-th line end of text.
+qsizetype nthLineEnd(const QString &text, int n)
+{
+    qsizetype at = 0;
+    for (int i = 0; i < n; ++i)
+        at = text.indexOf(u'\n', at) + 1;
+    return at;
+}
+
 void BM_ExportTransactions(benchmark::State &state)
 {
     const CoinhrbrData &doc = year();
@@ -84,5 +95,38 @@ void BM_ImportTransactions(benchmark::State &state)
     state.counters["entries"] = source.EntryCount;
 }
 BENCHMARK(BM_ImportTransactions)->Unit(benchmark::kMillisecond);
+
+// A transactions file of range(0) lines (in a smoke run 1,000): the year's
+// exported lines over and over, read into its definitions. peak_rss_MB is
+// the process's peak after the run: take each size in a process of its own
+// (--benchmark_filter) for its peak.
+void BM_ImportLines(benchmark::State &state)
+{
+    const CoinhrbrData &source = year();
+    const int lines = kSmoke ? 1000 : int(state.range(0));
+    const QString exported = textio::ExchangeText(source, ExchangeList::Transactions);
+    const QString body = exported.mid(exported.indexOf(u'\n') + 1);
+    QString text;
+    text.reserve(qsizetype(double(body.size()) / source.EntryCount * lines) + 64);
+    for (int made = 0; made < lines; made += source.EntryCount)
+        text += made + source.EntryCount <= lines ? body : body.first(qsizetype(nthLineEnd(body, lines - made)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CoinhrbrData>();
+        definitionsOnly(source, *doc);
+        state.ResumeTiming();
+        const textio::ImportResult r = textio::ImportTransactions(
+            *doc, text, [](CoinhrbrData &, bool) { return textio::ImportAnswer::Skip; });
+        if (r.taken != lines || r.errors != 0)
+            state.SkipWithError("the import did not take every line");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["MB"] = double(text.toUtf8().size()) / (1 << 20);
+    state.counters["peak_rss_MB"] = BenchFixtures::PeakRssMegabytes();
+}
+BENCHMARK(BM_ImportLines)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

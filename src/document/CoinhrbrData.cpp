@@ -314,6 +314,14 @@ bool CoinhrbrData::DateBefore(const Transaction &a, const Transaction &b)
 int CoinhrbrData::AddTransaction(int count, const Transaction &t)
 {
     AppDebug(QStringLiteral("Method:AddTransaction called."));
+    const int pos = PlaceEntry(count, t);
+    if (count > 1 && TransScrollPosition > 0)
+        ++TransScrollPosition;
+    return pos;
+}
+
+int CoinhrbrData::PlaceEntry(int count, const Transaction &t)
+{
     EnsurePlaceholder(Ledger);
     if (count <= 1) {
         Ledger.append(t);
@@ -322,7 +330,7 @@ int CoinhrbrData::AddTransaction(int count, const Transaction &t)
     const int last = std::min(count - 1, int(Ledger.size()) - 1);
     // The first of the entries 1..last dated after t, found by bisection:
     // the ledger is in date order, so this is the entry a scan from the
-    // front would stop at, and an import of a whole year stays linear.
+    // front would stop at.
     int pos = int(Ledger.size());
     if (last >= 1) {
         const auto begin = Ledger.cbegin() + 1;
@@ -332,9 +340,26 @@ int CoinhrbrData::AddTransaction(int count, const Transaction &t)
             pos = int(later - Ledger.cbegin());
     }
     Ledger.insert(pos, t);
-    if (TransScrollPosition > 0)
-        ++TransScrollPosition;
     return pos;
+}
+
+void CoinhrbrData::AddTransactions(QList<Transaction> entries)
+{
+    EnsurePlaceholder(Ledger);
+    const qsizetype held = Ledger.size();
+    const bool inOrder = held == qsizetype(EntryCount) + 1
+                         && std::is_sorted(Ledger.cbegin() + 1, Ledger.cend(), &DateBefore);
+    if (!inOrder) {
+        for (const Transaction &t : std::as_const(entries))
+            PlaceEntry(++EntryCount, t);
+        return;
+    }
+    // Each entry goes after every entry of its date, those held and those
+    // given before it: a stable sort of the new ones, merged after the held.
+    std::stable_sort(entries.begin(), entries.end(), &DateBefore);
+    EntryCount += int(entries.size());
+    Ledger.append(std::move(entries));
+    std::inplace_merge(Ledger.begin() + 1, Ledger.begin() + held, Ledger.end(), &DateBefore);
 }
 
 void CoinhrbrData::AppendLedgerEntry(const Transaction &t)

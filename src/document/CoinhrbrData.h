@@ -266,6 +266,12 @@ public:
     // Raises TransScrollPosition by one when count > 1 and it is above 0.
     // Returns the position t took.
     int AddTransaction(int count, const Transaction &t);
+    // The entries, in the order given, each placed as AddTransaction places
+    // it, EntryCount raised by their number; TransScrollPosition is left to
+    // the caller. In one merge when the ledger is in date order: putting
+    // entries in one at a time moves the ledger's tail for each, which makes
+    // a large file in no date order quadratic.
+    void AddTransactions(QList<Transaction> entries);
 
     // Append at the next position and raise the count.
     void AppendLedgerEntry(const Transaction &t);   // no ordering: readers of sorted data
@@ -289,5 +295,8 @@ public:
     bool HasDataFile() const { return !DataFileInfo.filePath().isEmpty(); }
 
 private:
+    // AddTransaction's placing of t, without its scroll position.
+    int PlaceEntry(int count, const Transaction &t);
+
     std::optional<QLocale> m_dateLocale;
 };

@@ -48,6 +48,21 @@ bool groupFollows(const QString &text, qsizetype i)
     return asciiDigit(text, i) && asciiDigit(text, i + 1) && asciiDigit(text, i + 2) && !asciiDigit(text, i + 3);
 }
 
+// The lines that begin with "^". Line ends and "^" are the same bytes in
+// UTF-8 and Windows-1252 and never part of another character, so the bytes
+// give the count of the decoded text.
+qsizetype caretLines(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    char before = '\n';
+    for (const char c : bytes) {
+        if (c == '^' && (before == '\n' || before == '\r'))
+            ++n;
+        before = c;
+    }
+    return n;
+}
+
 } // namespace
 
 namespace {
@@ -163,8 +178,10 @@ QifFile ReadQif(const QByteArray &bytes)
         f.m_text.clear();
         return f;
     }
-    // At most one record per "^": growing the list would copy it each time.
-    f.m_records.reserve(bytes.count('^') + 1);
+    // At most one record per line that begins with "^" (reserved at once, so
+    // the list is not copied as it grows): counting every "^" would reserve
+    // for a line of carets as though each were a record.
+    f.m_records.reserve(caretLines(bytes) + 1);
     Reader reader(f);
     forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
     reader.finish();

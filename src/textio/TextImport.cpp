@@ -354,8 +354,11 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
     Run run(doc, onError);
     const QHash<QString, int> categoryAt = lastPositions(
         doc.Categories, doc.CategoryCount, [](const Category &c) { return c.Description; });
+    // Put in all at once at the end: one by one, a file in no date order
+    // would move the ledger's tail for every line.
+    QList<Transaction> taken;
 
-    return run.readAll(text, msg::InvalidDelimiter, false, [&](Fields &f) {
+    const ImportResult result = run.readAll(text, msg::InvalidDelimiter, false, [&](Fields &f) {
         // The checks stop at the line's first error.
         const std::optional<int> day = wholeNumber(f.take());
         if (!day || *day < 1 || *day > 31) {
@@ -411,11 +414,18 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
         t.OKTick = false;
         t.Omit = false;
         doc.Months = std::max(doc.Months, doc.FiscalMonth(*month));
-        ++doc.EntryCount;
-        doc.AddTransaction(doc.EntryCount, t);
-        ++doc.TransScrollPosition;
+        taken.append(t);
         run.added();
     });
+    // The register's scroll position moves as it did with each entry put in
+    // on its own: AddTransaction's step, then the import's own.
+    for (int count = doc.EntryCount + 1; count <= doc.EntryCount + int(taken.size()); ++count) {
+        if (count > 1 && doc.TransScrollPosition > 0)
+            ++doc.TransScrollPosition;
+        ++doc.TransScrollPosition;
+    }
+    doc.AddTransactions(std::move(taken));
+    return result;
 }
 
 ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,

@@ -110,8 +110,9 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
 ImportResult ImportCategories(CoinhrbrData &doc, QStringView text,
                               const ImportErrorHandler &onError);
 
-// Transactions: Day, Month, Year, Category, Description, Amount. Inserted in
-// date order (AddTransaction); Months rises to the latest fiscal month.
+// Transactions: Day, Month, Year, Category, Description, Amount. Put in the
+// ledger once every line is read, in date order as AddTransaction puts each
+// (AddTransactions); Months rises to the latest fiscal month.
 ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
                                 const ImportErrorHandler &onError);
 

@@ -176,6 +176,46 @@ TEST(LedgerInsertionRules, ReaderStyleCountAheadOfTheArray)
     EXPECT_TRUE(doc.CountsConsistent());
 }
 
+TEST(LedgerInsertionRules, ManyAtOnceGoWhereOneAtATimeWould)
+{
+    // Days 1..4 of March in a scrambled order, several entries a date.
+    QList<Transaction> given;
+    for (int i = 0; i < 40; ++i)
+        given << Entry(1 + (i * 7) % 4, 3, 2007, QString::number(i));
+    struct Case {
+        const char *name;
+        QList<Transaction> held;   // put in first, one at a time
+        bool heldOutOfOrder;       // the held ledger as a reader left it, not in date order
+    };
+    const QList<Case> cases = {
+        {"into an empty ledger", {}, false},
+        {"among entries of the same dates",
+         {Entry(2, 3, 2007, "h1"), Entry(2, 3, 2007, "h2"), Entry(4, 3, 2007, "h3"), Entry(9, 3, 2007, "h4")},
+         false},
+        {"into a ledger not in date order", {Entry(3, 3, 2007, "u1"), Entry(1, 3, 2007, "u2")}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CoinhrbrData one, many;
+        for (CoinhrbrData *doc : {&one, &many}) {
+            for (const Transaction &t : c.held) {
+                if (c.heldOutOfOrder)
+                    doc->AppendLedgerEntry(t);
+                else
+                    Add(*doc, t);
+            }
+            doc->TransScrollPosition = 5;
+        }
+        for (const Transaction &t : given)
+            Add(one, t);
+        many.AddTransactions(given);
+        EXPECT_EQ(Descriptions(many), Descriptions(one));
+        EXPECT_EQ(many.EntryCount, int(c.held.size() + given.size()));
+        EXPECT_TRUE(many.CountsConsistent());
+        EXPECT_EQ(many.TransScrollPosition, 5);   // left to the caller
+    }
+}
+
 TEST(DateKey, TwoDigitFieldsForTheHiddenCell)
 {
     EXPECT_EQ(CoinhrbrData::DateKeyText(2007, 3, 9), "070309");

@@ -89,6 +89,40 @@ TEST(QifReader, LineEndsAndEncodings)
     EXPECT_EQ(DecodeLines(QByteArray("a\r\rb\n\nc")), (QStringList{"a", "", "b", "", "c"}));
 }
 
+TEST(QifReader, LinesOfFiftyMegabytes)
+{
+    // Fifty megabytes where a line's length could matter: a field kept whole,
+    // and records reserved for; a megabyte where it cannot.
+    const QByteArray line(50 << 20, 'x');
+    const QByteArray carets(50 << 20, '^');
+    const QByteArray shorter(1 << 20, 'x');
+    const struct {
+        const char *name;
+        QByteArray text;
+        bool ok;
+        int records;
+        qsizetype payeeSize;
+    } cases[] = {
+        {"a payee", "!Type:Bank\r\n^\r\nD15/07/2006\r\nT-25.00\r\nP" + line + "\r\n^\r\n", true, 1,
+         line.size()},
+        {"a record never closed", "!Type:Bank\n^\nP" + shorter, true, 0, 0},
+        {"the first line", "!" + shorter + "\n^\n", true, 0, 0},
+        {"one line of carets", "!Type:Bank\n^\n" + carets + "\n", true, 1, -1},
+        {"no line end at all", shorter, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QifFile f = ReadQif(c.text);
+        EXPECT_EQ(f.error.isEmpty(), c.ok);
+        ASSERT_EQ(f.count(), c.records);
+        if (c.payeeSize >= 0 && c.records > 0) {
+            const QIFRecord r = f.record(0);
+            EXPECT_EQ(r.Description.size(), c.payeeSize);
+            EXPECT_EQ(r.Amount, QStringLiteral("-25.00"));
+        }
+    }
+}
+
 TEST(QifReader, DateTest)
 {
     const struct {

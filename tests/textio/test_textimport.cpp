@@ -312,6 +312,45 @@ TEST(TextImportTransactions, EntriesFromTheirCategoryInDateOrder)
     EXPECT_EQ(doc.Months, 5);   // November in a year begun in July
 }
 
+// A file of a million lines with the latest date first: every line is
+// taken, the ledger ends in date order and the entries of one date keep the
+// order of the file.
+TEST(TextImportTransactions, AMillionLinesLatestFirst)
+{
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    const int lines = 1000000;
+    QString text;
+    text.reserve(qsizetype(lines) * 32);
+    for (int i = 0; i < lines; ++i) {
+        // June 2007 back to July 2006, 28 days a month, each date many times.
+        const int step = i / 2977;   // 336 dates
+        const int month = (5 - step / 28 + 12) % 12 + 1;
+        const int day = 28 - step % 28;
+        text += QString::number(day) + u'\t' + QString::number(month) + u'\t'
+                + QString::number(month >= 7 ? 2006 : 2007) + QStringLiteral("\tFood\t") + QString::number(i)
+                + QStringLiteral("\t1.00\n");
+    }
+    ErrorLog log;
+    const textio::ImportResult r = Import(doc, ExchangeList::Transactions, text, log);
+    EXPECT_EQ(r.taken, lines);
+    EXPECT_TRUE(log.messages.isEmpty()) << log.messages.value(0).toStdString();
+    ASSERT_EQ(doc.EntryCount, lines);
+    EXPECT_TRUE(doc.CountsConsistent());
+    EXPECT_EQ(doc.Ledger[1].Month, 7);
+    EXPECT_EQ(doc.Ledger[1].Day, 1);
+    EXPECT_EQ(doc.Ledger[lines].Month, 6);
+    EXPECT_EQ(doc.Ledger[lines].Day, 28);
+    int outOfOrder = 0;
+    for (int i = 2; i <= lines; ++i) {
+        const Transaction &a = doc.Ledger[i - 1], &b = doc.Ledger[i];
+        if (CoinhrbrData::DateBefore(b, a)
+            || (!CoinhrbrData::DateBefore(a, b) && a.Description.toInt() > b.Description.toInt()))
+            ++outOfOrder;
+    }
+    EXPECT_EQ(outOfOrder, 0);
+}
+
 // ---- Round trip ------------------------------------------------------------------------
 
 // A year exported, then read into an empty document list by list, skipping
