@@ -1,6 +1,7 @@
 // Ledger editing on a long year: a short drag in a long register rewrites only
 // the rows it passes, and an edit that moves an entry re-inserts it in date order.
 
+#include "document/RegisterRows.h"
 #include "entry/EntryRules.h"
 
 #include <QVector>
@@ -8,9 +9,8 @@
 
 namespace {
 
-struct Rows : entry::RegisterCells {
+struct Rows : RegisterCells {
     QVector<QStringList> rows;
-    QString cell(int r, int c) const override { return rows[r].value(c); }
     void setCell(int r, int c, const QString &t) override { rows[r][c] = t; }
 };
 
@@ -27,20 +27,17 @@ void fill(CoinhrbrData &doc, Rows &rows, int entries)
     c.Expense = true;
     c.AccountNo = 1;
     doc.AppendCategory(c);
-    Money balance = b.Initial;
-    doc.Initial = balance.SaveValue();
     for (int i = 1; i <= entries; ++i) {
         const int month = 1 + (i - 1) * 12 / entries;
         Transaction t = entry::BuildTransaction(doc, 1 + i % 28, month, QStringLiteral("entry"), c,
                                                 Money::fromParts(1, i % 100), false, false);
         doc.AppendLedgerEntry(t);
-        entry::ApplyBalanceStep(balance, t, 0);
-        QStringList row(13);
-        row[entry::ColIndex] = QString::number(i);
-        row[entry::ColBalance] = balance.FormatValue(true);
-        row[entry::ColBalanceText] = balance.SaveValue();
-        rows.rows.append(row);
     }
+    // The register of all accounts as a fill leaves it in the list and the document.
+    const AccountRegister reg = BuildRegister(doc, 0, false);
+    StoreRegisterState(doc, reg);
+    for (const RegisterRow &row : reg.Rows)
+        rows.rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
 }
 
 void BM_ShortDragInALongRegister(benchmark::State &state)
@@ -55,7 +52,7 @@ void BM_ShortDragInALongRegister(benchmark::State &state)
         // Move five rows down and back up, keeping the list as the control would.
         const int to = down ? from + 5 : from;
         const int at = down ? from : from + 5;
-        benchmark::DoNotOptimize(entry::DragRegisterRow(doc, rows, at, to, 0));
+        benchmark::DoNotOptimize(DragRegisterRow(doc, rows, at, to));
         rows.rows.move(at, to);
         down = !down;
     }

@@ -43,21 +43,8 @@ CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIn
             cell[3] = t.Expense ? expenseMark : t.Transfer ? transferMark : incomeMark;
             cell[4] = amount;
         } else {
-            const bool positive = t.Amount.Positive();
-            Money negated;
-            negated.Subtract(t.Amount);
-            const QString shown = positive ? amount : negated.FormatValue(true);
-            // Money leaving shows under Debit, money coming in under Credit;
-            // an amount of the other sign goes to the other column. A
-            // transfer both leaves and enters.
-            if (t.Expense) {
-                cell[positive ? 3 : 4] = shown;
-            } else if (t.Transfer) {
-                cell[3] = shown;
-                cell[4] = shown;
-            } else {
-                cell[positive ? 4 : 3] = shown;
-            }
+            // As the all-accounts register shows it: a transfer both leaves and enters.
+            WriteDebitCredit(cell[3], cell[4], t, 0, amount);
         }
         AddToCategoryTotal(total, t);
         row.Total = total;

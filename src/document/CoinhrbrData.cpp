@@ -120,6 +120,7 @@ void CoinhrbrData::ClearAllRecords()
     ++LedgerVersion;
     TransScrollPosition = 0;
     TransMenuIndex = 0;
+    RegisterPlaces.clear();
     EmptyArray(Accounts, AccountCount, "Method:ClearAll AccountCount error.");
     EmptyArray(Categories, CategoryCount, "Method:ClearAll Category Count error.");
     EmptyArray(Automatics, AutomaticCount, "Method:ClearAll Auto Count error.");
@@ -129,10 +130,8 @@ void CoinhrbrData::ClearAllRecords()
 
 int CoinhrbrData::PrepareDisplay()
 {
-    Balance.SetValue(0, 0);
+    Balance = InitialTotal();
     const int accounts = std::min(AccountCount, int(Accounts.size()) - 1);
-    for (int i = 1; i <= accounts; ++i)
-        Balance.Add(Accounts[i].Initial);
     // A saved filter can outlive the account it named (deleted, or another
     // year loaded): show all accounts rather than a row that does not exist.
     if (TransMenuIndex < 0 || TransMenuIndex > accounts)
@@ -240,28 +239,33 @@ void CoinhrbrData::CheckCatNo(int index, bool keepNumber)
 void CoinhrbrData::CalculateBalances()
 {
     AppDebug(QStringLiteral("Method:CalculateBalances called."));
-    if (AccountCount <= 0)
-        return;
+    const int entries = std::min(EntryCount, int(Ledger.size()) - 1);
     for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
         Bank &account = Accounts[i];
-        const int b = account.BankNo;
+        // The same Final object keeps its identity; only its value changes.
         account.Final.SetValue(0, 0);
         account.Final.Add(account.Initial);
-        for (int j = 1; j <= EntryCount && j < Ledger.size(); ++j) {
+        const int key = account.BankNo;
+        for (int j = 1; j <= entries; ++j) {
             const Transaction &t = Ledger[j];
-            if (t.Transfer) {
-                if (t.AccountNo == b)
-                    account.Final.Subtract(t.Amount);
-                if (t.ToAccount == b)
-                    account.Final.Add(t.Amount);
-            } else if (t.AccountNo == b) {
-                if (t.Expense)
-                    account.Final.Subtract(t.Amount);
-                else
-                    account.Final.Add(t.Amount);
-            }
+            if (EntryTouches(t, key))
+                ApplyBalanceStep(account.Final, t, key);
         }
     }
+}
+
+Money CoinhrbrData::InitialTotal() const
+{
+    Money total;
+    const int accounts = std::min(AccountCount, int(Accounts.size()) - 1);
+    for (int i = 1; i <= accounts; ++i)
+        total.Add(Accounts[i].Initial);
+    return total;
+}
+
+int CoinhrbrData::RegisterLedgerIndex(int row) const
+{
+    return row >= 0 && row < RegisterPlaces.size() ? RegisterPlaces[row].LedgerIndex : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -390,6 +394,13 @@ void CoinhrbrData::AppendAutomatic(const Automatic &a)
 void CoinhrbrData::InsertCategory(int pos, const Category &c) { InsertAt(Categories, CategoryCount, pos, c); }
 void CoinhrbrData::InsertAccount(int pos, const Bank &b) { InsertAt(Accounts, AccountCount, pos, b); }
 void CoinhrbrData::InsertAutomatic(int pos, const Automatic &a) { InsertAt(Automatics, AutomaticCount, pos, a); }
+
+void CoinhrbrData::MoveLedgerEntry(int from, int to)
+{
+    const int last = int(Ledger.size()) - 1;
+    if (from >= 1 && from <= last && to >= 1 && to <= last && from != to)
+        Ledger.move(from, to);
+}
 
 void CoinhrbrData::RemoveLedgerEntry(int pos) { RemoveAt(Ledger, EntryCount, pos); }
 void CoinhrbrData::RemoveCategory(int pos) { RemoveAt(Categories, CategoryCount, pos); }

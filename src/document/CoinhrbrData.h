@@ -129,6 +129,20 @@ public:
     quint64 LedgerVersion = 0;
     quint64 SelectVersion = 0;       // LedgerVersion when CatTListBox was built
 
+    // The register as its last fill left it (StoreRegisterState): row r of
+    // TransListBox shows the entry at RegisterPlaces[r].LedgerIndex, with the
+    // running balance after it. A drag moves the places with the rows; any
+    // other change of the ledger is followed by a new fill.
+    struct RegisterPlace {
+        int LedgerIndex = 0;
+        Money Balance;
+    };
+    QList<RegisterPlace> RegisterPlaces;
+    int RegisterKey = 0;             // the fill's selection key (BankNo); 0: all accounts
+    Money RegisterStart;             // the fill's start balance (Initial as an amount)
+    // The ledger position register row `row` shows; 0 when there is no such row.
+    int RegisterLedgerIndex(int row) const;
+
     // ---- Summary state -------------------------------------------------------
     int Month = 0;
     int MonthAv = 0;
@@ -219,9 +233,44 @@ public:
     // Always ends; a bounded number of steps.
     void CheckCatNo(int index, bool keepNumber);
 
-    // Every account's Final := Initial - expenses + income - transfers out
-    // + transfers in, matched by BankNo. Nothing else changes.
+    // Every account's Final := its Initial with every entry of the ledger
+    // applied by ApplyBalanceStep, in ledger order. Nothing else changes.
     void CalculateBalances();
+
+    // The one balance step, shared by the final balances, the register and
+    // its drag: what entry t does to the running balance of the account with
+    // key `bankNo`, or, without one, to the sum of all accounts. A transfer
+    // takes its amount out of its AccountNo account and puts it into its
+    // ToAccount account whatever its Expense flag, so it leaves the sum of all
+    // accounts as it was; any other entry adds its amount to the balance of
+    // its AccountNo account, or subtracts it when it is an expense.
+    static void ApplyBalanceStep(Money &balance, const Transaction &t, std::optional<int> bankNo)
+    {
+        if (t.Transfer) {
+            if (!bankNo)
+                return;
+            if (t.AccountNo == *bankNo)
+                balance.Subtract(t.Amount);
+            if (t.ToAccount == *bankNo)
+                balance.Add(t.Amount);
+            return;
+        }
+        if (bankNo && t.AccountNo != *bankNo)
+            return;
+        if (t.Expense)
+            balance.Subtract(t.Amount);
+        else
+            balance.Add(t.Amount);
+    }
+    // Whether entry t belongs to the account with key `bankNo` (every entry
+    // belongs to all accounts): its AccountNo, or the ToAccount of a transfer.
+    // The register shows exactly these entries; no other changes the balance.
+    static bool EntryTouches(const Transaction &t, std::optional<int> bankNo)
+    {
+        return !bankNo || t.AccountNo == *bankNo || (t.Transfer && t.ToAccount == *bankNo);
+    }
+    // The sum of every account's Initial: the start of the all-accounts register.
+    Money InitialTotal() const;
 
     // ======================================================================
     // Dates and the accounting year
@@ -283,6 +332,9 @@ public:
     void InsertCategory(int pos, const Category &c);
     void InsertAccount(int pos, const Bank &b);
     void InsertAutomatic(int pos, const Automatic &a);
+    // Moves the entry at position `from` so that it stands at position `to`
+    // (both 1..count), as a drag in the register does; nothing else moves.
+    void MoveLedgerEntry(int from, int to);
     // Remove the record at position pos (1..count) and lower the count.
     void RemoveLedgerEntry(int pos);
     void RemoveCategory(int pos);

@@ -397,10 +397,7 @@ void DeleteAccount(CoinhrbrData &doc, int position)
     for (int i = 1; i <= doc.EntryCount; ++i)
         closeUpAccount(doc.Ledger[i], key);
 
-    Money total;
-    for (int i = 1; i <= doc.AccountCount; ++i)
-        total.Add(doc.Accounts[i].Initial);
-    doc.Balance = total;
+    doc.Balance = doc.InitialTotal();
 
     // The register's filter is a popup row, i.e. a position: keep it on the
     // same account, and show all accounts when its account is gone.

@@ -2,6 +2,7 @@
 
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
+#include "platform/DebugLog.h"
 
 #include <QHash>
 
@@ -216,6 +217,32 @@ private:
 
 } // namespace
 
+void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int key,
+                      const QString &amountText)
+{
+    const bool positive = t.Amount.Positive();
+    auto side = [&](bool leaving) {
+        QString &cell = leaving == positive ? debit : credit;
+        if (positive) {
+            cell = amountText;
+        } else {
+            Money negated;
+            negated.Subtract(t.Amount);
+            cell = negated.FormatValue(true);
+        }
+    };
+    if (t.Expense) {
+        side(true);
+    } else if (t.Transfer) {
+        if (key == 0 || t.AccountNo == key)
+            side(true);
+        if (key == 0 || t.ToAccount == key)
+            side(false);
+    } else {
+        side(false);
+    }
+}
+
 AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
 {
     AccountRegister reg;
@@ -228,10 +255,11 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
     }
     const int key = reg.SelectionKey;
 
+    // The test is on the key: an account whose BankNo is 0 shows as all accounts.
+    const std::optional<int> scope = key == 0 ? std::nullopt : std::optional<int>(key);
     Money balance;
-    if (key == 0) {
-        for (int i = 1; i <= accounts; ++i)
-            balance.Add(doc.Accounts[i].Initial);
+    if (!scope) {
+        balance = doc.InitialTotal();
     } else {
         const Bank &account = doc.Accounts[reg.AccountPosition];
         balance.Add(account.Initial);
@@ -254,7 +282,7 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
     reg.Rows.reserve(key == 0 ? entries : entries / 2);
     for (int p = 1; p <= entries; ++p) {
         const Transaction &t = doc.Ledger[p];
-        if (!(key == 0 || t.AccountNo == key || (t.ToAccount == key && t.Transfer)))
+        if (!CoinhrbrData::EntryTouches(t, scope))
             continue;
 
         RegisterRow &row = reg.Rows.emplace_back();
@@ -268,54 +296,12 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
 
         const QString &amountText = texts.amount(t.Amount);
         if (!wide) {
-            if (t.Expense) {
-                cell[4] = expenseMark;
-                balance.Subtract(t.Amount);
-            } else if (t.Transfer) {
-                cell[4] = transferMark;
-                if (t.AccountNo == key)
-                    balance.Subtract(t.Amount);
-                if (t.ToAccount == key)
-                    balance.Add(t.Amount);
-            } else {
-                cell[4] = incomeMark;
-                balance.Add(t.Amount);
-            }
+            cell[4] = t.Expense ? expenseMark : t.Transfer ? transferMark : incomeMark;
             cell[5] = amountText;
         } else {
-            const bool positive = t.Amount.Positive();
-            auto negated = [&t]() {
-                Money m;
-                m.Subtract(t.Amount);
-                return m.FormatValue(true);
-            };
-            // Money leaving the account: Debit for a positive amount,
-            // otherwise its opposite under Credit; money entering the reverse.
-            auto outgoing = [&]() {
-                balance.Subtract(t.Amount);
-                if (positive)
-                    cell[4] = amountText;
-                else
-                    cell[5] = negated();
-            };
-            auto incoming = [&]() {
-                balance.Add(t.Amount);
-                if (positive)
-                    cell[5] = amountText;
-                else
-                    cell[4] = negated();
-            };
-            if (t.Expense) {
-                outgoing();
-            } else if (t.Transfer) {
-                if (key == 0 || t.AccountNo == key)
-                    outgoing();
-                if (key == 0 || t.ToAccount == key)
-                    incoming();
-            } else {
-                incoming();
-            }
+            WriteDebitCredit(cell[4], cell[5], t, key, amountText);
         }
+        CoinhrbrData::ApplyBalanceStep(balance, t, scope);
 
         row.Balance = balance;
         cell[6] = balance.FormatValue(true);
@@ -336,4 +322,64 @@ void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg)
 {
     doc.Initial = reg.InitialMoneyText;
     doc.TransDisplay = reg.LastRow();
+    doc.RegisterKey = reg.SelectionKey;
+    doc.RegisterStart = reg.StartBalance;
+    doc.RegisterPlaces.resize(reg.Rows.size());
+    for (qsizetype r = 0; r < reg.Rows.size(); ++r)
+        doc.RegisterPlaces[r] = {reg.Rows[r].LedgerIndex, reg.Rows[r].Balance};
+}
+
+bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
+{
+    AppDebug(QStringLiteral("TransListBox:DragReorder called."));
+    if (o < 0 || n < 0)
+        return true;
+    const int p = doc.RegisterLedgerIndex(o);
+    AppDebug(QStringLiteral("Moving transaction #%1 from %2 to %3").arg(p).arg(o).arg(n));
+    if (o == n)
+        return true;
+    const int d = doc.RegisterLedgerIndex(n);
+    // Places out of step with the ledger move nothing rather than the wrong entry.
+    if (p < 1 || p > doc.EntryCount || d < 1 || d > doc.EntryCount || p == d)
+        return true;
+
+    doc.WindowModified(QStringLiteral("Data"), true);
+    AppDebug(QStringLiteral("Moving %1, pointer = %2").arg(o < n ? QStringLiteral("down") : QStringLiteral("up")).arg(d));
+    // The entry takes the drop row's date and stands next to its entry.
+    Transaction &moving = doc.Ledger[p];
+    moving.Day = doc.Ledger[d].Day;
+    moving.Month = doc.Ledger[d].Month;
+    moving.Year = CoinhrbrData::CalendarYearOf(moving.Month, doc.Year, doc.StartMonth);
+    doc.MoveLedgerEntry(p, d);
+
+    // The rows from the higher of the two to the lower, as they stand once the
+    // list has moved the row: the entries between shift by one position.
+    QList<CoinhrbrData::RegisterPlace> &places = doc.RegisterPlaces;
+    places.move(o, n);
+    places[n].LedgerIndex = d;
+    const int first = std::min(o, n);
+    const int last = std::max(o, n);
+    const int shift = o < n ? -1 : 1;
+    const std::optional<int> scope =
+        doc.RegisterKey == 0 ? std::nullopt : std::optional<int>(doc.RegisterKey);
+    Money balance = first == 0 ? doc.RegisterStart : places[first - 1].Balance;
+    // Where the row that now stands at r stood while the cells were written.
+    auto before = [&](int r) { return r == n ? o : r + (o < n ? 1 : -1); };
+    for (int r = first; r <= last; ++r) {
+        CoinhrbrData::RegisterPlace &place = places[r];
+        if (r != n)
+            place.LedgerIndex += shift;
+        if (place.LedgerIndex >= 1 && place.LedgerIndex < doc.Ledger.size())
+            CoinhrbrData::ApplyBalanceStep(balance, doc.Ledger[place.LedgerIndex], scope);
+        place.Balance = balance;
+        const int row = before(r);
+        cells.setCell(row, ColIndex, QString::number(place.LedgerIndex));
+        cells.setCell(row, ColBalance, balance.FormatValue(true));
+        cells.setCell(row, ColBalanceText, balance.SaveValue());
+    }
+    const Transaction &moved = doc.Ledger[d];
+    cells.setCell(o, ColDate, doc.SetDate(moved.Day, moved.Month, moved.Year));
+    cells.setCell(o, ColDateKey, CoinhrbrData::DateKeyText(moved.Year, moved.Month, moved.Day));
+    cells.setCell(o, ColMonth, QString::number(moved.Month));
+    return false;
 }

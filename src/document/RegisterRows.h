@@ -6,6 +6,7 @@
 // comes from Money values, never from a text shown before.
 
 #include "core/Money.h"
+#include "core/Records.h"
 
 #include <QList>
 #include <QString>
@@ -97,6 +98,39 @@ struct AccountRegister {
 // Pure: reads the document only; amounts formatted with IntNumFormat().
 AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide);
 
+// The Debit (cell 4) and Credit (cell 5) texts of an entry in a wide list,
+// for filter key `key` (0: all accounts). Money leaving the account stands
+// under Debit when its amount is positive, otherwise its opposite under
+// Credit; money entering the reverse. An expense leaves, income enters, a
+// transfer leaves its AccountNo account and enters its ToAccount account (in
+// the all-accounts view both). A side that does not apply leaves its text alone.
+void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int key,
+                      const QString &amountText);
+
 // What a fill leaves in the document: Initial := start balance storage text,
-// TransDisplay := last row index.
+// TransDisplay := last row index, and the register's places (ledger position
+// and running balance of every row), its key and its start balance.
 void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg);
+
+// ---- Dragging a row of the register -----------------------------------------------------
+
+enum RegisterColumn {
+    ColOK = 0, ColDate = 1, ColBalance = 6, ColIndex = 8, ColDateKey = 9,
+    ColMonth = 11, ColBalanceText = 12
+};
+
+// The cells of the register a drag writes, addressed by rows as they stand
+// before the list moves anything. A drag never reads a cell.
+class RegisterCells {
+public:
+    virtual ~RegisterCells() = default;
+    virtual void setCell(int row, int column, const QString &text) = 0;
+};
+
+// The drag of row `from` to row `to` (the row it occupies after the move):
+// moves the entry in the ledger next to the drop row's entry, with the drop
+// entry's date, recomputes the running balances of the rows in between from
+// the register's places (doc.RegisterPlaces, which move with the row) and
+// writes their cells. Returns true when the list is to keep the row in place
+// (dropped on itself, or places that name no entry).
+bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int from, int to);

@@ -1,6 +1,7 @@
 #include "entry/EntryHandlers.h"
 
 #include "entry/BalanceW.h"
+#include "document/RegisterRows.h"
 #include "entry/EntryRules.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
@@ -17,11 +18,10 @@ using namespace entry;
 
 namespace {
 
-// The register's cells as the drag rule sees them.
+// The register's cells as the drag rule writes them.
 class ListBoxCells : public RegisterCells {
 public:
     explicit ListBoxCells(ListBox &list) : m_list(list) {}
-    QString cell(int row, int column) const override { return m_list.cell(row, column); }
     void setCell(int row, int column, const QString &text) override
     {
         m_list.setCell(row, column, text);
@@ -31,11 +31,6 @@ private:
     ListBox &m_list;
 };
 
-int ledgerPositionOfRow(const Coinhrbr &w, int row)
-{
-    return WholeNumber(w.TransListBox->cell(row, ColIndex));
-}
-
 void keepRegisterPlace(Coinhrbr &w)
 {
     w.TransScrollPosition = w.TransListBox->scrollPosition();
@@ -44,14 +39,6 @@ void keepRegisterPlace(Coinhrbr &w)
 }
 
 } // namespace
-
-int RegisterFilterKey(const Coinhrbr &w)
-{
-    const int row = w.AccountMenu ? w.AccountMenu->listIndex() : -1;
-    if (row < 1 || row > w.AccountCount)
-        return 0;
-    return w.Accounts[row].BankNo;
-}
 
 void NewTrans_Action(Coinhrbr &w)
 {
@@ -64,7 +51,7 @@ void TransListBox_DoubleClick(Coinhrbr &w)
     const int row = w.TransListBox->listIndex();
     if (row < 0)
         return;
-    TransactionEdit *sheet = OpenTransactionEdit(w, ledgerPositionOfRow(w, row));
+    TransactionEdit *sheet = OpenTransactionEdit(w, w.RegisterLedgerIndex(row));
     Q_UNUSED(sheet);
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Edit Transaction"));
 }
@@ -77,7 +64,7 @@ void EditTrans_Action(Coinhrbr &w)
         return;
     }
     keepRegisterPlace(w);
-    OpenTransactionEdit(w, ledgerPositionOfRow(w, row));
+    OpenTransactionEdit(w, w.RegisterLedgerIndex(row));
 }
 
 void DeleteTrans_Action(Coinhrbr &w)
@@ -100,13 +87,15 @@ void DeleteTrans_Action(Coinhrbr &w)
         --w.TransScrollPosition;
     const int menuRow = w.AccountMenu->listIndex();
     w.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
-    const int p = ledgerPositionOfRow(w, row);
+    const int p = w.RegisterLedgerIndex(row);
     // A row whose index names no entry deletes nothing rather than another one.
     if (p < 1 || p > w.EntryCount) {
         w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
         return;
     }
     w.TransListBox->removeRow(row);
+    if (row < w.RegisterPlaces.size())
+        w.RegisterPlaces.removeAt(row);
     w.WindowModified(QStringLiteral("Data"), true);
     w.RemoveLedgerEntry(p);
     if (w.BackButton)
@@ -117,12 +106,12 @@ void DeleteTrans_Action(Coinhrbr &w)
 bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)
 {
     ListBoxCells cells(*w.TransListBox);
-    return DragRegisterRow(w, cells, from, to, RegisterFilterKey(w));
+    return DragRegisterRow(w, cells, from, to);
 }
 
 void TransListBox_CellAction(Coinhrbr &w, int row, int column)
 {
-    const int p = ledgerPositionOfRow(w, row);
+    const int p = w.RegisterLedgerIndex(row);
     if (p < 1 || p > w.EntryCount)
         return;
     w.Ledger[p].OKTick = w.TransListBox->cellCheck(row, column);

@@ -15,9 +15,5 @@ void TransListBox_CellAction(Coinhrbr &w, int row, int column);
 bool TransListBox_CellClick(Coinhrbr &w, int row, int column, int x, int y);
 void TransListBox_DoubleClick(Coinhrbr &w);
 
-// The register's account filter: 0 for all accounts (or none chosen), else
-// the BankNo of the account chosen in AccountMenu.
-int RegisterFilterKey(const Coinhrbr &w);
-
 // Connects the handlers above to the window's controls.
 void BindEntryHandlers(Coinhrbr &w);

@@ -6,25 +6,6 @@
 
 namespace entry {
 
-// ---------------------------------------------------------------- numbers
-
-int WholeNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = i < t.size() && t.at(i) == u'-';
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
-        ++i;
-    qint64 value = 0;
-    for (; i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9'; ++i) {
-        if (value <= 2147483647)
-            value = value * 10 + (t.at(i).unicode() - u'0');
-    }
-    if (value > 2147483647)
-        value = 2147483647;
-    return int(negative ? -value : value);
-}
-
 // ---------------------------------------------------------------- dates
 
 QString ArrowUp(const QString &text, int limit)
@@ -288,95 +269,6 @@ EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f,
         out.moved = true;
     }
     return out;
-}
-
-// ---------------------------------------------------------------- register
-
-void ApplyBalanceStep(Money &b, const Transaction &t, int k)
-{
-    if (t.Expense) {
-        b.Subtract(t.Amount);
-        return;
-    }
-    if (t.Transfer) {
-        if (t.AccountNo == k)
-            b.Subtract(t.Amount);
-        if (t.ToAccount == k)
-            b.Add(t.Amount);
-        return;
-    }
-    b.Add(t.Amount);
-}
-
-bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n, int k)
-{
-    AppDebug(QStringLiteral("TransListBox:DragReorder called."));
-    if (o < 0 || n < 0)
-        return true;
-    const int p = WholeNumber(cells.cell(o, ColIndex));
-    AppDebug(QStringLiteral("Moving transaction #%1 from %2 to %3").arg(p).arg(o).arg(n));
-    if (o == n)
-        return true;
-    const int d = WholeNumber(cells.cell(n, ColIndex));
-    // A register out of step with the ledger moves nothing rather than the
-    // wrong entry.
-    if (p < 1 || p > doc.EntryCount || d < 1 || d > doc.EntryCount || p == d)
-        return true;
-
-    doc.WindowModified(QStringLiteral("Data"), true);
-
-    Transaction t = doc.Ledger.takeAt(p);
-    auto startBalance = [&](int rowAbove) {
-        Money b;
-        b.ReadValue(rowAbove < 0 ? doc.Initial : cells.cell(rowAbove, ColBalanceText));
-        return b;
-    };
-    auto writeBalance = [&](int row, const Money &b) {
-        cells.setCell(row, ColBalance, b.FormatValue(true));
-        cells.setCell(row, ColBalanceText, b.SaveValue());
-    };
-
-    if (o < n) {
-        AppDebug(QStringLiteral("Moving down, pointer = %1").arg(d));
-        const Transaction &drop = doc.Ledger[d - 1];
-        t.Day = drop.Day;
-        t.Month = drop.Month;
-        t.Year = CoinhrbrData::CalendarYearOf(t.Month, doc.Year, doc.StartMonth);
-        doc.Ledger.insert(d, t);
-        cells.setCell(o, ColIndex, QString::number(d));
-        Money b = startBalance(o - 1);
-        for (int r = o + 1; r <= n; ++r) {
-            const int q = WholeNumber(cells.cell(r, ColIndex)) - 1;
-            cells.setCell(r, ColIndex, QString::number(q));
-            if (q >= 1 && q < doc.Ledger.size())
-                ApplyBalanceStep(b, doc.Ledger[q], k);
-            writeBalance(r, b);
-        }
-        ApplyBalanceStep(b, t, k);
-        writeBalance(o, b);
-    } else {
-        AppDebug(QStringLiteral("Moving up, pointer = %1").arg(d));
-        const Transaction &drop = doc.Ledger[d];
-        t.Day = drop.Day;
-        t.Month = drop.Month;
-        t.Year = CoinhrbrData::CalendarYearOf(t.Month, doc.Year, doc.StartMonth);
-        doc.Ledger.insert(d, t);
-        cells.setCell(o, ColIndex, QString::number(d));
-        Money b = startBalance(n - 1);
-        ApplyBalanceStep(b, t, k);
-        writeBalance(o, b);
-        for (int r = n; r <= o - 1; ++r) {
-            const int q = WholeNumber(cells.cell(r, ColIndex)) + 1;
-            cells.setCell(r, ColIndex, QString::number(q));
-            if (q >= 1 && q < doc.Ledger.size())
-                ApplyBalanceStep(b, doc.Ledger[q], k);
-            writeBalance(r, b);
-        }
-    }
-    cells.setCell(o, ColDate, cells.cell(n, ColDate));
-    cells.setCell(o, ColDateKey, cells.cell(n, ColDateKey));
-    cells.setCell(o, ColMonth, cells.cell(n, ColMonth));
-    return false;
 }
 
 } // namespace entry

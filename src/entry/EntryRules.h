@@ -15,12 +15,6 @@
 
 namespace entry {
 
-// ---------------------------------------------------------------- numbers
-
-// A number cell the program wrote itself (a register's hidden ledger index):
-// an optional sign and digits; anything else reads 0.
-int WholeNumber(const QString &text);
-
 // ---------------------------------------------------------------- dates
 
 // The up and down arrows beside a day (limit 31) or month (limit 12) field.
@@ -175,31 +169,5 @@ struct EditOutcome {
 // Months. Marks nothing; the caller does.
 EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &fields,
                       const Category &c, const Money &amount, int oldDate);
-
-// ---------------------------------------------------------------- register
-
-// One step of a register's running balance, with filter key k (0: all accounts).
-void ApplyBalanceStep(Money &balance, const Transaction &t, int k);
-
-// The cells of the register that a drag reads and writes, addressed by rows as
-// they stand before the list moves anything.
-class RegisterCells {
-public:
-    virtual ~RegisterCells() = default;
-    virtual QString cell(int row, int column) const = 0;
-    virtual void setCell(int row, int column, const QString &text) = 0;
-};
-
-enum RegisterColumn {
-    ColOK = 0, ColDate = 1, ColBalance = 6, ColIndex = 8, ColDateKey = 9,
-    ColMonth = 11, ColBalanceText = 12
-};
-
-// The drag of row `from` to row `to` (the row it occupies after the move):
-// moves the transaction in the ledger next to the drop row's entry with the
-// drop row's date and rewrites the cells of the rows in between. Returns true
-// when the list is to keep the row in place (dropped on itself, or nothing
-// sensible to move).
-bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int from, int to, int filterKey);
 
 } // namespace entry

@@ -148,6 +148,7 @@ void Coinhrbr::DisplayAllTransactions(bool skip, const QString &caller)
     InitialField->setColumnAlignmentOffset(0, TheApp().Offset + 5);
     InitialField->addRow(Balance.FormatValue(true));
     TransListBox->deleteAllRows();
+    RegisterPlaces.clear();
     // The popup is empty of a selection here, so this is a change: its
     // handler rebuilds the register (unless told to ignore it).
     AccountMenu->setListIndex(select);

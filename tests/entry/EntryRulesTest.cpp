@@ -572,7 +572,7 @@ TEST_F(LedgerFixture, EditIntoJanuaryOfAJulyYearTakesTheNextCalendarYearAndRaise
 // The register's cells as the list holds them.
 struct RowTable : RegisterCells {
     QVector<QStringList> rows;
-    QString cell(int r, int c) const override { return rows.value(r).value(c); }
+    QString cell(int r, int c) const { return rows.value(r).value(c); }
     void setCell(int r, int c, const QString &text) override
     {
         while (rows[r].size() <= c)
@@ -583,12 +583,12 @@ struct RowTable : RegisterCells {
 };
 
 // A fresh fill of the register of the account at position `menuIndex` (0: all
-// accounts), as the document's register builder makes it; *initial gets the
-// start balance's storage text that the fill leaves in the document.
-RowTable freshRegister(const CoinhrbrData &doc, int menuIndex, QString *initial)
+// accounts), as the document's register builder makes it and the window
+// stores it.
+RowTable freshRegister(CoinhrbrData &doc, int menuIndex)
 {
     const AccountRegister reg = BuildRegister(doc, menuIndex, false);
-    *initial = reg.InitialMoneyText;
+    StoreRegisterState(doc, reg);
     RowTable table;
     for (const RegisterRow &row : reg.Rows)
         table.rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
@@ -602,12 +602,18 @@ protected:
     // fresh build.
     void dragAndCompare(int k, int from, int to)
     {
-        RowTable rows = freshRegister(doc, k, &doc.Initial);
-        const bool keep = DragRegisterRow(doc, rows, from, to, k);
+        RowTable rows = freshRegister(doc, k);
+        const bool keep = DragRegisterRow(doc, rows, from, to);
         ASSERT_FALSE(keep);
         rows.move(from, to);
-        QString initial;
-        const RowTable fresh = freshRegister(doc, k, &initial);
+        const QList<CoinhrbrData::RegisterPlace> places = doc.RegisterPlaces;
+        const RowTable fresh = freshRegister(doc, k);
+        // The places the drag moved along are those of a fresh fill.
+        ASSERT_EQ(places.size(), doc.RegisterPlaces.size());
+        for (int r = 0; r < places.size(); ++r) {
+            EXPECT_EQ(places[r].LedgerIndex, doc.RegisterPlaces[r].LedgerIndex) << "row " << r;
+            EXPECT_EQ(places[r].Balance.SaveValue(), doc.RegisterPlaces[r].Balance.SaveValue()) << "row " << r;
+        }
         ASSERT_EQ(rows.rows.size(), fresh.rows.size());
         for (int r = 0; r < rows.rows.size(); ++r) {
             for (int c : {int(ColDate), 2, int(ColBalance), int(ColIndex), int(ColDateKey),
@@ -648,8 +654,8 @@ TEST_F(DragTest, TheSpecimenBalances)
     add(3, 1, 1, "100.00", "income");
     add(10, 1, 2, "50.00", "exp10");
     add(20, 1, 2, "20.00", "exp20");
-    RowTable rows = freshRegister(doc, 1, &doc.Initial);
-    ASSERT_FALSE(DragRegisterRow(doc, rows, 0, 2, 1));
+    RowTable rows = freshRegister(doc, 1);
+    ASSERT_FALSE(DragRegisterRow(doc, rows, 0, 2));
     rows.move(0, 2);
     EXPECT_EQ(rows.cell(0, ColBalanceText), QStringLiteral("950.00"));
     EXPECT_EQ(rows.cell(1, ColBalanceText), QStringLiteral("930.00"));
@@ -692,10 +698,10 @@ TEST_F(DragTest, ADropOnItselfChangesNothing)
 {
     add(1, 8, 1, "10.00", "a");
     add(2, 8, 2, "1.00", "b");
-    RowTable rows = freshRegister(doc, 0, &doc.Initial);
+    RowTable rows = freshRegister(doc, 0);
     const RowTable before = rows;
     doc.DirtyData = false;
-    EXPECT_TRUE(DragRegisterRow(doc, rows, 1, 1, 0));
+    EXPECT_TRUE(DragRegisterRow(doc, rows, 1, 1));
     EXPECT_EQ(rows.rows, before.rows);
     EXPECT_FALSE(doc.DirtyData);
     EXPECT_EQ(descriptions(), (QStringList{"a", "b"}));
