@@ -22,7 +22,7 @@ layers=(
   "reports: platform core document datafile legacy appstate mainwindow views"
   "automatics: platform core document datafile legacy appstate mainwindow entry reports"
   "qif/window: platform core document datafile legacy appstate mainwindow entry qif"
-  "years: platform core document datafile legacy textio appstate mainwindow"
+  "years: platform core document datafile legacy textio appstate mainwindow reports"
   "help: platform core document datafile legacy appstate mainwindow"
 )
 declare -A allowed=()

@@ -57,6 +57,13 @@ bool ConsistencyScan::Step()
 {
     switch (m_phase) {
     case Phase::Collect: {
+        // Cancel during the collection ends the scan at once: the accounts
+        // would get no rows anyway, and reading the remaining years could
+        // keep the user waiting.
+        if (m_cancel) {
+            finish();
+            return false;
+        }
         // A scratch document: reading a year never empties the one shown.
         CoinhrbrData scratch;
         m_file.getYear(scratch, m_year);

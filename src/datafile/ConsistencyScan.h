@@ -38,8 +38,9 @@ public:
     // Runs every remaining step (tests, the bench driver).
     void RunToEnd();
 
-    // Honoured in the second pass only, at the start of each account and of
-    // each year within it (the year being read is finished).
+    // Honoured before each year read while the accounts are collected (no
+    // account rows follow), and at the start of each account and of each
+    // year within it (the year being read is finished).
     void Cancel() { m_cancel = true; }
     bool CancelRequested() const { return m_cancel; }
 

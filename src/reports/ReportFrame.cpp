@@ -61,7 +61,7 @@ void ReportFrame::header()
     m_g.Bold(true);
     m_g.DrawString(m_style.title, pick(m_style.titleXPortrait, m_style.titleXLandscape), 20);
     m_g.TextSize(10);
-    if (m_style.paged) {
+    if (m_style.paged && m_style.yearAndPage) {
         m_g.DrawString(QStringLiteral("Year: ") + m_yearText, pick(5, 25), 20);
         m_g.DrawString(QStringLiteral("Page: ") + QString::number(m_page),
                        W() - pick(m_style.pageMarginPortrait, m_style.pageMarginLandscape), 20);
@@ -69,7 +69,8 @@ void ReportFrame::header()
     m_g.DrawLine(0, 25, W(), 25);
     if (m_headerTexts)
         m_headerTexts(*this);
-    m_g.DrawLine(0, m_style.lowerRuleY, W(), m_style.lowerRuleY);
+    if (m_style.lowerRuleY > 0)
+        m_g.DrawLine(0, m_style.lowerRuleY, W(), m_style.lowerRuleY);
     m_g.Bold(false);
     m_y = m_style.firstRowY;
 }
@@ -143,9 +144,15 @@ void ReportFrame::startTotals(int height)
 
 int ReportFrame::finish()
 {
+    const int rule = closingRule();
+    footer(rule);
+    return rule;
+}
+
+int ReportFrame::closingRule()
+{
     const int rule = m_y - 7;
     m_g.DrawLine(0, rule, W(), rule);
-    footer(rule);
     return rule;
 }
 

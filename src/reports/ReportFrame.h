@@ -28,11 +28,12 @@ struct ReportStyle {
     int titleXPortrait = 0;
     int titleXLandscape = 0;
     bool paged = false;              // Transaction and Selected Transaction
+    bool yearAndPage = true;         // a paged report's year and page number in its header
     QString footerLetterPortrait = QStringLiteral("P:");
     QString footerLetterLandscape = QStringLiteral("L:");
     int footerMargin = 15;
     int footerBelowRule = 10;        // the footer's baseline below the closing rule
-    int lowerRuleY = 70;             // 50 in the Account report
+    int lowerRuleY = 70;             // 50 in the Account report; 0: none
     int firstRowY = 85;              // 65 in the Account report
     bool oneSizeHeader = true;       // one-page reports set size, font and bold once at the start
     int pageMarginPortrait = 60;     // "Page: " stands this far left of the right edge
@@ -111,6 +112,8 @@ public:
     // The closing rule 7 points below the last row's baseline (y already
     // advanced past it), then the footer; returns the closing rule's y.
     int finish();
+    // The closing rule alone; returns its y.
+    int closingRule();
     // The footer alone, below a closing rule the report drew itself.
     void footer(int closingRuleY);
     // Where the footer text begins (measured at the footer's size).

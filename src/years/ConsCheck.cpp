@@ -7,12 +7,14 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "reports/ConsistencyReport.h"
 #include "years/ConfirmWindows.h"
 #include "years/FileCommands.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -75,14 +77,21 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     ResultText = new QLabel(this);
     ResultText->setObjectName(QStringLiteral("ResultText"));
     ResultText->setGeometry(72, 562, 275, 20);
+    // The first pass lists nothing, so the bar shows the scan moving on.
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setGeometry(72, 562, 275, 20);
+    Progress->setRange(0, 1000);
+    Progress->setValue(0);
+    Progress->setTextVisible(false);
+    Progress->hide();
 
     PrintPB = button(this, "PrintPB", QStringLiteral("Print"), 360, 562);
     CancelPB = button(this, "CancelPB", QStringLiteral("Cancel"), 455, 562);
     ClosePB = button(this, "ClosePB", QStringLiteral("Close"), 550, 562);
     ClosePB->setEnabled(false);
-    // The printed report comes with the report frame's consistency style.
-    PrintPB->setEnabled(false);
     connect(CancelPB, &QPushButton::clicked, this, [this] { CancelPB_Action(); });
+    connect(PrintPB, &QPushButton::clicked, this, [this] { PrintPB_Action(); });
     connect(ClosePB, &QPushButton::clicked, this, [this] { ClosePB_Action(); });
 
     AppDebug(QStringLiteral("ConsCheck.Open"));
@@ -113,6 +122,7 @@ void ConsCheck::Timer1_Action()
     if (CancelCC)
         m_scan->Cancel();
     m_parent.SkipTransactionDisplay = true;
+    Progress->show();
     showRows();
     m_stepper.start();
 }
@@ -122,6 +132,13 @@ void ConsCheck::CancelPB_Action()
     CancelCC = true;
     if (m_scan)
         m_scan->Cancel();
+}
+
+void ConsCheck::PrintPB_Action()
+{
+    // Before the scan has ended there are no rows to print (Lines is 0).
+    static const QList<ConsistencyScan::Row> none;
+    PrintConsistencyReport(m_parent, m_scan ? m_scan->Rows() : none, Lines(), ResultText->text());
 }
 
 void ConsCheck::ClosePB_Action()
@@ -152,12 +169,14 @@ void ConsCheck::showRows()
         for (int c = 0; c < 5; ++c)
             item->setText(c, rows[i][c]);
     }
+    Progress->setValue(int(m_scan->Progress() * 1000));
 }
 
 void ConsCheck::end()
 {
     m_stepper.stop();
     m_parent.SkipTransactionDisplay = false;
+    Progress->hide();
     ResultText->setText(m_scan->ResultText());
     ClosePB->setEnabled(true);
     ClosePB->setDefault(true);
@@ -166,6 +185,10 @@ void ConsCheck::end()
 bool _ConsistencyCheck_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:ConsistencyCheck called."));
+    // The command is offered only for a file of several years in memory;
+    // without one the sheet would wait for a scan that cannot start.
+    if (!w.xmlData)
+        return false;
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Consistency Check"));
     bool discarded = false;
     if (w.DirtyData) {

@@ -14,6 +14,7 @@
 class Coinhrbr;
 class ConsistencyScan;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
@@ -23,6 +24,7 @@ public:
     ~ConsCheck() override;
 
     void CancelPB_Action();
+    void PrintPB_Action();
     void ClosePB_Action();
     void Timer1_Action();
 
@@ -34,6 +36,8 @@ public:
 
     QTreeWidget *ConsistLB = nullptr;
     QLabel *ResultText = nullptr;
+    // Stands where the result sentence will be while the scan runs, 0 to 1000.
+    QProgressBar *Progress = nullptr;
     QPushButton *PrintPB = nullptr;
     QPushButton *CancelPB = nullptr;
     QPushButton *ClosePB = nullptr;

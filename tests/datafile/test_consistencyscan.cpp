@@ -158,13 +158,13 @@ TEST(ConsistencyScan, CancelFinishesTheYearBeingReadAndSkipsTheRest)
     ASSERT_TRUE(xml.openXMLText(fileOf({{{"1", "0.00", "5.00"}, {"2", "0.00", "1.00"}},
                                         {{"1", "5.00", "5.00"}, {"2", "1.00", "1.00"}}})));
     {
-        // Cancelled during the first pass: the numbers are collected, no
-        // account rows are written.
+        // Cancelled while the accounts are collected: no account rows, and
+        // the remaining years are not read.
         ConsistencyScan s(xml, 2005, 2006);
         s.Step();
         s.Cancel();
-        s.RunToEnd();
-        EXPECT_EQ(s.AccountNumbers(), (QStringList{"1", "2"}));
+        EXPECT_FALSE(s.Step());
+        EXPECT_TRUE(s.Finished());
         ASSERT_EQ(s.Rows().size(), 3);
         EXPECT_EQ(s.Rows()[1][0], QStringLiteral("Scan cancelled."));
         EXPECT_EQ(s.Lines(), 1);

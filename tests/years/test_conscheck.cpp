@@ -1,11 +1,14 @@
 // The Consistency Check command and its sheet: the save question first, the
 // scan starting after a second and filling the list, Cancel, and the document
 // left as it was.
+#include "../reports/ReportFixture.h"
+#include "ThreeYearFixture.h"
 #include "years/ConsCheck.h"
 #include "years/FileCommands.h"
 #include "datafile/ConsistencyScan.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
@@ -13,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -72,6 +76,7 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
 {
     QStringList col4;
     QString result, titleWhileUp;
+    RecordingGraphics printed(576, 792);
     bool startedAtOnce = true, closeDuringScan = true, skipDuringScan = false;
     ui.dialogScripts.push_back([&](QDialog *d) {
         auto *sheet = static_cast<ConsCheck *>(d);
@@ -88,6 +93,8 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
         for (int i = 0; i < sheet->ConsistLB->topLevelItemCount(); ++i)
             col4 << sheet->ConsistLB->topLevelItem(i)->text(4);
         result = sheet->ResultText->text();
+        ui.printers.push_back([&](const PrinterSetup &) { return std::make_unique<TeeGraphics>(printed); });
+        sheet->PrintPB->click();
         sheet->ClosePB->click();
         return sheet->result();
     });
@@ -103,6 +110,119 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
     EXPECT_EQ(result, QStringLiteral("Inconsistencies detected, marked by notes."));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Budget"));
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
+
+    // The report as recorded: every row of the list, the legend included,
+    // at its column's offset from the centre of a 576-point page, then the
+    // result line between two rules.
+    const auto m = [](const char *t) { return Money::fromText(QLatin1String(t)).FormatValue(true); };
+    const QString year = QStringLiteral("                     Year ");
+    const QStringList expected{
+        "string 208 20 Consistency Check Report",
+        "line 0 25 576 25",
+        "string 88 45 Years from 2005 to 2007",
+        "string 88 59 Account Number", "string 188 59 7", "string 288 59 Initial Balance",
+        "string 388 59 Final  Balance",
+        "string 88 73 " + year, "string 188 73     2005", "string 288 73 " + m("0.00"), "string 388 73 " + m("10.00"),
+        "string 88 87 " + year, "string 188 87     2006", "string 288 87 " + m("10.00"), "string 388 87 " + m("20.00"),
+        "string 88 101 " + year, "string 188 101     2007", "string 288 101 " + m("99.00"),
+        "string 388 101 " + m("99.00"), "string 488 101 See note B",
+        "string 88 115  ",
+        "string 88 129 Scan complete.",
+        "string 88 143  ",
+        "string 88 157 A  =  New    accounts ", "string 188 157 must  start  with  a",
+        "string 288 157 zero initial balance.",
+        "string 88 171 B  =   Initial    balance", "string 188 171 must   equal   final",
+        "string 288 171 balance   of   prior", "string 388 171 year.",
+        "string 88 185 C  =  Non-continuing ", "string 188 185 accounts   need   a",
+        "string 288 185 zero  final  balance.",
+        "string 88 199 D  =  One   or   more", "string 188 199 years   skipped.",
+        "string 88 213 E  =  Previous   year's", "string 188 213 final    is    invalid,",
+        "string 288 213 update  by   forcing   a", "string 388 213 file  save.",
+        "line 0 220 576 220",
+        "string 88 237 Result: Inconsistencies detected, marked by notes.",
+        "line 0 248 576 248",
+    };
+    QStringList drawn;
+    for (const QString &op : printed.ops)
+        if (op.startsWith(QStringLiteral("string ")) || op.startsWith(QStringLiteral("line ")))
+            drawn << op;
+    EXPECT_EQ(drawn, expected);
+}
+
+// "Yes" to saving first keeps the changes in every case: written to the data
+// file, put into the years in memory when there is no file, or left marked
+// when the file cannot be written (and then nothing is checked).
+TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
+{
+    enum class File { Writable, LockedElsewhere, None };
+    struct Case {
+        const char *name;
+        File file;
+        bool sheet;
+        bool dirtyData;
+        bool dirtyXml;
+        QString message;
+    };
+    const Case cases[] = {
+        {"written", File::Writable, true, false, false, {}},
+        {"cannot be written", File::LockedElsewhere, false, true, false,
+         QStringLiteral("Sorry, file is read-only. It could be already open.")},
+        {"no data file", File::None, true, false, true, {}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        ui.messages.clear();
+        ui.dialogs.clear();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Budget.xml"));
+        if (c.file != File::None) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(threeYears());
+            f.close();
+            w->DataFileInfo = QFileInfo(path);
+            w->FileMode = QStringLiteral("XMLDocument");
+            if (c.file == File::LockedElsewhere)
+                ASSERT_TRUE(SetLocked(path, true));
+        }
+        w->Accounts[1].Initial = Money::fromText(QStringLiteral("55.00"));   // 2005 ended at 10.00
+        w->DirtyData = true;
+        ui.dialogScripts.push_back([](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("YesButton"))->click();
+            return d->result();
+        });
+        QStringList col4;
+        if (c.sheet)
+            ui.dialogScripts.push_back([&col4](QDialog *d) {
+                auto *sheet = static_cast<ConsCheck *>(d);
+                sheet->Timer1.stop();
+                sheet->Timer1_Action();
+                waitForEnd(sheet);
+                for (int i = 0; i < sheet->ConsistLB->topLevelItemCount(); ++i)
+                    col4 << sheet->ConsistLB->topLevelItem(i)->text(4);
+                sheet->ClosePB->click();
+                return sheet->result();
+            });
+        EXPECT_EQ(w->DispatchMenu(QStringLiteral("ConsistencyCheck")), c.sheet) << c.name;
+        EXPECT_EQ(ui.dialogs.size(), c.sheet ? 2 : 1) << c.name;
+        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
+        EXPECT_EQ(w->DirtyData, c.dirtyData) << c.name;
+        EXPECT_EQ(w->DirtyXml, c.dirtyXml) << c.name;
+        EXPECT_EQ(TitleText(w.get()), QStringLiteral("Budget")) << c.name;
+        // The change stands in the document in every case.
+        EXPECT_EQ(w->Accounts[1].Initial, Money::fromText(QStringLiteral("55.00"))) << c.name;
+        if (c.sheet) {
+            // The scan saw it: 2006 no longer starts where 2005 ended.
+            ASSERT_GE(col4.size(), 5) << c.name;
+            EXPECT_EQ(col4.mid(2, 3), (QStringList{"", "See note B", "See note B"})) << c.name;
+        }
+        if (c.file == File::Writable)
+            EXPECT_TRUE(ReadAll(path).contains("Init=\"55.00\"")) << c.name;
+        else if (c.file == File::LockedElsewhere)
+            EXPECT_EQ(ReadAll(path), threeYears()) << c.name;
+        SetLocked(path, false);
+        TearDown();
+    }
 }
 
 TEST_F(ConsCheckTest, CancelStopsTheScanAndLeavesTheDocumentAsItWas)

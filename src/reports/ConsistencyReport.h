@@ -1,0 +1,21 @@
+#pragma once
+// The Consistency Check Report: the rows the consistency check listed, as its
+// window shows them, then the result sentence, centred on the page.
+
+#include "datafile/ConsistencyScan.h"
+
+#include <QList>
+#include <QString>
+
+class CoinhrbrData;
+class Graphics;
+
+// Draws rows 0..lines-1 (only those the list holds) and the result line.
+// Nothing at all is drawn when lines is 0 (the scan has not ended yet).
+void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows, int lines,
+                           const QString &resultText);
+
+// The Print button of the check's window: the print dialog with the page
+// set-up the document window keeps, then the report; Cancel prints nothing.
+void PrintConsistencyReport(const CoinhrbrData &doc, const QList<ConsistencyScan::Row> &rows, int lines,
+                            const QString &resultText);

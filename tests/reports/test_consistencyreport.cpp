@@ -1,0 +1,122 @@
+// The Consistency Check Report drawn into a recording surface: columns at
+// fixed offsets from the page centre, cells whole, page breaks without page
+// numbers, the result line, and a print run with nothing to print.
+
+#include "ReportFixture.h"
+
+#include "document/CoinhrbrData.h"
+#include "reports/ConsistencyReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ConsistencyScan::Row row(const QString &c0, const QString &c1 = QString(), const QString &c2 = QString(),
+                         const QString &c3 = QString(), const QString &c4 = QString())
+{
+    return {c0, c1, c2, c3, c4};
+}
+
+// The drawing operations only (strings and lines), as "string x y text" and
+// "line x1 y1 x2 y2".
+QStringList drawn(const RecordingGraphics &g)
+{
+    QStringList out;
+    for (const QString &op : g.ops)
+        if (op.startsWith(QStringLiteral("string ")) || op.startsWith(QStringLiteral("line ")))
+            out << op;
+    return out;
+}
+
+} // namespace
+
+TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhole)
+{
+    const QString longCell = QStringLiteral("An account number far too long for its column, printed whole");
+    const QList<ConsistencyScan::Row> rows{
+        row(QStringLiteral("Years from 2005 to 2006")),
+        row(QStringLiteral("Account Number"), longCell, QStringLiteral("Initial Balance"),
+            QStringLiteral("Final  Balance"), QStringLiteral("See note C")),
+    };
+    struct Case {
+        int width;
+        int title;
+        QList<int> columns;
+    };
+    // An odd width drops the half point, as every report drops fractions.
+    for (const Case &c : {Case{576, 208, {88, 188, 288, 388, 488}}, Case{575, 207, {87, 187, 287, 387, 487}},
+                          Case{792, 316, {196, 296, 396, 496, 596}}}) {
+        RecordingGraphics g(c.width, 792);
+        DrawConsistencyReport(g, rows, 2, QStringLiteral("The accounts for all years are consistent."));
+        const QString w = QString::number(c.width);
+        const QStringList expected{
+            QStringLiteral("string %1 20 Consistency Check Report").arg(c.title),
+            QStringLiteral("line 0 25 %1 25").arg(w),
+            QStringLiteral("string %1 45 Years from 2005 to 2006").arg(c.columns[0]),
+            QStringLiteral("string %1 59 Account Number").arg(c.columns[0]),
+            QStringLiteral("string %1 59 ").arg(c.columns[1]) + longCell,
+            QStringLiteral("string %1 59 Initial Balance").arg(c.columns[2]),
+            QStringLiteral("string %1 59 Final  Balance").arg(c.columns[3]),
+            QStringLiteral("string %1 59 See note C").arg(c.columns[4]),
+            QStringLiteral("line 0 66 %1 66").arg(w),
+            QStringLiteral("string %1 83 Result: The accounts for all years are consistent.").arg(c.columns[0]),
+            QStringLiteral("line 0 94 %1 94").arg(w),
+        };
+        EXPECT_EQ(drawn(g), expected) << c.width;
+        EXPECT_EQ(g.font(), QStringLiteral("Helvetica"));
+        EXPECT_EQ(g.pages, 1);
+        // The title alone is bold and 12 points; the rows are 10 plain.
+        EXPECT_EQ(g.ops.mid(g.ops.indexOf(QStringLiteral("string %1 20 Consistency Check Report").arg(c.title)) - 2, 2),
+                  (QStringList{QStringLiteral("size 12"), QStringLiteral("bold 1")}));
+        EXPECT_FALSE(g.bold());
+        EXPECT_EQ(g.size(), 10);
+    }
+}
+
+TEST(ConsistencyReport, PagesRepeatTheTitleWithoutANumberAndAFullLastPageLeavesTheResultAlone)
+{
+    // A page of 101 points holds rows at 45, 59, 73, 87: after the fourth
+    // row y is 101 and 94 < 101 breaks the page.
+    QList<ConsistencyScan::Row> rows;
+    for (int i = 0; i < 8; ++i)
+        rows << row(QStringLiteral("row %1").arg(i));
+    RecordingGraphics g(576, 101);
+    DrawConsistencyReport(g, rows, 8, QStringLiteral("Scan complete."));
+    EXPECT_EQ(g.pages, 3);
+    EXPECT_EQ(g.strings().count(QStringLiteral("Consistency Check Report")), 2);
+    for (const QString &op : g.ops)
+        EXPECT_FALSE(op.contains(QStringLiteral("Page"))) << op.toStdString();
+    const QStringList ops = drawn(g);
+    // Under the last row of each full page a rule at y - 7; then the third
+    // page carries only the closing rule above its top, the result line at
+    // baseline 11 and the rule at 22.
+    EXPECT_EQ(ops.count(QStringLiteral("line 0 94 576 94")), 2);
+    EXPECT_EQ(ops.mid(ops.size() - 3),
+              (QStringList{QStringLiteral("line 0 -6 576 -6"), QStringLiteral("string 88 11 Result: Scan complete."),
+                           QStringLiteral("line 0 22 576 22")}));
+    EXPECT_EQ(g.ops.count(QStringLiteral("page")), 2);
+}
+
+TEST(ConsistencyReport, APrintRunBeforeTheScanEndedShowsTheDialogAndDrawsNothing)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    const QList<ConsistencyScan::Row> rows{row(QStringLiteral("Years from 2005 to 2006"))};
+    struct Case {
+        const char *name;
+        bool confirm;
+        int lines;
+    };
+    for (const Case &c : {Case{"no rows yet", true, 0}, Case{"dialog cancelled", false, 1}}) {
+        RecordingGraphics g(576, 792);
+        ui.printers.push_back([&g, &c](const PrinterSetup &) -> std::unique_ptr<Graphics> {
+            return c.confirm ? std::make_unique<TeeGraphics>(g) : nullptr;
+        });
+        const int before = ui.printRequests.size();
+        PrintConsistencyReport(doc, rows, c.lines, QString());
+        EXPECT_EQ(ui.printRequests.size(), before + 1) << c.name;
+        EXPECT_TRUE(drawn(g).isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
