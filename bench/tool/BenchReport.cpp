@@ -11,6 +11,7 @@
 #include "reports/AccountReport.h"
 #include "reports/RegisterReports.h"
 #include "reports/SummaryReports.h"
+#include "years/ConsCheck.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: coinharbor-bench report KIND FILE YEAR OUT.pdf [CHOICE] [--page A4|Letter[-landscape]]\n"
-    "  KIND: month, category, transactions, selected, account, automatics\n"
+    "  KIND: month, category, transactions, selected, account, automatics, consistency\n"
     "  CHOICE: the month popup row (month; default the last), the category row\n"
     "  (category, selected; default 0), the picker's month (transactions; 0 all)\n";
 
@@ -66,7 +67,8 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const int choice = hasChoice ? args.value(5).toInt(&choiceOk) : -1;
     static const QStringList kinds = {QStringLiteral("month"),    QStringLiteral("category"),
                                       QStringLiteral("transactions"), QStringLiteral("selected"),
-                                      QStringLiteral("account"),  QStringLiteral("automatics")};
+                                      QStringLiteral("account"),  QStringLiteral("automatics"),
+                                      QStringLiteral("consistency")};
     const QString kind = args.value(1);
     PrinterSetup setup;
     const BenchCommand c(args, err, kUsage);
@@ -124,6 +126,17 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     } else if (kind == QLatin1String("account")) {
         timer.start();
         AccountSummary(*w);
+    } else if (kind == QLatin1String("consistency")) {
+        // The check's window, its scan started at once rather than after its
+        // second's wait, printed once the scan has ended.
+        ConsCheck sheet(*w);
+        sheet.Timer1.stop();
+        sheet.show();
+        sheet.Timer1_Action();
+        while (!sheet.ScanEnded())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        timer.start();
+        sheet.PrintPB_Action();
     } else {
         AutomaticW *list = OpenAutomaticsList(*w);
         settle();

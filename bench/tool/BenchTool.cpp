@@ -3,6 +3,7 @@
 #include "platform/Printing.h"
 
 #include "BenchCommand.h"
+#include "BenchConsistency.h"
 #include "BenchConvert.h"
 #include "BenchQif.h"
 #include "BenchSummary.h"
@@ -248,6 +249,7 @@ const char *const kUsage =
     "  coinharbor-bench journal FILE OUT\n"
     "  coinharbor-bench summary FILE YEAR\n"
     "  coinharbor-bench qif FILE [YEAR STARTMONTH]\n"
+    "  coinharbor-bench consistency FILE\n"
     "  coinharbor-bench version-file FILE CURRENT\n"
     "  coinharbor-bench legacy FOLDER --years N --entries M [the options of generate]\n"
     "  coinharbor-bench convert PATH OUT.xml\n"
@@ -471,6 +473,8 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
         return RunSummary(args, out, err);
     if (command == QLatin1String("qif"))
         return RunQif(args, out, err);
+    if (command == QLatin1String("consistency"))
+        return RunConsistency(args, out, err);
     if (command == QLatin1String("version-file"))
         return runVersionFile(c, out);
     if (command == QLatin1String("legacy"))

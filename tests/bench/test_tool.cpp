@@ -176,6 +176,27 @@ TEST_F(GeneratedFile, OpenCommandPrintsEveryYearsBalancesThenTheTime)
     }
 }
 
+// Each generated year opens with the balances the year before closed with,
+// so the check lists every account in every year without a note.
+TEST_F(GeneratedFile, ConsistencyCommandListsEveryAccountsYearsAndFindsThemConsistent)
+{
+    const GeneratorOptions o = Small(3);
+    ASSERT_TRUE(GenerateDataFile(path(), o).ok);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("consistency"), path()}, out, err), 0) << qPrintable(errText);
+    out.flush();
+    const QStringList lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const int rows = 1 + o.accounts * (3 + 2);   // title; header, three years, end per account
+    ASSERT_EQ(lines.size(), rows + 2 + 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Years from 2010 to 2012\t\t\t\t"));
+    EXPECT_EQ(lines.filter(QStringLiteral("See note")), QStringList());
+    EXPECT_EQ(lines[rows], QStringLiteral("Scan complete.\t\t\t\t"));
+    EXPECT_EQ(lines[rows + 2], QStringLiteral("Lines printed: %1").arg(rows));
+    EXPECT_EQ(lines[rows + 3], QStringLiteral("Result: The accounts for all years are consistent."));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 TEST_F(GeneratedFile, RoundtripWritesTheSameFile)
 {
     ASSERT_TRUE(GenerateDataFile(path(), Small(3, 4)).ok);
@@ -253,6 +274,8 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
         {{"export", file, "twenty", dir.path()}, 2},
         {{"export", dir.filePath(QStringLiteral("missing.xml")), "2010", dir.path()}, 1},
         {{"import", dir.filePath(QStringLiteral("no folder")), file}, 1},
+        {{"consistency"}, 2},
+        {{"consistency", dir.filePath(QStringLiteral("missing.xml"))}, 1},
     };
     for (const Case &c : cases) {
         QString outText, errText;
