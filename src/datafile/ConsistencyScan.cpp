@@ -186,6 +186,7 @@ void ConsistencyScan::finish()
             {QStringLiteral("E  =  Previous   year's"), QStringLiteral("final    is    invalid,"),
              QStringLiteral("update  by   forcing   a"), QStringLiteral("file  save."), QString()},
         };
+        m_legendRow = int(m_rows.size());
         m_rows.append(legend);
         m_lines += 7;
     } else {

@@ -52,6 +52,8 @@ public:
     // Rows the report prints: 0 until the scan ends.
     int Lines() const { return m_lines; }
     QString ResultText() const { return m_result; }
+    // The index of the first of the legend's rows; -1 without a legend.
+    int LegendRow() const { return m_legendRow; }
     const QStringList &AccountNumbers() const { return m_numbers; }
     bool Inconsistent() const { return m_inconsistent; }
     // Progress from 0 to 1 over both passes.
@@ -88,6 +90,7 @@ private:
     QList<Row> m_rows;
     int m_firstChanged = 0;
     int m_lines = 0;
+    int m_legendRow = -1;
     QString m_result;
     bool m_inconsistent = false;
     // the account being examined

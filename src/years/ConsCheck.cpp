@@ -12,7 +12,9 @@
 #include "years/FileCommands.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,10 @@ namespace {
 // second and Cancel is answered at once, long enough that the event loop's
 // own cost stays small.
 constexpr int SliceMs = 15;
+
+// The list's column widths as laid out; a column grows where the machine's
+// face needs more, so no account number or amount is ever cut.
+constexpr int kColumnWidths[] = {140, 120, 120, 120, 80};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
@@ -64,12 +70,13 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     ConsistLB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ConsistLB->setGeometry(20, 48, 600, 500);
     QFont listFont = ConsistLB->font();
-    listFont.setPointSize(12);
+    listFont.setPixelSize(12);   // the design's points are pixels
     ConsistLB->setFont(listFont);
-    const int widths[] = {140, 120, 120, 120};
-    for (int c = 0; c < 4; ++c)
-        ConsistLB->setColumnWidth(c, widths[c]);
-    ConsistLB->header()->setStretchLastSection(true);
+    ConsistLB->setTextElideMode(Qt::ElideNone);
+    ConsistLB->header()->setStretchLastSection(false);
+    ConsistLB->header()->setMinimumSectionSize(1);
+    for (int c = 0; c < 5; ++c)
+        ConsistLB->setColumnWidth(c, kColumnWidths[c]);
 
     auto *title = new QLabel(QStringLiteral("Result:"), this);
     title->setObjectName(QStringLiteral("ResultTitle"));
@@ -166,10 +173,41 @@ void ConsCheck::showRows()
     for (int i = first; i < rows.size(); ++i) {
         QTreeWidgetItem *item = i < ConsistLB->topLevelItemCount() ? ConsistLB->topLevelItem(i)
                                                                    : new QTreeWidgetItem(ConsistLB);
-        for (int c = 0; c < 5; ++c)
+        const bool legend = m_scan->LegendRow() >= 0 && i >= m_scan->LegendRow();
+        bool onlyFirst = true;
+        for (int c = 0; c < 5; ++c) {
             item->setText(c, rows[i][c]);
+            onlyFirst = onlyFirst && (c == 0 || rows[i][c].isEmpty());
+        }
+        // A title or status row runs across the empty columns beside it; a
+        // line of the legend reads as one sentence there, so its words never
+        // push the note column out of sight. (The report prints the cells.)
+        if (legend) {
+            QStringList words;
+            for (const QString &cell : rows[i])
+                if (!cell.isEmpty())
+                    words << cell;
+            item->setText(0, words.join(QLatin1Char(' ')).simplified());
+            for (int c = 1; c < 5; ++c)
+                item->setText(c, QString());
+        }
+        item->setFirstColumnSpanned(onlyFirst || legend);
+        if (!onlyFirst && !legend)
+            fitColumns(rows[i]);
     }
     Progress->setValue(int(m_scan->Progress() * 1000));
+}
+
+void ConsCheck::fitColumns(const std::array<QString, 5> &row)
+{
+    const QFontMetrics metrics(ConsistLB->font());
+    // Room for the cell's own margins on either side of the text.
+    const int margin = 2 * ConsistLB->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ConsistLB) + 6;
+    for (int c = 0; c < 5; ++c) {
+        const int need = metrics.horizontalAdvance(row[c]) + margin;
+        if (!row[c].isEmpty() && need > ConsistLB->columnWidth(c))
+            ConsistLB->setColumnWidth(c, need);
+    }
 }
 
 void ConsCheck::end()

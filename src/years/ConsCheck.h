@@ -8,7 +8,9 @@
 // blocked meanwhile (the sheet is modal) and its register redisplay skipped.
 
 #include <QDialog>
+#include <QString>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 class Coinhrbr;
@@ -46,6 +48,7 @@ public:
 private:
     void tick();
     void showRows();
+    void fitColumns(const std::array<QString, 5> &row);
     void end();
 
     Coinhrbr &m_parent;

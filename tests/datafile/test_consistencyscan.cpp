@@ -42,6 +42,7 @@ struct Scanned {
     QList<ConsistencyScan::Row> rows;
     int lines;
     QString result;
+    int legendRow;
 };
 
 Scanned scan(const std::vector<Year> &years)
@@ -50,7 +51,7 @@ Scanned scan(const std::vector<Year> &years)
     EXPECT_TRUE(xml.openXMLText(fileOf(years)));
     ConsistencyScan s(xml, 2005, 2005 + int(years.size()) - 1);
     s.RunToEnd();
-    return {s.Rows(), s.Lines(), s.ResultText()};
+    return {s.Rows(), s.Lines(), s.ResultText(), s.LegendRow()};
 }
 
 QString rowText(const ConsistencyScan::Row &r)
@@ -103,6 +104,7 @@ TEST(ConsistencyScan, ThreeYearsWithAPlantedBreakMarkExactlyThatRowAndListTheLeg
         got << rowText(r);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(s.lines, expected.size());
+    EXPECT_EQ(s.legendRow, expected.size() - 5);
     EXPECT_EQ(s.result, QStringLiteral("Inconsistencies detected, marked by notes."));
 }
 
@@ -146,6 +148,7 @@ TEST(ConsistencyScan, NotesByCase)
             << c.name;
         // The report prints the status and legend only with the legend.
         EXPECT_EQ(s.lines, any ? s.rows.size() : s.rows.size() - 2) << c.name;
+        EXPECT_EQ(s.legendRow, any ? s.rows.size() - 5 : -1) << c.name;
     }
     Interaction::install(nullptr);
 }

@@ -35,6 +35,8 @@
 #include "platform/ListBox.h"
 #include "platform/StandardFolders.h"
 #include "years/ConfirmWindows.h"
+#include "years/ConsCheck.h"
+#include "datafile/xmlDataDocument.h"
 
 #include "../help/LocalHttpServer.h"
 
@@ -48,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -56,6 +59,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -396,6 +400,39 @@ TEST_F(Pictures, TheAutomaticTransactionsWindows)
     list->ClosePB->click();
     settle();
     EXPECT_EQ(pictures, 4);
+}
+
+TEST_F(Pictures, TheConsistencyCheckWithABreakMarked)
+{
+    ASSERT_TRUE(w);
+    // The year shown starts away from where the year before ended, in the
+    // file in memory, so the list carries a note and the legend.
+    w->Accounts[1].Initial.Add(Money::fromText(QStringLiteral("1.00")));
+    w->xmlData->saveYear(*w, w->Year, w->StartMonth, false);
+    QString result;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *sheet = static_cast<ConsCheck *>(d);
+        sheet->show();
+        settle();
+        sheet->Timer1.stop();
+        sheet->Timer1_Action();
+        for (int guard = 0; guard < 1000 && !sheet->ScanEnded(); ++guard)
+            settle();
+        result = sheet->ResultText->text();
+        EXPECT_FALSE(sheet->Progress->isVisible());
+        EXPECT_FALSE(sheet->ConsistLB->findItems(QStringLiteral("See note B"), Qt::MatchExactly, 4).isEmpty());
+        picture(sheet, QStringLiteral("consistency-check"));
+        sheet->ClosePB->click();
+        return sheet->result();
+    });
+    w->RefreshMenus();
+    QAction *command = w->menuBarView()->action(QStringLiteral("ConsistencyCheck"));
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    settle();
+    EXPECT_EQ(result, QStringLiteral("Inconsistencies detected, marked by notes."));
+    EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(Pictures, TheQifReviewWindow)
