@@ -4,6 +4,7 @@
 #include "reports/ReportFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,13 +33,23 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
     if (count <= 0)
         return;
     static constexpr int kColumns[] = {-200, -100, 0, 100, 200};
+    // Blank space kept after a cell that runs into the next one's place.
+    static constexpr int kCellGap = 6;
     for (int r = 0; r < count; ++r) {
         f.beginRow();
         // Cells are printed whole, also where they run past the page edge:
-        // an account number or an amount cut short would mislead.
-        for (int c = 0; c < 5; ++c)
-            if (!rows[r][c].isEmpty())
-                f.left(rows[r][c], fromCentre(f, kColumns[c]));
+        // an account number or an amount cut short would mislead. A cell
+        // too long for its column moves the cells after it right, so a long
+        // account number is never printed over "Initial Balance".
+        double clearFrom = 0;
+        for (int c = 0; c < 5; ++c) {
+            const QString &text = rows[r][c];
+            if (text.isEmpty())
+                continue;
+            const int x = std::max(fromCentre(f, kColumns[c]), static_cast<int>(std::ceil(clearFrom)));
+            f.left(text, x);
+            clearFrom = x + g.StringWidth(text) + kCellGap;
+        }
         f.endRow();
     }
     const int rule = f.closingRule();

@@ -11,6 +11,8 @@ class CoinhrbrData;
 class Graphics;
 
 // Draws rows 0..lines-1 (only those the list holds) and the result line.
+// Cells stand at fixed offsets from the page centre and are never shortened;
+// a cell that would run into the next moves that one right.
 // Nothing at all is drawn when lines is 0 (the scan has not ended yet).
 void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows, int lines,
                            const QString &resultText);

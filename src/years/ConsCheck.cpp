@@ -27,9 +27,12 @@ namespace {
 // own cost stays small.
 constexpr int SliceMs = 15;
 
-// The list's column widths as laid out; a column grows where the machine's
-// face needs more, so no account number or amount is ever cut.
-constexpr int kColumnWidths[] = {140, 120, 120, 120, 80};
+// Columns start narrow and grow to the widest text they have been given, so
+// no account number, amount or note is cut, and a long account number
+// does not push the note out of sight as fixed widths would.
+constexpr int kStartWidth = 40;
+// Room between a text and the next column.
+constexpr int kColumnGap = 8;
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
@@ -76,7 +79,7 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     ConsistLB->header()->setStretchLastSection(false);
     ConsistLB->header()->setMinimumSectionSize(1);
     for (int c = 0; c < 5; ++c)
-        ConsistLB->setColumnWidth(c, kColumnWidths[c]);
+        ConsistLB->setColumnWidth(c, kStartWidth);
 
     auto *title = new QLabel(QStringLiteral("Result:"), this);
     title->setObjectName(QStringLiteral("ResultTitle"));
@@ -201,8 +204,9 @@ void ConsCheck::showRows()
 void ConsCheck::fitColumns(const std::array<QString, 5> &row)
 {
     const QFontMetrics metrics(ConsistLB->font());
-    // Room for the cell's own margins on either side of the text.
-    const int margin = 2 * ConsistLB->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ConsistLB) + 6;
+    // The cell's own margins on either side of the text, and the gap.
+    const int margin =
+        2 * ConsistLB->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ConsistLB) + kColumnGap;
     for (int c = 0; c < 5; ++c) {
         const int need = metrics.horizontalAdvance(row[c]) + margin;
         if (!row[c].isEmpty() && need > ConsistLB->columnWidth(c))

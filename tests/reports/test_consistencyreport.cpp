@@ -32,11 +32,12 @@ QStringList drawn(const RecordingGraphics &g)
 
 TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhole)
 {
-    const QString longCell = QStringLiteral("An account number far too long for its column, printed whole");
+    // Size 10 plain measures 5 points a character.
+    const QString longCell = QStringLiteral("A note far too long for its column, printed whole");
     const QList<ConsistencyScan::Row> rows{
         row(QStringLiteral("Years from 2005 to 2006")),
-        row(QStringLiteral("Account Number"), longCell, QStringLiteral("Initial Balance"),
-            QStringLiteral("Final  Balance"), QStringLiteral("See note C")),
+        row(QStringLiteral("Account Number"), QStringLiteral("12-345"), QStringLiteral("Initial Balance"),
+            QStringLiteral("Final  Balance"), longCell),
     };
     struct Case {
         int width;
@@ -54,10 +55,10 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
             QStringLiteral("line 0 25 %1 25").arg(w),
             QStringLiteral("string %1 45 Years from 2005 to 2006").arg(c.columns[0]),
             QStringLiteral("string %1 59 Account Number").arg(c.columns[0]),
-            QStringLiteral("string %1 59 ").arg(c.columns[1]) + longCell,
+            QStringLiteral("string %1 59 12-345").arg(c.columns[1]),
             QStringLiteral("string %1 59 Initial Balance").arg(c.columns[2]),
             QStringLiteral("string %1 59 Final  Balance").arg(c.columns[3]),
-            QStringLiteral("string %1 59 See note C").arg(c.columns[4]),
+            QStringLiteral("string %1 59 ").arg(c.columns[4]) + longCell,
             QStringLiteral("line 0 66 %1 66").arg(w),
             QStringLiteral("string %1 83 Result: The accounts for all years are consistent.").arg(c.columns[0]),
             QStringLiteral("line 0 94 %1 94").arg(w),
@@ -71,6 +72,28 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
         EXPECT_FALSE(g.bold());
         EXPECT_EQ(g.size(), 10);
     }
+}
+
+// A long account number (19 characters, 95 points) would run into "Initial
+// Balance" at its fixed place: that cell, and the one after it if need be,
+// moves right of it with a gap of 6 points.
+TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextOnesRight)
+{
+    const QList<ConsistencyScan::Row> rows{
+        row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"), QStringLiteral("Initial Balance"),
+            QStringLiteral("Final  Balance")),
+        row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45-0001-0002"),
+            QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
+    };
+    RecordingGraphics g(576, 792);
+    DrawConsistencyReport(g, rows, 2, QString());
+    const QStringList ops = drawn(g);
+    // 188 + 95 + 6 = 289; the next column's place (388) is still clear.
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 289 45 Initial Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 388 45 Final  Balance")));
+    // 188 + 145 + 6 = 339; 339 + 75 + 6 = 420.
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 339 59 Initial Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 420 59 Final  Balance")));
 }
 
 TEST(ConsistencyReport, PagesRepeatTheTitleWithoutANumberAndAFullLastPageLeavesTheResultAlone)
