@@ -48,7 +48,11 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
                 continue;
             const int x = std::max(fromCentre(f, kColumns[c]), static_cast<int>(std::ceil(clearFrom)));
             f.left(text, x);
-            clearFrom = x + g.StringWidth(text) + kCellGap;
+            // Trailing blanks leave no ink to run into the next cell.
+            qsizetype inked = text.size();
+            while (inked > 0 && text.at(inked - 1).isSpace())
+                --inked;
+            clearFrom = x + g.StringWidth(text.left(inked)) + kCellGap;
         }
         f.endRow();
     }

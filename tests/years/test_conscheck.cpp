@@ -113,7 +113,8 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
 
     // The report as recorded: every row of the list, the legend included,
     // at its column's offset from the centre of a 576-point page, then the
-    // result line between two rules.
+    // result line between two rules. (The recording measures 5 points a
+    // character at size 10.)
     const auto m = [](const char *t) { return Money::fromText(QLatin1String(t)).FormatValue(true); };
     const QString year = QStringLiteral("                     Year ");
     const QStringList expected{
@@ -122,22 +123,24 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
         "string 88 45 Years from 2005 to 2007",
         "string 88 59 Account Number", "string 188 59 7", "string 288 59 Initial Balance",
         "string 388 59 Final  Balance",
-        "string 88 73 " + year, "string 188 73     2005", "string 288 73 " + m("0.00"), "string 388 73 " + m("10.00"),
-        "string 88 87 " + year, "string 188 87     2006", "string 288 87 " + m("10.00"), "string 388 87 " + m("20.00"),
-        "string 88 101 " + year, "string 188 101     2007", "string 288 101 " + m("99.00"),
+        "string 88 73 " + year, "string 219 73     2005", "string 288 73 " + m("0.00"), "string 388 73 " + m("10.00"),
+        "string 88 87 " + year, "string 219 87     2006", "string 288 87 " + m("10.00"), "string 388 87 " + m("20.00"),
+        "string 88 101 " + year, "string 219 101     2007", "string 288 101 " + m("99.00"),
         "string 388 101 " + m("99.00"), "string 488 101 See note B",
         "string 88 115  ",
         "string 88 129 Scan complete.",
         "string 88 143  ",
-        "string 88 157 A  =  New    accounts ", "string 188 157 must  start  with  a",
-        "string 288 157 zero initial balance.",
-        "string 88 171 B  =   Initial    balance", "string 188 171 must   equal   final",
-        "string 288 171 balance   of   prior", "string 388 171 year.",
-        "string 88 185 C  =  Non-continuing ", "string 188 185 accounts   need   a",
-        "string 288 185 zero  final  balance.",
-        "string 88 199 D  =  One   or   more", "string 188 199 years   skipped.",
-        "string 88 213 E  =  Previous   year's", "string 188 213 final    is    invalid,",
-        "string 288 213 update  by   forcing   a", "string 388 213 file  save.",
+        // Cells longer than their columns (5 points a character here, blanks
+        // too; trailing blanks do not count) move the next right of them.
+        "string 88 157 A  =  New    accounts ", "string 199 157 must  start  with  a",
+        "string 305 157 zero initial balance.",
+        "string 88 171 B  =   Initial    balance", "string 219 171 must   equal   final",
+        "string 325 171 balance   of   prior", "string 431 171 year.",
+        "string 88 185 C  =  Non-continuing ", "string 194 185 accounts   need   a",
+        "string 295 185 zero  final  balance.",
+        "string 88 199 D  =  One   or   more", "string 199 199 years   skipped.",
+        "string 88 213 E  =  Previous   year's", "string 209 213 final    is    invalid,",
+        "string 330 213 update  by   forcing   a", "string 456 213 file  save.",
         "line 0 220 576 220",
         "string 88 237 Result: Inconsistencies detected, marked by notes.",
         "line 0 248 576 248",
@@ -146,7 +149,7 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
     for (const QString &op : printed.ops)
         if (op.startsWith(QStringLiteral("string ")) || op.startsWith(QStringLiteral("line ")))
             drawn << op;
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(drawn.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
 // "Yes" to saving first keeps the changes in every case: written to the data
