@@ -118,7 +118,8 @@ void BM_ConsistencyCheckInWindow(benchmark::State &state)
     if (cancelAt > 0)
         state.counters["cancel_answered_ms"] = cancelAnswered;
 }
-// 0: no Cancel; 30 ms: while the years are read; 120 ms: among the accounts.
-BENCHMARK(BM_ConsistencyCheckInWindow)->Arg(0)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: no Cancel; 30 ms: while the years are read; 200 ms: most often among
+// the accounts (the years take about 150 ms of a 250 ms run).
+BENCHMARK(BM_ConsistencyCheckInWindow)->Arg(0)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -32,6 +32,8 @@ printf '  %-52s %s\n' "File Save of the 20-year file:" "$(bench_median bench_sav
 printf '  %-52s %s\n' "Month summary shown (5,000-entry year):" "$(bench_median bench_summary 'BM_MonthSummaryInWindow')"
 printf '  %-52s %s\n' "Category summary shown (5,000-entry year):" "$(bench_median bench_summary 'BM_CategorySummaryInWindow')"
 printf '  %-52s %s\n' "Legacy 4.4 year read (5,000 entries):" "$(bench_median bench_legacy 'BM_ReadYear44$')"
+printf '  %-52s %s\n' "Consistency scan of the 20-year file:" "$(bench_median bench_consistency 'BM_ConsistencyScan')"
+printf '  %-52s %s\n' "Consistency check in its window, start to end:" "$(bench_median bench_consistency 'BM_ConsistencyCheckInWindow/0')"
 
 echo
 echo "Fresh process (what the user waits for when the program starts with the file):"

@@ -25,7 +25,7 @@ namespace {
 // Work done per timer tick: short enough that the list updates many times a
 // second and Cancel is answered at once, long enough that the event loop's
 // own cost stays small.
-constexpr int SliceMs = 15;
+constexpr int SliceMs = 8;
 
 // Columns start narrow and grow to the widest text they have been given, so
 // no account number, amount or note is cut, and a long account number
