@@ -7,6 +7,8 @@
 // Opening pattern: create, SetParent(window), Initialise(), Show() (modal
 // through Interaction, so tests can answer), read the answer field, Close().
 
+#include "platform/Title.h"
+
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -117,3 +119,21 @@ CONFIRM_CLASS(SaveAsCheck, ButtonPressed)
 CONFIRM_CLASS(RestoreCheck, Button)
 CONFIRM_CLASS(SaveCheck, Button)
 #undef CONFIRM_CLASS
+
+// The opening pattern in one call: the question about document window w,
+// shown, its answer read and the question closed: "Yes", "No", "Cancel"
+// (the save question) or "" when it was closed without one. With
+// titleWhileUp the window's title reads so while the question is up.
+template <class Question, class W>
+QString AskConfirm(W &w, const QString &titleWhileUp = QString())
+{
+    Question q;
+    q.SetParent(&w);
+    q.Initialise();
+    if (!titleWhileUp.isEmpty())
+        SetTitle(&w, titleWhileUp);
+    q.Show();
+    const QString answer = q.Answer();
+    q.Close();
+    return answer;
+}

@@ -234,12 +234,7 @@ bool _ConsistencyCheck_Action(Coinhrbr &w)
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Consistency Check"));
     bool discarded = false;
     if (w.DirtyData) {
-        SaveCheck check;
-        check.SetParent(&w);
-        check.Initialise();
-        check.Show();
-        const QString answer = check.Button;
-        check.Close();
+        const QString answer = AskConfirm<SaveCheck>(w);
         if (answer == QLatin1String("Yes")) {
             // The changes are kept in every case: written by Save when the
             // document has its file (a failed write keeps them marked and

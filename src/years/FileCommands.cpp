@@ -117,12 +117,7 @@ bool _FileSaveAs_Action(Coinhrbr &w)
     // take the file for writing while this one still holds it.
     bool released = false;
     if ((w.DirtyData || w.DirtyXml) && w.HasDataFile()) {
-        SaveAsCheck check;
-        check.SetParent(&w);
-        check.Initialise();
-        check.Show();
-        const QString answer = check.ButtonPressed;
-        check.Close();
+        const QString answer = AskConfirm<SaveAsCheck>(w);
         if (answer == QStringLiteral("No"))
             return false;
         if (answer == QStringLiteral("Yes") && w.DataFileLocked) {

@@ -21,22 +21,6 @@ void message(Coinhrbr &w, const QString &text)
     Interaction::current().message(text, &w);
 }
 
-// Asks one question of the file and year commands and closes it; the answer
-// is "Yes", "No" or "" (closed without an answer).
-template <class Question>
-QString ask(Coinhrbr &w, const QString &titleWhileUp = QString())
-{
-    Question q;
-    q.SetParent(&w);
-    q.Initialise();
-    if (!titleWhileUp.isEmpty())
-        SetTitle(&w, titleWhileUp);
-    q.Show();
-    const QString answer = q.Answer();
-    q.Close();
-    return answer;
-}
-
 void showDataLevel(Coinhrbr &w)
 {
     if (w.DataT && w.xmlData)
@@ -50,7 +34,7 @@ bool _FileRestorefrom_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileRestoreFrom called."));
     if (w.Loaded) {
-        const QString answer = ask<RestoreCheck>(w);
+        const QString answer = AskConfirm<RestoreCheck>(w);
         if (answer == QLatin1String("No")) {
             AppDebug(QStringLiteral("RestoreFrom cancelled by RestoreCheck."));
             return false;
@@ -119,7 +103,7 @@ bool _FileCreateNewYear_Action(Coinhrbr &w)
                        .arg(w.Year));
         return false;
     }
-    if (ask<CreateNewYear>(w) != QLatin1String("Yes"))
+    if (AskConfirm<CreateNewYear>(w) != QLatin1String("Yes"))
         return false;
 
     if (!w.MultiYear) {
@@ -151,7 +135,7 @@ bool _FileCreateNewYear_Action(Coinhrbr &w)
 bool _FileClearYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileClearYear called."));
-    const QString answer = ask<ClearYearCheck>(w);
+    const QString answer = AskConfirm<ClearYearCheck>(w);
     if (answer != QLatin1String("Yes") || (w.Year != w.FirstYear && w.Year != w.FinalYear
                                            && w.FirstYear != 0))
         return false;
@@ -189,7 +173,7 @@ bool _FileClearYear_Action(Coinhrbr &w)
 bool _TransactionsClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsClear called."));
-    if (ask<ClearTranCheck>(w, w.MyTitle + QStringLiteral(" - Clear All Transactions"))
+    if (AskConfirm<ClearTranCheck>(w, w.MyTitle + QStringLiteral(" - Clear All Transactions"))
         != QLatin1String("Yes"))
         return false;
     for (int i = w.FastCodeCount; i >= 1; --i)
@@ -212,7 +196,7 @@ bool _TransactionsClear_Action(Coinhrbr &w)
 bool _DefinesClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:DefinesClear called."));
-    if (ask<ClearDefines>(w) != QLatin1String("Yes"))
+    if (AskConfirm<ClearDefines>(w) != QLatin1String("Yes"))
         return false;
     for (int i = w.FastCodeCount; i >= 1; --i)
         w.RemoveFastCode(i);

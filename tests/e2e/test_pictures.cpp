@@ -251,6 +251,19 @@ protected:
         });
     }
 
+    // Chooses the document window's menu item as the user does; false when
+    // it is missing or disabled.
+    bool chooseMenuItem(const QString &name)
+    {
+        w->RefreshMenus();
+        QAction *command = w->menuBarView()->action(name);
+        if (!command || !command->isEnabled())
+            return false;
+        command->trigger();
+        settle();
+        return true;
+    }
+
     void clickRow(ListBox *list, int row)
     {
         list->flushPendingRows();
@@ -373,12 +386,7 @@ TEST_F(Pictures, TheAutomaticTransactionsWindows)
 {
     ASSERT_TRUE(w);
     // Through the menu, as the user opens it.
-    w->RefreshMenus();
-    QAction *command = w->menuBarView()->action(QStringLiteral("TransactionsAutomatic"));
-    ASSERT_NE(command, nullptr);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
-    settle();
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("TransactionsAutomatic")));
     auto *list = w->findChild<AutomaticW *>();
     ASSERT_NE(list, nullptr);
     picture(list, QStringLiteral("automatics-list"));
@@ -425,12 +433,7 @@ TEST_F(Pictures, TheConsistencyCheckWithABreakMarked)
         sheet->ClosePB->click();
         return sheet->result();
     });
-    w->RefreshMenus();
-    QAction *command = w->menuBarView()->action(QStringLiteral("ConsistencyCheck"));
-    ASSERT_NE(command, nullptr);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
-    settle();
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("ConsistencyCheck")));
     EXPECT_EQ(result, QStringLiteral("Inconsistencies detected, marked by notes."));
     EXPECT_EQ(pictures, 1);
 }
