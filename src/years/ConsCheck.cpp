@@ -5,6 +5,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 #include "reports/ConsistencyReport.h"
@@ -36,10 +37,8 @@ constexpr int kColumnGap = 8;
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
-    auto *b = new QPushButton(text, parent);
+    QPushButton *b = controls::button(parent, text, x, y, 69, 20);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, 69, 20);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -81,12 +80,9 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     for (int c = 0; c < 5; ++c)
         ConsistLB->setColumnWidth(c, kStartWidth);
 
-    auto *title = new QLabel(QStringLiteral("Result:"), this);
-    title->setObjectName(QStringLiteral("ResultTitle"));
-    title->setGeometry(20, 562, 45, 20);
-    ResultText = new QLabel(this);
+    controls::label(this, QStringLiteral("Result:"), 20, 562, 45, 20)->setObjectName(QStringLiteral("ResultTitle"));
+    ResultText = controls::label(this, QString(), 72, 562, 275, 20);
     ResultText->setObjectName(QStringLiteral("ResultText"));
-    ResultText->setGeometry(72, 562, 275, 20);
     // The first pass lists nothing, so the bar shows the scan moving on.
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
