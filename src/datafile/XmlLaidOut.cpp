@@ -229,7 +229,12 @@ QString RecordAttributes::attribute(const QString &name) const
 
 bool readLaidOutYear(const QByteArray &text, YearRecords &out)
 {
-    out = YearRecords();
+    // Emptied, not replaced: the caller may have made room for the lists.
+    out.accounts.clear();
+    out.categories.clear();
+    out.automatics.clear();
+    out.fastcodes.clear();
+    out.transactions.clear();
     return YearReader(text).read(out);
 }
 

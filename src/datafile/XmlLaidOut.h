@@ -34,6 +34,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <memory>
+
 namespace DataFileXml {
 
 inline constexpr int kMaxDepth = 32;          // the root is at depth 1
@@ -68,6 +70,9 @@ struct FileText {
     QList<QPair<QString, QString>> rootAttributes;
     QList<ChildText> children;
     QByteArray source;     // the bytes read, as UTF-8
+    // Holds the children's texts written anew where they are views (a
+    // ChildText's text lives as long as its FileText or a copy of this).
+    std::shared_ptr<const void> textOwner;
     bool fullParse = false;
 };
 

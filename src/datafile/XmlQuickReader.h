@@ -7,25 +7,33 @@
 
 #include "datafile/XmlBytes.h"
 #include "datafile/XmlLaidOut.h"
+#include "platform/WholeFile.h"
 
 #include <QHash>
 #include <QList>
 #include <QVarLengthArray>
+
+#include <memory>
 
 namespace DataFileXml::reading {
 
 // The laid-out text of one child of the root, as the pass works it out.
 // While the file holds that text as it stands, nothing is copied: what would
 // be written is compared with the file's bytes. From the first difference
-// on, the text is written.
+// on, the text is written: into a block shared by every text written anew
+// (as a view of it), or, for a text that does not fit there, a buffer of its
+// own.
 class Sink {
 public:
+    explicit Sink(qsizetype fileSize) : m_capacity(2 * size_t(fileSize) + 4096) {}
+
     void start(Bytes origin, Bytes fileEnd)
     {
         m_origin = origin;
         m_cmp = origin;
         m_end = fileEnd;
         m_writing = false;
+        m_inBlock = false;
         m_buf = QByteArray();
     }
     // Bytes of the file itself: free while the text so far is the file's.
@@ -38,7 +46,7 @@ public:
             }
             diverge();
         }
-        m_buf.append(b, n);
+        append(b, n);
     }
     void put(const char *s, qsizetype n)
     {
@@ -49,7 +57,7 @@ public:
             }
             diverge();
         }
-        m_buf.append(s, n);
+        append(s, n);
     }
     void put(const QByteArray &s) { put(s.constData(), s.size()); }
     void put(const char *lit) { put(lit, qsizetype(std::strlen(lit))); }
@@ -57,7 +65,10 @@ public:
     void finish(ChildText &c, Bytes fileBegin)
     {
         if (m_writing) {
-            c.text = std::move(m_buf);
+            if (m_inBlock)
+                c.text = QByteArray::fromRawData(m_block->data() + m_textStart, qsizetype(m_used - m_textStart));
+            else
+                c.text = std::move(m_buf);
             c.ownText = true;
         } else {
             c.begin = m_origin - fileBegin;
@@ -65,13 +76,40 @@ public:
         }
     }
     Bytes compared() const { return m_writing ? nullptr : m_cmp; }
+    // What holds the texts written into the block.
+    std::shared_ptr<const void> block() const { return m_block; }
 
 private:
     void diverge()
     {
         m_writing = true;
-        m_buf.reserve(qsizetype(m_cmp - m_origin) + 256);
-        m_buf.append(m_origin, m_cmp - m_origin);
+        if (!m_block && !m_blockTried) {
+            m_blockTried = true;
+            m_block = PageBlock::make(m_capacity);
+        }
+        m_inBlock = m_block != nullptr;
+        m_textStart = m_used;
+        append(m_origin, m_cmp - m_origin);
+    }
+    void append(const char *s, qsizetype n)
+    {
+        if (m_inBlock) {
+            if (m_capacity - m_used >= size_t(n)) {
+                std::memcpy(m_block->data() + m_used, s, size_t(n));
+                m_used += size_t(n);
+                return;
+            }
+            // Full: this text goes on in a buffer of its own.
+            m_buf = QByteArray(m_block->data() + m_textStart, qsizetype(m_used - m_textStart));
+            m_used = m_textStart;
+            m_inBlock = false;
+        }
+        // The buffer grows by doubling, which a QByteArray with reserved
+        // room does not do by itself (it grows by the piece, copying the
+        // whole text each time).
+        if (m_buf.capacity() - m_buf.size() < n)
+            m_buf.reserve(std::max(2 * m_buf.capacity(), m_buf.size() + n + 4096));
+        m_buf.append(s, n);
     }
 
     Bytes m_origin = nullptr;
@@ -79,6 +117,12 @@ private:
     Bytes m_end = nullptr;
     bool m_writing = false;
     QByteArray m_buf;
+    bool m_inBlock = false;
+    std::shared_ptr<PageBlock> m_block;
+    bool m_blockTried = false;
+    size_t m_capacity;      // of the block's bytes, what the texts may use
+    size_t m_used = 0;
+    size_t m_textStart = 0;
 };
 
 struct Attr {
@@ -96,7 +140,7 @@ class QuickReader {
 public:
     QuickReader(const QByteArray &bytes, bool transcoded)
         : m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()), m_transcoded(transcoded),
-          m_expansionLimit(kMaxExpansion(bytes.size()))
+          m_sink(bytes.size()), m_expansionLimit(kMaxExpansion(bytes.size()))
     {
     }
 

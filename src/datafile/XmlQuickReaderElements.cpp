@@ -74,13 +74,16 @@ bool QuickReader::order(Bytes tag, qsizetype tagLen, QVarLengthArray<Attr, 16> &
     for (Attr &a : attrs) {
         a.rank = -1;
         if (known) {
-            int j = 0;
-            for (const char *k : known->attributes) {
-                if (equals(a.name, a.nameLen, k)) {
+            // Looked for from where the last one stood first: in a file in
+            // the writer's order that is the first name tried.
+            const char *const *names = known->attributes.begin();
+            for (int j = next; j < knownCount && a.rank < 0; ++j) {
+                if (equals(a.name, a.nameLen, names[j]))
                     a.rank = j;
-                    break;
-                }
-                ++j;
+            }
+            for (int j = 0; j < next && j < knownCount && a.rank < 0; ++j) {
+                if (equals(a.name, a.nameLen, names[j]))
+                    a.rank = j;
             }
         }
         if (a.rank >= 0) {
@@ -412,6 +415,7 @@ bool QuickReader::document(FileText &out)
         return false;
     if (!misc())
         return false;
+    out.textOwner = m_sink.block();
     return m_p == m_end || malformed();
 }
 

@@ -5,6 +5,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 
@@ -98,15 +99,21 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
         message(QStringLiteral("File Open Error"));
         return false;
     }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const std::shared_ptr<const WholeFile> whole = WholeFile::read(file);
+    if (!whole) {
         message(QStringLiteral("File Open Error"));
         return false;
     }
-    return openXMLText(text, f.fileName());
+    return openText(whole->bytes(), whole, f.fileName());
 }
 
 bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &displayName)
+{
+    return openText(text, nullptr, displayName);
+}
+
+bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const void> owner,
+                               const QString &displayName)
 {
     // One pass reads the file whatever its layout (XmlLaidOut.h): each
     // child of the root with its attributes and its laid-out text, which is
@@ -132,10 +139,13 @@ bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &display
     m_unbuilt.clear();
     m_listCounts.clear();
     // The years' texts are views of the file's bytes, which are shared with
-    // the caller's, not copied; only bytes the caller merely lends
-    // (fromRawData) are copied, as they may go when the call returns.
+    // the caller's, not copied; bytes the caller merely lends (fromRawData)
+    // are copied, as they may go when the call returns, unless their owner
+    // comes with them.
     m_source = file.source;
-    if (!m_source.isEmpty() && !m_source.data_ptr().isMutable())
+    m_sourceOwner = std::move(owner);
+    m_textOwner = file.textOwner;
+    if (!m_sourceOwner && !m_source.isEmpty() && !m_source.data_ptr().isMutable())
         m_source = QByteArray(m_source.constData(), m_source.size());
     QDomElement root = doc.createElement(file.rootName);
     for (const auto &[name, value] : std::as_const(file.rootAttributes))

@@ -33,6 +33,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <memory>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFileInfo>
@@ -132,6 +133,8 @@ protected:
     int MinorVersion = 0;
 
 private:
+    // owner: keeps text's bytes alive when they are lent (fromRawData).
+    bool openText(const QByteArray &text, std::shared_ptr<const void> owner, const QString &displayName);
     bool checkParsed(const QString &displayName);
     // The file's bytes in order: declaration and root tag, each child, end tag.
     bool outputPieces(QList<QByteArray> &pieces);
@@ -155,8 +158,13 @@ private:
     QList<QDomElement> m_children;
     // The bytes of the file opened when it was in the writer's layout; the
     // children's texts not written since are views into them (fromRawData),
-    // so it is declared before them and outlives them.
+    // so it is declared before them and outlives them. When the bytes are
+    // lent, m_sourceOwner holds them.
+    std::shared_ptr<const void> m_sourceOwner;
     QByteArray m_source;
+    // Holds the texts the reading wrote anew, of which the children's are
+    // views until they are written again.
+    std::shared_ptr<const void> m_textOwner;
     QList<QByteArray> m_childText;
     // Held as text only: the element has no children yet, and has its
     // attributes only when it is Global or a year (built() makes it whole).

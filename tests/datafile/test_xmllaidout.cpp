@@ -212,6 +212,9 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"apostrophe entity", file(year("<Transaction Desc=\"&apos;\"/>\n")), Read},
         {"character references", file(year("<Transaction Desc=\"&#65;&#x42;&#x1F600;\"/>\n")), Read},
         {"unescaped >", file(year("<Transaction Desc=\"a>b\"/>\n")), Read},
+        // Written anew at four times its size, past the room kept for texts
+        // written anew.
+        {"a long run of unescaped >", file(year("<Transaction Desc=\"" + QByteArray(20000, '>') + "\"/>\n")), Read},
         {"literal tab and line breaks", file(year("<Transaction Desc=\"a\tb\r\nc\rd\"/>\n")), Read},
         {"single quotes", file(year("<Transaction Desc='x \"y\"'/>\n")), Read},
         {"white space around =", file(year("<Transaction\n  Desc = \"x\"\tMnth=\"1\" />\n")), Read},

@@ -1,0 +1,71 @@
+#include "platform/WholeFile.h"
+
+#include <QFile>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+}  // namespace
+
+std::shared_ptr<PageBlock> PageBlock::make(size_t size)
+{
+    const size_t length = (size + kLargePage - 1) & ~(kLargePage - 1);
+    if (length == 0)
+        return nullptr;
+    void *p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(p, length, MADV_HUGEPAGE);
+#endif
+    return std::shared_ptr<PageBlock>(new PageBlock(static_cast<char *>(p), length));
+}
+
+PageBlock::~PageBlock()
+{
+    munmap(m_data, m_size);
+}
+
+std::shared_ptr<const WholeFile> WholeFile::read(QFile &file)
+{
+    std::shared_ptr<WholeFile> out(new WholeFile);
+    const qint64 expected = file.size() - file.pos();
+    // Small files, and files whose size is not known in advance, the
+    // ordinary way. One byte more than expected tells a file that grew.
+    if (expected >= qint64(kLargePage) && expected < (qint64(1) << 40)) {
+        if (std::shared_ptr<PageBlock> block = PageBlock::make(size_t(expected) + 1)) {
+            qint64 got = 0;
+            while (got <= expected) {
+                const qint64 n = file.read(block->data() + got, expected + 1 - got);
+                if (n < 0)
+                    return nullptr;
+                if (n == 0)
+                    break;
+                got += n;
+            }
+            if (got <= expected) {
+                out->m_block = std::move(block);
+                out->m_data = out->m_block->data();
+                out->m_size = qsizetype(got);
+                return out;
+            }
+            // The file grew while it was read: the rest the ordinary way.
+            const QByteArray rest = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return nullptr;
+            out->m_held = QByteArray(block->data(), qsizetype(got)) + rest;
+            out->m_data = out->m_held.constData();
+            out->m_size = out->m_held.size();
+            return out;
+        }
+    }
+    out->m_held = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return nullptr;
+    out->m_data = out->m_held.constData();
+    out->m_size = out->m_held.size();
+    return out;
+}
