@@ -147,6 +147,37 @@ Money moneyAttr(const E &e, const QString &name)
     return Money::fromText(text);
 }
 
+// A value read from the text that is plain ASCII is read from its bytes,
+// without making it text first; the same rules, so the same result.
+bool asciiBytes(const RecordAttributes::Item *i)
+{
+    if (!i || !i->plain)
+        return false;
+    for (const char c : i->bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+int intAttr(const RecordAttributes &e, const QString &name)
+{
+    const RecordAttributes::Item *i = e.find(name);
+    if (!asciiBytes(i))
+        return intAttr<RecordAttributes>(e, name);
+    bool ok = false;
+    const int v = QLatin1StringView(i->bytes.data(), i->bytes.size()).trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool boolAttr(const RecordAttributes &e, const QString &name)
+{
+    const RecordAttributes::Item *i = e.find(name);
+    if (!asciiBytes(i))
+        return boolAttr<RecordAttributes>(e, name);
+    return i->bytes == QByteArrayView("True");
+}
+
 }  // namespace
 
 int readInt(const QDomElement &e, const QString &name)

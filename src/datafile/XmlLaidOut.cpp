@@ -152,10 +152,10 @@ private:
             if (m_p == m_end)
                 return false;
             if (attrs) {
+                // A value without references is its bytes, turned into text
+                // only when it is asked for as text.
                 QString value;
-                if (plain) {
-                    value = textOf(v, m_p - v);
-                } else {
+                if (!plain) {
                     QByteArray bytes;
                     bytes.reserve(m_p - v);
                     for (Bytes p = v; p < m_p;) {
@@ -169,7 +169,8 @@ private:
                     }
                     value = textOf(bytes);
                 }
-                attrs->items.append({QLatin1StringView(n, len), std::move(value)});
+                attrs->items.append({QLatin1StringView(n, len), std::move(value),
+                                     plain ? QByteArrayView(v, m_p - v) : QByteArrayView(), plain});
             }
             ++m_p;
         }
@@ -218,13 +219,27 @@ ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, b
     return r;
 }
 
+const RecordAttributes::Item *RecordAttributes::find(const QString &name) const
+{
+    // Asked for in the order the writer writes them, as a rule: the search
+    // starts after the last one found.
+    const qsizetype n = items.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype at = (m_next + k) % n;
+        if (items[at].name == name) {
+            m_next = at + 1;
+            return &items[at];
+        }
+    }
+    return nullptr;
+}
+
 QString RecordAttributes::attribute(const QString &name) const
 {
-    for (const Item &i : items) {
-        if (i.name == name)
-            return i.value;
-    }
-    return QString();
+    const Item *i = find(name);
+    if (!i)
+        return QString();
+    return i->plain ? textOf(i->bytes.data(), i->bytes.size()) : i->value;
 }
 
 bool readLaidOutYear(const QByteArray &text, YearRecords &out)

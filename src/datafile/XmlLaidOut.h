@@ -132,12 +132,19 @@ bool isNameChar(char32_t c);
 struct RecordAttributes {
     struct Item {
         QLatin1StringView name;
-        QString value;
+        QString value;          // when not plain
+        QByteArrayView bytes;   // when plain: the value is these bytes (UTF-8), no reference in them
+        bool plain = false;
     };
     QVarLengthArray<Item, 12> items;
     // The value, or a null string when the element lacks the attribute (as
     // QDomElement::attribute gives it).
     QString attribute(const QString &name) const;
+    // The attribute, or null when the element lacks it.
+    const Item *find(const QString &name) const;
+
+private:
+    mutable qsizetype m_next = 0;
 };
 
 // A year's records in file order, list by list.
