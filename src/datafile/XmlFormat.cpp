@@ -1,5 +1,6 @@
 #include "datafile/XmlFormat.h"
 
+#include "datafile/XmlBytes.h"
 #include "datafile/XmlLaidOut.h"
 
 #include <QDomNamedNodeMap>
@@ -68,12 +69,6 @@ const QStringList &attrOrderFor(const Tag &tag)
     if (tag == QLatin1String("Year")) return yearAttrs();
     if (tag == QLatin1String("Global")) return globalAttrs();
     return noAttrs();
-}
-
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
-           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // Builds one record element and, when asked, its laid-out line in step.
@@ -218,7 +213,7 @@ QString xmlSafe(const QString &text)
         }
         if (c.isSurrogate())
             continue;
-        if (isXmlChar(c.unicode()))
+        if (reading::isXmlChar(c.unicode()))
             out += c;
     }
     return out;
