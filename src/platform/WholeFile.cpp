@@ -31,6 +31,8 @@ PageBlock::~PageBlock()
 
 std::shared_ptr<const WholeFile> WholeFile::read(QFile &file)
 {
+    if (!file.isReadable())
+        return nullptr;
     std::shared_ptr<WholeFile> out(new WholeFile);
     const qint64 expected = file.size() - file.pos();
     // Small files, and files whose size is not known in advance, the

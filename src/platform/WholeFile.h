@@ -36,8 +36,8 @@ private:
 
 class WholeFile {
 public:
-    // Reads the rest of an open file. Null when it cannot be read
-    // (file.errorString() says why).
+    // Reads the rest of an open file. Null when it is not open for reading
+    // or a read fails (file.errorString() says why).
     static std::shared_ptr<const WholeFile> read(QFile &file);
 
     // The bytes, lent: valid while this object lives.
