@@ -9,6 +9,7 @@
 #include "document/AutomaticRules.h"
 #include "platform/Title.h"
 #include "reports/AccountReport.h"
+#include "reports/ConsistencyReport.h"
 #include "reports/RegisterReports.h"
 #include "reports/SummaryReports.h"
 
@@ -478,6 +479,17 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
         {"selected", [this] { PrintSelectedTransactions(*w); }, {"Selected Transaction Report", "Corner shop"}},
         {"account", [this] { AccountSummary(*w); }, {"Account Report", "Transfer", "222"}},
         {"automatics", [a] { a->PrintPB_Action(); }, {"Automatic Transactions Report", "Rent", "($12.50)"}},
+        {"consistency",
+         [this] {
+             const QList<ConsistencyScan::Row> rows{
+                 {QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"),
+                  QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"), QString()},
+                 {QStringLiteral("                     Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
+                  QStringLiteral("$7.00"), QStringLiteral("See note B")}};
+             PrintConsistencyReport(*w, rows, 2, QStringLiteral("Inconsistencies detected, marked by notes."));
+         },
+         {"Consistency Check Report", "32-0424-001-7368-45", "See note B",
+          "Result: Inconsistencies detected, marked by notes."}},
     };
     for (const auto &report : reports) {
         const QString path = dir.filePath(QString::fromLatin1(report.name) + QStringLiteral(".pdf"));
