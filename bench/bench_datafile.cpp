@@ -128,7 +128,7 @@ void BM_LoadFinalYear(benchmark::State &state)
         doc.ClearAllRecords();
         xml.getYear(xml.getFinalYear());
     }
-    state.counters["entries"] = doc.EntryCount;
+    state.counters["entries"] = int(doc.EntryCount);
 }
 BENCHMARK(BM_LoadFinalYear)->Unit(benchmark::kMillisecond);
 

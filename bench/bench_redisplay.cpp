@@ -44,8 +44,7 @@ Transaction MiddleEntry(const CoinhrbrData &doc)
 
 int Insert(CoinhrbrData &doc, const Transaction &t)
 {
-    ++doc.EntryCount;
-    return doc.AddTransaction(doc.EntryCount, t);
+    return doc.AddTransaction(t);
 }
 
 // The parts that exist without the main window's fill: insertion, register

@@ -58,8 +58,7 @@ struct OpenFile {
     {
         Transaction t = doc.Ledger[doc.EntryCount];
         t.Description = QStringLiteral("Typed entry");
-        ++doc.EntryCount;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
     }
     void save(const QString &path)
     {
@@ -105,8 +104,7 @@ void BM_FileSaveInWindow(benchmark::State &state)
     auto typeEntry = [&window] {
         Transaction t = window.Ledger[window.EntryCount];
         t.Description = QStringLiteral("Typed entry");
-        ++window.EntryCount;
-        window.AddTransaction(window.EntryCount, t);
+        window.AddTransaction(t);
         window.WindowModified(QStringLiteral("Data"), true);
     };
     typeEntry();

@@ -42,8 +42,8 @@ void BM_MonthSummaryRows(benchmark::State &state)
     const CoinhrbrData &doc = Year();
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildMonthSummary(doc, doc.Months - 1));
-    state.counters["categories"] = doc.CategoryCount;
-    state.counters["entries"] = doc.EntryCount;
+    state.counters["categories"] = int(doc.CategoryCount);
+    state.counters["entries"] = int(doc.EntryCount);
 }
 BENCHMARK(BM_MonthSummaryRows)->Unit(benchmark::kMillisecond);
 

@@ -66,7 +66,7 @@ void BM_ExportTransactions(benchmark::State &state)
         if (!textio::ExportExchangeFile(doc, ExchangeList::Transactions, path))
             state.SkipWithError("the file was not written");
     }
-    state.counters["entries"] = doc.EntryCount;
+    state.counters["entries"] = int(doc.EntryCount);
 }
 BENCHMARK(BM_ExportTransactions)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +92,7 @@ void BM_ImportTransactions(benchmark::State &state)
         doc.reset();
         state.ResumeTiming();
     }
-    state.counters["entries"] = source.EntryCount;
+    state.counters["entries"] = int(source.EntryCount);
 }
 BENCHMARK(BM_ImportTransactions)->Unit(benchmark::kMillisecond);
 

@@ -373,8 +373,7 @@ void DataGenerator::AddYearEntries(CoinhrbrData &doc, int entries)
         t.OKTick = slot.fiscal <= 10 ? m_random.chance(97) : m_random.chance(30);
         t.Omit = m_random.chance(2);
 
-        ++doc.EntryCount;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
     }
 }
 

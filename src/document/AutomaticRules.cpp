@@ -142,8 +142,7 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
         const Transaction t = BuildTransaction(doc, row.value(CellDay).toInt(), m.month, row.value(CellName),
                                                doc.Categories[cat], Money::fromText(row.value(CellStorage)),
                                                false, false);
-        doc.EntryCount += 1;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
         doc.WindowModified(QStringLiteral("Data"), true);
         doc.TransScrollPosition += 1;
         doc.DisplayAllTransactions(doc.SkipTransactionDisplay, QStringLiteral("AutoSubmit"));

@@ -9,7 +9,7 @@ CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIn
                                          bool wide)
 {
     CategoryMonthList list;
-    const int categories = std::min(doc.CategoryCount, int(doc.Categories.size()) - 1);
+    const int categories = std::min<int>(doc.CategoryCount, int(doc.Categories.size()) - 1);
     if (categoryIndex < 0 || categoryIndex >= categories || monthIndex < 0 || monthIndex > 12)
         return list;
     list.Chosen = true;
@@ -24,7 +24,7 @@ CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIn
     const QString transferMark = ViewText::KindMark(false, true);
     const QString incomeMark = ViewText::KindMark(false, false);
     Money total;
-    const int entries = std::min(doc.EntryCount, int(doc.Ledger.size()) - 1);
+    const int entries = std::min<int>(doc.EntryCount, int(doc.Ledger.size()) - 1);
     for (int j = 1; j <= entries; ++j) {
         const Transaction &t = doc.Ledger[j];
         if (list.Month != 0 && t.Month != list.Month)

@@ -121,17 +121,17 @@ void CoinhrbrData::ClearAllRecords()
     TransScrollPosition = 0;
     TransMenuIndex = 0;
     RegisterPlaces.clear();
-    EmptyArray(Accounts, AccountCount, "Method:ClearAll AccountCount error.");
-    EmptyArray(Categories, CategoryCount, "Method:ClearAll Category Count error.");
-    EmptyArray(Automatics, AutomaticCount, "Method:ClearAll Auto Count error.");
-    EmptyArray(FastCodes, FastCodeCount, "Method:ClearAll FastC Count error.");
-    EmptyArray(Ledger, EntryCount, "Method:ClearAll Entry Count error.");
+    EmptyArray(Accounts, Held(AccountCount), "Method:ClearAll AccountCount error.");
+    EmptyArray(Categories, Held(CategoryCount), "Method:ClearAll Category Count error.");
+    EmptyArray(Automatics, Held(AutomaticCount), "Method:ClearAll Auto Count error.");
+    EmptyArray(FastCodes, Held(FastCodeCount), "Method:ClearAll FastC Count error.");
+    EmptyArray(Ledger, Held(EntryCount), "Method:ClearAll Entry Count error.");
 }
 
 int CoinhrbrData::PrepareDisplay()
 {
     Balance = InitialTotal();
-    const int accounts = std::min(AccountCount, int(Accounts.size()) - 1);
+    const int accounts = std::min<int>(AccountCount, int(Accounts.size()) - 1);
     // A saved filter can outlive the account it named (deleted, or another
     // year loaded): show all accounts rather than a row that does not exist.
     if (TransMenuIndex < 0 || TransMenuIndex > accounts)
@@ -239,7 +239,7 @@ void CoinhrbrData::CheckCatNo(int index, bool keepNumber)
 void CoinhrbrData::CalculateBalances()
 {
     AppDebug(QStringLiteral("Method:CalculateBalances called."));
-    const int entries = std::min(EntryCount, int(Ledger.size()) - 1);
+    const int entries = std::min<int>(EntryCount, int(Ledger.size()) - 1);
     for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
         Bank &account = Accounts[i];
         // The same Final object keeps its identity; only its value changes.
@@ -257,7 +257,7 @@ void CoinhrbrData::CalculateBalances()
 Money CoinhrbrData::InitialTotal() const
 {
     Money total;
-    const int accounts = std::min(AccountCount, int(Accounts.size()) - 1);
+    const int accounts = std::min<int>(AccountCount, int(Accounts.size()) - 1);
     for (int i = 1; i <= accounts; ++i)
         total.Add(Accounts[i].Initial);
     return total;
@@ -315,23 +315,20 @@ bool CoinhrbrData::DateBefore(const Transaction &a, const Transaction &b)
 // Ledger insertion and array helpers
 // ---------------------------------------------------------------------------
 
-int CoinhrbrData::AddTransaction(int count, const Transaction &t)
+int CoinhrbrData::AddTransaction(const Transaction &t)
 {
     AppDebug(QStringLiteral("Method:AddTransaction called."));
-    const int pos = PlaceEntry(count, t);
-    if (count > 1 && TransScrollPosition > 0)
+    const bool heldEntries = EntryCount > 0;
+    const int pos = PlaceEntry(t);
+    if (heldEntries && TransScrollPosition > 0)
         ++TransScrollPosition;
     return pos;
 }
 
-int CoinhrbrData::PlaceEntry(int count, const Transaction &t)
+int CoinhrbrData::PlaceEntry(const Transaction &t)
 {
     EnsurePlaceholder(Ledger);
-    if (count <= 1) {
-        Ledger.append(t);
-        return int(Ledger.size()) - 1;
-    }
-    const int last = std::min(count - 1, int(Ledger.size()) - 1);
+    const int last = std::min(int(EntryCount), int(Ledger.size()) - 1);
     // The first of the entries 1..last dated after t, found by bisection:
     // the ledger is in date order, so this is the entry a scan from the
     // front would stop at.
@@ -344,6 +341,7 @@ int CoinhrbrData::PlaceEntry(int count, const Transaction &t)
             pos = int(later - Ledger.cbegin());
     }
     Ledger.insert(pos, t);
+    ++Held(EntryCount);
     return pos;
 }
 
@@ -355,45 +353,45 @@ void CoinhrbrData::AddTransactions(QList<Transaction> entries)
                          && std::is_sorted(Ledger.cbegin() + 1, Ledger.cend(), &DateBefore);
     if (!inOrder) {
         for (const Transaction &t : std::as_const(entries))
-            PlaceEntry(++EntryCount, t);
+            PlaceEntry(t);
         return;
     }
     // Each entry goes after every entry of its date, those held and those
     // given before it: a stable sort of the new ones, merged after the held.
     std::stable_sort(entries.begin(), entries.end(), &DateBefore);
-    EntryCount += int(entries.size());
+    Held(EntryCount) += int(entries.size());
     Ledger.append(std::move(entries));
     std::inplace_merge(Ledger.begin() + 1, Ledger.begin() + held, Ledger.end(), &DateBefore);
 }
 
 void CoinhrbrData::AppendLedgerEntry(const Transaction &t)
 {
-    InsertAt(Ledger, EntryCount, int(Ledger.size()), t);
+    InsertAt(Ledger, Held(EntryCount), int(Ledger.size()), t);
 }
 
 void CoinhrbrData::AppendCategory(const Category &c)
 {
-    InsertAt(Categories, CategoryCount, int(Categories.size()), c);
+    InsertAt(Categories, Held(CategoryCount), int(Categories.size()), c);
 }
 
 void CoinhrbrData::AppendAccount(const Bank &b)
 {
-    InsertAt(Accounts, AccountCount, int(Accounts.size()), b);
+    InsertAt(Accounts, Held(AccountCount), int(Accounts.size()), b);
 }
 
 void CoinhrbrData::AppendFastCode(const FastCode &f)
 {
-    InsertAt(FastCodes, FastCodeCount, int(FastCodes.size()), f);
+    InsertAt(FastCodes, Held(FastCodeCount), int(FastCodes.size()), f);
 }
 
 void CoinhrbrData::AppendAutomatic(const Automatic &a)
 {
-    InsertAt(Automatics, AutomaticCount, int(Automatics.size()), a);
+    InsertAt(Automatics, Held(AutomaticCount), int(Automatics.size()), a);
 }
 
-void CoinhrbrData::InsertCategory(int pos, const Category &c) { InsertAt(Categories, CategoryCount, pos, c); }
-void CoinhrbrData::InsertAccount(int pos, const Bank &b) { InsertAt(Accounts, AccountCount, pos, b); }
-void CoinhrbrData::InsertAutomatic(int pos, const Automatic &a) { InsertAt(Automatics, AutomaticCount, pos, a); }
+void CoinhrbrData::InsertCategory(int pos, const Category &c) { InsertAt(Categories, Held(CategoryCount), pos, c); }
+void CoinhrbrData::InsertAccount(int pos, const Bank &b) { InsertAt(Accounts, Held(AccountCount), pos, b); }
+void CoinhrbrData::InsertAutomatic(int pos, const Automatic &a) { InsertAt(Automatics, Held(AutomaticCount), pos, a); }
 
 void CoinhrbrData::MoveLedgerEntry(int from, int to)
 {
@@ -402,11 +400,11 @@ void CoinhrbrData::MoveLedgerEntry(int from, int to)
         Ledger.move(from, to);
 }
 
-void CoinhrbrData::RemoveLedgerEntry(int pos) { RemoveAt(Ledger, EntryCount, pos); }
-void CoinhrbrData::RemoveCategory(int pos) { RemoveAt(Categories, CategoryCount, pos); }
-void CoinhrbrData::RemoveAccount(int pos) { RemoveAt(Accounts, AccountCount, pos); }
-void CoinhrbrData::RemoveFastCode(int pos) { RemoveAt(FastCodes, FastCodeCount, pos); }
-void CoinhrbrData::RemoveAutomatic(int pos) { RemoveAt(Automatics, AutomaticCount, pos); }
+void CoinhrbrData::RemoveLedgerEntry(int pos) { RemoveAt(Ledger, Held(EntryCount), pos); }
+void CoinhrbrData::RemoveCategory(int pos) { RemoveAt(Categories, Held(CategoryCount), pos); }
+void CoinhrbrData::RemoveAccount(int pos) { RemoveAt(Accounts, Held(AccountCount), pos); }
+void CoinhrbrData::RemoveFastCode(int pos) { RemoveAt(FastCodes, Held(FastCodeCount), pos); }
+void CoinhrbrData::RemoveAutomatic(int pos) { RemoveAt(Automatics, Held(AutomaticCount), pos); }
 
 bool CoinhrbrData::CountsConsistent() const
 {

@@ -10,15 +10,12 @@
 // `Ledger`, `Categories`, `Accounts`, `FastCodes` and `Automatics` are QLists
 // whose element 0 exists from construction on and is never used: records sit
 // at positions 1..count, so `Ledger[i]` is the i-th entry of the ledger.
-// Each array has a separate plain count field (`EntryCount`, `CategoryCount`,
-// `AccountCount`, `FastCodeCount`, `AutomaticCount`). The rule every caller
-// keeps: after a change is complete, count == array.size() - 1.
-//   * Use the Append*/Remove*/Insert* helpers below; they keep the count true.
-//   * Code that edits an array directly adjusts the count in the same step.
-//   * The one sanctioned exception is ledger insertion during a read: a reader
-//     may raise `EntryCount` first and then call AddTransaction(EntryCount, t)
-//     (the count passed is the ledger size once t is in it).
-//   * CountsConsistent() tells whether the rule currently holds (tests, asserts).
+// Each array has its count (`EntryCount`, `CategoryCount`, `AccountCount`,
+// `FastCodeCount`, `AutomaticCount`), read like an int anywhere and changed
+// only by the document's own methods: every append, insert and remove below
+// keeps count == array.size() - 1, and no caller can set a count by hand.
+// CountsConsistent() tells whether the rule holds (a caller could still
+// resize an array itself; nothing in the program does).
 // Element 0 is never removed: emptying removes positions count..1 only.
 //
 // Keys: Category.CatNo and Bank.BankNo identify records independently of their
@@ -61,6 +58,19 @@
 class xmlDataDocument;   // datafile/: the multi-year XML data file in memory
 class AutomaticW;        // automatics/: the automatic transactions window
 
+// The count of a record array: an int to read, changed only by CoinhrbrData.
+class RecordCount {
+public:
+    RecordCount() = default;
+    RecordCount(const RecordCount &) = default;
+    RecordCount &operator=(const RecordCount &) = delete;
+    constexpr operator int() const { return m_value; }
+
+private:
+    friend class CoinhrbrData;
+    int m_value = 0;
+};
+
 class CoinhrbrData {
 public:
     CoinhrbrData();
@@ -71,15 +81,15 @@ public:
 
     // ---- Record arrays (element 0 unused) and their counts -----------------
     QList<Transaction> Ledger;      // date order; entries of one date in order added
-    int EntryCount = 0;
+    RecordCount EntryCount;
     QList<Category> Categories;     // list order (user may drag); key CatNo
-    int CategoryCount = 0;
+    RecordCount CategoryCount;
     QList<Bank> Accounts;           // list order (user may drag); key BankNo
-    int AccountCount = 0;
+    RecordCount AccountCount;
     QList<FastCode> FastCodes;      // order added; identity Name
-    int FastCodeCount = 0;
+    RecordCount FastCodeCount;
     QList<Automatic> Automatics;    // ascending Day
-    int AutomaticCount = 0;
+    RecordCount AutomaticCount;
 
     // ---- Year settings ------------------------------------------------------
     int Year = 0;         // calendar year in which the accounting year begins; 0: none loaded
@@ -155,7 +165,6 @@ public:
     QStringList GraphAxis;
     double GraphTotal = 0.0;
     double GraphAverage = 0.0;
-    QString Description;             // written only (category chosen in the summary)
 
     // ---- Entry state ----------------------------------------------------------
     QString LastDay;
@@ -181,11 +190,6 @@ public:
     bool PrinterSetup = false;
     int WinLeft = 0;
     bool ScreenBusy = false;
-
-    // ---- Written and never read --------------------------------------------------
-    int NextAccountNo = 0;
-    int NextCategoryNo = 0;
-    bool SingleFileOnly = false;
 
     // ======================================================================
     // Hooks (see the top of this file)
@@ -310,11 +314,11 @@ public:
     // Ledger insertion and array helpers (keep the counts true)
     // ======================================================================
     // Inserts t in date order after every entry of the same date (the ledger
-    // is in date order; the place is found by bisection). `count` is the
-    // ledger size once t is in it (the caller has raised EntryCount already).
-    // Raises TransScrollPosition by one when count > 1 and it is above 0.
-    // Returns the position t took.
-    int AddTransaction(int count, const Transaction &t);
+    // is in date order; the place is found by bisection) and raises
+    // EntryCount. Raises TransScrollPosition by one when the ledger held
+    // entries before and it is above 0. Returns the position t took. Every
+    // new entry, and every entry whose date changed, enters the ledger here.
+    int AddTransaction(const Transaction &t);
     // The entries, in the order given, each placed as AddTransaction places
     // it, EntryCount raised by their number; TransScrollPosition is left to
     // the caller. In one merge when the ledger is in date order: putting
@@ -347,8 +351,9 @@ public:
     bool HasDataFile() const { return !DataFileInfo.filePath().isEmpty(); }
 
 private:
-    // AddTransaction's placing of t, without its scroll position.
-    int PlaceEntry(int count, const Transaction &t);
+    // AddTransaction's placing of t (EntryCount raised), without its scroll position.
+    int PlaceEntry(const Transaction &t);
+    static int &Held(RecordCount &count) { return count.m_value; }
 
     std::optional<QLocale> m_dateLocale;
 };

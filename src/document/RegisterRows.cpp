@@ -143,7 +143,7 @@ class CategoryNames {
 public:
     explicit CategoryNames(const CoinhrbrData &doc)
     {
-        const int count = std::min(doc.CategoryCount, int(doc.Categories.size()) - 1);
+        const int count = std::min<int>(doc.CategoryCount, int(doc.Categories.size()) - 1);
         m_names.reserve(count);
         for (int i = 1; i <= count; ++i) {
             const Category &c = doc.Categories[i];
@@ -246,7 +246,7 @@ void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int
 AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
 {
     AccountRegister reg;
-    const int accounts = std::min(doc.AccountCount, int(doc.Accounts.size()) - 1);
+    const int accounts = std::min<int>(doc.AccountCount, int(doc.Accounts.size()) - 1);
     // A popup index beyond the accounts (a filter saved for an account that
     // is gone) shows all accounts.
     if (menuIndex >= 1 && menuIndex <= accounts) {
@@ -278,7 +278,7 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
     const QString transferMark = ViewText::KindMark(false, true);
     const QString incomeMark = ViewText::KindMark(false, false);
 
-    const int entries = std::min(doc.EntryCount, int(doc.Ledger.size()) - 1);
+    const int entries = std::min<int>(doc.EntryCount, int(doc.Ledger.size()) - 1);
     reg.Rows.reserve(key == 0 ? entries : entries / 2);
     for (int p = 1; p <= entries; ++p) {
         const Transaction &t = doc.Ledger[p];

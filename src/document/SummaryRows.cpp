@@ -12,12 +12,12 @@ namespace {
 
 int categoriesHeld(const CoinhrbrData &doc)
 {
-    return std::min(doc.CategoryCount, int(doc.Categories.size()) - 1);
+    return std::min<int>(doc.CategoryCount, int(doc.Categories.size()) - 1);
 }
 
 int entriesHeld(const CoinhrbrData &doc)
 {
-    return std::min(doc.EntryCount, int(doc.Ledger.size()) - 1);
+    return std::min<int>(doc.EntryCount, int(doc.Ledger.size()) - 1);
 }
 
 bool isMonth(int month)

@@ -260,12 +260,11 @@ EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f,
 
     if (t.Month * 100 + t.Day != oldDate) {
         const Transaction moved = t;
-        // Out and back in: the count stays, the ledger holds count - 1 entries
-        // for the moment of the insertion.
-        doc.Ledger.removeAt(transIndex);
+        // Out and back in at its new date.
+        doc.RemoveLedgerEntry(transIndex);
         if (doc.TransScrollPosition > 0)
             --doc.TransScrollPosition;
-        out.position = doc.AddTransaction(doc.EntryCount, moved);
+        out.position = doc.AddTransaction(moved);
         out.moved = true;
     }
     return out;

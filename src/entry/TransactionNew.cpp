@@ -373,8 +373,7 @@ TypedDayMonth TransactionNew::typedDate() const
 
 void TransactionNew::insertEntry(const Transaction &t)
 {
-    ++Parent->EntryCount;
-    Parent->AddTransaction(Parent->EntryCount, t);
+    Parent->AddTransaction(t);
     Parent->WindowModified(QStringLiteral("Data"), true);
     ++Parent->TransScrollPosition;
     Parent->LastDay = DayField->text();

@@ -193,8 +193,7 @@ PositionalReader::Entries PositionalReader::entries()
             RepairEntryKind(t, doc, host, doc.CategoryCount, true);
         doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, doc.StartMonth);
         if (f.sortedByDate()) {
-            ++doc.EntryCount;
-            doc.AddTransaction(doc.EntryCount, t);
+            doc.AddTransaction(t);
         } else {
             doc.AppendLedgerEntry(t);
         }
@@ -217,7 +216,7 @@ bool PositionalReader::read()
     if (!accounts())
         return damaged();
     if (f.nextNumbers())
-        doc.NextAccountNo = integer();
+        integer();   // the next free key: the program gives keys its own way
     if (f.twoCategoryLists()) {
         const std::optional<int> income = count(f.categoryBytes());
         if (!income || !categories(*income, false, 1))
@@ -231,7 +230,7 @@ bool PositionalReader::read()
             return damaged();
     }
     if (f.nextNumbers())
-        doc.NextCategoryNo = integer();
+        integer();   // the next free key: the program gives keys its own way
     if (f.favourites() && !favourites())
         return damaged();
     if (!in.ok())

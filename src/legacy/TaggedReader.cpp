@@ -172,11 +172,11 @@ Ending TaggedReader::global()
         else if (KeyIs(k, "Acnt"))
             declared[Accounts] = integer();
         else if (KeyIs(k, "NxtA"))
-            doc.NextAccountNo = integer();
+            integer();   // the next free key: the program gives keys its own way
         else if (KeyIs(k, "CatC"))
             declared[Categories] = integer();
         else if (KeyIs(k, "NxtC"))
-            doc.NextCategoryNo = integer();
+            integer();   // the next free key: the program gives keys its own way
         else if (KeyIs(k, "Auto"))
             declared[Automatics] = integer();
         else if (KeyIs(k, "Fast"))

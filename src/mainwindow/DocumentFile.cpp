@@ -55,8 +55,6 @@ void finish(Coinhrbr &w)
 
 void emptyDocument(Coinhrbr &w)
 {
-    w.NextAccountNo = 1;
-    w.NextCategoryNo = 1;
     w.NoData = true;
 }
 

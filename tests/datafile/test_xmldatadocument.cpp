@@ -230,8 +230,7 @@ TEST(XmlDataFixture, SavedYearTakesTheDocumentsRecordsAndLeavesOtherYearsAlone)
     t.Day = 2;
     t.Month = 2;
     t.Year = 2007;
-    o.doc.EntryCount++;
-    o.doc.AddTransaction(o.doc.EntryCount, t);
+    o.doc.AddTransaction(t);
     o.doc.CalculateBalances();
     o.xml.saveYear(2006, 7, false);
 

@@ -33,8 +33,7 @@ TEST_F(YearSelectionTest, ChangesOfTheYearShownSurviveASwitchAndBack)
     Transaction t = doc.Ledger[1];
     t.Description = QStringLiteral("Added in 2006");
     t.Day = 11;
-    ++doc.EntryCount;
-    doc.AddTransaction(doc.EntryCount, t);
+    doc.AddTransaction(t);
     doc.WindowModified(QStringLiteral("Data"), true);
 
     ASSERT_TRUE(SelectYear(doc, 2005));

@@ -57,8 +57,11 @@ protected:
             out << doc.Automatics[i].Name;
         return out;
     }
+    // The automatics become entries of these days, named 1, 2, ... in order.
     void setDays(const QList<int> &ds)
     {
+        while (doc.AutomaticCount > 0)
+            doc.RemoveAutomatic(doc.AutomaticCount);
         int n = 0;
         for (int d : ds)
             doc.AppendAutomatic(Auto(QByteArray::number(++n).constData(), d));
@@ -165,8 +168,6 @@ TEST_F(AutomaticRules, NewEntriesGoInDayOrderAfterTheirEquals)
     } cases[] = {{{5, 10, 10, 20}, 10, 4}, {{5, 10, 10, 20}, 1, 1}, {{5, 10, 10, 20}, 25, 5}, {{}, 12, 1}};
     for (const auto &c : cases) {
         SetUp();
-        doc.Automatics.resize(1);
-        doc.AutomaticCount = 0;
         setDays(c.before);
         EXPECT_EQ(InsertInDayOrder(doc, Auto("new", c.day)), c.pos);
         EXPECT_EQ(doc.Automatics[c.pos].Name, QStringLiteral("new"));
@@ -188,8 +189,6 @@ TEST_F(AutomaticRules, AnEditedEntryMovesOnlyWhenItsDayChanged)
                  {{10, 10, 10}, 1, 10, {10, 10, 10}, "e,2,3"},
                  {{10, 10, 10}, 1, 11, {10, 10, 11}, "2,3,e"}};
     for (const auto &c : cases) {
-        doc.Automatics.resize(1);
-        doc.AutomaticCount = 0;
         setDays(c.before);
         const int oldDay = doc.Automatics[c.index].Day;
         ReplaceAutomatic(doc, c.index, oldDay, Auto("e", c.newDay));
@@ -214,8 +213,6 @@ TEST_F(AutomaticRules, ADragTakesTheDayOfTheNeighbourItCameFrom)
                  {{5, 10, 20}, 1, 1, false, {5, 10, 20}, "1,2,3"},
                  {{5, 10, 20}, 1, 3, false, {5, 10, 20}, "1,2,3"}};
     for (const auto &c : cases) {
-        doc.Automatics.resize(1);
-        doc.AutomaticCount = 0;
         setDays(c.before);
         EXPECT_EQ(DragAutomatic(doc, c.from, c.to), c.changed);
         EXPECT_EQ(days(), c.after) << c.from << "->" << c.to;
@@ -237,8 +234,7 @@ TEST_F(AutomaticRules, SubmitBooksTheRowsInTheDataMonthAndBalancesFollow)
     existing.Kind = 1;
     existing.AccountNo = 1;
     existing.Amount = Money::fromText(QStringLiteral("1.00"));
-    doc.EntryCount += 1;
-    doc.AddTransaction(doc.EntryCount, existing);
+    doc.AddTransaction(existing);
 
     const struct {
         int months, month, year;

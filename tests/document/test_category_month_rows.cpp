@@ -57,8 +57,7 @@ protected:
         t.AccountNo = account;
         t.ToAccount = c.Transfer ? 3 - account : 0;
         t.Amount = Money::fromText(QString::fromLatin1(amount));
-        ++doc.EntryCount;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
         doc.Months = std::max(doc.Months, doc.FiscalMonth(month));
     }
 

@@ -39,11 +39,10 @@ Category Cat(int catNo, const QString &description = QString())
     return c;
 }
 
-// Adds entries the way the entry sheet does: raise the count, then insert.
+// Adds entries the way the entry sheet does.
 void Add(CoinhrbrData &doc, const Transaction &t)
 {
-    doc.EntryCount += 1;
-    doc.AddTransaction(doc.EntryCount, t);
+    doc.AddTransaction(t);
 }
 
 QStringList Descriptions(const CoinhrbrData &doc)
@@ -112,8 +111,7 @@ TEST_P(LedgerInsertion, GoesAfterEveryEntryOfTheSameDate)
     Add(doc, Entry(5, 3, 2007, "c"));
     const InsertCase c = GetParam();
     doc.TransScrollPosition = 7;
-    doc.EntryCount += 1;
-    const int pos = doc.AddTransaction(doc.EntryCount, Entry(c.day, c.month, c.year, "new"));
+    const int pos = doc.AddTransaction(Entry(c.day, c.month, c.year, "new"));
     EXPECT_EQ(pos, c.expectedPosition);
     EXPECT_EQ(doc.Ledger[c.expectedPosition].Description, "new");
     EXPECT_EQ(doc.TransScrollPosition, 8);
@@ -164,14 +162,14 @@ TEST(LedgerInsertionRules, YearsCrossingACenturyAndTheCalendarStayInDateOrder)
     EXPECT_EQ(Descriptions(doc2), (QStringList{"dec", "jan"}));
 }
 
-TEST(LedgerInsertionRules, ReaderStyleCountAheadOfTheArray)
+TEST(LedgerInsertionRules, EntriesReadOutOfOrderEndInDateOrderWithTheirCount)
 {
-    // A legacy reader sets the stored count first and passes the running number.
+    // A reader of a sorted legacy file puts each entry in as it meets it.
     CoinhrbrData doc;
-    doc.EntryCount = 3;
-    doc.AddTransaction(1, Entry(3, 2, 2005, "c"));
-    doc.AddTransaction(2, Entry(1, 2, 2005, "a"));
-    doc.AddTransaction(3, Entry(2, 2, 2005, "b"));
+    doc.AddTransaction(Entry(3, 2, 2005, "c"));
+    doc.AddTransaction(Entry(1, 2, 2005, "a"));
+    doc.AddTransaction(Entry(2, 2, 2005, "b"));
+    EXPECT_EQ(doc.EntryCount, 3);
     EXPECT_EQ(Descriptions(doc), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(doc.CountsConsistent());
 }

@@ -24,10 +24,14 @@ void fill(CoinhrbrData &d, const State &s)
     d.DirtyData = s.dirtyData;
     d.DirtyXml = s.dirtyXml;
     d.Source = QString::fromLatin1(s.source);
-    d.AccountCount = s.accounts;
-    d.CategoryCount = s.categories;
-    d.EntryCount = s.entries;
-    d.FastCodeCount = s.favourites;
+    for (int i = 0; i < s.accounts; ++i)
+        d.AppendAccount(Bank{});
+    for (int i = 0; i < s.categories; ++i)
+        d.AppendCategory(Category{});
+    for (int i = 0; i < s.entries; ++i)
+        d.AppendLedgerEntry(Transaction{});
+    for (int i = 0; i < s.favourites; ++i)
+        d.AppendFastCode(FastCode{});
     if (!s.years.isEmpty()) {
         d.FirstYear = s.years.front();
         d.FinalYear = s.years.back();

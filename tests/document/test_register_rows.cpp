@@ -53,8 +53,7 @@ protected:
         t.ToAccount = to;
         t.Amount = Money::fromText(amount);
         t.OKTick = tick;
-        doc.EntryCount += 1;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
     }
 
     // Two accounts, four categories and an entry of every kind.

@@ -49,8 +49,7 @@ protected:
         t.ToAccount = c.Transfer ? 2 : 0;
         t.Amount = Money::fromText(QString::fromLatin1(amount));
         t.Omit = omit;
-        doc.EntryCount += 1;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
         doc.Months = std::max(doc.Months, doc.FiscalMonth(month));
     }
 

@@ -297,12 +297,12 @@ protected:
     static void expectBalancesAgree(Coinhrbr *w)
     {
         CoinhrbrData copy;
-        copy.Accounts = w->Accounts;
-        copy.AccountCount = w->AccountCount;
-        copy.Categories = w->Categories;
-        copy.CategoryCount = w->CategoryCount;
-        copy.Ledger = w->Ledger;
-        copy.EntryCount = w->EntryCount;
+        for (int i = 1; i <= w->AccountCount; ++i)
+            copy.AppendAccount(w->Accounts[i]);
+        for (int i = 1; i <= w->CategoryCount; ++i)
+            copy.AppendCategory(w->Categories[i]);
+        for (int i = 1; i <= w->EntryCount; ++i)
+            copy.AppendLedgerEntry(w->Ledger[i]);
         copy.CalculateBalances();
         Money sum;
         for (int i = 1; i <= w->AccountCount; ++i) {

@@ -262,7 +262,8 @@ TEST(NewMonth, RaisesMonthsOnlyBeyondOrIntoAnEmptyLedger)
         doc.Year = 2006;
         doc.StartMonth = c.startMonth;
         doc.Months = c.months;
-        doc.EntryCount = c.entries;
+        for (int i = 0; i < c.entries; ++i)
+            doc.AppendLedgerEntry(Transaction{});
         EXPECT_EQ(ApplyNewMonth(doc, c.month), c.newMonth) << c.months << " " << c.month;
         EXPECT_EQ(doc.Months, c.after);
     }
@@ -457,8 +458,7 @@ protected:
     {
         const Transaction t = BuildTransaction(doc, day, month, QString::fromLatin1(desc),
                                                doc.Categories[catPos], money(amount), false, false);
-        ++doc.EntryCount;
-        doc.AddTransaction(doc.EntryCount, t);
+        doc.AddTransaction(t);
     }
 
     QStringList descriptions() const

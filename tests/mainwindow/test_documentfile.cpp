@@ -119,7 +119,6 @@ TEST_F(DocumentFileTest, NoFileGivesTheEmptyDocument)
     EXPECT_FALSE(w->HasDataFile());
     EXPECT_TRUE(w->NoData);
     EXPECT_TRUE(w->Loaded);
-    EXPECT_EQ(w->NextAccountNo, 1);
     EXPECT_FALSE(w->xmlData);
     EXPECT_TRUE(ui.messages.isEmpty());
 }

@@ -65,7 +65,7 @@ TEST(EnablingPass, CommandsWithoutAHandlerStayOff)
     ScriptedInteraction ui;
     Coinhrbr w;
     BindCommandEnabling(w);
-    w.AccountCount = 0;
+    ASSERT_EQ(w.AccountCount, 0);
     w.Event_EnableMenuItems();
     // The rules allow importing accounts, but nothing handles it yet.
     const QStringList years = w.menuBarView()->yearTexts();

@@ -172,7 +172,7 @@ TEST_F(ReportTest, GuardsEndAReportBeforeThePrintDialog)
          QStringLiteral("Please select a category")},
         {"account", [this] { w->AccountMenu->setListIndex(-1); }, [this] { PrintTransactions(*w, 0); },
          QStringLiteral("Please select an account")},
-        {"no accounts", [this] { w->AccountCount = 0; },
+        {"no accounts", [this] { while (w->AccountCount > 0) w->RemoveAccount(w->AccountCount); },
          [this] {
              PrintMV_Action(*w);
              PrintCV_Action(*w);

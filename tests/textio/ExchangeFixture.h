@@ -50,8 +50,7 @@ inline void AddEntry(CoinhrbrData &doc, int day, int month, int year, int catNo,
     t.ToAccount = c.ToAccount;
     t.Description = QString::fromUtf8(description);
     t.Amount = amount;
-    ++doc.EntryCount;
-    doc.AddTransaction(doc.EntryCount, t);
+    doc.AddTransaction(t);
 }
 
 inline void BuildSampleYear(CoinhrbrData &doc)

@@ -80,8 +80,7 @@ protected:
         t.AccountNo = 1;
         t.ToAccount = c.Transfer ? 2 : 0;
         t.Amount = Money::fromText(QString::fromLatin1(amount));
-        ++w->EntryCount;
-        w->AddTransaction(w->EntryCount, t);
+        w->AddTransaction(t);
         w->Months = std::max(w->Months, w->FiscalMonth(month));
     }
 

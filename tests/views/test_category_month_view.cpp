@@ -117,8 +117,7 @@ TEST_F(CategoryMonthWindowTest, EditFromTheListNeverOpensAnEntryThatMovedAway)
     // list on screen still holds the old positions for this turn.
     Transaction early = w->Ledger[1];
     early.Description = QStringLiteral("early");
-    ++w->EntryCount;
-    w->AddTransaction(w->EntryCount, early);
+    w->AddTransaction(early);
     w->WindowModified(QStringLiteral("Data"), true);
     doubleClickRow(w->CatTListBox, 1);
     EXPECT_EQ(openSheet(), nullptr) << "no sheet on a position of the old ledger";

@@ -126,8 +126,7 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     t.Day = 1;
     t.Month = 8;
     t.Year = 2007;
-    ++w->EntryCount;
-    w->AddTransaction(w->EntryCount, t);
+    w->AddTransaction(t);
     FastCode f;
     f.Name = QStringLiteral("Bus");
     f.Amount = QStringLiteral("2.50");

@@ -74,8 +74,7 @@ QString QifReview::YearWarning()
 
 void QifReview::insert(const Transaction &t, const EntryFields &f)
 {
-    ++m_doc.EntryCount;
-    m_doc.AddTransaction(m_doc.EntryCount, t);
+    m_doc.AddTransaction(t);
     m_doc.WindowModified(QStringLiteral("Data"), true);
     ++m_doc.TransScrollPosition;
     m_doc.LastDay = f.day;
