@@ -403,7 +403,7 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
         t.Day = *day;
         t.Month = *month;
         t.Year = *year;
-        t.KindofDesc = categoryText;
+        t.KindofDesc = c.Description;   // the same text, shared rather than one more string a line
         t.Kind = c.CatNo - 1;
         t.AccountNo = c.AccountNo;
         t.ToAccount = c.ToAccount;
@@ -414,7 +414,7 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
         t.OKTick = false;
         t.Omit = false;
         doc.Months = std::max(doc.Months, doc.FiscalMonth(*month));
-        taken.append(t);
+        taken.append(std::move(t));
         run.added();
     });
     // The register's scroll position moves as it did with each entry put in
