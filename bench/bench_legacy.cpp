@@ -104,7 +104,8 @@ BENCHMARK(BM_ConvertFolder3Years)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RefuseCountBeyondBytes(benchmark::State &state)
 {
     LegacyTest::Writer w;
-    w.header(QStringLiteral("0"), QStringLiteral("4")).int32(2006).int32(7).int32(std::numeric_limits<qint32>::max());
+    w.header(QStringLiteral("0"), QStringLiteral("4")).int32(2006).int32(7);
+    w.int32(std::numeric_limits<qint32>::max());   // the count of accounts
     w.bytes += QByteArray(qsizetype(state.range(0)) * 1024, 'x');
     HeadlessLegacyHost host;
     ConsoleInteraction quiet;   // the refusal's messages, kept from the terminal

@@ -108,8 +108,10 @@ void BM_ImportLines(benchmark::State &state)
     const QString body = exported.mid(exported.indexOf(u'\n') + 1);
     QString text;
     text.reserve(qsizetype(double(body.size()) / source.EntryCount * lines) + 64);
-    for (int made = 0; made < lines; made += source.EntryCount)
-        text += made + source.EntryCount <= lines ? body : body.first(qsizetype(nthLineEnd(body, lines - made)));
+    for (int made = 0; made < lines; made += source.EntryCount) {
+        const bool whole = made + source.EntryCount <= lines;
+        text += whole ? body : body.first(nthLineEnd(body, lines - made));
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CoinhrbrData>();

@@ -41,10 +41,11 @@ inline textio::ImportResult Read(CoinhrbrData &doc, textio::ExchangeList list, Q
 inline std::unique_ptr<CoinhrbrData> Base(textio::ExchangeList list)
 {
     auto doc = std::make_unique<CoinhrbrData>();
-    if (list != textio::ExchangeList::Accounts)
-        fuzzCheck(Read(*doc, textio::ExchangeList::Accounts, Accounts).taken == 2, "the accounts do not read");
-    if (list == textio::ExchangeList::Transactions)
-        fuzzCheck(Read(*doc, textio::ExchangeList::Categories, Categories).taken == 3, "the categories do not read");
+    using textio::ExchangeList;
+    if (list != ExchangeList::Accounts)
+        fuzzCheck(Read(*doc, ExchangeList::Accounts, Accounts).taken == 2, "the accounts do not read");
+    if (list == ExchangeList::Transactions)
+        fuzzCheck(Read(*doc, ExchangeList::Categories, Categories).taken == 3, "the categories do not read");
     return doc;
 }
 
