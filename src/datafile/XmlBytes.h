@@ -1,15 +1,16 @@
 #pragma once
 // The byte-level pieces shared by the readers of the data file's text
-// (XmlQuickReader.h, readLaidOutYear): character classes, UTF-8, the
-// escapes the writer writes, the list and record names and the attribute
-// order of the program's own elements. Internal to datafile/.
+// (XmlQuickReader.h, readLaidOutYear): character classes, UTF-8, values
+// decoded, the escapes the writer writes, lookups in the names of the
+// program's own elements (XmlNames.h). Internal to datafile/.
+
+#include "datafile/XmlNames.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 
 #include <cstring>
-#include <initializer_list>
 
 namespace DataFileXml::reading {
 
@@ -99,14 +100,11 @@ inline void appendUtf8(QByteArray &out, char32_t c)
     }
 }
 
-// The list names of a Year and the record name of each.
-inline constexpr const char *kLists[5] = {"Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"};
-inline constexpr const char *kRecords[5] = {"Account", "Category", "Automatic", "Fastcode", "Transaction"};
-
+// The list of a Year (kYearLists) of that name, -1 for none.
 inline int listIndex(Bytes s, qsizetype n)
 {
-    for (int k = 0; k < 5; ++k) {
-        if (equals(s, n, kLists[k]))
+    for (int k = 0; k < kListCount; ++k) {
+        if (equals(s, n, kYearLists[k].list))
             return k;
     }
     return -1;
@@ -115,12 +113,19 @@ inline int listIndex(Bytes s, qsizetype n)
 // The tags before which the layout puts a line break (breakBefore in the writer).
 inline bool breaksBefore(Bytes s, qsizetype n)
 {
-    for (const char *p : {"Year", "Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"}) {
-        if (startsWith(s, s + n, p))
-            return true;
-    }
-    return false;
+    return breaksBeforeTag([&](const char *p) { return startsWith(s, s + n, p); });
 }
+
+// ---- Values and text, decoded where the writer must write them anew ----------------
+// (XmlQuickReader.cpp)
+
+// Line ends as a parser gives them: CR LF and a lone CR read as LF.
+QByteArray normalizedLines(Bytes s, Bytes end);
+
+// An attribute value or a run of text, already checked (references complete
+// and known), as UTF-8. Attribute values have literal white space read as
+// blanks; text keeps it and holds CDATA sections.
+QByteArray decoded(Bytes s, Bytes end, bool attribute);
 
 // The escapes the writer writes: in attribute values all of them, in text
 // the first four (and a literal line break or tab).
@@ -159,21 +164,6 @@ inline void appendEscaped(QByteArray &out, const QByteArray &value, bool attribu
         }
     }
 }
-
-// The attributes the writer writes for the program's elements, in order.
-struct KnownTag {
-    const char *tag;
-    std::initializer_list<const char *> attributes;
-};
-inline const KnownTag kKnownTags[] = {
-    {"Transaction", {"Desc", "Acnt", "ToAcnt", "Amnt", "Day", "Mnth", "Kind", "Exp", "Trans", "Tick", "Omit"}},
-    {"Account", {"Desc", "Numb", "Init", "Final", "Bank"}},
-    {"Category", {"Desc", "Numb", "Amnt", "ToAcnt", "CatNum", "Exp", "Trans"}},
-    {"Automatic", {"Name", "Amnt", "Kind", "Start", "Day", "Freq"}},
-    {"Fastcode", {"Name", "Amnt", "Cat"}},
-    {"Year", {"Date", "Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"}},
-    {"Global", {"Minor", "Major", "First", "Final", "Start"}},
-};
 
 inline const KnownTag *knownTag(Bytes s, qsizetype n)
 {

@@ -2,6 +2,7 @@
 
 #include "datafile/XmlBytes.h"
 #include "datafile/XmlLaidOut.h"
+#include "datafile/XmlNames.h"
 
 #include <QDomNamedNodeMap>
 #include <QStringList>
@@ -13,62 +14,26 @@ namespace DataFileXml {
 
 namespace {
 
-// Attribute names of every element the program writes, in written order.
-const QStringList &accountAttrs()
-{
-    static const QStringList l{"Desc", "Numb", "Init", "Final", "Bank"};
-    return l;
-}
-const QStringList &categoryAttrs()
-{
-    static const QStringList l{"Desc", "Numb", "Amnt", "ToAcnt", "CatNum", "Exp", "Trans"};
-    return l;
-}
-const QStringList &automaticAttrs()
-{
-    static const QStringList l{"Name", "Amnt", "Kind", "Start", "Day", "Freq"};
-    return l;
-}
-const QStringList &fastcodeAttrs()
-{
-    static const QStringList l{"Name", "Amnt", "Cat"};
-    return l;
-}
-const QStringList &transactionAttrs()
-{
-    static const QStringList l{"Desc", "Acnt", "ToAcnt", "Amnt", "Day", "Mnth",
-                               "Kind", "Exp", "Trans", "Tick", "Omit"};
-    return l;
-}
-const QStringList &globalAttrs()
-{
-    static const QStringList l{"Minor", "Major", "First", "Final", "Start"};
-    return l;
-}
-const QStringList &yearAttrs()
-{
-    static const QStringList l{"Date", "Accounts", "Categories", "Automatics", "Fastcodes",
-                               "Transactions"};
-    return l;
-}
-const QStringList &noAttrs()
-{
-    static const QStringList l;
-    return l;
-}
-
+// The attribute orders of XmlNames.h as texts, made once.
 template <class Tag>
 const QStringList &attrOrderFor(const Tag &tag)
 {
-    // Records first: they are by far the most frequent.
-    if (tag == QLatin1String("Transaction")) return transactionAttrs();
-    if (tag == QLatin1String("Account")) return accountAttrs();
-    if (tag == QLatin1String("Category")) return categoryAttrs();
-    if (tag == QLatin1String("Automatic")) return automaticAttrs();
-    if (tag == QLatin1String("Fastcode")) return fastcodeAttrs();
-    if (tag == QLatin1String("Year")) return yearAttrs();
-    if (tag == QLatin1String("Global")) return globalAttrs();
-    return noAttrs();
+    static const QList<QStringList> orders = [] {
+        QList<QStringList> out;
+        for (const KnownTag &k : kKnownTags) {
+            QStringList names;
+            for (const char *a : k.attributes)
+                names.append(QLatin1String(a));
+            out.append(names);
+        }
+        return out;
+    }();
+    static const QStringList none;
+    for (qsizetype i = 0; i < orders.size(); ++i) {
+        if (tag == QLatin1String(kKnownTags[i].tag))
+            return orders[i];
+    }
+    return none;
 }
 
 // Builds one record element and, when asked, its laid-out line in step.
@@ -461,11 +426,7 @@ void appendEscapedText(QString &out, const QString &value)
 
 bool breakBefore(const QString &tag)
 {
-    for (const char *p : {"Year", "Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"}) {
-        if (tag.startsWith(QLatin1String(p)))
-            return true;
-    }
-    return false;
+    return breaksBeforeTag([&](const char *p) { return tag.startsWith(QLatin1String(p)); });
 }
 
 void appendOrderedAttributes(QString &out, const QString &tag, const QList<QPair<QString, QString>> &attrs)
@@ -580,8 +541,10 @@ QString layout(QString text)
     const QString &n = eol();
     text.replace(QLatin1String("<Year"), n + QLatin1String("<Year"));
     text.replace(QLatin1String("</Year>"), QLatin1String("</Year>") + n);
-    for (const char *tag : {"<Accounts", "<Categories", "<Automatics", "<Fastcodes", "<Transactions"})
-        text.replace(QLatin1String(tag), n + QLatin1String(tag));
+    for (const YearList &l : kYearLists) {
+        const QString tag = QLatin1Char('<') + QLatin1String(l.list);
+        text.replace(tag, n + tag);
+    }
     text.replace(QLatin1String("/>"), QLatin1String("/>") + n);
     return text;
 }

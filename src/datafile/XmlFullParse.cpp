@@ -33,7 +33,6 @@ bool isSpaceOnly(const QString &text)
 
 ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
 {
-    static const char *const lists[] = {"Accounts", "Categories", "Automatics", "Fastcodes", "Transactions"};
     r.setNamespaceProcessing(false);
     out = ScannedFile();
 
@@ -46,7 +45,7 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
     QList<Open> stack;       // the open elements inside the current root child
     ScannedChild *cur = nullptr;
     int depth = 0;
-    int list = -1;           // the Year's list being read, by index in lists
+    int list = -1;           // the Year's list being read, by index in kYearLists
     int listCount = 0;
     QString pending;         // character data not yet followed by markup
     bool pendingText = false;
@@ -132,8 +131,8 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
                 stack.last().afterText = false;
                 if (depth == 3 && cur->name == QLatin1String("Year")) {
                     list = -1;
-                    for (int k = 0; k < 5; ++k) {
-                        if (name == QLatin1String(lists[k]))
+                    for (int k = 0; k < kListCount; ++k) {
+                        if (name == QLatin1String(kYearLists[k].list))
                             list = k;
                     }
                     listCount = 0;
@@ -295,7 +294,7 @@ ReadOutcome readFileText(const QByteArray &bytes, FileText &out, QString *refusa
         t.hasContent = c.hasContent;
         t.text = c.laidOut.toUtf8();
         t.ownText = true;
-        std::copy(c.listCounts, c.listCounts + 5, t.listCounts);
+        t.listCounts = c.listCounts;
         out.children.append(std::move(t));
     }
     return ReadOutcome::Read;

@@ -100,13 +100,13 @@ public:
             int record = -1;
             if (depth == 1)
                 list = listIndex(n, len);
-            else if (depth == 2 && list >= 0 && equals(n, len, kRecords[list]))
+            else if (depth == 2 && list >= 0 && equals(n, len, kYearLists[list].record))
                 record = list;
             RecordAttributes attrs;
             if (!attributes(record >= 0 ? &attrs : nullptr))
                 return false;
             if (record >= 0)
-                store(record, attrs, out);
+                out.append(record, attrs);
             if (m_end - m_p >= 2 && m_p[0] == '/' && m_p[1] == '>') {
                 m_p += 2;
             } else if (m_p < m_end && *m_p == '>') {
@@ -155,37 +155,14 @@ private:
                 // A value without references is its bytes, turned into text
                 // only when it is asked for as text.
                 QString value;
-                if (!plain) {
-                    QByteArray bytes;
-                    bytes.reserve(m_p - v);
-                    for (Bytes p = v; p < m_p;) {
-                        if (*p == '&') {
-                            const Escape *e = escapeAt(p, m_p, kAttributeEscapes);
-                            bytes += e->ch;
-                            p += e->size;
-                        } else {
-                            bytes += *p++;
-                        }
-                    }
-                    value = textOf(bytes);
-                }
+                if (!plain)
+                    value = textOf(decoded(v, m_p, true));
                 attrs->items.append({QLatin1StringView(n, len), std::move(value),
                                      plain ? QByteArrayView(v, m_p - v) : QByteArrayView(), plain});
             }
             ++m_p;
         }
         return true;
-    }
-
-    static void store(int record, const RecordAttributes &a, YearRecords &out)
-    {
-        switch (record) {
-        case 0: out.accounts.append(readAccount(a)); break;
-        case 1: out.categories.append(readCategory(a)); break;
-        case 2: out.automatics.append(readAutomatic(a)); break;
-        case 3: out.fastcodes.append(readFastcode(a)); break;
-        case 4: out.transactions.append(readTransaction(a)); break;
-        }
     }
 
     Bytes m_p;
@@ -242,14 +219,28 @@ QString RecordAttributes::attribute(const QString &name) const
     return i->plain ? textOf(i->bytes.data(), i->bytes.size()) : i->value;
 }
 
+void YearRecords::reserve(const ListCounts &counts)
+{
+    accounts.reserve(std::max(0, counts[0]));
+    categories.reserve(std::max(0, counts[1]));
+    automatics.reserve(std::max(0, counts[2]));
+    fastcodes.reserve(std::max(0, counts[3]));
+    transactions.reserve(std::max(0, counts[4]));
+}
+
+void YearRecords::clear()
+{
+    accounts.clear();
+    categories.clear();
+    automatics.clear();
+    fastcodes.clear();
+    transactions.clear();
+}
+
 bool readLaidOutYear(const QByteArray &text, YearRecords &out)
 {
     // Emptied, not replaced: the caller may have made room for the lists.
-    out.accounts.clear();
-    out.categories.clear();
-    out.automatics.clear();
-    out.fastcodes.clear();
-    out.transactions.clear();
+    out.clear();
     return YearReader(text).read(out);
 }
 

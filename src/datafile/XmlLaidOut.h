@@ -26,6 +26,8 @@
 // file past kMaxExpansion. A file beyond them is refused with a message.
 
 #include "core/Records.h"
+#include "datafile/XmlFormat.h"
+#include "datafile/XmlNames.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -59,7 +61,7 @@ struct ChildText {
     qsizetype end = 0;
     QByteArray text;       // ...unless the file holds it otherwise: then it is here
     bool ownText = false;
-    int listCounts[5] = {-1, -1, -1, -1, -1};    // Accounts, Categories, Automatics, Fastcodes, Transactions
+    ListCounts listCounts = kNoLists;
     QByteArray laidOut(const QByteArray &source) const
     {
         return ownText ? text : source.mid(begin, end - begin);
@@ -111,7 +113,7 @@ struct ScannedChild {
     QList<QPair<QString, QString>> attributes;   // in document order
     bool hasContent = false;
     QString laidOut;
-    int listCounts[5] = {-1, -1, -1, -1, -1};
+    ListCounts listCounts = kNoLists;
 };
 struct ScannedFile {
     QString rootName;
@@ -154,6 +156,15 @@ struct YearRecords {
     QList<Automatic> automatics;
     QList<FastCode> fastcodes;
     QList<Transaction> transactions;
+
+    // Room for the lists' sizes as counted (a list the year lacks: none).
+    void reserve(const ListCounts &counts);
+    // Emptied, keeping the room made.
+    void clear();
+    // One record of the list at index `list` of kYearLists, read from an
+    // element or from attributes read from the text (readAccount etc.).
+    template <class Source>
+    void append(int list, const Source &source);
 };
 
 // Reads the records of one Year element's laid-out text (UTF-8): each element
@@ -161,5 +172,17 @@ struct YearRecords {
 // child of the year, as getYear reads them from the element. False, with out
 // unspecified, when the text is not in the writer's layout; parse it then.
 bool readLaidOutYear(const QByteArray &text, YearRecords &out);
+
+template <class Source>
+void YearRecords::append(int list, const Source &source)
+{
+    switch (list) {
+    case 0: accounts.append(readAccount(source)); break;
+    case 1: categories.append(readCategory(source)); break;
+    case 2: automatics.append(readAutomatic(source)); break;
+    case 3: fastcodes.append(readFastcode(source)); break;
+    case 4: transactions.append(readTransaction(source)); break;
+    }
+}
 
 }  // namespace DataFileXml

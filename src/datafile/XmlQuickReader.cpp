@@ -419,7 +419,7 @@ bool QuickReader::reference(char32_t &c, bool &declared)
     return true;
 }
 
-QByteArray QuickReader::normalizedLines(Bytes s, Bytes end)
+QByteArray normalizedLines(Bytes s, Bytes end)
 {
     if (!std::memchr(s, '\r', size_t(end - s)))
         return QByteArray(s, end - s);
@@ -437,7 +437,7 @@ QByteArray QuickReader::normalizedLines(Bytes s, Bytes end)
     return out;
 }
 
-QByteArray QuickReader::decoded(Bytes s, Bytes end, bool attribute)
+QByteArray decoded(Bytes s, Bytes end, bool attribute)
 {
     QByteArray out;
     out.reserve(end - s);

@@ -227,16 +227,6 @@ private:
     // only, counted towards the expansion).
     bool reference(char32_t &c, bool &declared);
 
-    // ---- Values and text, decoded where the writer must write them anew ----------------
-
-    // Line ends as a parser gives them: CR LF and a lone CR read as LF.
-    static QByteArray normalizedLines(Bytes s, Bytes end);
-
-    // An attribute value or a run of text, already checked, as UTF-8.
-    // Attribute values have literal white space read as blanks; text keeps it
-    // and holds CDATA sections.
-    static QByteArray decoded(Bytes s, Bytes end, bool attribute);
-
     // ---- Elements --------------------------------------------------------------------------
 
     struct Open {

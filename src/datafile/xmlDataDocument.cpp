@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <limits>
+#include <numeric>
 #include <QIODevice>
 
 using namespace DataFileXml;
@@ -39,6 +40,8 @@ int countElementChildren(const QDomNode &node)
 
 bool isMonth(int m) { return m >= 1 && m <= 12; }
 
+bool isYear(const QDomElement &e) { return e.tagName() == QLatin1String("Year"); }
+
 // Kind holds the category's CatNo - 1.
 bool namesCategory(const CoinhrbrData &doc, int kind)
 {
@@ -66,23 +69,24 @@ YearRecords recordsOf(const QDomElement &year)
     YearRecords out;
     for (QDomElement list = year.firstChildElement(); !list.isNull(); list = list.nextSiblingElement()) {
         const QString name = list.tagName();
-        auto each = [&list](const char *record, auto &&read) {
-            const QString tag = QLatin1String(record);
+        for (int k = 0; k < kListCount; ++k) {
+            if (name != QLatin1String(kYearLists[k].list))
+                continue;
+            const QString tag = QLatin1String(kYearLists[k].record);
             for (QDomElement r = list.firstChildElement(tag); !r.isNull(); r = r.nextSiblingElement(tag))
-                read(r);
-        };
-        if (name == QLatin1String("Accounts"))
-            each("Account", [&](const QDomElement &r) { out.accounts.append(readAccount(r)); });
-        else if (name == QLatin1String("Categories"))
-            each("Category", [&](const QDomElement &r) { out.categories.append(readCategory(r)); });
-        else if (name == QLatin1String("Automatics"))
-            each("Automatic", [&](const QDomElement &r) { out.automatics.append(readAutomatic(r)); });
-        else if (name == QLatin1String("Fastcodes"))
-            each("Fastcode", [&](const QDomElement &r) { out.fastcodes.append(readFastcode(r)); });
-        else if (name == QLatin1String("Transactions"))
-            each("Transaction", [&](const QDomElement &r) { out.transactions.append(readTransaction(r)); });
+                out.append(k, r);
+            break;
+        }
     }
     return out;
+}
+
+// The size of each list of a year saved from doc; the following year of a
+// new year has no transactions.
+ListCounts listCountsOf(const CoinhrbrData &doc, bool following)
+{
+    return {doc.AccountCount, doc.CategoryCount, doc.AutomaticCount, doc.FastCodeCount,
+            following ? 0 : doc.EntryCount};
 }
 
 }  // namespace
@@ -135,9 +139,6 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
     }
     QDomDocument doc;
     m_children.clear();
-    m_childText.clear();
-    m_unbuilt.clear();
-    m_listCounts.clear();
     // The years' texts are views of the file's bytes, which are shared with
     // the caller's, not copied; bytes the caller merely lends (fromRawData)
     // are copied, as they may go when the call returns, unless their owner
@@ -163,14 +164,12 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
                 e.setAttribute(n, value);
         }
         root.appendChild(e);
-        m_children.append(e);
-        m_childText.append(c.ownText ? c.text
-                                     : QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin));
-        m_unbuilt.append(c.hasContent || !read);
-        m_listCounts.append({c.listCounts[0], c.listCounts[1], c.listCounts[2], c.listCounts[3], c.listCounts[4]});
+        m_children.append({e,
+                           c.ownText ? c.text
+                                     : QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin),
+                           c.hasContent || !read, c.listCounts});
     }
     inputDoc = doc;
-    outputDoc = QDomDocument();
     return checkParsed(displayName);
 }
 
@@ -207,7 +206,14 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     // The document held here may have years that were saved and not yet
     // built as elements (see saveYear); their lists agree with their counts.
     const bool own = doc == inputDoc && root == inputDoc.documentElement();
-    const QList<QDomElement> children = own ? m_children : elementChildren(root);
+    QList<QDomElement> children;
+    if (own) {
+        children.reserve(m_children.size());
+        for (const Child &c : std::as_const(m_children))
+            children.append(c.element);
+    } else {
+        children = elementChildren(root);
+    }
     const int n = int(children.size());
     if (n <= 1) {
         message(QStringLiteral("No year data included"));
@@ -219,7 +225,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     int firstYearPos = -1;
     int lastYearPos = -1;
     for (int i = 1; i < n; ++i) {
-        if (children[i].tagName() == QLatin1String("Year")) {
+        if (isYear(children[i])) {
             if (firstYearPos < 0)
                 firstYearPos = i;
             lastYearPos = i;
@@ -230,7 +236,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     // nothing would load and nothing could be saved.
     int previous = 0;
     for (int i = firstYearPos > 0 ? firstYearPos : n; i < n; ++i) {
-        if (children[i].tagName() != QLatin1String("Year"))
+        if (!isYear(children[i]))
             continue;
         const int y = readInt(children[i], QStringLiteral("Date"));
         if (!IsHeldYear(y)) {
@@ -255,38 +261,30 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
         FinalYear = readInt(children[lastYearPos], QStringLiteral("Date"));
     }
 
-    static const char *const lists[] = {"Accounts", "Categories", "Automatics", "Fastcodes",
-                                        "Transactions"};
-    static const char *const missing[] = {"Account missing in year ", "Category missing in year ",
-                                          "Automatic missing in year ", "Fastcode missing in year ",
-                                          "Transaction missing in year "};
     for (int i = 1; i < n; ++i) {
         const QDomElement &c = children[i];
-        if (c.tagName() != QLatin1String("Year"))
+        if (!isYear(c))
             continue;
         const int y = readInt(c, QStringLiteral("Date"));
         const qint64 expected = qint64(FirstYear) + i - (firstYearPos > 0 ? firstYearPos : 1);
         if (y != expected)
             message(QStringLiteral("Year %1 is missing").arg(expected));
 
-        int counts[5] = {-1, -1, -1, -1, -1};
-        if (own && m_unbuilt[i]) {
-            for (int k = 0; k < 5; ++k)
-                counts[k] = m_listCounts[i][k];
-        }
-        for (QDomElement e = c.firstChildElement(); !e.isNull() && !(own && m_unbuilt[i]);
-             e = e.nextSiblingElement()) {
+        const bool asText = own && m_children[i].unbuilt;
+        ListCounts counts = asText ? m_children[i].listCounts : kNoLists;
+        for (QDomElement e = c.firstChildElement(); !e.isNull() && !asText; e = e.nextSiblingElement()) {
             const QString name = e.tagName();
-            for (int k = 0; k < 5; ++k) {
-                if (name == QLatin1String(lists[k])) {
+            for (int k = 0; k < kListCount; ++k) {
+                if (name == QLatin1String(kYearLists[k].list)) {
                     counts[k] = countElementChildren(e);
                     break;
                 }
             }
         }
-        for (int k = 0; k < 5; ++k) {
-            if (readInt(c, QLatin1String(lists[k])) != counts[k])
-                message(QLatin1String(missing[k]) + QString::number(y));
+        for (int k = 0; k < kListCount; ++k) {
+            if (readInt(c, QLatin1String(kYearLists[k].list)) != counts[k])
+                message(QLatin1String(kYearLists[k].record) + QLatin1String(" missing in year ")
+                        + QString::number(y));
         }
     }
     return true;
@@ -300,10 +298,10 @@ void xmlDataDocument::getYear(int year)
         getYear(*parent, year);
 }
 
-void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
+void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
 {
-    AppDebug(QStringLiteral("Method:XML.getYear %1 called.").arg(Y));
-    if (inputDoc.isNull() || Y < FirstYear || Y > FinalYear)
+    AppDebug(QStringLiteral("Method:XML.getYear %1 called.").arg(year));
+    if (inputDoc.isNull() || year < FirstYear || year > FinalYear)
         return;
 
     if (!IsXmlOK(inputDoc, false))
@@ -329,15 +327,15 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
     // The year is found by its Date. Where the position a gapless file would
     // give holds another year and no element has this Date, the position's
     // year is named, as a gapless file expects it there.
-    QDomElement yearElement = findYear(Y);
+    QDomElement yearElement = findYear(year);
     if (yearElement.isNull()) {
         QDomElement atPosition = root.firstChildElement();
-        for (int i = 0; i < Y - FirstYear + 1 && !atPosition.isNull(); ++i)
+        for (int i = 0; i < year - FirstYear + 1 && !atPosition.isNull(); ++i)
             atPosition = atPosition.nextSiblingElement();
-        if (atPosition.isNull() || atPosition.tagName() != QLatin1String("Year")) {
+        if (atPosition.isNull() || !isYear(atPosition)) {
             message(QStringLiteral("Year missing"));
         } else {
-            message(QStringLiteral("Expected year ") + QString::number(Y) + QStringLiteral("but got year ")
+            message(QStringLiteral("Expected year ") + QString::number(year) + QStringLiteral("but got year ")
                     + QString::number(readInt(atPosition, QStringLiteral("Date")))
                     + QStringLiteral(" at Node ") + atPosition.tagName());
         }
@@ -347,21 +345,15 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
     // The records come from the year's text; only a text the quick reader
     // does not take (comments, character data: a file edited by hand) is
     // parsed into elements, and those are not kept.
-    const int index = indexOfChild(yearElement);
+    const Child &child = m_children[indexOfChild(yearElement)];
     YearRecords records;
-    if (m_unbuilt[index]) {
-        // The lists' sizes were counted when the file was read (elements
-        // of the file, so never more than its bytes allow).
-        const ListCounts &counts = m_listCounts[index];
-        records.accounts.reserve(std::max(0, counts[0]));
-        records.categories.reserve(std::max(0, counts[1]));
-        records.automatics.reserve(std::max(0, counts[2]));
-        records.fastcodes.reserve(std::max(0, counts[3]));
-        records.transactions.reserve(std::max(0, counts[4]));
-    }
-    if (!m_unbuilt[index] || !readLaidOutYear(m_childText[index], records)) {
+    // The lists' sizes were counted when the file was read (elements of the
+    // file, so never more than its bytes allow).
+    if (child.unbuilt)
+        records.reserve(child.listCounts);
+    if (!child.unbuilt || !readLaidOutYear(child.text, records)) {
         QDomDocument piece;
-        if (m_unbuilt[index] && piece.setContent(m_childText[index]))
+        if (child.unbuilt && piece.setContent(child.text))
             records = recordsOf(piece.documentElement());
         else
             records = recordsOf(yearElement);
@@ -400,7 +392,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
         doc.AppendFastCode(f);
     for (qsizetype k = 0; k < records.transactions.size(); ++k) {
         Transaction t = records.transactions[k];
-        t.Year = t.Month < fileStart ? Y + 1 : Y;
+        t.Year = t.Month < fileStart ? year + 1 : year;
         if (isMonth(t.Month)) {
             doc.Months = t.Month < docStart ? t.Month - docStart + 13 : t.Month - docStart + 1;
         } else {
@@ -455,7 +447,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int Y)
                    records.transactions[k].Amount);
 
     if (problemCount > 0) {
-        QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(Y);
+        QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(year);
         for (const QString &p : std::as_const(problems))
             text += p + QLatin1Char('\n');
         if (problemCount > shown)
@@ -493,8 +485,8 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
     // document now; its lists are written as text and become elements when
     // something reads them (built()). Saving so costs the text alone.
     QDomElement y = inputDoc.createElement(QStringLiteral("Year"));
-    const int entries = following ? 0 : doc.EntryCount;
-    text.reserve(256 + 160 * (doc.AccountCount + doc.CategoryCount + doc.AutomaticCount + doc.FastCodeCount + entries));
+    const ListCounts counts = listCountsOf(doc, following);
+    text.reserve(256 + 160 * qsizetype(std::accumulate(counts.begin(), counts.end(), 0)));
     text += eol();
     text += QLatin1String("<Year");
     auto yearAttr = [&](const QString &name, int value) {
@@ -503,16 +495,15 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
         appendAttribute(text, name, v);
     };
     yearAttr(QStringLiteral("Date"), year);
-    yearAttr(QStringLiteral("Accounts"), doc.AccountCount);
-    yearAttr(QStringLiteral("Categories"), doc.CategoryCount);
-    yearAttr(QStringLiteral("Automatics"), doc.AutomaticCount);
-    yearAttr(QStringLiteral("Fastcodes"), doc.FastCodeCount);
-    yearAttr(QStringLiteral("Transactions"), entries);
+    for (int k = 0; k < kListCount; ++k)
+        yearAttr(QLatin1String(kYearLists[k].list), counts[k]);
     text += QLatin1Char('>');
 
     // A list with records: "\n<Name>" + one line per record + "</Name>";
     // an empty list: "\n<Name/>\n" (the layout rules applied to compact text).
-    auto list = [&](const char *name, int count, auto &&record) {
+    auto list = [&](int k, auto &&record) {
+        const char *name = kYearLists[k].list;
+        const int count = counts[k];
         text += eol();
         text += QLatin1Char('<');
         text += QLatin1String(name);
@@ -528,11 +519,12 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
         text += QLatin1String(name);
         text += QLatin1Char('>');
     };
-    list("Accounts", doc.AccountCount, [&](int i) { appendAccountLine(text, doc.Accounts[i], following); });
-    list("Categories", doc.CategoryCount, [&](int i) { appendCategoryLine(text, doc.Categories[i]); });
-    list("Automatics", doc.AutomaticCount, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
-    list("Fastcodes", doc.FastCodeCount, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
-    list("Transactions", entries, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
+    // In kYearLists' order.
+    list(0, [&](int i) { appendAccountLine(text, doc.Accounts[i], following); });
+    list(1, [&](int i) { appendCategoryLine(text, doc.Categories[i]); });
+    list(2, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
+    list(3, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
+    list(4, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
     text += QLatin1String("</Year>");
     text += eol();
     return y;
@@ -540,19 +532,20 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
 
 QDomElement xmlDataDocument::built(int index)
 {
-    if (index < 0 || index >= m_children.size() || !m_unbuilt[index])
-        return index >= 0 && index < m_children.size() ? m_children[index] : QDomElement();
+    if (index < 0 || index >= m_children.size())
+        return QDomElement();
+    Child &child = m_children[index];
+    if (!child.unbuilt)
+        return child.element;
     // The text is exactly what a parse of the written file reads for this
     // year, so parsing it gives the element the file will hold.
+    child.unbuilt = false;
     QDomDocument piece;
-    if (!piece.setContent(m_childText[index])) {
-        m_unbuilt[index] = false;   // cannot happen: the text is our own writing
-        return m_children[index];
-    }
+    if (!piece.setContent(child.text))
+        return child.element;   // cannot happen: the text is our own writing
     const QDomElement e = inputDoc.importNode(piece.documentElement(), true).toElement();
-    inputDoc.documentElement().replaceChild(e, m_children[index]);
-    m_children[index] = e;
-    m_unbuilt[index] = false;
+    inputDoc.documentElement().replaceChild(e, child.element);
+    child.element = e;
     return e;
 }
 
@@ -563,40 +556,32 @@ const QDomDocument &xmlDataDocument::document()
     return inputDoc;
 }
 
-void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
+void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth, bool newYear)
 {
     // A file with such a year could not be opened again.
-    if (!IsHeldYear(Y))
+    if (!IsHeldYear(year))
         return;
-    if (N && !IsHeldYear(qint64(Y) + 1))
-        N = false;
+    if (newYear && !IsHeldYear(qint64(year) + 1))
+        newYear = false;
     if (FirstYear == 0 && FinalYear == 0) {
-        FirstYear = Y;
-        FinalYear = Y;
-        StartMonth = S;
+        FirstYear = year;
+        FinalYear = year;
+        StartMonth = startMonth;
     }
-    if (Y < FirstYear || Y > FinalYear)
+    if (year < FirstYear || year > FinalYear)
         return;
-    if (N && Y != FinalYear)
+    if (newYear && year != FinalYear)
         return;
-    AppDebug(QStringLiteral("Method:xmlData.saveYear ") + QString::number(Y)
-             + (N ? QStringLiteral(" called with newYear set.") : QStringLiteral(" called with newYear reset.")));
+    AppDebug(QStringLiteral("Method:xmlData.saveYear ") + QString::number(year)
+             + (newYear ? QStringLiteral(" called with newYear set.") : QStringLiteral(" called with newYear reset.")));
 
     if (inputDoc.isNull()) {
         inputDoc = QDomDocument();
         inputDoc.appendChild(inputDoc.createElement(QStringLiteral("Coinharbor")));
         m_children.clear();
-        m_childText.clear();
-        m_unbuilt.clear();
-        m_listCounts.clear();
     }
 
-    const int L = N ? FinalYear + 1 : FinalYear;
-    const QDomElement global = buildGlobal(0, 5, FirstYear, L, StartMonth);
-    if (!m_children.isEmpty() && m_children.first().tagName() == QLatin1String("Global"))
-        replaceChild(0, global);
-    else
-        insertChild(0, global);
+    putGlobal(buildGlobal(0, 5, FirstYear, newYear ? FinalYear + 1 : FinalYear, StartMonth));
     if (MajorVersion == 0 || MinorVersion == 0) {
         MajorVersion = 5;
         MinorVersion = 0;
@@ -604,42 +589,29 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int Y, int S, bool N)
 
     // The saved year takes the place of the element with its Date; a year the
     // file lacks goes in before the first later year, so no other year moves.
-    auto put = [this, &doc, Y](int date, const QDomElement &built, const QString &text) {
-        const QByteArray bytes = text.toUtf8();
-        const ListCounts counts{doc.AccountCount, doc.CategoryCount, doc.AutomaticCount, doc.FastCodeCount,
-                                date == Y ? doc.EntryCount : 0};
+    auto put = [this, &doc](int date, bool following) {
+        QString text;
+        const QDomElement built = buildYear(doc, date, following, text);
+        const Child child{built, text.toUtf8(), true, listCountsOf(doc, following)};
         const QDomElement existing = findYear(date);
         if (!existing.isNull()) {
-            const int index = indexOfChild(existing);
-            replaceChild(index, built, bytes);
-            m_unbuilt[index] = true;
-            m_listCounts[index] = counts;
+            replaceChild(indexOfChild(existing), child);
             return;
         }
         int at = int(m_children.size());
         for (int i = 1; i < m_children.size(); ++i) {
-            if (m_children[i].tagName() == QLatin1String("Year")
-                && readInt(m_children[i], QStringLiteral("Date")) > date) {
+            if (isYear(m_children[i].element) && readInt(m_children[i].element, QStringLiteral("Date")) > date) {
                 at = i;
                 break;
             }
         }
-        insertChild(at, built, bytes);
-        m_unbuilt[at] = true;
-        m_listCounts[at] = counts;
+        insertChild(at, child);
     };
-    {
-        QString text;
-        const QDomElement year = buildYear(doc, Y, false, text);
-        put(Y, year, text);
-    }
-    if (N) {
-        QString text;
-        const QDomElement year = buildYear(doc, Y + 1, true, text);
-        put(Y + 1, year, text);
+    put(year, false);
+    if (newYear) {
+        put(year + 1, true);
         FinalYear = FinalYear + 1;
     }
-    outputDoc = inputDoc;
     AppDebug(QStringLiteral("Method:xmlData.saveYear finished."));
 }
 
@@ -662,14 +634,9 @@ void xmlDataDocument::removeYear(int year)
     const QDomElement gone = findYear(year);
     if (!gone.isNull())
         removeChildAt(indexOfChild(gone));
-    const QDomElement global = buildGlobal(MinorVersion, MajorVersion, first, final, StartMonth);
-    if (!m_children.isEmpty() && m_children.first().tagName() == QLatin1String("Global"))
-        replaceChild(0, global);
-    else
-        insertChild(0, global);
+    putGlobal(buildGlobal(MinorVersion, MajorVersion, first, final, StartMonth));
     FirstYear = first;
     FinalYear = final;
-    outputDoc = inputDoc;
     AppDebug(QStringLiteral("xmlData Method:removeYear finished."));
 }
 
@@ -727,39 +694,30 @@ bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces)
         }
     }
     pieces.append((declaration() + open).toUtf8());
-    for (int i = 0; i < m_children.size(); ++i) {
-        ensureChildText(i);
-        pieces.append(m_childText[i]);
-    }
+    for (Child &child : m_children)
+        pieces.append(textOf(child));
     pieces.append((QLatin1String("</") + root.tagName() + QLatin1Char('>')).toUtf8());
     return true;
 }
 
 // ---- The root's children and their texts ------------------------------------------------------------
 
-void xmlDataDocument::rebuildChildCache()
+const QByteArray &xmlDataDocument::textOf(Child &child)
 {
-    m_children = elementChildren(inputDoc.documentElement());
-    m_childText = QList<QByteArray>(m_children.size());
-    m_unbuilt = QList<bool>(m_children.size(), false);
-    m_listCounts = QList<ListCounts>(m_children.size());
-}
-
-void xmlDataDocument::ensureChildText(int i)
-{
-    if (!m_childText[i].isEmpty())
-        return;
-    QString text;
-    appendLaidOut(text, m_children[i]);
-    m_childText[i] = text.toUtf8();
+    if (child.text.isEmpty()) {
+        QString text;
+        appendLaidOut(text, child.element);
+        child.text = text.toUtf8();
+    }
+    return child.text;
 }
 
 QList<int> xmlDataDocument::YearsHeld() const
 {
     QList<int> years;
     for (int i = 1; i < m_children.size(); ++i) {
-        if (m_children[i].tagName() == QLatin1String("Year"))
-            years.append(readInt(m_children[i], QStringLiteral("Date")));
+        if (isYear(m_children[i].element))
+            years.append(readInt(m_children[i].element, QStringLiteral("Date")));
     }
     return years;
 }
@@ -767,8 +725,8 @@ QList<int> xmlDataDocument::YearsHeld() const
 QDomElement xmlDataDocument::findYear(int year) const
 {
     for (int i = 1; i < m_children.size(); ++i) {
-        const QDomElement &e = m_children[i];
-        if (e.tagName() == QLatin1String("Year") && readInt(e, QStringLiteral("Date")) == year)
+        const QDomElement &e = m_children[i].element;
+        if (isYear(e) && readInt(e, QStringLiteral("Date")) == year)
             return e;
     }
     return QDomElement();
@@ -777,40 +735,38 @@ QDomElement xmlDataDocument::findYear(int year) const
 int xmlDataDocument::indexOfChild(const QDomElement &e) const
 {
     for (int i = 0; i < m_children.size(); ++i) {
-        if (m_children[i] == e)
+        if (m_children[i].element == e)
             return i;
     }
     return -1;
 }
 
-void xmlDataDocument::replaceChild(int index, const QDomElement &e, const QByteArray &text)
+void xmlDataDocument::putGlobal(const QDomElement &global)
 {
-    QDomElement root = inputDoc.documentElement();
-    root.replaceChild(e, m_children[index]);
-    m_children[index] = e;
-    m_childText[index] = text;
-    m_unbuilt[index] = false;
+    if (!m_children.isEmpty() && m_children.first().element.tagName() == QLatin1String("Global"))
+        replaceChild(0, {global});
+    else
+        insertChild(0, {global});
 }
 
-void xmlDataDocument::insertChild(int index, const QDomElement &e, const QByteArray &text)
+void xmlDataDocument::replaceChild(int index, const Child &child)
+{
+    inputDoc.documentElement().replaceChild(child.element, m_children[index].element);
+    m_children[index] = child;
+}
+
+void xmlDataDocument::insertChild(int index, const Child &child)
 {
     QDomElement root = inputDoc.documentElement();
     if (index < m_children.size())
-        root.insertBefore(e, m_children[index]);
+        root.insertBefore(child.element, m_children[index].element);
     else
-        root.appendChild(e);
-    m_children.insert(index, e);
-    m_childText.insert(index, text);
-    m_unbuilt.insert(index, false);
-    m_listCounts.insert(index, ListCounts{-1, -1, -1, -1, -1});
+        root.appendChild(child.element);
+    m_children.insert(index, child);
 }
 
 void xmlDataDocument::removeChildAt(int index)
 {
-    QDomElement root = inputDoc.documentElement();
-    root.removeChild(m_children[index]);
+    inputDoc.documentElement().removeChild(m_children[index].element);
     m_children.removeAt(index);
-    m_childText.removeAt(index);
-    m_unbuilt.removeAt(index);
-    m_listCounts.removeAt(index);
 }

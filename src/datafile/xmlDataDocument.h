@@ -31,8 +31,9 @@
 // Messages go through Interaction::current().message; log lines through
 // AppDebug.
 
+#include "datafile/XmlNames.h"
+
 #include <QByteArray>
-#include <array>
 #include <memory>
 #include <QDomDocument>
 #include <QDomElement>
@@ -125,7 +126,6 @@ public:
 
 protected:
     QDomDocument inputDoc;    // the file as parsed or last rebuilt
-    QDomDocument outputDoc;   // after saveYear/removeYear: shares inputDoc's data
     int FinalYear = 0;
     int FirstYear = 0;
     int StartMonth = 0;
@@ -138,11 +138,19 @@ private:
     bool checkParsed(const QString &displayName);
     // The file's bytes in order: declaration and root tag, each child, end tag.
     bool outputPieces(QList<QByteArray> &pieces);
-    // The root's element children with each one's laid-out text as UTF-8
-    // (empty = not yet written). Kept in step with the root by every change
-    // made here.
-    void rebuildChildCache();
-    void ensureChildText(int index);
+    // One element child of the root as held here, kept in step with the
+    // root by every change made here.
+    struct Child {
+        QDomElement element;
+        // Its laid-out text as UTF-8 (empty = not yet written).
+        QByteArray text;
+        // Held as text only: the element has no children yet, and has its
+        // attributes only when it is Global or a year (built() makes it whole).
+        bool unbuilt = false;
+        DataFileXml::ListCounts listCounts = DataFileXml::kNoLists;   // when held as text
+    };
+    // The child's laid-out text, written first when it has none yet.
+    static const QByteArray &textOf(Child &child);
     // The child at index as a complete element, built from its text first
     // when it was saved since (null for an index out of range).
     QDomElement built(int index);
@@ -150,25 +158,21 @@ private:
     // The Year element (attributes only) and its laid-out text, lists and all.
     QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QString &text);
     QDomElement buildGlobal(int minor, int major, int first, int final, int start);
-    void replaceChild(int index, const QDomElement &e, const QByteArray &text = QByteArray());
-    void insertChild(int index, const QDomElement &e, const QByteArray &text = QByteArray());
+    // Global in the first place, instead of the one there.
+    void putGlobal(const QDomElement &global);
+    void replaceChild(int index, const Child &child);
+    void insertChild(int index, const Child &child);
     void removeChildAt(int index);
     int indexOfChild(const QDomElement &e) const;
 
-    QList<QDomElement> m_children;
     // The bytes of the file opened when it was in the writer's layout; the
     // children's texts not written since are views into them (fromRawData),
-    // so it is declared before them and outlives them. When the bytes are
+    // so it is declared before m_children and outlives them. When the bytes are
     // lent, m_sourceOwner holds them.
     std::shared_ptr<const void> m_sourceOwner;
     QByteArray m_source;
     // Holds the texts the reading wrote anew, of which the children's are
     // views until they are written again.
     std::shared_ptr<const void> m_textOwner;
-    QList<QByteArray> m_childText;
-    // Held as text only: the element has no children yet, and has its
-    // attributes only when it is Global or a year (built() makes it whole).
-    QList<bool> m_unbuilt;
-    using ListCounts = std::array<int, 5>;   // element children of each list, -1: no such list
-    QList<ListCounts> m_listCounts;          // for the children held as text
+    QList<Child> m_children;
 };

@@ -823,7 +823,7 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
     const DataFileXml::ScannedChild &c = scanned.children.first();
     EXPECT_EQ(c.laidOut, laidOut);
     EXPECT_TRUE(c.hasContent);
-    EXPECT_EQ(std::vector<int>(c.listCounts, c.listCounts + 5), (std::vector<int>{2, 0, 0, 0, 1}));
+    EXPECT_EQ(c.listCounts, (DataFileXml::ListCounts{2, 0, 0, 0, 1}));
     EXPECT_EQ(DataFileXml::scanFile(QByteArray("<a><b></a>"), scanned), DataFileXml::ReadOutcome::Malformed);
 
     // Comments stand as they are, and no break joins character data: each

@@ -88,7 +88,7 @@ ReadOutcome expectSameAsParser(const QByteArray &bytes, FileText *kept = nullptr
         EXPECT_EQ(q.attributes, p.attributes);
         EXPECT_EQ(q.hasContent, p.hasContent);
         EXPECT_EQ(q.laidOut(quick.source), p.laidOut.toUtf8()) << bytes.toStdString();
-        EXPECT_EQ(std::vector<int>(q.listCounts, q.listCounts + 5), std::vector<int>(p.listCounts, p.listCounts + 5));
+        EXPECT_EQ(q.listCounts, p.listCounts);
     }
     return outcome;
 }
