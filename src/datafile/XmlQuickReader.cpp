@@ -450,6 +450,12 @@ QByteArray decoded(Bytes s, Bytes end, bool attribute)
             out += ' ';
             ++p;
         } else if (c == '&') {
+            // The writer's own escapes first: nearly every reference is one.
+            if (const Escape *e = escapeAt(p, end, kAttributeEscapes)) {
+                out += e->ch;
+                p += e->size;
+                continue;
+            }
             const Bytes semi = static_cast<Bytes>(std::memchr(p, ';', size_t(end - p)));
             const QByteArray r(p + 1, semi - p - 1);
             if (r.startsWith('#')) {

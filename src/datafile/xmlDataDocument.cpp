@@ -404,22 +404,17 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         doc.AppendLedgerEntry(t);
     }
 
-    for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i) {
-        const Automatic &a = doc.Automatics[i];
-        if (!namesCategory(doc, a.Kind))
+    auto checkKind = [&](const char *kind, int index, const QString &name, int category) {
+        if (!namesCategory(doc, category))
             problem([&] {
-                return recordName("automatic", i - firstAutomatic + 1, a.Name)
-                       + QStringLiteral(": category number %1 names no category").arg(qint64(a.Kind) + 1);
+                return recordName(kind, index, name)
+                       + QStringLiteral(": category number %1 names no category").arg(qint64(category) + 1);
             });
-    }
-    for (int i = firstEntry; i <= doc.EntryCount; ++i) {
-        const Transaction &t = doc.Ledger[i];
-        if (!namesCategory(doc, t.Kind))
-            problem([&] {
-                return recordName("transaction", i - firstEntry + 1, t.Description)
-                       + QStringLiteral(": category number %1 names no category").arg(qint64(t.Kind) + 1);
-            });
-    }
+    };
+    for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
+        checkKind("automatic", i - firstAutomatic + 1, doc.Automatics[i].Name, doc.Automatics[i].Kind);
+    for (int i = firstEntry; i <= doc.EntryCount; ++i)
+        checkKind("transaction", i - firstEntry + 1, doc.Ledger[i].Description, doc.Ledger[i].Kind);
     // An amount beyond the limit cannot be written back as it stands (the
     // money text stops at 99999999.99): say so now, not after a save.
     int overLimit = 0;
