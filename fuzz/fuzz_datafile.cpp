@@ -39,7 +39,7 @@ void compareReaders(const QByteArray &bytes)
         fuzzCheck(q.hasContent == f.hasContent, "content differs", q.name.toUtf8());
         fuzzCheck(q.laidOut(quick.source) == f.laidOut.toUtf8(), "laid-out text differs",
               q.laidOut(quick.source) + "\n----\n" + f.laidOut.toUtf8());
-        fuzzCheck(std::equal(q.listCounts, q.listCounts + 5, f.listCounts), "list counts differ");
+        fuzzCheck(q.listCounts == f.listCounts, "list counts differ");
     }
 }
 
