@@ -2,7 +2,7 @@
 // the rows it passes, and an edit that moves an entry re-inserts it in date order.
 
 #include "document/RegisterRows.h"
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 
 #include <QVector>
 #include <benchmark/benchmark.h>

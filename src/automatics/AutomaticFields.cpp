@@ -25,7 +25,7 @@ int FrequencyRow(const QString &letter)
     return 0;
 }
 
-FieldCheck CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMessage)
+Verdict CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMessage)
 {
     if (f.categoryRow < 0)
         return {QStringLiteral("Please select a category")};
@@ -41,7 +41,7 @@ FieldCheck CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigM
     case TypedAmountStatus::Empty:
         return {QStringLiteral("Please put in an amount")};
     case TypedAmountStatus::TooLarge:
-        return {tooBigMessage, true};
+        return {tooBigMessage, ClearField::Amount};
     case TypedAmountStatus::NotANumber:
     case TypedAmountStatus::TooManyDecimals:
         break;
@@ -59,11 +59,6 @@ Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
     a.Frequency = FrequencyLetter(f.frequencyRow);
     a.StartMonth = f.startRow + 1;
     return a;
-}
-
-QString AmountFieldText(const Money &amount)
-{
-    return TypedAmountText(amount);
 }
 
 } // namespace automatics

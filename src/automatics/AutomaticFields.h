@@ -5,6 +5,7 @@
 
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
+#include "document/Verdict.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,23 +27,13 @@ QString FrequencyLetter(int row);
 // The row of a frequency letter; 0 (Monthly) for anything else.
 int FrequencyRow(const QString &letter);
 
-struct FieldCheck {
-    QString message;           // empty: every check passed
-    bool clearAmount = false;  // the amount field is emptied
-    bool ok() const { return message.isEmpty(); }
-};
-
-// The checks of Save in their order; the first that fails gives its message.
-// tooBigMessage differs between the new and the edit window.
-FieldCheck CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMessage);
+// The checks of Save in their order; the first that fails gives its message
+// (an amount over the limit empties the amount field). tooBigMessage differs
+// between the new and the edit window.
+Verdict CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMessage);
 
 // The record the fields describe (after the checks passed). The start month is
 // taken from its popup for every frequency, also the monthly one.
 Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f);
-
-// The text the amount field shows for an amount: the user's number format,
-// no grouping, a minus sign for a negative amount, so that saving it
-// untouched keeps the amount and its sign.
-QString AmountFieldText(const Money &amount);
 
 } // namespace automatics

@@ -1,6 +1,7 @@
 #include "automatics/AutomaticSheets.h"
 
 #include "automatics/AutomaticW.h"
+#include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -113,10 +114,10 @@ void AutomaticSheet::SavePB_Action()
     if (!Parent)
         return;
     const AutomaticFields f = fields();
-    const FieldCheck check = CheckAutomaticFields(f, tooBigMessage());
+    const Verdict check = CheckAutomaticFields(f, tooBigMessage());
     if (!check.ok()) {
         Interaction::current().message(check.message, this);
-        if (check.clearAmount)
+        if (check.clear == ClearField::Amount)
             AmntField->clear();
         return;
     }
@@ -198,7 +199,7 @@ void AutomaticEW::Initialise()
         return;
     const Automatic &e = Parent->Automatics[ListboxIndex];
     DescField->setText(e.Name);
-    AmntField->setText(AmountFieldText(e.Amount));
+    AmntField->setText(TypedAmountText(e.Amount));
     DayField->setText(QString::number(e.Day));
     OldDay = e.Day;
     CatMenu->setListIndex(Parent->GetCatIndex(e.Kind + 1) - 1);

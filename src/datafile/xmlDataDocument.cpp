@@ -392,9 +392,9 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         doc.AppendFastCode(f);
     for (qsizetype k = 0; k < records.transactions.size(); ++k) {
         Transaction t = records.transactions[k];
-        t.Year = t.Month < fileStart ? year + 1 : year;
+        t.Year = CoinhrbrData::CalendarYearOf(t.Month, year, fileStart);
         if (isMonth(t.Month)) {
-            doc.Months = t.Month < docStart ? t.Month - docStart + 13 : t.Month - docStart + 1;
+            doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, docStart);
         } else {
             problem([&] {
                 return recordName("transaction", int(k) + 1, t.Description)

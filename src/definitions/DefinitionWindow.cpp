@@ -52,7 +52,7 @@ void DefinitionWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool DefinitionWindow::refused(const DefinitionRules::Verdict &verdict, DefinitionRules::ClearField clears,
+bool DefinitionWindow::refused(const Verdict &verdict, ClearField clears,
                                QLineEdit *field)
 {
     if (verdict.ok())

@@ -5,6 +5,7 @@
 // nothing (no button answers the cancel key). Their controls are built with
 // platform/FixedControls.h.
 
+#include "document/Verdict.h"
 #include "platform/PopupMenu.h"
 
 #include <QDialog>
@@ -17,10 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace DefinitionRules {
-enum class ClearField;
-struct Verdict;
-}
 
 class DefinitionWindow : public QDialog {
     Q_OBJECT
@@ -43,7 +40,7 @@ protected:
 
     // A refused check: shows its message and empties `field` when the verdict
     // names `clears`. False when the check passed.
-    bool refused(const DefinitionRules::Verdict &verdict, DefinitionRules::ClearField clears, QLineEdit *field);
+    bool refused(const Verdict &verdict, ClearField clears, QLineEdit *field);
 
 private:
     QString m_openLine;

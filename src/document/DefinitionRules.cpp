@@ -285,7 +285,7 @@ CategoryEditOpening OpenCategoryEdit(const CoinhrbrData &doc, int position)
     o.description = c.Description;
     if (c.Budget.Positive()) {
         o.budget = BudgetControls::Field;
-        o.budgetText = c.Budget.FormatValue(false);
+        o.budgetText = TypedAmountText(c.Budget);
     } else {
         o.budget = o.kind == CategoryKind::Transfer ? BudgetControls::None : BudgetControls::AddBox;
     }

@@ -13,6 +13,7 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/Verdict.h"
 
 #include <QList>
 #include <QString>
@@ -45,15 +46,9 @@ inline const QString MsgAccountUsedByTransaction =
     QStringLiteral("Account still in use, please edit or delete its transactions");
 inline const QString MsgCategoryInUse = QStringLiteral("Declined as category is in use");
 
-// Which text field a refusal empties.
-enum class ClearField { None, Amount, Budget };
-
-// The outcome of a check: ok, or the message to show and the field to empty.
-struct Verdict {
-    QString message;                    // empty: every check passed
-    ClearField clear = ClearField::None;
-    bool ok() const { return message.isEmpty(); }
-};
+// The outcome of a check (document/Verdict.h).
+using ::ClearField;
+using ::Verdict;
 
 // ---- Amounts -------------------------------------------------------------------
 // Typed amounts are read by ReadTypedAmount (core/TypedAmount.h): an empty

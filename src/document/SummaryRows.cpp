@@ -59,9 +59,7 @@ QString ColourCodeText(double code)
 MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
 {
     MonthSummary s;
-    s.Month = monthIndex + doc.StartMonth;
-    if (s.Month > 12)
-        s.Month -= 12;
+    s.Month = CoinhrbrData::CalendarMonthOf(monthIndex + 1, doc.StartMonth);
     s.MonthAv = monthIndex + 1;
     s.Chosen = monthIndex >= 0 && monthIndex < 12;
     const int categories = categoriesHeld(doc);

@@ -2,7 +2,7 @@
 
 #include "entry/BalanceW.h"
 #include "document/RegisterRows.h"
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"

@@ -135,12 +135,12 @@ entry::EntryFields TransactionBlock::fields() const
     return f;
 }
 
-void TransactionBlock::showRefusal(const entry::CheckOutcome &out, QWidget *sheet)
+void TransactionBlock::showRefusal(const Verdict &out, QWidget *sheet)
 {
     Interaction::current().message(out.message, sheet);
-    if (out.cleared == entry::ClearedField::Amount)
+    if (out.clear == ClearField::Amount)
         AmntField->clear();
-    else if (out.cleared == entry::ClearedField::SplitAmount)
+    else if (out.clear == ClearField::SplitAmount)
         AmntField1->clear();
 }
 

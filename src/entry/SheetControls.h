@@ -4,7 +4,7 @@
 // box and description, and below them the split line. The generic builders of
 // fixed-position controls are in platform/FixedControls.h.
 
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 
 #include <QList>
 #include <QString>
@@ -96,7 +96,7 @@ struct TransactionBlock : DayMonthControls {
     // an expense is the sheet's to say).
     entry::EntryFields fields() const;
     // A refused check: its message, and the amount it names emptied.
-    void showRefusal(const entry::CheckOutcome &out, QWidget *sheet);
+    void showRefusal(const Verdict &out, QWidget *sheet);
     // After a part of a split was booked: the balance left in both amount
     // fields, the next part's number; a complete split leaves split mode.
     void showSplitBooked(int splits, const QString &shownText, bool complete);

@@ -2,7 +2,7 @@
 
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"

@@ -328,7 +328,7 @@ bool TransactionNew::DataCheck()
     EntryFields f = fields();
     const Category *part = categoryAtRow(f.splitCategoryRow);
     f.splitIsExpense = part && part->Expense;
-    const CheckOutcome out = CheckEntry(f, Parent->Year, Parent->StartMonth, &Split);
+    const Verdict out = CheckEntry(f, Parent->Year, Parent->StartMonth, &Split);
     if (out.ok())
         return true;
     showRefusal(out, this);

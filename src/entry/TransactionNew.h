@@ -3,13 +3,13 @@
 // user closes it: single entries, entries split over several categories, and
 // the favourites ("defines") that fill it.
 //
-// The rules it follows live in entry/EntryRules.h; the sheet reads its
+// The rules it follows live in document/EntryRules.h; the sheet reads its
 // controls, calls them and writes the results back. Its change handlers are
 // connected to signals that also fire on changes made by code (textChanged,
 // PopupMenu::change, toggled): filling a field counts as editing it, which is
 // why the code that fills fields clears the loaded-favourite state first.
 
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 #include "entry/EntrySheet.h"
 #include "entry/SheetControls.h"
 

@@ -1,5 +1,6 @@
 #include "mainwindow/FrameGeometry.h"
 
+#include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
 
 #include <QPainter>
@@ -129,11 +130,9 @@ QString ShortMonthName(int month)
 
 int CounterMonth(int i)
 {
-    if (i >= 1 && i <= 12)
-        return i;
-    if (i >= 13 && i <= 23)
-        return i - 12;
-    return 0;
+    // The counter runs on from the start month past December: month i of a
+    // year that starts in January, the year's rule wrapping it.
+    return i >= 1 && i <= 23 ? CoinhrbrData::CalendarMonthOf(i, 1) : 0;
 }
 
 QPixmap DrawnForwardArrow()

@@ -1,5 +1,7 @@
 #include "qif/QifReader.h"
 
+#include "document/CoinhrbrData.h"
+
 #include <QStringDecoder>
 
 #include <limits>
@@ -233,9 +235,11 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth)
     const std::optional<int> y = wholeNumber(r.Year);
     if (!m || !y)
         return false;
-    if (startMonth > 1 && *m < startMonth)
-        return *y == year + 1;
-    return *y == year;
+    // A year beginning in January has no month before its start, not even
+    // for a month that is no month at all.
+    if (startMonth <= 1)
+        return *y == year;
+    return *y == CoinhrbrData::CalendarYearOf(*m, year, startMonth);
 }
 
 std::optional<Money> StatementAmount(const QString &input)

@@ -76,9 +76,9 @@ TEST(AutomaticFieldChecks, InOrderWithTheirMessages)
         f.description = QString::fromLatin1(c.desc);
         f.day = QString::fromLatin1(c.day);
         f.amount = QString::fromLatin1(c.amount);
-        const FieldCheck check = CheckAutomaticFields(f, big);
+        const Verdict check = CheckAutomaticFields(f, big);
         EXPECT_EQ(check.message, QString::fromLatin1(c.message)) << c.desc << "/" << c.day << "/" << c.amount;
-        EXPECT_EQ(check.clearAmount, c.clears);
+        EXPECT_EQ(check.clear == ClearField::Amount, c.clears);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(AutomaticFieldChecks, TheRecordAndTheAmountShownForEditing)
     EXPECT_EQ(a.Amount.SaveValue(), QStringLiteral("-1234.05"));
     // Shown with a minus sign, read back to the same amount.
     for (const char *stored : {"-1234.05", "-0.50", "12.00"}) {
-        const QString shown = AmountFieldText(Money::fromText(QString::fromLatin1(stored)));
+        const QString shown = TypedAmountText(Money::fromText(QString::fromLatin1(stored)));
         EXPECT_FALSE(shown.contains(QLatin1Char('(')));
         EXPECT_EQ(ReadTypedAmount(shown).amount.SaveValue(), QString::fromLatin1(stored));
     }

@@ -4,7 +4,7 @@
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
 #include "entry/EntryHandlers.h"
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 #include "entry/Threader.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"

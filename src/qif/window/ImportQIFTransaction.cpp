@@ -167,7 +167,7 @@ void ImportQIFTransaction::NTCatMenu1_Change()
 
 bool ImportQIFTransaction::DataCheck()
 {
-    const CheckOutcome out = review().check(fields());
+    const Verdict out = review().check(fields());
     if (out.ok())
         return true;
     showRefusal(out, this);

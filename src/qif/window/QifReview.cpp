@@ -47,12 +47,12 @@ Presented Present(const CoinhrbrData &doc)
     return p;
 }
 
-CheckOutcome QifReview::check(const EntryFields &f) const
+Verdict QifReview::check(const EntryFields &f) const
 {
     EntryFields checked = f;
     const int part = f.splitCategoryRow + 1;
     checked.splitIsExpense = part >= 1 && part <= m_doc.CategoryCount && m_doc.Categories[part].Expense;
-    CheckOutcome out = CheckEntry(checked, m_doc.Year, m_doc.StartMonth, &Split);
+    Verdict out = CheckEntry(checked, m_doc.Year, m_doc.StartMonth, &Split);
     if (!out.ok())
         return out;
     // The popup must still name one of the document's categories.

@@ -7,7 +7,7 @@
 
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +36,7 @@ public:
     explicit QifReview(CoinhrbrData &doc) : m_doc(doc) {}
 
     // The checks in their order, then that the chosen row is a category.
-    entry::CheckOutcome check(const entry::EntryFields &f) const;
+    entry::Verdict check(const entry::EntryFields &f) const;
     // A multi-year file showing a year other than its last.
     bool needsYearWarning() const;
     static QString YearWarning();

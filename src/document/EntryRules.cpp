@@ -1,7 +1,6 @@
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 
 #include "core/CCNumberFormat.h"
-#include "platform/DebugLog.h"
 
 
 namespace entry {
@@ -28,16 +27,16 @@ QString ArrowDown(const QString &text)
 
 // ---------------------------------------------------------------- entry sheet
 
-CheckOutcome CheckEntry(const EntryFields &f, int year, int startMonth, const SplitProgress *split)
+Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitProgress *split)
 {
-    CheckOutcome out;
+    Verdict out;
     out.message = EntryDateMessage(ReadTypedDayMonth(f.day, f.month, year, startMonth));
     if (!out.ok())
         return out;
 
-    auto fail = [&](const QString &message, ClearedField cleared = ClearedField::None) {
+    auto fail = [&](const QString &message, ClearField cleared = ClearField::None) {
         out.message = message;
-        out.cleared = cleared;
+        out.clear = cleared;
         return out;
     };
     // One amount field, with the sheet's texts for an empty, zero or too
@@ -45,7 +44,7 @@ CheckOutcome CheckEntry(const EntryFields &f, int year, int startMonth, const Sp
     struct AmountTexts {
         const char *empty, *zero, *tooLarge;
     };
-    auto amountProblem = [&](const QString &text, AmountTexts texts, ClearedField field) {
+    auto amountProblem = [&](const QString &text, AmountTexts texts, ClearField field) {
         const TypedAmount a = ReadTypedAmount(text);
         switch (a.status) {
         case TypedAmountStatus::Empty:
@@ -69,7 +68,7 @@ CheckOutcome CheckEntry(const EntryFields &f, int year, int startMonth, const Sp
             return fail(QStringLiteral("Please supply a description"));
         if (f.categoryRow < 0)
             return fail(QStringLiteral("Please select a category"));
-        return amountProblem(f.amount, amountTexts, ClearedField::Amount);
+        return amountProblem(f.amount, amountTexts, ClearField::Amount);
     }
 
     if (f.splitDescription.isEmpty())
@@ -79,12 +78,12 @@ CheckOutcome CheckEntry(const EntryFields &f, int year, int startMonth, const Sp
     if (f.splitIsTransfer)
         return fail(QStringLiteral("Inappropriate category for a split transaction"));
     if (!amountProblem(f.amount, {"Please specify a total", "Total must be non-zero", "Total is too large"},
-                       ClearedField::Amount).ok())
+                       ClearField::Amount).ok())
         return out;
-    if (!amountProblem(f.splitAmount, amountTexts, ClearedField::SplitAmount).ok())
+    if (!amountProblem(f.splitAmount, amountTexts, ClearField::SplitAmount).ok())
         return out;
     if (split && split->wouldPassLimit(f.amount, ReadTypedAmount(f.splitAmount).amount, f.splitIsExpense))
-        return fail(kSplitBalanceTooLarge, ClearedField::SplitAmount);
+        return fail(kSplitBalanceTooLarge, ClearField::SplitAmount);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "document/CoinhrbrData.h"
 #include "document/NewTransaction.h"
 #include "document/TypedDate.h"
+#include "document/Verdict.h"
 
 #include <QString>
 
@@ -24,9 +25,6 @@ QString ArrowUp(const QString &text, int limit);
 QString ArrowDown(const QString &text);
 
 // ---------------------------------------------------------------- entry sheet
-
-// The field a failed check empties.
-enum class ClearedField { None, Amount, SplitAmount };
 
 struct EntryFields {
     QString day;
@@ -44,11 +42,9 @@ struct EntryFields {
     QString splitAmount;
 };
 
-struct CheckOutcome {
-    QString message;            // empty: every check passed
-    ClearedField cleared = ClearedField::None;
-    bool ok() const { return message.isEmpty(); }
-};
+// A check's outcome: its message and the field it empties (document/Verdict.h).
+using ::ClearField;
+using ::Verdict;
 
 struct SplitProgress;
 
@@ -61,7 +57,7 @@ inline const QString kSplitBalanceTooLarge = QStringLiteral("Amount is too large
 // a number is refused with the reader's message and left as typed. In split
 // mode, `split` (the split under way) refuses a part that would take its
 // balance beyond the limit.
-CheckOutcome CheckEntry(const EntryFields &fields, int year, int startMonth,
+Verdict CheckEntry(const EntryFields &fields, int year, int startMonth,
                         const SplitProgress *split = nullptr);
 
 // The record builder of every new ledger entry lives with the document.

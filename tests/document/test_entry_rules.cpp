@@ -1,6 +1,6 @@
 // The rules of entering transactions, without a screen.
 
-#include "entry/EntryRules.h"
+#include "document/EntryRules.h"
 
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
@@ -57,7 +57,7 @@ struct CheckCase {
     int year;
     int startMonth;
     const char *message;          // "" = passes
-    ClearedField cleared;
+    ClearField clear;
 };
 
 EntryFields single(const char *day, const char *month, const char *desc, int row, const char *amount)
@@ -90,8 +90,8 @@ EntryFields split(const char *desc1, int row1, bool transfer1, const char *total
 TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
 {
     NumberFormatScope dot(kDot);
-    const ClearedField none = ClearedField::None, amt = ClearedField::Amount,
-                       amt1 = ClearedField::SplitAmount;
+    const ClearField none = ClearField::None, amt = ClearField::Amount,
+                       amt1 = ClearField::SplitAmount;
     const CheckCase cases[] = {
         {"empty day before month 13", single("", "13", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
         {"empty month", single("5", "", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
@@ -145,9 +145,9 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
     };
     for (const CheckCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const CheckOutcome out = CheckEntry(c.fields, c.year, c.startMonth);
+        const Verdict out = CheckEntry(c.fields, c.year, c.startMonth);
         EXPECT_EQ(out.message, QString::fromLatin1(c.message));
-        EXPECT_EQ(out.cleared, c.cleared);
+        EXPECT_EQ(out.clear, c.clear);
     }
 }
 
@@ -354,9 +354,9 @@ TEST(Split, APartThatWouldTakeTheBalancePastTheLimitIsRefused)
     f.amount = s.ShownText;
     f.splitAmount = QStringLiteral("0.70");
     f.splitIsExpense = false;
-    const CheckOutcome out = CheckEntry(f, 2007, 1, &s);
+    const Verdict out = CheckEntry(f, 2007, 1, &s);
     EXPECT_EQ(out.message, kSplitBalanceTooLarge);
-    EXPECT_EQ(out.cleared, ClearedField::SplitAmount);
+    EXPECT_EQ(out.clear, ClearField::SplitAmount);
     f.splitAmount = QStringLiteral("0.59");
     EXPECT_TRUE(CheckEntry(f, 2007, 1, &s).ok());
 

@@ -1,0 +1,14 @@
+#pragma once
+// The outcome of a window's checks, one type for every sheet and window: ok,
+// or the message to show and the field the refusal empties.
+
+#include <QString>
+
+// Which text field a refusal empties.
+enum class ClearField { None, Amount, SplitAmount, Budget };
+
+struct Verdict {
+    QString message;                    // empty: every check passed
+    ClearField clear = ClearField::None;
+    bool ok() const { return message.isEmpty(); }
+};
