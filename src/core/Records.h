@@ -1,6 +1,7 @@
 #pragma once
 // The plain records of an accounting year and of the QIF import. Value types:
-// every Money field is an amount of its own.
+// every Money field is an amount of its own; two records are equal when every
+// field is.
 
 #include "core/Money.h"
 
@@ -22,6 +23,8 @@ struct Transaction {
     bool OKTick = false;
     int32_t ToAccount = 0;     // BankNo the money enters; 0 = none
     bool Omit = false;
+
+    bool operator==(const Transaction &) const = default;
 };
 
 struct Category {
@@ -33,6 +36,8 @@ struct Category {
     int32_t ToAccount = 0;
     bool Transfer = false;
     int32_t CatNo = 0;         // the key
+
+    bool operator==(const Category &) const = default;
 };
 
 // One account.
@@ -42,6 +47,8 @@ struct Bank {
     QString Number;            // the user's account number, as text
     int32_t BankNo = 0;        // the key
     Money Final;               // -1.00 = not yet computed
+
+    bool operator==(const Bank &) const = default;
 };
 
 // A recurring transaction.
@@ -52,6 +59,8 @@ struct Automatic {
     int32_t StartMonth = 0;
     Money Amount;
     int32_t Kind = 0;          // the category's CatNo - 1
+
+    bool operator==(const Automatic &) const = default;
 };
 
 // A favourite ("define").
@@ -59,6 +68,8 @@ struct FastCode {
     QString Name;              // its identity
     QString Amount;            // the amount as typed, not a Money
     int32_t Category = 0;      // the category's CatNo itself
+
+    bool operator==(const FastCode &) const = default;
 };
 
 // The raw texts of one QIF record.
@@ -72,4 +83,6 @@ struct QIFRecord {
     QString Day;
     QString Month;
     QString Year;
+
+    bool operator==(const QIFRecord &) const = default;
 };

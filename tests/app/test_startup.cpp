@@ -4,6 +4,7 @@
 #include "core/CCNumberFormat.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
+#include "support/NumberFormatScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,13 +60,10 @@ protected:
         hooks.Splash = [this] { ++splashes; };
         hooks.ScreenWidth = [this] { return screenWidth; };
         hooks.NewDocument = [this] { ++searches; };
-        // A known number format, whatever the machine's locale.
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
     }
     void TearDown() override
     {
         TheApp().ResetWindowList();
-        SetIntNumFormat(savedFormat);
     }
     void writeWidePrefs()
     {
@@ -74,7 +72,8 @@ protected:
         f.write(Preferences::Encode({330, 250, 600, true}));
     }
 
-    const CCNumberFormat savedFormat = IntNumFormat();
+    // A known number format, whatever the machine's locale.
+    UsFormat format;
     ScopedTestFolders folders;
     ScriptedInteraction ui;
     StartupHooks hooks;
@@ -120,7 +119,6 @@ TEST_F(Startup, SearchRunsOnlyWhenNoDocumentWasHandedOver)
 
 TEST_F(Startup, UnreadableNumberFormatGivesTheMessageAndTheDefaultOffset)
 {
-    const CCNumberFormat saved = IntNumFormat();
     SetIntNumFormat(CCNumberFormat::invalid());
     App_SetupNumberFormat();
     EXPECT_EQ(ui.messages, QStringList{"Problem with lookup of number format, using defaults instead"});
@@ -130,7 +128,6 @@ TEST_F(Startup, UnreadableNumberFormatGivesTheMessageAndTheDefaultOffset)
     App_SetupNumberFormat();
     EXPECT_EQ(TheApp().Offset, -48);
     EXPECT_EQ(ui.messages.size(), 1);
-    SetIntNumFormat(saved);
 }
 
 TEST_F(Startup, QuitWritesThePreferencesOnlyWhenTheyChanged)

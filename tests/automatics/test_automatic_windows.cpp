@@ -8,7 +8,7 @@
 #include "automatics/AutomaticsHandlers.h"
 
 #include "../core/CoreTestSupport.h"
-#include "../document/AutomaticTestSupport.h"
+#include "support/RecordBuilders.h"
 #include "core/CCNumberFormat.h"
 #include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
@@ -21,6 +21,8 @@
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
+#include "support/EntrySheetDriving.h"
+#include "support/Printers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,7 +33,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace automatics;
 
@@ -51,7 +52,7 @@ void settle()
 
 TEST(AutomaticFieldChecks, InOrderWithTheirMessages)
 {
-    NumberFormatScope us(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+    UsFormat us;
     const QString big = QStringLiteral("Amount value is too big");
     const struct {
         int cat;
@@ -84,7 +85,7 @@ TEST(AutomaticFieldChecks, InOrderWithTheirMessages)
 
 TEST(AutomaticFieldChecks, TheRecordAndTheAmountShownForEditing)
 {
-    NumberFormatScope de(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)));
+    NumberFormatScope de(QLocale(QLocale::German, QLocale::Germany));
     CoinhrbrData doc;
     Category c;
     c.CatNo = 4;
@@ -118,7 +119,7 @@ class AutomaticWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        format = std::make_unique<NumberFormatScope>(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        format = std::make_unique<UsFormat>();
         w = std::make_unique<Coinhrbr>();
         w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         w->Year = 2006;
@@ -190,16 +191,6 @@ protected:
                                                                                            t.Amount.SaveValue());
         }
         return out;
-    }
-
-    void enter(TransactionNew *s, const char *day, const char *month, const char *desc, const char *amount)
-    {
-        s->DayField->setText(QString::fromLatin1(day));
-        s->MonthField->setText(QString::fromLatin1(month));
-        s->AmntField->setText(QString::fromLatin1(amount));
-        s->NTCatMenu->setListIndex(0);
-        s->DescField->setText(QString::fromLatin1(desc));
-        s->SaveButton->click();
     }
 
     int logCount(const QString &line) const { return DebugLog::instance().lines().count(line); }
@@ -389,14 +380,14 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
     w->NewTrans->click();
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
-    enter(s, "2", "7", "first", "10");
+    EnterEntry(s, "2", "7", "first", 0, "10");
     EXPECT_EQ(script.dialogs, QStringList{"Automatic Transactions"});
     EXPECT_EQ(shown, (QStringList{"Rent", "Insurance", "Gym"}));
     EXPECT_EQ(ledger(), (QStringList{"1/7/2006 Rent -500.00", "2/7/2006 first 10.00", "10/7/2006 Insurance 80.00"}));
     EXPECT_TRUE(s->isVisible());
 
     // A later entry of the same month offers nothing.
-    enter(s, "3", "7", "second", "1");
+    EnterEntry(s, "3", "7", "second", 0, "1");
     EXPECT_EQ(script.dialogs.size(), 1);
 
     // December: the bonus joins; in the window a new automatic is made first,
@@ -417,7 +408,7 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
         a->SubmitPB->click();
         return 1;
     });
-    enter(s, "5", "12", "december", "1");
+    EnterEntry(s, "5", "12", "december", 0, "1");
     EXPECT_EQ(shown, (QStringList{"Rent", "Bonus", "Gym"}));
     EXPECT_EQ(ledger().mid(4), (QStringList{"5/12/2006 december 1.00", "15/12/2006 Bonus 200.00"}));
 
@@ -428,7 +419,7 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
         a->SubmitPB->click();
         return 1;
     });
-    enter(s, "1", "1", "january", "1");
+    EnterEntry(s, "1", "1", "january", 0, "1");
     EXPECT_EQ(shown, (QStringList{"Rent", "Insurance", "Gym", "Gift"}));
     EXPECT_EQ(ledger().mid(6), (QStringList{"1/1/2007 january 1.00", "1/1/2007 Rent -500.00",
                                             "10/1/2007 Insurance 80.00", "20/1/2007 Gym 25.50",
@@ -449,7 +440,7 @@ TEST_F(AutomaticWindowTest, NothingDueShowsNoWindowAndTheEntryReachesTheRegister
     w->NewTrans->click();
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
-    enter(s, "2", "7", "first", "10");
+    EnterEntry(s, "2", "7", "first", 0, "10");
     settle();
     EXPECT_TRUE(script.dialogs.isEmpty());
     EXPECT_EQ(w->AutomaticSibling, nullptr);

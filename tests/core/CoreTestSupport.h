@@ -3,23 +3,12 @@
 
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
+#include "support/NumberFormatScope.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ostream>
-
-// Sets the program's number format for one test and puts the previous one back.
-class NumberFormatScope {
-public:
-    explicit NumberFormatScope(const CCNumberFormat& format) : m_saved(IntNumFormat())
-    {
-        SetIntNumFormat(format);
-    }
-    ~NumberFormatScope() { SetIntNumFormat(m_saved); }
-
-private:
-    CCNumberFormat m_saved;
-};
 
 inline Money M(int32_t dollars, int32_t cents)
 {
@@ -36,9 +25,4 @@ inline ::testing::AssertionResult OneSign(const Money& m)
         return ::testing::AssertionFailure()
                << "not one-sign: Dollars " << m.Dollars << ", Cents " << m.Cents;
     return ::testing::AssertionSuccess();
-}
-
-inline void PrintTo(const Money& m, std::ostream* os)
-{
-    *os << "Money{" << m.Dollars << ", " << m.Cents << "}";
 }

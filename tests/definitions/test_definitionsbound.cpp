@@ -9,6 +9,7 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
+#include "support/NumberFormatScope.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,8 +33,7 @@ void clickRow(ListBox *list, int row)
 
 TEST(DefinitionsBound, AUserBuildsEditsReordersAndDeletesThroughTheMainWindow)
 {
-    const CCNumberFormat saved = IntNumFormat();
-    SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+    UsFormat us;
     InstallBindings();
     ScriptedInteraction ui;
     auto w = std::make_unique<Coinhrbr>();
@@ -111,5 +111,4 @@ TEST(DefinitionsBound, AUserBuildsEditsReordersAndDeletesThroughTheMainWindow)
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
     EXPECT_TRUE(ui.dialogScripts.empty());
     w.reset();
-    SetIntNumFormat(saved);
 }

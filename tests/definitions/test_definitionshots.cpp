@@ -9,6 +9,7 @@
 #include "definitions/DefinitionLists.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
+#include "support/NumberFormatScope.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +40,7 @@ void picture(QDialog *d, const QString &name, QSize expected)
 
 TEST(DefinitionShots, TheFourWindowsArePictured)
 {
-    const CCNumberFormat saved = IntNumFormat();
-    SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+    UsFormat us;
     ScriptedInteraction ui;
     Coinhrbr w;
     w.MyTitle = QStringLiteral("Coinharbor Data");
@@ -112,5 +112,4 @@ TEST(DefinitionShots, TheFourWindowsArePictured)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_EQ(w.AccountCount, 2);
     EXPECT_EQ(w.CategoryCount, 2);
-    SetIntNumFormat(saved);
 }

@@ -11,6 +11,8 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "support/Printers.h"
+#include "support/NumberFormatScope.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -25,20 +27,12 @@
 
 using namespace DefinitionRules;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 class DefinitionWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
         w = std::make_unique<Coinhrbr>();
         w->MyTitle = QStringLiteral("Household");
         SetTitle(w.get(), w->MyTitle);
@@ -49,7 +43,6 @@ protected:
         EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(ui.dialogScripts.empty());
         w.reset();
-        SetIntNumFormat(*m_savedFormat);
     }
 
     // Queues a script for the next window of type W.
@@ -150,7 +143,7 @@ protected:
     std::unique_ptr<Coinhrbr> w;
 
 private:
-    std::unique_ptr<CCNumberFormat> m_savedFormat;
+    UsFormat m_format;
 };
 
 } // namespace

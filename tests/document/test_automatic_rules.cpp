@@ -4,15 +4,14 @@
 #include "document/AutomaticRules.h"
 
 #include "../core/CoreTestSupport.h"
-#include "AutomaticTestSupport.h"
+#include "support/RecordBuilders.h"
+#include "support/Printers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace automatics;
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

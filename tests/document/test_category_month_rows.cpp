@@ -3,6 +3,7 @@
 #include "document/SummaryRows.h"
 
 #include "core/CCNumberFormat.h"
+#include "support/NumberFormatScope.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ class CategoryMonthTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat::fromSymbols(".", ",", "$", 16));
         doc.SetDateLocale(QLocale(QStringLiteral("en_GB")));
         doc.Year = 2006;
         doc.StartMonth = 10;
@@ -31,7 +30,6 @@ protected:
         entry(1, 8, 2, "900.00", "Pay", 1);
         entry(1, 9, 3, "-50.00", "From saver", 2);
     }
-    void TearDown() override { SetIntNumFormat(*m_saved); }
 
     void category(int catNo, const char *name, bool expense, bool transfer)
     {
@@ -64,7 +62,7 @@ protected:
     CoinhrbrData doc;
 
 private:
-    std::unique_ptr<CCNumberFormat> m_saved;
+    NumberFormatScope m_format{CCNumberFormat::fromSymbols(".", ",", "$", 16)};
 };
 
 struct ListCase {

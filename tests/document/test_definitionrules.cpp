@@ -5,6 +5,8 @@
 #include "core/CCNumberFormat.h"
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
+#include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -19,68 +21,10 @@ using namespace DefinitionRules;
 
 namespace {
 
-class UsFormat {
-public:
-    UsFormat() : m_saved(IntNumFormat())
-    {
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
-    }
-    explicit UsFormat(const QLocale &locale) : m_saved(IntNumFormat())
-    {
-        SetIntNumFormat(CCNumberFormat(locale));
-    }
-    ~UsFormat() { SetIntNumFormat(m_saved); }
 
-private:
-    CCNumberFormat m_saved;
-};
-
-Money money(const char *storage) { return Money::fromText(QString::fromLatin1(storage)); }
 
 // What the windows say, under UsFormat, about a typed amount that is no amount.
 const QString kNotANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
-
-Bank account(const QString &number, int key, const char *initial = "0.00")
-{
-    Bank b;
-    b.Number = number;
-    b.Description = QStringLiteral("Account ") + number;
-    b.BankNo = key;
-    b.Initial = money(initial);
-    b.Final = money(initial);
-    return b;
-}
-
-Category category(const QString &name, int key, int accountNo, CategoryKind kind = CategoryKind::Expense,
-                  int toAccount = 0, const char *budget = "-1.00")
-{
-    Category c;
-    c.Description = name;
-    c.CatNo = key;
-    c.AccountNo = accountNo;
-    c.ToAccount = toAccount;
-    c.Expense = kind == CategoryKind::Expense;
-    c.Transfer = kind == CategoryKind::Transfer;
-    c.Budget = money(budget);
-    return c;
-}
-
-// An entry booked to category c, carrying its accounts as the entry sheet does.
-Transaction entry(const Category &c, const QString &text = QStringLiteral("entry"))
-{
-    Transaction t;
-    t.Description = text;
-    t.Kind = c.CatNo - 1;
-    t.AccountNo = c.AccountNo;
-    t.ToAccount = c.ToAccount;
-    t.Transfer = c.Transfer;
-    t.Expense = c.Expense;
-    t.Amount = money("10.00");
-    t.Day = 1;
-    t.Month = 1;
-    t.Year = 2024;
-    return t;
-}
 
 AccountForm accountForm(const QString &number, const QString &description, const QString &amount)
 {
@@ -94,9 +38,9 @@ AccountForm accountForm(const QString &number, const QString &description, const
 // Accounts "A", "B", "C" with keys 1..3; no year yet.
 void threeAccounts(CoinhrbrData &d)
 {
-    d.AppendAccount(account(QStringLiteral("A"), 1, "100.00"));
-    d.AppendAccount(account(QStringLiteral("B"), 2, "20.50"));
-    d.AppendAccount(account(QStringLiteral("C"), 3, "-5.25"));
+    d.AppendAccount(MakeAccount(1, QStringLiteral("A"), "100.00"));
+    d.AppendAccount(MakeAccount(2, QStringLiteral("B"), "20.50"));
+    d.AppendAccount(MakeAccount(3, QStringLiteral("C"), "-5.25"));
 }
 
 } // namespace
@@ -141,7 +85,7 @@ TEST(DefinitionYears, PeriodPopupsByDocumentState)
         d.Year = 2006;
         d.StartMonth = 4;
         for (int i = 1; i <= c.accounts; ++i)
-            d.AppendAccount(account(QString::number(i), i));
+            d.AppendAccount(MakeAccount(i, QString::number(i)));
         for (int i = 0; i < c.entries; ++i)
             d.AppendLedgerEntry(Transaction{});
         d.MultiYear = c.multiYear;
@@ -276,14 +220,14 @@ TEST(NewAccountRules, KeyNeverSharedWithAnExistingAccount)
 {
     CoinhrbrData d;
     // Damaged data: two accounts, keys 1 and 3.
-    d.AppendAccount(account(QStringLiteral("A"), 1));
-    d.AppendAccount(account(QStringLiteral("B"), 3));
+    d.AppendAccount(MakeAccount(1, QStringLiteral("A")));
+    d.AppendAccount(MakeAccount(3, QStringLiteral("B")));
     ApplyNewAccount(d, accountForm(QStringLiteral("C"), QStringLiteral("c"), QString()));
     EXPECT_EQ(d.Accounts[3].BankNo, 4);
     // Dense keys in dragged order: the new key is simply count + 1.
     CoinhrbrData e;
-    e.AppendAccount(account(QStringLiteral("B"), 2));
-    e.AppendAccount(account(QStringLiteral("A"), 1));
+    e.AppendAccount(MakeAccount(2, QStringLiteral("B")));
+    e.AppendAccount(MakeAccount(1, QStringLiteral("A")));
     ApplyNewAccount(e, accountForm(QStringLiteral("C"), QStringLiteral("c"), QString()));
     EXPECT_EQ(e.Accounts[3].BankNo, 3);
 }
@@ -335,7 +279,7 @@ TEST(EditAccountRules, SaveKeepsKeyAndFinalAndChangesThePeriodOnlyWithoutEntries
     d.Year = 2006;
     d.StartMonth = 1;
     d.FinalYear = 2006;
-    d.Accounts[2].Final = money("77.00");
+    d.Accounts[2].Final = Amount("77.00");
 
     AccountForm f = accountForm(QStringLiteral("B2"), QStringLiteral("Renamed"), QStringLiteral("100"));
     f.periodEnabled = EditAccountPeriod(d, 2026).enabled;
@@ -470,7 +414,7 @@ TEST(NewCategoryRules, SaveStoresKeysNotPositions)
     threeAccounts(d);
     ASSERT_TRUE(MoveAccount(d, 3, 1));   // C, A, B: keys 3, 1, 2
     for (int i = 1; i <= 4; ++i)
-        d.AppendCategory(category(QStringLiteral("c%1").arg(i), i, 1));
+        d.AppendCategory(MakeCategory(i, QStringLiteral("c%1").arg(i), CategoryKind::Expense, 1));
 
     const CategoryForm transfer = categoryForm("Move", CategoryKind::Transfer, 0, 2, "40");
     ASSERT_TRUE(CheckNewCategory(d, transfer).ok());
@@ -503,11 +447,11 @@ TEST(EditCategoryRules, OpeningShowsKindAccountsAndBudgetControls)
     CoinhrbrData d;
     threeAccounts(d);
     MoveAccount(d, 3, 1);   // rows: C(3), A(1), B(2)
-    d.AppendCategory(category("Food", 1, 1, CategoryKind::Expense, 0, "120.00"));
-    d.AppendCategory(category("Zero", 2, 2, CategoryKind::Expense, 0, "0.00"));
-    d.AppendCategory(category("Pay", 3, 2, CategoryKind::Income));
-    d.AppendCategory(category("Move", 4, 3, CategoryKind::Transfer, 1));
-    d.AppendCategory(category("Lost", 5, 9, CategoryKind::Expense));
+    d.AppendCategory(MakeCategory(1, "Food", CategoryKind::Expense, 1, 0, "120.00"));
+    d.AppendCategory(MakeCategory(2, "Zero", CategoryKind::Expense, 2, 0, "0.00"));
+    d.AppendCategory(MakeCategory(3, "Pay", CategoryKind::Income, 2));
+    d.AppendCategory(MakeCategory(4, "Move", CategoryKind::Transfer, 3, 1));
+    d.AppendCategory(MakeCategory(5, "Lost", CategoryKind::Expense, 9));
 
     struct Case { int pos; CategoryKind kind; int from; int to; BudgetControls budget; const char *text; };
     const Case cases[] = {
@@ -546,11 +490,11 @@ CategoryEditForm editForm(const CoinhrbrData &d, int pos)
 void categoriesInUse(CoinhrbrData &d)
 {
     threeAccounts(d);
-    d.AppendCategory(category("Food", 1, 1, CategoryKind::Expense, 0, "120.00"));
-    d.AppendCategory(category("Pay", 2, 2, CategoryKind::Income));
-    d.AppendCategory(category("Move", 3, 1, CategoryKind::Transfer, 3));
-    d.AppendLedgerEntry(entry(d.Categories[1]));
-    d.AppendLedgerEntry(entry(d.Categories[3]));
+    d.AppendCategory(MakeCategory(1, "Food", CategoryKind::Expense, 1, 0, "120.00"));
+    d.AppendCategory(MakeCategory(2, "Pay", CategoryKind::Income, 2));
+    d.AppendCategory(MakeCategory(3, "Move", CategoryKind::Transfer, 1, 3));
+    d.AppendLedgerEntry(EntryIn(d.Categories[1], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
+    d.AppendLedgerEntry(EntryIn(d.Categories[3], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
     d.AppendFastCode(FastCode{QStringLiteral("fav"), QStringLiteral("5"), 2});
     Automatic a;
     a.Name = QStringLiteral("auto");
@@ -638,7 +582,7 @@ TEST(EditCategoryRules, BudgetTable)
         {"120.00", true, false, "120.00", "120.00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(EditedBudget(money(c.old), c.shown, c.remove, QString::fromUtf8(c.typed)).SaveValue(),
+        EXPECT_EQ(EditedBudget(Amount(c.old), c.shown, c.remove, QString::fromUtf8(c.typed)).SaveValue(),
                   QString::fromUtf8(c.stored))
             << c.old << c.shown << c.remove << c.typed;
 }
@@ -734,11 +678,11 @@ TEST(DeleteRules, AccountDeleteClosesUpKeysAfterReordering)
     UsFormat us;
     CoinhrbrData d;
     threeAccounts(d);
-    d.AppendCategory(category("onB", 1, 2));
-    d.AppendCategory(category("onC", 2, 3));
-    d.AppendCategory(category("BtoC", 3, 2, CategoryKind::Transfer, 3));
+    d.AppendCategory(MakeCategory(1, "onB", CategoryKind::Expense, 2));
+    d.AppendCategory(MakeCategory(2, "onC", CategoryKind::Expense, 3));
+    d.AppendCategory(MakeCategory(3, "BtoC", CategoryKind::Transfer, 2, 3));
     for (int i = 1; i <= 3; ++i)
-        d.AppendLedgerEntry(entry(d.Categories[i]));
+        d.AppendLedgerEntry(EntryIn(d.Categories[i], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
     ASSERT_TRUE(MoveAccount(d, 3, 1));   // C, A, B with keys 3, 1, 2
     d.TransMenuIndex = 3;                // filter on B
 
@@ -775,7 +719,7 @@ TEST(DeleteRules, RegisterFilterFallsBackToAllAccounts)
         EXPECT_EQ(d.TransMenuIndex, c.after) << c.filter << " " << c.deleted;
     }
     CoinhrbrData only;
-    only.AppendAccount(account(QStringLiteral("A"), 1, "3.00"));
+    only.AppendAccount(MakeAccount(1, QStringLiteral("A"), "3.00"));
     only.TransMenuIndex = 1;
     DeleteAccount(only, 1);
     EXPECT_EQ(only.AccountCount, 0);
@@ -788,8 +732,8 @@ TEST(DeleteRules, CategoryDeleteTakesAdjacentFavouritesAndAutomatics)
     CoinhrbrData d;
     threeAccounts(d);
     for (int i = 1; i <= 3; ++i)
-        d.AppendCategory(category(QStringLiteral("c%1").arg(i), i, 1));
-    d.AppendLedgerEntry(entry(d.Categories[3]));
+        d.AppendCategory(MakeCategory(i, QStringLiteral("c%1").arg(i), CategoryKind::Expense, 1));
+    d.AppendLedgerEntry(EntryIn(d.Categories[3], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
     const int fav[] = {2, 2, 3, 1, 2};
     for (int i = 0; i < 5; ++i)
         d.AppendFastCode(FastCode{QStringLiteral("f%1").arg(i), QString(), fav[i]});
@@ -836,7 +780,7 @@ void randomDocument(CoinhrbrData &d, QRandomGenerator &rng)
         keys.append(k);
     std::shuffle(keys.begin(), keys.end(), rng);
     for (int k : keys)
-        d.AppendAccount(account(QStringLiteral("acct%1").arg(k), k, "1.00"));
+        d.AppendAccount(MakeAccount(k, QStringLiteral("acct%1").arg(k), "1.00"));
     QList<int> catKeys;
     for (int k = 1; k <= categories; ++k)
         catKeys.append(k);
@@ -853,13 +797,13 @@ void randomDocument(CoinhrbrData &d, QRandomGenerator &rng)
         const CategoryKind k3 = kind == 0 ? CategoryKind::Expense
                               : (kind == 2 && to) ? CategoryKind::Transfer
                                                   : CategoryKind::Income;
-        d.AppendCategory(category(QStringLiteral("cat%1").arg(k), k, from, k3, to));
+        d.AppendCategory(MakeCategory(k, QStringLiteral("cat%1").arg(k), k3, from, to));
     }
     if (categories == 0)
         return;
     const int entries = int(rng.bounded(6));
     for (int i = 0; i < entries; ++i)
-        d.AppendLedgerEntry(entry(d.Categories[1 + int(rng.bounded(categories))]));
+        d.AppendLedgerEntry(EntryIn(d.Categories[1 + int(rng.bounded(categories))], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
     const int favourites = int(rng.bounded(5));
     for (int i = 0; i < favourites; ++i)
         d.AppendFastCode(FastCode{QStringLiteral("fav%1").arg(i), QString(), 1 + int(rng.bounded(categories))});
@@ -995,7 +939,7 @@ TEST(ReorderRules, MovingChangesOrderNotKeys)
     EXPECT_FALSE(MoveAccount(d, 1, 4));
 
     for (int i = 1; i <= 5; ++i)
-        d.AppendCategory(category(QStringLiteral("c%1").arg(i), i, 1));
+        d.AppendCategory(MakeCategory(i, QStringLiteral("c%1").arg(i), CategoryKind::Expense, 1));
     ASSERT_TRUE(MoveCategory(d, 5, 1));
     QStringList order;
     for (int i = 1; i <= 5; ++i)

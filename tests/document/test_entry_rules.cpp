@@ -4,25 +4,13 @@
 
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
+#include "support/NumberFormatScope.h"
 
 #include <gtest/gtest.h>
 
 using namespace entry;
 
 namespace {
-
-// Switches the program's number format for one test and puts it back.
-class NumberFormatScope {
-public:
-    explicit NumberFormatScope(const QLocale &locale) : m_saved(IntNumFormat())
-    {
-        SetIntNumFormat(CCNumberFormat(locale));
-    }
-    ~NumberFormatScope() { SetIntNumFormat(m_saved); }
-
-private:
-    CCNumberFormat m_saved;
-};
 
 const QLocale kDot(QLocale::English, QLocale::UnitedStates);
 const QLocale kComma(QLocale::German, QLocale::Germany);

@@ -2,6 +2,7 @@
 #include "document/RegisterRows.h"
 
 #include "core/CCNumberFormat.h"
+#include "support/NumberFormatScope.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,8 @@ class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat::fromSymbols(".", ",", "$", 16));
         doc.SetDateLocale(QLocale(QStringLiteral("en_GB")));
     }
-    void TearDown() override { SetIntNumFormat(*m_saved); }
 
     void AddAccount(int bankNo, const QString &number, const QString &initial)
     {
@@ -76,7 +74,7 @@ protected:
     CoinhrbrData doc;
 
 private:
-    std::unique_ptr<CCNumberFormat> m_saved;
+    NumberFormatScope m_format{CCNumberFormat::fromSymbols(".", ",", "$", 16)};
 };
 
 struct ExpectedRow {

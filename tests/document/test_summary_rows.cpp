@@ -2,6 +2,7 @@
 #include "document/SummaryRows.h"
 
 #include "core/CCNumberFormat.h"
+#include "support/NumberFormatScope.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,9 @@ class SummaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat::fromSymbols(".", ",", "$", 16));
         doc.Year = 2006;
         doc.StartMonth = 7;
     }
-    void TearDown() override { SetIntNumFormat(*m_saved); }
 
     void AddCategory(int catNo, const QString &name, bool expense, bool transfer, const char *budget)
     {
@@ -83,7 +81,7 @@ protected:
     CoinhrbrData doc;
 
 private:
-    std::unique_ptr<CCNumberFormat> m_saved;
+    NumberFormatScope m_format{CCNumberFormat::fromSymbols(".", ",", "$", 16)};
 };
 
 std::vector<QString> texts(std::initializer_list<const char *> cells)

@@ -18,6 +18,7 @@
 #include "platform/Title.h"
 #include "textio/ExchangeFiles.h"
 #include "years/ImportEW.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,13 +34,6 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 bool choose(Coinhrbr *w, const QString &name)
 {
@@ -59,12 +53,11 @@ QStringList column(const ListBox *list, int column)
     return out;
 }
 
-class ExchangeRoad : public ::testing::Test {
+class ExchangeRoad : public ProgramTest {
 protected:
     void SetUp() override
     {
-        savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        ProgramTest::SetUp();
         const QString given = qEnvironmentVariable("COINHARBOR_SHOTS");
         if (given.isEmpty()) {
             temp = std::make_unique<QTemporaryDir>();
@@ -74,17 +67,13 @@ protected:
             shots.mkpath(QStringLiteral("."));
         }
         App &app = TheApp();
-        app.ResetWindowList();
-        savedQuit = app.QuitRequest;
-        app.QuitRequest = [] {};
-        InstallBindings();
         const QString fixture = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
                                 + QStringLiteral("/../datafile/fixtures/three_years.xml");
         const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
         ASSERT_TRUE(QFile::copy(fixture, data));
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
         App_Event_NewDocument();
-        settle();
+        Settle();
         ASSERT_EQ(app.GetWindowCounter(), 1);
         source = qobject_cast<Coinhrbr *>(app.WindowAt(0));
         ASSERT_TRUE(source);
@@ -92,24 +81,9 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
         EXPECT_TRUE(ui.dialogScripts.empty());
         EXPECT_TRUE(ui.files.empty());
-        App &app = TheApp();
-        for (QWidget *win : app.Windows()) {
-            if (auto *c = qobject_cast<Coinhrbr *>(win)) {
-                c->handlers.Event_CancelClose = nullptr;
-                c->handlers.Event_Close = nullptr;
-                delete c;
-            }
-        }
-        app.ResetWindowList();
-        settle();
-        Coinhrbr::SetBinder(nullptr);
-        app.QuitRequest = savedQuit;
-        for (const QFileInfo &f : QDir(folders.preferences()).entryInfoList(QDir::Files))
-            SetLocked(f.absoluteFilePath(), false);
-        SetIntNumFormat(*savedFormat);
+        ProgramTest::TearDown();
     }
 
     QString inDocuments(textio::ExchangeList list) const
@@ -117,11 +91,7 @@ protected:
         return QDir(folders.documents()).filePath(textio::ExchangeFileName(list));
     }
 
-    ScopedTestFolders folders;
-    ScriptedInteraction ui;
-    std::unique_ptr<CCNumberFormat> savedFormat;
     std::unique_ptr<QTemporaryDir> temp;
-    std::function<void()> savedQuit;
     QDir shots;
     QPointer<Coinhrbr> source;
 };
@@ -137,7 +107,7 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     const char *imports[] = {"FileImportAcnts", "FileImportCats", "FileImportTrans"};
     // The first year of the file: the one with the most entries.
     choose(source, QStringLiteral("SelectYear2005"));
-    settle();
+    Settle();
     ASSERT_EQ(source->Year, 2005);
     ASSERT_GT(source->EntryCount, 0);
     for (int i = 0; i < 3; ++i) {
@@ -147,7 +117,7 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     }
 
     choose(source, QStringLiteral("FileNew"));
-    settle();
+    Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 2);
     Coinhrbr *fresh = nullptr;
     for (QWidget *win : TheApp().Windows())
@@ -172,7 +142,7 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
             titles << TitleText(fresh);
             if (!pictured) {
                 ew->show();
-                settle();
+                Settle();
                 EXPECT_TRUE(ew->grab().save(shots.filePath(QStringLiteral("import-error.png"))));
                 pictured = true;
             }
@@ -183,7 +153,7 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     for (int i = 0; i < 3; ++i) {
         ui.files.push_back(inDocuments(lists[i]));
         EXPECT_FALSE(choose(fresh, QString::fromLatin1(imports[i])));
-        settle();
+        Settle();
     }
     EXPECT_EQ(shown, QStringList({"Error: Invalid year", "Error: Invalid start month",
                                   "Error: Invalid account number", "Error: Invalid category type",

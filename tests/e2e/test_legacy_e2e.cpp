@@ -20,6 +20,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,76 +33,40 @@ using namespace LegacyTest;
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 void picture(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("COINHARBOR_SHOTS");
     if (!window->isVisible())
         window->show();
-    settle();
+    Settle();
     const QPixmap shot = window->grab();
     EXPECT_FALSE(shot.isNull());
     if (!folder.isEmpty())
         shot.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-class LegacyStart : public ::testing::Test {
+class LegacyStart : public ProgramTest {
 protected:
     void SetUp() override
     {
-        savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
-        App &app = TheApp();
-        app.ResetWindowList();
-        savedQuit = app.QuitRequest;
-        app.QuitRequest = [] {};
-        InstallBindings();
+        ProgramTest::SetUp();
         hooks.Splash = [] {};
         hooks.ScreenWidth = [] { return 1280; };
         hooks.NewDocument = [] { App_Event_NewDocument(); };
         hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
-        App &app = TheApp();
-        for (QWidget *w : app.Windows()) {
-            if (auto *c = qobject_cast<Coinhrbr *>(w)) {
-                c->handlers.Event_CancelClose = nullptr;
-                c->handlers.Event_Close = nullptr;
-                delete c;
-            }
-        }
-        app.ResetWindowList();
-        settle();
-        Coinhrbr::SetBinder(nullptr);
-        app.QuitRequest = savedQuit;
-        for (const QFileInfo &f : QDir(folders.preferences()).entryInfoList(QDir::Files))
-            SetLocked(f.absoluteFilePath(), false);
-        SetIntNumFormat(*savedFormat);
-    }
 
     Coinhrbr *start()
     {
         App_Event_Open({}, hooks);
-        settle();
+        Settle();
         EXPECT_EQ(TheApp().GetWindowCounter(), 1);
         return TheApp().GetWindowCounter() ? qobject_cast<Coinhrbr *>(TheApp().WindowAt(0)) : nullptr;
     }
 
-    ScopedTestFolders folders;
-    ScriptedInteraction ui;
     StartupHooks hooks;
-    std::unique_ptr<CCNumberFormat> savedFormat;
-    std::function<void()> savedQuit;
 };
 
 }  // namespace
@@ -168,7 +133,7 @@ TEST_F(LegacyStart, AYearFolderIsConvertedShownAndSaved)
     // The next start finds the XML file first and opens it without a question.
     delete w;
     TheApp().ResetWindowList();
-    settle();
+    Settle();
     SetLocked(xml, false);
     Coinhrbr *again = start();
     ASSERT_TRUE(again);

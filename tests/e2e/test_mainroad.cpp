@@ -26,6 +26,9 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ConfirmWindows.h"
+#include "support/EntrySheetDriving.h"
+#include "support/Printers.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,19 +48,8 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-// What the loop has pending: the register redisplays the saves asked for and
-// the deletion of closed sheets and windows.
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A mouse click in the middle of a list cell, as the user gives it.
 void clickCell(ListBox *list, int row, int column)
@@ -133,8 +125,6 @@ class MainRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
         App &app = TheApp();
         app.ResetWindowList();
         app.CloseReply.clear();
@@ -156,29 +146,17 @@ protected:
         EXPECT_TRUE(ui.answers.empty());
         EXPECT_TRUE(ui.dialogScripts.empty());
         EXPECT_TRUE(ui.files.empty());
-        App &app = TheApp();
-        for (QWidget *w : app.Windows()) {
-            if (auto *c = qobject_cast<Coinhrbr *>(w)) {
-                c->handlers.Event_CancelClose = nullptr;
-                c->handlers.Event_Close = nullptr;
-                delete c;
-            }
-        }
-        app.ResetWindowList();
-        settle();
-        Coinhrbr::SetBinder(nullptr);
-        app.QuitRequest = savedQuit;
+        CloseEveryDocumentWindow();
+        TheApp().QuitRequest = savedQuit;
         QApplication::setQuitOnLastWindowClosed(false);
-        for (const QFileInfo &f : QDir(folders.documents()).entryInfoList(QDir::Files))
-            SetLocked(f.absoluteFilePath(), false);
-        SetIntNumFormat(*savedFormat);
+        UnlockFilesIn(folders.documents());
     }
 
     // The program starts as the system starts it, with no document handed over.
     Coinhrbr *startProgram()
     {
         App_Event_Open({}, hooks);
-        settle();
+        Settle();
         EXPECT_EQ(TheApp().GetWindowCounter(), 1);
         return TheApp().GetWindowCounter() ? qobject_cast<Coinhrbr *>(TheApp().WindowAt(0)) : nullptr;
     }
@@ -261,7 +239,7 @@ protected:
     static void showAccount(Coinhrbr *w, int row)
     {
         w->AccountMenu->setListIndex(row);
-        settle();
+        Settle();
     }
 
     static QList<Entry> ledger(const CoinhrbrData &d)
@@ -371,7 +349,7 @@ protected:
     ScopedTestFolders folders;
     ScriptedInteraction ui;
     StartupHooks hooks;
-    std::unique_ptr<CCNumberFormat> savedFormat;
+    UsFormat format;
     std::function<void()> savedQuit;
     int quits = 0;
 };
@@ -440,7 +418,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
               (QList<QStringList>{{"111", "Cheque", "$1,000.00"}, {"222", "Savings", "$500.00"}}));
 
     w->MainTabPanel->setValue(1);
-    settle();
+    Settle();
     newCategory(w, "Groceries", &CategoryNew::ExpenseButton, 0, -1, "300");
     newCategory(w, "Salary", &CategoryNew::IncomeButton, 0, -1, QString());
     newCategory(w, "To savings", &CategoryNew::TransferButton, 0, 1, QString());
@@ -463,20 +441,12 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(s->isVisible());
-    auto enter = [&](const char *day, const char *month, const char *desc, int catRow, const char *amount) {
-        s->DayField->setText(QString::fromLatin1(day));
-        s->MonthField->setText(QString::fromLatin1(month));
-        s->NTCatMenu->setListIndex(catRow);
-        s->DescField->setText(QString::fromLatin1(desc));
-        s->AmntField->setText(QString::fromLatin1(amount));
-        s->SaveButton->click();
-    };
-    enter("25", "7", "July pay", 1, "2000");
-    enter("3", "12", "December shop", 0, "120.50");
-    enter("15", "1", "January shop", 0, "80.25");
-    enter("20", "12", "Put aside", 2, "300.00");
-    enter("10", "1", "Electricity", 3, "45");
-    enter("5", "8", "Mistake", 0, "9.99");
+    EnterEntry(s, "25", "7", "July pay", 1, "2000");
+    EnterEntry(s, "3", "12", "December shop", 0, "120.50");
+    EnterEntry(s, "15", "1", "January shop", 0, "80.25");
+    EnterEntry(s, "20", "12", "Put aside", 2, "300.00");
+    EnterEntry(s, "10", "1", "Electricity", 3, "45");
+    EnterEntry(s, "5", "8", "Mistake", 0, "9.99");
     // The split: 95.00 at the market, over Groceries, a refund and Household.
     s->DayField->setText(QStringLiteral("28"));
     s->MonthField->setText(QStringLiteral("12"));
@@ -502,7 +472,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_FALSE(s->SplitBox->isChecked());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     s->TNCloseButton->click();
-    settle();
+    Settle();
     EXPECT_EQ(w->findChild<TransactionNew *>(), nullptr);
     ASSERT_EQ(w->EntryCount, 9);
     EXPECT_EQ(w->Ledger[1].Year, Y);
@@ -524,7 +494,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     e->DayField->setText(QStringLiteral("24"));
     e->MonthField->setText(QStringLiteral("12"));
     e->SaveButton->click();
-    settle();
+    Settle();
     EXPECT_EQ(w->findChild<TransactionEdit *>(), nullptr);
     EXPECT_EQ(rowOf(w, "January shop"), 4);
 
@@ -534,7 +504,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     clickCell(w->TransListBox, row, 2);
     ASSERT_TRUE(w->DeleteTrans->isEnabled());
     w->DeleteTrans->click();
-    settle();
+    Settle();
     EXPECT_EQ(rowOf(w, "Mistake"), -1);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
@@ -581,7 +551,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     ASSERT_FALSE(TheApp().WideScreen);
     const int narrowWidth = w->width();
     QTest::mouseClick(w->ScreenTriangle, Qt::LeftButton);
-    settle();
+    Settle();
     ASSERT_TRUE(TheApp().WideScreen);
     EXPECT_GT(w->width(), narrowWidth);
     EXPECT_EQ(w->TransListBox->heading(4), QStringLiteral("Debit"));
@@ -596,7 +566,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_EQ(registerRow(w, 2), (QStringList{date(20, 12), "Put aside", "To savings", "$300.00", "", "$2,579.50"}));
     EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$2,444.25"));
     QTest::mouseClick(w->ScreenTriangle, Qt::LeftButton);
-    settle();
+    Settle();
     ASSERT_FALSE(TheApp().WideScreen);
     EXPECT_EQ(w->width(), narrowWidth);
     showAccount(w, 1);
@@ -607,7 +577,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     const QString path = QDir(folders.documents()).filePath(QStringLiteral("Household.xml"));
     ui.files.push_back(path);
     EXPECT_TRUE(choose(w, QStringLiteral("FileSaveAs")));
-    settle();
+    Settle();
     EXPECT_TRUE(ui.files.empty());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -632,7 +602,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     const int questionsBefore = int(ui.questions.size());
     const int dialogsBefore = int(ui.dialogs.size());
     EXPECT_TRUE(w->close());
-    settle();
+    Settle();
     EXPECT_EQ(ui.questions.size(), questionsBefore);
     EXPECT_EQ(ui.dialogs.size(), dialogsBefore) << ui.dialogs.join(u'|').toStdString();
     EXPECT_FALSE(w);   // the closed window is gone
@@ -648,7 +618,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_EQ(blank->AccountCount, 0);
     ui.files.push_back(path);
     EXPECT_TRUE(choose(blank, QStringLiteral("FileOpen")));
-    settle();
+    Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 1);
     w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     ASSERT_TRUE(w);
@@ -671,9 +641,9 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     w->NewTrans->click();
     s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
-    enter("2", "2", "February shop", 0, "12.00");
+    EnterEntry(s, "2", "2", "February shop", 0, "12.00");
     s->TNCloseButton->click();
-    settle();
+    Settle();
     ASSERT_EQ(w->EntryCount, 9);
     EXPECT_TRUE(w->isWindowModified());
     showAccount(w, 1);
@@ -681,7 +651,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     showAccount(w, 0);
     pressOnConfirm(QStringLiteral("Yes"));
     EXPECT_TRUE(w->close());
-    settle();
+    Settle();
     EXPECT_TRUE(ui.dialogScripts.empty());
     EXPECT_EQ(ui.dialogs.size(), dialogsBefore + 1) << ui.dialogs.join(u'|').toStdString();
     EXPECT_FALSE(w);
@@ -727,7 +697,7 @@ TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
     EXPECT_EQ(one->FirstYear, 2005);
     ui.files.push_back(second);
     EXPECT_TRUE(choose(one, QStringLiteral("FileOpen")));
-    settle();
+    Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 2);
     QPointer<Coinhrbr> two = qobject_cast<Coinhrbr *>(TheApp().WindowAt(1));
     ASSERT_TRUE(two);
@@ -748,7 +718,7 @@ TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
     ASSERT_NE(earliest, nullptr);
     ASSERT_TRUE(earliest->isEnabled());
     earliest->trigger();
-    settle();
+    Settle();
     EXPECT_EQ(two->Year, 2005);
     EXPECT_EQ(two->AVYear->text(), CoinhrbrData::YearLabelOf(2005, 7));
     EXPECT_EQ(one->Year, 2007);
@@ -760,7 +730,7 @@ TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
     // Nothing was changed: both close without a question and the files stay as they were.
     EXPECT_TRUE(two->close());
     EXPECT_TRUE(one->close());
-    settle();
+    Settle();
     EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
     EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join(u'|').toStdString();
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
@@ -783,7 +753,7 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     const int Y = QDate::currentDate().year();
     newAccount(w, "DE-1", "Girokonto", "1234,56", 1, Y);
     w->MainTabPanel->setValue(1);
-    settle();
+    Settle();
     newCategory(w, "Miete", &CategoryNew::ExpenseButton, 0, -1, "750,00");
     newCategory(w, "Gehalt", &CategoryNew::IncomeButton, 0, -1, QString());
     ASSERT_EQ(w->AccountCount, 1);
@@ -794,18 +764,10 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     w->NewTrans->click();
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
-    const auto enter = [&](const char *day, const char *month, const char *desc, int catRow, const char *amount) {
-        s->DayField->setText(QString::fromLatin1(day));
-        s->MonthField->setText(QString::fromLatin1(month));
-        s->NTCatMenu->setListIndex(catRow);
-        s->DescField->setText(QString::fromUtf8(desc));
-        s->AmntField->setText(QString::fromUtf8(amount));
-        s->SaveButton->click();
-    };
-    enter("1", "3", "Miete März", 0, "725,50");
-    enter("28", "2", "Gehalt Februar", 1, "2100");
+    EnterEntry(s, "1", "3", "Miete März", 0, "725,50");
+    EnterEntry(s, "28", "2", "Gehalt Februar", 1, "2100");
     s->TNCloseButton->click();
-    settle();
+    Settle();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     ASSERT_EQ(w->EntryCount, 2);
     showAccount(w, 1);
@@ -819,7 +781,7 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     ui.files.push_back(path);
     EXPECT_TRUE(choose(w, QStringLiteral("FileSaveAs")));
     EXPECT_TRUE(w->close());
-    settle();
+    Settle();
     EXPECT_TRUE(ui.questions.isEmpty());
 
     SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
@@ -828,7 +790,7 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     ASSERT_TRUE(blank);
     ui.files.push_back(path);
     EXPECT_TRUE(choose(blank, QStringLiteral("FileOpen")));
-    settle();
+    Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 1);
     w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     ASSERT_TRUE(w);
@@ -873,7 +835,7 @@ TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
             oldest = a;
     ASSERT_NE(oldest, nullptr);
     oldest->trigger();
-    settle();
+    Settle();
     ASSERT_EQ(w->Year, 2005);
     pressOnConfirm(QStringLiteral("Yes"));
     choose(w, QStringLiteral("FileClearYear"));
@@ -886,5 +848,5 @@ TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
     EXPECT_EQ(saved.YearsHeld(), (QList<int>{2006, 2007, 2008}));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(w->close());
-    settle();
+    Settle();
 }

@@ -34,6 +34,7 @@
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
 #include "platform/StandardFolders.h"
+#include "support/ProgramFixture.h"
 #include "years/ConfirmWindows.h"
 #include "years/ConsCheck.h"
 #include "datafile/xmlDataDocument.h"
@@ -67,13 +68,6 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 QString fixturePath()
 {
@@ -174,12 +168,11 @@ QStringList layoutFaults(QWidget *window)
     return faults;
 }
 
-class Pictures : public ::testing::Test {
+class Pictures : public ProgramTest {
 protected:
     void SetUp() override
     {
-        savedFormat = std::make_unique<CCNumberFormat>(IntNumFormat());
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        ProgramTest::SetUp();
         const QString given = qEnvironmentVariable("COINHARBOR_SHOTS");
         if (given.isEmpty()) {
             temp = std::make_unique<QTemporaryDir>();
@@ -189,16 +182,11 @@ protected:
             out.mkpath(QStringLiteral("."));
         }
         App &app = TheApp();
-        app.ResetWindowList();
-        savedQuit = app.QuitRequest;
-        app.QuitRequest = [] {};
-        InstallBindings();
-
         const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
         ASSERT_TRUE(QFile::copy(fixturePath(), data)) << fixturePath().toStdString();
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
         App_Event_NewDocument();
-        settle();
+        Settle();
         ASSERT_EQ(app.GetWindowCounter(), 1);
         w = qobject_cast<Coinhrbr *>(app.WindowAt(0));
         ASSERT_TRUE(w);
@@ -206,25 +194,6 @@ protected:
         ASSERT_GT(w->CategoryCount, 1);
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
-        App &app = TheApp();
-        for (QWidget *win : app.Windows()) {
-            if (auto *c = qobject_cast<Coinhrbr *>(win)) {
-                c->handlers.Event_CancelClose = nullptr;
-                c->handlers.Event_Close = nullptr;
-                delete c;
-            }
-        }
-        app.ResetWindowList();
-        settle();
-        Coinhrbr::SetBinder(nullptr);
-        app.QuitRequest = savedQuit;
-        for (const QFileInfo &f : QDir(folders.preferences()).entryInfoList(QDir::Files))
-            SetLocked(f.absoluteFilePath(), false);
-        SetIntNumFormat(*savedFormat);
-    }
 
     // Shows the window as the program would, saves its picture and checks its layout.
     void picture(QWidget *window, const QString &name)
@@ -232,7 +201,7 @@ protected:
         SCOPED_TRACE(name.toStdString());
         if (!window->isVisible())
             window->show();
-        settle();
+        Settle();
         const QPixmap shot = window->grab();
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(out.filePath(name + QStringLiteral(".png"))));
@@ -260,7 +229,7 @@ protected:
         if (!command || !command->isEnabled())
             return false;
         command->trigger();
-        settle();
+        Settle();
         return true;
     }
 
@@ -270,14 +239,10 @@ protected:
         const QModelIndex index = list->model()->index(row, 1);
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        settle();
+        Settle();
     }
 
-    ScopedTestFolders folders;
-    ScriptedInteraction ui;
-    std::unique_ptr<CCNumberFormat> savedFormat;
     std::unique_ptr<QTemporaryDir> temp;
-    std::function<void()> savedQuit;
     QDir out;
     QPointer<Coinhrbr> w;
     int pictures = 0;
@@ -298,7 +263,7 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
     w->EditAcButton->click();
 
     w->MainTabPanel->setValue(1);
-    settle();
+    Settle();
     picture(w, QStringLiteral("main-window-categories"));
     ui.dialogScripts.push_back([this](QDialog *d) {
         auto *c = qobject_cast<CategoryNew *>(d);
@@ -318,7 +283,7 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
 
     // The entry sheet, single and split, and the edit sheet.
     w->NewTrans->click();
-    settle();
+    Settle();
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
     s->DayField->setText(QStringLiteral("12"));
@@ -339,17 +304,17 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
     picture(s, QStringLiteral("transaction-new-split"));
     s->SplitBox->click();
     s->TNCloseButton->click();
-    settle();
+    Settle();
 
     clickRow(w->TransListBox, 0);
     ASSERT_TRUE(w->EditTrans->isEnabled());
     w->EditTrans->click();
-    settle();
+    Settle();
     auto *e = w->findChild<TransactionEdit *>();
     ASSERT_NE(e, nullptr);
     picture(e, QStringLiteral("transaction-edit"));
     e->CloseButton1->click();
-    settle();
+    Settle();
 
     // The question before changing an earlier year.
     {
@@ -377,7 +342,7 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
         c.Close();
     }
 
-    settle();
+    Settle();
     EXPECT_TRUE(ui.dialogScripts.empty());
     EXPECT_EQ(pictures, 19);
 }
@@ -397,16 +362,16 @@ TEST_F(Pictures, TheAutomaticTransactionsWindows)
     n->FreqMenu->setListIndex(1);
     picture(n, QStringLiteral("automatic-new-quarterly"));
     n->ClosePB->click();
-    settle();
+    Settle();
     clickRow(list->AutomaticLB, 0);
     list->EditPB->click();
     auto *e = qobject_cast<AutomaticEW *>(list->openSheet());
     ASSERT_NE(e, nullptr);
     picture(e, QStringLiteral("automatic-edit"));
     e->ClosePB->click();
-    settle();
+    Settle();
     list->ClosePB->click();
-    settle();
+    Settle();
     EXPECT_EQ(pictures, 4);
 }
 
@@ -421,11 +386,11 @@ TEST_F(Pictures, TheConsistencyCheckWithABreakMarked)
     ui.dialogScripts.push_back([&](QDialog *d) {
         auto *sheet = static_cast<ConsCheck *>(d);
         sheet->show();
-        settle();
+        Settle();
         sheet->Timer1.stop();
         sheet->Timer1_Action();
         for (int guard = 0; guard < 1000 && !sheet->ScanEnded(); ++guard)
-            settle();
+            Settle();
         result = sheet->ResultText->text();
         EXPECT_FALSE(sheet->Progress->isVisible());
         EXPECT_FALSE(sheet->ConsistLB->findItems(QStringLiteral("See note B"), Qt::MatchExactly, 4).isEmpty());
@@ -554,7 +519,7 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
         picture(v, QStringLiteral("version-check-") + QString::fromLatin1(o.name));
     }
     v->ClosePB->click();
-    settle();
+    Settle();
 }
 
 TEST_F(Pictures, TheCategoryGraph)
@@ -570,7 +535,7 @@ TEST_F(Pictures, TheCategoryGraph)
     }
     ASSERT_GE(row, 0);
     w->NewTrans->click();
-    settle();
+    Settle();
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
     const char *amounts[] = {"80.00", "150.00", "35.20"};
@@ -586,16 +551,16 @@ TEST_F(Pictures, TheCategoryGraph)
         s->DescField->setText(QStringLiteral("Graph entry"));
         s->AmntField->setText(QString::fromLatin1(amounts[m]));
         s->SaveButton->click();
-        settle();
+        Settle();
     }
     s->TNCloseButton->click();
-    settle();
+    Settle();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
 
     w->ViewTabPanel->setValue(3);
     w->CategoryMenu->setListIndex(row);
     w->CatTabPanel->setValue(1);
-    settle();
+    Settle();
     ASSERT_TRUE(w->GraphValid);
     EXPECT_GE(w->GraphColumns, 3);
     picture(w, QStringLiteral("category-graph"));

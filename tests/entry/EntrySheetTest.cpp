@@ -18,6 +18,9 @@
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
+#include "support/EntrySheetDriving.h"
+#include "support/NumberFormatScope.h"
+#include "support/Printers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,24 +35,9 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 Money money(const char *text) { return Money::fromText(QString::fromLatin1(text)); }
-
-class NumberFormatScope {
-public:
-    explicit NumberFormatScope(const QLocale &locale) : m_saved(IntNumFormat())
-    {
-        SetIntNumFormat(CCNumberFormat(locale));
-    }
-    ~NumberFormatScope() { SetIntNumFormat(m_saved); }
-
-private:
-    CCNumberFormat m_saved;
-};
 
 // Lets the event loop run what is pending: deferred redisplays and the
 // deletion of closed sheets.
@@ -128,18 +116,6 @@ protected:
         return w->findChild<TransactionNew *>();
     }
 
-    // Fills the single line and presses Save.
-    void enter(TransactionNew *s, const char *day, const char *month, const char *desc,
-               int catRow, const char *amount)
-    {
-        s->DayField->setText(QString::fromLatin1(day));
-        s->MonthField->setText(QString::fromLatin1(month));
-        s->AmntField->setText(QString::fromLatin1(amount));
-        s->NTCatMenu->setListIndex(catRow);
-        s->DescField->setText(QString::fromLatin1(desc));
-        s->SaveButton->click();
-    }
-
     QStringList ledgerDescriptions() const
     {
         QStringList out;
@@ -215,10 +191,10 @@ TEST_F(SheetTest, TheSheetOpensInSingleModeWithTheDocumentsRows)
 TEST_F(SheetTest, SavedEntriesLandInDateOrderAndTheRegisterShowsTheirBalance)
 {
     TransactionNew *s = openNew();
-    enter(s, "20", "8", "Groceries", 1, "25.50");
-    enter(s, "05", "8", "Pay", 0, "1200");
-    enter(s, "20", "8", "Petrol", 3, "40.00");      // account 2: not in account 1's balance
-    enter(s, "1", "1", "New year", 1, "0.50");        // January 2007
+    EnterEntry(s, "20", "8", "Groceries", 1, "25.50");
+    EnterEntry(s, "05", "8", "Pay", 0, "1200");
+    EnterEntry(s, "20", "8", "Petrol", 3, "40.00");      // account 2: not in account 1's balance
+    EnterEntry(s, "1", "1", "New year", 1, "0.50");        // January 2007
     EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
     EXPECT_EQ(ledgerDescriptions(), (QStringList{"Pay", "Groceries", "Petrol", "New year"}));
     EXPECT_EQ(w->Ledger[4].Year, 2007);
@@ -255,9 +231,9 @@ TEST_F(SheetTest, SavedEntriesLandInDateOrderAndTheRegisterShowsTheirBalance)
 TEST_F(SheetTest, ACheckThatFailsShowsOneMessageAndEmptiesItsField)
 {
     TransactionNew *s = openNew();
-    enter(s, "", "8", "x", 1, "5");
-    enter(s, "31", "9", "x", 1, "5");
-    enter(s, "3", "8", "x", 1, "0.00");
+    EnterEntry(s, "", "8", "x", 1, "5");
+    EnterEntry(s, "31", "9", "x", 1, "5");
+    EnterEntry(s, "3", "8", "x", 1, "0.00");
     EXPECT_EQ(script.messages, (QStringList{"Please fill all date fields", "Invalid day for September",
                                             "Amount must be non-zero"}));
     EXPECT_TRUE(s->AmntField->text().isEmpty());
@@ -271,9 +247,9 @@ TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
     TransactionNew *s = openNew();
     const char *refused[] = {"12abc", "12,50", "7.5.3", "abc", "12.345"};
     for (const char *amount : refused)
-        enter(s, "3", "8", "x", 1, amount);
-    enter(s, "31", "4.5", "x", 1, "5");
-    enter(s, "3", "8", "x", 1, "123456789.05");
+        EnterEntry(s, "3", "8", "x", 1, amount);
+    EnterEntry(s, "31", "4.5", "x", 1, "5");
+    EnterEntry(s, "3", "8", "x", 1, "123456789.05");
     const QString notANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
     EXPECT_EQ(script.messages,
               (QStringList{notANumber, notANumber, notANumber, notANumber,
@@ -285,8 +261,8 @@ TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
 
     // What the reader takes is stored as typed.
     script.messages.clear();
-    enter(s, "3", "8", "Grouped", 1, "1,250.00");
-    enter(s, "4", "8", "Trailing minus", 1, "12.5 -");
+    EnterEntry(s, "3", "8", "Grouped", 1, "1,250.00");
+    EnterEntry(s, "4", "8", "Trailing minus", 1, "12.5 -");
     EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
     ASSERT_EQ(w->EntryCount, 2);
     EXPECT_EQ(w->Ledger[1].Amount.SaveValue(), QStringLiteral("1250.00"));
@@ -403,11 +379,11 @@ TEST_F(SheetTest, ASplitPartRefusesATransferCategory)
 TEST_F(SheetTest, DuringAConsistencyScanTheRedisplayOnlyLogs)
 {
     TransactionNew *s = openNew();
-    enter(s, "3", "8", "before", 0, "1");
+    EnterEntry(s, "3", "8", "before", 0, "1");
     settle();
     ASSERT_EQ(w->TransListBox->rowCount(), 1);
     w->SkipTransactionDisplay = true;
-    enter(s, "4", "8", "during", 0, "1");
+    EnterEntry(s, "4", "8", "during", 0, "1");
     settle();
     EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called(skip) by Threader.")), 1);
     EXPECT_EQ(w->TransListBox->rowCount(), 1);
@@ -439,7 +415,7 @@ TEST_F(SheetTest, AnEarlierYearAsksBeforeAddingAndNoSavesNothing)
         return d->result();
     });
     TransactionNew *s = openNew();
-    enter(s, "3", "8", "Coffee", 1, "2.50");
+    EnterEntry(s, "3", "8", "Coffee", 1, "2.50");
     ASSERT_EQ(script.dialogs.size(), 1);
     EXPECT_TRUE(script.dialogs[0].startsWith(QStringLiteral("Balance Warning")));
     EXPECT_TRUE(detail.startsWith(QStringLiteral("Adding this transaction will cause the final balance")));
@@ -498,17 +474,17 @@ TEST_F(SheetTest, ANewMonthOffersTheDueAutomaticsOnce)
         return false;   // nothing due: the window closed itself
     });
     TransactionNew *s = openNew();
-    enter(s, "3", "7", "first", 0, "1");              // the first entry of the year
+    EnterEntry(s, "3", "7", "first", 0, "1");              // the first entry of the year
     EXPECT_EQ(w->Months, 1);
     w->AppendAutomatic(Automatic{});
-    enter(s, "5", "7", "old month", 0, "1");          // fiscal month 1 again: nothing new
+    EnterEntry(s, "5", "7", "old month", 0, "1");          // fiscal month 1 again: nothing new
     EXPECT_EQ(opened, 0);
-    enter(s, "3", "9", "new month", 0, "1");          // fiscal month 3
+    EnterEntry(s, "3", "9", "new month", 0, "1");          // fiscal month 3
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(w->Months, 3);
     EXPECT_EQ(titleWhileOpen, QStringLiteral("Home.xml - Automatic Transactions"));
     EXPECT_TRUE(s->isVisible());
-    enter(s, "4", "9", "same month", 0, "1");
+    EnterEntry(s, "4", "9", "same month", 0, "1");
     EXPECT_EQ(opened, 1);
     settle();
     EXPECT_EQ(w->TransListBox->rowCount(), 4);   // nothing shown: redisplayed all the same
@@ -519,9 +495,9 @@ TEST_F(SheetTest, ANewMonthWithoutAutomaticsIsNotOfferedLater)
     int opened = 0;
     SetDueAutomaticsOpener([&](Coinhrbr &) { ++opened; return true; });
     TransactionNew *s = openNew();
-    enter(s, "3", "9", "first", 0, "1");      // empty ledger: a new month, no automatics
+    EnterEntry(s, "3", "9", "first", 0, "1");      // empty ledger: a new month, no automatics
     w->AppendAutomatic(Automatic{});
-    enter(s, "4", "9", "second", 0, "1");     // same month
+    EnterEntry(s, "4", "9", "second", 0, "1");     // same month
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(s->NewMonth);
 }
@@ -643,9 +619,9 @@ protected:
     {
         SheetTest::SetUp();
         TransactionNew *s = openNew();
-        enter(s, "3", "8", "income", 0, "100.00");
-        enter(s, "10", "8", "exp10", 1, "50.00");
-        enter(s, "20", "8", "exp20", 1, "20.00");
+        EnterEntry(s, "3", "8", "income", 0, "100.00");
+        EnterEntry(s, "10", "8", "exp10", 1, "50.00");
+        EnterEntry(s, "20", "8", "exp20", 1, "20.00");
         s->TNCloseButton->click();
         settle();   // the redisplay asked for by the saves shows all accounts
         w->AccountMenu->setListIndex(1);
@@ -875,8 +851,8 @@ TEST_F(SheetTest, PicturesOfTheSheetsAndTheRegister)
 {
     w->AppendFastCode({QStringLiteral("Rent"), QStringLiteral("450.00"), 2});
     TransactionNew *s = openNew();
-    enter(s, "1", "8", "Salary August", 0, "2100.00");
-    enter(s, "2", "8", "Rent", 1, "450.00");
+    EnterEntry(s, "1", "8", "Salary August", 0, "2100.00");
+    EnterEntry(s, "2", "8", "Rent", 1, "450.00");
     s->DayField->setText(QStringLiteral("4"));
     s->MonthField->setText(QStringLiteral("8"));
     s->AmntField->setText(QStringLiteral("200.00"));

@@ -3,6 +3,7 @@
 
 #include "FrameFixture.h"
 #include "core/CCNumberFormat.h"
+#include "support/NumberFormatScope.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -28,6 +29,7 @@ Transaction entry(int day, int month, int year, const char *desc, int kind, cons
 
 class RegisterWindowTest : public FrameTest {
 protected:
+    UsFormat format;
     void SetUp() override
     {
         FrameTest::SetUp();
@@ -40,13 +42,11 @@ protected:
         });
         offset = app.Offset;
         app.Offset = -30;
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
     }
     void TearDown() override
     {
         Coinhrbr::SetBinder({});
         app.Offset = offset;
-        SetIntNumFormat(CCNumberFormat(QLocale::system()));
         FrameTest::TearDown();
     }
 

@@ -2,13 +2,13 @@
 // the date test and the statement's amounts.
 
 #include "qif/QifReader.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace qif;
 

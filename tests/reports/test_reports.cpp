@@ -4,7 +4,7 @@
 
 #include "ReportFixture.h"
 
-#include "../document/AutomaticTestSupport.h"
+#include "support/RecordBuilders.h"
 #include "automatics/AutomaticW.h"
 #include "document/AutomaticRules.h"
 #include "platform/Title.h"

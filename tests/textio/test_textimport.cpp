@@ -6,13 +6,13 @@
 #include "document/DefinitionRules.h"
 #include "textio/ExchangeFiles.h"
 #include "textio/TextImport.h"
+#include "support/Printers.h"
 
 #include <QLocale>
 #include <QSet>
 
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

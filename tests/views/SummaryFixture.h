@@ -7,6 +7,7 @@
 #include "core/CCNumberFormat.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
+#include "support/NumberFormatScope.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -31,10 +32,9 @@ protected:
         app.Winsize = 0;
         app.WinCentre = 0;
         app.OpenWindow = true;
-        m_format = std::make_unique<CCNumberFormat>(IntNumFormat());
         app.Offset = -30;
         app.WideScreen = Wide();
-        SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        const UsFormat format;
         Coinhrbr::SetScreenSizeForLayout({1024, 768});
         InstallBindings();
         w = std::make_unique<Coinhrbr>();
@@ -51,7 +51,6 @@ protected:
         app.Winsize = m_winsize;
         app.WinCentre = m_centre;
         app.OpenWindow = m_open;
-        SetIntNumFormat(*m_format);
     }
 
     void category(int catNo, const char *name, bool expense, bool transfer, const char *budget)
@@ -135,5 +134,4 @@ protected:
 private:
     int m_offset = 0, m_winsize = 0, m_centre = 0;
     bool m_wide = false, m_open = false;
-    std::unique_ptr<CCNumberFormat> m_format;
 };

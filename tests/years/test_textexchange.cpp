@@ -11,6 +11,7 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ImportEW.h"
+#include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

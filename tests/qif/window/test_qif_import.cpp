@@ -20,6 +20,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 #include "qif/QifReader.h"
+#include "support/Printers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +36,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace qifreview;
 
@@ -58,7 +58,7 @@ class QifImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        format = std::make_unique<NumberFormatScope>(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+        format = std::make_unique<UsFormat>();
         w = std::make_unique<Coinhrbr>();
         w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         w->Year = 2006;
@@ -328,11 +328,11 @@ TEST(QifReviewRules, AmountsInTheUsersConvention)
                  {"-abc", "abc", "-abc", "abc", "-abc"}};
     for (const auto &c : cases) {
         {
-            NumberFormatScope us(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+            UsFormat us;
             EXPECT_EQ(AmountText(QString::fromLatin1(c.statement), false), QString::fromLatin1(c.expenseUs));
             EXPECT_EQ(AmountText(QString::fromLatin1(c.statement), true), QString::fromLatin1(c.writtenUs));
         }
-        NumberFormatScope de(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)));
+        NumberFormatScope de(QLocale(QLocale::German, QLocale::Germany));
         EXPECT_EQ(AmountText(QString::fromLatin1(c.statement), false), QString::fromLatin1(c.expenseDe));
         const QString written = AmountText(QString::fromLatin1(c.statement), true);
         EXPECT_EQ(written, QString::fromLatin1(c.writtenDe));

@@ -1,0 +1,80 @@
+#pragma once
+// The running program of the end-to-end tests: temporary preferences and
+// documents folders, scripted answers, the US number format, an empty window
+// list and every subsystem bound to each new main window. Afterwards every
+// document window goes without its close query, and the lock flags of the
+// files it leaves are taken off.
+
+#include "app/Composition.h"
+#include "appstate/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/StandardFolders.h"
+#include "support/NumberFormatScope.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Lets the event loop run what is pending: redisplays the saves asked for and
+// the deletion of closed sheets and windows.
+inline void Settle(int rounds = 4)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Every document window goes, without its close query; the window list is
+// emptied and new windows are no longer bound.
+inline void CloseEveryDocumentWindow()
+{
+    App &app = TheApp();
+    for (QWidget *w : app.Windows()) {
+        if (auto *c = qobject_cast<Coinhrbr *>(w)) {
+            c->handlers.Event_CancelClose = nullptr;
+            c->handlers.Event_Close = nullptr;
+            delete c;
+        }
+    }
+    app.ResetWindowList();
+    Settle();
+    Coinhrbr::SetBinder(nullptr);
+}
+
+// Takes the lock flag off every file in `folder`, so the temporary folder can go.
+inline void UnlockFilesIn(const QString &folder)
+{
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+        SetLocked(f.absoluteFilePath(), false);
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App &app = TheApp();
+        app.ResetWindowList();
+        savedQuit = app.QuitRequest;
+        app.QuitRequest = [] {};
+        InstallBindings();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
+        CloseEveryDocumentWindow();
+        TheApp().QuitRequest = savedQuit;
+        UnlockFilesIn(folders.preferences());
+    }
+
+    UsFormat format;
+    ScopedTestFolders folders;
+    ScriptedInteraction ui;
+    std::function<void()> savedQuit;
+};

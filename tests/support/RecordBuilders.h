@@ -1,0 +1,84 @@
+#pragma once
+// The records of an accounting year in one line each, for any test that needs
+// a few of them. Amounts are given as storage text ("1234.56", "-1.00").
+
+#include "core/Money.h"
+#include "core/Records.h"
+#include "document/DefinitionRules.h"
+
+#include <QString>
+
+inline Money Amount(const char *storage)
+{
+    return Money::fromText(QString::fromLatin1(storage));
+}
+
+// An account with no entries yet: its final balance is its initial one.
+// Its description is "Account <number>" unless one is given.
+inline Bank MakeAccount(int key, const QString &number, const char *initial = "0.00",
+                        const QString &description = QString())
+{
+    Bank b;
+    b.BankNo = key;
+    b.Number = number;
+    b.Description = description.isEmpty() ? QStringLiteral("Account ") + number : description;
+    b.Initial = Amount(initial);
+    b.Final = b.Initial;
+    return b;
+}
+
+// A category of a kind on its account (and, for a transfer, the account the
+// money goes to); no budget unless one is given.
+inline Category MakeCategory(int key, const QString &description, DefinitionRules::CategoryKind kind = DefinitionRules::CategoryKind::Expense,
+                             int account = 0, int toAccount = 0, const char *budget = "-1.00")
+{
+    Category c;
+    c.CatNo = key;
+    c.Description = description;
+    c.Expense = kind == DefinitionRules::CategoryKind::Expense;
+    c.Transfer = kind == DefinitionRules::CategoryKind::Transfer;
+    c.AccountNo = account;
+    c.ToAccount = toAccount;
+    c.Budget = Amount(budget);
+    return c;
+}
+
+// An entry with a date and a description only.
+inline Transaction MakeEntry(int day, int month, int year, const QString &description = QString())
+{
+    Transaction t;
+    t.Day = day;
+    t.Month = month;
+    t.Year = year;
+    t.Description = description;
+    return t;
+}
+
+// An entry booked to category c, carrying its kind and accounts as the
+// entry sheet does.
+inline Transaction EntryIn(const Category &c, int day, int month, int year, const QString &description,
+                           const char *amount)
+{
+    Transaction t = MakeEntry(day, month, year, description);
+    t.Kind = c.CatNo - 1;
+    t.Expense = c.Expense;
+    t.Transfer = c.Transfer;
+    t.AccountNo = c.AccountNo;
+    t.ToAccount = c.ToAccount;
+    t.Amount = Amount(amount);
+    return t;
+}
+
+// An automatic transaction.
+inline Automatic Auto(const char *name, int day, const char *freq = "M", int start = 1,
+                      const char *amount = "10.00", int kind = 0)
+{
+    Automatic a;
+    a.Name = QString::fromLatin1(name);
+    a.Day = day;
+    a.Frequency = QString::fromLatin1(freq);
+    a.StartMonth = start;
+    a.Amount = Amount(amount);
+    a.Kind = kind;
+    return a;
+}
