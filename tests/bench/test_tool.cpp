@@ -7,6 +7,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
+#include "support/Printers.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,18 +41,7 @@ QByteArray ReadAll(const QString &path)
 void ExpectSameTransaction(const Transaction &a, const Transaction &b, int pos)
 {
     SCOPED_TRACE(pos);
-    EXPECT_EQ(a.Description, b.Description);
-    EXPECT_EQ(a.Amount.SaveValue(), b.Amount.SaveValue());
-    EXPECT_EQ(a.Kind, b.Kind);
-    EXPECT_EQ(a.Day, b.Day);
-    EXPECT_EQ(a.Month, b.Month);
-    EXPECT_EQ(a.Year, b.Year);
-    EXPECT_EQ(a.AccountNo, b.AccountNo);
-    EXPECT_EQ(a.ToAccount, b.ToAccount);
-    EXPECT_EQ(a.Expense, b.Expense);
-    EXPECT_EQ(a.Transfer, b.Transfer);
-    EXPECT_EQ(a.OKTick, b.OKTick);
-    EXPECT_EQ(a.Omit, b.Omit);
+    EXPECT_EQ(a, b);
 }
 
 TEST(BenchGenerator, SameSeedSameFileOtherSeedOtherFile)

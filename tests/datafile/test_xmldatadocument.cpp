@@ -7,6 +7,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
+#include "support/Printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,53 +53,17 @@ void expectSameRecords(const CoinhrbrData &a, const CoinhrbrData &b)
     ASSERT_EQ(a.AutomaticCount, b.AutomaticCount);
     ASSERT_EQ(a.FastCodeCount, b.FastCodeCount);
     ASSERT_EQ(a.EntryCount, b.EntryCount);
-    for (int i = 1; i <= a.AccountCount; ++i) {
-        const Bank &x = a.Accounts[i], &y = b.Accounts[i];
-        EXPECT_EQ(x.Description, y.Description);
-        EXPECT_EQ(x.Number, y.Number);
-        EXPECT_EQ(x.Initial, y.Initial);
-        EXPECT_EQ(x.Final, y.Final);
-        EXPECT_EQ(x.BankNo, y.BankNo);
-    }
-    for (int i = 1; i <= a.CategoryCount; ++i) {
-        const Category &x = a.Categories[i], &y = b.Categories[i];
-        EXPECT_EQ(x.Description, y.Description);
-        EXPECT_EQ(x.Budget, y.Budget);
-        EXPECT_EQ(x.Expense, y.Expense);
-        EXPECT_EQ(x.Transfer, y.Transfer);
-        EXPECT_EQ(x.AccountNo, y.AccountNo);
-        EXPECT_EQ(x.ToAccount, y.ToAccount);
-        EXPECT_EQ(x.CatNo, y.CatNo);
-    }
-    for (int i = 1; i <= a.AutomaticCount; ++i) {
-        const Automatic &x = a.Automatics[i], &y = b.Automatics[i];
-        EXPECT_EQ(x.Name, y.Name);
-        EXPECT_EQ(x.Amount, y.Amount);
-        EXPECT_EQ(x.Kind, y.Kind);
-        EXPECT_EQ(x.StartMonth, y.StartMonth);
-        EXPECT_EQ(x.Day, y.Day);
-        EXPECT_EQ(x.Frequency, y.Frequency);
-    }
-    for (int i = 1; i <= a.FastCodeCount; ++i) {
-        EXPECT_EQ(a.FastCodes[i].Name, b.FastCodes[i].Name);
-        EXPECT_EQ(a.FastCodes[i].Amount, b.FastCodes[i].Amount);
-        EXPECT_EQ(a.FastCodes[i].Category, b.FastCodes[i].Category);
-    }
-    for (int i = 1; i <= a.EntryCount; ++i) {
-        const Transaction &x = a.Ledger[i], &y = b.Ledger[i];
-        EXPECT_EQ(x.Description, y.Description);
-        EXPECT_EQ(x.Amount, y.Amount);
-        EXPECT_EQ(x.Kind, y.Kind);
-        EXPECT_EQ(x.Day, y.Day);
-        EXPECT_EQ(x.Month, y.Month);
-        EXPECT_EQ(x.Year, y.Year);
-        EXPECT_EQ(x.AccountNo, y.AccountNo);
-        EXPECT_EQ(x.ToAccount, y.ToAccount);
-        EXPECT_EQ(x.Expense, y.Expense);
-        EXPECT_EQ(x.Transfer, y.Transfer);
-        EXPECT_EQ(x.OKTick, y.OKTick);
-        EXPECT_EQ(x.Omit, y.Omit);
-    }
+    // Whole records: every field read back as it was written.
+    for (int i = 1; i <= a.AccountCount; ++i)
+        EXPECT_EQ(a.Accounts[i], b.Accounts[i]);
+    for (int i = 1; i <= a.CategoryCount; ++i)
+        EXPECT_EQ(a.Categories[i], b.Categories[i]);
+    for (int i = 1; i <= a.AutomaticCount; ++i)
+        EXPECT_EQ(a.Automatics[i], b.Automatics[i]);
+    for (int i = 1; i <= a.FastCodeCount; ++i)
+        EXPECT_EQ(a.FastCodes[i], b.FastCodes[i]);
+    for (int i = 1; i <= a.EntryCount; ++i)
+        EXPECT_EQ(a.Ledger[i], b.Ledger[i]);
 }
 
 // Opens the fixture the way opening a document does: the data-file object,

@@ -9,6 +9,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
+#include "support/Printers.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -129,38 +130,17 @@ void expectSameRecords(const YearRecords &a, const YearRecords &b, const QByteAr
     ASSERT_EQ(a.automatics.size(), b.automatics.size()) << where;
     ASSERT_EQ(a.fastcodes.size(), b.fastcodes.size()) << where;
     ASSERT_EQ(a.transactions.size(), b.transactions.size()) << where;
-    for (qsizetype i = 0; i < a.accounts.size(); ++i) {
-        EXPECT_EQ(a.accounts[i].Description, b.accounts[i].Description) << where;
-        EXPECT_EQ(a.accounts[i].Number, b.accounts[i].Number) << where;
-        EXPECT_EQ(a.accounts[i].Initial, b.accounts[i].Initial) << where;
-        EXPECT_EQ(a.accounts[i].Final, b.accounts[i].Final) << where;
-        EXPECT_EQ(a.accounts[i].BankNo, b.accounts[i].BankNo) << where;
-    }
-    for (qsizetype i = 0; i < a.categories.size(); ++i) {
-        EXPECT_EQ(a.categories[i].Description, b.categories[i].Description) << where;
-        EXPECT_EQ(a.categories[i].CatNo, b.categories[i].CatNo) << where;
-        EXPECT_EQ(a.categories[i].Expense, b.categories[i].Expense) << where;
-        EXPECT_EQ(a.categories[i].Budget, b.categories[i].Budget) << where;
-    }
-    for (qsizetype i = 0; i < a.automatics.size(); ++i) {
-        EXPECT_EQ(a.automatics[i].Name, b.automatics[i].Name) << where;
-        EXPECT_EQ(a.automatics[i].Frequency, b.automatics[i].Frequency) << where;
-    }
-    for (qsizetype i = 0; i < a.fastcodes.size(); ++i) {
-        EXPECT_EQ(a.fastcodes[i].Name, b.fastcodes[i].Name) << where;
-        EXPECT_EQ(a.fastcodes[i].Amount, b.fastcodes[i].Amount) << where;
-    }
-    for (qsizetype i = 0; i < a.transactions.size(); ++i) {
-        const Transaction &x = a.transactions[i], &y = b.transactions[i];
-        EXPECT_EQ(x.Description, y.Description) << where;
-        EXPECT_EQ(x.Amount, y.Amount) << where;
-        EXPECT_EQ(x.Month, y.Month) << where;
-        EXPECT_EQ(x.Day, y.Day) << where;
-        EXPECT_EQ(x.Kind, y.Kind) << where;
-        EXPECT_EQ(x.AccountNo, y.AccountNo) << where;
-        EXPECT_EQ(x.Expense, y.Expense) << where;
-        EXPECT_EQ(x.OKTick, y.OKTick) << where;
-    }
+    // Whole records: both readers agree on every field.
+    for (qsizetype i = 0; i < a.accounts.size(); ++i)
+        EXPECT_EQ(a.accounts[i], b.accounts[i]) << where;
+    for (qsizetype i = 0; i < a.categories.size(); ++i)
+        EXPECT_EQ(a.categories[i], b.categories[i]) << where;
+    for (qsizetype i = 0; i < a.automatics.size(); ++i)
+        EXPECT_EQ(a.automatics[i], b.automatics[i]) << where;
+    for (qsizetype i = 0; i < a.fastcodes.size(); ++i)
+        EXPECT_EQ(a.fastcodes[i], b.fastcodes[i]) << where;
+    for (qsizetype i = 0; i < a.transactions.size(); ++i)
+        EXPECT_EQ(a.transactions[i], b.transactions[i]) << where;
 }
 
 const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

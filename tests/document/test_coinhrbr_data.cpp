@@ -2,42 +2,13 @@
 #include "document/ShortDate.h"
 
 #include "platform/DebugLog.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
 namespace {
-
-Transaction Entry(int day, int month, int year, const QString &description = QString())
-{
-    Transaction t;
-    t.Day = day;
-    t.Month = month;
-    t.Year = year;
-    t.Description = description;
-    return t;
-}
-
-Bank Account(int bankNo, const QString &number, const QString &initial)
-{
-    Bank b;
-    b.BankNo = bankNo;
-    b.Number = number;
-    b.Description = QStringLiteral("Account ") + number;
-    b.Initial = Money::fromText(initial);
-    b.Final = Money::fromParts(-1, 0);
-    return b;
-}
-
-Category Cat(int catNo, const QString &description = QString())
-{
-    Category c;
-    c.CatNo = catNo;
-    c.Description = description;
-    c.Budget = Money::fromParts(-1, 0);
-    return c;
-}
 
 // Adds entries the way the entry sheet does.
 void Add(CoinhrbrData &doc, const Transaction &t)
@@ -106,12 +77,12 @@ class LedgerInsertion : public ::testing::TestWithParam<InsertCase> {};
 TEST_P(LedgerInsertion, GoesAfterEveryEntryOfTheSameDate)
 {
     CoinhrbrData doc;
-    Add(doc, Entry(1, 3, 2007, "a"));
-    Add(doc, Entry(5, 3, 2007, "b"));
-    Add(doc, Entry(5, 3, 2007, "c"));
+    Add(doc, MakeEntry(1, 3, 2007, "a"));
+    Add(doc, MakeEntry(5, 3, 2007, "b"));
+    Add(doc, MakeEntry(5, 3, 2007, "c"));
     const InsertCase c = GetParam();
     doc.TransScrollPosition = 7;
-    const int pos = doc.AddTransaction(Entry(c.day, c.month, c.year, "new"));
+    const int pos = doc.AddTransaction(MakeEntry(c.day, c.month, c.year, "new"));
     EXPECT_EQ(pos, c.expectedPosition);
     EXPECT_EQ(doc.Ledger[c.expectedPosition].Description, "new");
     EXPECT_EQ(doc.TransScrollPosition, 8);
@@ -127,11 +98,11 @@ TEST(LedgerInsertionRules, FirstEntryKeepsScrollPositionAndZeroStaysZero)
 {
     CoinhrbrData doc;
     doc.TransScrollPosition = 7;
-    Add(doc, Entry(1, 1, 2007, "first"));
+    Add(doc, MakeEntry(1, 1, 2007, "first"));
     EXPECT_EQ(doc.TransScrollPosition, 7);   // count 1: nothing else is moved
 
     doc.TransScrollPosition = 0;
-    Add(doc, Entry(2, 1, 2007, "second"));
+    Add(doc, MakeEntry(2, 1, 2007, "second"));
     EXPECT_EQ(doc.TransScrollPosition, 0);
     EXPECT_EQ(Descriptions(doc), (QStringList{"first", "second"}));
 }
@@ -140,8 +111,8 @@ TEST(LedgerInsertionRules, SameDayEntriesKeepTheOrderTheyWereAdded)
 {
     CoinhrbrData doc;
     for (const char *d : {"x", "y", "z"})
-        Add(doc, Entry(9, 6, 2010, d));
-    Add(doc, Entry(8, 6, 2010, "before"));
+        Add(doc, MakeEntry(9, 6, 2010, d));
+    Add(doc, MakeEntry(8, 6, 2010, "before"));
     EXPECT_EQ(Descriptions(doc), (QStringList{"before", "x", "y", "z"}));
 }
 
@@ -149,16 +120,16 @@ TEST(LedgerInsertionRules, YearsCrossingACenturyAndTheCalendarStayInDateOrder)
 {
     // An accounting year from July 1999 to June 2000 added in scrambled order.
     CoinhrbrData doc;
-    Add(doc, Entry(15, 1, 2000, "jan2000"));
-    Add(doc, Entry(31, 12, 1999, "dec1999"));
-    Add(doc, Entry(1, 7, 1999, "jul1999"));
-    Add(doc, Entry(30, 6, 2000, "jun2000"));
+    Add(doc, MakeEntry(15, 1, 2000, "jan2000"));
+    Add(doc, MakeEntry(31, 12, 1999, "dec1999"));
+    Add(doc, MakeEntry(1, 7, 1999, "jul1999"));
+    Add(doc, MakeEntry(30, 6, 2000, "jun2000"));
     EXPECT_EQ(Descriptions(doc), (QStringList{"jul1999", "dec1999", "jan2000", "jun2000"}));
 
     // A year from July 2006: 31 December 2006 sorts before 1 January 2007.
     CoinhrbrData doc2;
-    Add(doc2, Entry(1, 1, 2007, "jan"));
-    Add(doc2, Entry(31, 12, 2006, "dec"));
+    Add(doc2, MakeEntry(1, 1, 2007, "jan"));
+    Add(doc2, MakeEntry(31, 12, 2006, "dec"));
     EXPECT_EQ(Descriptions(doc2), (QStringList{"dec", "jan"}));
 }
 
@@ -166,9 +137,9 @@ TEST(LedgerInsertionRules, EntriesReadOutOfOrderEndInDateOrderWithTheirCount)
 {
     // A reader of a sorted legacy file puts each entry in as it meets it.
     CoinhrbrData doc;
-    doc.AddTransaction(Entry(3, 2, 2005, "c"));
-    doc.AddTransaction(Entry(1, 2, 2005, "a"));
-    doc.AddTransaction(Entry(2, 2, 2005, "b"));
+    doc.AddTransaction(MakeEntry(3, 2, 2005, "c"));
+    doc.AddTransaction(MakeEntry(1, 2, 2005, "a"));
+    doc.AddTransaction(MakeEntry(2, 2, 2005, "b"));
     EXPECT_EQ(doc.EntryCount, 3);
     EXPECT_EQ(Descriptions(doc), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(doc.CountsConsistent());
@@ -179,7 +150,7 @@ TEST(LedgerInsertionRules, ManyAtOnceGoWhereOneAtATimeWould)
     // Days 1..4 of March in a scrambled order, several entries a date.
     QList<Transaction> given;
     for (int i = 0; i < 40; ++i)
-        given << Entry(1 + (i * 7) % 4, 3, 2007, QString::number(i));
+        given << MakeEntry(1 + (i * 7) % 4, 3, 2007, QString::number(i));
     struct Case {
         const char *name;
         QList<Transaction> held;   // put in first, one at a time
@@ -188,9 +159,9 @@ TEST(LedgerInsertionRules, ManyAtOnceGoWhereOneAtATimeWould)
     const QList<Case> cases = {
         {"into an empty ledger", {}, false},
         {"among entries of the same dates",
-         {Entry(2, 3, 2007, "h1"), Entry(2, 3, 2007, "h2"), Entry(4, 3, 2007, "h3"), Entry(9, 3, 2007, "h4")},
+         {MakeEntry(2, 3, 2007, "h1"), MakeEntry(2, 3, 2007, "h2"), MakeEntry(4, 3, 2007, "h3"), MakeEntry(9, 3, 2007, "h4")},
          false},
-        {"into a ledger not in date order", {Entry(3, 3, 2007, "u1"), Entry(1, 3, 2007, "u2")}, true},
+        {"into a ledger not in date order", {MakeEntry(3, 3, 2007, "u1"), MakeEntry(1, 3, 2007, "u2")}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,11 +207,11 @@ TEST(Lookups, EmptyDocumentFindsNothingNotEvenKeyZero)
 TEST(Lookups, FirstHolderOfAKeyWinsAndMissingKeysGiveZero)
 {
     CoinhrbrData doc;
-    doc.AppendCategory(Cat(5));
-    doc.AppendCategory(Cat(7));
-    doc.AppendCategory(Cat(7));
-    doc.AppendAccount(Account(4, "100", "0.00"));
-    doc.AppendAccount(Account(2, "200", "0.00"));
+    doc.AppendCategory(MakeCategory(5, QString(), DefinitionRules::CategoryKind::Income));
+    doc.AppendCategory(MakeCategory(7, QString(), DefinitionRules::CategoryKind::Income));
+    doc.AppendCategory(MakeCategory(7, QString(), DefinitionRules::CategoryKind::Income));
+    doc.AppendAccount(MakeAccount(4, "100", "0.00"));
+    doc.AppendAccount(MakeAccount(2, "200", "0.00"));
 
     struct { int key, cat, bank; } table[] = {
         {7, 2, 0}, {5, 1, 0}, {4, 0, 1}, {2, 0, 2}, {3, 0, 0}, {0, 0, 0},
@@ -251,16 +222,16 @@ TEST(Lookups, FirstHolderOfAKeyWinsAndMissingKeysGiveZero)
     }
 
     // A records beyond the count is not found: the count is the list.
-    doc.Categories.append(Cat(9));
+    doc.Categories.append(MakeCategory(9, QString(), DefinitionRules::CategoryKind::Income));
     EXPECT_EQ(doc.GetCatIndex(9), 0);
 }
 
 TEST(Lookups, DuplicateAccountsLeavesOutOnlyTheGivenPosition)
 {
     CoinhrbrData doc;
-    doc.AppendAccount(Account(1, "111", "0.00"));
-    doc.AppendAccount(Account(2, "222", "0.00"));
-    doc.AppendAccount(Account(3, "", "0.00"));
+    doc.AppendAccount(MakeAccount(1, "111", "0.00"));
+    doc.AppendAccount(MakeAccount(2, "222", "0.00"));
+    doc.AppendAccount(MakeAccount(3, "", "0.00"));
 
     EXPECT_TRUE(doc.DuplicateAccounts("222", 0));
     EXPECT_FALSE(doc.DuplicateAccounts("222", 2));
@@ -289,7 +260,7 @@ TEST_P(CheckCatNoTable, Repairs)
     const CatNoCase c = GetParam();
     CoinhrbrData doc;
     for (int n : c.before)
-        doc.AppendCategory(Cat(n));
+        doc.AppendCategory(MakeCategory(n, QString(), DefinitionRules::CategoryKind::Income));
     doc.CheckCatNo(c.index, c.keepNumber);   // must return in every case
     const QList<int> got = CatNos(doc);
     if (!c.after.isEmpty()) {
@@ -323,7 +294,7 @@ TEST(CheckCatNoRules, ReaderCheckingEachAppendedCategoryEndsWithDistinctNumbers)
     struct { int stored; bool inRange; } file[] = {{2, true}, {2, true}, {2, true}, {1, true}, {1, false}, {3, true}};
     CoinhrbrData doc;
     for (const auto &c : file) {
-        doc.AppendCategory(Cat(c.stored));
+        doc.AppendCategory(MakeCategory(c.stored, QString(), DefinitionRules::CategoryKind::Income));
         doc.CheckCatNo(doc.CategoryCount, c.inRange);
     }
     const QList<int> got = CatNos(doc);
@@ -336,12 +307,12 @@ TEST(CheckCatNoRules, ReaderCheckingEachAppendedCategoryEndsWithDistinctNumbers)
 TEST(CalculateBalances, IncomeExpenseTransfersAndStrangers)
 {
     CoinhrbrData doc;
-    doc.AppendAccount(Account(1, "A", "100.00"));
-    doc.AppendAccount(Account(2, "B", "50.00"));
-    doc.AppendAccount(Account(3, "C", "0.00"));
+    doc.AppendAccount(MakeAccount(1, "A", "100.00"));
+    doc.AppendAccount(MakeAccount(2, "B", "50.00"));
+    doc.AppendAccount(MakeAccount(3, "C", "0.00"));
 
     auto add = [&](bool expense, bool transfer, int from, int to, const char *amount) {
-        Transaction t = Entry(1, 1, 2006);
+        Transaction t = MakeEntry(1, 1, 2006);
         t.Expense = expense;
         t.Transfer = transfer;
         t.AccountNo = from;
@@ -371,7 +342,7 @@ TEST(CalculateBalances, NoEntriesGivesInitialAndNoAccountsChangesNothing)
 {
     CoinhrbrData doc;
     doc.CalculateBalances();
-    doc.AppendAccount(Account(4, "X", "-12.34"));
+    doc.AppendAccount(MakeAccount(4, "X", "-12.34"));
     doc.CalculateBalances();
     EXPECT_EQ(doc.Accounts[1].Final.SaveValue(), "-12.34");
 }
@@ -470,12 +441,12 @@ TEST(AccountingYear, FiscalMonthCalendarYearAndLabel)
 TEST(ClearAllEntries, EmptiesToThePlaceholderAndKeepsYearState)
 {
     CoinhrbrData doc;
-    doc.AppendAccount(Account(1, "A", "1.00"));
-    doc.AppendCategory(Cat(1));
+    doc.AppendAccount(MakeAccount(1, "A", "1.00"));
+    doc.AppendCategory(MakeCategory(1, QString(), DefinitionRules::CategoryKind::Income));
     doc.AppendFastCode(FastCode{"fav", "1.00", 1});
     doc.AppendAutomatic(Automatic{});
-    doc.AppendLedgerEntry(Entry(1, 1, 2006));
-    doc.Ledger.append(Entry(2, 1, 2006));     // a record beyond the count
+    doc.AppendLedgerEntry(MakeEntry(1, 1, 2006));
+    doc.Ledger.append(MakeEntry(2, 1, 2006));     // a record beyond the count
     doc.Months = 9;
     doc.Year = 2006;
     doc.TransMenuIndex = 1;
@@ -516,8 +487,8 @@ TEST(WindowModified, KindsSetTheirFlags)
 TEST(DisplayAllTransactions, SkipOnlyLogsAndARealOneConsumesTheFlags)
 {
     CoinhrbrData doc;
-    doc.AppendAccount(Account(1, "A", "10.00"));
-    doc.AppendAccount(Account(2, "B", "-2.50"));
+    doc.AppendAccount(MakeAccount(1, "A", "10.00"));
+    doc.AppendAccount(MakeAccount(2, "B", "-2.50"));
     doc.TransMenuIndex = 5;   // names an account that no longer exists
     doc.ClearAllMenus = true;
     doc.ClearCMMenus = true;
@@ -545,15 +516,15 @@ TEST(DisplayAllTransactions, SkipOnlyLogsAndARealOneConsumesTheFlags)
 TEST(ArrayHelpers, KeepCountsTrue)
 {
     CoinhrbrData doc;
-    doc.AppendCategory(Cat(1, "one"));
-    doc.AppendCategory(Cat(3, "three"));
-    doc.InsertCategory(2, Cat(2, "two"));
+    doc.AppendCategory(MakeCategory(1, "one", DefinitionRules::CategoryKind::Income));
+    doc.AppendCategory(MakeCategory(3, "three", DefinitionRules::CategoryKind::Income));
+    doc.InsertCategory(2, MakeCategory(2, "two", DefinitionRules::CategoryKind::Income));
     EXPECT_EQ(CatNos(doc), (QList<int>{1, 2, 3}));
     doc.RemoveCategory(1);
     doc.RemoveCategory(0);    // element 0 is never removed
     doc.RemoveCategory(9);
     EXPECT_EQ(CatNos(doc), (QList<int>{2, 3}));
     EXPECT_TRUE(doc.CountsConsistent());
-    doc.Categories.append(Cat(4));
+    doc.Categories.append(MakeCategory(4, QString(), DefinitionRules::CategoryKind::Income));
     EXPECT_FALSE(doc.CountsConsistent());
 }

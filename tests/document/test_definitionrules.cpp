@@ -7,6 +7,7 @@
 #include "document/DefinitionRules.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -613,10 +614,8 @@ TEST(EditCategoryRules, SaveStoresAccountsByKeyAndTouchesNoTransaction)
     EXPECT_EQ(d.Categories[1].Description, QStringLiteral("Meals"));
     EXPECT_EQ(d.Categories[1].AccountNo, 1);
     EXPECT_EQ(d.Categories[1].Budget.SaveValue(), QStringLiteral("-1.00"));
-    for (int i = 1; i <= d.EntryCount; ++i) {
-        EXPECT_EQ(d.Ledger[i].Kind, ledgerBefore[i].Kind);
-        EXPECT_EQ(d.Ledger[i].AccountNo, ledgerBefore[i].AccountNo);
-    }
+    for (int i = 1; i <= d.EntryCount; ++i)
+        EXPECT_EQ(d.Ledger[i], ledgerBefore[i]);
 }
 
 TEST(EditCategoryRules, InUseFollowsKeysAfterReordering)

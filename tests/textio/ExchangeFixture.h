@@ -5,70 +5,36 @@
 
 #include "../core/CoreTestSupport.h"
 #include "document/CoinhrbrData.h"
+#include "support/RecordBuilders.h"
 #include "textio/TextImport.h"
 
 #include <QStringList>
 
-inline Bank MakeBank(int key, const char *number, const char *description, Money initial)
+// An entry of category catNo, booked as the entry sheet books it.
+inline void AddEntry(CoinhrbrData &doc, int day, int month, int year, int catNo, const char *description,
+                     const char *amount)
 {
-    Bank b;
-    b.BankNo = key;
-    b.Number = QString::fromUtf8(number);
-    b.Description = QString::fromUtf8(description);
-    b.Initial = initial;
-    return b;
-}
-
-enum class Kind { Expense, Income, Transfer };
-
-inline Category MakeCategory(int key, const char *description, Kind kind, int account,
-                             Money budget, int toAccount = 0)
-{
-    Category c;
-    c.CatNo = key;
-    c.Description = QString::fromUtf8(description);
-    c.Expense = kind == Kind::Expense;
-    c.Transfer = kind == Kind::Transfer;
-    c.AccountNo = account;
-    c.ToAccount = toAccount;
-    c.Budget = budget;
-    return c;
-}
-
-inline void AddEntry(CoinhrbrData &doc, int day, int month, int year, int catNo,
-                     const char *description, Money amount)
-{
-    const Category &c = doc.Categories[doc.GetCatIndex(catNo)];
-    Transaction t;
-    t.Day = day;
-    t.Month = month;
-    t.Year = year;
-    t.Kind = catNo - 1;
-    t.Expense = c.Expense;
-    t.Transfer = c.Transfer;
-    t.AccountNo = c.AccountNo;
-    t.ToAccount = c.ToAccount;
-    t.Description = QString::fromUtf8(description);
-    t.Amount = amount;
-    doc.AddTransaction(t);
+    doc.AddTransaction(
+        EntryIn(doc.Categories[doc.GetCatIndex(catNo)], day, month, year, QString::fromUtf8(description), amount));
 }
 
 inline void BuildSampleYear(CoinhrbrData &doc)
 {
+    using DefinitionRules::CategoryKind;
     doc.Year = 2006;
     doc.StartMonth = 7;
-    doc.AppendAccount(MakeBank(2, "200-2", "Savings", M(1500, 0)));
-    doc.AppendAccount(MakeBank(1, "100-1", "Cheque account", M(12, 34)));
-    doc.AppendAccount(MakeBank(3, "300-3", "Card", M(-250, 0)));
-    doc.AppendCategory(MakeCategory(3, "Food", Kind::Expense, 1, M(200, 0)));
-    doc.AppendCategory(MakeCategory(1, "Salary", Kind::Income, 1, M(-1, 0)));
-    doc.AppendCategory(MakeCategory(2, "To savings", Kind::Transfer, 1, M(-1, 0), 2));
-    doc.AppendCategory(MakeCategory(4, "Gifts", Kind::Expense, 3, M(0, 50)));
-    AddEntry(doc, 1, 7, 2006, 1, "July pay", M(3000, 0));
-    AddEntry(doc, 15, 8, 2006, 3, "Groceries", M(45, 67));
-    AddEntry(doc, 3, 2, 2007, 2, "Monthly", M(100, 0));
-    AddEntry(doc, 28, 6, 2007, 4, "Flowers, roses", M(0, 5));
-    AddEntry(doc, 28, 6, 2007, 3, "Refund", M(-3, -10));
+    doc.AppendAccount(MakeAccount(2, "200-2", "1500.00", "Savings"));
+    doc.AppendAccount(MakeAccount(1, "100-1", "12.34", "Cheque account"));
+    doc.AppendAccount(MakeAccount(3, "300-3", "-250.00", "Card"));
+    doc.AppendCategory(MakeCategory(3, "Food", CategoryKind::Expense, 1, 0, "200.00"));
+    doc.AppendCategory(MakeCategory(1, "Salary", CategoryKind::Income, 1));
+    doc.AppendCategory(MakeCategory(2, "To savings", CategoryKind::Transfer, 1, 2));
+    doc.AppendCategory(MakeCategory(4, "Gifts", CategoryKind::Expense, 3, 0, "0.50"));
+    AddEntry(doc, 1, 7, 2006, 1, "July pay", "3000.00");
+    AddEntry(doc, 15, 8, 2006, 3, "Groceries", "45.67");
+    AddEntry(doc, 3, 2, 2007, 2, "Monthly", "100.00");
+    AddEntry(doc, 28, 6, 2007, 4, "Flowers, roses", "0.05");
+    AddEntry(doc, 28, 6, 2007, 3, "Refund", "-3.10");
 }
 
 // The sample year's accounts and categories with an empty ledger.
