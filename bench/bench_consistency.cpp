@@ -29,7 +29,10 @@ namespace {
 
 ConsoleInteraction g_console;
 
-int Years() { return SmokeRun() ? 2 : 20; }
+int Years()
+{
+    return SmokeRun() ? 2 : 20;
+}
 
 // The scan over every year of the file as the document holds it in memory:
 // each year read once, then every account's rows. longest_step_ms is the
@@ -120,6 +123,11 @@ void BM_ConsistencyCheckInWindow(benchmark::State &state)
 }
 // 0: no Cancel; 30 ms: while the years are read; 200 ms: most often among
 // the accounts (the years take about 150 ms of a 250 ms run).
-BENCHMARK(BM_ConsistencyCheckInWindow)->Arg(0)->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConsistencyCheckInWindow)
+    ->Arg(0)
+    ->Arg(30)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-} // namespace
+}   // namespace

@@ -206,4 +206,4 @@ void BM_SaveFinalYearToText(benchmark::State &state)
 }
 BENCHMARK(BM_SaveFinalYearToText)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

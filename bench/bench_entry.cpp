@@ -84,4 +84,4 @@ void BM_EditMovesAnEntry(benchmark::State &state)
 }
 BENCHMARK(BM_EditMovesAnEntry)->Arg(1000)->Arg(20000);
 
-} // namespace
+}   // namespace

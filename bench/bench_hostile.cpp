@@ -16,12 +16,16 @@ namespace {
 
 ConsoleInteraction g_console;
 
-qsizetype Size() { return SmokeRun() ? 64 * 1024 : 1300 * 1024; }
+qsizetype Size()
+{
+    return SmokeRun() ? 64 * 1024 : 1300 * 1024;
+}
 
 const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Coinharbor>"
                          "<Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2005\" Start=\"1\"/>\n";
-const QByteArray kYearOpen = "<Year Date=\"2005\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
-                             "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/>";
+const QByteArray kYearOpen =
+    "<Year Date=\"2005\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
+    "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/>";
 
 // `unit` repeated to the size, between a head and a tail.
 QByteArray Fill(const QByteArray &head, const QByteArray &unit, const QByteArray &tail)
@@ -56,17 +60,19 @@ QByteArray Shape(int shape)
                     "\n    <Transaction Omit='False' Kind='0' Mnth='3' Day='1' Amnt='12.50' Desc='Shop'/>",
                     "\n</Transactions></Year></Coinharbor>");
     case 5:   // comments
-        return Fill(kHead + kYearOpen + "<Transactions>", "<!-- x -->", "</Transactions></Year></Coinharbor>");
+        return Fill(kHead + kYearOpen + "<Transactions>", "<!-- x -->",
+                    "</Transactions></Year></Coinharbor>");
     case 6:   // empty years, as many as can be held
-        {
-            QByteArray out = kHead;
-            for (int y = kFirstHeldYear; y <= kLastHeldYear && out.size() < Size(); ++y)
-                out += QByteArray(kYearOpen).replace("2005", QByteArray::number(y)) + "<Transactions/></Year>\n";
-            return out + "</Coinharbor>";
-        }
+    {
+        QByteArray out = kHead;
+        for (int y = kFirstHeldYear; y <= kLastHeldYear && out.size() < Size(); ++y)
+            out += QByteArray(kYearOpen).replace("2005", QByteArray::number(y)) + "<Transactions/></Year>\n";
+        return out + "</Coinharbor>";
+    }
     case 7:   // an entity that grows with every reference
         return Fill("<?xml version=\"1.0\"?>\n<!DOCTYPE Coinharbor [<!ENTITY e \"" + QByteArray(4000, 'x')
-                        + "\">]>\n<Coinharbor><Global Start=\"1\"/>" + kYearOpen + "<Transactions><Transaction Desc=\"",
+                        + "\">]>\n<Coinharbor><Global Start=\"1\"/>" + kYearOpen
+                        + "<Transactions><Transaction Desc=\"",
                     "&e;", "\"/></Transactions></Year></Coinharbor>");
     case 8:   // a text run inside a year
         return Fill(kHead + kYearOpen + "<Transactions>", "text ", "</Transactions></Year></Coinharbor>");
@@ -75,7 +81,8 @@ QByteArray Shape(int shape)
     case 10:   // empty elements in the final year's list of transactions
         return Fill(kHead + kYearOpen + "<Transactions>", "<a/>", "</Transactions></Year></Coinharbor>");
     case 11:   // empty transactions in the final year
-        return Fill(kHead + kYearOpen + "<Transactions>", "<Transaction/>", "</Transactions></Year></Coinharbor>");
+        return Fill(kHead + kYearOpen + "<Transactions>", "<Transaction/>",
+                    "</Transactions></Year></Coinharbor>");
     case 12:   // empty elements under a root that is not the program's
         return Fill("<data>", "<x/>", "</data>");
     default: {   // elements beside the years, each with as many attributes as an element may have
@@ -87,10 +94,20 @@ QByteArray Shape(int shape)
     }
 }
 
-const char *const kNames[] = {"NestedElements", "AttributesOnGlobal", "ElementsBesideTheYears", "CharacterReferences",
-                              "ReversedRecords",  "Comments",           "EveryYearHeld",          "GrowingEntity",
-                              "Text",           "ElementsInAYear",    "ElementsInAList",        "EmptyTransactions",
-                              "ElementsUnderAnotherRoot", "AttributesBesideTheYears"};
+const char *const kNames[] = {"NestedElements",
+                              "AttributesOnGlobal",
+                              "ElementsBesideTheYears",
+                              "CharacterReferences",
+                              "ReversedRecords",
+                              "Comments",
+                              "EveryYearHeld",
+                              "GrowingEntity",
+                              "Text",
+                              "ElementsInAYear",
+                              "ElementsInAList",
+                              "EmptyTransactions",
+                              "ElementsUnderAnotherRoot",
+                              "AttributesBesideTheYears"};
 
 void BM_OpenHostileShape(benchmark::State &state)
 {
@@ -114,4 +131,4 @@ void BM_OpenHostileShape(benchmark::State &state)
 }
 BENCHMARK(BM_OpenHostileShape)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -121,4 +121,4 @@ void BM_RefuseCountBeyondBytes(benchmark::State &state)
 }
 BENCHMARK(BM_RefuseCountBeyondBytes)->Arg(1)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -17,7 +17,7 @@ void UsePointFormat()
     SetIntNumFormat(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
-void BM_LoadValue(benchmark::State& state)
+void BM_LoadValue(benchmark::State &state)
 {
     UsePointFormat();
     Money m;
@@ -30,10 +30,10 @@ void BM_LoadValue(benchmark::State& state)
 }
 BENCHMARK(BM_LoadValue);
 
-void BM_SaveValue(benchmark::State& state)
+void BM_SaveValue(benchmark::State &state)
 {
-    const Money amounts[] = {Money::fromParts(1234, 56), Money::fromParts(-12, 5),
-                             Money::fromCents(-50), Money::fromParts(99999999, 99)};
+    const Money amounts[] = {Money::fromParts(1234, 56), Money::fromParts(-12, 5), Money::fromCents(-50),
+                             Money::fromParts(99999999, 99)};
     int i = 0;
     for (auto _ : state) {
         QString s = amounts[i].SaveValue();
@@ -43,7 +43,7 @@ void BM_SaveValue(benchmark::State& state)
 }
 BENCHMARK(BM_SaveValue);
 
-void BM_ReadValue(benchmark::State& state)
+void BM_ReadValue(benchmark::State &state)
 {
     const QStringList stored = {"1234.56", "-12.05", "-0.50", "99999999.99", "0.00"};
     Money m;
@@ -56,7 +56,7 @@ void BM_ReadValue(benchmark::State& state)
 }
 BENCHMARK(BM_ReadValue);
 
-void BM_Add(benchmark::State& state)
+void BM_Add(benchmark::State &state)
 {
     Money total;
     const Money step = Money::fromParts(12, 34);
@@ -70,7 +70,7 @@ void BM_Add(benchmark::State& state)
 }
 BENCHMARK(BM_Add);
 
-void BM_FormatValue(benchmark::State& state)
+void BM_FormatValue(benchmark::State &state)
 {
     UsePointFormat();
     const Money m = Money::fromParts(-1234567, 89);
@@ -81,4 +81,4 @@ void BM_FormatValue(benchmark::State& state)
 }
 BENCHMARK(BM_FormatValue);
 
-}  // namespace
+}   // namespace

@@ -30,7 +30,10 @@ namespace {
 // cancel choice; nothing ever waits for a click.
 ConsoleInteraction g_console;
 
-int FinalYears() { return SmokeRun() ? 2 : 20; }
+int FinalYears()
+{
+    return SmokeRun() ? 2 : 20;
+}
 
 void YearArgs(benchmark::internal::Benchmark *b)
 {
@@ -196,4 +199,4 @@ void BM_Reference_TagScan(benchmark::State &state)
 }
 BENCHMARK(BM_Reference_TagScan)->Apply(FinalYearArg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}   // namespace

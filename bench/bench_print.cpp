@@ -31,7 +31,7 @@ namespace {
 
 long peakKilobytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -53,7 +53,8 @@ void PrintFrame(Graphics &g, int rows)
     for (int i = 0; i < rows; ++i) {
         f.beginRow();
         f.left(QStringLiteral("%1/07/06").arg(i % 28 + 1), 5);
-        f.left(ClipString(g, QStringLiteral("Supermarket purchase number %1 with a long note").arg(i), 150), 80);
+        f.left(ClipString(g, QStringLiteral("Supermarket purchase number %1 with a long note").arg(i), 150),
+               80);
         f.left(QStringLiteral("Groceries"), 240);
         f.right(i % 3 ? QStringLiteral("$1,234.56") : QStringLiteral("($98.10)"), f.W() - 80);
         f.right(QStringLiteral("$%1.00").arg(100000 + i), f.W() - 10);
@@ -134,7 +135,7 @@ void BM_TransactionReportToPdf(benchmark::State &state)
     state.counters["pdf_kB"] = QFileInfo(console.pdfPath).size() / 1024.0;
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_FrameToPdf)->Apply(RowArgs);
 BENCHMARK(BM_TransactionReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -36,8 +36,8 @@ BENCHMARK(BM_ReadQif)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_ReadQifLongLine(benchmark::State &state)
 {
     const qsizetype length = BenchFixtures::SmokeRun() ? 1024 : qsizetype(state.range(0)) << 20;
-    const QByteArray bytes = "!Type:Bank\r\n^\r\nD15/07/2006\r\nT-25.00\r\nP" + QByteArray(length, 'x')
-                             + "\r\n^\r\n";
+    const QByteArray bytes =
+        "!Type:Bank\r\n^\r\nD15/07/2006\r\nT-25.00\r\nP" + QByteArray(length, 'x') + "\r\n^\r\n";
     for (auto _ : state) {
         const qif::QifFile f = qif::ReadQif(bytes);
         if (f.count() != 1 || f.record(0).Description.size() != length)
@@ -48,4 +48,4 @@ void BM_ReadQifLongLine(benchmark::State &state)
 }
 BENCHMARK(BM_ReadQifLongLine)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

@@ -117,4 +117,4 @@ void BM_RedisplayInWindow(benchmark::State &state)
 }
 BENCHMARK(BM_RedisplayInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}   // namespace

@@ -83,4 +83,4 @@ void BM_CalculateBalances(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateBalances)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

@@ -42,7 +42,7 @@ void YearArgs(benchmark::internal::Benchmark *b)
 
 struct OpenFile {
     CoinhrbrData doc;
-    xmlDataDocument xml{&doc};
+    xmlDataDocument xml {&doc};
     explicit OpenFile(int years)
     {
         if (!xml.openXMLText(FileText(years)))
@@ -182,4 +182,4 @@ void BM_WriteOnly(benchmark::State &state)
 }
 BENCHMARK(BM_WriteOnly)->Apply(YearArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}   // namespace

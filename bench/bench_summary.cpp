@@ -116,4 +116,4 @@ void BM_CategorySummaryInWindow(benchmark::State &state)
 }
 BENCHMARK(BM_CategorySummaryInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}   // namespace

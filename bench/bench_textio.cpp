@@ -18,7 +18,10 @@ using textio::ExchangeList;
 
 const bool kSmoke = qEnvironmentVariableIntValue("COINHARBOR_BENCH_SMOKE") != 0;
 
-int entries() { return kSmoke ? 500 : 100000; }
+int entries()
+{
+    return kSmoke ? 500 : 100000;
+}
 
 // One accounting year of generated accounts, categories and entries.
 const CoinhrbrData &year()
@@ -131,4 +134,4 @@ void BM_ImportLines(benchmark::State &state)
 }
 BENCHMARK(BM_ImportLines)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

@@ -44,4 +44,4 @@ void BM_TypedAmounts_ReadTypedAmount(benchmark::State &state)
 }
 BENCHMARK(BM_TypedAmounts_ReadTypedAmount)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

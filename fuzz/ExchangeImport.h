@@ -21,15 +21,14 @@ namespace fuzzexchange {
 // The definitions the categories and transactions are read against: the
 // accounts and categories files the exchange writer makes of 2005 in the
 // tests' three-year data file, as the seeds are.
-inline const QString Accounts = QStringLiteral(
-    "Year\tStart Month\tAccount number\tDescription\tInitial value\n"
-    "2005\t7\t12-345\tChecking\t1000.00\n"
-    "2005\t7\tS-1\tSavings & more\t500.00\n");
-inline const QString Categories = QStringLiteral(
-    "Description\tAccount number\tType\tBudget\n"
-    "Groceries\t12-345\texpense\t300.00\n"
-    "Salary\t12-345\tincome\t-1.00\n"
-    "To savings\t12-345\ttransfer\tS-1\n");
+inline const QString Accounts =
+    QStringLiteral("Year\tStart Month\tAccount number\tDescription\tInitial value\n"
+                   "2005\t7\t12-345\tChecking\t1000.00\n"
+                   "2005\t7\tS-1\tSavings & more\t500.00\n");
+inline const QString Categories = QStringLiteral("Description\tAccount number\tType\tBudget\n"
+                                                 "Groceries\t12-345\texpense\t300.00\n"
+                                                 "Salary\t12-345\tincome\t-1.00\n"
+                                                 "To savings\t12-345\ttransfer\tS-1\n");
 
 inline textio::ImportResult Read(CoinhrbrData &doc, textio::ExchangeList list, QStringView text)
 {
@@ -67,4 +66,4 @@ inline int Run(const uint8_t *data, size_t size, textio::ExchangeList list)
     return 0;
 }
 
-} // namespace fuzzexchange
+}   // namespace fuzzexchange

@@ -38,7 +38,7 @@ void compareReaders(const QByteArray &bytes)
         fuzzCheck(q.name == f.name && q.attributes == f.attributes, "child differs", q.name.toUtf8());
         fuzzCheck(q.hasContent == f.hasContent, "content differs", q.name.toUtf8());
         fuzzCheck(q.laidOut(quick.source) == f.laidOut.toUtf8(), "laid-out text differs",
-              q.laidOut(quick.source) + "\n----\n" + f.laidOut.toUtf8());
+                  q.laidOut(quick.source) + "\n----\n" + f.laidOut.toUtf8());
         fuzzCheck(q.listCounts == f.listCounts, "list counts differ");
     }
 }
@@ -98,12 +98,12 @@ void roundTrip(const QByteArray &bytes)
     for (qsizetype i = 0; i < years.size(); ++i) {
         load(reopened, again, years[i]);
         fuzzCheck(fingerprint(again) == saved[i], "a year reads back otherwise than it was saved",
-              fingerprint(again).toUtf8() + "\n----\n" + saved[i].toUtf8());
+                  fingerprint(again).toUtf8() + "\n----\n" + saved[i].toUtf8());
     }
     fuzzCheck(reopened.getOutputBytes() == text, "the saved text is not written back byte for byte");
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

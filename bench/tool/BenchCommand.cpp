@@ -8,8 +8,7 @@
 
 BenchCommand::BenchCommand(const QStringList &args, QTextStream &err, const char *usage)
     : m_args(args), m_err(err), m_usage(usage)
-{
-}
+{ }
 
 bool BenchCommand::takes(int least, int most) const
 {

@@ -101,8 +101,8 @@ ConvertResult ConvertLegacy(const QString &path, const QString &out, LegacyHost 
     std::shared_ptr<xmlDataDocument> xml;
     const QFileInfo info(path);
     if (info.isDir()) {
-        const Legacy::LegacyFolderScan scan =
-            Legacy::ScanLegacyFolder(QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name));
+        const Legacy::LegacyFolderScan scan = Legacy::ScanLegacyFolder(
+            QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name));
         for (const QString &m : scan.messages)
             std::fprintf(stderr, "Message: %s\n", qPrintable(m));
         if (scan.count == 0) {

@@ -58,7 +58,7 @@ QString FileName(int years)
         .arg(o.seed);
 }
 
-} // namespace
+}   // namespace
 
 const QByteArray &FileText(int years)
 {
@@ -110,7 +110,7 @@ QString FilePath(int years)
 
 double PeakRssMegabytes()
 {
-    struct rusage usage {};
+    struct rusage usage { };
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
 }
@@ -139,4 +139,4 @@ void FillRegisterList(ListBox &list, const AccountRegister &reg)
     list.flushPendingRows();
 }
 
-} // namespace BenchFixtures
+}   // namespace BenchFixtures

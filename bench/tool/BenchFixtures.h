@@ -42,4 +42,4 @@ void SetUpRegisterList(ListBox &list);
 // batch, ticks in column 0, then the view brought up to date.
 void FillRegisterList(ListBox &list, const AccountRegister &reg);
 
-} // namespace BenchFixtures
+}   // namespace BenchFixtures

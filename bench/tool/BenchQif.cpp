@@ -22,7 +22,7 @@ QString plain(const QString &part)
     return ok ? QString::number(v) : part;
 }
 
-} // namespace
+}   // namespace
 
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
 {
@@ -47,8 +47,8 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
         }
         const std::optional<Money> amount = StatementAmount(r.Amount);
         const QString date = plain(r.Day) + QLatin1Char('/') + plain(r.Month) + QLatin1Char('/') + r.Year;
-        lines << QStringList{date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}.join(
-            QLatin1Char('\t'));
+        lines << QStringList {date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}
+                     .join(QLatin1Char('\t'));
     }
     return lines;
 }
@@ -63,9 +63,9 @@ QByteArray GenerateQif(int records, int year)
         const int y = month < 7 ? year + 1 : year;
         const int cents = (i * 7919) % 250000;
         out += "D" + QByteArray::number(1 + i % 28) + '/' + QByteArray::number(month) + '/'
-               + QByteArray::number(y % 100).rightJustified(2, '0') + "\r\n";
+            + QByteArray::number(y % 100).rightJustified(2, '0') + "\r\n";
         out += (i % 3 == 0 ? "T" : "T-") + QByteArray::number(cents / 100) + '.'
-               + QByteArray::number(cents % 100).rightJustified(2, '0') + "\r\n";
+            + QByteArray::number(cents % 100).rightJustified(2, '0') + "\r\n";
         out += QByteArray("P") + payees[i % 5] + "\r\n";
         if (i % 4 == 0)
             out += "Mref " + QByteArray::number(i) + "\r\n";

@@ -49,7 +49,7 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-} // namespace
+}   // namespace
 
 int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
@@ -65,9 +65,9 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     bool choiceOk = true;
     const bool hasChoice = args.size() == 6;
     const int choice = hasChoice ? args.value(5).toInt(&choiceOk) : -1;
-    static const QStringList kinds = {QStringLiteral("month"),    QStringLiteral("category"),
+    static const QStringList kinds = {QStringLiteral("month"),        QStringLiteral("category"),
                                       QStringLiteral("transactions"), QStringLiteral("selected"),
-                                      QStringLiteral("account"),  QStringLiteral("automatics"),
+                                      QStringLiteral("account"),      QStringLiteral("automatics"),
                                       QStringLiteral("consistency")};
     const QString kind = args.value(1);
     PrinterSetup setup;

@@ -18,7 +18,7 @@ QString join(const QStringList &fields)
     return fields.join(kTab);
 }
 
-} // namespace
+}   // namespace
 
 QStringList SummaryLines(const CoinhrbrData &doc)
 {
@@ -86,7 +86,7 @@ int RunSummary(const QStringList &args, QTextStream &out, QTextStream &err)
     const double ms = ElapsedMs(timer);
     for (const QString &line : lines)
         out << line << "\n";
-    err << "Summaries of " << *year << ": " << MsText(ms) << " (" << doc.Months
-        << " months, " << doc.CategoryCount << " categories, " << doc.EntryCount << " entries)\n";
+    err << "Summaries of " << *year << ": " << MsText(ms) << " (" << doc.Months << " months, "
+        << doc.CategoryCount << " categories, " << doc.EntryCount << " entries)\n";
     return 0;
 }

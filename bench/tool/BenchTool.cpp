@@ -32,7 +32,7 @@ void loadYear(xmlDataDocument &xml, CoinhrbrData &doc, int year)
     xml.getYear(doc, year);
 }
 
-} // namespace
+}   // namespace
 
 // ---- Generating --------------------------------------------------------------------------
 
@@ -72,7 +72,7 @@ bool Generate(xmlDataDocument &xml, CoinhrbrData &doc, const GeneratorOptions &o
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray GenerateDataBytes(const GeneratorOptions &options, GenerateResult *result)
 {
@@ -199,9 +199,13 @@ bool WriteLedgerJournal(const QString &in, const QString &out, QString *error, q
     for (const int year : years) {
         loadYear(xml, doc, year);
         if (year == years.first()) {
-            line(QStringLiteral("%1/%2/01 Opening balances").arg(year).arg(doc.StartMonth, 2, 10, QLatin1Char('0')));
+            line(QStringLiteral("%1/%2/01 Opening balances")
+                     .arg(year)
+                     .arg(doc.StartMonth, 2, 10, QLatin1Char('0')));
             for (int i = 1; i <= doc.AccountCount; ++i)
-                line(QStringLiteral("    Assets:A%1  %2").arg(doc.Accounts[i].BankNo).arg(doc.Accounts[i].Initial.SaveValue()));
+                line(QStringLiteral("    Assets:A%1  %2")
+                         .arg(doc.Accounts[i].BankNo)
+                         .arg(doc.Accounts[i].Initial.SaveValue()));
             line(QStringLiteral("    Equity:Opening"));
             line(QString());
         }
@@ -455,7 +459,7 @@ int runAmount(const BenchCommand &c, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
 {

@@ -49,9 +49,9 @@ struct RoundtripResult {
     QString error;
     int years = 0;
     qint64 entries = 0;
-    double openMs = 0;     // parse and check
-    double yearsMs = 0;    // getYear + saveYear of every year
-    double writeMs = 0;    // the file's text written by the data-file writer
+    double openMs = 0;    // parse and check
+    double yearsMs = 0;   // getYear + saveYear of every year
+    double writeMs = 0;   // the file's text written by the data-file writer
     double milliseconds = 0;
 };
 
@@ -78,7 +78,7 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err);
 // cancel answer, dialogs and file choosers are cancelled.
 class ConsoleInteraction : public Interaction {
 public:
-    ConsoleInteraction();    // installs itself
+    ConsoleInteraction();   // installs itself
     ~ConsoleInteraction() override;
 
     QStringList messages;
@@ -106,8 +106,8 @@ public:
 struct ExportYearResult {
     bool ok = false;
     QString error;
-    int records = 0;          // accounts + categories + transactions written
-    double milliseconds = 0;  // the three files' texts made and written
+    int records = 0;           // accounts + categories + transactions written
+    double milliseconds = 0;   // the three files' texts made and written
 };
 
 // Loads `year` of the data file and writes its three exchange files into
@@ -121,7 +121,7 @@ struct ImportFolderResult {
     // Every error the import windows would show: message<TAB>line.
     QStringList messages;
     int taken = 0;
-    double milliseconds = 0;  // the three files read and imported
+    double milliseconds = 0;   // the three files read and imported
 };
 
 // Builds a new document from the three exchange files in `folder` (accounts,

@@ -19,27 +19,27 @@ namespace {
 
 struct AccountKind {
     const char *name;
-    int initialDollars;    // typical opening balance (negative for debts)
+    int initialDollars;   // typical opening balance (negative for debts)
 };
 
 // Where a household keeps its money. Spending happens mostly in the first few.
 const AccountKind kAccountKinds[] = {
-    {"Everyday Account", 1850},   {"Visa Card", -640},        {"Bills Account", 920},
-    {"Online Saver", 12400},      {"Mastercard", -310},       {"Cash", 120},
-    {"Joint Account", 3300},      {"Home Loan", -245000},     {"Car Loan", -14800},
-    {"Term Deposit", 25000},      {"Holiday Fund", 2100},     {"Kids' Savings", 3650},
-    {"Shares & Funds", 41000},    {"Retirement Fund", 88000}, {"Business Account", 5200},
-    {"Emergency Fund", 7500},     {"Christmas Club", 400},    {"Student Loan", -9200},
+    {"Everyday Account", 1850}, {"Visa Card", -640},        {"Bills Account", 920},
+    {"Online Saver", 12400},    {"Mastercard", -310},       {"Cash", 120},
+    {"Joint Account", 3300},    {"Home Loan", -245000},     {"Car Loan", -14800},
+    {"Term Deposit", 25000},    {"Holiday Fund", 2100},     {"Kids' Savings", 3650},
+    {"Shares & Funds", 41000},  {"Retirement Fund", 88000}, {"Business Account", 5200},
+    {"Emergency Fund", 7500},   {"Christmas Club", 400},    {"Student Loan", -9200},
 };
 
-const char *const kBanks[] = {"Harbour Bank", "Southern Credit Union", "Pacific Savings",
-                              "Kiwi Mutual", "Bay Building Society"};
+const char *const kBanks[] = {"Harbour Bank", "Southern Credit Union", "Pacific Savings", "Kiwi Mutual",
+                              "Bay Building Society"};
 
 struct CategoryKind {
     const char *name;
-    int weight;              // relative number of entries
+    int weight;   // relative number of entries
     int typicalCents;
-    int spreadPercent;       // how far one entry strays from the typical amount
+    int spreadPercent;   // how far one entry strays from the typical amount
     const char *payees[4];
 };
 
@@ -82,7 +82,11 @@ const CategoryKind kIncomeKinds[] = {
     {"Second Salary", 6, 185000, 5, {"Pay", "Part-time wages", "Salary", "Pay"}},
     {"Interest", 4, 4100, 40, {"Interest", "Interest credit", "Term deposit interest", "Interest"}},
     {"Dividends", 1, 38000, 60, {"Dividend", "Fund distribution", "Share dividend", "Dividend"}},
-    {"Family Support", 4, 21000, 0, {"Working for Families", "Child benefit", "Family tax credit", "Benefit"}},
+    {"Family Support",
+     4,
+     21000,
+     0,
+     {"Working for Families", "Child benefit", "Family tax credit", "Benefit"}},
     {"Refunds", 2, 4800, 80, {"Refund", "Insurance claim", "Returned goods", "Tax refund"}},
     {"Sales", 1, 9500, 80, {"Trade Me sale", "Garage sale", "Sold bike", "Market stall"}},
     {"Gifts Received", 1, 10000, 50, {"Birthday money", "Gift from Gran", "Christmas money", "Gift"}},
@@ -107,12 +111,9 @@ QString NthName(const char *base, int round)
     return name;
 }
 
-} // namespace
+}   // namespace
 
-DataGenerator::DataGenerator(const GeneratorOptions &options)
-    : m_options(options), m_random(options.seed)
-{
-}
+DataGenerator::DataGenerator(const GeneratorOptions &options) : m_options(options), m_random(options.seed) { }
 
 void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
 {
@@ -127,15 +128,15 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
         Bank b;
         b.Description = QString::fromUtf8(kind.name);
         if (round > 0)
-            b.Description = QString::fromUtf8(kBanks[(round - 1) % int(std::size(kBanks))])
-                            + QLatin1Char(' ') + NthName(kind.name, (round - 1) / int(std::size(kBanks)));
+            b.Description = QString::fromUtf8(kBanks[(round - 1) % int(std::size(kBanks))]) + QLatin1Char(' ')
+                + NthName(kind.name, (round - 1) / int(std::size(kBanks)));
         // A number as a bank prints it; the position in the middle keeps it unique.
         b.Number = QStringLiteral("%1-%2-%3-%4")
                        .arg(m_random.range(1, 38), 2, 10, QLatin1Char('0'))
                        .arg(m_random.range(100, 9999), 4, 10, QLatin1Char('0'))
                        .arg(i + 1, 3, 10, QLatin1Char('0'))
                        .arg(m_random.range(1000, 9999), 4, 10, QLatin1Char('0'))
-                   + QStringLiteral("-%1").arg(m_random.range(0, 99), 2, 10, QLatin1Char('0'));
+            + QStringLiteral("-%1").arg(m_random.range(0, 99), 2, 10, QLatin1Char('0'));
         const int64_t base = int64_t(kind.initialDollars) * 100;
         b.Initial = MoneyFromCents(base + base / 100 * m_random.range(-20, 20) + m_random.range(0, 99));
         b.Final = Money::fromParts(-1, 0);
@@ -169,9 +170,9 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
         c.CatNo = pos;
         CategoryProfile profile;
         const int which = (pos % 8 == 0 && t < transfers) ? 2
-                          : (pos % 8 == 4 && n < incomes) ? 1
-                          : (e < expenses)                ? 0
-                          : (n < incomes)                 ? 1
+            : (pos % 8 == 4 && n < incomes)               ? 1
+            : (e < expenses)                              ? 0
+            : (n < incomes)                               ? 1
                                                           : 2;
         if (which == 0) {
             const int k = e % int(std::size(kExpenseKinds));
@@ -180,7 +181,8 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
             c.Expense = true;
             c.AccountNo = bindAccount();
             profile.weight = kind.weight;
-            profile.typicalCents = kind.typicalCents + int64_t(kind.typicalCents) * m_random.range(-15, 15) / 100;
+            profile.typicalCents =
+                kind.typicalCents + int64_t(kind.typicalCents) * m_random.range(-15, 15) / 100;
             profile.payeeGroup = k;
             // Most expenses carry a monthly budget; set once the weights are known.
             c.Budget = m_random.chance(80) ? Money::fromParts(0, 0) : Money::fromParts(-1, 0);
@@ -238,7 +240,8 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
         if (!c.Expense || c.Budget.Dollars != 0)
             continue;
         const CategoryProfile &p = m_profiles[pos];
-        const int64_t perMonth = std::max<int64_t>(1, int64_t(m_options.entries) * p.weight / m_totalWeight / 12);
+        const int64_t perMonth =
+            std::max<int64_t>(1, int64_t(m_options.entries) * p.weight / m_totalWeight / 12);
         c.Budget = Money::fromParts(int32_t((p.typicalCents * perMonth / 100 + 9) / 10 * 10), 0);
     }
 
@@ -270,8 +273,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
         f.Name = DescriptionFor(doc, pos, 1) + QStringLiteral(" #") + QString::number(i + 1);
         // As typed: sometimes whole dollars, sometimes with cents.
         const int64_t cents = m_profiles[pos].typicalCents;
-        f.Amount = m_random.chance(50) ? QString::number(cents / 100)
-                                       : MoneyFromCents(cents).SaveValue();
+        f.Amount = m_random.chance(50) ? QString::number(cents / 100) : MoneyFromCents(cents).SaveValue();
         f.Category = doc.Categories[pos].CatNo;
         doc.AppendFastCode(f);
     }
@@ -288,8 +290,9 @@ void DataGenerator::MakeProfiles(const CoinhrbrData &doc)
         CategoryProfile p;
         p.weight = c.Transfer ? 3 : 5;
         p.typicalCents = c.Budget.Dollars > 0 ? int64_t(c.Budget.Dollars) * 100 / 4 : 5000;
-        p.payeeGroup = c.Transfer ? 2000 : c.Expense ? (pos % int(std::size(kExpenseKinds)))
-                                                     : 1000 + pos % int(std::size(kIncomeKinds));
+        p.payeeGroup = c.Transfer ? 2000
+            : c.Expense           ? (pos % int(std::size(kExpenseKinds)))
+                                  : 1000 + pos % int(std::size(kIncomeKinds));
         m_profiles.append(p);
         m_totalWeight += p.weight;
     }
@@ -301,10 +304,11 @@ QString DataGenerator::DescriptionFor(const CoinhrbrData &doc, int pos, int mont
     if (p.payeeGroup >= 2000) {
         const Category &c = doc.Categories[pos];
         const int to = doc.GetBankIndex(c.ToAccount);
-        return QStringLiteral("Transfer to ") + (to > 0 ? doc.Accounts[to].Description : QStringLiteral("account"));
+        return QStringLiteral("Transfer to ")
+            + (to > 0 ? doc.Accounts[to].Description : QStringLiteral("account"));
     }
-    const CategoryKind &kind = p.payeeGroup >= 1000 ? kIncomeKinds[p.payeeGroup - 1000]
-                                                    : kExpenseKinds[p.payeeGroup];
+    const CategoryKind &kind =
+        p.payeeGroup >= 1000 ? kIncomeKinds[p.payeeGroup - 1000] : kExpenseKinds[p.payeeGroup];
     QString text = QString::fromUtf8(kind.payees[m_random.range(0, 3)]);
     // Bills and pay name their month now and then.
     if (kind.spreadPercent <= 30 && m_random.chance(50))
@@ -348,8 +352,8 @@ void DataGenerator::AddYearEntries(CoinhrbrData &doc, int entries)
         const Category &c = doc.Categories[pos];
         const CategoryProfile &p = m_profiles[pos];
         const int spread = p.payeeGroup >= 2000 ? 60
-                           : p.payeeGroup >= 1000 ? kIncomeKinds[p.payeeGroup - 1000].spreadPercent
-                                                  : kExpenseKinds[p.payeeGroup].spreadPercent;
+            : p.payeeGroup >= 1000              ? kIncomeKinds[p.payeeGroup - 1000].spreadPercent
+                                                : kExpenseKinds[p.payeeGroup].spreadPercent;
         int64_t cents = p.typicalCents + p.typicalCents * m_random.range(-spread, spread) / 100;
         cents = std::max<int64_t>(cents, 5);
         if (p.payeeGroup >= 2000)

@@ -17,13 +17,12 @@ class CoinhrbrData;
 // output, whose sequence the C++ standard fixes.
 class BenchRandom {
 public:
-    explicit BenchRandom(uint32_t seed) : m_engine(seed) {}
+    explicit BenchRandom(uint32_t seed) : m_engine(seed) { }
     // lo..hi inclusive; lo when hi < lo.
     int range(int lo, int hi);
     // True with the given chance in percent.
     bool chance(int percent) { return range(1, 100) <= percent; }
-    template <typename T, size_t N>
-    const T &pick(const T (&items)[N]) { return items[range(0, int(N) - 1)]; }
+    template<typename T, size_t N> const T &pick(const T (&items)[N]) { return items[range(0, int(N) - 1)]; }
 
 private:
     std::mt19937 m_engine;
@@ -31,12 +30,12 @@ private:
 
 struct GeneratorOptions {
     int years = 20;
-    int entries = 5000;        // transactions per year
+    int entries = 5000;   // transactions per year
     int accounts = 30;
     int categories = 80;
     uint32_t seed = 1;
-    int firstYear = 2006;      // calendar year in which the first accounting year starts
-    int startMonth = 1;        // first calendar month of every accounting year
+    int firstYear = 2006;   // calendar year in which the first accounting year starts
+    int startMonth = 1;     // first calendar month of every accounting year
 };
 
 class DataGenerator {
@@ -61,9 +60,9 @@ public:
 
 private:
     struct CategoryProfile {
-        int weight = 1;          // how often entries use it
+        int weight = 1;   // how often entries use it
         int64_t typicalCents = 0;
-        int payeeGroup = 0;      // which list of descriptions it draws from
+        int payeeGroup = 0;   // which list of descriptions it draws from
     };
     QString DescriptionFor(const CoinhrbrData &doc, int categoryPosition, int month);
     void MakeProfiles(const CoinhrbrData &doc);

@@ -15,11 +15,10 @@
 
 namespace {
 
-const textio::ExchangeList kOrder[] = {textio::ExchangeList::Accounts,
-                                       textio::ExchangeList::Categories,
+const textio::ExchangeList kOrder[] = {textio::ExchangeList::Accounts, textio::ExchangeList::Categories,
                                        textio::ExchangeList::Transactions};
 
-} // namespace
+}   // namespace
 
 ExportYearResult ExportYear(const QString &dataFile, int year, const QString &folder)
 {

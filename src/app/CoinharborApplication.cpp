@@ -2,7 +2,7 @@
 
 #include "app/ErrorReport.h"
 
-CoinharborApplication::CoinharborApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+CoinharborApplication::CoinharborApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 std::function<void(std::exception_ptr, const QStringList &)> &CoinharborApplication::Reporter()
 {
@@ -23,8 +23,7 @@ bool CoinharborApplication::Guarded(const std::function<void()> &fn)
         try {
             if (Reporter())
                 Reporter()(e, stack);
-        } catch (...) {
-        }
+        } catch (...) { }
         return false;
     }
 }

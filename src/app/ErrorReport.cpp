@@ -50,8 +50,7 @@ QString ExceptionKindLine(std::exception_ptr e)
             kind = QStringLiteral("IO Exception");
         } catch (const std::filesystem::filesystem_error &) {
             kind = QStringLiteral("IO Exception");
-        } catch (...) {
-        }
+        } catch (...) { }
     }
     return QStringLiteral("Exception type: ") + kind;
 }
@@ -64,8 +63,7 @@ QString ExceptionMessage(std::exception_ptr e)
         std::rethrow_exception(e);
     } catch (const std::exception &ex) {
         return QString::fromLocal8Bit(ex.what());
-    } catch (...) {
-    }
+    } catch (...) { }
     return {};
 }
 
@@ -74,23 +72,20 @@ QStringList ErrorReportLines(const QString &kindLine, int windowCount, int windo
 {
     const QString blank = QStringLiteral(" ");
     QStringList lines;
-    lines << QStringLiteral("A runtime exception has occurred with ") + App::LongVersion() + QStringLiteral(".")
+    lines << QStringLiteral("A runtime exception has occurred with ") + App::LongVersion()
+            + QStringLiteral(".")
           << blank
           << QStringLiteral("Please close down Coinharbor at the earliest opportunity without saving recent "
                             "changes (or the database may be corrupted).")
           << blank
           << QStringLiteral("Please note what you were doing at the time along with the data listed below "
                             "and send this to the developer at ")
-                 + SupportAddress() + QStringLiteral(".")
+            + SupportAddress() + QStringLiteral(".")
           << blank
-          << QStringLiteral("Your feedback will enable the stability of the software to be improved. Thank you.")
-          << blank
-          << kindLine
-          << blank
-          << QStringLiteral("WindowCount = ") + QString::number(windowCount)
-          << blank
-          << QStringLiteral("WindowCounter = ") + QString::number(windowCounter)
-          << blank;
+          << QStringLiteral(
+                 "Your feedback will enable the stability of the software to be improved. Thank you.")
+          << blank << kindLine << blank << QStringLiteral("WindowCount = ") + QString::number(windowCount)
+          << blank << QStringLiteral("WindowCounter = ") + QString::number(windowCounter) << blank;
 
     // Sheets anywhere; document windows only until one behind the frontmost
     // has been listed.

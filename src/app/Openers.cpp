@@ -56,7 +56,7 @@ QString displayName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -73,7 +73,7 @@ DocumentFileOps realOps()
     return ops;
 }
 
-} // namespace
+}   // namespace
 
 DocumentFileOps &DocumentFile()
 {
@@ -118,7 +118,7 @@ bool FreeLeftOverLock(const QString &path, const QString &ignoredLine)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // The start-up search
@@ -316,7 +316,7 @@ void StartupSearch::nothingFound()
     emptyDocument(QStringLiteral("App.NewDocument nil #3 finished."));
 }
 
-} // namespace
+}   // namespace
 
 void App_Event_NewDocument()
 {
@@ -332,7 +332,7 @@ bool needsXmlQuestion(const QString &path)
 {
     return !path.endsWith(QLatin1String("xml")) && QFileInfo(path + QStringLiteral(".xml")).isFile();
 }
-} // namespace
+}   // namespace
 
 void App_Event_OpenDocument(const QString &F)
 {
@@ -429,9 +429,8 @@ bool App__FileOpen_Action()
 {
     App &app = TheApp();
     AppDebug(QStringLiteral("App Menu item:FileOpen called."));
-    const QString path = Interaction::current().openFile(
-        QStringLiteral("Open"), DocumentsFolder(), DataFileNameFilters(),
-        TheApp().FrontWindow());
+    const QString path = Interaction::current().openFile(QStringLiteral("Open"), DocumentsFolder(),
+                                                         DataFileNameFilters(), TheApp().FrontWindow());
     if (path.isEmpty()) {
         AppDebug(QStringLiteral("App Menu item:FileOpen cancelled."));
         return false;
@@ -503,8 +502,7 @@ bool writeOnClose(Coinhrbr &w, bool testFirst)
         // The data file may be open in another window: never write over it.
         const QString target = Interaction::current().saveFile(
             QStringLiteral("Save As"), w.DataFileInfo.absolutePath(), QStringLiteral("Coinharbor Data.xml"),
-            XmlFileNameFilters(), &w,
-            QStringLiteral("This document is read-only. Save it as a new file:"));
+            XmlFileNameFilters(), &w, QStringLiteral("This document is read-only. Save it as a new file:"));
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).absoluteFilePath() == w.DataFileInfo.absoluteFilePath() || IsLocked(target)) {
@@ -550,7 +548,7 @@ bool writeOnClose(Coinhrbr &w, bool testFirst)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool Event_CancelClose(Coinhrbr &w)
 {

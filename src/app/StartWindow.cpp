@@ -5,8 +5,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
-StartWindow::StartWindow()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+StartWindow::StartWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Starting Coinharbor"));
     setFixedSize(240, 64);

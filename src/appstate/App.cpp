@@ -25,7 +25,7 @@ bool isListedWindowType(const QWidget *w)
     }
 }
 
-} // namespace
+}   // namespace
 
 bool WindowMenuItem::Event_Action() const
 {
@@ -257,9 +257,8 @@ void App::FillWindowMenu(QMenu *menu) const
         QAction *action = menu->addAction(item.Text);
         action->setEnabled(true);
         QPointer<QWidget> w = item.myWindow;
-        QObject::connect(action, &QAction::triggered, menu, [w] {
-            WindowMenuItem(w.data(), {}).Event_Action();
-        });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [w] { WindowMenuItem(w.data(), {}).Event_Action(); });
     }
 }
 

@@ -22,7 +22,7 @@ class QMenu;
 // One item of the Window menu: stands for one registered document window.
 class WindowMenuItem {
 public:
-    explicit WindowMenuItem(QWidget *w, const QString &text) : myWindow(w), Text(text) {}
+    explicit WindowMenuItem(QWidget *w, const QString &text) : myWindow(w), Text(text) { }
 
     // True when w is the very window this item stands for.
     bool IsWindow(const QWidget *w) const { return myWindow == w; }
@@ -55,17 +55,17 @@ public:
     int Offset = 0;
 
     // ---- layout values kept in the preferences file ----
-    int Winsize = 0;       // main window height; 0 = none stored yet
-    int WinCentre = 0;     // splitter position; 0 = none stored yet
+    int Winsize = 0;     // main window height; 0 = none stored yet
+    int WinCentre = 0;   // splitter position; 0 = none stored yet
     bool WideScreen = false;
-    int AutoSize = 0;      // read and written back unchanged
+    int AutoSize = 0;          // read and written back unchanged
     bool DirtyPrefs = false;   // the values changed this run; never cleared
     Preferences Prefs;
 
     // ---- marks the open and close paths hand to each other ----
-    bool OpenWindow = false;     // the next main window is opened by the program: lay it out
-    bool XMLFileChecked = false; // File Open already settled the ".xml" sibling question
-    QString CloseReply;          // File Close's answer for the closing window's close query
+    bool OpenWindow = false;       // the next main window is opened by the program: lay it out
+    bool XMLFileChecked = false;   // File Open already settled the ".xml" sibling question
+    QString CloseReply;            // File Close's answer for the closing window's close query
     bool AboutDisplayed = false;
 
     // ---- window list and Window menu ----

@@ -19,7 +19,7 @@ namespace {
 // integer, and leaves the reader at its end.
 class PrefReader {
 public:
-    explicit PrefReader(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit PrefReader(const QByteArray &bytes) : m_bytes(bytes) { }
 
     bool atEnd() const { return m_pos >= m_bytes.size(); }
 
@@ -47,7 +47,8 @@ public:
         }
         const auto *p = reinterpret_cast<const unsigned char *>(m_bytes.constData() + m_pos);
         m_pos += 4;
-        const quint32 v = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+        const quint32 v =
+            (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
         return static_cast<qint32>(v);
     }
 
@@ -72,11 +73,14 @@ void writeInt(QByteArray &out, qint32 value)
     out.append(static_cast<char>(v & 0xff));
 }
 
-bool startsWithWritten(const QString &s) { return s.left(7) == QLatin1String("Written"); }
+bool startsWithWritten(const QString &s)
+{
+    return s.left(7) == QLatin1String("Written");
+}
 
 constexpr int NewFileAutoSize = 330;
 
-} // namespace
+}   // namespace
 
 QByteArray Preferences::Encode(const PrefValues &values)
 {
@@ -163,7 +167,7 @@ void Preferences::getPrefs()
     PrefFileInfo = QDir(folder).filePath(FileName());
     const QFileInfo info(PrefFileInfo);
 
-    PrefValues values{app.AutoSize, app.WinCentre, app.Winsize, app.WideScreen};
+    PrefValues values {app.AutoSize, app.WinCentre, app.Winsize, app.WideScreen};
     auto useDefaults = [&] {
         app.WinCentre = 0;
         app.Winsize = 0;
@@ -176,7 +180,8 @@ void Preferences::getPrefs()
         QFile file(PrefFileInfo);
         if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
             Interaction::current().message(
-                QStringLiteral("The preferences file \"%1\" could not be read (%2). Default settings are used.")
+                QStringLiteral(
+                    "The preferences file \"%1\" could not be read (%2). Default settings are used.")
                     .arg(QDir::toNativeSeparators(PrefFileInfo),
                          info.isDir() ? QStringLiteral("it is a folder") : file.errorString()),
                 nullptr, MessageIcon::Caution);
@@ -208,7 +213,8 @@ void Preferences::getPrefs()
         }
         if (!written)
             Interaction::current().message(
-                QStringLiteral("The preferences file \"%1\" could not be created (%2). Default settings are used.")
+                QStringLiteral(
+                    "The preferences file \"%1\" could not be created (%2). Default settings are used.")
                     .arg(QDir::toNativeSeparators(PrefFileInfo), error),
                 nullptr, MessageIcon::Caution);
         useDefaults();

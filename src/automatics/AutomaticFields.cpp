@@ -61,4 +61,4 @@ Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
     return a;
 }
 
-} // namespace automatics
+}   // namespace automatics

@@ -14,11 +14,11 @@ namespace automatics {
 
 struct AutomaticFields {
     QString description;
-    int categoryRow = -1;      // row of the category popup; -1: none chosen
-    QString amount;            // as typed, in the user's number format
+    int categoryRow = -1;   // row of the category popup; -1: none chosen
+    QString amount;         // as typed, in the user's number format
     QString day;
-    int frequencyRow = 0;      // Monthly, Quarterly, Semi-Ann, Annual
-    int startRow = 0;          // start month - 1
+    int frequencyRow = 0;   // Monthly, Quarterly, Semi-Ann, Annual
+    int startRow = 0;       // start month - 1
 };
 
 // The rows of the frequency popup, and their letters.
@@ -36,4 +36,4 @@ Verdict CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMess
 // taken from its popup for every frequency, also the monthly one.
 Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f);
 
-} // namespace automatics
+}   // namespace automatics

@@ -21,7 +21,7 @@ namespace {
 constexpr int SheetWidth = 490;
 constexpr int ShortHeight = 190;
 constexpr int TallHeight = 230;
-} // namespace
+}   // namespace
 
 AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     : QDialog(parent), Parent(parent), List(list)
@@ -67,9 +67,9 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     StartLabel->hide();
 
     // The edit window keeps the amount field last.
-    const QList<QWidget *> order =
-        edit ? QList<QWidget *>{DescField, CatMenu, DayField, FreqMenu, ClosePB, SavePB, StartMenu, AmntField}
-             : QList<QWidget *>{DescField, CatMenu, AmntField, DayField, FreqMenu, ClosePB, SavePB, StartMenu};
+    const QList<QWidget *> order = edit
+        ? QList<QWidget *> {DescField, CatMenu, DayField, FreqMenu, ClosePB, SavePB, StartMenu, AmntField}
+        : QList<QWidget *> {DescField, CatMenu, AmntField, DayField, FreqMenu, ClosePB, SavePB, StartMenu};
     controls::keyboardOrder(order);
 
     connect(FreqMenu, &PopupMenu::change, this, [this](int) { FreqMenu_Change(); });
@@ -176,7 +176,7 @@ void AutomaticSheet::Event_Open()
 
 // ---------------------------------------------------------------- new
 
-AutomaticNW::AutomaticNW(Coinhrbr *parent, AutomaticW *list) : AutomaticSheet(parent, list, false) {}
+AutomaticNW::AutomaticNW(Coinhrbr *parent, AutomaticW *list) : AutomaticSheet(parent, list, false) { }
 
 void AutomaticNW::Initialise()
 {
@@ -190,7 +190,7 @@ void AutomaticNW::apply(const Automatic &a)
 
 // ---------------------------------------------------------------- edit
 
-AutomaticEW::AutomaticEW(Coinhrbr *parent, AutomaticW *list) : AutomaticSheet(parent, list, true) {}
+AutomaticEW::AutomaticEW(Coinhrbr *parent, AutomaticW *list) : AutomaticSheet(parent, list, true) { }
 
 void AutomaticEW::Initialise()
 {

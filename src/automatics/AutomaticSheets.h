@@ -79,7 +79,7 @@ class AutomaticEW : public AutomaticSheet {
 public:
     AutomaticEW(Coinhrbr *parent, AutomaticW *list);
     int OldDay = 0;
-    int ListboxIndex = 0;     // position in Automatics of the entry edited
+    int ListboxIndex = 0;   // position in Automatics of the entry edited
     void Initialise();
 
 protected:

@@ -23,8 +23,11 @@ namespace {
 constexpr int BuiltWidth = 655;
 constexpr int BuiltHeight = 336;
 
-QString automaticTransactionsTitle() { return QStringLiteral("Coinharbor - Automatic Transactions"); }
-} // namespace
+QString automaticTransactionsTitle()
+{
+    return QStringLiteral("Coinharbor - Automatic Transactions");
+}
+}   // namespace
 
 AutomaticW::AutomaticW(Coinhrbr *parent) : QDialog(parent), Parent(parent)
 {
@@ -52,7 +55,9 @@ void AutomaticW::CreateControls()
     AutomaticLB->setDragReorderRows(true);
     AutomaticLB->setVerticalScrollBarShown(Qt::ScrollBarAsNeeded);
     AutomaticLB->setSelectionMode(QAbstractItemView::SingleSelection);
-    AutomaticLB->onDragReorderRows = [this](int from, int to) { return AutomaticLB_DragReorderRows(from, to); };
+    AutomaticLB->onDragReorderRows = [this](int from, int to) {
+        return AutomaticLB_DragReorderRows(from, to);
+    };
     connect(AutomaticLB, &ListBox::cellClick, this,
             [this](int row, int column, int, int) { AutomaticLB_CellClick(row, column); });
     connect(AutomaticLB, &ListBox::doubleClick, this, [this] { AutomaticLB_DoubleClick(); });
@@ -342,7 +347,7 @@ AutomaticW *makeWindow(Coinhrbr &doc, bool record)
     return w->Ended ? nullptr : w;
 }
 
-} // namespace
+}   // namespace
 
 AutomaticW *OpenAutomaticsList(Coinhrbr &doc)
 {

@@ -5,7 +5,6 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 
-
 bool _TransactionsAutomatic_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsAutomatic called."));
@@ -24,8 +23,10 @@ void BindAutomaticsHandlers(Coinhrbr &w)
 {
     // The handlers live in the window's own table: the reference cannot
     // outlive the window.
-    w.AddMenuHandler(QStringLiteral("TransactionsAutomatic"), [&w] { return _TransactionsAutomatic_Action(w); });
-    w.AddMenuHandler(QStringLiteral("TransactionsFavorites"), [&w] { return _TransactionsFavorites_Action(w); });
+    w.AddMenuHandler(QStringLiteral("TransactionsAutomatic"),
+                     [&w] { return _TransactionsAutomatic_Action(w); });
+    w.AddMenuHandler(QStringLiteral("TransactionsFavorites"),
+                     [&w] { return _TransactionsFavorites_Action(w); });
 }
 
 void InstallDueAutomatics()

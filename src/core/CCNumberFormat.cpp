@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr int32_t kLeadsBit = 16;      // the currency symbol stands before the amount
-constexpr int32_t kMinusSignBit = 32;  // negative currency amounts take a minus sign
+constexpr int32_t kLeadsBit = 16;       // the currency symbol stands before the amount
+constexpr int32_t kMinusSignBit = 32;   // negative currency amounts take a minus sign
 
 // The currency symbol in at most three characters, as the rest of the program
 // expects (the column offset counts its length). A longer local symbol gives
 // way to the three-letter ISO code, which stays recognisable.
-QString shortCurrencySymbol(const QLocale& locale)
+QString shortCurrencySymbol(const QLocale &locale)
 {
     QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
     if (symbol.size() <= 3)
@@ -24,7 +24,7 @@ QString shortCurrencySymbol(const QLocale& locale)
     return symbol.left(n);
 }
 
-qsizetype firstDigit(const QString& s)
+qsizetype firstDigit(const QString &s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s.at(i).isDigit())
@@ -33,7 +33,7 @@ qsizetype firstDigit(const QString& s)
     return -1;
 }
 
-int32_t currencyFormatBits(const QLocale& locale)
+int32_t currencyFormatBits(const QLocale &locale)
 {
     int32_t bits = 0;
     const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
@@ -52,10 +52,9 @@ int32_t currencyFormatBits(const QLocale& locale)
     return bits;
 }
 
-}  // namespace
+}   // namespace
 
-CCNumberFormat::CCNumberFormat(const QLocale& locale)
-    : fLocale(locale)
+CCNumberFormat::CCNumberFormat(const QLocale &locale) : fLocale(locale)
 {
     fDecimal = locale.decimalPoint();
     fThousand = locale.groupSeparator();
@@ -67,14 +66,11 @@ CCNumberFormat::CCNumberFormat(const QLocale& locale)
     fValid = fDecimal.size() == 1 && !fCurrency.isEmpty() && fCurrency.size() <= 3;
 }
 
-CCNumberFormat::CCNumberFormat(const QLocale& locale, bool valid)
-    : fLocale(locale), fValid(valid)
-{
-}
+CCNumberFormat::CCNumberFormat(const QLocale &locale, bool valid) : fLocale(locale), fValid(valid) { }
 
-CCNumberFormat CCNumberFormat::fromSymbols(const QString& decimalSymbol, const QString& thousandSymbol,
-                                           const QString& currencySymbol, int32_t currencyFormatBits,
-                                           const QLocale& locale)
+CCNumberFormat CCNumberFormat::fromSymbols(const QString &decimalSymbol, const QString &thousandSymbol,
+                                           const QString &currencySymbol, int32_t currencyFormatBits,
+                                           const QLocale &locale)
 {
     CCNumberFormat f(locale, true);
     f.fDecimal = decimalSymbol;
@@ -84,37 +80,37 @@ CCNumberFormat CCNumberFormat::fromSymbols(const QString& decimalSymbol, const Q
     return f;
 }
 
-CCNumberFormat CCNumberFormat::invalid(const QLocale& locale)
+CCNumberFormat CCNumberFormat::invalid(const QLocale &locale)
 {
     return CCNumberFormat(locale, false);
 }
 
 namespace {
-std::unique_ptr<CCNumberFormat>& currentFormat()
+std::unique_ptr<CCNumberFormat> &currentFormat()
 {
     static std::unique_ptr<CCNumberFormat> format;
     return format;
 }
-}  // namespace
+}   // namespace
 
-CCNumberFormat& IntNumFormat()
+CCNumberFormat &IntNumFormat()
 {
-    auto& format = currentFormat();
+    auto &format = currentFormat();
     if (!format)
         format = std::make_unique<CCNumberFormat>(QLocale::system());
     return *format;
 }
 
-void SetIntNumFormat(const CCNumberFormat& format)
+void SetIntNumFormat(const CCNumberFormat &format)
 {
-    auto& current = currentFormat();
+    auto &current = currentFormat();
     if (current)
         *current = format;
     else
         current = std::make_unique<CCNumberFormat>(format);
 }
 
-int NumberFormatOffset(const CCNumberFormat& format)
+int NumberFormatOffset(const CCNumberFormat &format)
 {
     if (!format.IsValid() || format.CurrencySymbolLeads())
         return -30;

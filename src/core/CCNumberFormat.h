@@ -12,29 +12,29 @@ public:
     // Valid whenever the locale has a decimal symbol, which Qt always gives.
     // A currency symbol longer than three characters is replaced by the ISO
     // code; a locale without one (the C locale) gives an empty symbol.
-    explicit CCNumberFormat(const QLocale& locale = QLocale::system());
+    explicit CCNumberFormat(const QLocale &locale = QLocale::system());
 
     // A format given symbol by symbol. currencyFormatBits: bit 4 (16) = the
     // currency symbol leads, bit 5 (32) = negative currency amounts take a
     // minus sign. The symbols are used as given.
-    static CCNumberFormat fromSymbols(const QString& decimalSymbol, const QString& thousandSymbol,
-                                      const QString& currencySymbol, int32_t currencyFormatBits,
-                                      const QLocale& locale = QLocale::c());
+    static CCNumberFormat fromSymbols(const QString &decimalSymbol, const QString &thousandSymbol,
+                                      const QString &currencySymbol, int32_t currencyFormatBits,
+                                      const QLocale &locale = QLocale::c());
     // A format whose settings could not be had.
-    static CCNumberFormat invalid(const QLocale& locale = QLocale::c());
+    static CCNumberFormat invalid(const QLocale &locale = QLocale::c());
 
     bool IsValid() const { return fValid; }
     // The getters below are meaningful only when IsValid() is true.
-    QString DecimalSymbol() const { return fDecimal; }        // one character
-    QString ThousandSymbol() const { return fThousand; }      // one character
+    QString DecimalSymbol() const { return fDecimal; }     // one character
+    QString ThousandSymbol() const { return fThousand; }   // one character
     QString ThousandsSymbol() const { return ThousandSymbol(); }
-    QString CurrencySymbol() const { return fCurrency; }      // one to three characters
+    QString CurrencySymbol() const { return fCurrency; }   // one to three characters
     bool UseNegativeSymbolForCurrency() const { return BitTest(fCurrencyFormat, 5); }
     bool CurrencySymbolLeads() const { return BitTest(fCurrencyFormat, 4); }
 
     // The locale the settings came from; typed amounts take their decimal
     // separator from its text of the number 1.1.
-    const QLocale& locale() const { return fLocale; }
+    const QLocale &locale() const { return fLocale; }
 
 protected:
     // Bit number `bit` (0 = least significant) of value.
@@ -44,7 +44,7 @@ protected:
     }
 
 private:
-    CCNumberFormat(const QLocale& locale, bool valid);
+    CCNumberFormat(const QLocale &locale, bool valid);
 
     QLocale fLocale;
     bool fValid = false;
@@ -56,10 +56,10 @@ private:
 
 // The one number format of the program (App.IntNumFormat). Made from the
 // system locale on first use unless set before.
-CCNumberFormat& IntNumFormat();
-void SetIntNumFormat(const CCNumberFormat& format);
+CCNumberFormat &IntNumFormat();
+void SetIntNumFormat(const CCNumberFormat &format);
 
 // The alignment offset, in pixels, of the decimal-aligned amount columns
 // (App.Offset): -30 for an invalid format or a leading currency symbol,
 // otherwise -48 for a symbol of more than two characters, else -42.
-int NumberFormatOffset(const CCNumberFormat& format);
+int NumberFormatOffset(const CCNumberFormat &format);

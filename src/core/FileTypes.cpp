@@ -6,32 +6,32 @@ namespace {
 const QString kAllFiles = QStringLiteral("All files (*)");
 }
 
-const FileType& pText()
+const FileType &pText()
 {
-    static const FileType t{Text, QStringLiteral("TEXT"), QStringLiteral("????")};
+    static const FileType t {Text, QStringLiteral("TEXT"), QStringLiteral("????")};
     return t;
 }
 
-const FileType& pAccountBinary()
+const FileType &pAccountBinary()
 {
     // The data files carry the lower-case type code "text".
-    static const FileType t{AccountBinary, QStringLiteral("text"), QStringLiteral("Acnt")};
+    static const FileType t {AccountBinary, QStringLiteral("text"), QStringLiteral("Acnt")};
     return t;
 }
 
-const FileType& pSpecialAny()
+const FileType &pSpecialAny()
 {
-    static const FileType t{SpecialAny, QStringLiteral("????"), QStringLiteral("????")};
+    static const FileType t {SpecialAny, QStringLiteral("????"), QStringLiteral("????")};
     return t;
 }
 
-const FileType& pAccountText()
+const FileType &pAccountText()
 {
-    static const FileType t{AccountText, QStringLiteral("TEXT"), QStringLiteral("Acnt")};
+    static const FileType t {AccountText, QStringLiteral("TEXT"), QStringLiteral("Acnt")};
     return t;
 }
 
-QStringList NameFilters(const QString& typeName)
+QStringList NameFilters(const QString &typeName)
 {
     if (typeName == AccountBinary)
         return {QStringLiteral("Coinharbor data files (*.xml)"), kAllFiles};
@@ -45,5 +45,4 @@ QStringList NameFilters(const QString& typeName)
     return {kAllFiles};
 }
 
-}  // namespace FileTypes
-
+}   // namespace FileTypes

@@ -10,10 +10,10 @@ namespace FileTypes {
 
 // Type names, as code refers to them.
 inline const QString Text = QStringLiteral("text");
-inline const QString AccountBinary = QStringLiteral("account/binary");  // data files
-inline const QString SpecialAny = QStringLiteral("special/any");        // import files
-inline const QString AccountText = QStringLiteral("account/text");      // preferences file
-inline const QString Xml = QStringLiteral("xml");                       // first save of a data file
+inline const QString AccountBinary = QStringLiteral("account/binary");   // data files
+inline const QString SpecialAny = QStringLiteral("special/any");         // import files
+inline const QString AccountText = QStringLiteral("account/text");       // preferences file
+inline const QString Xml = QStringLiteral("xml");                        // first save of a data file
 
 struct FileType {
     QString Name;
@@ -22,16 +22,16 @@ struct FileType {
 };
 
 // The four declared types, in the order they are made.
-const FileType& pText();
-const FileType& pAccountBinary();
-const FileType& pSpecialAny();
-const FileType& pAccountText();
+const FileType &pText();
+const FileType &pAccountBinary();
+const FileType &pSpecialAny();
+const FileType &pAccountText();
 
 // Qt name filters for a type name, for Interaction::openFile / saveFile.
 // Always ends with "All files (*)"; an unknown name gives only that.
-QStringList NameFilters(const QString& typeName);
+QStringList NameFilters(const QString &typeName);
 
-}  // namespace FileTypes
+}   // namespace FileTypes
 
 // Setting a file's type and creator codes: SetFileTypeAndCreator of the file
 // layer (one definition for the whole program).

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
+int64_t magnitude(int64_t v)
+{
+    return v < 0 ? -v : v;
+}
 
 // The integer part of the decimal number at the start of s: optional sign,
 // digits, optional "." and digits (the fraction is dropped toward zero).
@@ -56,7 +59,7 @@ QString threeDigits(int64_t v)
 // non-zero amount negative. Both fields then share that sign, whatever the
 // order of the characters ("5.50-", "-0.5"). The whole units are not limited:
 // the data file reports a stored amount beyond the limit.
-void parseStored(Money& m, const QString& text)
+void parseStored(Money &m, const QString &text)
 {
     const QString t = text.trimmed();
     const bool minus = t.contains(u'-');
@@ -82,7 +85,7 @@ void parseStored(Money& m, const QString& text)
     m.Cents = negative ? -c : c;
 }
 
-}  // namespace
+}   // namespace
 
 void Money::SetValue(int32_t dollars, int32_t cents)
 {
@@ -93,14 +96,14 @@ void Money::SetValue(int32_t dollars, int32_t cents)
     Cents = dollars < 0 ? int32_t(-c) : int32_t(c);
 }
 
-bool Money::LoadValue(const QString& text)
+bool Money::LoadValue(const QString &text)
 {
     const TypedAmount typed = ReadTypedAmount(text);
     *this = typed.amount;
     return typed.ok();
 }
 
-void Money::ReadValue(const QString& text)
+void Money::ReadValue(const QString &text)
 {
     parseStored(*this, text);
 }
@@ -128,12 +131,12 @@ int64_t Money::totalCents() const
     return int64_t(Dollars) * 100 + Cents;
 }
 
-void Money::Add(const Money& other)
+void Money::Add(const Money &other)
 {
     *this = fromCents(totalCents() + other.totalCents());
 }
 
-void Money::Subtract(const Money& other)
+void Money::Subtract(const Money &other)
 {
     *this = fromCents(totalCents() - other.totalCents());
 }
@@ -188,7 +191,7 @@ bool Money::Positive() const
 
 QString Money::FormatValue(bool full) const
 {
-    const CCNumberFormat& format = IntNumFormat();
+    const CCNumberFormat &format = IntNumFormat();
     QString decimal;
     QString group;
     QString leading;
@@ -225,15 +228,14 @@ QString Money::FormatValue(bool full) const
         const int64_t high = d / 1000;
         const int64_t middle = high % 1000;
         const int64_t top = high / 1000;
-        text = leading + QString::number(top) + group + threeDigits(middle) + group
-               + threeDigits(low) + tail;
+        text = leading + QString::number(top) + group + threeDigits(middle) + group + threeDigits(low) + tail;
     }
     if (negative)
         text = u'(' + text + u')';
     return text;
 }
 
-bool Money::Compare(const Money& other) const
+bool Money::Compare(const Money &other) const
 {
     return Dollars == other.Dollars && Cents == other.Cents;
 }
@@ -250,14 +252,14 @@ Money Money::fromParts(int32_t dollars, int32_t cents)
     return m;
 }
 
-Money Money::fromText(const QString& moneyText)
+Money Money::fromText(const QString &moneyText)
 {
     Money m;
     m.ReadValue(moneyText);
     return m;
 }
 
-std::optional<Money> Money::fromStorageText(QStringView text, bool* overLimit)
+std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
 {
     if (overLimit)
         *overLimit = false;
@@ -287,4 +289,3 @@ std::optional<Money> Money::fromStorageText(QStringView text, bool* overLimit)
     }
     return m;
 }
-

@@ -23,12 +23,12 @@ public:
     // Reads an amount as the user types it, with the program's number format:
     // ReadTypedAmount (core/TypedAmount.h), which also says why a text is
     // refused. False, and 0.00, for a text that does not read whole.
-    [[nodiscard]] bool LoadValue(const QString& text);
+    [[nodiscard]] bool LoadValue(const QString &text);
     // self := self + other. A sum beyond 99 999 999.99 either way stops there:
     // callers that could pass the limit refuse the input before adding.
-    void Add(const Money& other);
+    void Add(const Money &other);
     // self := self - other, limited as Add.
-    void Subtract(const Money& other);
+    void Subtract(const Money &other);
     // The storage text: optional "-", dollar digits, ".", two cent digits,
     // capped at "99999999.99" / "-99999999.99". Always "." whatever the locale.
     // Amounts below one unit keep a 0 before the point: "0.50", "-0.50".
@@ -39,32 +39,32 @@ public:
     // parentheses. full adds the thousands separator and the currency symbol.
     QString FormatValue(bool full) const;
     // Parses storage text ("." as the separator, on every system).
-    void ReadValue(const QString& text);
+    void ReadValue(const QString &text);
     // self := self * n, limited as Add.
     void Multiply(int32_t n);
     // self := self / n to the nearest cent, halves away from zero. n >= 1;
     // n == 0 leaves the amount unchanged.
     void Divide(int32_t n);
     // Equality of both fields; no order.
-    bool Compare(const Money& other) const;
+    bool Compare(const Money &other) const;
     // The whole units without the cents.
     int32_t DollarsOnly() const;
 
     // Conveniences.
-    static Money fromParts(int32_t dollars, int32_t cents);  // SetValue
-    static Money fromText(const QString& moneyText);         // ReadValue
+    static Money fromParts(int32_t dollars, int32_t cents);   // SetValue
+    static Money fromText(const QString &moneyText);          // ReadValue
     // Storage text read strictly, for text that comes from outside (exchange
     // files): blanks around it, an optional "-", at least one digit, and at
     // most one "." followed by one or two digits ("12", "12.5", "-0.50",
     // ".50"). Anything else, or a magnitude above Limit.99, gives nothing
     // (overLimit, when given, tells the second case); what it accepts,
     // ReadValue reads the same way.
-    static std::optional<Money> fromStorageText(QStringView text, bool* overLimit = nullptr);
-    static Money fromCents(int64_t totalCents);              // exact, limited as Add
-    int64_t totalCents() const;                              // Dollars * 100 + Cents
+    static std::optional<Money> fromStorageText(QStringView text, bool *overLimit = nullptr);
+    static Money fromCents(int64_t totalCents);   // exact, limited as Add
+    int64_t totalCents() const;                   // Dollars * 100 + Cents
     // The largest amount in cents, either way: 99 999 999.99.
     static constexpr int64_t LimitCents = int64_t(Limit) * 100 + 99;
     // Whether the amount lies within the limit (a stored text can hold more).
     bool WithinLimit() const { return Dollars >= -Limit && Dollars <= Limit; }
-    bool operator==(const Money& other) const { return Compare(other); }
+    bool operator==(const Money &other) const { return Compare(other); }
 };

@@ -13,29 +13,29 @@ struct Transaction {
     bool Expense = false;
     QString Description;
     Money Amount;
-    int32_t Kind = 0;          // the category's CatNo - 1
+    int32_t Kind = 0;   // the category's CatNo - 1
     int32_t Day = 0;
     int32_t Month = 0;
-    int32_t Year = 0;          // calendar year
-    QString KindofDesc;        // category name, set only by the text import
-    int32_t AccountNo = 0;     // BankNo; for a transfer the account the money leaves
+    int32_t Year = 0;        // calendar year
+    QString KindofDesc;      // category name, set only by the text import
+    int32_t AccountNo = 0;   // BankNo; for a transfer the account the money leaves
     bool Transfer = false;
     bool OKTick = false;
-    int32_t ToAccount = 0;     // BankNo the money enters; 0 = none
+    int32_t ToAccount = 0;   // BankNo the money enters; 0 = none
     bool Omit = false;
 
     bool operator==(const Transaction &) const = default;
 };
 
 struct Category {
-    int32_t Type = 0;          // never given a value
+    int32_t Type = 0;   // never given a value
     QString Description;
-    Money Budget;              // -1.00 = no budget (set by whoever creates one)
+    Money Budget;   // -1.00 = no budget (set by whoever creates one)
     bool Expense = false;
     int32_t AccountNo = 0;
     int32_t ToAccount = 0;
     bool Transfer = false;
-    int32_t CatNo = 0;         // the key
+    int32_t CatNo = 0;   // the key
 
     bool operator==(const Category &) const = default;
 };
@@ -44,9 +44,9 @@ struct Category {
 struct Bank {
     Money Initial;
     QString Description;
-    QString Number;            // the user's account number, as text
-    int32_t BankNo = 0;        // the key
-    Money Final;               // -1.00 = not yet computed
+    QString Number;       // the user's account number, as text
+    int32_t BankNo = 0;   // the key
+    Money Final;          // -1.00 = not yet computed
 
     bool operator==(const Bank &) const = default;
 };
@@ -55,19 +55,19 @@ struct Bank {
 struct Automatic {
     QString Name;
     int32_t Day = 0;
-    QString Frequency;         // "M", "Q", "S" or "A"
+    QString Frequency;   // "M", "Q", "S" or "A"
     int32_t StartMonth = 0;
     Money Amount;
-    int32_t Kind = 0;          // the category's CatNo - 1
+    int32_t Kind = 0;   // the category's CatNo - 1
 
     bool operator==(const Automatic &) const = default;
 };
 
 // A favourite ("define").
 struct FastCode {
-    QString Name;              // its identity
-    QString Amount;            // the amount as typed, not a Money
-    int32_t Category = 0;      // the category's CatNo itself
+    QString Name;           // its identity
+    QString Amount;         // the amount as typed, not a Money
+    int32_t Category = 0;   // the category's CatNo itself
 
     bool operator==(const FastCode &) const = default;
 };

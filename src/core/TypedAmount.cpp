@@ -38,7 +38,7 @@ bool isDirectionMark(QChar c)
 {
     const char16_t u = c.unicode();
     return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
-           || (u >= 0x2066 && u <= 0x2069);
+        || (u >= 0x2066 && u <= 0x2069);
 }
 
 bool isMinus(QChar c)
@@ -53,7 +53,7 @@ TypedAmount refused(TypedAmountStatus status)
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 int TypedDigitValue(QChar c)
 {
@@ -110,7 +110,7 @@ TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format)
     const Symbols sym = symbolsOf(format);
     auto isGroup = [&sym](QChar c) {
         return (c == sym.group && !sym.group.isNull()) || (sym.blankGroup && c.isSpace())
-               || (c == sym.otherGroup && !sym.otherGroup.isNull());
+            || (c == sym.otherGroup && !sym.otherGroup.isNull());
     };
 
     // The whole part: digits, optionally grouped in threes after a first

@@ -103,14 +103,13 @@ bool ConsistencyScan::Step()
 
 void ConsistencyScan::RunToEnd()
 {
-    while (Step()) {
-    }
+    while (Step()) { }
 }
 
 void ConsistencyScan::startAccount()
 {
-    const Row header{QStringLiteral("Account Number"), m_numbers[m_account],
-                     QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"), QString()};
+    const Row header {QStringLiteral("Account Number"), m_numbers[m_account],
+                      QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"), QString()};
     m_rows.append(header);
     m_accountStarted = true;
     m_lastYear = 0;
@@ -174,7 +173,7 @@ void ConsistencyScan::finish()
         m_result = QStringLiteral("The accounts scan was cancelled.");
     } else if (m_inconsistent) {
         m_result = QStringLiteral("Inconsistencies detected, marked by notes.");
-        const QList<Row> legend{
+        const QList<Row> legend {
             {QStringLiteral("A  =  New    accounts "), QStringLiteral("must  start  with  a"),
              QStringLiteral("zero initial balance."), QString(), QString()},
             {QStringLiteral("B  =   Initial    balance"), QStringLiteral("must   equal   final"),

@@ -82,10 +82,10 @@ private:
     int m_finalYear;
     bool m_cancel = false;
     Phase m_phase = Phase::Collect;
-    int m_year = 0;                       // next year to read / to scan
-    QList<QList<YearAccount>> m_years;    // index: year - m_firstYear
+    int m_year = 0;                      // next year to read / to scan
+    QList<QList<YearAccount>> m_years;   // index: year - m_firstYear
     QStringList m_numbers;
-    int m_account = 0;                    // index into m_numbers
+    int m_account = 0;   // index into m_numbers
     bool m_accountStarted = false;
     QList<Row> m_rows;
     int m_firstChanged = 0;

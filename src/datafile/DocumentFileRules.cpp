@@ -106,4 +106,4 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path)
     return WriteFileWhole(path, bytes);
 }
 
-}  // namespace DocumentFileRules
+}   // namespace DocumentFileRules

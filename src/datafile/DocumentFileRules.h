@@ -37,12 +37,12 @@ QFileInfo OldNameFor(const QFileInfo &legacy);
 
 // Where writeXML writes, decided in this order.
 enum class WriteTarget {
-    Given,          // a file was given: that file
-    OwnFile,        // the document's data file (it has a data-file object)
-    NoFileName,     // a data-file object but no data file: nothing is written
-    Folder,         // no data-file object and the data file is a folder: nothing
-    ConvertLegacy,  // no data-file object, a (legacy) data file: XmlFileBeside it
-    AskUser,        // neither: a file chosen in a save dialog
+    Given,           // a file was given: that file
+    OwnFile,         // the document's data file (it has a data-file object)
+    NoFileName,      // a data-file object but no data file: nothing is written
+    Folder,          // no data-file object and the data file is a folder: nothing
+    ConvertLegacy,   // no data-file object, a (legacy) data file: XmlFileBeside it
+    AskUser,         // neither: a file chosen in a save dialog
 };
 WriteTarget ChooseWriteTarget(bool fileGiven, bool hasXmlData, const QFileInfo &dataFile);
 
@@ -60,4 +60,4 @@ WriteCheck CheckWritable(const QString &path, QString *error = nullptr);
 // file at path is as it was.
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path);
 
-}  // namespace DocumentFileRules
+}   // namespace DocumentFileRules

@@ -16,8 +16,14 @@ namespace DataFileXml::reading {
 
 using Bytes = const char *;
 
-inline bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-inline bool isAsciiNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+inline bool isAsciiNameStart(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
 inline bool isAsciiNameChar(unsigned char c)
 {
     return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
@@ -25,7 +31,7 @@ inline bool isAsciiNameChar(unsigned char c)
 inline bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
+        || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 inline bool equals(Bytes s, qsizetype n, const char *lit)
@@ -79,7 +85,10 @@ inline QString textOf(const char *s, qsizetype n)
     }
     return QString::fromUtf8(s, n);
 }
-inline QString textOf(const QByteArray &b) { return textOf(b.constData(), b.size()); }
+inline QString textOf(const QByteArray &b)
+{
+    return textOf(b.constData(), b.size());
+}
 
 inline void appendUtf8(QByteArray &out, char32_t c)
 {
@@ -134,8 +143,9 @@ struct Escape {
     qsizetype size;
     char ch;
 };
-inline constexpr Escape kEscapes[] = {{"&amp;", 5, '&'},  {"&lt;", 4, '<'},   {"&gt;", 4, '>'},  {"&#xD;", 5, '\r'},
-                               {"&quot;", 6, '"'}, {"&#xA;", 5, '\n'}, {"&#x9;", 5, '\t'}};
+inline constexpr Escape kEscapes[] = {{"&amp;", 5, '&'},  {"&lt;", 4, '<'},   {"&gt;", 4, '>'},
+                                      {"&#xD;", 5, '\r'}, {"&quot;", 6, '"'}, {"&#xA;", 5, '\n'},
+                                      {"&#x9;", 5, '\t'}};
 inline constexpr int kTextEscapes = 4;
 inline constexpr int kAttributeEscapes = 7;
 
@@ -153,14 +163,29 @@ inline void appendEscaped(QByteArray &out, const QByteArray &value, bool attribu
 {
     for (const char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#xD;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        case '\n': out += attribute ? "&#xA;" : "\n"; break;
-        case '\t': out += attribute ? "&#x9;" : "\t"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\n':
+            out += attribute ? "&#xA;" : "\n";
+            break;
+        case '\t':
+            out += attribute ? "&#x9;" : "\t";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -174,4 +199,4 @@ inline const KnownTag *knownTag(Bytes s, qsizetype n)
     return nullptr;
 }
 
-}  // namespace DataFileXml::reading
+}   // namespace DataFileXml::reading

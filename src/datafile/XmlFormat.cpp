@@ -15,8 +15,7 @@ namespace DataFileXml {
 namespace {
 
 // The attribute orders of XmlNames.h as texts, made once.
-template <class Tag>
-const QStringList &attrOrderFor(const Tag &tag)
+template<class Tag> const QStringList &attrOrderFor(const Tag &tag)
 {
     static const QList<QStringList> orders = [] {
         QList<QStringList> out;
@@ -69,7 +68,7 @@ private:
     QString *m_line;
 };
 
-}  // namespace
+}   // namespace
 
 void appendAttribute(QString &out, const QString &name, const QString &value)
 {
@@ -83,8 +82,7 @@ void appendAttribute(QString &out, const QString &name, const QString &value)
 namespace {
 
 // The encodings, for elements and for attributes read from the text alike.
-template <class E>
-int intAttr(const E &e, const QString &name)
+template<class E> int intAttr(const E &e, const QString &name)
 {
     const QString text = e.attribute(name).trimmed();
     bool ok = false;
@@ -92,14 +90,12 @@ int intAttr(const E &e, const QString &name)
     return ok ? v : 0;
 }
 
-template <class E>
-bool boolAttr(const E &e, const QString &name)
+template<class E> bool boolAttr(const E &e, const QString &name)
 {
     return e.attribute(name) == QLatin1String("True");
 }
 
-template <class E>
-Money moneyAttr(const E &e, const QString &name)
+template<class E> Money moneyAttr(const E &e, const QString &name)
 {
     const QString text = e.attribute(name);
     if (text.isEmpty())
@@ -138,7 +134,7 @@ bool boolAttr(const RecordAttributes &e, const QString &name)
     return i->bytes == QByteArrayView("True");
 }
 
-}  // namespace
+}   // namespace
 
 int readInt(const QDomElement &e, const QString &name)
 {
@@ -295,8 +291,7 @@ void appendTransactionLine(QString &line, const Transaction &t)
 
 namespace {
 
-template <class E>
-Bank readAccountFrom(const E &e)
+template<class E> Bank readAccountFrom(const E &e)
 {
     Bank b;
     b.Description = e.attribute(QStringLiteral("Desc"));
@@ -307,8 +302,7 @@ Bank readAccountFrom(const E &e)
     return b;
 }
 
-template <class E>
-Category readCategoryFrom(const E &e)
+template<class E> Category readCategoryFrom(const E &e)
 {
     Category c;
     c.Description = e.attribute(QStringLiteral("Desc"));
@@ -321,8 +315,7 @@ Category readCategoryFrom(const E &e)
     return c;
 }
 
-template <class E>
-Automatic readAutomaticFrom(const E &e)
+template<class E> Automatic readAutomaticFrom(const E &e)
 {
     Automatic a;
     a.Name = e.attribute(QStringLiteral("Name"));
@@ -334,8 +327,7 @@ Automatic readAutomaticFrom(const E &e)
     return a;
 }
 
-template <class E>
-FastCode readFastcodeFrom(const E &e)
+template<class E> FastCode readFastcodeFrom(const E &e)
 {
     FastCode f;
     f.Name = e.attribute(QStringLiteral("Name"));
@@ -344,8 +336,7 @@ FastCode readFastcodeFrom(const E &e)
     return f;
 }
 
-template <class E>
-Transaction readTransactionFrom(const E &e)
+template<class E> Transaction readTransactionFrom(const E &e)
 {
     Transaction t;
     t.Description = e.attribute(QStringLiteral("Desc"));
@@ -362,18 +353,48 @@ Transaction readTransactionFrom(const E &e)
     return t;
 }
 
-}  // namespace
+}   // namespace
 
-Bank readAccount(const QDomElement &e) { return readAccountFrom(e); }
-Category readCategory(const QDomElement &e) { return readCategoryFrom(e); }
-Automatic readAutomatic(const QDomElement &e) { return readAutomaticFrom(e); }
-FastCode readFastcode(const QDomElement &e) { return readFastcodeFrom(e); }
-Transaction readTransaction(const QDomElement &e) { return readTransactionFrom(e); }
-Bank readAccount(const RecordAttributes &a) { return readAccountFrom(a); }
-Category readCategory(const RecordAttributes &a) { return readCategoryFrom(a); }
-Automatic readAutomatic(const RecordAttributes &a) { return readAutomaticFrom(a); }
-FastCode readFastcode(const RecordAttributes &a) { return readFastcodeFrom(a); }
-Transaction readTransaction(const RecordAttributes &a) { return readTransactionFrom(a); }
+Bank readAccount(const QDomElement &e)
+{
+    return readAccountFrom(e);
+}
+Category readCategory(const QDomElement &e)
+{
+    return readCategoryFrom(e);
+}
+Automatic readAutomatic(const QDomElement &e)
+{
+    return readAutomaticFrom(e);
+}
+FastCode readFastcode(const QDomElement &e)
+{
+    return readFastcodeFrom(e);
+}
+Transaction readTransaction(const QDomElement &e)
+{
+    return readTransactionFrom(e);
+}
+Bank readAccount(const RecordAttributes &a)
+{
+    return readAccountFrom(a);
+}
+Category readCategory(const RecordAttributes &a)
+{
+    return readCategoryFrom(a);
+}
+Automatic readAutomatic(const RecordAttributes &a)
+{
+    return readAutomaticFrom(a);
+}
+FastCode readFastcode(const RecordAttributes &a)
+{
+    return readFastcodeFrom(a);
+}
+Transaction readTransaction(const RecordAttributes &a)
+{
+    return readTransactionFrom(a);
+}
 
 const QStringList &attributeOrder(QLatin1StringView tag)
 {
@@ -394,14 +415,29 @@ void appendEscaped(QString &out, const QString &value, bool attribute)
     for (qsizetype i = 0; i < n; ++i) {
         const char *rep = nullptr;
         switch (p[i].unicode()) {
-        case u'&': rep = "&amp;"; break;
-        case u'<': rep = "&lt;"; break;
-        case u'>': rep = "&gt;"; break;
-        case u'\r': rep = "&#xD;"; break;
-        case u'"': rep = attribute ? "&quot;" : nullptr; break;
-        case u'\n': rep = attribute ? "&#xA;" : nullptr; break;
-        case u'\t': rep = attribute ? "&#x9;" : nullptr; break;
-        default: break;
+        case u'&':
+            rep = "&amp;";
+            break;
+        case u'<':
+            rep = "&lt;";
+            break;
+        case u'>':
+            rep = "&gt;";
+            break;
+        case u'\r':
+            rep = "&#xD;";
+            break;
+        case u'"':
+            rep = attribute ? "&quot;" : nullptr;
+            break;
+        case u'\n':
+            rep = attribute ? "&#xA;" : nullptr;
+            break;
+        case u'\t':
+            rep = attribute ? "&#x9;" : nullptr;
+            break;
+        default:
+            break;
         }
         if (!rep)
             continue;
@@ -412,7 +448,7 @@ void appendEscaped(QString &out, const QString &value, bool attribute)
     out.append(p + start, n - start);
 }
 
-} // namespace
+}   // namespace
 
 void appendEscapedAttribute(QString &out, const QString &value)
 {
@@ -464,7 +500,8 @@ bool isText(const QDomNode &n)
 // afterText, beforeText: the element stands right after or before character
 // data of its parent. No line break goes between the two: it would become
 // part of that text when the file is read again, and grow with every save.
-void writeElement(QString &out, const QDomElement &e, bool laidOut, bool afterText = false, bool beforeText = false)
+void writeElement(QString &out, const QDomElement &e, bool laidOut, bool afterText = false,
+                  bool beforeText = false)
 {
     const QString tag = e.tagName();
     if (laidOut && breakBefore(tag) && !afterText)
@@ -524,7 +561,7 @@ void writeElement(QString &out, const QDomElement &e, bool laidOut, bool afterTe
         out += eol();
 }
 
-}  // namespace
+}   // namespace
 
 void appendElement(QString &out, const QDomElement &e)
 {
@@ -549,4 +586,4 @@ QString layout(QString text)
     return text;
 }
 
-}  // namespace DataFileXml
+}   // namespace DataFileXml

@@ -26,7 +26,10 @@ int readInt(const QDomElement &e, const QString &name);
 bool readBool(const QDomElement &e, const QString &name);
 // Money text, "." as the point whatever the locale; empty reads as 0.00.
 Money readMoney(const QDomElement &e, const QString &name);
-inline QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString boolText(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // Removes the characters XML 1.0 cannot carry at all (control characters other
 // than TAB, LF and CR, U+FFFE, U+FFFF, unpaired surrogates). Everything else,
@@ -119,4 +122,4 @@ inline const QString &declaration()
     return s;
 }
 
-}  // namespace DataFileXml
+}   // namespace DataFileXml

@@ -42,12 +42,12 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
         bool afterText;      // what was written last inside it is character data
     };
     bool pendingBreak = false;   // after "/>" or "</Year>", unless text follows (see QuickReader)
-    QList<Open> stack;       // the open elements inside the current root child
+    QList<Open> stack;           // the open elements inside the current root child
     ScannedChild *cur = nullptr;
     int depth = 0;
-    int list = -1;           // the Year's list being read, by index in kYearLists
+    int list = -1;   // the Year's list being read, by index in kYearLists
     int listCount = 0;
-    QString pending;         // character data not yet followed by markup
+    QString pending;   // character data not yet followed by markup
     bool pendingText = false;
 
     auto refuse = [&](const QString &why) {
@@ -208,7 +208,8 @@ QByteArray declaredEncoding(const QByteArray &bytes)
     if (at < 0)
         return QByteArray();
     qsizetype p = at + 8;
-    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '=' || decl[p] == '\t' || decl[p] == '\n' || decl[p] == '\r'))
+    while (p < decl.size()
+           && (decl[p] == ' ' || decl[p] == '=' || decl[p] == '\t' || decl[p] == '\n' || decl[p] == '\r'))
         ++p;
     if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\''))
         return QByteArray();
@@ -216,15 +217,17 @@ QByteArray declaredEncoding(const QByteArray &bytes)
     return close < 0 ? QByteArray() : decl.mid(p + 1, close - p - 1);
 }
 
-}  // namespace
+}   // namespace
 
 bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded)
 {
     transcoded = false;
     std::optional<QStringConverter::Encoding> wide;
-    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("<\x00\x00\x00", 4)))
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))
+        || bytes.startsWith(QByteArray("<\x00\x00\x00", 4)))
         wide = QStringConverter::Utf32LE;
-    else if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)) || bytes.startsWith(QByteArray("\x00\x00\x00<", 4)))
+    else if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))
+             || bytes.startsWith(QByteArray("\x00\x00\x00<", 4)))
         wide = QStringConverter::Utf32BE;
     else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\x00", 2)))
         wide = QStringConverter::Utf16LE;
@@ -300,4 +303,4 @@ ReadOutcome readFileText(const QByteArray &bytes, FileText &out, QString *refusa
     return ReadOutcome::Read;
 }
 
-}  // namespace DataFileXml
+}   // namespace DataFileXml

@@ -18,22 +18,26 @@ QString depthRefused()
 }
 QString attributesRefused()
 {
-    return QStringLiteral("The file cannot be opened: an element has more than %1 attributes.").arg(kMaxAttributes);
+    return QStringLiteral("The file cannot be opened: an element has more than %1 attributes.")
+        .arg(kMaxAttributes);
 }
 QString rootChildrenRefused()
 {
-    return QStringLiteral("The file cannot be opened: it holds more than %1 elements side by side where a data "
-                          "file holds its years.")
+    return QStringLiteral(
+               "The file cannot be opened: it holds more than %1 elements side by side where a data "
+               "file holds its years.")
         .arg(kMaxRootChildren);
 }
 QString entitiesRefused()
 {
-    return QStringLiteral("The file cannot be opened: its document type declares entities that hold markup, "
-                          "parameter entities or entities kept in other files, which the program does not read.");
+    return QStringLiteral(
+        "The file cannot be opened: its document type declares entities that hold markup, "
+        "parameter entities or entities kept in other files, which the program does not read.");
 }
 QString expansionRefused()
 {
-    return QStringLiteral("The file cannot be opened: its entities would make it more than four times its size.");
+    return QStringLiteral(
+        "The file cannot be opened: its entities would make it more than four times its size.");
 }
 
 namespace {
@@ -42,7 +46,8 @@ namespace {
 
 class YearReader {
 public:
-    explicit YearReader(const QByteArray &text) : m_p(text.constData()), m_end(text.constData() + text.size()) {}
+    explicit YearReader(const QByteArray &text) : m_p(text.constData()), m_end(text.constData() + text.size())
+    { }
 
     bool read(YearRecords &out)
     {
@@ -169,21 +174,21 @@ private:
     Bytes m_end;
 };
 
-}  // namespace
+}   // namespace
 
 bool isNameStartChar(char32_t c)
 {
     return (c < 0x80 && isAsciiNameStart(static_cast<unsigned char>(c))) || (c >= 0xC0 && c <= 0xD6)
-           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
-           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
-           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
-           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+        || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+        || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+        || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool isNameChar(char32_t c)
 {
     return isNameStartChar(c) || (c < 0x80 && isAsciiNameChar(static_cast<unsigned char>(c))) || c == 0xB7
-           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+        || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
 ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, bool transcoded)
@@ -244,4 +249,4 @@ bool readLaidOutYear(const QByteArray &text, YearRecords &out)
     return YearReader(text).read(out);
 }
 
-}  // namespace DataFileXml
+}   // namespace DataFileXml

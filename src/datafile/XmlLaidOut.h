@@ -40,13 +40,16 @@
 
 namespace DataFileXml {
 
-inline constexpr int kMaxDepth = 32;          // the root is at depth 1
-inline constexpr int kMaxAttributes = 256;    // of one element
+inline constexpr int kMaxDepth = 32;         // the root is at depth 1
+inline constexpr int kMaxAttributes = 256;   // of one element
 // Elements side by side under the root: Global and every year a file can
 // hold (1900..9999) fit with room to spare.
 inline constexpr int kMaxRootChildren = 10000;
 // Characters that entity references in a file may add, beyond the file's own.
-inline qsizetype kMaxExpansion(qsizetype fileSize) { return 4 * fileSize + (qsizetype(1) << 20); }
+inline qsizetype kMaxExpansion(qsizetype fileSize)
+{
+    return 4 * fileSize + (qsizetype(1) << 20);
+}
 
 // One element child of the root: its name and attributes, whether it holds
 // anything (elements, text that is not only white space, comments), its
@@ -59,7 +62,7 @@ struct ChildText {
     bool hasContent = false;
     qsizetype begin = 0;   // the laid-out text is the bytes [begin, end) of FileText::source...
     qsizetype end = 0;
-    QByteArray text;       // ...unless the file holds it otherwise: then it is here
+    QByteArray text;   // ...unless the file holds it otherwise: then it is here
     bool ownText = false;
     ListCounts listCounts = kNoLists;
     QByteArray laidOut(const QByteArray &source) const
@@ -71,7 +74,7 @@ struct FileText {
     QString rootName;
     QList<QPair<QString, QString>> rootAttributes;
     QList<ChildText> children;
-    QByteArray source;     // the bytes read, as UTF-8
+    QByteArray source;   // the bytes read, as UTF-8
     // Holds the children's texts written anew where they are views (a
     // ChildText's text lives as long as its FileText or a copy of this).
     std::shared_ptr<const void> textOwner;
@@ -79,10 +82,10 @@ struct FileText {
 };
 
 enum class ReadOutcome {
-    Read,            // out describes the file
-    Malformed,       // not a well-formed XML document
-    Refused,         // well-formed, but beyond the limits: *refusal says why
-    FullParseNeeded  // quickRead only: a document type declaration
+    Read,             // out describes the file
+    Malformed,        // not a well-formed XML document
+    Refused,          // well-formed, but beyond the limits: *refusal says why
+    FullParseNeeded   // quickRead only: a document type declaration
 };
 
 // The whole reading: quick, or full where a document type declaration asks
@@ -163,8 +166,7 @@ struct YearRecords {
     void clear();
     // One record of the list at index `list` of kYearLists, read from an
     // element or from attributes read from the text (readAccount etc.).
-    template <class Source>
-    void append(int list, const Source &source);
+    template<class Source> void append(int list, const Source &source);
 };
 
 // Reads the records of one Year element's laid-out text (UTF-8): each element
@@ -173,16 +175,25 @@ struct YearRecords {
 // unspecified, when the text is not in the writer's layout; parse it then.
 bool readLaidOutYear(const QByteArray &text, YearRecords &out);
 
-template <class Source>
-void YearRecords::append(int list, const Source &source)
+template<class Source> void YearRecords::append(int list, const Source &source)
 {
     switch (list) {
-    case 0: accounts.append(readAccount(source)); break;
-    case 1: categories.append(readCategory(source)); break;
-    case 2: automatics.append(readAutomatic(source)); break;
-    case 3: fastcodes.append(readFastcode(source)); break;
-    case 4: transactions.append(readTransaction(source)); break;
+    case 0:
+        accounts.append(readAccount(source));
+        break;
+    case 1:
+        categories.append(readCategory(source));
+        break;
+    case 2:
+        automatics.append(readAutomatic(source));
+        break;
+    case 3:
+        fastcodes.append(readFastcode(source));
+        break;
+    case 4:
+        transactions.append(readTransaction(source));
+        break;
     }
 }
 
-}  // namespace DataFileXml
+}   // namespace DataFileXml

@@ -27,7 +27,7 @@ inline constexpr YearList kYearLists[kListCount] = {{"Accounts", "Account"},
 // The element children of each list of a year, in kYearLists' order; -1 for
 // a list the year lacks.
 using ListCounts = std::array<int, kListCount>;
-inline constexpr ListCounts kNoLists{-1, -1, -1, -1, -1};
+inline constexpr ListCounts kNoLists {-1, -1, -1, -1, -1};
 
 // The attributes the writer writes for the program's elements, in order;
 // records first, as they are by far the most frequent.
@@ -36,20 +36,21 @@ struct KnownTag {
     std::initializer_list<const char *> attributes;
 };
 inline const KnownTag kKnownTags[] = {
-    {"Transaction", {"Desc", "Acnt", "ToAcnt", "Amnt", "Day", "Mnth", "Kind", "Exp", "Trans", "Tick", "Omit"}},
+    {"Transaction",
+     {"Desc", "Acnt", "ToAcnt", "Amnt", "Day", "Mnth", "Kind", "Exp", "Trans", "Tick", "Omit"}},
     {"Account", {"Desc", "Numb", "Init", "Final", "Bank"}},
     {"Category", {"Desc", "Numb", "Amnt", "ToAcnt", "CatNum", "Exp", "Trans"}},
     {"Automatic", {"Name", "Amnt", "Kind", "Start", "Day", "Freq"}},
     {"Fastcode", {"Name", "Amnt", "Cat"}},
     {"Year",
-     {"Date", kYearLists[0].list, kYearLists[1].list, kYearLists[2].list, kYearLists[3].list, kYearLists[4].list}},
+     {"Date", kYearLists[0].list, kYearLists[1].list, kYearLists[2].list, kYearLists[3].list,
+      kYearLists[4].list}},
     {"Global", {"Minor", "Major", "First", "Final", "Start"}},
 };
 
 // The layout puts a line break before a start tag whose name begins with
 // one of these: the Year and its lists.
-template <class StartsWith>
-bool breaksBeforeTag(StartsWith &&startsWith)
+template<class StartsWith> bool breaksBeforeTag(StartsWith &&startsWith)
 {
     if (startsWith("Year"))
         return true;
@@ -60,4 +61,4 @@ bool breaksBeforeTag(StartsWith &&startsWith)
     return false;
 }
 
-}  // namespace DataFileXml
+}   // namespace DataFileXml

@@ -267,7 +267,8 @@ bool QuickReader::entityDeclaration()
             return false;
         e.external = true;
     }
-    return markupDeclaration(false) && (m_entities.contains(entityName) || (m_entities.insert(entityName, e), true));
+    return markupDeclaration(false)
+        && (m_entities.contains(entityName) || (m_entities.insert(entityName, e), true));
 }
 
 bool QuickReader::doctype()
@@ -400,11 +401,16 @@ bool QuickReader::reference(char32_t &c, bool &declared)
         return malformed();
     const qsizetype len = m_p - n;
     ++m_p;
-    if (equals(n, len, "lt")) c = '<';
-    else if (equals(n, len, "gt")) c = '>';
-    else if (equals(n, len, "amp")) c = '&';
-    else if (equals(n, len, "apos")) c = '\'';
-    else if (equals(n, len, "quot")) c = '"';
+    if (equals(n, len, "lt"))
+        c = '<';
+    else if (equals(n, len, "gt"))
+        c = '>';
+    else if (equals(n, len, "amp"))
+        c = '&';
+    else if (equals(n, len, "apos"))
+        c = '\'';
+    else if (equals(n, len, "quot"))
+        c = '"';
     else {
         if (!m_doctype)
             return malformed();
@@ -480,4 +486,4 @@ QByteArray decoded(Bytes s, Bytes end, bool attribute)
     return out;
 }
 
-}  // namespace DataFileXml::reading
+}   // namespace DataFileXml::reading

@@ -25,7 +25,7 @@ namespace DataFileXml::reading {
 // own.
 class Sink {
 public:
-    explicit Sink(qsizetype fileSize) : m_capacity(2 * size_t(fileSize) + 4096) {}
+    explicit Sink(qsizetype fileSize) : m_capacity(2 * size_t(fileSize) + 4096) { }
 
     void start(Bytes origin, Bytes fileEnd)
     {
@@ -66,7 +66,8 @@ public:
     {
         if (m_writing) {
             if (m_inBlock)
-                c.text = QByteArray::fromRawData(m_block->data() + m_textStart, qsizetype(m_used - m_textStart));
+                c.text =
+                    QByteArray::fromRawData(m_block->data() + m_textStart, qsizetype(m_used - m_textStart));
             else
                 c.text = std::move(m_buf);
             c.ownText = true;
@@ -120,7 +121,7 @@ private:
     bool m_inBlock = false;
     std::shared_ptr<PageBlock> m_block;
     bool m_blockTried = false;
-    size_t m_capacity;      // of the block's bytes, what the texts may use
+    size_t m_capacity;   // of the block's bytes, what the texts may use
     size_t m_used = 0;
     size_t m_textStart = 0;
 };
@@ -128,11 +129,11 @@ private:
 struct Attr {
     Bytes name;
     qsizetype nameLen;
-    Bytes value;       // raw, between the quotes
+    Bytes value;   // raw, between the quotes
     Bytes valueEnd;
-    Bytes span;        // from the white space before the name to after the closing quote
+    Bytes span;   // from the white space before the name to after the closing quote
     Bytes spanEnd;
-    bool canonical;    // the span is ` name="value"` exactly as the writer writes it
+    bool canonical;   // the span is ` name="value"` exactly as the writer writes it
     int rank;
 };
 
@@ -141,8 +142,7 @@ public:
     QuickReader(const QByteArray &bytes, bool transcoded)
         : m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()), m_transcoded(transcoded),
           m_sink(bytes.size()), m_expansionLimit(kMaxExpansion(bytes.size()))
-    {
-    }
+    { }
 
     ReadOutcome read(FileText &out, QString *refusal)
     {
@@ -310,4 +310,4 @@ private:
     qsizetype m_expansionLimit;
 };
 
-}  // namespace DataFileXml::reading
+}   // namespace DataFileXml::reading

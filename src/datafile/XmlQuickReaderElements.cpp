@@ -62,7 +62,8 @@ bool QuickReader::attribute(Attr &a, Bytes span)
     return true;
 }
 
-bool QuickReader::order(Bytes tag, qsizetype tagLen, QVarLengthArray<Attr, 16> &attrs, QVarLengthArray<int, 16> &out)
+bool QuickReader::order(Bytes tag, qsizetype tagLen, QVarLengthArray<Attr, 16> &attrs,
+                        QVarLengthArray<int, 16> &out)
 {
     out.clear();
     const KnownTag *known = knownTag(tag, tagLen);
@@ -175,8 +176,8 @@ bool QuickReader::startTag(FileText &out)
     } else if (depth == 1) {
         out.rootName = QString::fromUtf8(tag, tagLen);
         for (const Attr &a : attrs)
-            out.rootAttributes.append({QString::fromUtf8(a.name, a.nameLen),
-                                       textOf(decoded(a.value, a.valueEnd, true))});
+            out.rootAttributes.append(
+                {QString::fromUtf8(a.name, a.nameLen), textOf(decoded(a.value, a.valueEnd, true))});
         m_lastEnd = m_p;
     } else {
         if (depth == 2) {
@@ -184,8 +185,8 @@ bool QuickReader::startTag(FileText &out)
             m_child = &out.children.last();
             m_child->name = QString::fromUtf8(tag, tagLen);
             for (const Attr &a : attrs)
-                m_child->attributes.append({QString::fromUtf8(a.name, a.nameLen),
-                                            textOf(decoded(a.value, a.valueEnd, true))});
+                m_child->attributes.append(
+                    {QString::fromUtf8(a.name, a.nameLen), textOf(decoded(a.value, a.valueEnd, true))});
             m_isYear = equals(tag, tagLen, "Year");
             m_list = -1;
             const bool br = breaksBefore(tag, tagLen);
@@ -251,7 +252,8 @@ bool QuickReader::endTag()
     if (m_end - m_p < top.len || std::memcmp(m_p, top.name, size_t(top.len)) != 0)
         return malformed();
     m_p += top.len;
-    if (m_p < m_end && (isAsciiNameChar(static_cast<unsigned char>(*m_p)) || static_cast<unsigned char>(*m_p) >= 0x80))
+    if (m_p < m_end
+        && (isAsciiNameChar(static_cast<unsigned char>(*m_p)) || static_cast<unsigned char>(*m_p) >= 0x80))
         return malformed();   // a longer name
     const bool tight = m_p < m_end && *m_p == '>';
     skipSpace();
@@ -288,8 +290,8 @@ bool QuickReader::endTag()
 bool QuickReader::text()
 {
     const Bytes s = m_p;
-    bool space = true;      // nothing but white space
-    bool canonical = true;  // exactly as the writer writes it
+    bool space = true;       // nothing but white space
+    bool canonical = true;   // exactly as the writer writes it
     while (m_p < m_end) {
         const unsigned char c = static_cast<unsigned char>(*m_p);
         if (c == '<') {
@@ -419,4 +421,4 @@ bool QuickReader::document(FileText &out)
     return m_p == m_end || malformed();
 }
 
-}  // namespace DataFileXml::reading
+}   // namespace DataFileXml::reading

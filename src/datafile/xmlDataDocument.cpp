@@ -38,9 +38,15 @@ int countElementChildren(const QDomNode &node)
     return n;
 }
 
-bool isMonth(int m) { return m >= 1 && m <= 12; }
+bool isMonth(int m)
+{
+    return m >= 1 && m <= 12;
+}
 
-bool isYear(const QDomElement &e) { return e.tagName() == QLatin1String("Year"); }
+bool isYear(const QDomElement &e)
+{
+    return e.tagName() == QLatin1String("Year");
+}
 
 // Kind holds the category's CatNo - 1.
 bool namesCategory(const CoinhrbrData &doc, int kind)
@@ -89,7 +95,7 @@ ListCounts listCountsOf(const CoinhrbrData &doc, bool following)
             following ? 0 : doc.EntryCount};
 }
 
-}  // namespace
+}   // namespace
 
 // ---- Opening and checking ------------------------------------------------------------
 
@@ -164,10 +170,9 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
                 e.setAttribute(n, value);
         }
         root.appendChild(e);
-        m_children.append({e,
-                           c.ownText ? c.text
-                                     : QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin),
-                           c.hasContent || !read, c.listCounts});
+        m_children.append(
+            {e, c.ownText ? c.text : QByteArray::fromRawData(m_source.constData() + c.begin, c.end - c.begin),
+             c.hasContent || !read, c.listCounts});
     }
     inputDoc = doc;
     return checkParsed(displayName);
@@ -398,7 +403,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         } else {
             problem([&] {
                 return recordName("transaction", int(k) + 1, t.Description)
-                       + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month);
+                    + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month);
             });
         }
         doc.AppendLedgerEntry(t);
@@ -408,7 +413,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         if (!namesCategory(doc, category))
             problem([&] {
                 return recordName(kind, index, name)
-                       + QStringLiteral(": category number %1 names no category").arg(qint64(category) + 1);
+                    + QStringLiteral(": category number %1 names no category").arg(qint64(category) + 1);
             });
     };
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
@@ -418,13 +423,14 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
     // An amount beyond the limit cannot be written back as it stands (the
     // money text stops at 99999999.99): say so now, not after a save.
     int overLimit = 0;
-    auto checkLimit = [&](const char *kind, int index, const QString &name, const char *what, const Money &m) {
+    auto checkLimit = [&](const char *kind, int index, const QString &name, const char *what,
+                          const Money &m) {
         if (m.WithinLimit())
             return;
         ++overLimit;
         problem([&] {
             return recordName(kind, index, name)
-                   + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what));
+                + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what));
         });
     };
     for (qsizetype k = 0; k < records.accounts.size(); ++k) {
@@ -436,7 +442,8 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         checkLimit("category", int(k) + 1, records.categories[k].Description, "budget",
                    records.categories[k].Budget);
     for (qsizetype k = 0; k < records.automatics.size(); ++k)
-        checkLimit("automatic", int(k) + 1, records.automatics[k].Name, "amount", records.automatics[k].Amount);
+        checkLimit("automatic", int(k) + 1, records.automatics[k].Name, "amount",
+                   records.automatics[k].Amount);
     for (qsizetype k = 0; k < records.transactions.size(); ++k)
         checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
                    records.transactions[k].Amount);
@@ -568,7 +575,8 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
     if (newYear && year != FinalYear)
         return;
     AppDebug(QStringLiteral("Method:xmlData.saveYear ") + QString::number(year)
-             + (newYear ? QStringLiteral(" called with newYear set.") : QStringLiteral(" called with newYear reset.")));
+             + (newYear ? QStringLiteral(" called with newYear set.")
+                        : QStringLiteral(" called with newYear reset.")));
 
     if (inputDoc.isNull()) {
         inputDoc = QDomDocument();
@@ -587,7 +595,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
     auto put = [this, &doc](int date, bool following) {
         QString text;
         const QDomElement built = buildYear(doc, date, following, text);
-        const Child child{built, text.toUtf8(), true, listCountsOf(doc, following)};
+        const Child child {built, text.toUtf8(), true, listCountsOf(doc, following)};
         const QDomElement existing = findYear(date);
         if (!existing.isNull()) {
             replaceChild(indexOfChild(existing), child);
@@ -595,7 +603,8 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
         }
         int at = int(m_children.size());
         for (int i = 1; i < m_children.size(); ++i) {
-            if (isYear(m_children[i].element) && readInt(m_children[i].element, QStringLiteral("Date")) > date) {
+            if (isYear(m_children[i].element)
+                && readInt(m_children[i].element, QStringLiteral("Date")) > date) {
                 at = i;
                 break;
             }

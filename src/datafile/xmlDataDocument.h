@@ -52,12 +52,15 @@ class QIODevice;
 // add and must say so.
 inline constexpr int kFirstHeldYear = 1900;
 inline constexpr int kLastHeldYear = 9999;
-inline constexpr bool IsHeldYear(qint64 year) { return year >= kFirstHeldYear && year <= kLastHeldYear; }
+inline constexpr bool IsHeldYear(qint64 year)
+{
+    return year >= kFirstHeldYear && year <= kLastHeldYear;
+}
 
 class xmlDataDocument {
 public:
     xmlDataDocument() = default;
-    explicit xmlDataDocument(CoinhrbrData *owner) : parent(owner) {}
+    explicit xmlDataDocument(CoinhrbrData *owner) : parent(owner) { }
 
     // Parses and checks the file. False without a message when f does not
     // exist; "File Open Error" when it exists but cannot be read; otherwise
@@ -125,7 +128,7 @@ public:
     CoinhrbrData *parent = nullptr;   // the document; not owned
 
 protected:
-    QDomDocument inputDoc;    // the file as parsed or last rebuilt
+    QDomDocument inputDoc;   // the file as parsed or last rebuilt
     int FinalYear = 0;
     int FirstYear = 0;
     int StartMonth = 0;

@@ -21,16 +21,19 @@ namespace {
 
 const QStringList &monthNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
-        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
-        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    static const QStringList names = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                      QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                      QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                      QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
     return names;
 }
 
-int todayYear() { return QDate::currentDate().year(); }
+int todayYear()
+{
+    return QDate::currentDate().year();
+}
 
-} // namespace
+}   // namespace
 
 void SetYearLabels(Coinhrbr &w)
 {
@@ -85,7 +88,8 @@ void AccountPeriodControls::read(AccountForm &form) const
 
 // ---------------------------------------------------------------- AccountWindow
 
-AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QString &title, const QString &openLine)
+AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QString &title,
+                             const QString &openLine)
     : DefinitionWindow(parent, name, title, QSize(430, 175), openLine)
 {
     NumText = label(this, QStringLiteral("Number:"), 13, 16, 60, 16);
@@ -210,7 +214,8 @@ void AccountEdit::SaveButton_Action()
 {
     const int index = Parent->AccountIndex;
     const AccountForm form = readForm();
-    if (refused(CheckAccountEdit(*Parent, index, form, YearHeldInDataFile(*Parent)), ClearField::Amount, AmntField))
+    if (refused(CheckAccountEdit(*Parent, index, form, YearHeldInDataFile(*Parent)), ClearField::Amount,
+                AmntField))
         return;
     ApplyAccountEdit(*Parent, index, form);
     SetYearLabels(*Parent);

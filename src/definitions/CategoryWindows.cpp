@@ -41,7 +41,7 @@ void fillAccountRows(const Coinhrbr &w, PopupMenu *a, PopupMenu *b)
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- CategoryNew
 
@@ -139,9 +139,9 @@ void CategoryNew::SaveButton_Action()
 {
     CategoryForm form;
     form.description = DescrField->text();
-    form.kind = TransferButton->isChecked()  ? CategoryKind::Transfer
-              : IncomeButton->isChecked()    ? CategoryKind::Income
-                                             : CategoryKind::Expense;
+    form.kind = TransferButton->isChecked() ? CategoryKind::Transfer
+        : IncomeButton->isChecked()         ? CategoryKind::Income
+                                            : CategoryKind::Expense;
     form.accountRow = AccountMenu->listIndex();
     form.toRow = ToMenu->listIndex();
     form.budget = MonthlyField->text();
@@ -170,8 +170,8 @@ void CategoryNew::CNCloseButton_Action()
 // ---------------------------------------------------------------- CategoryEdit
 
 CategoryEdit::CategoryEdit(Coinhrbr *parent)
-    : DefinitionWindow(parent, QStringLiteral("CategoryEdit"), QStringLiteral("Edit Category"), QSize(320, 222),
-                       QStringLiteral("CategoryEdit.Open"))
+    : DefinitionWindow(parent, QStringLiteral("CategoryEdit"), QStringLiteral("Edit Category"),
+                       QSize(320, 222), QStringLiteral("CategoryEdit.Open"))
 {
     TypeLabel = label(this, QStringLiteral("Type:"), 19, 12, 60, 16);
     TypeText = label(this, QStringLiteral("Type"), 120, 12, 60, 16);

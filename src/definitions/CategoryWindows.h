@@ -23,7 +23,7 @@ public:
     explicit CategoryNew(Coinhrbr *parent);
 
     QLineEdit *DescrField = nullptr;
-    QLabel *BudgetText = nullptr;       // "Description:"
+    QLabel *BudgetText = nullptr;   // "Description:"
     QLabel *AccountText = nullptr;
     PopupMenu *AccountMenu = nullptr;
     QLabel *MonthText = nullptr;

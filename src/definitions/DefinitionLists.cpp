@@ -17,8 +17,7 @@ namespace {
 // Create, Initialise, show window-modal; the window saves and refreshes the
 // main window itself, so nothing is read back. The document window may go
 // while the dialog runs (it owns the dialog then), hence the guard.
-template <typename Window>
-void openWindow(Coinhrbr &w, const QString &titleSuffix = QString())
+template<typename Window> void openWindow(Coinhrbr &w, const QString &titleSuffix = QString())
 {
     QPointer<Window> window = new Window(&w);
     window->Initialise();
@@ -37,7 +36,7 @@ void refillCategoryPopups(Coinhrbr &w)
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- opening
 

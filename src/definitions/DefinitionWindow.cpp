@@ -52,8 +52,7 @@ void DefinitionWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool DefinitionWindow::refused(const Verdict &verdict, ClearField clears,
-                               QLineEdit *field)
+bool DefinitionWindow::refused(const Verdict &verdict, ClearField clears, QLineEdit *field)
 {
     if (verdict.ok())
         return false;

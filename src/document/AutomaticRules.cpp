@@ -14,7 +14,7 @@ QString padded(int value, int width)
     return QString(qMax(0, width - int(digits.size())), QLatin1Char(' ')) + digits;
 }
 
-} // namespace
+}   // namespace
 
 DataMonth DataMonthOf(const CoinhrbrData &doc)
 {
@@ -139,9 +139,9 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
             AppDebug(QStringLiteral("AutoSubmit skipped an automatic without a category."));
             continue;
         }
-        const Transaction t = BuildTransaction(doc, row.value(CellDay).toInt(), m.month, row.value(CellName),
-                                               doc.Categories[cat], Money::fromText(row.value(CellStorage)),
-                                               false, false);
+        const Transaction t =
+            BuildTransaction(doc, row.value(CellDay).toInt(), m.month, row.value(CellName),
+                             doc.Categories[cat], Money::fromText(row.value(CellStorage)), false, false);
         doc.AddTransaction(t);
         doc.WindowModified(QStringLiteral("Data"), true);
         doc.TransScrollPosition += 1;
@@ -151,4 +151,4 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
     return out;
 }
 
-} // namespace automatics
+}   // namespace automatics

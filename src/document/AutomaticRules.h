@@ -31,17 +31,17 @@ bool IsDueIn(const Automatic &a, int month);
 // The cells of a list row. 0..6 are shown; 7..10 carry what the handlers and
 // Submit read back.
 enum Cell {
-    CellCheck = 0,     // " ", with the row's check box
-    CellDate = 1,      // the day, or in a new month its short date
+    CellCheck = 0,   // " ", with the row's check box
+    CellDate = 1,    // the day, or in a new month its short date
     CellFreq = 2,
     CellStart = 3,
     CellName = 4,
     CellCategory = 5,
-    CellAmount = 6,    // display text
+    CellAmount = 6,   // display text
     CellDay = 7,
     CellKind = 8,
-    CellIndex = 9,     // position in Automatics
-    CellStorage = 10,  // storage text of the amount: what Submit books
+    CellIndex = 9,      // position in Automatics
+    CellStorage = 10,   // storage text of the amount: what Submit books
     CellCount = 11
 };
 
@@ -74,8 +74,8 @@ bool DragAutomatic(CoinhrbrData &doc, int from, int to);
 // changed and redisplays it, as a saved entry does.
 struct SubmitOutcome {
     int booked = 0;
-    QString refused;        // set when nothing could be booked at all
-    QStringList skipped;    // one message per row that was left out
+    QString refused;       // set when nothing could be booked at all
+    QStringList skipped;   // one message per row that was left out
 };
 SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedRows);
 
@@ -83,4 +83,4 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
 QString NoMonthYetMessage();
 QString MissingCategoryMessage(const QString &name);
 
-} // namespace automatics
+}   // namespace automatics

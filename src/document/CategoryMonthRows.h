@@ -31,7 +31,7 @@ struct CategoryMonthList {
     int CategoryPosition = 0;   // position in Categories
     int Month = 0;              // calendar month; 0 for the whole year
     QList<CategoryMonthRow> Rows;
-    Money Total;                // the last row's total; 0.00 without rows
+    Money Total;   // the last row's total; 0.00 without rows
 };
 
 // The list for row `categoryIndex` of CatTMenu (the category at position

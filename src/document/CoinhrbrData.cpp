@@ -10,17 +10,15 @@
 namespace {
 
 // Element 0 of a record array is a placeholder that is never read.
-template <typename T>
-void EnsurePlaceholder(QList<T> &array)
+template<typename T> void EnsurePlaceholder(QList<T> &array)
 {
     if (array.isEmpty())
-        array.append(T{});
+        array.append(T {});
 }
 
 // Removes positions last..1, leaving element 0. Records beyond the count are
 // removed too, so the array never keeps stale records behind its count.
-template <typename T>
-void EmptyArray(QList<T> &array, int &count, const char *countErrorLine)
+template<typename T> void EmptyArray(QList<T> &array, int &count, const char *countErrorLine)
 {
     EnsurePlaceholder(array);
     if (count < array.size() - 1)
@@ -29,8 +27,7 @@ void EmptyArray(QList<T> &array, int &count, const char *countErrorLine)
     count = 0;
 }
 
-template <typename T>
-void InsertAt(QList<T> &array, int &count, int pos, const T &record)
+template<typename T> void InsertAt(QList<T> &array, int &count, int pos, const T &record)
 {
     EnsurePlaceholder(array);
     pos = std::clamp(pos, 1, int(array.size()));
@@ -38,8 +35,7 @@ void InsertAt(QList<T> &array, int &count, int pos, const T &record)
     ++count;
 }
 
-template <typename T>
-void RemoveAt(QList<T> &array, int &count, int pos)
+template<typename T> void RemoveAt(QList<T> &array, int &count, int pos)
 {
     if (pos < 1 || pos >= array.size())
         return;
@@ -48,15 +44,15 @@ void RemoveAt(QList<T> &array, int &count, int pos)
         --count;
 }
 
-} // namespace
+}   // namespace
 
 CoinhrbrData::CoinhrbrData()
 {
-    Ledger.append(Transaction{});
-    Categories.append(Category{});
-    Accounts.append(Bank{});
-    FastCodes.append(FastCode{});
-    Automatics.append(Automatic{});
+    Ledger.append(Transaction {});
+    Categories.append(Category {});
+    Accounts.append(Bank {});
+    FastCodes.append(FastCode {});
+    Automatics.append(Automatic {});
 }
 
 CoinhrbrData::~CoinhrbrData() = default;
@@ -105,13 +101,15 @@ void CoinhrbrData::LoadTransactions()
 void CoinhrbrData::DisplayAllTransactions(bool skip, const QString &caller)
 {
     if (skip) {
-        AppDebug(QStringLiteral("Method:DisplayAllTransactions called(skip) by ") + caller + QLatin1Char('.'));
+        AppDebug(QStringLiteral("Method:DisplayAllTransactions called(skip) by ") + caller
+                 + QLatin1Char('.'));
         return;
     }
     AppDebug(QStringLiteral("Method:DisplayAllTransactions called by ") + caller + QLatin1Char('.'));
     PrepareDisplay();
     FinishDisplayFlags();
-    AppDebug(QStringLiteral("Method:DisplayAllTransactions from ") + caller + QStringLiteral(" now finished."));
+    AppDebug(QStringLiteral("Method:DisplayAllTransactions from ") + caller
+             + QStringLiteral(" now finished."));
 }
 
 void CoinhrbrData::ClearAllRecords()
@@ -300,9 +298,7 @@ QString CoinhrbrData::YearLabelOf(int year, int startMonth)
 
 QString CoinhrbrData::DateKeyText(int year, int month, int day)
 {
-    auto two = [](int v) {
-        return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v);
-    };
+    auto two = [](int v) { return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v); };
     return QString::number(year).right(2) + two(month) + two(day);
 }
 
@@ -349,8 +345,8 @@ void CoinhrbrData::AddTransactions(QList<Transaction> entries)
 {
     EnsurePlaceholder(Ledger);
     const qsizetype held = Ledger.size();
-    const bool inOrder = held == qsizetype(EntryCount) + 1
-                         && std::is_sorted(Ledger.cbegin() + 1, Ledger.cend(), &DateBefore);
+    const bool inOrder =
+        held == qsizetype(EntryCount) + 1 && std::is_sorted(Ledger.cbegin() + 1, Ledger.cend(), &DateBefore);
     if (!inOrder) {
         for (const Transaction &t : std::as_const(entries))
             PlaceEntry(t);
@@ -389,9 +385,18 @@ void CoinhrbrData::AppendAutomatic(const Automatic &a)
     InsertAt(Automatics, Held(AutomaticCount), int(Automatics.size()), a);
 }
 
-void CoinhrbrData::InsertCategory(int pos, const Category &c) { InsertAt(Categories, Held(CategoryCount), pos, c); }
-void CoinhrbrData::InsertAccount(int pos, const Bank &b) { InsertAt(Accounts, Held(AccountCount), pos, b); }
-void CoinhrbrData::InsertAutomatic(int pos, const Automatic &a) { InsertAt(Automatics, Held(AutomaticCount), pos, a); }
+void CoinhrbrData::InsertCategory(int pos, const Category &c)
+{
+    InsertAt(Categories, Held(CategoryCount), pos, c);
+}
+void CoinhrbrData::InsertAccount(int pos, const Bank &b)
+{
+    InsertAt(Accounts, Held(AccountCount), pos, b);
+}
+void CoinhrbrData::InsertAutomatic(int pos, const Automatic &a)
+{
+    InsertAt(Automatics, Held(AutomaticCount), pos, a);
+}
 
 void CoinhrbrData::MoveLedgerEntry(int from, int to)
 {
@@ -400,17 +405,32 @@ void CoinhrbrData::MoveLedgerEntry(int from, int to)
         Ledger.move(from, to);
 }
 
-void CoinhrbrData::RemoveLedgerEntry(int pos) { RemoveAt(Ledger, Held(EntryCount), pos); }
-void CoinhrbrData::RemoveCategory(int pos) { RemoveAt(Categories, Held(CategoryCount), pos); }
-void CoinhrbrData::RemoveAccount(int pos) { RemoveAt(Accounts, Held(AccountCount), pos); }
-void CoinhrbrData::RemoveFastCode(int pos) { RemoveAt(FastCodes, Held(FastCodeCount), pos); }
-void CoinhrbrData::RemoveAutomatic(int pos) { RemoveAt(Automatics, Held(AutomaticCount), pos); }
+void CoinhrbrData::RemoveLedgerEntry(int pos)
+{
+    RemoveAt(Ledger, Held(EntryCount), pos);
+}
+void CoinhrbrData::RemoveCategory(int pos)
+{
+    RemoveAt(Categories, Held(CategoryCount), pos);
+}
+void CoinhrbrData::RemoveAccount(int pos)
+{
+    RemoveAt(Accounts, Held(AccountCount), pos);
+}
+void CoinhrbrData::RemoveFastCode(int pos)
+{
+    RemoveAt(FastCodes, Held(FastCodeCount), pos);
+}
+void CoinhrbrData::RemoveAutomatic(int pos)
+{
+    RemoveAt(Automatics, Held(AutomaticCount), pos);
+}
 
 bool CoinhrbrData::CountsConsistent() const
 {
-    return !Ledger.isEmpty() && EntryCount == Ledger.size() - 1
-        && !Categories.isEmpty() && CategoryCount == Categories.size() - 1
-        && !Accounts.isEmpty() && AccountCount == Accounts.size() - 1
-        && !FastCodes.isEmpty() && FastCodeCount == FastCodes.size() - 1
-        && !Automatics.isEmpty() && AutomaticCount == Automatics.size() - 1;
+    return !Ledger.isEmpty() && EntryCount == Ledger.size() - 1 && !Categories.isEmpty()
+        && CategoryCount == Categories.size() - 1 && !Accounts.isEmpty()
+        && AccountCount == Accounts.size() - 1 && !FastCodes.isEmpty()
+        && FastCodeCount == FastCodes.size() - 1 && !Automatics.isEmpty()
+        && AutomaticCount == Automatics.size() - 1;
 }

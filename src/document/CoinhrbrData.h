@@ -80,15 +80,15 @@ public:
     CoinhrbrData &operator=(const CoinhrbrData &) = delete;
 
     // ---- Record arrays (element 0 unused) and their counts -----------------
-    QList<Transaction> Ledger;      // date order; entries of one date in order added
+    QList<Transaction> Ledger;   // date order; entries of one date in order added
     RecordCount EntryCount;
-    QList<Category> Categories;     // list order (user may drag); key CatNo
+    QList<Category> Categories;   // list order (user may drag); key CatNo
     RecordCount CategoryCount;
-    QList<Bank> Accounts;           // list order (user may drag); key BankNo
+    QList<Bank> Accounts;   // list order (user may drag); key BankNo
     RecordCount AccountCount;
-    QList<FastCode> FastCodes;      // order added; identity Name
+    QList<FastCode> FastCodes;   // order added; identity Name
     RecordCount FastCodeCount;
-    QList<Automatic> Automatics;    // ascending Day
+    QList<Automatic> Automatics;   // ascending Day
     RecordCount AutomaticCount;
 
     // ---- Year settings ------------------------------------------------------
@@ -101,11 +101,11 @@ public:
     bool MultiYear = false;
 
     // ---- File state and change flags ----------------------------------------
-    QFileInfo DataFileInfo;          // no data file when its path is empty (HasDataFile())
+    QFileInfo DataFileInfo;   // no data file when its path is empty (HasDataFile())
     bool DataFileLocked = false;
     bool ReadOnly = false;
-    QString FileMode = QStringLiteral("Unknown");  // "NewDocument", "OpenDocument", "XMLDocument"
-    QString Source = QStringLiteral("Unknown");    // "None", "Files", "Preferences"
+    QString FileMode = QStringLiteral("Unknown");   // "NewDocument", "OpenDocument", "XMLDocument"
+    QString Source = QStringLiteral("Unknown");     // "None", "Files", "Preferences"
     bool NoData = false;
     bool Loaded = false;
     // The data file in memory; null for an empty document. Shared ownership so
@@ -119,13 +119,13 @@ public:
 
     // ---- Register and view state -------------------------------------------
     int TransScrollPosition = 0;
-    int TransMenuIndex = 0;          // 0 all accounts, i the account at position i
-    int TransDisplay = 0;            // last row index of the register (-1 when empty)
+    int TransMenuIndex = 0;   // 0 all accounts, i the account at position i
+    int TransDisplay = 0;     // last row index of the register (-1 when empty)
     int TransIndex = 0;
     int AccountIndex = 0;
     int CategoryIndex = 0;
-    Money Balance;                   // exists from creation (0.00); LoadTransactions resets it
-    QString Initial;                 // storage text of the register's start balance
+    Money Balance;     // exists from creation (0.00); LoadTransactions resets it
+    QString Initial;   // storage text of the register's start balance
     bool SkipTransactionDisplay = false;
     bool IgnoreAccntMenuChange = false;
     bool ClearAllMenus = false;
@@ -137,7 +137,7 @@ public:
     // "All" and true) and by emptying them: lists that keep ledger positions
     // note the value they were built at and are stale once it moves on.
     quint64 LedgerVersion = 0;
-    quint64 SelectVersion = 0;       // LedgerVersion when CatTListBox was built
+    quint64 SelectVersion = 0;   // LedgerVersion when CatTListBox was built
 
     // The register as its last fill left it (StoreRegisterState): row r of
     // TransListBox shows the entry at RegisterPlaces[r].LedgerIndex, with the
@@ -148,8 +148,8 @@ public:
         Money Balance;
     };
     QList<RegisterPlace> RegisterPlaces;
-    int RegisterKey = 0;             // the fill's selection key (BankNo); 0: all accounts
-    Money RegisterStart;             // the fill's start balance (Initial as an amount)
+    int RegisterKey = 0;   // the fill's selection key (BankNo); 0: all accounts
+    Money RegisterStart;   // the fill's start balance (Initial as an amount)
     // The ledger position register row `row` shows; 0 when there is no such row.
     int RegisterLedgerIndex(int row) const;
 

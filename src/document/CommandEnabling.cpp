@@ -7,10 +7,14 @@
 const QStringList &AlwaysEnabledCommands()
 {
     static const QStringList names = {
-        QStringLiteral("FileNew"),         QStringLiteral("FileClose"),
-        QStringLiteral("FileBackupTo"),    QStringLiteral("FileRestorefrom"),
-        QStringLiteral("FilePrinterSettings"), QStringLiteral("AppleAboutCoin"),
-        QStringLiteral("HelpPreferences"), QStringLiteral("HelpGetS"),
+        QStringLiteral("FileNew"),
+        QStringLiteral("FileClose"),
+        QStringLiteral("FileBackupTo"),
+        QStringLiteral("FileRestorefrom"),
+        QStringLiteral("FilePrinterSettings"),
+        QStringLiteral("AppleAboutCoin"),
+        QStringLiteral("HelpPreferences"),
+        QStringLiteral("HelpGetS"),
         QStringLiteral("HelpCheckVersion"),
     };
     return names;

@@ -11,11 +11,11 @@
 class CoinhrbrData;
 
 struct CommandEnabling {
-    QSet<QString> enabled;      // item names switched on by the pass
+    QSet<QString> enabled;   // item names switched on by the pass
     bool fileSelectEnabled = false;
-    QList<int> years;           // the Select Year entries, ascending
-    int enabledYearEntries = 0; // entries 0..n-1 of the submenu are enabled
-    bool markedDataChanged = false;  // the pass turned DirtyXml into DirtyData
+    QList<int> years;                 // the Select Year entries, ascending
+    int enabledYearEntries = 0;       // entries 0..n-1 of the submenu are enabled
+    bool markedDataChanged = false;   // the pass turned DirtyXml into DirtyData
 
     bool isEnabled(const QString &name) const { return enabled.contains(name); }
 };

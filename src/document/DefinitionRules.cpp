@@ -22,7 +22,7 @@ bool validPosition(int position, int count)
 // A key for a new record: count + 1, which is free while the keys run 1..count.
 // Data that breaks that rule (a key above the count already taken) must not
 // give two records one key, so the key then goes past the largest one.
-template <typename Record, typename KeyOf>
+template<typename Record, typename KeyOf>
 int nextFreeKey(const QList<Record> &records, int count, KeyOf keyOf)
 {
     int key = count + 1;
@@ -60,7 +60,7 @@ bool periodChanges(const CoinhrbrData &doc, const AccountForm &form)
     return form.periodEnabled && (form.year != doc.Year || form.startMonth != doc.StartMonth);
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- amounts
 
@@ -95,7 +95,7 @@ PeriodPopups shownPeriod(const CoinhrbrData &doc, int todayYear)
     p.startMonth = holdsYear ? doc.StartMonth : 1;
     return p;
 }
-} // namespace
+}   // namespace
 
 PeriodPopups NewAccountPeriod(const CoinhrbrData &doc, int todayYear)
 {
@@ -125,8 +125,7 @@ int NextAccountKey(const CoinhrbrData &doc)
 
 int NextCategoryKey(const CoinhrbrData &doc)
 {
-    return nextFreeKey(doc.Categories, doc.CategoryCount,
-                       [](const Category &x) { return int(x.CatNo); });
+    return nextFreeKey(doc.Categories, doc.CategoryCount, [](const Category &x) { return int(x.CatNo); });
 }
 
 // ---------------------------------------------------------------- accounts
@@ -162,8 +161,7 @@ int ApplyNewAccount(CoinhrbrData &doc, const AccountForm &form)
     return doc.AccountCount;
 }
 
-Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountForm &form,
-                         bool yearHeldInFile)
+Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountForm &form, bool yearHeldInFile)
 {
     if (!validPosition(position, doc.AccountCount))
         return {MsgSelectAccount};
@@ -205,9 +203,12 @@ CategoryKind KindOf(const Category &c)
 QString KindMark(const Category &c)
 {
     switch (KindOf(c)) {
-    case CategoryKind::Expense: return QStringLiteral("   Exp");
-    case CategoryKind::Transfer: return QStringLiteral("   Xfr");
-    case CategoryKind::Income: break;
+    case CategoryKind::Expense:
+        return QStringLiteral("   Exp");
+    case CategoryKind::Transfer:
+        return QStringLiteral("   Xfr");
+    case CategoryKind::Income:
+        break;
     }
     return QStringLiteral("   Inc");
 }
@@ -220,7 +221,7 @@ Money typedBudget(const QString &typed)
         budget.SetValue(0, 0);
     return budget;
 }
-} // namespace
+}   // namespace
 
 Money NewCategoryBudget(CategoryKind kind, bool noBudget, const QString &typed)
 {
@@ -306,7 +307,7 @@ bool accountsChanged(const CategoryEditForm &form)
 {
     return form.accountRow != form.fromRowAtOpening || form.toRow != form.toRowAtOpening;
 }
-} // namespace
+}   // namespace
 
 Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryEditForm &form)
 {
@@ -352,24 +353,28 @@ void ApplyCategoryEdit(CoinhrbrData &doc, int position, const CategoryEditForm &
 // ---------------------------------------------------------------- deleting
 
 namespace {
-bool isTransfer(const Category &c) { return c.Transfer; }
-bool isTransfer(const Transaction &t) { return t.Transfer; }
+bool isTransfer(const Category &c)
+{
+    return c.Transfer;
+}
+bool isTransfer(const Transaction &t)
+{
+    return t.Transfer;
+}
 
-template <typename Record>
-bool namesAccount(const Record &r, int key)
+template<typename Record> bool namesAccount(const Record &r, int key)
 {
     return r.AccountNo == key || (isTransfer(r) && r.ToAccount == key);
 }
 
-template <typename Record>
-void closeUpAccount(Record &r, int key)
+template<typename Record> void closeUpAccount(Record &r, int key)
 {
     if (r.AccountNo > key)
         --r.AccountNo;
     if (isTransfer(r) && r.ToAccount > key)
         --r.ToAccount;
 }
-} // namespace
+}   // namespace
 
 QString AccountDeleteRefusal(const CoinhrbrData &doc, int position)
 {
@@ -454,8 +459,7 @@ void DeleteCategory(CoinhrbrData &doc, int position)
 // ---------------------------------------------------------------- reordering
 
 namespace {
-template <typename Record>
-bool moveRecord(QList<Record> &records, int count, int from, int to)
+template<typename Record> bool moveRecord(QList<Record> &records, int count, int from, int to)
 {
     if (!validPosition(from, count) || !validPosition(to, count) || count >= records.size())
         return false;
@@ -463,7 +467,7 @@ bool moveRecord(QList<Record> &records, int count, int from, int to)
         records.move(from, to);
     return true;
 }
-} // namespace
+}   // namespace
 
 bool MoveAccount(CoinhrbrData &doc, int from, int to)
 {
@@ -475,4 +479,4 @@ bool MoveCategory(CoinhrbrData &doc, int from, int to)
     return moveRecord(doc.Categories, doc.CategoryCount, from, to);
 }
 
-} // namespace DefinitionRules
+}   // namespace DefinitionRules

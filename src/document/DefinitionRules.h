@@ -67,9 +67,9 @@ QList<int> YearPopupYears(int documentYear, int todayYear);
 
 // What the year and month popups of an account window show when it opens.
 struct PeriodPopups {
-    int year = 0;            // the year to select
-    int startMonth = 1;      // 1..12, the month to select
-    bool enabled = true;     // false: both popups disabled, never written back
+    int year = 0;          // the year to select
+    int startMonth = 1;    // 1..12, the month to select
+    bool enabled = true;   // false: both popups disabled, never written back
 };
 // New-account window: the document's year and start month when it holds a
 // year, otherwise today's year and January; disabled once the year has
@@ -87,12 +87,12 @@ int NextCategoryKey(const CoinhrbrData &doc);
 
 // ---- Accounts --------------------------------------------------------------------
 struct AccountForm {
-    QString number;          // as typed, never trimmed
+    QString number;   // as typed, never trimmed
     QString description;
-    QString amount;          // the initial balance as typed
-    bool periodEnabled = false;  // the popups could be changed
-    int year = 0;            // the chosen year (read only when periodEnabled)
-    int startMonth = 0;      // the chosen month 1..12 (read only when periodEnabled)
+    QString amount;               // the initial balance as typed
+    bool periodEnabled = false;   // the popups could be changed
+    int year = 0;                 // the chosen year (read only when periodEnabled)
+    int startMonth = 0;           // the chosen month 1..12 (read only when periodEnabled)
 };
 
 // yearHeldInFile: the data file already stores the document's year, so a new
@@ -103,8 +103,7 @@ Verdict CheckNewAccount(const CoinhrbrData &doc, const AccountForm &form, bool y
 // and FinalYear when it was 0. Returns the new account's position.
 int ApplyNewAccount(CoinhrbrData &doc, const AccountForm &form);
 
-Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountForm &form,
-                         bool yearHeldInFile);
+Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountForm &form, bool yearHeldInFile);
 // Stores number, description and Initial (BankNo and Final untouched); sets
 // Year/StartMonth only from enabled popups while the year has no transactions.
 // Returns true when Year or StartMonth changed.
@@ -117,7 +116,7 @@ CategoryKind KindOf(const Category &c);
 QString KindMark(const Category &c);
 
 struct CategoryForm {
-    QString description;     // as typed
+    QString description;   // as typed
     CategoryKind kind = CategoryKind::Expense;
     int accountRow = -1;     // row of the account popup (From account of a transfer)
     int toRow = -1;          // row of the To popup
@@ -139,17 +138,17 @@ bool CategoryInUse(const CoinhrbrData &doc, int catNo);
 enum class BudgetControls { Field, AddBox, None };
 struct CategoryEditOpening {
     CategoryKind kind = CategoryKind::Expense;
-    int fromRow = -1;        // account popup row of the category's account, -1 none
-    int toRow = -1;          // To popup row, -1 none
+    int fromRow = -1;   // account popup row of the category's account, -1 none
+    int toRow = -1;     // To popup row, -1 none
     QString description;
     BudgetControls budget = BudgetControls::None;
-    QString budgetText;      // for BudgetControls::Field
+    QString budgetText;   // for BudgetControls::Field
 };
 CategoryEditOpening OpenCategoryEdit(const CoinhrbrData &doc, int position);
 
 struct CategoryEditForm {
     QString description;
-    int accountRow = -1;     // rows chosen now
+    int accountRow = -1;   // rows chosen now
     int toRow = -1;
     int fromRowAtOpening = -1;
     int toRowAtOpening = -1;
@@ -188,4 +187,4 @@ void DeleteCategory(CoinhrbrData &doc, int position);
 bool MoveAccount(CoinhrbrData &doc, int from, int to);
 bool MoveCategory(CoinhrbrData &doc, int from, int to);
 
-} // namespace DefinitionRules
+}   // namespace DefinitionRules

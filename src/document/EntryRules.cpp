@@ -2,7 +2,6 @@
 
 #include "core/CCNumberFormat.h"
 
-
 namespace entry {
 
 // ---------------------------------------------------------------- dates
@@ -61,7 +60,8 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
             return fail(QString::fromLatin1(texts.zero), field);
         return out;
     };
-    const AmountTexts amountTexts{"Please specify an amount", "Amount must be non-zero", "Amount is too large"};
+    const AmountTexts amountTexts {"Please specify an amount", "Amount must be non-zero",
+                                   "Amount is too large"};
 
     if (!f.split) {
         if (f.description.isEmpty())
@@ -78,7 +78,8 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
     if (f.splitIsTransfer)
         return fail(QStringLiteral("Inappropriate category for a split transaction"));
     if (!amountProblem(f.amount, {"Please specify a total", "Total must be non-zero", "Total is too large"},
-                       ClearField::Amount).ok())
+                       ClearField::Amount)
+             .ok())
         return out;
     if (!amountProblem(f.splitAmount, amountTexts, ClearField::SplitAmount).ok())
         return out;
@@ -227,13 +228,12 @@ bool EditChangesBalance(const Transaction &t, const Category &c, const Money &ne
 {
     if (!t.Amount.Compare(newAmount))
         return true;
-    return t.Kind != c.CatNo - 1 || t.Expense != c.Expense
-        || t.Transfer != IsTransferCategory(c) || t.AccountNo != c.AccountNo
-        || t.ToAccount != c.ToAccount;
+    return t.Kind != c.CatNo - 1 || t.Expense != c.Expense || t.Transfer != IsTransferCategory(c)
+        || t.AccountNo != c.AccountNo || t.ToAccount != c.ToAccount;
 }
 
-EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f,
-                      const Category &c, const Money &amount, int oldDate)
+EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f, const Category &c,
+                      const Money &amount, int oldDate)
 {
     EditOutcome out;
     out.position = transIndex;
@@ -269,4 +269,4 @@ EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f,
     return out;
 }
 
-} // namespace entry
+}   // namespace entry

@@ -32,8 +32,8 @@ struct EntryFields {
     bool split = false;
     // single line
     QString description;
-    int categoryRow = -1;       // -1: no choice
-    QString amount;             // the amount, or the split's total / balance
+    int categoryRow = -1;   // -1: no choice
+    QString amount;         // the amount, or the split's total / balance
     // split line
     QString splitDescription;
     int splitCategoryRow = -1;
@@ -57,15 +57,13 @@ inline const QString kSplitBalanceTooLarge = QStringLiteral("Amount is too large
 // a number is refused with the reader's message and left as typed. In split
 // mode, `split` (the split under way) refuses a part that would take its
 // balance beyond the limit.
-Verdict CheckEntry(const EntryFields &fields, int year, int startMonth,
-                        const SplitProgress *split = nullptr);
+Verdict CheckEntry(const EntryFields &fields, int year, int startMonth, const SplitProgress *split = nullptr);
 
 // The record builder of every new ledger entry lives with the document.
-using ::IsTransferCategory;
 using ::BuildTransaction;
+using ::IsTransferCategory;
 // "Expense", "Transfer" or "Income".
 QString KindName(bool expense, bool transfer);
-
 
 // The new-month test: when the entry's fiscal month lies beyond doc.Months, or
 // the ledger is empty, Months takes that month and the result is true.
@@ -75,12 +73,16 @@ bool ApplyNewMonth(CoinhrbrData &doc, int month);
 // only shows it. A field text that is still the one shown stands for the kept
 // balance; a text the user changed is read as typed.
 struct SplitProgress {
-    int Splits = 0;             // parts saved in the current split
-    bool SplitType = false;     // Expense flag of its first part
-    Money Balance;              // what is left after the last part
-    QString ShownText;          // what was written into the amount field
+    int Splits = 0;           // parts saved in the current split
+    bool SplitType = false;   // Expense flag of its first part
+    Money Balance;            // what is left after the last part
+    QString ShownText;        // what was written into the amount field
 
-    void start() { Splits = 0; ShownText.clear(); }
+    void start()
+    {
+        Splits = 0;
+        ShownText.clear();
+    }
     // The total, or the balance left by the previous part.
     Money balanceBefore(const QString &amountFieldText) const;
     // Whether booking a part of this amount and kind would take the balance
@@ -106,16 +108,16 @@ struct FavouriteState {
 };
 
 enum class FavouriteEvent {
-    Chosen,                 // a favourite loaded from the popup
-    AmountOrCategoryEdited, // either line
-    DescriptionEdited,      // either line
-    Deleted,                // the button deleted the loaded favourite
-    Updated,                // the button stored the fields into a favourite of that name
-    Created,                // the button appended a new favourite
-    CreationRefused,        // the checks refused the new favourite
-    SingleSaved,            // a single transaction was saved
-    SplitSaved,             // a split part was saved
-    Cleared,                // the program is about to refill the fields (Loaded off)
+    Chosen,                   // a favourite loaded from the popup
+    AmountOrCategoryEdited,   // either line
+    DescriptionEdited,        // either line
+    Deleted,                  // the button deleted the loaded favourite
+    Updated,                  // the button stored the fields into a favourite of that name
+    Created,                  // the button appended a new favourite
+    CreationRefused,          // the checks refused the new favourite
+    SingleSaved,              // a single transaction was saved
+    SplitSaved,               // a split part was saved
+    Cleared,                  // the program is about to refill the fields (Loaded off)
 };
 
 FavouriteState NextFavouriteState(const FavouriteState &state, FavouriteEvent event);
@@ -155,15 +157,15 @@ QString CheckEditFields(const EditFields &fields, const CoinhrbrData &doc);
 bool EditChangesBalance(const Transaction &t, const Category &c, const Money &newAmount);
 
 struct EditOutcome {
-    bool newMonth = false;      // Months was raised
-    bool moved = false;         // the date changed and the entry was re-inserted
-    int position = 0;           // where the entry stands now
+    bool newMonth = false;   // Months was raised
+    bool moved = false;      // the date changed and the entry was re-inserted
+    int position = 0;        // where the entry stands now
 };
 
 // Rewrites the entry at transIndex from the fields (already checked) and, when
 // its date changed, takes it out and puts it back in date order. Never lowers
 // Months. Marks nothing; the caller does.
-EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &fields,
-                      const Category &c, const Money &amount, int oldDate);
+EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &fields, const Category &c,
+                      const Money &amount, int oldDate);
 
-} // namespace entry
+}   // namespace entry

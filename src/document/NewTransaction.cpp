@@ -1,8 +1,7 @@
 #include "document/NewTransaction.h"
 
-Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month,
-                             const QString &description, const Category &c,
-                             const Money &amount, bool okTick, bool omit)
+Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month, const QString &description,
+                             const Category &c, const Money &amount, bool okTick, bool omit)
 {
     Transaction t;
     t.Day = day;

@@ -9,10 +9,12 @@
 #include <QString>
 
 // Whether a category is shown as a transfer: not an expense and a transfer.
-inline bool IsTransferCategory(const Category &c) { return !c.Expense && c.Transfer; }
+inline bool IsTransferCategory(const Category &c)
+{
+    return !c.Expense && c.Transfer;
+}
 
 // A new transaction for category c. Year follows the accounting year; the flags
 // and accounts come from the category; KindofDesc stays empty.
-Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month,
-                             const QString &description, const Category &c,
-                             const Money &amount, bool okTick, bool omit);
+Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month, const QString &description,
+                             const Category &c, const Money &amount, bool okTick, bool omit);

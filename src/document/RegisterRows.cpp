@@ -103,7 +103,7 @@ QList<int> CatTListWidths(bool wide)
     return {75, 150, 100, 50, 120, 119, 16, 0, 0, 0, 0};
 }
 
-} // namespace ViewText
+}   // namespace ViewText
 
 QList<QStringList> AccountListRows(const CoinhrbrData &doc)
 {
@@ -129,7 +129,7 @@ QList<QStringList> CategoryListRows(const CoinhrbrData &doc)
 
 QStringList AccountMenuRows(const CoinhrbrData &doc)
 {
-    QStringList rows{ViewText::AllAccounts};
+    QStringList rows {ViewText::AllAccounts};
     for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i)
         rows.append(doc.Accounts[i].Number);
     return rows;
@@ -162,7 +162,7 @@ private:
 // numbers) are made once and shared; a year has a few hundred distinct dates.
 class TextCache {
 public:
-    explicit TextCache(const ShortDateFormat &dates) : m_dates(dates) {}
+    explicit TextCache(const ShortDateFormat &dates) : m_dates(dates) { }
 
     const QString &date(const Transaction &t) { return dated(t).first; }
     const QString &dateKey(const Transaction &t) { return dated(t).second; }
@@ -191,9 +191,9 @@ private:
             return *m_last;
         auto it = m_datesSeen.find({t.Year, t.Month, t.Day});
         if (it == m_datesSeen.end())
-            it = m_datesSeen.insert({t.Year, t.Month, t.Day},
-                                    {m_dates.format(t.Day, t.Month, t.Year),
-                                     CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day)});
+            it = m_datesSeen.insert(
+                {t.Year, t.Month, t.Day},
+                {m_dates.format(t.Day, t.Month, t.Year), CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day)});
         m_lastYear = t.Year;
         m_lastMonth = t.Month;
         m_lastDay = t.Day;
@@ -215,7 +215,7 @@ private:
     const QPair<QString, QString> *m_last = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int key,
                       const QString &amountText)
@@ -344,7 +344,9 @@ bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
         return true;
 
     doc.WindowModified(QStringLiteral("Data"), true);
-    AppDebug(QStringLiteral("Moving %1, pointer = %2").arg(o < n ? QStringLiteral("down") : QStringLiteral("up")).arg(d));
+    AppDebug(QStringLiteral("Moving %1, pointer = %2")
+                 .arg(o < n ? QStringLiteral("down") : QStringLiteral("up"))
+                 .arg(d));
     // The entry takes the drop row's date and stands next to its entry.
     Transaction &moving = doc.Ledger[p];
     moving.Day = doc.Ledger[d].Day;

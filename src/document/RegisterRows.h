@@ -25,9 +25,9 @@ QString KindMark(bool expense, bool transfer);
 
 // ---- Headings of the view lists --------------------------------------------
 // AccountListBox columns 0..2.
-QStringList AccountListHeadings();        // "Number", "Description", "Initial"
+QStringList AccountListHeadings();   // "Number", "Description", "Initial"
 // CatListBox columns 0..3 (column 4 has none).
-QStringList CatListHeadings();            // "Type", "Description", "Monthly Budget", " "
+QStringList CatListHeadings();   // "Type", "Description", "Monthly Budget", " "
 // TransListBox columns 0..11; 4 and 5 depend on the mode ("Type"/"Amount"
 // narrow, "Debit"/"Credit" wide); column 11 has none (empty text).
 QStringList TransListHeadings(bool wide);
@@ -44,7 +44,7 @@ QString ShortMonthName(int month);
 QList<int> TransListWidths(bool wide);
 QList<int> CatTListWidths(bool wide);
 
-} // namespace ViewText
+}   // namespace ViewText
 
 // ---- Definition lists ------------------------------------------------------------
 // Row r shows the record at position r + 1.
@@ -82,11 +82,11 @@ struct AccountRegister {
     int SelectionKey = 0;      // its BankNo; 0 all accounts
     QString DescrText;         // DescrField: the account's Description, empty for all accounts
     Money StartBalance;
-    QString InitialText;       // InitialField's one row (full amount text)
-    QString InitialMoneyText;  // storage text of the start balance (CoinhrbrData::Initial)
+    QString InitialText;        // InitialField's one row (full amount text)
+    QString InitialMoneyText;   // storage text of the start balance (CoinhrbrData::Initial)
     QList<RegisterRow> Rows;
-    Money FinalBalance;        // equals the last row's balance, or the start balance
-    QString FinalText;         // FinalField's one row
+    Money FinalBalance;              // equals the last row's balance, or the start balance
+    QString FinalText;               // FinalField's one row
     bool HideWhileFilling = false;   // the ledger holds more than 10 entries
 
     int LastRow() const { return int(Rows.size()) - 1; }   // TransDisplay (-1 when empty)
@@ -115,8 +115,13 @@ void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg);
 // ---- Dragging a row of the register -----------------------------------------------------
 
 enum RegisterColumn {
-    ColOK = 0, ColDate = 1, ColBalance = 6, ColIndex = 8, ColDateKey = 9,
-    ColMonth = 11, ColBalanceText = 12
+    ColOK = 0,
+    ColDate = 1,
+    ColBalance = 6,
+    ColIndex = 8,
+    ColDateKey = 9,
+    ColMonth = 11,
+    ColBalanceText = 12
 };
 
 // The cells of the register a drag writes, addressed by rows as they stand

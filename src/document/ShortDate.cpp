@@ -15,7 +15,7 @@ QString Padded(int value, const QString &pad)
     return value < 10 ? pad + QString::number(value) : QString::number(value);
 }
 
-} // namespace
+}   // namespace
 
 ShortDateFormat ShortDateFormat::fromLocale(const QLocale &locale)
 {
@@ -24,7 +24,12 @@ ShortDateFormat ShortDateFormat::fromLocale(const QLocale &locale)
 
 ShortDateFormat ShortDateFormat::fromPattern(const QString &pattern)
 {
-    struct Run { Field field; int length; int start; int end; };
+    struct Run {
+        Field field;
+        int length;
+        int start;
+        int end;
+    };
     QList<Run> runs;
     bool quoted = false;
     for (int i = 0; i < pattern.size();) {

@@ -25,7 +25,7 @@ bool isMonth(int month)
     return month >= 1 && month <= 12;
 }
 
-} // namespace
+}   // namespace
 
 void AddToCategoryTotal(Money &total, const Transaction &t)
 {
@@ -218,8 +218,8 @@ void StoreCategorySummaryState(CoinhrbrData &doc, const CategorySummary &summary
     if (!summary.Built)
         return;
     doc.BudgetDollars = summary.BudgetDollars;
-    doc.GraphData = QStringList{QString()};
-    doc.GraphAxis = QStringList{QString()};
+    doc.GraphData = QStringList {QString()};
+    doc.GraphAxis = QStringList {QString()};
     for (const CategorySummaryRow &row : summary.Rows) {
         doc.GraphData.append(row.Total.SaveValue());
         doc.GraphAxis.append(row.Cells[0]);

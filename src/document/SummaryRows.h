@@ -26,7 +26,7 @@ void AddToCategoryTotal(Money &total, const Transaction &t);
 namespace SummaryText {
 // What a total field of either summary shows while no summary is built.
 inline const QString NoTotal = QStringLiteral("$0.00");
-} // namespace SummaryText
+}   // namespace SummaryText
 
 // ---- Month summary -----------------------------------------------------------
 
@@ -49,10 +49,10 @@ struct MonthSummaryRow {
 };
 
 struct MonthSummary {
-    int Month = 0;      // the chosen calendar month M (set even when nothing is built)
-    int MonthAv = 0;    // k: the months the year-to-date figures cover
-    bool Chosen = false;   // a month of the year was chosen
-    bool Built = false;    // chosen, and the document has categories
+    int Month = 0;             // the chosen calendar month M (set even when nothing is built)
+    int MonthAv = 0;           // k: the months the year-to-date figures cover
+    bool Chosen = false;       // a month of the year was chosen
+    bool Built = false;        // chosen, and the document has categories
     bool AverageMod = false;   // an Omit entry in the range was left out of an average
     QList<MonthSummaryRow> Rows;
     // Net figures over the rows: income added, expenses subtracted.
@@ -91,26 +91,26 @@ void StoreMonthSummaryState(CoinhrbrData &doc, const MonthSummary &summary);
 struct CategorySummaryRow {
     int CalendarMonth = 0;
     Money Total;
-    Money Difference;          // budget - total (with a budget)
-    Money YearToDate;          // running sum of the differences (with a budget)
+    Money Difference;   // budget - total (with a budget)
+    Money YearToDate;   // running sum of the differences (with a budget)
     std::array<QString, 4> Cells;
 };
 
 struct CategorySummary {
-    bool Built = false;        // false: an empty ledger or no category chosen
-    int CategoryPosition = 0;  // position in Categories
-    bool HasBudget = false;    // Budget.Positive()
+    bool Built = false;         // false: an empty ledger or no category chosen
+    int CategoryPosition = 0;   // position in Categories
+    bool HasBudget = false;     // Budget.Positive()
     bool Expense = false;
-    int BudgetDollars = -1;    // whole units of the budget; -1 without one
+    int BudgetDollars = -1;   // whole units of the budget; -1 without one
     // With a budget: BudgetText's text and the headings of CategoryLB's
     // columns 2 and 3; empty without one (the headings stay as they were).
     QString BudgetText;
     QString DifferenceHeading;
     QString YearToDateHeading;
     QList<CategorySummaryRow> Rows;
-    Money YearTotal;           // sum of the month totals of the rows
-    Money Average;              // YearTotal / rows, to the nearest cent
-    Money YearToDate;          // the last row's year-to-date difference
+    Money YearTotal;    // sum of the month totals of the rows
+    Money Average;      // YearTotal / rows, to the nearest cent
+    Money YearToDate;   // the last row's year-to-date difference
     // The three year fields: TotField, AveField, YTDField.
     QString TotText, AveText, YTDText;
 };

@@ -56,15 +56,13 @@ QString MonthLengthMessage(int day, int month, int calendarYear)
     return {};
 }
 
-TypedDayMonth ReadTypedDayMonth(const QString &dayText, const QString &monthText, int year,
-                                int startMonth)
+TypedDayMonth ReadTypedDayMonth(const QString &dayText, const QString &monthText, int year, int startMonth)
 {
     TypedDayMonth d;
     d.day = ReadTypedWholeNumber(dayText);
     d.month = ReadTypedWholeNumber(monthText);
     d.dayInRange = d.day.status == TypedFieldStatus::Whole && d.day.value >= 1 && d.day.value <= 31;
-    d.monthInRange =
-        d.month.status == TypedFieldStatus::Whole && d.month.value >= 1 && d.month.value <= 12;
+    d.monthInRange = d.month.status == TypedFieldStatus::Whole && d.month.value >= 1 && d.month.value <= 12;
     if (d.monthInRange)
         d.calendarYear = CoinhrbrData::CalendarYearOf(d.month.value, year, startMonth);
     if (d.dayInRange && d.monthInRange)

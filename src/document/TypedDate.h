@@ -40,8 +40,7 @@ struct TypedDayMonth {
 };
 // Reads both fields of a date of the accounting year `year` that starts in
 // `startMonth`: a month before startMonth lies in the next calendar year.
-TypedDayMonth ReadTypedDayMonth(const QString &dayText, const QString &monthText, int year,
-                                int startMonth);
+TypedDayMonth ReadTypedDayMonth(const QString &dayText, const QString &monthText, int year, int startMonth);
 
 // What each sheet says about a date it refuses (empty when the date passes):
 // the entry sheet: "Please fill all date fields" for an empty field, then

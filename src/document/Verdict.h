@@ -8,7 +8,7 @@
 enum class ClearField { None, Amount, SplitAmount, Budget };
 
 struct Verdict {
-    QString message;                    // empty: every check passed
+    QString message;   // empty: every check passed
     ClearField clear = ClearField::None;
     bool ok() const { return message.isEmpty(); }
 };

@@ -14,8 +14,8 @@ class BalanceW : public QDialog {
 public:
     explicit BalanceW(Coinhrbr *parent);
 
-    QString Verb;                 // unused: the question's verb comes from Parent->Verb
-    QString Button;               // "Yes" or "No" once answered
+    QString Verb;     // unused: the question's verb comes from Parent->Verb
+    QString Button;   // "Yes" or "No" once answered
     QPointer<Coinhrbr> Parent;
 
     QLabel *Canvas1 = nullptr;

@@ -6,7 +6,7 @@ DueAutomaticsOpener &opener()
     static DueAutomaticsOpener o;
     return o;
 }
-} // namespace
+}   // namespace
 
 void SetDueAutomaticsOpener(DueAutomaticsOpener o)
 {

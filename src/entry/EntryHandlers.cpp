@@ -21,11 +21,8 @@ namespace {
 // The register's cells as the drag rule writes them.
 class ListBoxCells : public RegisterCells {
 public:
-    explicit ListBoxCells(ListBox &list) : m_list(list) {}
-    void setCell(int row, int column, const QString &text) override
-    {
-        m_list.setCell(row, column, text);
-    }
+    explicit ListBoxCells(ListBox &list) : m_list(list) { }
+    void setCell(int row, int column, const QString &text) override { m_list.setCell(row, column, text); }
 
 private:
     ListBox &m_list;
@@ -38,7 +35,7 @@ void keepRegisterPlace(Coinhrbr &w)
     w.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
 }
 
-} // namespace
+}   // namespace
 
 void NewTrans_Action(Coinhrbr &w)
 {
@@ -137,9 +134,18 @@ void BindEntryHandlers(Coinhrbr &w)
     // outlives its window from touching it.
     QPointer<Coinhrbr> guard(win);
     auto &h = w.handlers;
-    h.NewTrans_Action = [guard] { if (guard) NewTrans_Action(*guard); };
-    h.EditTrans_Action = [guard] { if (guard) EditTrans_Action(*guard); };
-    h.DeleteTrans_Action = [guard] { if (guard) DeleteTrans_Action(*guard); };
+    h.NewTrans_Action = [guard] {
+        if (guard)
+            NewTrans_Action(*guard);
+    };
+    h.EditTrans_Action = [guard] {
+        if (guard)
+            EditTrans_Action(*guard);
+    };
+    h.DeleteTrans_Action = [guard] {
+        if (guard)
+            DeleteTrans_Action(*guard);
+    };
     h.TransListBox_DragReorderRows = [guard](int from, int to) {
         return guard ? TransListBox_DragReorderRows(*guard, from, to) : true;
     };
@@ -150,5 +156,8 @@ void BindEntryHandlers(Coinhrbr &w)
     h.TransListBox_CellClick = [guard](int row, int column, int x, int y) {
         return guard ? TransListBox_CellClick(*guard, row, column, x, y) : false;
     };
-    h.TransListBox_DoubleClick = [guard] { if (guard) TransListBox_DoubleClick(*guard); };
+    h.TransListBox_DoubleClick = [guard] {
+        if (guard)
+            TransListBox_DoubleClick(*guard);
+    };
 }

@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-EntrySheet::EntrySheet(QWidget *parent) : QDialog(parent) {}
+EntrySheet::EntrySheet(QWidget *parent) : QDialog(parent) { }
 
 void EntrySheet::reject()
 {

@@ -13,7 +13,7 @@ public:
     void reject() override;
 
     // Written to the debug log, or nothing, as each sheet wants.
-    virtual void Event_Open() {}
+    virtual void Event_Open() { }
     // Gives the document window its title back.
     virtual void Event_Close() = 0;
 

@@ -17,8 +17,8 @@ using namespace controls;
 
 namespace sheet {
 
-QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton **i,
-                   QRadioButton **x, int buttonLeft, int buttonTop)
+QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton **i, QRadioButton **x,
+                   int buttonLeft, int buttonTop)
 {
     auto *box = new QGroupBox(QStringLiteral("Type:"), parent);
     box->setGeometry(l, t, 100, 105);
@@ -96,15 +96,27 @@ void DayMonthControls::ConnectArrows(QWidget *sheet)
     QObject::connect(MonthArrows, &UpDownArrows::down, sheet, [this] { MonthArrows_Down(); });
 }
 
-void DayMonthControls::DayArrows_Up() { DayField->setText(entry::ArrowUp(DayField->text(), 31)); }
-void DayMonthControls::DayArrows_Down() { DayField->setText(entry::ArrowDown(DayField->text())); }
-void DayMonthControls::MonthArrows_Up() { MonthField->setText(entry::ArrowUp(MonthField->text(), 12)); }
-void DayMonthControls::MonthArrows_Down() { MonthField->setText(entry::ArrowDown(MonthField->text())); }
+void DayMonthControls::DayArrows_Up()
+{
+    DayField->setText(entry::ArrowUp(DayField->text(), 31));
+}
+void DayMonthControls::DayArrows_Down()
+{
+    DayField->setText(entry::ArrowDown(DayField->text()));
+}
+void DayMonthControls::MonthArrows_Up()
+{
+    MonthField->setText(entry::ArrowUp(MonthField->text(), 12));
+}
+void DayMonthControls::MonthArrows_Down()
+{
+    MonthField->setText(entry::ArrowDown(MonthField->text()));
+}
 
 QList<QWidget *> TransactionBlock::splitControls() const
 {
-    return {SplitT, SplitLine1, TypeGrpBox1, AmntText1, AmntField1,
-            OKTickBox1, CattText1, NTCatMenu1, StaticText7, DescField1};
+    return {SplitT,     SplitLine1, TypeGrpBox1, AmntText1,   AmntField1,
+            OKTickBox1, CattText1,  NTCatMenu1,  StaticText7, DescField1};
 }
 
 void TransactionBlock::moveEntryToSplit()
@@ -156,4 +168,4 @@ void TransactionBlock::showSplitBooked(int splits, const QString &shownText, boo
     NTCatMenu1->setListIndex(-1);
 }
 
-} // namespace sheet
+}   // namespace sheet

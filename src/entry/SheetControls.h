@@ -102,4 +102,4 @@ struct TransactionBlock : DayMonthControls {
     void showSplitBooked(int splits, const QString &shownText, bool complete);
 };
 
-} // namespace sheet
+}   // namespace sheet

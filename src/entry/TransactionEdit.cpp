@@ -64,8 +64,8 @@ void TransactionEdit::CreateControls()
     SaveButton->setGeometry(267, 204, 60, 20);
     SaveButton->setDefault(true);
 
-    keyboardOrder({DayField, MonthField, DescField, AmountField, CloseButton1, SaveButton, ETCatMenu, OKTickBox,
-                   OmitBox});
+    keyboardOrder({DayField, MonthField, DescField, AmountField, CloseButton1, SaveButton, ETCatMenu,
+                   OKTickBox, OmitBox});
 
     connect(CloseButton1, &QPushButton::clicked, this, &TransactionEdit::CloseButton1_Action);
     connect(SaveButton, &QPushButton::clicked, this, &TransactionEdit::SaveButton_Action);

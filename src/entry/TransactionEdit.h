@@ -24,7 +24,7 @@ public:
 
     bool NewMonth = false;
     Money NewAmount;
-    int OldDate = 0;              // Month * 100 + Day when loaded
+    int OldDate = 0;   // Month * 100 + Day when loaded
     QPointer<Coinhrbr> Parent;
 
     QLabel *DayText = nullptr;

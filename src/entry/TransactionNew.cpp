@@ -27,7 +27,7 @@ constexpr int kSingleHeight = 257;
 constexpr int kSplitHeight = 382;
 constexpr int kLaidOutHeight = 355;
 
-} // namespace
+}   // namespace
 
 TransactionNew::TransactionNew(Coinhrbr *parent) : EntrySheet(parent), Parent(parent)
 {
@@ -166,7 +166,7 @@ void TransactionNew::SplitBox_Action()
         AmntField1->show();
         OKTickBox1->show();
         setSplitControlsVisible(true);
-        for (QWidget *w : std::initializer_list<QWidget *>{CatText, OKTickBox, OmitBox, FastMenu})
+        for (QWidget *w : std::initializer_list<QWidget *> {CatText, OKTickBox, OmitBox, FastMenu})
             w->setEnabled(false);
         Split.start();
         moveEntryToSplit();
@@ -188,8 +188,7 @@ void TransactionNew::SplitBox_Action()
         AmntField1->hide();
         OKTickBox1->hide();
         setSplitControlsVisible(false);
-        for (QWidget *w : std::initializer_list<QWidget *>{CatText, NTCatMenu, OKTickBox, OmitBox,
-                                                           FastMenu})
+        for (QWidget *w : std::initializer_list<QWidget *> {CatText, NTCatMenu, OKTickBox, OmitBox, FastMenu})
             w->setEnabled(true);
     }
 }
@@ -221,10 +220,22 @@ void TransactionNew::showCategoryKind(int row, QRadioButton *expense, QRadioButt
         income->setChecked(true);
 }
 
-void TransactionNew::AmntField_TextChange() { favouriteEvent(FavouriteEvent::AmountOrCategoryEdited); }
-void TransactionNew::AmntField1_TextChange() { favouriteEvent(FavouriteEvent::AmountOrCategoryEdited); }
-void TransactionNew::DescField_TextChange() { favouriteEvent(FavouriteEvent::DescriptionEdited); }
-void TransactionNew::DescField1_TextChange() { favouriteEvent(FavouriteEvent::DescriptionEdited); }
+void TransactionNew::AmntField_TextChange()
+{
+    favouriteEvent(FavouriteEvent::AmountOrCategoryEdited);
+}
+void TransactionNew::AmntField1_TextChange()
+{
+    favouriteEvent(FavouriteEvent::AmountOrCategoryEdited);
+}
+void TransactionNew::DescField_TextChange()
+{
+    favouriteEvent(FavouriteEvent::DescriptionEdited);
+}
+void TransactionNew::DescField1_TextChange()
+{
+    favouriteEvent(FavouriteEvent::DescriptionEdited);
+}
 
 void TransactionNew::NTCatMenu_Change()
 {
@@ -388,9 +399,8 @@ void TransactionNew::saveSingle()
     if (ApplyNewMonth(*Parent, date.month.value))
         NewMonth = true;
     const Money amount = ReadTypedAmount(AmntField->text()).amount;
-    const Transaction t = BuildTransaction(*Parent, date.day.value, date.month.value,
-                                           DescField->text(), c, amount, OKTickBox->isChecked(),
-                                           OmitBox->isChecked());
+    const Transaction t = BuildTransaction(*Parent, date.day.value, date.month.value, DescField->text(), c,
+                                           amount, OKTickBox->isChecked(), OmitBox->isChecked());
     DescField->clear();
     AmntField->clear();
     FastMenu->setListIndex(-1);
@@ -407,9 +417,8 @@ void TransactionNew::saveSplitPart()
     if (ApplyNewMonth(*Parent, date.month.value))
         NewMonth = true;
     const Money amount = ReadTypedAmount(AmntField1->text()).amount;
-    const Transaction t = BuildTransaction(*Parent, date.day.value, date.month.value,
-                                           DescField1->text(), c, amount,
-                                           OKTickBox1->isChecked(), false);
+    const Transaction t = BuildTransaction(*Parent, date.day.value, date.month.value, DescField1->text(), c,
+                                           amount, OKTickBox1->isChecked(), false);
     DescField1->clear();
     AmntField1->clear();
     AmntText->setText(QStringLiteral("Balance:"));

@@ -30,10 +30,10 @@ public:
     // ---- State ---------------------------------------------------------------
     // Loaded / Unchanged and the define button's caption.
     entry::FavouriteState Favourite;
-    bool Deleting = false;        // never set
-    bool Saving = false;          // never set
-    bool NewMonth = false;        // the last save opened a new month
-    bool ThreadComplete = false;  // never set
+    bool Deleting = false;         // never set
+    bool Saving = false;           // never set
+    bool NewMonth = false;         // the last save opened a new month
+    bool ThreadComplete = false;   // never set
     // Splits, SplitType and the running balance of the current split.
     entry::SplitProgress Split;
     QPointer<Coinhrbr> Parent;
@@ -74,8 +74,7 @@ private:
     void CreateControls();
     void setFavourite(const entry::FavouriteState &state);
     void favouriteEvent(entry::FavouriteEvent event);
-    void showCategoryKind(int row, QRadioButton *expense, QRadioButton *income,
-                          QRadioButton *transfer);
+    void showCategoryKind(int row, QRadioButton *expense, QRadioButton *income, QRadioButton *transfer);
     void refillFastMenu();
     const Category *categoryAtRow(int row) const;
     QString sheetTitle() const;

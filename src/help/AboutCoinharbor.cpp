@@ -50,7 +50,10 @@ AboutCoinharbor::AboutCoinharbor()
 
 AboutCoinharbor::~AboutCoinharbor() = default;
 
-void AboutCoinharbor::ClosePB_Action() { close(); }
+void AboutCoinharbor::ClosePB_Action()
+{
+    close();
+}
 
 void AboutCoinharbor::Event_Open()
 {

@@ -128,7 +128,7 @@ const GSTab kTabs[] = {
      "can also save a report to disk."},
 };
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- Introduction
 
@@ -144,12 +144,13 @@ IntroCoinharbor::IntroCoinharbor(Coinhrbr *parent) : QDialog(parent), Parent(par
     AboutPanel->setObjectName(QStringLiteral("AboutPanel"));
     AboutPanel->setGeometry(10, 20, 480, 366);
     AboutPanel->setTextSize(kSystem);
-    StaticText1 = pageText(AboutPanel, 0, "StaticText1",
-                           QStringLiteral("The purpose of Coinharbor is to provide a simple accounting system "
-                                          "for home use. It is intended to be self-explanatory and intuitive."),
-                           128, 67, 250, 230, kSmall);
-    PurposeText = pageText(AboutPanel, 1, "PurposeText", QString::fromUtf8(kOperation), 79, 60, 349, 267,
-                           kSmall);
+    StaticText1 =
+        pageText(AboutPanel, 0, "StaticText1",
+                 QStringLiteral("The purpose of Coinharbor is to provide a simple accounting system "
+                                "for home use. It is intended to be self-explanatory and intuitive."),
+                 128, 67, 250, 230, kSmall);
+    PurposeText =
+        pageText(AboutPanel, 1, "PurposeText", QString::fromUtf8(kOperation), 79, 60, 349, 267, kSmall);
     ClosePB = closeButton(this, 385, 410);
     connect(ClosePB, &QPushButton::clicked, this, &IntroCoinharbor::ClosePB_Action);
 }
@@ -164,7 +165,10 @@ void IntroCoinharbor::Initialise()
     move(Parent->WinLeft + 100, 75);
 }
 
-void IntroCoinharbor::ClosePB_Action() { close(); }
+void IntroCoinharbor::ClosePB_Action()
+{
+    close();
+}
 
 void IntroCoinharbor::Event_Close()
 {
@@ -172,7 +176,10 @@ void IntroCoinharbor::Event_Close()
         SetTitle(Parent, Parent->MyTitle);
 }
 
-void IntroCoinharbor::Event_Open() { AppDebug(QStringLiteral("Introduction.Open")); }
+void IntroCoinharbor::Event_Open()
+{
+    AppDebug(QStringLiteral("Introduction.Open"));
+}
 
 void IntroCoinharbor::showEvent(QShowEvent *event)
 {
@@ -225,8 +232,8 @@ GettingS::GettingS(Coinhrbr *parent) : QDialog(parent), Parent(parent)
     }
     for (int i = 0; i < int(std::size(kTabs)); ++i) {
         const GSTab &t = kTabs[i];
-        TabTexts << pageText(GSTabPanel, i, t.name, QString::fromUtf8(t.text), t.left, t.top, t.width, t.height,
-                             t.pixels);
+        TabTexts << pageText(GSTabPanel, i, t.name, QString::fromUtf8(t.text), t.left, t.top, t.width,
+                             t.height, t.pixels);
     }
     ClosePB = closeButton(this, 654, 333);
     connect(ClosePB, &QPushButton::clicked, this, &GettingS::ClosePB_Action);
@@ -259,7 +266,10 @@ void GettingS::ClosePB_Action()
     close();
 }
 
-void GettingS::Event_Open() { AppDebug(QStringLiteral("GetStart.Open")); }
+void GettingS::Event_Open()
+{
+    AppDebug(QStringLiteral("GetStart.Open"));
+}
 
 void GettingS::showEvent(QShowEvent *event)
 {

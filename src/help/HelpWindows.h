@@ -20,9 +20,9 @@ public:
 
     Coinhrbr *Parent = nullptr;
 
-    TabPanel *AboutPanel = nullptr;     // "Purpose", "Operation"
-    QLabel *StaticText1 = nullptr;      // on "Purpose"
-    QLabel *PurposeText = nullptr;      // on "Operation"
+    TabPanel *AboutPanel = nullptr;   // "Purpose", "Operation"
+    QLabel *StaticText1 = nullptr;    // on "Purpose"
+    QLabel *PurposeText = nullptr;    // on "Operation"
     QPushButton *ClosePB = nullptr;
 
     void ClosePB_Action();
@@ -44,7 +44,7 @@ public:
 
     Coinhrbr *Parent = nullptr;
 
-    TabPanel *GSTabPanel = nullptr;     // "Basics" ... "Reports"
+    TabPanel *GSTabPanel = nullptr;   // "Basics" ... "Reports"
     QPushButton *ClosePB = nullptr;
     // The text of each tab, in tab order (BasicText, AcntText, CatText, ...).
     QList<QLabel *> TabTexts;

@@ -7,12 +7,14 @@
 MacPADVersionCheckSocket::MacPADVersionCheckSocket(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        returnError(VersionSocketError, QStringLiteral("The server did not answer in time"));
-    });
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { returnError(VersionSocketError, QStringLiteral("The server did not answer in time")); });
 }
 
-MacPADVersionCheckSocket::~MacPADVersionCheckSocket() { close(); }
+MacPADVersionCheckSocket::~MacPADVersionCheckSocket()
+{
+    close();
+}
 
 QString MacPADVersionCheckSocket::DownloadURL(int index) const
 {
@@ -35,7 +37,7 @@ void MacPADVersionCheckSocket::CheckVersion(const QString &url, const QString &c
         return;
     }
     m_body.clear();
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request {QUrl(url)};
     m_reply = m_manager.get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &MacPADVersionCheckSocket::readSome);
     connect(m_reply, &QNetworkReply::finished, this, &MacPADVersionCheckSocket::replyFinished);
@@ -66,7 +68,7 @@ void MacPADVersionCheckSocket::replyFinished()
         Event_PageReceived(reply->url().toString(), status.toInt(), m_body);
     else
         Event_Error(reply->error() == QNetworkReply::NoError ? int(QNetworkReply::UnknownNetworkError)
-                                                            : int(reply->error()));
+                                                             : int(reply->error()));
 }
 
 void MacPADVersionCheckSocket::Event_Error(int code)

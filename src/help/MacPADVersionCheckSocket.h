@@ -20,7 +20,6 @@
 #include <QStringList>
 #include <QTimer>
 
-
 class MacPADVersionCheckSocket : public QObject {
     Q_OBJECT
 public:

@@ -52,7 +52,7 @@ void setPixelSize(QWidget *w, int pixels)
     w->setFont(f);
 }
 
-} // namespace
+}   // namespace
 
 VersionCheck::VersionCheck(Coinhrbr *parent) : QDialog(parent), Parent(parent)
 {
@@ -69,10 +69,11 @@ VersionCheck::~VersionCheck() = default;
 
 void VersionCheck::CreateControls()
 {
-    StaticText1 = staticText(this,
-                             QStringLiteral("If you are connected to the Internet, you may check whether a new "
-                                            "version is available and if so, what are its key features."),
-                             20, 14, 500, 35);
+    StaticText1 =
+        staticText(this,
+                   QStringLiteral("If you are connected to the Internet, you may check whether a new "
+                                  "version is available and if so, what are its key features."),
+                   20, 14, 500, 35);
     StaticText1->setWordWrap(true);
     CheckPB = new QPushButton(QStringLiteral("Check"), this);
     CheckPB->setGeometry(491, 63, 69, 22);
@@ -122,7 +123,10 @@ void VersionCheck::Initialise()
     Current->setText(Parent->VersionNo);
 }
 
-void VersionCheck::Event_Open() { AppDebug(QStringLiteral("VersionCheck.Open")); }
+void VersionCheck::Event_Open()
+{
+    AppDebug(QStringLiteral("VersionCheck.Open"));
+}
 
 void VersionCheck::CheckPB_Action()
 {

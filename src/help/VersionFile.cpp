@@ -89,7 +89,7 @@ int compareNumbers(const QString &a, const QString &b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-} // namespace
+}   // namespace
 
 QString translateEntities(const QString &text)
 {
@@ -155,9 +155,9 @@ bool compareVersion(const QString &a, const QString &b)
         } else if (ka == 2) {
             return false;   // B a number or a period
         } else if (kb == 2) {
-            return true;    // A a number or a period
+            return true;   // A a number or a period
         } else {
-            return kb == 3; // one a number, the other a period: the period is older
+            return kb == 3;   // one a number, the other a period: the period is older
         }
     }
     if (A.size() == B.size())
@@ -165,8 +165,8 @@ bool compareVersion(const QString &a, const QString &b)
     const bool aLonger = A.size() > B.size();
     const QString &first = aLonger ? A[shared] : B[shared];
     if (getCharType(first) != 2)
-        return aLonger;     // more numbers: newer
-    return !aLonger;        // a suffix such as "b1": older
+        return aLonger;   // more numbers: newer
+    return !aLonger;      // a suffix such as "b1": older
 }
 
 VersionPage ReadVersionPage(int status, const QByteArray &body, const QString &currentVersion)

@@ -13,20 +13,20 @@
 
 // The outcome codes a version check ends with.
 enum VersionOutcome : int {
-    VersionNotNewer = 0,     // read; not newer than the running version
-    VersionNoCheck = 1,      // no address or no running version was given
-    VersionSocketError = 2,  // the connection failed, was lost or timed out
-    VersionBadFile = 3,      // 404, no XML declaration, or a body over the cap
-    VersionNoEntry = 4,      // no usable productVersion entry
-    VersionNewer = 5,        // read; newer than the running version
+    VersionNotNewer = 0,      // read; not newer than the running version
+    VersionNoCheck = 1,       // no address or no running version was given
+    VersionSocketError = 2,   // the connection failed, was lost or timed out
+    VersionBadFile = 3,       // 404, no XML declaration, or a body over the cap
+    VersionNoEntry = 4,       // no usable productVersion entry
+    VersionNewer = 5,         // read; newer than the running version
 };
 
 // What reading one answer of the server gives.
 struct VersionPage {
     int code = VersionBadFile;
     QString message;
-    QString newVersion;      // entities translated, lower case
-    QString releaseNotes;    // entities translated; empty when the file has none
+    QString newVersion;     // entities translated, lower case
+    QString releaseNotes;   // entities translated; empty when the file has none
     // The product page and the download addresses are only meaningful when
     // the file was read past its version entry; otherwise a check keeps the
     // ones it held before.

@@ -26,7 +26,7 @@ std::shared_ptr<xmlDataDocument> failed(CoinhrbrData &doc)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items)
 {
@@ -41,7 +41,8 @@ LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items)
             ++digits;
         const int year = digits ? name.left(digits).toInt() : 0;
         if (year < 1900 || year > 2100) {
-            scan.messages << QStringLiteral("Filename [") + name + QStringLiteral("] outside expected number range");
+            scan.messages << QStringLiteral("Filename [") + name
+                    + QStringLiteral("] outside expected number range");
             continue;
         }
         if (QString::number(year) != name)
@@ -66,8 +67,9 @@ void StoreYear(xmlDataDocument &xml, CoinhrbrData &doc)
 std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &doc, LegacyHost &host)
 {
     if (!ReadYear(path, doc, host)) {
-        say(host, QStringLiteral("The file ") + QFileInfo(path).fileName()
-                      + QStringLiteral(" could not be read. Nothing was converted."));
+        say(host,
+            QStringLiteral("The file ") + QFileInfo(path).fileName()
+                + QStringLiteral(" could not be read. Nothing was converted."));
         return failed(doc);
     }
     // The balances a legacy file stores may be stale or missing: the ones
@@ -88,23 +90,26 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     for (int year = first; year <= final; ++year) {
         const QString name = QString::number(year);
         if (!ReadYear(dir.filePath(name), doc, host)) {
-            say(host, QStringLiteral("The year file ") + name
-                          + QStringLiteral(" could not be read. Nothing was converted."));
+            say(host,
+                QStringLiteral("The year file ") + name
+                    + QStringLiteral(" could not be read. Nothing was converted."));
             return failed(doc);
         }
         // Each year is stored under its own year and the file's one start
         // month: a file that says otherwise would overwrite another year.
         if (doc.Year != year) {
-            say(host, QStringLiteral("The year file ") + name + QStringLiteral(" holds the year ")
-                          + QString::number(doc.Year) + QStringLiteral(". Nothing was converted."));
+            say(host,
+                QStringLiteral("The year file ") + name + QStringLiteral(" holds the year ")
+                    + QString::number(doc.Year) + QStringLiteral(". Nothing was converted."));
             return failed(doc);
         }
         if (startMonth == 0)
             startMonth = doc.StartMonth;
         if (doc.StartMonth != startMonth) {
-            say(host, QStringLiteral("The year file ") + name + QStringLiteral(" starts in month ")
-                          + QString::number(doc.StartMonth) + QStringLiteral(", the years before it in month ")
-                          + QString::number(startMonth) + QStringLiteral(". Nothing was converted."));
+            say(host,
+                QStringLiteral("The year file ") + name + QStringLiteral(" starts in month ")
+                    + QString::number(doc.StartMonth) + QStringLiteral(", the years before it in month ")
+                    + QString::number(startMonth) + QStringLiteral(". Nothing was converted."));
             return failed(doc);
         }
         if (year == final)
@@ -119,4 +124,4 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     return xml;
 }
 
-}  // namespace Legacy
+}   // namespace Legacy

@@ -20,10 +20,10 @@ namespace Legacy {
 
 // The year files of a legacy multi-year folder: each named by its year.
 struct LegacyFolderScan {
-    int count = 0;        // the items counted
-    int first = 0;        // the lowest year
-    int final = 0;        // the highest year
-    QStringList messages; // the messages of the scan, in order
+    int count = 0;          // the items counted
+    int first = 0;          // the lowest year
+    int final = 0;          // the highest year
+    QStringList messages;   // the messages of the scan, in order
 };
 LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items);
 
@@ -43,4 +43,4 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
 // balances computed from the transactions first.
 void StoreYear(xmlDataDocument &xml, CoinhrbrData &doc);
 
-}  // namespace Legacy
+}   // namespace Legacy

@@ -18,4 +18,4 @@ bool KeyIs(QByteArrayView key, const char *name)
     return key.size() == n && qstrnicmp(key.data(), n, name, n) == 0;
 }
 
-}  // namespace Legacy
+}   // namespace Legacy

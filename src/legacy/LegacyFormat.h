@@ -22,24 +22,48 @@ namespace Legacy {
 inline constexpr ByteOrder LegacyByteOrder = ByteOrder::BigEndian;
 
 // The two magic texts of the legacy header.
-inline QString Magic() { return QStringLiteral("Coinharbor"); }
-inline QString TaggedMagic() { return QStringLiteral("<Coinharbor>"); }
+inline QString Magic()
+{
+    return QStringLiteral("Coinharbor");
+}
+inline QString TaggedMagic()
+{
+    return QStringLiteral("<Coinharbor>");
+}
 // The end marker of the positional formats.
-inline QString EndMarker() { return QStringLiteral("EndofData"); }
+inline QString EndMarker()
+{
+    return QStringLiteral("EndofData");
+}
 // The end tag of the tagged formats.
-inline QString EndTag() { return QStringLiteral("</Coinharbor>"); }
+inline QString EndTag()
+{
+    return QStringLiteral("</Coinharbor>");
+}
 
 // The key of a string (its bytes, Latin-1): `length` characters after its
 // first "<". A view into s.
 QByteArrayView KeyOf(QByteArrayView s, int length);
-inline QByteArrayView SectionKey(QByteArrayView s) { return KeyOf(s, 6); }
-inline QByteArrayView VariableKey(QByteArrayView s) { return KeyOf(s, 4); }
-inline QByteArrayView SkipKey(QByteArrayView s) { return KeyOf(s, 1); }
+inline QByteArrayView SectionKey(QByteArrayView s)
+{
+    return KeyOf(s, 6);
+}
+inline QByteArrayView VariableKey(QByteArrayView s)
+{
+    return KeyOf(s, 4);
+}
+inline QByteArrayView SkipKey(QByteArrayView s)
+{
+    return KeyOf(s, 1);
+}
 
 // Key equality, ignoring letter case.
 bool KeyIs(QByteArrayView key, const char *name);
 
 // A flag item: true exactly when the text is "True" (any letter case).
-inline bool FlagValue(QByteArrayView text) { return KeyIs(text, "True"); }
+inline bool FlagValue(QByteArrayView text)
+{
+    return KeyIs(text, "True");
+}
 
-}  // namespace Legacy
+}   // namespace Legacy

@@ -22,10 +22,10 @@ public:
     virtual void ShowDataLevel(const QString &text) { (void)text; }
     // An account or a category was kept: the window enables its print and
     // new-transaction buttons.
-    virtual void AccountKept() {}
-    virtual void CategoryKept() {}
+    virtual void AccountKept() { }
+    virtual void CategoryKept() { }
     // The readers of some formats ask for the preferences to be written at quit.
-    virtual void PreferencesChanged() {}
+    virtual void PreferencesChanged() { }
 
     // The `Invalid` window: the document's Errorname and InvalidName name the
     // record; the categories offered are positions 1..offered of Categories

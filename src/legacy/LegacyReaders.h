@@ -15,20 +15,20 @@ namespace Legacy {
 
 // The tagged formats differ from the reader of 4.4 only in these switches.
 struct TaggedFormat {
-    const char *name;             // "41" .. "44": the reader's log lines
-    bool bankVariable;            // "<Bank>" known; else BankNo by position
-    bool catNVariable;            // "<CatN>" known; else CatNo by position
-    bool finaVariable;            // "<Fina>" known; else Final -1.00
-    bool omitVariable;            // "<Omit>" known
-    bool fastCodeStoredMinusOne;  // "<Cate>" holds CatNo - 1
-    bool renumberSharedCatNo;     // out-of-range CatN takes its position, then CheckCatNo
-    bool unknownMessages;         // a message box for each unknown tag
-    bool unknownValueItem;        // an unknown variable's value is read and dropped
-    bool sectionWarningWaits;     // the version warning for an unknown section waits
-    bool kindMessage;             // "Invalid kind ..." before a transaction's repair
-    bool changedAtEnd;            // the records count as changed, preferences too
-    bool countDebugLines;         // the counts in the log after "Data integrity error"
-    bool emptyKeyEnds;            // an empty key ends the data, even before the stream's end
+    const char *name;              // "41" .. "44": the reader's log lines
+    bool bankVariable;             // "<Bank>" known; else BankNo by position
+    bool catNVariable;             // "<CatN>" known; else CatNo by position
+    bool finaVariable;             // "<Fina>" known; else Final -1.00
+    bool omitVariable;             // "<Omit>" known
+    bool fastCodeStoredMinusOne;   // "<Cate>" holds CatNo - 1
+    bool renumberSharedCatNo;      // out-of-range CatN takes its position, then CheckCatNo
+    bool unknownMessages;          // a message box for each unknown tag
+    bool unknownValueItem;         // an unknown variable's value is read and dropped
+    bool sectionWarningWaits;      // the version warning for an unknown section waits
+    bool kindMessage;              // "Invalid kind ..." before a transaction's repair
+    bool changedAtEnd;             // the records count as changed, preferences too
+    bool countDebugLines;          // the counts in the log after "Data integrity error"
+    bool emptyKeyEnds;             // an empty key ends the data, even before the stream's end
 };
 
 extern const TaggedFormat Tagged41, Tagged42, Tagged43, Tagged44;
@@ -59,4 +59,4 @@ void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int de
 bool CheckEntryMonth(const Transaction &t, CoinhrbrData &doc, LegacyHost &host);
 bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host);
 
-}  // namespace Legacy
+}   // namespace Legacy

@@ -91,4 +91,4 @@ bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
     return ReadYear(in, doc, host);
 }
 
-}  // namespace Legacy
+}   // namespace Legacy

@@ -42,4 +42,4 @@ bool ReadYear(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host);
 // The same on a file: "File Open Error" when it cannot be opened.
 bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host);
 
-}  // namespace Legacy
+}   // namespace Legacy

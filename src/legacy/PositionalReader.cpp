@@ -39,7 +39,7 @@ struct PositionalFormat {
     int entryBytes() const
     {
         return 1 + 4 + (transfers() ? 4 : 0) + 1 + 3 * 4 + (expenseAsInteger() ? 4 : 1) + 4
-               + (transfers() ? 2 : 0) + (trailingString() ? 1 : 0);
+            + (transfers() ? 2 : 0) + (trailingString() ? 1 : 0);
     }
 };
 
@@ -47,8 +47,7 @@ class PositionalReader {
 public:
     PositionalReader(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, PositionalFormat f)
         : in(in), doc(doc), host(host), f(f)
-    {
-    }
+    { }
     bool read();
 
 private:
@@ -148,8 +147,8 @@ bool PositionalReader::favourites()
         if (!in.ok())
             return false;
         if (fc.Category < 1 || fc.Category > doc.CategoryCount) {
-            if (const std::optional<int> catNo = RepairCategory(doc, host, QStringLiteral("Define"), fc.Name,
-                                                                doc.CategoryCount)) {
+            if (const std::optional<int> catNo =
+                    RepairCategory(doc, host, QStringLiteral("Define"), fc.Name, doc.CategoryCount)) {
                 fc.Category = *catNo;
                 doc.WindowModified(QStringLiteral("Data"), true);
             }
@@ -250,11 +249,11 @@ bool PositionalReader::read()
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool ReadPositional(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, int version)
 {
-    return PositionalReader(in, doc, host, PositionalFormat{version}).read();
+    return PositionalReader(in, doc, host, PositionalFormat {version}).read();
 }
 
-}  // namespace Legacy
+}   // namespace Legacy

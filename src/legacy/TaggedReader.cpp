@@ -23,22 +23,62 @@
 
 namespace Legacy {
 
-const TaggedFormat Tagged41 = {
-    "41", /*bank*/ false, /*catN*/ false, /*fina*/ false, /*omit*/ false, /*minusOne*/ true,
-    /*renumber*/ false, /*messages*/ false, /*valueItem*/ true, /*sectionWaits*/ true,
-    /*kindMessage*/ false, /*changedAtEnd*/ true, /*countLines*/ false, /*emptyKeyEnds*/ false};
-const TaggedFormat Tagged42 = {
-    "42", /*bank*/ true, /*catN*/ true, /*fina*/ false, /*omit*/ false, /*minusOne*/ false,
-    /*renumber*/ true, /*messages*/ false, /*valueItem*/ false, /*sectionWaits*/ true,
-    /*kindMessage*/ false, /*changedAtEnd*/ true, /*countLines*/ false, /*emptyKeyEnds*/ false};
-const TaggedFormat Tagged43 = {
-    "43", /*bank*/ true, /*catN*/ true, /*fina*/ false, /*omit*/ false, /*minusOne*/ false,
-    /*renumber*/ false, /*messages*/ false, /*valueItem*/ false, /*sectionWaits*/ false,
-    /*kindMessage*/ true, /*changedAtEnd*/ false, /*countLines*/ false, /*emptyKeyEnds*/ false};
-const TaggedFormat Tagged44 = {
-    "44", /*bank*/ true, /*catN*/ true, /*fina*/ true, /*omit*/ true, /*minusOne*/ false,
-    /*renumber*/ false, /*messages*/ true, /*valueItem*/ false, /*sectionWaits*/ true,
-    /*kindMessage*/ true, /*changedAtEnd*/ false, /*countLines*/ true, /*emptyKeyEnds*/ true};
+const TaggedFormat Tagged41 = {"41",
+                               /*bank*/ false,
+                               /*catN*/ false,
+                               /*fina*/ false,
+                               /*omit*/ false,
+                               /*minusOne*/ true,
+                               /*renumber*/ false,
+                               /*messages*/ false,
+                               /*valueItem*/ true,
+                               /*sectionWaits*/ true,
+                               /*kindMessage*/ false,
+                               /*changedAtEnd*/ true,
+                               /*countLines*/ false,
+                               /*emptyKeyEnds*/ false};
+const TaggedFormat Tagged42 = {"42",
+                               /*bank*/ true,
+                               /*catN*/ true,
+                               /*fina*/ false,
+                               /*omit*/ false,
+                               /*minusOne*/ false,
+                               /*renumber*/ true,
+                               /*messages*/ false,
+                               /*valueItem*/ false,
+                               /*sectionWaits*/ true,
+                               /*kindMessage*/ false,
+                               /*changedAtEnd*/ true,
+                               /*countLines*/ false,
+                               /*emptyKeyEnds*/ false};
+const TaggedFormat Tagged43 = {"43",
+                               /*bank*/ true,
+                               /*catN*/ true,
+                               /*fina*/ false,
+                               /*omit*/ false,
+                               /*minusOne*/ false,
+                               /*renumber*/ false,
+                               /*messages*/ false,
+                               /*valueItem*/ false,
+                               /*sectionWaits*/ false,
+                               /*kindMessage*/ true,
+                               /*changedAtEnd*/ false,
+                               /*countLines*/ false,
+                               /*emptyKeyEnds*/ false};
+const TaggedFormat Tagged44 = {"44",
+                               /*bank*/ true,
+                               /*catN*/ true,
+                               /*fina*/ true,
+                               /*omit*/ true,
+                               /*minusOne*/ false,
+                               /*renumber*/ false,
+                               /*messages*/ true,
+                               /*valueItem*/ false,
+                               /*sectionWaits*/ true,
+                               /*kindMessage*/ true,
+                               /*changedAtEnd*/ false,
+                               /*countLines*/ true,
+                               /*emptyKeyEnds*/ true};
 
 namespace {
 
@@ -51,8 +91,7 @@ class TaggedReader {
 public:
     TaggedReader(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const TaggedFormat &f)
         : in(in), doc(doc), host(host), f(f)
-    {
-    }
+    { }
 
     bool read();
 
@@ -64,8 +103,8 @@ private:
 
     int declared[KindCount] = {};
     int met[KindCount] = {};
-    bool damaged = false;    // an item cut off in its middle
-    int lastMonth = 0;       // calendar month of the last transaction kept
+    bool damaged = false;   // an item cut off in its middle
+    int lastMonth = 0;      // calendar month of the last transaction kept
 
     void say(const QString &text) { Interaction::current().message(text, host.messageParent()); }
 
@@ -112,8 +151,8 @@ private:
     {
         if (f.unknownMessages) {
             const bool transaction = qstrcmp(section, "transaction") == 0;
-            say(QStringLiteral("Unknown ") + QLatin1String(section) + QStringLiteral(" variable :") + text(key)
-                + (transaction ? QString() : QStringLiteral(".")));
+            say(QStringLiteral("Unknown ") + QLatin1String(section) + QStringLiteral(" variable :")
+                + text(key) + (transaction ? QString() : QStringLiteral(".")));
         }
         warnVersion(true);
         // The value of an unknown variable, when it has one: a tag that
@@ -258,8 +297,8 @@ Ending TaggedReader::category()
                     doc.CheckCatNo(doc.CategoryCount, inRange);
                 } else {
                     if (!inRange) {
-                        say(QStringLiteral("Category ") + c.Description + QStringLiteral(" has an invalid number: ")
-                            + QString::number(c.CatNo));
+                        say(QStringLiteral("Category ") + c.Description
+                            + QStringLiteral(" has an invalid number: ") + QString::number(c.CatNo));
                         c.CatNo = unusedCatNo();
                     }
                     doc.AppendCategory(c);
@@ -472,14 +511,15 @@ bool TaggedReader::read()
     return counted && !damaged && ending != Ending::EndOfData;
 }
 
-}  // namespace
+}   // namespace
 
 std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
                                   const QString &name, int declared)
 {
     const int offered = std::min(declared, int(doc.Categories.size()) - 1);
     if (offered < 1) {
-        AppDebug(QStringLiteral("Invalid: no category to choose from for ") + kindWord + QStringLiteral(" ") + name);
+        AppDebug(QStringLiteral("Invalid: no category to choose from for ") + kindWord + QStringLiteral(" ")
+                 + name);
         return std::nullopt;
     }
     doc.Errorname = kindWord;
@@ -504,7 +544,8 @@ void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int de
                                            + QStringLiteral("in transaction: ") + t.Description,
                                        host.messageParent());
     const QString name = t.Description + QStringLiteral(" on ") + doc.SetDate(t.Day, t.Month, t.Year);
-    if (const std::optional<int> catNo = RepairCategory(doc, host, QStringLiteral("Transaction"), name, declared))
+    if (const std::optional<int> catNo =
+            RepairCategory(doc, host, QStringLiteral("Transaction"), name, declared))
         t.Kind = *catNo - 1;
 }
 
@@ -538,4 +579,4 @@ bool ReadTagged(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const Tag
     return TaggedReader(in, doc, host, format).read();
 }
 
-}  // namespace Legacy
+}   // namespace Legacy

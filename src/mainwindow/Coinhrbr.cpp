@@ -37,7 +37,7 @@ QString logHandle(const Coinhrbr *w)
     return QString::number(w->Handle());
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -60,7 +60,10 @@ void Coinhrbr::SetBinder(std::function<void(Coinhrbr &)> binder)
     binderSlot() = std::move(binder);
 }
 
-qint32 Coinhrbr::Handle() const { return App::Handle(this); }
+qint32 Coinhrbr::Handle() const
+{
+    return App::Handle(this);
+}
 
 QPixmap Coinhrbr::ForwardArrow()
 {
@@ -71,8 +74,7 @@ QPixmap Coinhrbr::ForwardArrow()
         for (const QString &candidate :
              {dir + QStringLiteral("/Resources/ForwardArrow.tiff"),
               dir + QStringLiteral("/../Resources/ForwardArrow.tiff"),
-              dir + QStringLiteral("/resources/ForwardArrow.tiff"),
-              QStringLiteral(":/ForwardArrow.tiff")}) {
+              dir + QStringLiteral("/resources/ForwardArrow.tiff"), QStringLiteral(":/ForwardArrow.tiff")}) {
             QPixmap pm(candidate);
             if (!pm.isNull())
                 return pm;
@@ -90,12 +92,11 @@ void Coinhrbr::Layout()
     auto *bar = new QMenuBar(this);
     setMenuBar(bar);
     m_menuView = new MenuBarView(
-        bar, [this](const QString &name) { DispatchMenu(name); },
-        [this] { Event_EnableMenuItems(); });
+        bar, [this](const QString &name) { DispatchMenu(name); }, [this] { Event_EnableMenuItems(); });
 
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     SetTitle(this, QStringLiteral("Coinharbor"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -120,18 +121,19 @@ void Coinhrbr::applyFonts()
 const QStringList &Coinhrbr::ControlNames()
 {
     static const QStringList names = {
-        "VersionT", "DataT", "MainTabPanel", "CatListBox", "AccountListBox", "NewAcButton",
-        "EditAcButton", "NewCatButton", "EditCatButton", "DelAcButton", "DelCatButton",
-        "PrintSumA", "PrintSumB", "ViewTabPanel", "TransListBox", "DeleteTrans", "EditTrans",
-        "AccntText", "InitialText", "FinalText", "AVYearLabel", "AVYear", "AccountMenu",
-        "NameText", "MonthMenu", "PrintMV", "MonthLB", "MSLabel", "MSYLabel", "MSYear",
-        "CategoryMenu", "PrintCV", "CSCatLabel", "CSYLabel", "CSYear", "BudgetLabel",
-        "BudgetText", "NewTrans", "DescrField", "InitialField", "FinalField", "PrintTrans",
-        "CMCatText", "CatTMenu", "CMYLabel", "CMYear", "CMMText", "CatMMenu", "CatTListBox",
-        "EditCM", "PrintCM", "BackText", "YTotalField", "MTotalField", "BTotalField", "GTText",
-        "BackButton", "CatTabPanel", "CategoryLB", "CatCanvas", "CatScrollBar", "YAvField",
-        "TotTitle", "AveTitle", "YTDField", "AveField", "YTDTitle", "TotField", "EnvText",
-        "ELine", "TranText", "TLine2", "HLine2", "TLine4", "HLine4", "HLine6", "ScreenTriangle"};
+        "VersionT",     "DataT",        "MainTabPanel",  "CatListBox",   "AccountListBox", "NewAcButton",
+        "EditAcButton", "NewCatButton", "EditCatButton", "DelAcButton",  "DelCatButton",   "PrintSumA",
+        "PrintSumB",    "ViewTabPanel", "TransListBox",  "DeleteTrans",  "EditTrans",      "AccntText",
+        "InitialText",  "FinalText",    "AVYearLabel",   "AVYear",       "AccountMenu",    "NameText",
+        "MonthMenu",    "PrintMV",      "MonthLB",       "MSLabel",      "MSYLabel",       "MSYear",
+        "CategoryMenu", "PrintCV",      "CSCatLabel",    "CSYLabel",     "CSYear",         "BudgetLabel",
+        "BudgetText",   "NewTrans",     "DescrField",    "InitialField", "FinalField",     "PrintTrans",
+        "CMCatText",    "CatTMenu",     "CMYLabel",      "CMYear",       "CMMText",        "CatMMenu",
+        "CatTListBox",  "EditCM",       "PrintCM",       "BackText",     "YTotalField",    "MTotalField",
+        "BTotalField",  "GTText",       "BackButton",    "CatTabPanel",  "CategoryLB",     "CatCanvas",
+        "CatScrollBar", "YAvField",     "TotTitle",      "AveTitle",     "YTDField",       "AveField",
+        "YTDTitle",     "TotField",     "EnvText",       "ELine",        "TranText",       "TLine2",
+        "HLine2",       "TLine4",       "HLine4",        "HLine6",       "ScreenTriangle"};
     return names;
 }
 
@@ -147,8 +149,7 @@ void Coinhrbr::CreateControls()
         w->setObjectName(QString::fromLatin1(name));
         m_byName[QString::fromLatin1(name)] = w;
     };
-    auto label = [&](QWidget *parent, const char *name, int l, int t, int w, int h,
-                     const QString &text) {
+    auto label = [&](QWidget *parent, const char *name, int l, int t, int w, int h, const QString &text) {
         auto *lab = new QLabel(text, parent);
         reg(lab, name);
         lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -157,8 +158,7 @@ void Coinhrbr::CreateControls()
         setWinRect(lab, {l, t, w, h});
         return lab;
     };
-    auto button = [&](QWidget *parent, const char *name, int l, int t, const QString &text,
-                      bool enabled) {
+    auto button = [&](QWidget *parent, const char *name, int l, int t, const QString &text, bool enabled) {
         auto *b = new QPushButton(text, parent);
         reg(b, name);
         b->setAutoDefault(false);
@@ -209,10 +209,10 @@ void Coinhrbr::CreateControls()
     setWinRect(MainTabPanel, {73, 25, 550, 238});
     QWidget *acPage = MainTabPanel->page(0);
     QWidget *catPage = MainTabPanel->page(1);
-    CatListBox = list(catPage, "CatListBox", 148, 70, 399, 139, 5,
-                      QStringLiteral("53,200,130,40,20"), true, true, Qt::ScrollBarAlwaysOn);
-    AccountListBox = list(acPage, "AccountListBox", 110, 70, 474, 139, 3,
-                          QStringLiteral("170,170,119"), true, true, Qt::ScrollBarAlwaysOn);
+    CatListBox = list(catPage, "CatListBox", 148, 70, 399, 139, 5, QStringLiteral("53,200,130,40,20"), true,
+                      true, Qt::ScrollBarAlwaysOn);
+    AccountListBox = list(acPage, "AccountListBox", 110, 70, 474, 139, 3, QStringLiteral("170,170,119"), true,
+                          true, Qt::ScrollBarAlwaysOn);
     NewAcButton = button(acPage, "NewAcButton", 272, 225, QStringLiteral("New"), true);
     EditAcButton = button(acPage, "EditAcButton", 366, 225, QStringLiteral("Edit"), false);
     NewCatButton = button(catPage, "NewCatButton", 272, 225, QStringLiteral("New"), false);
@@ -232,9 +232,9 @@ void Coinhrbr::CreateControls()
     QWidget *cm = ViewTabPanel->page(1);
     QWidget *ms = ViewTabPanel->page(2);
     QWidget *cs = ViewTabPanel->page(3);
-    TransListBox = list(av, "TransListBox", 14, 416, 647, 215, 12,
-                        QStringLiteral("28,75,150,100,50,120,118,16,0,0,0,0"), true, true,
-                        Qt::ScrollBarAlwaysOn);
+    TransListBox =
+        list(av, "TransListBox", 14, 416, 647, 215, 12, QStringLiteral("28,75,150,100,50,120,118,16,0,0,0,0"),
+             true, true, Qt::ScrollBarAlwaysOn);
     DeleteTrans = button(av, "DeleteTrans", 337, 646, QStringLiteral("Delete"), false);
     EditTrans = button(av, "EditTrans", 247, 646, QStringLiteral("Edit"), false);
     AccntText = label(av, "AccntText", 84, 359, 145, 16, QStringLiteral("Bank Account Number:"));
@@ -250,8 +250,8 @@ void Coinhrbr::CreateControls()
     NameText = label(av, "NameText", 84, 386, 82, 16, QStringLiteral("Description:"));
     MonthMenu = popup(ms, "MonthMenu", 356);
     PrintMV = button(ms, "PrintMV", 67, 646, QStringLiteral("Print"), false);
-    MonthLB = list(ms, "MonthLB", 58, 416, 590, 215, 7, QStringLiteral("150,50,125,125,125,0,0"),
-                   true, false, Qt::ScrollBarAlwaysOn);
+    MonthLB = list(ms, "MonthLB", 58, 416, 590, 215, 7, QStringLiteral("150,50,125,125,125,0,0"), true, false,
+                   Qt::ScrollBarAlwaysOn);
     MSLabel = label(ms, "MSLabel", 127, 359, 103, 16, QStringLiteral("Select month ->"));
     MSYLabel = label(ms, "MSYLabel", 509, 359, 41, 16, QStringLiteral("Year"));
     MSYear = label(ms, "MSYear", 556, 359, 60, 16, QStringLiteral("0000"));
@@ -276,14 +276,13 @@ void Coinhrbr::CreateControls()
     CMMText = label(cm, "CMMText", 126, 386, 103, 16, QStringLiteral("Select month ->"));
     CatMMenu = popup(cm, "CatMMenu", 383);
     CatMMenu->hide();
-    CatTListBox = list(cm, "CatTListBox", 28, 416, 649, 215, 11,
-                       QStringLiteral("73,50,150,120,120,120,40,40,60,40,40"), true, false,
-                       Qt::ScrollBarAlwaysOn);
+    CatTListBox =
+        list(cm, "CatTListBox", 28, 416, 649, 215, 11, QStringLiteral("73,50,150,120,120,120,40,40,60,40,40"),
+             true, false, Qt::ScrollBarAlwaysOn);
     EditCM = button(cm, "EditCM", 247, 646, QStringLiteral("Edit"), false);
     PrintCM = button(cm, "PrintCM", 67, 646, QStringLiteral("Print"), false);
     BackText = label(cm, "BackText", 509, 386, 30, 20, QStringLiteral("Back"));
-    BackText->setToolTip(
-        QStringLiteral("Activated by double clicking item in month or category panels"));
+    BackText->setToolTip(QStringLiteral("Activated by double clicking item in month or category panels"));
     YTotalField = field(ms, "YTotalField", 513, 646, 119, 20, Qt::ScrollBarAlwaysOff);
     MTotalField = field(ms, "MTotalField", 388, 646, 119, 20, Qt::ScrollBarAlwaysOff);
     MTotalField->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -365,13 +364,46 @@ void Coinhrbr::CreateControls()
     applyDecimalSymbol();
 
     // Keyboard focus runs panel by panel in the order of the design's tables.
-    const QList<QWidget *> focusOrder = {
-        MainTabPanel->tabBar(), CatListBox, AccountListBox, NewAcButton, EditAcButton,
-        NewCatButton, EditCatButton, DelAcButton, DelCatButton, PrintSumA, PrintSumB,
-        ViewTabPanel->tabBar(), TransListBox, DeleteTrans, EditTrans, AccountMenu, NewTrans,
-        InitialField, FinalField, PrintTrans, CatTMenu, CatMMenu, CatTListBox, EditCM, PrintCM,
-        MonthMenu, PrintMV, MonthLB, YTotalField, MTotalField, BTotalField, YAvField, CategoryMenu,
-        PrintCV, CatTabPanel->tabBar(), YTDField, AveField, TotField, CategoryLB, CatScrollBar};
+    const QList<QWidget *> focusOrder = {MainTabPanel->tabBar(),
+                                         CatListBox,
+                                         AccountListBox,
+                                         NewAcButton,
+                                         EditAcButton,
+                                         NewCatButton,
+                                         EditCatButton,
+                                         DelAcButton,
+                                         DelCatButton,
+                                         PrintSumA,
+                                         PrintSumB,
+                                         ViewTabPanel->tabBar(),
+                                         TransListBox,
+                                         DeleteTrans,
+                                         EditTrans,
+                                         AccountMenu,
+                                         NewTrans,
+                                         InitialField,
+                                         FinalField,
+                                         PrintTrans,
+                                         CatTMenu,
+                                         CatMMenu,
+                                         CatTListBox,
+                                         EditCM,
+                                         PrintCM,
+                                         MonthMenu,
+                                         PrintMV,
+                                         MonthLB,
+                                         YTotalField,
+                                         MTotalField,
+                                         BTotalField,
+                                         YAvField,
+                                         CategoryMenu,
+                                         PrintCV,
+                                         CatTabPanel->tabBar(),
+                                         YTDField,
+                                         AveField,
+                                         TotField,
+                                         CategoryLB,
+                                         CatScrollBar};
     for (int i = 0; i + 1 < focusOrder.size(); ++i)
         QWidget::setTabOrder(focusOrder[i], focusOrder[i + 1]);
 }
@@ -403,7 +435,8 @@ namespace {
 class UnboundButtonGuard : public QObject {
 public:
     UnboundButtonGuard(QPushButton *button, std::function<bool()> bound)
-        : QObject(button), m_button(button), m_bound(std::move(bound)) {}
+        : QObject(button), m_button(button), m_bound(std::move(bound))
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -419,7 +452,7 @@ private:
     std::function<bool()> m_bound;
 };
 
-} // namespace
+}   // namespace
 
 void Coinhrbr::bindControlEvents()
 {
@@ -587,7 +620,10 @@ void Coinhrbr::setWinWidth(QWidget *c, int width)
     setWinRect(c, r);
 }
 
-void Coinhrbr::setLineY(GripLine *line, int y) { line->setY(y); }
+void Coinhrbr::setLineY(GripLine *line, int y)
+{
+    line->setY(y);
+}
 
 void Coinhrbr::setLineX(GripLine *line, int x1, int x2)
 {
@@ -599,13 +635,25 @@ int Coinhrbr::contentHeightOffset() const
     return menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
 }
 
-int Coinhrbr::contentHeight() const { return height() - contentHeightOffset(); }
+int Coinhrbr::contentHeight() const
+{
+    return height() - contentHeightOffset();
+}
 
-int Coinhrbr::contentWidth() const { return width(); }
+int Coinhrbr::contentWidth() const
+{
+    return width();
+}
 
-void Coinhrbr::setContentHeight(int h) { resize(width(), h + contentHeightOffset()); }
+void Coinhrbr::setContentHeight(int h)
+{
+    resize(width(), h + contentHeightOffset());
+}
 
-void Coinhrbr::setContentWidth(int w) { resize(w, height()); }
+void Coinhrbr::setContentWidth(int w)
+{
+    resize(w, height());
+}
 
 // ---------------------------------------------------------------------------
 // Window events

@@ -57,9 +57,9 @@ public:
     // ---- Window frame ------------------------------------------------------
     QLabel *VersionT = nullptr;
     QLabel *DataT = nullptr;
-    TabPanel *MainTabPanel = nullptr;     // "Environment": 0 Accounts, 1 Categories
-    TabPanel *ViewTabPanel = nullptr;     // "Transactions": 0 Account View,
-                                          // 1 Category/Month View, 2 Month Summary, 3 Category Summary
+    TabPanel *MainTabPanel = nullptr;   // "Environment": 0 Accounts, 1 Categories
+    TabPanel *ViewTabPanel = nullptr;   // "Transactions": 0 Account View,
+                                        // 1 Category/Month View, 2 Month Summary, 3 Category Summary
     QLabel *EnvText = nullptr;
     QLabel *TranText = nullptr;
     DisclosureTriangle *ScreenTriangle = nullptr;
@@ -71,8 +71,8 @@ public:
     GripLine *HLine6 = nullptr;
 
     // ---- MainTabPanel ------------------------------------------------------
-    ListBox *CatListBox = nullptr;        // page 1
-    ListBox *AccountListBox = nullptr;    // page 0
+    ListBox *CatListBox = nullptr;       // page 1
+    ListBox *AccountListBox = nullptr;   // page 0
     QPushButton *NewAcButton = nullptr;
     QPushButton *EditAcButton = nullptr;
     QPushButton *NewCatButton = nullptr;
@@ -83,7 +83,7 @@ public:
     QPushButton *PrintSumB = nullptr;
 
     // ---- ViewTabPanel page 0, the account register ------------------------------
-    ListBox *TransListBox = nullptr;      // 12 columns; every row keeps cells 0..12
+    ListBox *TransListBox = nullptr;   // 12 columns; every row keeps cells 0..12
     QPushButton *DeleteTrans = nullptr;
     QPushButton *EditTrans = nullptr;
     QLabel *AccntText = nullptr;
@@ -93,9 +93,9 @@ public:
     QLabel *AVYear = nullptr;
     PopupMenu *AccountMenu = nullptr;
     QLabel *NameText = nullptr;
-    QPushButton *NewTrans = nullptr;      // the default button
+    QPushButton *NewTrans = nullptr;   // the default button
     QLabel *DescrField = nullptr;
-    ListBox *InitialField = nullptr;      // one-cell value fields
+    ListBox *InitialField = nullptr;   // one-cell value fields
     ListBox *FinalField = nullptr;
     QPushButton *PrintTrans = nullptr;
 
@@ -105,7 +105,7 @@ public:
     QLabel *CMYLabel = nullptr;
     QLabel *CMYear = nullptr;
     QLabel *CMMText = nullptr;
-    PopupMenu *CatMMenu = nullptr;        // hidden until the view page first changes
+    PopupMenu *CatMMenu = nullptr;   // hidden until the view page first changes
     ListBox *CatTListBox = nullptr;
     QPushButton *EditCM = nullptr;
     QPushButton *PrintCM = nullptr;
@@ -115,7 +115,7 @@ public:
     // ---- ViewTabPanel page 2, Month Summary ---------------------------------------
     PopupMenu *MonthMenu = nullptr;
     QPushButton *PrintMV = nullptr;
-    ListBox *MonthLB = nullptr;           // 7 columns; every row keeps cells 0..7
+    ListBox *MonthLB = nullptr;   // 7 columns; every row keeps cells 0..7
     QLabel *MSLabel = nullptr;
     QLabel *MSYLabel = nullptr;
     QLabel *MSYear = nullptr;
@@ -123,7 +123,7 @@ public:
     ListBox *MTotalField = nullptr;
     ListBox *BTotalField = nullptr;
     QLabel *GTText = nullptr;
-    ListBox *YAvField = nullptr;          // always hidden
+    ListBox *YAvField = nullptr;   // always hidden
 
     // ---- ViewTabPanel page 3, Category Summary ------------------------------------
     PopupMenu *CategoryMenu = nullptr;
@@ -133,7 +133,7 @@ public:
     QLabel *CSYear = nullptr;
     QLabel *BudgetLabel = nullptr;
     QLabel *BudgetText = nullptr;
-    TabPanel *CatTabPanel = nullptr;      // 0 Table, 1 Graph
+    TabPanel *CatTabPanel = nullptr;   // 0 Table, 1 Graph
     QLabel *TotTitle = nullptr;
     QLabel *AveTitle = nullptr;
     ListBox *YTDField = nullptr;
@@ -214,7 +214,11 @@ public:
     // The menu item of that name in the one menu model (any depth); the
     // accessors below are the names the enabling pass uses.
     MenuItem *MenuItemNamed(const QString &name) const;
-#define COINHRBR_MENU_ACCESSOR(n) MenuItem *n() const { return MenuItemNamed(QStringLiteral(#n)); }
+#define COINHRBR_MENU_ACCESSOR(n)                                                                            \
+    MenuItem *n() const                                                                                      \
+    {                                                                                                        \
+        return MenuItemNamed(QStringLiteral(#n));                                                            \
+    }
     COINHRBR_MENU_ACCESSOR(Help)
     COINHRBR_MENU_ACCESSOR(AppleAboutCoin)
     COINHRBR_MENU_ACCESSOR(HelpPreferences)
@@ -281,7 +285,10 @@ public:
     // was created or cleared ...).
     void RefreshMenus();
     // This window's menu bar view (tests).
-    MenuBarView *menuBarView() const { return m_menuView; }
+    MenuBarView *menuBarView() const
+    {
+        return m_menuView;
+    }
 
     // ---- Handlers bound from outside ----------------------------------------------
     struct Handlers {
@@ -311,9 +318,8 @@ public:
         std::function<bool(int row, int column, int x, int y)> CatTListBox_CellClick;
         std::function<void()> CatTListBox_DoubleClick, EditCM_Action, BackButton_Action;
         std::function<void()> MonthMenu_Change, MonthLB_DoubleClick;
-        std::function<void()> YTotalField_DoubleClick, MTotalField_DoubleClick,
-            BTotalField_DoubleClick, YTDField_DoubleClick, AveField_DoubleClick,
-            TotField_DoubleClick;
+        std::function<void()> YTotalField_DoubleClick, MTotalField_DoubleClick, BTotalField_DoubleClick,
+            YTDField_DoubleClick, AveField_DoubleClick, TotField_DoubleClick;
         std::function<void()> CategoryMenu_Change, CategoryLB_DoubleClick;
         std::function<void(QPainter &)> CatCanvas_Paint;
         std::function<void()> CatScrollBar_ValueChanged;
@@ -358,9 +364,9 @@ private:
     std::map<QString, std::function<bool()>> m_menuHandlers;
     std::map<QString, QWidget *> m_byName;
     bool m_inResize = false;
-    bool m_filling = false;         // a register fill is running
-    bool m_fillAgain = false;       // another fill was asked for meanwhile
+    bool m_filling = false;     // a register fill is running
+    bool m_fillAgain = false;   // another fill was asked for meanwhile
     bool m_inEnabling = false;
-    bool m_limitsSet = false;       // the resize limits are in force
+    bool m_limitsSet = false;   // the resize limits are in force
     bool m_ledgerChangeQueued = false;
 };

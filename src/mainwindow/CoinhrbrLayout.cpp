@@ -12,7 +12,10 @@
 #include <QScreen>
 
 namespace {
-QString H(const Coinhrbr *w) { return QString::number(w->Handle()); }
+QString H(const Coinhrbr *w)
+{
+    return QString::number(w->Handle());
+}
 
 QSize &screenOverride()
 {
@@ -27,9 +30,12 @@ QSize screenSize(const QWidget *w)
     QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(1024, 768);
 }
-} // namespace
+}   // namespace
 
-void Coinhrbr::SetScreenSizeForLayout(const QSize &size) { screenOverride() = size; }
+void Coinhrbr::SetScreenSizeForLayout(const QSize &size)
+{
+    screenOverride() = size;
+}
 
 void Coinhrbr::Event_Open()
 {
@@ -97,10 +103,10 @@ void Coinhrbr::RedrawWindow()
     for (QWidget *p : {static_cast<QWidget *>(AccountMenu), static_cast<QWidget *>(CatTMenu),
                        static_cast<QWidget *>(MonthMenu), static_cast<QWidget *>(CategoryMenu)})
         setWinTop(p, C + 52);
-    for (QWidget *t : {static_cast<QWidget *>(AVYearLabel), static_cast<QWidget *>(AVYear),
-                       static_cast<QWidget *>(CMYLabel), static_cast<QWidget *>(CMYear),
-                       static_cast<QWidget *>(MSYLabel), static_cast<QWidget *>(MSYear),
-                       static_cast<QWidget *>(CSYLabel), static_cast<QWidget *>(CSYear)})
+    for (QWidget *t :
+         {static_cast<QWidget *>(AVYearLabel), static_cast<QWidget *>(AVYear),
+          static_cast<QWidget *>(CMYLabel), static_cast<QWidget *>(CMYear), static_cast<QWidget *>(MSYLabel),
+          static_cast<QWidget *>(MSYear), static_cast<QWidget *>(CSYLabel), static_cast<QWidget *>(CSYear)})
         setWinTop(t, C + 55);
     for (QWidget *t : {static_cast<QWidget *>(NameText), static_cast<QWidget *>(DescrField),
                        static_cast<QWidget *>(InitialText), static_cast<QWidget *>(InitialField),
@@ -135,9 +141,9 @@ void Coinhrbr::RedrawWindow()
 
 QList<QWidget *> Coinhrbr::bottomRow() const
 {
-    return {NewTrans, EditTrans, DeleteTrans, PrintTrans, FinalText, FinalField, EditCM, PrintCM,
-            PrintMV, GTText, BTotalField, MTotalField, YTotalField, PrintCV, AveTitle, AveField,
-            TotTitle, TotField, YTDTitle, YTDField};
+    return {NewTrans, EditTrans, DeleteTrans, PrintTrans,  FinalText,   FinalField,  EditCM,
+            PrintCM,  PrintMV,   GTText,      BTotalField, MTotalField, YTotalField, PrintCV,
+            AveTitle, AveField,  TotTitle,    TotField,    YTDTitle,    YTDField};
 }
 
 void Coinhrbr::applyWidthLimits()
@@ -188,12 +194,30 @@ void Coinhrbr::splitterDrag(int y)
     RedrawWindow();
 }
 
-bool Coinhrbr::HLine2_MouseDown(int, int) { return true; }
-bool Coinhrbr::HLine4_MouseDown(int, int) { return true; }
-bool Coinhrbr::HLine6_MouseDown(int, int) { return true; }
-void Coinhrbr::HLine2_MouseDrag(int, int y) { splitterDrag(y); }
-void Coinhrbr::HLine4_MouseDrag(int, int y) { splitterDrag(y); }
-void Coinhrbr::HLine6_MouseDrag(int, int y) { splitterDrag(y); }
+bool Coinhrbr::HLine2_MouseDown(int, int)
+{
+    return true;
+}
+bool Coinhrbr::HLine4_MouseDown(int, int)
+{
+    return true;
+}
+bool Coinhrbr::HLine6_MouseDown(int, int)
+{
+    return true;
+}
+void Coinhrbr::HLine2_MouseDrag(int, int y)
+{
+    splitterDrag(y);
+}
+void Coinhrbr::HLine4_MouseDrag(int, int y)
+{
+    splitterDrag(y);
+}
+void Coinhrbr::HLine6_MouseDrag(int, int y)
+{
+    splitterDrag(y);
+}
 
 void Coinhrbr::WindowWidth()
 {

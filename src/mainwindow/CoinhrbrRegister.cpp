@@ -15,7 +15,7 @@ void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list
     for (int c : columns)
         lb->setHeading(c, headings.value(c));
 }
-} // namespace
+}   // namespace
 
 void Coinhrbr::writeYearLabels(const QString &text)
 {
@@ -41,8 +41,8 @@ void Coinhrbr::ClearAllEntries()
     FinalField->deleteAllRows();
     SelectDisplay = 0;
     EditCM->setEnabled(false);
-    for (QPushButton *b : {NewCatButton, PrintSumA, PrintSumB, NewTrans, PrintTrans, PrintCM,
-                           PrintMV, PrintCV})
+    for (QPushButton *b :
+         {NewCatButton, PrintSumA, PrintSumB, NewTrans, PrintTrans, PrintCM, PrintMV, PrintCV})
         b->setEnabled(false);
     // The bare year until LoadTransactions writes the full label.
     writeYearLabels(QString::number(Year));

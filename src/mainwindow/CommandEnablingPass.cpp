@@ -20,8 +20,7 @@ void RunEnablingPass(Coinhrbr &w)
     const QList<int> years = hasXml ? w.xmlData->YearsHeld() : QList<int>();
     const CommandEnabling r = EnableMenuItems(w, hasXml, years);
     AppDebug(QStringLiteral("Event:EnableMenu (Mul RO=%1, %2, %3)")
-                 .arg(w.ReadOnly ? QStringLiteral("True") : QStringLiteral("False"), w.FileMode,
-                      w.Source));
+                 .arg(w.ReadOnly ? QStringLiteral("True") : QStringLiteral("False"), w.FileMode, w.Source));
 
     for (const QString &name : r.enabled)
         if (MenuItem *item = w.MenuItemNamed(name))
@@ -45,9 +44,9 @@ void RunEnablingPass(Coinhrbr &w)
         QPointer<Coinhrbr> window(&w);
         for (int i = 0; i < r.years.size(); ++i) {
             const int year = r.years.at(i);
-            auto item = std::make_unique<MenuItem>(QStringLiteral("SelectYear%1").arg(year),
-                                                   QString::number(year), QString(), false,
-                                                   MenuItemKind::SelectYear);
+            auto item =
+                std::make_unique<MenuItem>(QStringLiteral("SelectYear%1").arg(year), QString::number(year),
+                                           QString(), false, MenuItemKind::SelectYear);
             item->OwnAction = [window, year] {
                 // A pass that runs during the switch rebuilds these very
                 // entries, this one included: work on copies from here on.

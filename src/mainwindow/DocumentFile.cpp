@@ -71,7 +71,7 @@ std::optional<QString> probe(const QString &path)
     const std::optional<QByteArray> first = reader.tryReadBytes();
     if (!first)
         return reader.status() == BinaryReader::Status::ReadError ? std::nullopt
-                                                                   : std::optional<QString>(QString());
+                                                                  : std::optional<QString>(QString());
     if (!first->isEmpty())
         return QString::fromLatin1(*first);
     const std::optional<QByteArray> second = reader.tryReadBytes();
@@ -104,8 +104,8 @@ void checkConversionTarget(Coinhrbr &w, const QFileInfo &target, const QString &
     const WriteCheck check = CheckWritable(target.absoluteFilePath());
     if (check == WriteCheck::Ok)
         return;
-    const int code = check == WriteCheck::CannotOpen ? int(QFileDevice::OpenError)
-                                                     : int(QFileDevice::PermissionsError);
+    const int code =
+        check == WriteCheck::CannotOpen ? int(QFileDevice::OpenError) : int(QFileDevice::PermissionsError);
     message(w, QStringLiteral("File Create Error ") + which + QStringLiteral(" = ") + QString::number(code));
 }
 
@@ -156,7 +156,7 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
     finish(w);
 }
 
-}  // namespace
+}   // namespace
 
 bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
 {
@@ -215,7 +215,8 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
         w.StartMonth = x.getStartMonth();
         if (w.DataT)
             w.DataT->setText(DataLevelText(x.getMajorVersion(), x.getMinorVersion()));
-        if (IsNewerDataLevel(x.getMajorVersion(), x.getMinorVersion(), App::MajorVersion, App::MinorVersion)) {
+        if (IsNewerDataLevel(x.getMajorVersion(), x.getMinorVersion(), App::MajorVersion,
+                             App::MinorVersion)) {
             DataWarnW warning(&w);
             warning.setWindowModality(Qt::WindowModal);
             Interaction::current().runModal(&warning);
@@ -253,8 +254,8 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
 {
     AppDebug(QStringLiteral("Method:writeXML called."));
     QFileInfo target;
-    QFileInfo legacy;          // a legacy data file that gets its "Old " name after the write
-    bool adoptTarget = false;  // the written file becomes the document's data file
+    QFileInfo legacy;           // a legacy data file that gets its "Old " name after the write
+    bool adoptTarget = false;   // the written file becomes the document's data file
     // A data-file object made for this write is dropped again when the write
     // fails, so the document is as before and the next Save asks again
     // instead of finding a data file in memory with no file behind it.
@@ -293,9 +294,9 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
         makeXmlData(w);
         break;
     case WriteTarget::AskUser: {
-        const QString chosen = Interaction::current().saveFile(
-            QStringLiteral("Save"), DocumentsFolder(), QStringLiteral("Coinharbor Data.xml"),
-            FileTypes::NameFilters(FileTypes::Xml), &w);
+        const QString chosen = Interaction::current().saveFile(QStringLiteral("Save"), DocumentsFolder(),
+                                                               QStringLiteral("Coinharbor Data.xml"),
+                                                               FileTypes::NameFilters(FileTypes::Xml), &w);
         if (chosen.isEmpty()) {
             AppDebug(QStringLiteral("Method:writeXML cancelled by user."));
             return false;
@@ -332,8 +333,9 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     if (!written.ok()) {
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Create)
-            message(w, QStringLiteral("txtOut is nil, filename is ") + target.fileName()
-                           + QStringLiteral(", error = ") + written.error);
+            message(w,
+                    QStringLiteral("txtOut is nil, filename is ") + target.fileName()
+                        + QStringLiteral(", error = ") + written.error);
         else
             message(w, QStringLiteral("Sorry, an IO Error has occurred."));
         AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + written.error);
@@ -371,7 +373,8 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
     if (check != WriteCheck::Ok) {
         const bool writable = check != WriteCheck::ReadOnly;
         AppDebug(QStringLiteral("File error codes are ") + error + QStringLiteral(", ")
-                 + (writable ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(", ") + error);
+                 + (writable ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(", ")
+                 + error);
         switch (check) {
         case WriteCheck::CannotCreate:
             message(w, QStringLiteral("File CreateBinary Error =") + error);

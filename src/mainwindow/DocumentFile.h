@@ -46,10 +46,22 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f = QFileInfo());
 bool writeFile(Coinhrbr &w, const QFileInfo &f);
 
 // The same by path; an empty path stands for no file.
-inline bool OpenXMLFile(Coinhrbr &w, const QString &path) { return OpenXMLFile(w, QFileInfo(path)); }
-inline void ReadData(Coinhrbr &w, const QString &path, bool adopt) { ReadData(w, QFileInfo(path), adopt); }
-inline bool writeXML(Coinhrbr &w, const QString &path) { return writeXML(w, QFileInfo(path)); }
-inline bool writeFile(Coinhrbr &w, const QString &path) { return writeFile(w, QFileInfo(path)); }
+inline bool OpenXMLFile(Coinhrbr &w, const QString &path)
+{
+    return OpenXMLFile(w, QFileInfo(path));
+}
+inline void ReadData(Coinhrbr &w, const QString &path, bool adopt)
+{
+    ReadData(w, QFileInfo(path), adopt);
+}
+inline bool writeXML(Coinhrbr &w, const QString &path)
+{
+    return writeXML(w, QFileInfo(path));
+}
+inline bool writeFile(Coinhrbr &w, const QString &path)
+{
+    return writeFile(w, QFileInfo(path));
+}
 
 // The question of File Open and the open-document request about a file of the
 // same name ending ".xml" beside the chosen one: shows the XmlFile window

@@ -63,8 +63,8 @@ const QVector<WidthRow> &WidthTable()
             r.push_back({QString::fromLatin1(c), QStringLiteral("x1x2"), w1, n1, w2, n2, {}, {}});
         };
         auto text = [&r](const char *c, const char *p, const char *w, const char *nn) {
-            r.push_back({QString::fromLatin1(c), QString::fromLatin1(p), 0, 0, 0, 0,
-                         QString::fromLatin1(w), QString::fromLatin1(nn)});
+            r.push_back({QString::fromLatin1(c), QString::fromLatin1(p), 0, 0, 0, 0, QString::fromLatin1(w),
+                         QString::fromLatin1(nn)});
         };
         n("ScreenTriangle", "facing", 1, 0);
         n("ScreenTriangle", "left", 780, 660);
@@ -154,4 +154,4 @@ QPixmap DrawnForwardArrow()
     return pm;
 }
 
-} // namespace FrameGeometry
+}   // namespace FrameGeometry

@@ -15,9 +15,9 @@ namespace FrameGeometry {
 int LimitSplitter(int centre, int height);
 
 struct OpenPlacement {
-    int height = 0;    // H after the open event
-    int centre = 0;    // C after the open event (before the layout's limits)
-    int left = 0;      // the window's left edge
+    int height = 0;   // H after the open event
+    int centre = 0;   // C after the open event (before the layout's limits)
+    int left = 0;     // the window's left edge
 };
 // The open event's choice of height, splitter and left edge. A stored height
 // is kept within the screen (screen height - 90, the room a first window
@@ -41,7 +41,7 @@ struct WidthRow {
     QString property;   // "facing", "left", "width", "x1", "x2", "x1x2", "columns", "headings"
     int wide = 0;
     int narrow = 0;
-    int wide2 = 0;      // second value for "x1x2"
+    int wide2 = 0;   // second value for "x1x2"
     int narrow2 = 0;
     QString wideText;
     QString narrowText;
@@ -64,4 +64,4 @@ int CounterMonth(int i);
 // the resources folder.
 QPixmap DrawnForwardArrow();
 
-} // namespace FrameGeometry
+}   // namespace FrameGeometry

@@ -26,7 +26,7 @@ QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &
     return l;
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- Invalid
 
@@ -37,8 +37,8 @@ Invalid::Invalid(QWidget *parent)
     setWindowTitle(QStringLiteral("Invalid Data"));
     setFixedSize(308, 265);
     WinTitle = label(this, "WinTitle", QRect(121, 19, 100, 20), QStringLiteral("Label:"), 14, true);
-    ErrorText = label(this, "ErrorText", QRect(20, 61, 239, 20), QStringLiteral("Invalid category, please correct."),
-                      12, false);
+    ErrorText = label(this, "ErrorText", QRect(20, 61, 239, 20),
+                      QStringLiteral("Invalid category, please correct."), 12, false);
     Name = new QLineEdit(this);
     Name->setObjectName(QStringLiteral("Name"));
     Name->setGeometry(20, 110, 259, 22);
@@ -87,8 +87,7 @@ void Invalid::showEvent(QShowEvent *event)
 
 // ---------------------------------------------------------------- VerWarn
 
-VerWarn::VerWarn(QWidget *parent)
-    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+VerWarn::VerWarn(QWidget *parent) : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("VerWarn"));
     setWindowTitle(QStringLiteral("Version Warning"));
@@ -97,10 +96,11 @@ VerWarn::VerWarn(QWidget *parent)
     CACanvas->setObjectName(QStringLiteral("CACanvas"));
     Warning = XmlCheckParts::Text(this, QStringLiteral("Warning"), QRect(91, 20, 240, 16),
                                   QStringLiteral("More recent version data file detected"), false);
-    Detail = XmlCheckParts::Text(this, QStringLiteral("Detail"), QRect(91, 50, 240, 45),
-                                 QStringLiteral("Data elements from this more recent data file version will be lost "
-                                                "if you subsequently save it."),
-                                 true);
+    Detail = XmlCheckParts::Text(
+        this, QStringLiteral("Detail"), QRect(91, 50, 240, 45),
+        QStringLiteral("Data elements from this more recent data file version will be lost "
+                       "if you subsequently save it."),
+        true);
     OKButton = XmlCheckParts::Button(this, QStringLiteral("OKButton"), QRect(271, 101, 60, 20),
                                      QStringLiteral("OK"), true);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });

@@ -42,7 +42,7 @@ public:
     void SaveButton_Action();
 
 public slots:
-    void reject() override {}   // no Cancel: Escape and the frame give no answer
+    void reject() override { }   // no Cancel: Escape and the frame give no answer
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,7 +65,7 @@ public:
     void OKButton_Action();
 
 public slots:
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,7 +79,7 @@ private:
 
 class WindowLegacyHost : public LegacyHost {
 public:
-    explicit WindowLegacyHost(Coinhrbr &w) : w(w) {}
+    explicit WindowLegacyHost(Coinhrbr &w) : w(w) { }
 
     QWidget *messageParent() override;
     void ShowDataLevel(const QString &text) override;

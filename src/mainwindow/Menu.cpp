@@ -1,11 +1,9 @@
 #include "mainwindow/Menu.h"
 
-MenuItem::MenuItem(QString name, QString text, QString shortcut, bool autoEnable,
-                   MenuItemKind kind)
-    : Name(std::move(name)), Text(std::move(text)), Shortcut(std::move(shortcut)),
-      AutoEnable(autoEnable), Enabled(autoEnable), Kind(kind)
-{
-}
+MenuItem::MenuItem(QString name, QString text, QString shortcut, bool autoEnable, MenuItemKind kind)
+    : Name(std::move(name)), Text(std::move(text)), Shortcut(std::move(shortcut)), AutoEnable(autoEnable),
+      Enabled(autoEnable), Kind(kind)
+{ }
 
 MenuItem *MenuItem::Item(int index) const
 {
@@ -59,8 +57,8 @@ Menu::Menu() : m_bar(QStringLiteral("Menu"), QString(), QString(), true)
     Untitled4();
 }
 
-MenuItem *Menu::add(const QString &menu, const QString &name, const QString &text,
-                    const QString &shortcut, bool autoEnable, MenuItemKind kind)
+MenuItem *Menu::add(const QString &menu, const QString &name, const QString &text, const QString &shortcut,
+                    bool autoEnable, MenuItemKind kind)
 {
     MenuItem *parent = menu.isEmpty() ? &m_bar : m_bar.Find(menu);
     return parent->Append(std::make_unique<MenuItem>(name, text, shortcut, autoEnable, kind));

@@ -23,10 +23,10 @@
 
 enum class MenuItemKind {
     Plain,
-    About,        // the platform's About item
-    Preferences,  // the platform's Preferences item
-    Quit,         // the platform's Quit item: handled by the platform itself
-    SelectYear,   // one year of the Select Year submenu (own action)
+    About,         // the platform's About item
+    Preferences,   // the platform's Preferences item
+    Quit,          // the platform's Quit item: handled by the platform itself
+    SelectYear,    // one year of the Select Year submenu (own action)
 };
 
 class MenuItem {
@@ -35,8 +35,8 @@ public:
              MenuItemKind kind = MenuItemKind::Plain);
 
     QString Name;
-    QString Text;          // "-" makes a separator
-    QString Shortcut;      // "Cmd+S" means Ctrl+S here; empty for none
+    QString Text;       // "-" makes a separator
+    QString Shortcut;   // "Cmd+S" means Ctrl+S here; empty for none
     bool AutoEnable = false;
     bool Enabled = false;
     MenuItemKind Kind = MenuItemKind::Plain;
@@ -48,9 +48,9 @@ public:
     bool hasChildren() const { return !m_children.empty(); }
 
     int Count() const { return int(m_children.size()); }
-    MenuItem *Item(int index) const;                 // nullptr when out of range
-    MenuItem *Child(const QString &name) const;      // direct child
-    MenuItem *Find(const QString &name);             // this item or below, any depth
+    MenuItem *Item(int index) const;              // nullptr when out of range
+    MenuItem *Child(const QString &name) const;   // direct child
+    MenuItem *Find(const QString &name);          // this item or below, any depth
     MenuItem *Append(std::unique_ptr<MenuItem> item);
     // Removes the child at index; false (nothing removed) when out of range.
     bool Remove(int index);
@@ -93,8 +93,8 @@ private:
     void Untitled2();   // Transactions
     void Untitled3();   // Window
     void Untitled4();   // Help
-    MenuItem *add(const QString &menu, const QString &name, const QString &text,
-                  const QString &shortcut, bool autoEnable, MenuItemKind kind = MenuItemKind::Plain);
+    MenuItem *add(const QString &menu, const QString &name, const QString &text, const QString &shortcut,
+                  bool autoEnable, MenuItemKind kind = MenuItemKind::Plain);
 
     MenuItem m_bar;
     std::map<QString, std::function<bool()>> m_app;

@@ -21,12 +21,11 @@ QList<QKeySequence> shortcutsOf(const MenuItem &item)
     t.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
     return {QKeySequence(t)};
 }
-}
+}   // namespace
 
 MenuBarView::MenuBarView(QMenuBar *bar, std::function<void(const QString &)> onCommand,
                          std::function<void()> beforeShow)
-    : QObject(bar), m_bar(bar), m_onCommand(std::move(onCommand)),
-      m_beforeShow(std::move(beforeShow))
+    : QObject(bar), m_bar(bar), m_onCommand(std::move(onCommand)), m_beforeShow(std::move(beforeShow))
 {
     m_bar->setNativeMenuBar(false);
     MenuItem &root = Menu::instance().bar();
@@ -76,10 +75,18 @@ void MenuBarView::build(MenuItem &item, QMenu *into)
         a->setShortcuts(shortcutsOf(*child));
         a->setShortcutContext(Qt::WindowShortcut);
         switch (child->Kind) {
-        case MenuItemKind::About: a->setMenuRole(QAction::AboutRole); break;
-        case MenuItemKind::Preferences: a->setMenuRole(QAction::PreferencesRole); break;
-        case MenuItemKind::Quit: a->setMenuRole(QAction::QuitRole); break;
-        default: a->setMenuRole(QAction::NoRole); break;
+        case MenuItemKind::About:
+            a->setMenuRole(QAction::AboutRole);
+            break;
+        case MenuItemKind::Preferences:
+            a->setMenuRole(QAction::PreferencesRole);
+            break;
+        case MenuItemKind::Quit:
+            a->setMenuRole(QAction::QuitRole);
+            break;
+        default:
+            a->setMenuRole(QAction::NoRole);
+            break;
         }
         connect(a, &QAction::triggered, this, [this, name = child->Name] {
             if (m_onCommand)

@@ -14,18 +14,18 @@ XmlCheck::XmlCheck(QWidget *parent)
     setWindowTitle(QStringLiteral("Coinharbor"));
     setFixedSize(405, 157);
     Canvas1 = XmlCheckParts::CautionIcon(this, QRect(13, 14, 46, 46));
-    SaveText = XmlCheckParts::Text(this, QStringLiteral("SaveText"), QRect(86, 13, 299, 21),
-                                        QStringLiteral("Do you wish to import this pre-Version 5 file format?"),
-                                        false);
+    SaveText =
+        XmlCheckParts::Text(this, QStringLiteral("SaveText"), QRect(86, 13, 299, 21),
+                            QStringLiteral("Do you wish to import this pre-Version 5 file format?"), false);
     SaveExplanation = XmlCheckParts::Text(
         this, QStringLiteral("SaveExplanation"), QRect(86, 39, 278, 53),
         QStringLiteral("If you select Yes and you save this file, the new file format will not be compatible "
                        "with pre-V5 versions.\nIf you select No, a blank document will be opened."),
         true);
     YesButton = XmlCheckParts::Button(this, QStringLiteral("YesButton"), QRect(266, 117, 69, 20),
-                                           QStringLiteral("Yes"), true);
+                                      QStringLiteral("Yes"), true);
     NoButton = XmlCheckParts::Button(this, QStringLiteral("NoButton"), QRect(13, 117, 69, 20),
-                                          QStringLiteral("No"), false);
+                                     QStringLiteral("No"), false);
     connect(YesButton, &QPushButton::clicked, this, [this] { YesButton_Action(); });
     connect(NoButton, &QPushButton::clicked, this, [this] { NoButton_Action(); });
 }
@@ -34,7 +34,7 @@ void XmlCheck::Initialise()
 {
     if (Parent && !Parent->MultiYear)
         m_singleFileExplanation = QStringLiteral("This will happen immediately if you proceed. ")
-                                  + QStringLiteral("If you select No, a blank file will be opened.");
+            + QStringLiteral("If you select No, a blank file will be opened.");
 }
 
 void XmlCheck::YesButton_Action()

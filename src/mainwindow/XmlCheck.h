@@ -16,8 +16,8 @@ class XmlCheck : public QDialog {
 public:
     explicit XmlCheck(QWidget *parent = nullptr);
 
-    QString Button;                 // "" until a button is pressed
-    QPointer<Coinhrbr> Parent;      // the document being opened
+    QString Button;              // "" until a button is pressed
+    QPointer<Coinhrbr> Parent;   // the document being opened
 
     // After Parent is set: composes the single-file explanation, which the
     // window does not show (it keeps the explanation of its layout).
@@ -34,7 +34,7 @@ public:
     void NoButton_Action();
 
 public slots:
-    void reject() override {}       // Escape and the frame give no answer
+    void reject() override { }   // Escape and the frame give no answer
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -54,4 +54,4 @@ QPushButton *Button(QWidget *window, const QString &name, const QRect &r, const 
     return button;
 }
 
-}  // namespace XmlCheckParts
+}   // namespace XmlCheckParts

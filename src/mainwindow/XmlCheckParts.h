@@ -20,4 +20,4 @@ QLabel *Text(QWidget *window, const QString &name, const QRect &r, const QString
 QPushButton *Button(QWidget *window, const QString &name, const QRect &r, const QString &text,
                     bool isDefault);
 
-}  // namespace XmlCheckParts
+}   // namespace XmlCheckParts

@@ -19,14 +19,15 @@ XmlFile::XmlFile(QWidget *parent)
         QStringLiteral("Do you wish to open this file with a pre-Version 5 file format?"), false);
     SaveExplanation = XmlCheckParts::Text(
         this, QStringLiteral("SaveExplanation"), QRect(86, 63, 322, 61),
-        QStringLiteral("There is a newer file in this directory with the same name but has an .xml extension. "
-                       "If you open the older file, it will over-write the newer file with the same name. "
-                       "Alternatively, you may wish to cancel and open the newer file directly."),
+        QStringLiteral(
+            "There is a newer file in this directory with the same name but has an .xml extension. "
+            "If you open the older file, it will over-write the newer file with the same name. "
+            "Alternatively, you may wish to cancel and open the newer file directly."),
         true);
     YesButton = XmlCheckParts::Button(this, QStringLiteral("YesButton"), QRect(339, 136, 69, 20),
-                                           QStringLiteral("Yes"), false);
+                                      QStringLiteral("Yes"), false);
     CancelButton = XmlCheckParts::Button(this, QStringLiteral("CancelButton"), QRect(213, 136, 69, 20),
-                                              QStringLiteral("Cancel"), true);
+                                         QStringLiteral("Cancel"), true);
     connect(YesButton, &QPushButton::clicked, this, [this] { YesButton_Action(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
 }

@@ -27,7 +27,7 @@ public:
     void CancelButton_Action();
 
 public slots:
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void showEvent(QShowEvent *event) override;

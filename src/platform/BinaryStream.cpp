@@ -4,15 +4,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-BinaryReader::BinaryReader(QIODevice *device, ByteOrder order)
-    : m_device(device), m_order(order)
-{
-}
+BinaryReader::BinaryReader(QIODevice *device, ByteOrder order) : m_device(device), m_order(order) { }
 
-BinaryReader::BinaryReader(const QByteArray &data, ByteOrder order)
-    : m_data(data), m_order(order)
-{
-}
+BinaryReader::BinaryReader(const QByteArray &data, ByteOrder order) : m_data(data), m_order(order) { }
 
 BinaryReader::~BinaryReader() = default;
 
@@ -61,8 +55,7 @@ std::optional<QByteArray> BinaryReader::take(qint64 n)
         bytes = m_device->read(n);
         if (bytes.size() != n) {
             // read() gives an empty array on a device error, a shorter one at the end.
-            m_status = (bytes.isEmpty() && !m_device->atEnd()) ? Status::ReadError
-                                                                : Status::ShortRead;
+            m_status = (bytes.isEmpty() && !m_device->atEnd()) ? Status::ReadError : Status::ShortRead;
             return std::nullopt;
         }
     }
@@ -101,8 +94,7 @@ std::optional<qint32> BinaryReader::tryReadInt32()
     if (!bytes)
         return std::nullopt;
     const uchar *p = reinterpret_cast<const uchar *>(bytes->constData());
-    return m_order == ByteOrder::BigEndian ? qFromBigEndian<qint32>(p)
-                                           : qFromLittleEndian<qint32>(p);
+    return m_order == ByteOrder::BigEndian ? qFromBigEndian<qint32>(p) : qFromLittleEndian<qint32>(p);
 }
 
 QString BinaryReader::readString()
@@ -117,10 +109,7 @@ qint32 BinaryReader::readInt32()
 
 // ---------------------------------------------------------------- writer
 
-BinaryWriter::BinaryWriter(QIODevice *device, ByteOrder order)
-    : m_device(device), m_order(order)
-{
-}
+BinaryWriter::BinaryWriter(QIODevice *device, ByteOrder order) : m_device(device), m_order(order) { }
 
 bool BinaryWriter::put(const QByteArray &bytes)
 {

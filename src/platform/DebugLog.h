@@ -29,4 +29,7 @@ private:
 };
 
 // Shorthand used everywhere in place of App.Debug.
-inline void AppDebug(const QString &line) { DebugLog::instance().debug(line); }
+inline void AppDebug(const QString &line)
+{
+    DebugLog::instance().debug(line);
+}

@@ -19,8 +19,7 @@ bool SetLocked(const QString &path, bool locked)
     // The *User flags say what this process may do, and Qt maps them onto the
     // owner bits when setting: keep only the real owner, group and other bits.
     QFileDevice::Permissions perms = QFile::permissions(path)
-        & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser
-                                    | QFileDevice::ExeUser);
+        & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (locked)
         perms &= ~QFileDevice::Permissions(QFileDevice::WriteOwner);
     else

@@ -76,4 +76,4 @@ void keyboardOrder(const QList<QWidget *> &order)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-} // namespace controls
+}   // namespace controls

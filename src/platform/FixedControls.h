@@ -30,4 +30,4 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
 // Tab goes from each control to the next in `order`.
 void keyboardOrder(const QList<QWidget *> &order);
 
-} // namespace controls
+}   // namespace controls

@@ -38,10 +38,12 @@ bool isCaption(QWidget *c)
     QWidget *p = c->parentWidget();
     // Parts of composite controls are the control's own business.
     if (!p || qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p)
-        || qobject_cast<QAbstractItemView *>(p) || (p->parentWidget() && qobject_cast<QAbstractItemView *>(p->parentWidget())))
+        || qobject_cast<QAbstractItemView *>(p)
+        || (p->parentWidget() && qobject_cast<QAbstractItemView *>(p->parentWidget())))
         return false;
     if (auto *l = qobject_cast<QLabel *>(c))
-        return l->pixmap().isNull() && !l->text().isEmpty() && !l->wordWrap() && !Qt::mightBeRichText(l->text());
+        return l->pixmap().isNull() && !l->text().isEmpty() && !l->wordWrap()
+            && !Qt::mightBeRichText(l->text());
     if (qobject_cast<QPushButton *>(c) || qobject_cast<QCheckBox *>(c) || qobject_cast<QRadioButton *>(c))
         return !static_cast<QAbstractButton *>(c)->text().isEmpty();
     return false;
@@ -89,7 +91,7 @@ bool textRunsRight(QWidget *c)
     return !qobject_cast<QPushButton *>(c);
 }
 
-}  // namespace
+}   // namespace
 
 QString FirstFamily(const QStringList &wanted, const QString &fallback)
 {
@@ -97,7 +99,8 @@ QString FirstFamily(const QStringList &wanted, const QString &fallback)
     const QStringList have = QFontDatabase::families();
     for (const QString &w : wanted)
         for (const QString &h : have)
-            if (h.compare(w, Qt::CaseInsensitive) == 0 || h.startsWith(w + QStringLiteral(" ["), Qt::CaseInsensitive))
+            if (h.compare(w, Qt::CaseInsensitive) == 0
+                || h.startsWith(w + QStringLiteral(" ["), Qt::CaseInsensitive))
                 return w;
     return fallback;
 }
@@ -108,8 +111,9 @@ QString SansFamily()
         QString any = anyFamily(QStringLiteral("Sans"), QStringLiteral("Mono"));
         if (any.isEmpty())
             any = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-        return FirstFamily({QStringLiteral("Lucida Grande"), QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
-                            QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")},
+        return FirstFamily({QStringLiteral("Lucida Grande"), QStringLiteral("Helvetica"),
+                            QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")},
                            any);
     }();
     return family;
@@ -121,8 +125,9 @@ QString SerifFamily()
         QString any = anyFamily(QStringLiteral("Serif"), QStringLiteral("Sans"));
         if (any.isEmpty())
             any = SansFamily();
-        return FirstFamily({QStringLiteral("Times"), QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
-                            QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")},
+        return FirstFamily({QStringLiteral("Times"), QStringLiteral("Times New Roman"),
+                            QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif"),
+                            QStringLiteral("DejaVu Serif")},
                            any);
     }();
     return family;
@@ -218,7 +223,7 @@ private:
     QList<QPointer<QWidget>> m_pending;
 };
 
-}  // namespace
+}   // namespace
 
 void InstallProgramFonts(QApplication &app)
 {
@@ -229,7 +234,7 @@ void InstallProgramFonts(QApplication &app)
     const QString shown = QFontInfo(f).family();
     const bool sans = (shown.contains(QStringLiteral("Sans"), Qt::CaseInsensitive)
                        && !shown.contains(QStringLiteral("Mono"), Qt::CaseInsensitive))
-                      || shown == SansFamily();
+        || shown == SansFamily();
     if (!sans) {
         f.setFamily(SansFamily());
         QApplication::setFont(f);

@@ -58,7 +58,7 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(int x, int y, int width, int height) override;
     double StringWidth(const QString &text) override;
-    void NextPage() override {}
+    void NextPage() override { }
     QString CheckMark() override;
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
@@ -67,7 +67,11 @@ public:
 
 protected:
     QPainter &painter() { return m_painter; }
-    void setSize(int width, int height) { m_width = width; m_height = height; }
+    void setSize(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+    }
 
 private:
     void applyFont();
@@ -79,7 +83,7 @@ private:
     int m_size = 12;
     bool m_bold = false;
     QFont m_font;
-    QFontMetricsF m_metrics{QFont()};
+    QFontMetricsF m_metrics {QFont()};
     QColor m_color = Qt::black;
 };
 
@@ -88,9 +92,9 @@ private:
 // bold adding a tenth), so positions can be asserted exactly.
 class RecordingGraphics : public Graphics {
 public:
-    RecordingGraphics(int width, int height) : m_width(width), m_height(height) {}
+    RecordingGraphics(int width, int height) : m_width(width), m_height(height) { }
 
-    QStringList ops;          // "string 12 45 Month Summary", "line 0 25 612 25", ...
+    QStringList ops;   // "string 12 45 Month Summary", "line 0 25 612 25", ...
     int pages = 1;
 
     // Every text drawn, in order, and the (x, y) of the first drawing of a text.

@@ -50,11 +50,9 @@ void GripLine::paintEvent(QPaintEvent *)
     const QPoint a = m_p1 - geometry().topLeft();
     const QPoint b = m_p2 - geometry().topLeft();
     if (a.y() == b.y()) {
-        p.fillRect(QRect(std::min(a.x(), b.x()), a.y(), std::abs(b.x() - a.x()) + m_width, m_width),
-                   m_color);
+        p.fillRect(QRect(std::min(a.x(), b.x()), a.y(), std::abs(b.x() - a.x()) + m_width, m_width), m_color);
     } else if (a.x() == b.x()) {
-        p.fillRect(QRect(a.x(), std::min(a.y(), b.y()), m_width, std::abs(b.y() - a.y()) + m_width),
-                   m_color);
+        p.fillRect(QRect(a.x(), std::min(a.y(), b.y()), m_width, std::abs(b.y() - a.y()) + m_width), m_color);
     } else {
         p.setPen(QPen(m_color, m_width));
         p.drawLine(a, b);

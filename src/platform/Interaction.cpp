@@ -29,10 +29,14 @@ Interaction *g_installed = nullptr;
 QMessageBox::Icon toQtIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::None: return QMessageBox::NoIcon;
-    case MessageIcon::Note: return QMessageBox::Information;
-    case MessageIcon::Caution: return QMessageBox::Warning;
-    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Note:
+        return QMessageBox::Information;
+    case MessageIcon::Caution:
+        return QMessageBox::Warning;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -65,7 +69,7 @@ void preparePlainBox(QMessageBox &box, const QString &text, const QString &title
         box.setWindowModality(Qt::WindowModal);
 }
 
-} // namespace
+}   // namespace
 
 Interaction &Interaction::current()
 {
@@ -89,9 +93,10 @@ void QtInteraction::message(const QString &text, QWidget *parent, MessageIcon ic
     box.exec();
 }
 
-std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(
-    const QString &text, const QStringList &buttons, const QString &defaultButton,
-    const QString &cancelButton, QWidget *parent, const QString &title, MessageIcon icon)
+std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(const QString &text, const QStringList &buttons,
+                                                            const QString &defaultButton,
+                                                            const QString &cancelButton, QWidget *parent,
+                                                            const QString &title, MessageIcon icon)
 {
     auto box = std::make_unique<QMessageBox>(parent);
     preparePlainBox(*box, text, title, icon);
@@ -110,9 +115,9 @@ std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(
     return box;
 }
 
-QString QtInteraction::ask(const QString &text, const QStringList &buttons,
-                           const QString &defaultButton, const QString &cancelButton,
-                           QWidget *parent, const QString &title, MessageIcon icon)
+QString QtInteraction::ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
+                           const QString &cancelButton, QWidget *parent, const QString &title,
+                           MessageIcon icon)
 {
     auto box = makeQuestionBox(text, buttons, defaultButton, cancelButton, parent, title, icon);
     box->exec();
@@ -130,8 +135,8 @@ int QtInteraction::runModal(QDialog *dialog)
     return dialog->exec();
 }
 
-QString QtInteraction::openFile(const QString &title, const QString &folder,
-                                const QStringList &nameFilters, QWidget *parent)
+QString QtInteraction::openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                                QWidget *parent)
 {
     // In the folder, with an empty name box.
     QFileDialog dialog(parent, title);
@@ -147,9 +152,8 @@ QString QtInteraction::openFile(const QString &title, const QString &folder,
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-QString QtInteraction::saveFile(const QString &title, const QString &folder,
-                                const QString &proposedName, const QStringList &nameFilters,
-                                QWidget *parent, const QString &prompt)
+QString QtInteraction::saveFile(const QString &title, const QString &folder, const QString &proposedName,
+                                const QStringList &nameFilters, QWidget *parent, const QString &prompt)
 {
     QFileDialog dialog(parent, title.isEmpty() ? prompt : title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -184,7 +188,7 @@ std::vector<ScriptedInteraction *> &liveScripts()
     static std::vector<ScriptedInteraction *> scripts;
     return scripts;
 }
-} // namespace
+}   // namespace
 
 ScriptedInteraction::ScriptedInteraction()
 {
@@ -205,9 +209,8 @@ void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon)
     messages.append(text);
 }
 
-QString ScriptedInteraction::ask(const QString &text, const QStringList &buttons,
-                                 const QString &, const QString &cancelButton, QWidget *,
-                                 const QString &, MessageIcon)
+QString ScriptedInteraction::ask(const QString &text, const QStringList &buttons, const QString &,
+                                 const QString &cancelButton, QWidget *, const QString &, MessageIcon)
 {
     questions.append(text);
     const QString cancel = cancelChoice(buttons, cancelButton);
@@ -254,10 +257,9 @@ QString nextFile(std::deque<QString> &files, QStringList &unexpected, const QStr
     files.pop_front();
     return path;
 }
-} // namespace
+}   // namespace
 
-QString ScriptedInteraction::openFile(const QString &title, const QString &, const QStringList &,
-                                      QWidget *)
+QString ScriptedInteraction::openFile(const QString &title, const QString &, const QStringList &, QWidget *)
 {
     fileRequests.append(title);
     return nextFile(files, unexpected, title);

@@ -31,10 +31,9 @@ public:
     // A modal question with buttons named by their texts (first is leftmost).
     // Returns the text of the pressed button; Escape/close gives cancelButton
     // (or the last button when cancelButton is empty).
-    virtual QString ask(const QString &text, const QStringList &buttons,
-                        const QString &defaultButton = {}, const QString &cancelButton = {},
-                        QWidget *parent = nullptr, const QString &title = {},
-                        MessageIcon icon = MessageIcon::Caution) = 0;
+    virtual QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton = {},
+                        const QString &cancelButton = {}, QWidget *parent = nullptr,
+                        const QString &title = {}, MessageIcon icon = MessageIcon::Caution) = 0;
 
     // Shows a dialog modally (window-modal on its parent when it has one) and
     // returns QDialog's result code. A scripted implementation instead hands the
@@ -42,13 +41,12 @@ public:
     virtual int runModal(QDialog *dialog) = 0;
 
     // File choosers. An empty result means the user cancelled.
-    virtual QString openFile(const QString &title, const QString &folder,
-                             const QStringList &nameFilters, QWidget *parent = nullptr) = 0;
-    virtual QString saveFile(const QString &title, const QString &folder,
-                             const QString &proposedName, const QStringList &nameFilters = {},
-                             QWidget *parent = nullptr, const QString &prompt = {}) = 0;
-    virtual QString chooseFolder(const QString &title, const QString &folder,
-                                 QWidget *parent = nullptr) = 0;
+    virtual QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                             QWidget *parent = nullptr) = 0;
+    virtual QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
+                             const QStringList &nameFilters = {}, QWidget *parent = nullptr,
+                             const QString &prompt = {}) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &folder, QWidget *parent = nullptr) = 0;
 
     // Printing. pageSetup shows the page set-up dialog for the window and, when
     // the user confirms, leaves the chosen set-up in `setup`. openPrinter shows
@@ -82,9 +80,10 @@ public:
 
     // The box ask() shows, built but not shown, so its set-up can be checked
     // headless. Each button carries its name in the property "choice".
-    static std::unique_ptr<QMessageBox> makeQuestionBox(
-        const QString &text, const QStringList &buttons, const QString &defaultButton,
-        const QString &cancelButton, QWidget *parent, const QString &title, MessageIcon icon);
+    static std::unique_ptr<QMessageBox> makeQuestionBox(const QString &text, const QStringList &buttons,
+                                                        const QString &defaultButton,
+                                                        const QString &cancelButton, QWidget *parent,
+                                                        const QString &title, MessageIcon icon);
 };
 
 // For tests: records every text shown and answers from queues. An unexpected
@@ -92,18 +91,18 @@ public:
 // with the cancel choice, so a test fails on its assertions instead of hanging.
 class ScriptedInteraction : public Interaction {
 public:
-    ScriptedInteraction();              // installs itself
-    ~ScriptedInteraction() override;    // the one made before it (or the Qt one) answers again
+    ScriptedInteraction();             // installs itself
+    ~ScriptedInteraction() override;   // the one made before it (or the Qt one) answers again
 
-    QStringList messages;               // every message() text, in order
-    QStringList questions;              // every ask() text, in order
-    QStringList dialogs;                // windowTitle() or objectName() of every runModal()
-    QStringList fileRequests;           // titles of every file chooser
-    QStringList unexpected;             // what came with no scripted answer
+    QStringList messages;       // every message() text, in order
+    QStringList questions;      // every ask() text, in order
+    QStringList dialogs;        // windowTitle() or objectName() of every runModal()
+    QStringList fileRequests;   // titles of every file chooser
+    QStringList unexpected;     // what came with no scripted answer
 
-    std::deque<QString> answers;        // button texts for ask()
-    std::deque<std::function<int(QDialog *)>> dialogScripts;  // for runModal()
-    std::deque<QString> files;          // paths for openFile/saveFile/chooseFolder ("" = cancel)
+    std::deque<QString> answers;                               // button texts for ask()
+    std::deque<std::function<int(QDialog *)>> dialogScripts;   // for runModal()
+    std::deque<QString> files;   // paths for openFile/saveFile/chooseFolder ("" = cancel)
     // Page set-up: each script may change the set-up and returns whether the
     // user confirmed. Print dialog: each script returns the job's surface
     // (nullptr = Cancel). printRequests keeps the set-up text each print

@@ -14,7 +14,7 @@
 namespace {
 constexpr int kRowMimeTag = 0x4C42;   // marks our own drag data
 const char *kRowMime = "application/x-coinharbor-listbox-row";
-}
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // Model: rows of cells, plus per-column settings. Rows appended since the view
@@ -34,12 +34,9 @@ public:
         ListBox::ColumnType type = ListBox::ColumnType::Text;
     };
 
-    explicit ListBoxModel(ListBox *owner) : QAbstractTableModel(owner), m_owner(owner) {}
+    explicit ListBoxModel(ListBox *owner) : QAbstractTableModel(owner), m_owner(owner) { }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_committed;
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_committed; }
     int columnCount(const QModelIndex &parent = {}) const override
     {
         return parent.isValid() ? 0 : int(m_columns.size());
@@ -122,10 +119,7 @@ public:
         return mime;
     }
 
-    static bool isChecked(const Row &r, int column)
-    {
-        return column < r.checks.size() && r.checks[column];
-    }
+    static bool isChecked(const Row &r, int column) { return column < r.checks.size() && r.checks[column]; }
     static void setChecked(Row &r, int column, bool on)
     {
         if (column >= r.checks.size())
@@ -153,7 +147,7 @@ public:
     {
         if (cells.isEmpty())
             cells << QString();
-        m_rows.push_back(Row{std::move(cells), {}});
+        m_rows.push_back(Row {std::move(cells), {}});
         scheduleFlush();
     }
 
@@ -235,12 +229,11 @@ public:
 // ---------------------------------------------------------------------------
 class ListBoxDelegate : public QStyledItemDelegate {
 public:
-    ListBoxDelegate(ListBox *owner) : QStyledItemDelegate(owner), m_owner(owner) {}
+    ListBoxDelegate(ListBox *owner) : QStyledItemDelegate(owner), m_owner(owner) { }
 
     QString decimal = QStringLiteral(".");
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto &col = m_owner->m_model->m_columns[index.column()];
         if (col.align != ListBox::Align::Decimal || col.type == ListBox::ColumnType::CheckBox) {
@@ -275,9 +268,8 @@ public:
         painter->save();
         painter->setClipRect(opt.rect);
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected
-                                              ? QPalette::HighlightedText
-                                              : QPalette::Text));
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
         painter->drawText(QRect(x, r.top(), r.right() - x + 1, r.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         painter->restore();
@@ -321,7 +313,10 @@ void ListBox::setColumnCount(int count)
     applyWidths();
 }
 
-int ListBox::columnCount() const { return m_model->columnCount(); }
+int ListBox::columnCount() const
+{
+    return m_model->columnCount();
+}
 
 void ListBox::setColumnWidths(const QString &widths)
 {
@@ -353,8 +348,14 @@ int ListBox::columnWidth(int column) const
     return QTableView::columnWidth(column);
 }
 
-void ListBox::setHasHeading(bool on) { horizontalHeader()->setVisible(on); }
-bool ListBox::hasHeading() const { return !horizontalHeader()->isHidden(); }
+void ListBox::setHasHeading(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+bool ListBox::hasHeading() const
+{
+    return !horizontalHeader()->isHidden();
+}
 
 void ListBox::setHeading(int column, const QString &text)
 {
@@ -379,8 +380,7 @@ void ListBox::setColumnType(int column, ColumnType type)
 
 ListBox::ColumnType ListBox::columnType(int column) const
 {
-    return column >= 0 && column < columnCount() ? m_model->m_columns[column].type
-                                                 : ColumnType::Text;
+    return column >= 0 && column < columnCount() ? m_model->m_columns[column].type : ColumnType::Text;
 }
 
 void ListBox::setColumnAlignment(int column, Align align)
@@ -395,8 +395,7 @@ void ListBox::setColumnAlignment(int column, Align align)
 
 ListBox::Align ListBox::columnAlignment(int column) const
 {
-    return column >= 0 && column < columnCount() ? m_model->m_columns[column].align
-                                                 : Align::Default;
+    return column >= 0 && column < columnCount() ? m_model->m_columns[column].align : Align::Default;
 }
 
 void ListBox::setColumnAlignmentOffset(int column, int pixels)
@@ -418,13 +417,16 @@ void ListBox::setDecimalSymbol(const QString &symbol)
     viewport()->update();
 }
 
-void ListBox::setColumnSortable(int, bool) {}
+void ListBox::setColumnSortable(int, bool) { }
 
-int ListBox::rowCount() const { return int(m_model->m_rows.size()); }
+int ListBox::rowCount() const
+{
+    return int(m_model->m_rows.size());
+}
 
 int ListBox::addRow(const QString &firstCell)
 {
-    m_model->append(QStringList{firstCell});
+    m_model->append(QStringList {firstCell});
     return rowCount() - 1;
 }
 
@@ -441,9 +443,15 @@ void ListBox::addRows(const QVector<QStringList> &rows)
     m_model->flush();
 }
 
-void ListBox::removeRow(int row) { m_model->removeAt(row); }
+void ListBox::removeRow(int row)
+{
+    m_model->removeAt(row);
+}
 
-void ListBox::deleteAllRows() { m_model->clear(); }
+void ListBox::deleteAllRows()
+{
+    m_model->clear();
+}
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
@@ -500,7 +508,10 @@ void ListBox::setListIndex(int row)
     selectRow(row);
 }
 
-QString ListBox::text() const { return cell(listIndex(), 0); }
+QString ListBox::text() const
+{
+    return cell(listIndex(), 0);
+}
 
 int ListBox::scrollPosition() const
 {
@@ -545,7 +556,10 @@ bool ListBox::reorderRow(int from, int to)
     return true;
 }
 
-void ListBox::flushPendingRows() { m_model->flush(); }
+void ListBox::flushPendingRows()
+{
+    m_model->flush();
+}
 
 void ListBox::mousePressEvent(QMouseEvent *event)
 {

@@ -37,7 +37,7 @@ public:
     // "28,75,0,120": width per column from 0; 0 hides the column.
     void setColumnWidths(const QString &widths);
     QString columnWidths() const { return m_widthsText; }
-    int columnWidth(int column) const;     // 0 for a hidden column
+    int columnWidth(int column) const;   // 0 for a hidden column
     void setHasHeading(bool on);
     bool hasHeading() const;
     void setHeading(int column, const QString &text);
@@ -65,18 +65,18 @@ public:
     void removeRow(int row);
     void deleteAllRows();
     void setCell(int row, int column, const QString &text);   // any column >= 0
-    QString cell(int row, int column) const;                   // "" when never written
+    QString cell(int row, int column) const;                  // "" when never written
     QStringList rowCells(int row) const;
     void setCellCheck(int row, int column, bool checked);
     bool cellCheck(int row, int column) const;
 
     // ---- Selection and scrolling --------------------------------------------
-    int listIndex() const;                 // selected row, -1 for none
-    void setListIndex(int row);            // -1 clears the selection
+    int listIndex() const;        // selected row, -1 for none
+    void setListIndex(int row);   // -1 clears the selection
     // Cell 0 of the selected row ("" without a selection): what a one-cell
     // value field shows.
     QString text() const;
-    int scrollPosition() const;            // index of the top row shown
+    int scrollPosition() const;   // index of the top row shown
     void setScrollPosition(int row);
     void setVerticalScrollBarShown(Qt::ScrollBarPolicy policy);
 

@@ -5,8 +5,7 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
     // Direct connection: the handler runs inside setListIndex, before it returns.
-    connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::onIndexChanged,
-            Qt::DirectConnection);
+    connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::onIndexChanged, Qt::DirectConnection);
 }
 
 void PopupMenu::onIndexChanged(int index)

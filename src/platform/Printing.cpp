@@ -32,9 +32,9 @@ QPageSize pageSizeFromText(const QString &text, bool *ok)
     }
     return {};
 }
-} // namespace
+}   // namespace
 
-PrinterSetup::PrinterSetup() : layout(DefaultLayout()) {}
+PrinterSetup::PrinterSetup() : layout(DefaultLayout()) { }
 
 QPageLayout PrinterSetup::DefaultLayout()
 {
@@ -57,7 +57,8 @@ QString PrinterSetup::SetupString() const
     }
     const QMarginsF m = layout.margins(QPageLayout::Point);
     return kMagic + QStringLiteral(";size=") + sizeText + QStringLiteral(";orientation=")
-        + (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))
+        + (layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                          : QStringLiteral("portrait"))
         + QStringLiteral(";margins=%1,%2,%3,%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
 }
 
@@ -124,11 +125,10 @@ std::unique_ptr<QPrinter> MakePrinter(const PrinterSetup &setup)
     return printer;
 }
 
-PrinterGraphics::PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter,
-                                 int w, int h)
+PrinterGraphics::PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w,
+                                 int h)
     : PainterGraphics(*painter, w, h), m_printer(std::move(printer)), m_painter(std::move(painter))
-{
-}
+{ }
 
 std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter> printer)
 {
@@ -141,7 +141,8 @@ std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
     const int w = static_cast<int>(area.width());
     const int h = static_cast<int>(area.height());
-    return std::unique_ptr<PrinterGraphics>(new PrinterGraphics(std::move(printer), std::move(painter), w, h));
+    return std::unique_ptr<PrinterGraphics>(
+        new PrinterGraphics(std::move(printer), std::move(painter), w, h));
 }
 
 PrinterGraphics::~PrinterGraphics()

@@ -16,8 +16,14 @@ ProgressWheel::ProgressWheel(QWidget *parent) : QWidget(parent)
     });
 }
 
-void ProgressWheel::showEvent(QShowEvent *) { m_timer.start(); }
-void ProgressWheel::hideEvent(QHideEvent *) { m_timer.stop(); }
+void ProgressWheel::showEvent(QShowEvent *)
+{
+    m_timer.start();
+}
+void ProgressWheel::hideEvent(QHideEvent *)
+{
+    m_timer.stop();
+}
 
 void ProgressWheel::paintEvent(QPaintEvent *)
 {

@@ -35,8 +35,9 @@ public:
         // file system and never shows a half-written file under a real name.
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".")
-                     + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+            m_fd =
+                ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST)
                 return fail(errno);
         }
@@ -131,8 +132,7 @@ class FaultyFileWriter : public FileWriter {
 public:
     FaultyFileWriter(ScopedWriteFault::Step step, qint64 atByte)
         : m_real(NewSystemFileWriter()), m_step(step), m_left(atByte)
-    {
-    }
+    { }
 
     bool begin(const QString &target) override
     {
@@ -179,7 +179,7 @@ private:
     QString m_error;
 };
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<FileWriter> NewSystemFileWriter()
 {

@@ -7,7 +7,7 @@
 namespace {
 QString g_preferences;   // test overrides; empty = the system's folder
 QString g_documents;
-} // namespace
+}   // namespace
 
 QString PreferencesFolder()
 {
@@ -44,10 +44,8 @@ void SetDocumentsFolderForTests(const QString &folder)
 }
 
 ScopedTestFolders::ScopedTestFolders()
-    : m_preferences(std::make_unique<QTemporaryDir>()),
-      m_documents(std::make_unique<QTemporaryDir>()),
-      m_previousPreferences(g_preferences),
-      m_previousDocuments(g_documents)
+    : m_preferences(std::make_unique<QTemporaryDir>()), m_documents(std::make_unique<QTemporaryDir>()),
+      m_previousPreferences(g_preferences), m_previousDocuments(g_documents)
 {
     g_preferences = m_preferences->path();
     g_documents = m_documents->path();

@@ -37,7 +37,10 @@ QWidget *TabPanel::page(int index) const
     return index >= 0 && index < pageCount() ? m_pages[index] : nullptr;
 }
 
-QString TabPanel::caption(int index) const { return m_bar->tabText(index); }
+QString TabPanel::caption(int index) const
+{
+    return m_bar->tabText(index);
+}
 
 void TabPanel::setValue(int index)
 {
@@ -67,9 +70,15 @@ void TabPanel::setTextSize(int points)
     layoutParts();
 }
 
-int TabPanel::tabBarHeight() const { return m_bar->sizeHint().height(); }
+int TabPanel::tabBarHeight() const
+{
+    return m_bar->sizeHint().height();
+}
 
-void TabPanel::resizeEvent(QResizeEvent *) { layoutParts(); }
+void TabPanel::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
 
 void TabPanel::layoutParts()
 {

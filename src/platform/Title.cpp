@@ -5,7 +5,7 @@
 namespace {
 const QLatin1String kPlaceholder("[*]");
 const QLatin1String kEscapedPlaceholder("[*][*]");
-} // namespace
+}   // namespace
 
 void SetTitle(QWidget *window, const QString &title)
 {

@@ -8,14 +8,15 @@ namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
 
-}  // namespace
+}   // namespace
 
 std::shared_ptr<PageBlock> PageBlock::make(size_t size)
 {
     const size_t length = (size + kLargePage - 1) & ~(kLargePage - 1);
     if (length == 0)
         return nullptr;
-    void *p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void *p =
+        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
 #ifdef MADV_HUGEPAGE

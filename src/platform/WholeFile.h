@@ -29,7 +29,7 @@ public:
     size_t size() const { return m_size; }
 
 private:
-    PageBlock(char *data, size_t size) : m_data(data), m_size(size) {}
+    PageBlock(char *data, size_t size) : m_data(data), m_size(size) { }
     char *m_data;
     size_t m_size;
 };

@@ -8,9 +8,18 @@
 
 namespace qif {
 
-QString FileErrorMessage() { return QStringLiteral("File Error"); }
-QString FormatErrorMessage() { return QStringLiteral("File Format Error"); }
-QString DateOutsideMessage() { return QStringLiteral("Date outside valid range, skipping record"); }
+QString FileErrorMessage()
+{
+    return QStringLiteral("File Error");
+}
+QString FormatErrorMessage()
+{
+    return QStringLiteral("File Format Error");
+}
+QString DateOutsideMessage()
+{
+    return QStringLiteral("Date outside valid range, skipping record");
+}
 
 namespace {
 
@@ -47,7 +56,8 @@ bool asciiDigit(const QString &text, qsizetype i)
 // Exactly three digits from position i, and no fourth.
 bool groupFollows(const QString &text, qsizetype i)
 {
-    return asciiDigit(text, i) && asciiDigit(text, i + 1) && asciiDigit(text, i + 2) && !asciiDigit(text, i + 3);
+    return asciiDigit(text, i) && asciiDigit(text, i + 1) && asciiDigit(text, i + 2)
+        && !asciiDigit(text, i + 3);
 }
 
 // The lines that begin with "^". Line ends and "^" are the same bytes in
@@ -65,13 +75,12 @@ qsizetype caretLines(QByteArrayView bytes)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // Calls fn with every line of text (see the header for what ends a line).
-template <typename Fn>
-void forEachLine(QStringView text, Fn &&fn)
+template<typename Fn> void forEachLine(QStringView text, Fn &&fn)
 {
     const QChar *p = text.data();
     const qsizetype n = text.size();
@@ -90,12 +99,12 @@ void forEachLine(QStringView text, Fn &&fn)
         fn(QStringView(p + start, n - start));
 }
 
-} // namespace
+}   // namespace
 
 // Takes the lines of a file one by one.
 class Reader {
 public:
-    explicit Reader(QifFile &f) : m_f(f) {}
+    explicit Reader(QifFile &f) : m_f(f) { }
 
     void line(QStringView line)
     {
@@ -286,4 +295,4 @@ std::optional<Money> StatementAmount(const QString &input)
     return Money::fromCents(negative ? -total : total);
 }
 
-} // namespace qif
+}   // namespace qif

@@ -21,9 +21,9 @@
 namespace qif {
 
 // Messages of the import.
-QString FileErrorMessage();          // "File Error"
-QString FormatErrorMessage();        // "File Format Error"
-QString DateOutsideMessage();        // "Date outside valid range, skipping record"
+QString FileErrorMessage();     // "File Error"
+QString FormatErrorMessage();   // "File Format Error"
+QString DateOutsideMessage();   // "Date outside valid range, skipping record"
 
 // The file's text as lines (see the top of this file).
 QStringList DecodeLines(const QByteArray &bytes);
@@ -35,7 +35,7 @@ public:
     // Whether line 1 began with "!" (the type word was taken even if line 2
     // then failed).
     bool typeRead = false;
-    QString type;                    // line 1 without its first six characters
+    QString type;   // line 1 without its first six characters
 
     // The records that ended with a "^" line, in file order.
     int count() const { return int(m_records.size()); }
@@ -50,7 +50,7 @@ private:
     // A field is a piece of the file's text, made into a string only when
     // its record is taken: a long statement is read without a string per line.
     struct Span {
-        qint32 pos = -1;             // -1: the record has no such line
+        qint32 pos = -1;   // -1: the record has no such line
         qint32 len = 0;
     };
     struct Spans {
@@ -80,4 +80,4 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth);
 // else or above the largest amount.
 std::optional<Money> StatementAmount(const QString &text);
 
-} // namespace qif
+}   // namespace qif

@@ -73,9 +73,9 @@ void AccountSummary(Coinhrbr &w)
         f.beginRow();
         f.left(c.Description, 25);
         f.left(QString::number(c.AccountNo), f.pick(220, 270));
-        f.left(c.Expense    ? QStringLiteral("Expense")
-               : c.Transfer ? QStringLiteral("Transfer")
-                            : QStringLiteral("Income"),
+        f.left(c.Expense        ? QStringLiteral("Expense")
+                   : c.Transfer ? QStringLiteral("Transfer")
+                                : QStringLiteral("Income"),
                f.pick(300, f.fit(500)));
         if (c.Budget.Positive())
             f.right(c.Budget.FormatValue(true), amountEdge);

@@ -15,7 +15,7 @@ int fromCentre(const ReportFrame &f, int offset)
     return static_cast<int>(f.W() / 2.0 + offset);
 }
 
-} // namespace
+}   // namespace
 
 void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows, int lines,
                            const QString &resultText)

@@ -134,7 +134,7 @@ void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &
     f.right(list.cell(r, k + 5), W - 25);
 }
 
-} // namespace
+}   // namespace
 
 // ---- Transaction Report -------------------------------------------------------------------------
 
@@ -158,8 +158,8 @@ void PrintTransactions(Coinhrbr &w, int month)
     if (!job)
         return;
     Graphics &g = *job;
-    const QString monthText = month > 0 ? QString::number(CoinhrbrData::CalendarMonthOf(month, w.StartMonth))
-                                        : QString();
+    const QString monthText =
+        month > 0 ? QString::number(CoinhrbrData::CalendarMonthOf(month, w.StartMonth)) : QString();
 
     ReportStyle style;
     style.title = QStringLiteral("Transaction Report");
@@ -167,7 +167,7 @@ void PrintTransactions(Coinhrbr &w, int month)
     style.titleXLandscape = 350;
     style.paged = true;
     style.footerBelowRule = 14;
-    const ListColumns columns{1, 240, 205, QStringLiteral("Balance"), 65};
+    const ListColumns columns {1, 240, 205, QStringLiteral("Balance"), 65};
     ReportFrame f(g, style, yearText, [&w, month, account, &columns](ReportFrame &f) {
         if (month > 0)
             f.heading(QStringLiteral("(Single month only)"), f.pick(345, f.fit(500)), f.pick(20, 45));
@@ -224,7 +224,7 @@ void PrintSelectedTransactions(Coinhrbr &w)
     style.titleXLandscape = 300;
     style.paged = true;
     style.footerBelowRule = 14;
-    const ListColumns columns{0, 250, 215, QStringLiteral("Total"), 55};
+    const ListColumns columns {0, 250, 215, QStringLiteral("Total"), 55};
     ReportFrame f(g, style, ReportYearText(w), [&columns](ReportFrame &f) { ColumnHeadings(f, columns); });
     for (int r = 0; r < rows; ++r) {
         f.beginRow();

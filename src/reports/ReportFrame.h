@@ -27,16 +27,16 @@ struct ReportStyle {
     QString title;
     int titleXPortrait = 0;
     int titleXLandscape = 0;
-    bool paged = false;              // Transaction and Selected Transaction
-    bool yearAndPage = true;         // a paged report's year and page number in its header
+    bool paged = false;        // Transaction and Selected Transaction
+    bool yearAndPage = true;   // a paged report's year and page number in its header
     QString footerLetterPortrait = QStringLiteral("P:");
     QString footerLetterLandscape = QStringLiteral("L:");
     int footerMargin = 15;
-    int footerBelowRule = 10;        // the footer's baseline below the closing rule
-    int lowerRuleY = 70;             // 50 in the Account report; 0: none
-    int firstRowY = 85;              // 65 in the Account report
-    bool oneSizeHeader = true;       // one-page reports set size, font and bold once at the start
-    int pageMarginPortrait = 60;     // "Page: " stands this far left of the right edge
+    int footerBelowRule = 10;      // the footer's baseline below the closing rule
+    int lowerRuleY = 70;           // 50 in the Account report; 0: none
+    int firstRowY = 85;            // 65 in the Account report
+    bool oneSizeHeader = true;     // one-page reports set size, font and bold once at the start
+    int pageMarginPortrait = 60;   // "Page: " stands this far left of the right edge
     int pageMarginLandscape = 60;
 };
 

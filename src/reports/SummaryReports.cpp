@@ -9,8 +9,9 @@
 
 QString MonthName(int month)
 {
-    static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+    static const char *const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
     return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
 }
 
@@ -120,7 +121,7 @@ void PrintCV_Action(Coinhrbr &w)
         f.heading(QStringLiteral("Category: ") + category.Description, 5, 45);
         if (category.Budget.Positive())
             f.heading(QStringLiteral("Budget: ") + category.Budget.FormatValue(true),
-                         f.pick(280, static_cast<int>(half)), 45);
+                      f.pick(280, static_cast<int>(half)), 45);
         f.heading(QStringLiteral("Year: ") + yearText, f.pick(430, f.W() - 100), 45);
         f.heading(QStringLiteral("Month"), 15, 65);
         f.heading(QStringLiteral("Total"), f.pick(165, 160), 65);

@@ -50,15 +50,16 @@ QString accountsText(const CoinhrbrData &doc)
     QString out;
     if (doc.AccountCount <= 0)
         return out;
-    appendLine(out, {QStringLiteral("Year"), QStringLiteral("Start Month"),
-                     QStringLiteral("Account number"), QStringLiteral("Description"),
-                     QStringLiteral("Initial value")});
+    appendLine(out,
+               {QStringLiteral("Year"), QStringLiteral("Start Month"), QStringLiteral("Account number"),
+                QStringLiteral("Description"), QStringLiteral("Initial value")});
     const QString year = QString::number(doc.Year);
     const QString startMonth = QString::number(doc.StartMonth);
     for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i) {
         const Bank &b = doc.Accounts[i];
-        appendLine(out, {year, startMonth, ExchangeField(b.Number), ExchangeField(b.Description),
-                         b.Initial.SaveValue()});
+        appendLine(
+            out,
+            {year, startMonth, ExchangeField(b.Number), ExchangeField(b.Description), b.Initial.SaveValue()});
     }
     return out;
 }
@@ -68,17 +69,17 @@ QString categoriesText(const CoinhrbrData &doc)
     QString out;
     if (doc.CategoryCount <= 0)
         return out;
-    appendLine(out, {QStringLiteral("Description"), QStringLiteral("Account number"),
-                     QStringLiteral("Type"), QStringLiteral("Budget")});
+    appendLine(out,
+               {QStringLiteral("Description"), QStringLiteral("Account number"), QStringLiteral("Type"),
+                QStringLiteral("Budget")});
     for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i) {
         const Category &c = doc.Categories[i];
         const DefinitionRules::CategoryKind kind = DefinitionRules::KindOf(c);
         // A transfer carries its To account where the others carry a budget.
-        const QString last = kind == DefinitionRules::CategoryKind::Transfer
-                                 ? accountNumber(doc, c.ToAccount)
-                                 : c.Budget.SaveValue();
-        appendLine(out, {ExchangeField(c.Description), accountNumber(doc, c.AccountNo),
-                         typeWord(kind), last});
+        const QString last = kind == DefinitionRules::CategoryKind::Transfer ? accountNumber(doc, c.ToAccount)
+                                                                             : c.Budget.SaveValue();
+        appendLine(out,
+                   {ExchangeField(c.Description), accountNumber(doc, c.AccountNo), typeWord(kind), last});
     }
     return out;
 }
@@ -88,9 +89,9 @@ QString transactionsText(const CoinhrbrData &doc)
     QString out;
     if (doc.EntryCount <= 0)
         return out;
-    appendLine(out, {QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year"),
-                     QStringLiteral("Category"), QStringLiteral("Description"),
-                     QStringLiteral("Amount")});
+    appendLine(out,
+               {QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year"),
+                QStringLiteral("Category"), QStringLiteral("Description"), QStringLiteral("Amount")});
     // Category names by key, each looked up once.
     QHash<int, QString> names;
     auto categoryName = [&](int catNo) {
@@ -98,20 +99,19 @@ QString transactionsText(const CoinhrbrData &doc)
         if (it != names.cend())
             return *it;
         const int i = doc.GetCatIndex(catNo);
-        return *names.insert(catNo, i > 0 ? ExchangeField(doc.Categories[i].Description)
-                                          : QString());
+        return *names.insert(catNo, i > 0 ? ExchangeField(doc.Categories[i].Description) : QString());
     };
     out.reserve(doc.EntryCount * 48);
     for (int i = 1; i <= doc.EntryCount && i < doc.Ledger.size(); ++i) {
         const Transaction &t = doc.Ledger[i];
-        appendLine(out, {QString::number(t.Day), QString::number(t.Month), QString::number(t.Year),
-                         categoryName(t.Kind + 1), ExchangeField(t.Description),
-                         t.Amount.SaveValue()});
+        appendLine(out,
+                   {QString::number(t.Day), QString::number(t.Month), QString::number(t.Year),
+                    categoryName(t.Kind + 1), ExchangeField(t.Description), t.Amount.SaveValue()});
     }
     return out;
 }
 
-} // namespace
+}   // namespace
 
 QString ExchangeField(const QString &text)
 {
@@ -150,8 +150,7 @@ QString ExchangeFileName(ExchangeList list)
     return {};
 }
 
-bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path,
-                        QString *error)
+bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path, QString *error)
 {
     const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8());
     if (!r.ok()) {
@@ -162,4 +161,4 @@ bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QStrin
     return r.ok();
 }
 
-} // namespace textio
+}   // namespace textio

@@ -41,4 +41,4 @@ QString ExchangeFileName(ExchangeList list);
 bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path,
                         QString *error = nullptr);
 
-} // namespace textio
+}   // namespace textio

@@ -19,7 +19,7 @@ namespace {
 // empty line after it.
 class Lines {
 public:
-    explicit Lines(QStringView text) : m_text(text) {}
+    explicit Lines(QStringView text) : m_text(text) { }
 
     bool next(QStringView &line)
     {
@@ -44,7 +44,7 @@ private:
 // The fields of one line, taken from the left.
 class Fields {
 public:
-    Fields(QStringView line, QChar delimiter) : m_rest(line), m_delimiter(delimiter) {}
+    Fields(QStringView line, QChar delimiter) : m_rest(line), m_delimiter(delimiter) { }
 
     // The text up to the next delimiter. With no delimiter left the field is
     // empty and the rest stays whole for the next field.
@@ -81,7 +81,7 @@ std::optional<int> wholeNumber(QStringView field)
 // One run of an import: the delimiter, the error protocol and the counts.
 class Run {
 public:
-    Run(CoinhrbrData &doc, const ImportErrorHandler &onError) : doc(doc), m_onError(onError) {}
+    Run(CoinhrbrData &doc, const ImportErrorHandler &onError) : doc(doc), m_onError(onError) { }
 
     CoinhrbrData &doc;
     ImportResult result;
@@ -114,9 +114,9 @@ public:
     // Reads every line. `check` gets each line that passes the delimiter
     // rule with its fields, reports its errors through report() and adds its
     // record when it passes.
-    template <class Check>
-    ImportResult readAll(QStringView text, const QString &delimiterMessage,
-                         bool delimiterEndsImport, Check check)
+    template<class Check>
+    ImportResult readAll(QStringView text, const QString &delimiterMessage, bool delimiterEndsImport,
+                         Check check)
     {
         Lines lines(text);
         QStringView line;
@@ -159,8 +159,8 @@ private:
 };
 
 // An amount column read strictly: the amount, or the error to report.
-std::optional<Money> readAmount(QStringView text, const QString &notANumber,
-                                const QString &tooLarge, QString *error)
+std::optional<Money> readAmount(QStringView text, const QString &notANumber, const QString &tooLarge,
+                                QString *error)
 {
     bool overLimit = false;
     std::optional<Money> m = Money::fromStorageText(text, &overLimit);
@@ -171,7 +171,7 @@ std::optional<Money> readAmount(QStringView text, const QString &notANumber,
 
 // Positions by a text key, the last record of that key winning, as the
 // readers search from the end of the list.
-template <class Record, class KeyOf>
+template<class Record, class KeyOf>
 QHash<QString, int> lastPositions(const QList<Record> &records, int count, KeyOf keyOf)
 {
     QHash<QString, int> positions;
@@ -185,7 +185,7 @@ bool holdsYear(const CoinhrbrData &doc)
     return doc.Year > 0 && doc.StartMonth >= 1 && doc.StartMonth <= 12;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Accounts ------------------------------------------------------------------------
 
@@ -210,8 +210,7 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
         const bool monthValid = startMonth && *startMonth >= 1 && *startMonth <= 12;
         if (monthValid)
             doc.Month = *startMonth;
-        if ((!monthValid || (held && *startMonth != doc.StartMonth))
-            && run.report(msg::InvalidStartMonth))
+        if ((!monthValid || (held && *startMonth != doc.StartMonth)) && run.report(msg::InvalidStartMonth))
             return;
         const QString number = f.take().toString();
         if (number.isEmpty() && run.report(msg::InvalidAccountNumber))
@@ -258,8 +257,7 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
 
 // ---- Categories ----------------------------------------------------------------------
 
-ImportResult ImportCategories(CoinhrbrData &doc, QStringView text,
-                              const ImportErrorHandler &onError)
+ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
 {
     using DefinitionRules::CategoryKind;
     Run run(doc, onError);
@@ -348,12 +346,11 @@ ImportResult ImportCategories(CoinhrbrData &doc, QStringView text,
 
 // ---- Transactions --------------------------------------------------------------------
 
-ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
-                                const ImportErrorHandler &onError)
+ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
 {
     Run run(doc, onError);
-    const QHash<QString, int> categoryAt = lastPositions(
-        doc.Categories, doc.CategoryCount, [](const Category &c) { return c.Description; });
+    const QHash<QString, int> categoryAt =
+        lastPositions(doc.Categories, doc.CategoryCount, [](const Category &c) { return c.Description; });
     // Put in all at once at the end: one by one, a file in no date order
     // would move the ledger's tail for every line.
     QList<Transaction> taken;
@@ -464,4 +461,4 @@ bool ReadExchangeFile(const QString &path, QString *text)
     return true;
 }
 
-} // namespace textio
+}   // namespace textio

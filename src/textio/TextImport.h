@@ -79,7 +79,7 @@ inline const QString BudgetTooBig = QStringLiteral("Error: Budget value is too b
 inline const QString NoToAccount = QStringLiteral("Error: No ToAccount supplied");
 inline const QString InvalidToAccount = QStringLiteral("Error: Invalid To account supplied");
 inline const QString IdenticalToAccount = QStringLiteral("Error: Identical To account supplied");
-} // namespace msg
+}   // namespace msg
 
 enum class ImportAnswer { Skip, Cancel };
 
@@ -89,11 +89,11 @@ enum class ImportAnswer { Skip, Cancel };
 using ImportErrorHandler = std::function<ImportAnswer(CoinhrbrData &doc, bool delimiterError)>;
 
 struct ImportResult {
-    int lines = 0;           // lines read (a line reported when the import ended counts)
-    int taken = 0;           // records added
-    int dropped = 0;         // lines reported and dropped
-    int errors = 0;          // errors reported (a line may report several)
-    bool cancelled = false;  // ended by Cancel, or by the accounts' delimiter error
+    int lines = 0;            // lines read (a line reported when the import ended counts)
+    int taken = 0;            // records added
+    int dropped = 0;          // lines reported and dropped
+    int errors = 0;           // errors reported (a line may report several)
+    bool cancelled = false;   // ended by Cancel, or by the accounts' delimiter error
 };
 
 // Accounts: Year, Start Month, Account number, Description, Initial value.
@@ -107,14 +107,12 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
 // Categories: Description, Account number, Type ("expense", "income",
 // "transfer"), then the monthly budget (-1.00: no budget; other negative
 // budgets become 0.00) or, for a transfer, the To account's number.
-ImportResult ImportCategories(CoinhrbrData &doc, QStringView text,
-                              const ImportErrorHandler &onError);
+ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError);
 
 // Transactions: Day, Month, Year, Category, Description, Amount. Put in the
 // ledger once every line is read, in date order as AddTransaction puts each
 // (AddTransactions); Months rises to the latest fiscal month.
-ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text,
-                                const ImportErrorHandler &onError);
+ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError);
 
 // The reader of one list.
 ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
@@ -129,4 +127,4 @@ QString DecodeExchangeBytes(const QByteArray &bytes);
 // opened or read.
 bool ReadExchangeFile(const QString &path, QString *text);
 
-} // namespace textio
+}   // namespace textio

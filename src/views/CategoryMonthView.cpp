@@ -32,7 +32,7 @@ void ViewTransactions(Coinhrbr &w)
     StoreCategoryMonthState(w, list);
     ListBox *lb = w.CatTListBox;
     lb->deleteAllRows();
-    const QList<int> amountColumns = app.WideScreen ? QList<int>{3, 4, 5} : QList<int>{4, 5};
+    const QList<int> amountColumns = app.WideScreen ? QList<int> {3, 4, 5} : QList<int> {4, 5};
     for (int c : amountColumns) {
         lb->setColumnAlignment(c, ListBox::Align::Decimal);
         lb->setColumnAlignmentOffset(c, app.Offset);
@@ -84,7 +84,7 @@ int SelectedEntry(Coinhrbr &w)
     return position;
 }
 
-} // namespace
+}   // namespace
 
 void CatTListBox_DoubleClick(Coinhrbr &w)
 {
@@ -149,14 +149,32 @@ void copyShown(const ListBox *field)
 {
     QGuiApplication::clipboard()->setText(field->text());
 }
-} // namespace
+}   // namespace
 
-void BTotalField_DoubleClick(Coinhrbr &w) { copyShown(w.BTotalField); }
-void MTotalField_DoubleClick(Coinhrbr &w) { copyShown(w.MTotalField); }
-void YTotalField_DoubleClick(Coinhrbr &w) { copyShown(w.YTotalField); }
-void TotField_DoubleClick(Coinhrbr &w) { copyShown(w.TotField); }
-void AveField_DoubleClick(Coinhrbr &w) { copyShown(w.AveField); }
-void YTDField_DoubleClick(Coinhrbr &w) { copyShown(w.YTDField); }
+void BTotalField_DoubleClick(Coinhrbr &w)
+{
+    copyShown(w.BTotalField);
+}
+void MTotalField_DoubleClick(Coinhrbr &w)
+{
+    copyShown(w.MTotalField);
+}
+void YTotalField_DoubleClick(Coinhrbr &w)
+{
+    copyShown(w.YTotalField);
+}
+void TotField_DoubleClick(Coinhrbr &w)
+{
+    copyShown(w.TotField);
+}
+void AveField_DoubleClick(Coinhrbr &w)
+{
+    copyShown(w.AveField);
+}
+void YTDField_DoubleClick(Coinhrbr &w)
+{
+    copyShown(w.YTDField);
+}
 
 // ---- Binding ---------------------------------------------------------------------
 
@@ -166,7 +184,9 @@ void BindCategoryMonthHandlers(Coinhrbr &w)
     auto &h = w.handlers;
     h.CatTMenu_Change = [win] { CatTMenu_Change(*win); };
     h.CatMMenu_Change = [win] { CatMMenu_Change(*win); };
-    h.CatTListBox_CellClick = [win](int r, int c, int x, int y) { return CatTListBox_CellClick(*win, r, c, x, y); };
+    h.CatTListBox_CellClick = [win](int r, int c, int x, int y) {
+        return CatTListBox_CellClick(*win, r, c, x, y);
+    };
     h.CatTListBox_DoubleClick = [win] { CatTListBox_DoubleClick(*win); };
     h.EditCM_Action = [win] { EditCM_Action(*win); };
     h.LedgerChanged = [win] { CategoryMonthView_LedgerChanged(*win); };

@@ -27,13 +27,20 @@ QString valueLabel(double v)
 // Shifts shorter value labels right so they end at about the same place.
 int labelShift(double v)
 {
-    if (v > 999) return 7;
-    if (v > 99) return 14;
-    if (v > 9) return 21;
-    if (v >= 0) return 28;
-    if (v >= -9) return 21;
-    if (v >= -99) return 14;
-    if (v >= -999) return 7;
+    if (v > 999)
+        return 7;
+    if (v > 99)
+        return 14;
+    if (v > 9)
+        return 21;
+    if (v >= 0)
+        return 28;
+    if (v >= -9)
+        return 21;
+    if (v >= -99)
+        return 14;
+    if (v >= -999)
+        return 7;
     return 0;
 }
 
@@ -46,7 +53,7 @@ double axisStep(double top, double bottom)
     return 100000;
 }
 
-} // namespace
+}   // namespace
 
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen)
 {

@@ -21,7 +21,7 @@ void writeField(ListBox *field, int offset, const QString &text)
     field->addRow(text);
 }
 
-} // namespace
+}   // namespace
 
 void MonthMenu_Change(Coinhrbr &w)
 {

@@ -21,18 +21,34 @@ using I = ConfirmLayout::Item;
 const std::vector<ConfirmLayout> &layouts()
 {
     static const std::vector<ConfirmLayout> all = {
-        {ConfirmKind::ClearTranCheck, "ClearTranCheck", "Clear Transactions", 256, 145,
-         " - Clear Transactions", "ClearTranCheck.Open", "", true, false,
+        {ConfirmKind::ClearTranCheck,
+         "ClearTranCheck",
+         "Clear Transactions",
+         256,
+         145,
+         " - Clear Transactions",
+         "ClearTranCheck.Open",
+         "",
+         true,
+         false,
          {
              {"CTCanvas", 25, 20, 46, 46, "", I::Icon},
              {"StaticText1", 109, 20, 100, 20, "Are you sure?", I::Text},
-             {"ClearExplanation", 83, 46, 147, 39,
-              "   This will clear all the current year's transactions.", I::SmallText},
+             {"ClearExplanation", 83, 46, 147, 39, "   This will clear all the current year's transactions.",
+              I::SmallText},
              {"NoButton", 19, 105, 60, 20, "No", I::Button, 0, false, true},
              {"YesButton", 170, 105, 60, 20, "Yes", I::Button},
          }},
-        {ConfirmKind::ClearDefines, "ClearDefines", "Clear Defines", 230, 132,
-         " - Clear Defines", "ClearDefines.Open", "", true, false,
+        {ConfirmKind::ClearDefines,
+         "ClearDefines",
+         "Clear Defines",
+         230,
+         132,
+         " - Clear Defines",
+         "ClearDefines.Open",
+         "",
+         true,
+         false,
          {
              {"CTCanvas", 25, 20, 46, 46, "", I::Icon},
              {"ClearAllText", 106, 20, 88, 20, "Are you sure?", I::Text},
@@ -41,8 +57,16 @@ const std::vector<ConfirmLayout> &layouts()
              {"NoButton", 20, 92, 60, 20, "No", I::Button, 0, false, true},
              {"YesButton", 150, 92, 60, 20, "Yes", I::Button},
          }},
-        {ConfirmKind::CreateNewYear, "CreateNewYear", "Create New Year", 280, 175,
-         " - Create New Year", "CreateNewYear.Open", "", true, true,
+        {ConfirmKind::CreateNewYear,
+         "CreateNewYear",
+         "Create New Year",
+         280,
+         175,
+         " - Create New Year",
+         "CreateNewYear.Open",
+         "",
+         true,
+         true,
          {
              {"CNYCanvas", 20, 24, 46, 46, "", I::Icon},
              {"ExText", 89, 24, 149, 50,
@@ -53,8 +77,16 @@ const std::vector<ConfirmLayout> &layouts()
              {"NoButton", 36, 123, 69, 20, "No", I::Button, 0, false, true},
              {"YesButton", 169, 124, 69, 20, "Yes", I::Button, 12},
          }},
-        {ConfirmKind::ClearYearCheck, "ClearYearCheck", "Clear Year", 286, 182, " - Clear Year",
-         "", "ClearYearCheck.Open", true, false,
+        {ConfirmKind::ClearYearCheck,
+         "ClearYearCheck",
+         "Clear Year",
+         286,
+         182,
+         " - Clear Year",
+         "",
+         "ClearYearCheck.Open",
+         true,
+         false,
          {
              {"CACanvas", 25, 20, 46, 46, "", I::Icon},
              {"ClearAllText", 109, 20, 90, 16, "Are you sure?", I::Text},
@@ -65,8 +97,16 @@ const std::vector<ConfirmLayout> &layouts()
              {"NoButton", 25, 142, 60, 20, "No", I::Button, 0, false, true},
              {"YesButton", 211, 142, 60, 20, "Yes", I::Button},
          }},
-        {ConfirmKind::SaveAsCheck, "SaveAsCheck", "Save As ...", 303, 182, " - Save As Check", "",
-         "", true, false,
+        {ConfirmKind::SaveAsCheck,
+         "SaveAsCheck",
+         "Save As ...",
+         303,
+         182,
+         " - Save As Check",
+         "",
+         "",
+         true,
+         false,
          {
              {"CACanvas", 25, 20, 46, 46, "", I::Icon},
              {"ClearAllText", 94, 20, 162, 16, "Save as ... Are you sure?", I::Text},
@@ -78,23 +118,39 @@ const std::vector<ConfirmLayout> &layouts()
              {"NoButton", 25, 142, 60, 20, "No", I::Button, 0, false, true},
              {"YesButton", 211, 142, 60, 20, "Yes", I::Button},
          }},
-        {ConfirmKind::RestoreCheck, "RestoreCheck", "Restore Check", 314, 126,
-         " - Restore From Backup", "RestoreCheck.Open", "", true, false,
+        {ConfirmKind::RestoreCheck,
+         "RestoreCheck",
+         "Restore Check",
+         314,
+         126,
+         " - Restore From Backup",
+         "RestoreCheck.Open",
+         "",
+         true,
+         false,
          {
              {"Canvas1", 13, 14, 46, 46, "", I::Icon},
              {"SaveText", 86, 12, 156, 20, "Restore - are you sure?", I::Text},
-             {"SaveExplanation", 86, 44, 196, 30,
-              "This will overwrite all current data with backup data.\r", I::SmallText},
+             {"SaveExplanation", 86, 44, 196, 30, "This will overwrite all current data with backup data.\r",
+              I::SmallText},
              {"NoButton", 13, 86, 69, 20, "No", I::Button, 0, false, true},
              {"YesButton", 225, 86, 69, 20, "Yes", I::Button},
          }},
-        {ConfirmKind::SaveCheck, "SaveCheck", "Coinharbor", 312, 128, "", "SaveCheck.Open", "",
-         false, false,
+        {ConfirmKind::SaveCheck,
+         "SaveCheck",
+         "Coinharbor",
+         312,
+         128,
+         "",
+         "SaveCheck.Open",
+         "",
+         false,
+         false,
          {
              {"Canvas1", 13, 14, 46, 46, "", I::Icon},
              {"SaveText", 86, 13, 203, 21, "Do you wish to save changes?", I::Text},
-             {"SaveExplanation", 86, 39, 175, 32,
-              "Not doing so will cause recent changes to be lost.", I::SmallText},
+             {"SaveExplanation", 86, 39, 175, 32, "Not doing so will cause recent changes to be lost.",
+              I::SmallText},
              {"NoButton", 13, 88, 69, 20, "No", I::Button},
              {"CancelButton", 139, 88, 69, 20, "Cancel", I::Button},
              {"YesButton", 223, 88, 69, 20, "Yes", I::Button, 0, false, true},
@@ -107,7 +163,8 @@ const std::vector<ConfirmLayout> &layouts()
 class CautionCanvas : public QWidget {
 public:
     CautionCanvas(QWidget *parent, const char *paintLine)
-        : QWidget(parent), m_paintLine(QString::fromLatin1(paintLine)) {}
+        : QWidget(parent), m_paintLine(QString::fromLatin1(paintLine))
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -124,7 +181,7 @@ private:
     QString m_paintLine;
 };
 
-} // namespace
+}   // namespace
 
 const ConfirmLayout &ConfirmLayoutOf(ConfirmKind kind)
 {
@@ -251,8 +308,14 @@ void ConfirmWindow::restoreTitle()
         SetTitle(m_window, m_document->MyTitle);
 }
 
-void ConfirmWindow::YesButton_Action() { answer(QStringLiteral("Yes")); }
-void ConfirmWindow::NoButton_Action() { answer(QStringLiteral("No")); }
+void ConfirmWindow::YesButton_Action()
+{
+    answer(QStringLiteral("Yes"));
+}
+void ConfirmWindow::NoButton_Action()
+{
+    answer(QStringLiteral("No"));
+}
 
 void ConfirmWindow::CancelButton_Action()
 {

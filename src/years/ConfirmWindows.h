@@ -30,11 +30,11 @@ enum class ConfirmKind {
 // Everything that tells one question from another, as data.
 struct ConfirmLayout {
     struct Item {
-        const char *name;      // object name of the control
+        const char *name;   // object name of the control
         int left, top, width, height;
-        const char *text;      // caption; empty for the icon canvas
+        const char *text;   // caption; empty for the icon canvas
         enum Kind { Icon, Text, SmallText, Button } kind;
-        int pointSize = 0;     // 0: the default size of its font
+        int pointSize = 0;   // 0: the default size of its font
         bool bold = false;
         bool isDefault = false;
     };
@@ -42,11 +42,11 @@ struct ConfirmLayout {
     const char *className;
     const char *title;
     int width, height;
-    const char *titleSuffix;   // appended to MyTitle by Initialise; empty: Initialise does nothing
-    const char *openLine;      // debug line of the open event; empty: none
-    const char *paintLine;     // debug line written at each paint of the icon; empty: none
-    bool restoresTitleOnClose; // every member but the save question
-    bool resizable;            // only Create New Year has the window boxes
+    const char *titleSuffix;     // appended to MyTitle by Initialise; empty: Initialise does nothing
+    const char *openLine;        // debug line of the open event; empty: none
+    const char *paintLine;       // debug line written at each paint of the icon; empty: none
+    bool restoresTitleOnClose;   // every member but the save question
+    bool resizable;              // only Create New Year has the window boxes
     std::vector<Item> items;
 };
 
@@ -61,8 +61,7 @@ public:
     ConfirmKind Kind() const { return m_kind; }
 
     // The document window the question is about. The save question may have none.
-    template <class W>
-    void SetParent(W *window) { setParentDocument(window, window); }
+    template<class W> void SetParent(W *window) { setParentDocument(window, window); }
     void setParentDocument(CoinhrbrData *document, QWidget *window);
     CoinhrbrData *Parent() const { return m_document; }
 
@@ -105,11 +104,11 @@ private:
 
 // The seven members under their own names, each with its answer field as named
 // by its openers (ButtonPressed or Button).
-#define CONFIRM_CLASS(Name, Field)                                      \
-    class Name : public ConfirmWindow {                                 \
-    public:                                                             \
-        Name() : ConfirmWindow(ConfirmKind::Name) {}                    \
-        const QString &Field = m_answer;                                \
+#define CONFIRM_CLASS(Name, Field)                                                                           \
+    class Name : public ConfirmWindow {                                                                      \
+    public:                                                                                                  \
+        Name() : ConfirmWindow(ConfirmKind::Name) { }                                                        \
+        const QString &Field = m_answer;                                                                     \
     };
 CONFIRM_CLASS(ClearTranCheck, ButtonPressed)
 CONFIRM_CLASS(ClearDefines, ButtonPressed)
@@ -124,8 +123,7 @@ CONFIRM_CLASS(SaveCheck, Button)
 // shown, its answer read and the question closed: "Yes", "No", "Cancel"
 // (the save question) or "" when it was closed without one. With
 // titleWhileUp the window's title reads so while the question is up.
-template <class Question, class W>
-QString AskConfirm(W &w, const QString &titleWhileUp = QString())
+template<class Question, class W> QString AskConfirm(W &w, const QString &titleWhileUp = QString())
 {
     Question q;
     q.SetParent(&w);

@@ -42,7 +42,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, int 
     return b;
 }
 
-} // namespace
+}   // namespace
 
 ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
 {
@@ -80,7 +80,8 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     for (int c = 0; c < 5; ++c)
         ConsistLB->setColumnWidth(c, kStartWidth);
 
-    controls::label(this, QStringLiteral("Result:"), 20, 562, 45, 20)->setObjectName(QStringLiteral("ResultTitle"));
+    controls::label(this, QStringLiteral("Result:"), 20, 562, 45, 20)
+        ->setObjectName(QStringLiteral("ResultTitle"));
     ResultText = controls::label(this, QString(), 72, 562, 275, 20);
     ResultText->setObjectName(QStringLiteral("ResultText"));
     // The first pass lists nothing, so the bar shows the scan moving on.
@@ -117,8 +118,14 @@ ConsCheck::~ConsCheck()
         m_parent.SkipTransactionDisplay = false;
 }
 
-int ConsCheck::Lines() const { return m_scan ? m_scan->Lines() : 0; }
-bool ConsCheck::ScanEnded() const { return m_scan && m_scan->Finished(); }
+int ConsCheck::Lines() const
+{
+    return m_scan ? m_scan->Lines() : 0;
+}
+bool ConsCheck::ScanEnded() const
+{
+    return m_scan && m_scan->Finished();
+}
 
 void ConsCheck::Timer1_Action()
 {
@@ -170,8 +177,8 @@ void ConsCheck::showRows()
     const QList<ConsistencyScan::Row> &rows = m_scan->Rows();
     const int first = m_scan->TakeFirstChanged();
     for (int i = first; i < rows.size(); ++i) {
-        QTreeWidgetItem *item = i < ConsistLB->topLevelItemCount() ? ConsistLB->topLevelItem(i)
-                                                                   : new QTreeWidgetItem(ConsistLB);
+        QTreeWidgetItem *item =
+            i < ConsistLB->topLevelItemCount() ? ConsistLB->topLevelItem(i) : new QTreeWidgetItem(ConsistLB);
         const bool legend = m_scan->LegendRow() >= 0 && i >= m_scan->LegendRow();
         bool onlyFirst = true;
         for (int c = 0; c < 5; ++c) {

@@ -40,21 +40,20 @@ QString AskForTarget(Coinhrbr &w, const QString &activity, const QString &dialog
                      const QString &proposedName)
 {
     SetTitle(&w, w.MyTitle + activity);
-    const QString chosen = Interaction::current().saveFile(dialogTitle, DocumentsFolder(),
-                                                           proposedName, {}, &w, kPrompt);
+    const QString chosen =
+        Interaction::current().saveFile(dialogTitle, DocumentsFolder(), proposedName, {}, &w, kPrompt);
     SetTitle(&w, w.MyTitle);
     return chosen;
 }
 
-} // namespace
+}   // namespace
 
 bool TestOpenForWriting(const QString &path, bool mayCreate)
 {
     // The lock flag is checked here, not left to the system: a process
     // running as root opens a locked file for writing all the same.
     if (!IsWritable(path)) {
-        Interaction::current().message(
-            QStringLiteral("Sorry, file is read-only. It could be already open."));
+        Interaction::current().message(QStringLiteral("Sorry, file is read-only. It could be already open."));
         return false;
     }
     // A file that is still to be made: IsWritable has found its folder able
@@ -162,8 +161,8 @@ bool _FileSaveAs_Action(Coinhrbr &w)
     w.NoData = false;
     w.WindowModified(QStringLiteral("All"), false);
     if (w.xmlData && w.DataT)
-        w.DataT->setText(DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(),
-                                                          w.xmlData->getMinorVersion()));
+        w.DataT->setText(
+            DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(), w.xmlData->getMinorVersion()));
     return true;
 }
 

@@ -35,14 +35,13 @@ void place(QWidget *w, int left, int top, int width, int height)
                    std::max(height, w->sizeHint().height()));
 }
 
-} // namespace
+}   // namespace
 
 ImportEW::ImportEW() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("ImportEW"));
     setWindowTitle(QStringLiteral("Error in Import Record"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(446, 135);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -24,12 +24,11 @@ struct Command {
 const Command &commandOf(ExchangeList list)
 {
     static const Command commands[] = {
-        {ExchangeList::Accounts, "Menu item:FileExportAcnts called.",
-         "Exporting Coinharbor Account Data", " - Account Export",
-         "Menu item:FileImportAcnts called.", " - Import Accounts - Please select file"},
-        {ExchangeList::Categories, "Menu item:FileExportCats called.",
-         "Exporting Coinharbor Category Data", " - Category Export",
-         "Menu item:FileImportCats called.", " - Import Categories - Please select file"},
+        {ExchangeList::Accounts, "Menu item:FileExportAcnts called.", "Exporting Coinharbor Account Data",
+         " - Account Export", "Menu item:FileImportAcnts called.", " - Import Accounts - Please select file"},
+        {ExchangeList::Categories, "Menu item:FileExportCats called.", "Exporting Coinharbor Category Data",
+         " - Category Export", "Menu item:FileImportCats called.",
+         " - Import Categories - Please select file"},
         {ExchangeList::Transactions, "Menu item:FileExportTrans called.",
          "Exporting Coinharbor Transaction Data", " - Transaction Export",
          "Menu item:FileImportTrans called.", " - Import Transactions - Please select file"},
@@ -45,9 +44,9 @@ bool exportList(Coinhrbr &w, ExchangeList list)
     const Command &c = commandOf(list);
     AppDebug(QString::fromLatin1(c.exportLog));
     SetTitle(&w, w.MyTitle + QString::fromLatin1(c.exportTitleSuffix));
-    const QString path = Interaction::current().saveFile(
-        QString::fromLatin1(c.exportDialogTitle), DocumentsFolder(),
-        textio::ExchangeFileName(list), {}, &w, QStringLiteral("Enter a filename"));
+    const QString path = Interaction::current().saveFile(QString::fromLatin1(c.exportDialogTitle),
+                                                         DocumentsFolder(), textio::ExchangeFileName(list),
+                                                         {}, &w, QStringLiteral("Enter a filename"));
     SetTitle(&w, w.MyTitle);
     if (path.isEmpty())
         return false;
@@ -91,8 +90,8 @@ bool importList(Coinhrbr &w, ExchangeList list)
     AppDebug(QString::fromLatin1(c.importLog));
     SetTitle(&w, w.MyTitle + QString::fromLatin1(c.importTitleSuffix));
     // Any file: exchange files carry no extension of their own.
-    const QString path = Interaction::current().openFile(QStringLiteral("Please select file"),
-                                                         DocumentsFolder(), {}, &w);
+    const QString path =
+        Interaction::current().openFile(QStringLiteral("Please select file"), DocumentsFolder(), {}, &w);
     SetTitle(&w, w.MyTitle);
     if (path.isEmpty())
         return false;
@@ -101,8 +100,8 @@ bool importList(Coinhrbr &w, ExchangeList list)
         Interaction::current().message(QStringLiteral("File Error"), &w);
         return false;
     }
-    const textio::ImportResult r = textio::ImportExchangeText(
-        w, list, text, [&w](CoinhrbrData &, bool delimiterError) {
+    const textio::ImportResult r =
+        textio::ImportExchangeText(w, list, text, [&w](CoinhrbrData &, bool delimiterError) {
             return AskImportError(w, delimiterError);
         });
     AppDebug(QStringLiteral("Import: %1 lines, %2 taken, %3 dropped%4.")
@@ -114,12 +113,13 @@ bool importList(Coinhrbr &w, ExchangeList list)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 textio::ImportAnswer AskImportError(Coinhrbr &w, bool delimiterError)
 {
-    SetTitle(&w, delimiterError ? QStringLiteral("Coinharbor - Delimiter Error")
-                                : QStringLiteral("Coinharbor - Import Error"));
+    SetTitle(&w,
+             delimiterError ? QStringLiteral("Coinharbor - Delimiter Error")
+                            : QStringLiteral("Coinharbor - Import Error"));
     ImportEW window;
     window.Parent = &w;
     window.Initialise();
@@ -130,12 +130,30 @@ textio::ImportAnswer AskImportError(Coinhrbr &w, bool delimiterError)
     return cancel ? textio::ImportAnswer::Cancel : textio::ImportAnswer::Skip;
 }
 
-bool _FileExportAcnts_Action(Coinhrbr &w) { return exportList(w, ExchangeList::Accounts); }
-bool _FileExportCats_Action(Coinhrbr &w) { return exportList(w, ExchangeList::Categories); }
-bool _FileExportTrans_Action(Coinhrbr &w) { return exportList(w, ExchangeList::Transactions); }
-bool _FileImportAcnts_Action(Coinhrbr &w) { return importList(w, ExchangeList::Accounts); }
-bool _FileImportCats_Action(Coinhrbr &w) { return importList(w, ExchangeList::Categories); }
-bool _FileImportTrans_Action(Coinhrbr &w) { return importList(w, ExchangeList::Transactions); }
+bool _FileExportAcnts_Action(Coinhrbr &w)
+{
+    return exportList(w, ExchangeList::Accounts);
+}
+bool _FileExportCats_Action(Coinhrbr &w)
+{
+    return exportList(w, ExchangeList::Categories);
+}
+bool _FileExportTrans_Action(Coinhrbr &w)
+{
+    return exportList(w, ExchangeList::Transactions);
+}
+bool _FileImportAcnts_Action(Coinhrbr &w)
+{
+    return importList(w, ExchangeList::Accounts);
+}
+bool _FileImportCats_Action(Coinhrbr &w)
+{
+    return importList(w, ExchangeList::Categories);
+}
+bool _FileImportTrans_Action(Coinhrbr &w)
+{
+    return importList(w, ExchangeList::Transactions);
+}
 
 void BindTextExchangeHandlers(Coinhrbr &w)
 {

@@ -24,11 +24,11 @@ void message(Coinhrbr &w, const QString &text)
 void showDataLevel(Coinhrbr &w)
 {
     if (w.DataT && w.xmlData)
-        w.DataT->setText(DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(),
-                                                          w.xmlData->getMinorVersion()));
+        w.DataT->setText(
+            DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(), w.xmlData->getMinorVersion()));
 }
 
-} // namespace
+}   // namespace
 
 bool _FileRestorefrom_Action(Coinhrbr &w)
 {
@@ -44,9 +44,9 @@ bool _FileRestorefrom_Action(Coinhrbr &w)
     }
 
     SetTitle(&w, QStringLiteral("Coinharbor - Restoring from backup - Please select file"));
-    const QString chosen = Interaction::current().openFile(
-        QStringLiteral("Please select file"), DocumentsFolder(),
-        FileTypes::NameFilters(FileTypes::AccountBinary), &w);
+    const QString chosen =
+        Interaction::current().openFile(QStringLiteral("Please select file"), DocumentsFolder(),
+                                        FileTypes::NameFilters(FileTypes::AccountBinary), &w);
     SetTitle(&w, w.MyTitle);
     if (chosen.isEmpty()) {
         AppDebug(QStringLiteral("RestoreFrom cancelled by file dialog."));
@@ -97,10 +97,11 @@ bool _FileCreateNewYear_Action(Coinhrbr &w)
     // A data file holds no year past the last one it can hold (the file
     // would not open again), so there is no year to create.
     if (!IsHeldYear(qint64(w.Year) + 1)) {
-        message(w, QStringLiteral("A data file holds the years %1 to %2: there is no year after %3 to create.")
-                       .arg(kFirstHeldYear)
-                       .arg(kLastHeldYear)
-                       .arg(w.Year));
+        message(w,
+                QStringLiteral("A data file holds the years %1 to %2: there is no year after %3 to create.")
+                    .arg(kFirstHeldYear)
+                    .arg(kLastHeldYear)
+                    .arg(w.Year));
         return false;
     }
     if (AskConfirm<CreateNewYear>(w) != QLatin1String("Yes"))
@@ -136,8 +137,8 @@ bool _FileClearYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileClearYear called."));
     const QString answer = AskConfirm<ClearYearCheck>(w);
-    if (answer != QLatin1String("Yes") || (w.Year != w.FirstYear && w.Year != w.FinalYear
-                                           && w.FirstYear != 0))
+    if (answer != QLatin1String("Yes")
+        || (w.Year != w.FirstYear && w.Year != w.FinalYear && w.FirstYear != 0))
         return false;
 
     w.ClearAllEntries();

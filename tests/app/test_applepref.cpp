@@ -33,7 +33,8 @@ TEST(PreferencesSheet, ShowsItsTextAndGivesTheTitleBackWhenClosed)
         EXPECT_EQ(TitleText(&w), "Coinharbor Data - Preferences");
         EXPECT_EQ(sheet->y(), 75);
         lefts[wideMode] = sheet->x();
-        EXPECT_TRUE(sheet->PrefText->text().startsWith("There are no directly setable user preferences.\n\n"));
+        EXPECT_TRUE(
+            sheet->PrefText->text().startsWith("There are no directly setable user preferences.\n\n"));
         EXPECT_TRUE(sheet->PrefText->text().contains("between \"Environment\" and \"Transactions\""));
         EXPECT_TRUE(sheet->ClosePB->isDefault());
         sheet->ClosePB->click();

@@ -21,8 +21,7 @@
 
 namespace {
 
-template <typename F>
-std::exception_ptr caught(F &&throwing)
+template<typename F> std::exception_ptr caught(F &&throwing)
 {
     try {
         throwing();
@@ -48,17 +47,37 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(ExceptionKind, MapsCppErrorsOntoTheReportsKinds)
 {
     const std::vector<std::pair<std::exception_ptr, QString>> cases = {
-        {caught([] { std::function<void()> f; f(); }), "Nil Object Exception"},
-        {caught([] { std::optional<int> o; (void)o.value(); }), "Nil Object Exception"},
-        {caught([] { std::vector<int> v; (void)v.at(3); }), "Out of Bounds"},
+        {caught([] {
+             std::function<void()> f;
+             f();
+         }),
+         "Nil Object Exception"},
+        {caught([] {
+             std::optional<int> o;
+             (void)o.value();
+         }),
+         "Nil Object Exception"},
+        {caught([] {
+             std::vector<int> v;
+             (void)v.at(3);
+         }),
+         "Out of Bounds"},
         {caught([] { throw std::length_error("too long"); }), "Out of Bounds"},
-        {caught([] { std::any a = 1; (void)std::any_cast<QString>(a); }), "Type Mismatch"},
-        {caught([] { std::variant<int, double> v = 1; (void)std::get<double>(v); }), "Type Mismatch"},
+        {caught([] {
+             std::any a = 1;
+             (void)std::any_cast<QString>(a);
+         }),
+         "Type Mismatch"},
+        {caught([] {
+             std::variant<int, double> v = 1;
+             (void)std::get<double>(v);
+         }),
+         "Type Mismatch"},
         {caught([] { throw std::ios_base::failure("disk"); }), "IO Exception"},
         {caught([] { throw std::filesystem::filesystem_error("x", std::error_code()); }), "IO Exception"},
         {caught([] { throw std::runtime_error("?"); }), "Unknown"},
@@ -78,8 +97,9 @@ TEST(ErrorReportText, HasTheFixedLinesCountsAndTheFirstTenStackEntries)
     ASSERT_GE(lines.size(), 18);
     EXPECT_EQ(lines[0], "A runtime exception has occurred with " + App::LongVersion() + ".");
     EXPECT_EQ(lines[1], " ");
-    EXPECT_EQ(lines[2], "Please close down Coinharbor at the earliest opportunity without saving recent "
-                        "changes (or the database may be corrupted).");
+    EXPECT_EQ(lines[2],
+              "Please close down Coinharbor at the earliest opportunity without saving recent "
+              "changes (or the database may be corrupted).");
     EXPECT_TRUE(lines[4].startsWith("Please note what you were doing at the time along with the data "
                                     "listed below and send this to the developer at "));
     EXPECT_EQ(lines[6], "Your feedback will enable the stability of the software to be improved. Thank you.");
@@ -107,15 +127,19 @@ TEST(ErrorReportText, ListsSheetsAndDocumentsUntilOneBehindTheFrontWasListed)
     };
     // Debug window in front (just opened by the report), two documents behind: only the first.
     EXPECT_EQ(listing({{"Debug Window", 1, K::Other}, {"A", 2, K::Document}, {"B", 3, K::Document}}),
-              QStringList{"Window name: A, handle: 2"});
+              QStringList {"Window name: A, handle: 2"});
     // Two documents in front, a third behind: the first two.
-    EXPECT_EQ(listing({{"A", 2, K::Document}, {"B", 3, K::Document}, {"C", 4, K::Document},
+    EXPECT_EQ(listing({{"A", 2, K::Document},
+                       {"B", 3, K::Document},
+                       {"C", 4, K::Document},
                        {"Debug Window", 1, K::Other}}),
-              (QStringList{"Window name: A, handle: 2", "Window name: B, handle: 3"}));
+              (QStringList {"Window name: A, handle: 2", "Window name: B, handle: 3"}));
     // Sheets are always listed; hidden windows never.
-    EXPECT_EQ(listing({{"Hidden", 9, K::Document, false}, {"Save", 5, K::Sheet}, {"A", 2, K::Document},
+    EXPECT_EQ(listing({{"Hidden", 9, K::Document, false},
+                       {"Save", 5, K::Sheet},
+                       {"A", 2, K::Document},
                        {"New Transaction", 6, K::Sheet}}),
-              (QStringList{"Sheet name: Save, handle: 5", "Sheet name: New Transaction, handle: 6"}));
+              (QStringList {"Sheet name: Save, handle: 5", "Sheet name: New Transaction, handle: 6"}));
 }
 
 TEST_F(Report, LoggingIsOffUntilTheFirstReport)
@@ -129,7 +153,10 @@ TEST_F(Report, LoggingIsOffUntilTheFirstReport)
     TheApp().AddWindow(&doc, "Coinharbor Data");
     doc.show();
 
-    const auto e = caught([] { std::vector<int> v; (void)v.at(1); });
+    const auto e = caught([] {
+        std::vector<int> v;
+        (void)v.at(1);
+    });
     EXPECT_TRUE(Event_UnhandledException(e, {"f1", "f2"}));
     EXPECT_TRUE(TheApp().Debugging());
     DebugW *w = DebugW::Existing();
@@ -142,7 +169,8 @@ TEST_F(Report, LoggingIsOffUntilTheFirstReport)
     EXPECT_TRUE(text.startsWith("\r\nA runtime exception has occurred with ")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\nException type: Out of Bounds\r\n"));
     EXPECT_TRUE(text.contains("\r\nWindowCounter = 1\r\n"));
-    EXPECT_TRUE(text.contains("\r\nWindow name: Coinharbor Data, handle: " + QString::number(App::Handle(&doc))));
+    EXPECT_TRUE(
+        text.contains("\r\nWindow name: Coinharbor Data, handle: " + QString::number(App::Handle(&doc))));
     EXPECT_TRUE(text.contains("\r\nf1\r\nf2\r\nMenu item:FileSave called."));
     EXPECT_TRUE(text.endsWith("\r\nMenu item:FileSave called."));
     EXPECT_FALSE(text.contains("App.Open called."));

@@ -25,11 +25,11 @@ struct FakeFileSide {
         QString path;
         bool adopt;
     };
-    QStringList xmlChecked;          // OpenXMLFile calls
-    QVector<Read> reads;             // ReadData calls
-    QStringList writes;              // writeXML / writeXMLTo targets ("" = own target)
+    QStringList xmlChecked;   // OpenXMLFile calls
+    QVector<Read> reads;      // ReadData calls
+    QStringList writes;       // writeXML / writeXMLTo targets ("" = own target)
     bool writeSucceeds = true;
-    QStringList xmlQuestionAnswers;  // answers to the ".xml" sibling question
+    QStringList xmlQuestionAnswers;   // answers to the ".xml" sibling question
     int xmlQuestions = 0;
 
     void install()
@@ -162,7 +162,7 @@ void expectFields(Coinhrbr *w, const Expect &e, const FakeFileSide &files, const
     EXPECT_TRUE(w->isVisible());
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // The start-up search
@@ -227,7 +227,7 @@ TEST_F(Openers, SearchOpensALockedFileReadOnlyWhileAnotherWindowIsOpen)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->ReadOnly);
     EXPECT_EQ(w->FileMode, "XMLDocument");
-    EXPECT_EQ(ui.messages, QStringList{"XML Coinharbor Data is locked, opening as Read-Only"});
+    EXPECT_EQ(ui.messages, QStringList {"XML Coinharbor Data is locked, opening as Read-Only"});
     EXPECT_TRUE(IsLocked(f));
 }
 
@@ -240,7 +240,7 @@ TEST_F(Openers, RejectedXmlCandidateLeavesNoTraceAndTheSearchGoesOn)
     for (const char *year : {"2004", "2005", "2006"})
         write(year, legacy(), QDir(folder));
     App_Event_NewDocument();
-    EXPECT_EQ(files.xmlChecked, QStringList{bad});
+    EXPECT_EQ(files.xmlChecked, QStringList {bad});
     expectFields(only(), {false, true, "OpenDocument", "Preferences", "Coinharbor Data/2006"}, files, prefs);
     Coinhrbr *w = only();
     EXPECT_EQ(w->NumYears, 3);
@@ -283,8 +283,7 @@ TEST_F(Openers, LegacyFolderNamesAreCheckedOneByOne)
     QTemporaryDir dir;
     for (const char *name : {"2005", "2007", "1899", "2006b", "abc", "2101"})
         write(name, "x", QDir(dir.path()));
-    const LegacyFolderScan scan =
-        ScanLegacyFolder(QDir(dir.path()).entryInfoList(QDir::Files, QDir::Name));
+    const LegacyFolderScan scan = ScanLegacyFolder(QDir(dir.path()).entryInfoList(QDir::Files, QDir::Name));
     EXPECT_EQ(scan.count, 3);
     EXPECT_EQ(scan.first, 2005);
     EXPECT_EQ(scan.final, 2007);
@@ -320,7 +319,7 @@ TEST_F(Openers, SearchSingleLegacyFileLockedOpensReadOnly)
     SetLocked(single, true);
     App_Event_NewDocument();
     expectFields(only(), {true, false, "OpenDocument", "Preferences", "Coinharbor Data"}, files, prefs);
-    EXPECT_EQ(ui.messages, QStringList{"File is locked, attempting to open it read-only"});
+    EXPECT_EQ(ui.messages, QStringList {"File is locked, attempting to open it read-only"});
 }
 
 // ---------------------------------------------------------------------------
@@ -335,8 +334,9 @@ TEST_F(Openers, FileOpenRefusesALockedFileWhileAnotherWindowIsOpen)
     Coinhrbr *other = otherDocument();
     ui.files.push_back(f);
     EXPECT_TRUE(App__FileOpen_Action());
-    EXPECT_EQ(ui.messages, QStringList{"File is locked, please close application and open ONLY this file. Thanks."});
-    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{other});
+    EXPECT_EQ(ui.messages,
+              QStringList {"File is locked, please close application and open ONLY this file. Thanks."});
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {other});
     EXPECT_TRUE(IsLocked(f));
     EXPECT_FALSE(TheApp().XMLFileChecked);
     EXPECT_TRUE(files.reads.isEmpty());
@@ -390,7 +390,7 @@ TEST_F(Openers, UnusableFilesKeepABlankWindowOnlyWhenAlone)
 
     App_Event_OpenDocument(bad);
     Coinhrbr *w = only();
-    EXPECT_EQ(ui.messages, QStringList{"Invalid data file"});
+    EXPECT_EQ(ui.messages, QStringList {"Invalid data file"});
     EXPECT_TRUE(w->NoData);
     EXPECT_TRUE(w->ReadOnly);
     EXPECT_EQ(w->xmlData, nullptr);
@@ -399,7 +399,7 @@ TEST_F(Openers, UnusableFilesKeepABlankWindowOnlyWhenAlone)
     w->NoData = false;
     App_Event_OpenDocument(text);
     EXPECT_EQ(ui.messages.last(), "Invalid Data or Preference File");
-    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{w});
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {w});
     EXPECT_EQ(quits, 0);
 }
 
@@ -491,7 +491,7 @@ TEST_F(Closing, CancelKeepsTheWindowWithItsChangesAndLock)
     w->WindowModified("Data", true);
     ui.dialogScripts.push_back(press("Cancel"));
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(ui.dialogs, QStringList{"Coinharbor"});
+    EXPECT_EQ(ui.dialogs, QStringList {"Coinharbor"});
     EXPECT_EQ(TitleText(w), w->MyTitle);
     EXPECT_TRUE(w->DirtyData);
     EXPECT_TRUE(IsLocked(path));
@@ -505,7 +505,7 @@ TEST_F(Closing, YesWritesThenReleasesTheLock)
     w->WindowModified("Data", true);
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(files.writes, QStringList{QString()});
+    EXPECT_EQ(files.writes, QStringList {QString()});
     EXPECT_EQ(onDisk(), "<?xml written?>");
     EXPECT_FALSE(IsLocked(path));
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
@@ -582,7 +582,7 @@ TEST_F(Closing, ReadOnlyYesAsksForANewFileAndNeverWritesTheHeldOne)
     ui.dialogScripts.push_back(press("Yes"));
     ui.files.push_back(copy);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(files.writes, QStringList{copy});
+    EXPECT_EQ(files.writes, QStringList {copy});
     EXPECT_TRUE(IsLocked(path));
     EXPECT_EQ(onDisk(), validXml());
 }
@@ -614,7 +614,7 @@ TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
     files.writeSucceeds = false;
     ui.dialogScripts.push_back(press("Yes"));
     App__FileClose_Action();
-    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{w});
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {w});
     EXPECT_EQ(TheApp().WindowMenuItems().size(), 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(TheApp().CloseReply.isEmpty());
@@ -637,7 +637,7 @@ TEST_F(Closing, QuitAsksEachChangedDocumentAndCancelStopsIt)
     ui.dialogScripts.push_back(press("Cancel"));
     EXPECT_FALSE(TheApp().CloseAllForQuit());
     EXPECT_EQ(ui.dialogs.size(), 2);
-    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *>{second});
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {second});
     EXPECT_TRUE(second->DirtyData);
     EXPECT_FALSE(IsLocked(path));
 
@@ -662,5 +662,5 @@ TEST_F(Openers, FilesDroppedOnAWindowOpenLikeHandedOverOnes)
     QStringList menu;
     for (const WindowMenuItem &item : TheApp().WindowMenuItems())
         menu << item.Text;
-    EXPECT_EQ(menu, (QStringList{"Other", "A", "B"}));
+    EXPECT_EQ(menu, (QStringList {"Other", "A", "B"}));
 }

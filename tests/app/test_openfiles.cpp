@@ -81,7 +81,7 @@ protected:
     std::function<void()> savedQuit;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(RealFiles, StartUpShowsTheFinalYearAndHoldsTheLockWhileOpen)
 {

@@ -61,10 +61,7 @@ protected:
         hooks.ScreenWidth = [this] { return screenWidth; };
         hooks.NewDocument = [this] { ++searches; };
     }
-    void TearDown() override
-    {
-        TheApp().ResetWindowList();
-    }
+    void TearDown() override { TheApp().ResetWindowList(); }
     void writeWidePrefs()
     {
         QFile f(QDir(folders.preferences()).filePath("Coinharbor Prefs"));
@@ -81,7 +78,7 @@ protected:
     int searches = 0;
     int screenWidth = 1280;
 };
-} // namespace
+}   // namespace
 
 TEST_F(Startup, NarrowScreenForcesNarrowModeWithoutMarkingPreferences)
 {
@@ -113,7 +110,7 @@ TEST_F(Startup, SearchRunsOnlyWhenNoDocumentWasHandedOver)
             TheApp().AddWindow(&doc, path);
     };
     App_Event_Open({"/tmp/a.xml", "/tmp/b.xml"}, hooks);
-    EXPECT_EQ(opened, (QStringList{"/tmp/a.xml", "/tmp/b.xml"}));
+    EXPECT_EQ(opened, (QStringList {"/tmp/a.xml", "/tmp/b.xml"}));
     EXPECT_EQ(searches, 1);
 }
 
@@ -121,7 +118,7 @@ TEST_F(Startup, UnreadableNumberFormatGivesTheMessageAndTheDefaultOffset)
 {
     SetIntNumFormat(CCNumberFormat::invalid());
     App_SetupNumberFormat();
-    EXPECT_EQ(ui.messages, QStringList{"Problem with lookup of number format, using defaults instead"});
+    EXPECT_EQ(ui.messages, QStringList {"Problem with lookup of number format, using defaults instead"});
     EXPECT_EQ(TheApp().Offset, -30);
 
     SetIntNumFormat(CCNumberFormat::fromSymbols(",", ".", "EUR", 0));
@@ -135,7 +132,11 @@ TEST_F(Startup, QuitWritesThePreferencesOnlyWhenTheyChanged)
     writeWidePrefs();
     const QString path = QDir(folders.preferences()).filePath("Coinharbor Prefs");
     App_Event_Open({}, hooks);
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
 
     // Nothing changed: the file is not touched (an odd byte added by hand stays).
     {

@@ -26,12 +26,12 @@ QByteArray int32(quint32 v)
 
 const char *const ReadError = "Preference read error";
 
-} // namespace
+}   // namespace
 
 TEST(PreferencesCodec, WritesTheTaggedLayoutByteForByte)
 {
-    const QByteArray expectedTrue = str("<data>") + str("auto:") + int32(330) + str("centre:")
-        + int32(250) + str("size:") + int32(0x01020304) + str("wide:") + str("True") + str("end:")
+    const QByteArray expectedTrue = str("<data>") + str("auto:") + int32(330) + str("centre:") + int32(250)
+        + str("size:") + int32(0x01020304) + str("wide:") + str("True") + str("end:")
         + str("Written by savePrefs </data>");
     const QByteArray gotTrue = Preferences::Encode({330, 250, 0x01020304, true});
     EXPECT_EQ(gotTrue.toHex(), expectedTrue.toHex());
@@ -46,8 +46,8 @@ TEST(PreferencesCodec, WritesTheTaggedLayoutByteForByte)
 
 TEST(PreferencesCodec, ReadsBackWhatItWrites)
 {
-    for (const PrefValues v : {PrefValues{330, 250, 700, true}, PrefValues{0, -5, 2147483647, false}}) {
-        const auto d = Preferences::Decode(Preferences::Encode(v), PrefValues{9, 9, 9, true});
+    for (const PrefValues v : {PrefValues {330, 250, 700, true}, PrefValues {0, -5, 2147483647, false}}) {
+        const auto d = Preferences::Decode(Preferences::Encode(v), PrefValues {9, 9, 9, true});
         EXPECT_EQ(d.values, v);
         EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join("|").toStdString();
     }
@@ -57,8 +57,8 @@ TEST(PreferencesCodec, TaggedEntriesInAnyOrderLastOneWinsMissingOnesKeep)
 {
     const QByteArray file = str("<data>") + str("size:") + int32(500) + str("wide:") + str("True")
         + str("size:") + int32(640) + str("wide:") + str("False") + str("end:") + str("Written");
-    const auto d = Preferences::Decode(file, PrefValues{7, 8, 9, true});
-    EXPECT_EQ(d.values, (PrefValues{7, 8, 640, false}));
+    const auto d = Preferences::Decode(file, PrefValues {7, 8, 9, true});
+    EXPECT_EQ(d.values, (PrefValues {7, 8, 640, false}));
     EXPECT_TRUE(d.messages.isEmpty());
 }
 
@@ -66,7 +66,7 @@ TEST(PreferencesCodec, WideIsTrueOnlyForExactlyTrue)
 {
     for (const char *text : {"False", "", "true", "TRUE ", "Yes"}) {
         const QByteArray file = str("<data>") + str("wide:") + str(text) + str("end:") + str("Written");
-        const auto d = Preferences::Decode(file, PrefValues{0, 0, 0, true});
+        const auto d = Preferences::Decode(file, PrefValues {0, 0, 0, true});
         EXPECT_FALSE(d.values.WideScreen) << text;
         EXPECT_TRUE(d.messages.isEmpty()) << text;
     }
@@ -75,48 +75,48 @@ TEST(PreferencesCodec, WideIsTrueOnlyForExactlyTrue)
 TEST(PreferencesCodec, OlderLayoutTakesTheSplitterAlone)
 {
     const QByteArray file = str("X") + int32(250) + str("Written by savePrefs </data>");
-    const auto d = Preferences::Decode(file, PrefValues{1, 2, 3, true});
-    EXPECT_EQ(d.values, (PrefValues{330, 250, 0, true}));
+    const auto d = Preferences::Decode(file, PrefValues {1, 2, 3, true});
+    EXPECT_EQ(d.values, (PrefValues {330, 250, 0, true}));
     EXPECT_TRUE(d.messages.isEmpty());
 }
 
 TEST(PreferencesCodec, FileThatHoldsNoValuesClearsHeightAndSplitterOnly)
 {
-    const auto d = Preferences::Decode(Preferences::CreatedFile(), PrefValues{12, 250, 600, true});
+    const auto d = Preferences::Decode(Preferences::CreatedFile(), PrefValues {12, 250, 600, true});
     EXPECT_EQ(Preferences::CreatedFile(), str("Written by getPrefs"));
     EXPECT_EQ(Preferences::CreatedFile().size(), 20);
-    EXPECT_EQ(d.values, (PrefValues{12, 0, 0, true}));
+    EXPECT_EQ(d.values, (PrefValues {12, 0, 0, true}));
     EXPECT_TRUE(d.messages.isEmpty());
 }
 
 TEST(PreferencesCodec, MissingEndKeepsEntriesAndReportsReadError)
 {
     const QByteArray file = str("<data>") + str("auto:") + int32(44) + str("centre:") + int32(300);
-    const auto d = Preferences::Decode(file, PrefValues{});
+    const auto d = Preferences::Decode(file, PrefValues {});
     EXPECT_EQ(d.values.AutoSize, 44);
     EXPECT_EQ(d.values.WinCentre, 300);
-    EXPECT_EQ(d.messages, QStringList{ReadError});
+    EXPECT_EQ(d.messages, QStringList {ReadError});
 }
 
 TEST(PreferencesCodec, UnknownTagIsNamedAndTheNextStringIsATag)
 {
     const QByteArray file = str("<data>") + str("colour:") + str("auto:") + int32(77) + str("end:")
         + str("Written by savePrefs </data>");
-    const auto d = Preferences::Decode(file, PrefValues{});
+    const auto d = Preferences::Decode(file, PrefValues {});
     EXPECT_EQ(d.values.AutoSize, 77);
-    EXPECT_EQ(d.messages, QStringList{"Unrecognised preference tag:colour:"});
+    EXPECT_EQ(d.messages, QStringList {"Unrecognised preference tag:colour:"});
 }
 
 TEST(PreferencesCodec, EveryTruncationEndsInReadErrorWithoutReadingGarbage)
 {
     const QByteArray full = Preferences::Encode({330, 250, 600, true});
     for (int n = 0; n < full.size(); ++n) {
-        const auto d = Preferences::Decode(full.left(n), PrefValues{1, 2, 3, false});
+        const auto d = Preferences::Decode(full.left(n), PrefValues {1, 2, 3, false});
         ASSERT_FALSE(d.messages.isEmpty()) << n;
         EXPECT_EQ(d.messages.last(), ReadError) << n;
         if (n < 7) {
             // "<data>" itself is cut: the older layout, with no integer to take.
-            EXPECT_EQ(d.values, (PrefValues{330, 2, 0, false})) << n;
+            EXPECT_EQ(d.values, (PrefValues {330, 2, 0, false})) << n;
             continue;
         }
         // A field is either its old value or the one in the file, never a partial read.
@@ -125,15 +125,15 @@ TEST(PreferencesCodec, EveryTruncationEndsInReadErrorWithoutReadingGarbage)
         EXPECT_TRUE(d.values.Winsize == 3 || d.values.Winsize == 600) << n;
     }
     // The tag that is the last item of the file is not handled.
-    const auto lastTag = Preferences::Decode(str("<data>") + str("auto:"), PrefValues{});
-    EXPECT_EQ(lastTag.messages, QStringList{ReadError});
+    const auto lastTag = Preferences::Decode(str("<data>") + str("auto:"), PrefValues {});
+    EXPECT_EQ(lastTag.messages, QStringList {ReadError});
 }
 
 TEST(PreferencesCodec, EmptyFileTakesTheOlderPathAndFails)
 {
-    const auto d = Preferences::Decode(QByteArray(), PrefValues{5, 6, 7, true});
-    EXPECT_EQ(d.values, (PrefValues{330, 6, 0, true}));
-    EXPECT_EQ(d.messages, QStringList{ReadError});
+    const auto d = Preferences::Decode(QByteArray(), PrefValues {5, 6, 7, true});
+    EXPECT_EQ(d.values, (PrefValues {330, 6, 0, true}));
+    EXPECT_EQ(d.messages, QStringList {ReadError});
 }
 
 class PreferencesFile : public ::testing::Test {
@@ -207,7 +207,7 @@ TEST_F(PreferencesFile, DamagedFileShowsItsMessagesInOrder)
     Preferences prefs;
     prefs.getPrefs();
     EXPECT_EQ(TheApp().Winsize, 480);
-    EXPECT_EQ(ui.messages, (QStringList{"Unrecognised preference tag:odd:", ReadError}));
+    EXPECT_EQ(ui.messages, (QStringList {"Unrecognised preference tag:odd:", ReadError}));
 }
 
 TEST_F(PreferencesFile, UnreadableOrUnwritablePlacesGiveAMessageAndTheDefaults)

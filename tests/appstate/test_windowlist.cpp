@@ -14,7 +14,7 @@ namespace {
 // close notice removes it from the list as the real main window's does.
 class FakeDocument : public QMainWindow {
 public:
-    explicit FakeDocument(bool noData = false) : NoData(noData) {}
+    explicit FakeDocument(bool noData = false) : NoData(noData) { }
     bool NoData;
     int closeEvents = 0;
 
@@ -69,7 +69,7 @@ protected:
     int quits = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowList, GrowsByFiveKeepingAFreeSlot)
 {
@@ -104,9 +104,9 @@ TEST_F(WindowList, RemovingAMiddleWindowClosesItAndMovesTheRestUp)
     FakeDocument *d = open(false, "D");
     app.DeleteWindow(App::Handle(b));
     EXPECT_EQ(app.GetWindowCounter(), 3);
-    EXPECT_EQ(app.Windows(), (QVector<QWidget *>{a, c, d}));
+    EXPECT_EQ(app.Windows(), (QVector<QWidget *> {a, c, d}));
     EXPECT_EQ(app.WindowAt(3), nullptr);
-    EXPECT_EQ(menuTexts(), (QStringList{"A", "C", "D"}));
+    EXPECT_EQ(menuTexts(), (QStringList {"A", "C", "D"}));
     EXPECT_FALSE(b->isVisible());
     // Its close notice came back through DeleteWindow and found nothing more.
     EXPECT_EQ(b->closeEvents, 1);
@@ -121,8 +121,8 @@ TEST_F(WindowList, ClosingByTheCloseBoxLeavesTheListOnce)
     FakeDocument *b = open(false, "B");
     b->close();
     EXPECT_EQ(b->closeEvents, 1);
-    EXPECT_EQ(app.Windows(), (QVector<QWidget *>{a}));
-    EXPECT_EQ(menuTexts(), QStringList{"A"});
+    EXPECT_EQ(app.Windows(), (QVector<QWidget *> {a}));
+    EXPECT_EQ(menuTexts(), QStringList {"A"});
     EXPECT_EQ(quits, 0);
     a->close();
     EXPECT_EQ(app.GetWindowCounter(), 0);
@@ -136,8 +136,8 @@ TEST_F(WindowList, EmptyFirstWindowGivesWayToTheSecond)
     // Start-up's empty window, then a real document.
     FakeDocument *empty = open(true, "Coinharbor Data");
     FakeDocument *doc = open(false, "Home.xml");
-    EXPECT_EQ(app.Windows(), (QVector<QWidget *>{doc}));
-    EXPECT_EQ(menuTexts(), QStringList{"Home"});
+    EXPECT_EQ(app.Windows(), (QVector<QWidget *> {doc}));
+    EXPECT_EQ(menuTexts(), QStringList {"Home"});
     EXPECT_FALSE(empty->isVisible());
     EXPECT_EQ(empty->closeEvents, 1);
     EXPECT_EQ(quits, 0);
@@ -150,14 +150,14 @@ TEST_F(WindowList, OnlyTheFirstOfExactlyTwoIsTested)
     // position 0 is tested, so the older window goes.
     FakeDocument *first = open(true, "Coinharbor Data");
     FakeDocument *second = open(true, "Coinharbor1");
-    EXPECT_EQ(app.Windows(), (QVector<QWidget *>{second}));
+    EXPECT_EQ(app.Windows(), (QVector<QWidget *> {second}));
     EXPECT_EQ(first->closeEvents, 1);
     app.ResetWindowList();
 
     // A real document first: nothing goes.
     FakeDocument *real = open(false, "A");
     FakeDocument *blank = open(true, "B");
-    EXPECT_EQ(app.Windows(), (QVector<QWidget *>{real, blank}));
+    EXPECT_EQ(app.Windows(), (QVector<QWidget *> {real, blank}));
     app.ResetWindowList();
 
     // Three windows: no test at all, even with an empty window first.
@@ -165,7 +165,7 @@ TEST_F(WindowList, OnlyTheFirstOfExactlyTwoIsTested)
     FakeDocument *e2 = open(false, "Y");
     e1->NoData = true;
     FakeDocument *e3 = open(false, "Z");
-    EXPECT_EQ(app.Windows(), (QVector<QWidget *>{e1, e2, e3}));
+    EXPECT_EQ(app.Windows(), (QVector<QWidget *> {e1, e2, e3}));
 }
 
 TEST_F(WindowList, MenuTextDropsAFinalDotXml)

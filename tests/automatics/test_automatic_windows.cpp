@@ -33,7 +33,6 @@
 #include <memory>
 #include <ostream>
 
-
 using namespace automatics;
 
 namespace {
@@ -46,7 +45,7 @@ void settle()
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- field checks
 
@@ -177,8 +176,9 @@ protected:
     {
         QStringList out;
         for (int i = 1; i <= w->AutomaticCount; ++i)
-            out << QStringLiteral("%1 %2 %3").arg(w->Automatics[i].Day).arg(w->Automatics[i].Name,
-                                                                              w->Automatics[i].Amount.SaveValue());
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(w->Automatics[i].Day)
+                       .arg(w->Automatics[i].Name, w->Automatics[i].Amount.SaveValue());
         return out;
     }
 
@@ -187,8 +187,11 @@ protected:
         QStringList out;
         for (int i = 1; i <= w->EntryCount; ++i) {
             const Transaction &t = w->Ledger[i];
-            out << QStringLiteral("%1/%2/%3 %4 %5").arg(t.Day).arg(t.Month).arg(t.Year).arg(t.Description,
-                                                                                           t.Amount.SaveValue());
+            out << QStringLiteral("%1/%2/%3 %4 %5")
+                       .arg(t.Day)
+                       .arg(t.Month)
+                       .arg(t.Year)
+                       .arg(t.Description, t.Amount.SaveValue());
         }
         return out;
     }
@@ -209,8 +212,9 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(w->AutomaticSibling, a);
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml - Automatic Transactions"));
-    EXPECT_EQ(a->Announce->text(), QStringLiteral("Regular transactions that you will be reminded about each month."));
-    EXPECT_EQ(column(a, CellName), (QStringList{"Rent", "Pay"}));
+    EXPECT_EQ(a->Announce->text(),
+              QStringLiteral("Regular transactions that you will be reminded about each month."));
+    EXPECT_EQ(column(a, CellName), (QStringList {"Rent", "Pay"}));
     EXPECT_FALSE(a->AutomaticLB->cellCheck(0, CellCheck));
     EXPECT_TRUE(a->ClosePB->isDefault());
     EXPECT_FALSE(a->EditPB->isEnabled());
@@ -227,7 +231,7 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     n->DayField->setText(QStringLiteral("10"));
     n->AmntField->setText(QStringLiteral("100000000"));
     n->SavePB->click();
-    EXPECT_EQ(script.messages, QStringList{"Please select a category"});
+    EXPECT_EQ(script.messages, QStringList {"Please select a category"});
     n->CatMenu->setListIndex(0);
     n->SavePB->click();
     EXPECT_EQ(script.messages.last(), QStringLiteral("Amount value is too big"));
@@ -243,10 +247,10 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - Automatic Transactions"));
     EXPECT_TRUE(w->DirtyData);
-    EXPECT_EQ(automatics(), (QStringList{"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
+    EXPECT_EQ(automatics(), (QStringList {"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
     EXPECT_EQ(w->Automatics[2].Frequency, QStringLiteral("Q"));
     EXPECT_EQ(w->Automatics[2].StartMonth, 3);
-    EXPECT_EQ(column(a, CellName), (QStringList{"Rent", "Water", "Pay"}));
+    EXPECT_EQ(column(a, CellName), (QStringList {"Rent", "Water", "Pay"}));
 
     // Edit, untouched: the negative amount keeps its sign.
     a->AutomaticLB->setListIndex(0);
@@ -259,7 +263,7 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     EXPECT_EQ(e->AmntField->text(), QStringLiteral("-12.50"));
     EXPECT_EQ(e->CatMenu->listIndex(), 0);
     e->SavePB->click();
-    EXPECT_EQ(automatics(), (QStringList{"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
+    EXPECT_EQ(automatics(), (QStringList {"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
 
     // Edit to a later day moves the entry; the edit window's own message. The
     // refill disabled Edit until a row is clicked again.
@@ -273,17 +277,17 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     e->AmntField->setText(QStringLiteral("123456789"));
     e->SavePB->click();
     EXPECT_EQ(script.messages.last(), QStringLiteral("Initial value is too big"));
-    EXPECT_EQ(automatics(), (QStringList{"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
+    EXPECT_EQ(automatics(), (QStringList {"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
     e->AmntField->setText(QStringLiteral("-13.00"));
     e->SavePB->click();
-    EXPECT_EQ(automatics(), (QStringList{"10 Water -30.25", "20 Rent -13.00", "25 Pay 1500.00"}));
+    EXPECT_EQ(automatics(), (QStringList {"10 Water -30.25", "20 Rent -13.00", "25 Pay 1500.00"}));
 
     // Delete by the row's own index; then Close.
     a->AutomaticLB->setListIndex(1);
     a->AutomaticLB_CellClick(1, 4);
     a->DeletePB->click();
-    EXPECT_EQ(automatics(), (QStringList{"10 Water -30.25", "25 Pay 1500.00"}));
-    EXPECT_EQ(column(a, CellName), (QStringList{"Water", "Pay"}));
+    EXPECT_EQ(automatics(), (QStringList {"10 Water -30.25", "25 Pay 1500.00"}));
+    EXPECT_EQ(column(a, CellName), (QStringList {"Water", "Pay"}));
     QPointer<AutomaticW> gone(a);
     a->ClosePB->click();
     settle();
@@ -295,14 +299,14 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
 
 TEST_F(AutomaticWindowTest, DraggingSetsTheDayAndANewMonthRefusesIt)
 {
-    for (const auto &[name, day] : {std::pair{"a", 5}, {"b", 10}, {"c", 20}})
+    for (const auto &[name, day] : {std::pair {"a", 5}, {"b", 10}, {"c", 20}})
         w->AppendAutomatic(Auto(name, day, "M", 1, "1.00", 0));
     AutomaticW *a = OpenAutomaticsList(*w);
     ASSERT_NE(a, nullptr);
     a->AutomaticLB->setListIndex(2);
     a->AutomaticLB->reorderRow(2, 0);
-    EXPECT_EQ(automatics(), (QStringList{"5 c 1.00", "5 a 1.00", "10 b 1.00"}));
-    EXPECT_EQ(column(a, CellName), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(automatics(), (QStringList {"5 c 1.00", "5 a 1.00", "10 b 1.00"}));
+    EXPECT_EQ(column(a, CellName), (QStringList {"c", "a", "b"}));
     EXPECT_TRUE(w->DirtyData);
     a->ClosePB->click();
 
@@ -313,7 +317,7 @@ TEST_F(AutomaticWindowTest, DraggingSetsTheDayAndANewMonthRefusesIt)
     ASSERT_NE(due, nullptr);
     EXPECT_TRUE(due->SubmitPB->isDefault());
     due->AutomaticLB->reorderRow(0, 2);
-    EXPECT_EQ(automatics(), (QStringList{"5 c 1.00", "5 a 1.00", "10 b 1.00"}));
+    EXPECT_EQ(automatics(), (QStringList {"5 c 1.00", "5 a 1.00", "10 b 1.00"}));
     EXPECT_FALSE(w->DirtyData);
     due->ClosePB->click();
 }
@@ -340,7 +344,7 @@ TEST_F(AutomaticWindowTest, EachSheetReturnsToTheListThatOpenedIt)
     n->SavePB->click();
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->isVisible());
-    EXPECT_EQ(column(second, CellName), (QStringList{"Pay", "Rent"}));
+    EXPECT_EQ(column(second, CellName), (QStringList {"Pay", "Rent"}));
     second->ClosePB->click();
 }
 
@@ -351,7 +355,7 @@ TEST_F(AutomaticWindowTest, SubmitWithoutAMonthBooksNothingAndSaysWhy)
     ASSERT_NE(a, nullptr);
     a->AutomaticLB->setCellCheck(0, CellCheck, true);
     a->SubmitPB->click();
-    EXPECT_EQ(script.messages, QStringList{NoMonthYetMessage()});
+    EXPECT_EQ(script.messages, QStringList {NoMonthYetMessage()});
     EXPECT_EQ(w->EntryCount, 0);
     EXPECT_FALSE(a->Ended);
     a->ClosePB->click();
@@ -371,7 +375,8 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
         shown = column(a, CellName);
         EXPECT_TRUE(a->AutomaticLB->cellCheck(0, CellCheck));
         EXPECT_EQ(a->Announce->text(),
-                  QStringLiteral("New month detected, please de-select any transactions not to be added this month."));
+                  QStringLiteral(
+                      "New month detected, please de-select any transactions not to be added this month."));
         EXPECT_EQ(a->AutomaticLB->cell(0, CellDate), w->SetDate(1, 7, 2006));
         a->AutomaticLB->setCellCheck(2, CellCheck, false);
         a->SubmitPB->click();
@@ -381,9 +386,10 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
     auto *s = w->findChild<TransactionNew *>();
     ASSERT_NE(s, nullptr);
     EnterEntry(s, "2", "7", "first", 0, "10");
-    EXPECT_EQ(script.dialogs, QStringList{"Automatic Transactions"});
-    EXPECT_EQ(shown, (QStringList{"Rent", "Insurance", "Gym"}));
-    EXPECT_EQ(ledger(), (QStringList{"1/7/2006 Rent -500.00", "2/7/2006 first 10.00", "10/7/2006 Insurance 80.00"}));
+    EXPECT_EQ(script.dialogs, QStringList {"Automatic Transactions"});
+    EXPECT_EQ(shown, (QStringList {"Rent", "Insurance", "Gym"}));
+    EXPECT_EQ(ledger(),
+              (QStringList {"1/7/2006 Rent -500.00", "2/7/2006 first 10.00", "10/7/2006 Insurance 80.00"}));
     EXPECT_TRUE(s->isVisible());
 
     // A later entry of the same month offers nothing.
@@ -403,14 +409,14 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
         n->AmntField->setText(QStringLiteral("50"));
         n->SavePB->click();
         EXPECT_TRUE(w->AutoAll);
-        EXPECT_EQ(column(a, CellName), (QStringList{"Rent", "Insurance", "Bonus", "Gym", "Gift"}));
+        EXPECT_EQ(column(a, CellName), (QStringList {"Rent", "Insurance", "Bonus", "Gym", "Gift"}));
         a->AutomaticLB->setCellCheck(2, CellCheck, true);
         a->SubmitPB->click();
         return 1;
     });
     EnterEntry(s, "5", "12", "december", 0, "1");
-    EXPECT_EQ(shown, (QStringList{"Rent", "Bonus", "Gym"}));
-    EXPECT_EQ(ledger().mid(4), (QStringList{"5/12/2006 december 1.00", "15/12/2006 Bonus 200.00"}));
+    EXPECT_EQ(shown, (QStringList {"Rent", "Bonus", "Gym"}));
+    EXPECT_EQ(ledger().mid(4), (QStringList {"5/12/2006 december 1.00", "15/12/2006 Bonus 200.00"}));
 
     // January of the next calendar year.
     script.dialogScripts.push_back([&](QDialog *d) {
@@ -420,10 +426,10 @@ TEST_F(AutomaticWindowTest, ANewMonthsFirstEntryOffersTheDueOnesAndSubmitBooksTh
         return 1;
     });
     EnterEntry(s, "1", "1", "january", 0, "1");
-    EXPECT_EQ(shown, (QStringList{"Rent", "Insurance", "Gym", "Gift"}));
-    EXPECT_EQ(ledger().mid(6), (QStringList{"1/1/2007 january 1.00", "1/1/2007 Rent -500.00",
-                                            "10/1/2007 Insurance 80.00", "20/1/2007 Gym 25.50",
-                                            "24/1/2007 Gift 50.00"}));
+    EXPECT_EQ(shown, (QStringList {"Rent", "Insurance", "Gym", "Gift"}));
+    EXPECT_EQ(ledger().mid(6),
+              (QStringList {"1/1/2007 january 1.00", "1/1/2007 Rent -500.00", "10/1/2007 Insurance 80.00",
+                            "20/1/2007 Gym 25.50", "24/1/2007 Gift 50.00"}));
     EXPECT_TRUE(script.unexpected.isEmpty());
     settle();
 

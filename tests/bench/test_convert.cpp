@@ -43,7 +43,7 @@ TEST(BenchConvert, LegacyFolderConvertsBackWithTheSameBalances)
               0)
         << errors.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
-              (QStringList{QStringLiteral("2010"), QStringLiteral("2011"), QStringLiteral("2012")}));
+              (QStringList {QStringLiteral("2010"), QStringLiteral("2011"), QStringLiteral("2012")}));
     ASSERT_EQ(RunBenchTool({QStringLiteral("convert"), folder, out}, so, se), 0) << errors.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(3 years, 360 entries)"))) << text.toStdString();
     EXPECT_TRUE(console.messages.isEmpty());
@@ -75,8 +75,8 @@ TEST(BenchConvert, ConsoleRepairTakesTheFirstCategoryOnAnEmptyLine)
         QString line;
         int kind;   // CatNo - 1 of the category taken
     };
-    for (const Case &c : {Case{QString(), 0}, Case{QStringLiteral(" 3 "), 2}, Case{QStringLiteral("9"), 0},
-                          Case{QStringLiteral("Food"), 0}}) {
+    for (const Case &c : {Case {QString(), 0}, Case {QStringLiteral(" 3 "), 2}, Case {QStringLiteral("9"), 0},
+                          Case {QStringLiteral("Food"), 0}}) {
         SCOPED_TRACE(c.line.toStdString());
         LegacyTest::Year y = LegacyTest::SmallYear();
         y.ledger[0].Kind = 40;
@@ -116,7 +116,7 @@ TEST(BenchConvert, TakesAYearOfEveryFormat)
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath(QLatin1String(c.name));
         const QString out = in + QStringLiteral(".xml");
-        ASSERT_TRUE(LegacyTest::Writer{c.bytes}.save(in));
+        ASSERT_TRUE(LegacyTest::Writer {c.bytes}.save(in));
         QString text, errors;
         QTextStream so(&text), se(&errors);
         ASSERT_EQ(RunBenchTool({QStringLiteral("convert"), in, out}, so, se), 0) << errors.toStdString();

@@ -22,7 +22,7 @@ struct YearCase {
     int startMonth;
 };
 
-class GeneratedYear : public ::testing::TestWithParam<YearCase> {};
+class GeneratedYear : public ::testing::TestWithParam<YearCase> { };
 
 TEST_P(GeneratedYear, IsConsistentAndInDateOrder)
 {
@@ -119,13 +119,12 @@ TEST_P(GeneratedYear, IsConsistentAndInDateOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, GeneratedYear,
-    ::testing::Values(YearCase{"FigureSize", 30, 80, 5000, 1},
-                      YearCase{"YearFromJuly", 6, 20, 800, 7},
-                      YearCase{"OneAccount", 1, 10, 300, 1},
-                      YearCase{"MoreAccountsThanNames", 45, 120, 600, 4},
-                      YearCase{"TwoCategories", 3, 2, 100, 12}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedYear,
+                         ::testing::Values(YearCase {"FigureSize", 30, 80, 5000, 1},
+                                           YearCase {"YearFromJuly", 6, 20, 800, 7},
+                                           YearCase {"OneAccount", 1, 10, 300, 1},
+                                           YearCase {"MoreAccountsThanNames", 45, 120, 600, 4},
+                                           YearCase {"TwoCategories", 3, 2, 100, 12}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

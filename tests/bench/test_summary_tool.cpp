@@ -14,7 +14,7 @@ namespace {
 QString Fixture()
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-           + QStringLiteral("/../datafile/fixtures/three_years.xml");
+        + QStringLiteral("/../datafile/fixtures/three_years.xml");
 }
 
 struct ToolRun {
@@ -29,7 +29,7 @@ ToolRun Summary(const QStringList &args)
     QString out, err;
     QTextStream o(&out), e(&err);
     ToolRun r;
-    r.rc = RunBenchTool(QStringList{QStringLiteral("summary")} + args, o, e);
+    r.rc = RunBenchTool(QStringList {QStringLiteral("summary")} + args, o, e);
     o.flush();
     e.flush();
     r.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -46,7 +46,7 @@ QString Line(std::initializer_list<const char *> fields)
     return f.join(QLatin1Char('\t'));
 }
 
-} // namespace
+}   // namespace
 
 TEST(SummaryTool, PrintsEveryMonthAndCategorySummaryOfTheYear)
 {
@@ -72,7 +72,8 @@ TEST(SummaryTool, PrintsEveryMonthAndCategorySummaryOfTheYear)
     };
     for (const QString &line : expected)
         EXPECT_TRUE(r.lines.contains(line)) << line.toStdString();
-    EXPECT_EQ(r.lines.first(), Line({"month", "0", "Groceries", "   Exp", "300.00", "0.00", "0.00", "0.00", "1"}));
+    EXPECT_EQ(r.lines.first(),
+              Line({"month", "0", "Groceries", "   Exp", "300.00", "0.00", "0.00", "0.00", "1"}));
     EXPECT_EQ(r.lines.last(), Line({"catyear", "2", "300.00", "33.33", "0.00"}));
 }
 

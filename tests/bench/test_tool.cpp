@@ -160,9 +160,10 @@ TEST_F(GeneratedFile, OpenCommandPrintsEveryYearsBalancesThenTheTime)
         xml.getYear(doc, year);
         doc.CalculateBalances();
         for (int i = 1; i <= doc.AccountCount; ++i, ++line)
-            EXPECT_EQ(lines[line], QStringLiteral("%1\t%2\t%3")
-                                       .arg(year)
-                                       .arg(doc.Accounts[i].Number, doc.Accounts[i].Final.SaveValue()));
+            EXPECT_EQ(lines[line],
+                      QStringLiteral("%1\t%2\t%3")
+                          .arg(year)
+                          .arg(doc.Accounts[i].Number, doc.Accounts[i].Final.SaveValue()));
     }
 }
 
@@ -209,7 +210,8 @@ TEST_F(GeneratedFile, ExportThenImportGivesTheSameYear)
     const QString copy = dir.filePath(QStringLiteral("copy.xml"));
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    ASSERT_EQ(RunBenchTool({QStringLiteral("export"), path(), QStringLiteral("2011"), dir.path()}, out, err), 0)
+    ASSERT_EQ(RunBenchTool({QStringLiteral("export"), path(), QStringLiteral("2011"), dir.path()}, out, err),
+              0)
         << qPrintable(errText);
     ASSERT_EQ(RunBenchTool({QStringLiteral("import"), dir.path(), copy}, out, err), 0) << qPrintable(errText);
     out.flush();
@@ -250,8 +252,8 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
     } cases[] = {
         {{}, 2},
         {{"frobnicate"}, 2},
-        {{"generate", file, "--years", "2"}, 2},                       // no --entries
-        {{"generate", file, "--years", "0", "--entries", "5"}, 2},     // out of range
+        {{"generate", file, "--years", "2"}, 2},                     // no --entries
+        {{"generate", file, "--years", "0", "--entries", "5"}, 2},   // out of range
         {{"generate", file, "--years", "2", "--entries", "x"}, 2},
         {{"generate", file, "--years", "2", "--entries", "5", "--colour", "red"}, 2},
         {{"open", dir.filePath(QStringLiteral("missing.xml"))}, 1},
@@ -259,8 +261,8 @@ TEST(BenchCommandLine, RefusesBadArgumentsAndMissingFiles)
         {{"open"}, 2},
         {{"version-file", dir.filePath(QStringLiteral("missing.plist")), "5.0"}, 1},
         {{"version-file", file}, 2},
-        {{"amount", "de_DE"}, 2},                                       // no text
-        {{"amount", "xx_QQ", "12"}, 2},                                 // no such locale
+        {{"amount", "de_DE"}, 2},         // no text
+        {{"amount", "xx_QQ", "12"}, 2},   // no such locale
         {{"export", file, "twenty", dir.path()}, 2},
         {{"export", dir.filePath(QStringLiteral("missing.xml")), "2010", dir.path()}, 1},
         {{"import", dir.filePath(QStringLiteral("no folder")), file}, 1},
@@ -286,13 +288,14 @@ TEST(BenchCommandLine, AmountPrintsWhatTheReaderGivesUnderTheLocale)
     QTextStream out(&outText), err(&errText);
     ASSERT_EQ(RunBenchTool({"amount", "de_DE", "1.234,50", "12,5-", "12abc", "123456789"}, out, err), 0);
     out.flush();
-    EXPECT_EQ(outText, QStringLiteral("1.234,50\t1234.50\n"
-                                      "12,5-\t-12.50\n"
-                                      "12abc\trefused: Please type the amount as a number, such as 1.234,56\n"
-                                      "123456789\trefused: Amount is too large\n"));
+    EXPECT_EQ(outText,
+              QStringLiteral("1.234,50\t1234.50\n"
+                             "12,5-\t-12.50\n"
+                             "12abc\trefused: Please type the amount as a number, such as 1.234,56\n"
+                             "123456789\trefused: Amount is too large\n"));
 }
 
-} // namespace
+}   // namespace
 
 TEST(BenchCommandLine, VersionFilePrintsWhatTheWindowWouldShow)
 {
@@ -308,6 +311,7 @@ TEST(BenchCommandLine, VersionFilePrintsWhatTheWindowWouldShow)
     QTextStream out(&outText), err(&errText);
     ASSERT_EQ(RunBenchTool({QStringLiteral("version-file"), plist, QStringLiteral("5.0")}, out, err), 0);
     out.flush();
-    EXPECT_EQ(outText, QStringLiteral("Outcome: 5 New version found\nLatest version: 5.1\nFeatures: \n"
-                                      "Product URL: \nDownload URL 0: http://a/\nDownload URL 1: http://b/\n"));
+    EXPECT_EQ(outText,
+              QStringLiteral("Outcome: 5 New version found\nLatest version: 5.1\nFeatures: \n"
+                             "Product URL: \nDownload URL 0: http://a/\nDownload URL 1: http://b/\n"));
 }

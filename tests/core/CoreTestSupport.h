@@ -19,10 +19,10 @@ inline Money M(int32_t dollars, int32_t cents)
 }
 
 // Both fields share one sign and the cents stay within -99..99.
-inline ::testing::AssertionResult OneSign(const Money& m)
+inline ::testing::AssertionResult OneSign(const Money &m)
 {
     if ((m.Dollars > 0 && m.Cents < 0) || (m.Dollars < 0 && m.Cents > 0) || std::abs(m.Cents) > 99)
         return ::testing::AssertionFailure()
-               << "not one-sign: Dollars " << m.Dollars << ", Cents " << m.Cents;
+            << "not one-sign: Dollars " << m.Dollars << ", Cents " << m.Cents;
     return ::testing::AssertionSuccess();
 }

@@ -9,20 +9,20 @@
 
 namespace {
 
-const CCNumberFormat& PointFormat()
+const CCNumberFormat &PointFormat()
 {
     static const CCNumberFormat f(QLocale(QLocale::English, QLocale::UnitedStates));
     return f;
 }
 
-const CCNumberFormat& CommaFormat()
+const CCNumberFormat &CommaFormat()
 {
     static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
     return f;
 }
 
 struct ParseCase {
-    const char* text;
+    const char *text;
     int32_t dollars;
     int32_t cents;
 };
@@ -47,7 +47,7 @@ const std::vector<ParseCase> kPointCases = {
     {"-", 0, 0},
     {"123456789.00", 123456789, 0},
     {"12abc", 12, 0},
-    {"12.5x", 12, 5},      // one cent digit followed by another character is not tenths
+    {"12.5x", 12, 5},   // one cent digit followed by another character is not tenths
     {"0.50", 0, 50},
     {".50", 0, 50},
     {"-.50", 0, -50},
@@ -63,9 +63,9 @@ const std::vector<ParseCase> kPointCases = {
     {"-0", 0, 0},
 };
 
-void ExpectParsed(const std::vector<ParseCase>& cases, const std::function<Money(const QString&)>& parse)
+void ExpectParsed(const std::vector<ParseCase> &cases, const std::function<Money(const QString &)> &parse)
 {
-    for (const ParseCase& c : cases) {
+    for (const ParseCase &c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
         const Money m = parse(QString::fromUtf8(c.text));
         EXPECT_EQ(m.Dollars, c.dollars);
@@ -76,10 +76,10 @@ void ExpectParsed(const std::vector<ParseCase>& cases, const std::function<Money
 
 TEST(MoneyParse, ReadValueUsesPointOnEverySystem)
 {
-    for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
+    for (const CCNumberFormat *f : {&PointFormat(), &CommaFormat()}) {
         NumberFormatScope scope(*f);
         SCOPED_TRACE(f->locale().name().toStdString());
-        ExpectParsed(kPointCases, [](const QString& t) {
+        ExpectParsed(kPointCases, [](const QString &t) {
             Money m = M(-77, -77);
             m.ReadValue(t);
             return m;
@@ -111,7 +111,7 @@ TEST(MoneyValue, SetValueTakesTheSignFromTheDollars)
         {-2, -7, -2, -7},
         {123456789, 1, 123456789, 1},   // no limit on the whole units
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "SetValue(" << c.dollars << ", " << c.cents << ")");
         Money m = M(9, 9);
         m.SetValue(c.dollars, c.cents);
@@ -174,17 +174,25 @@ TEST(MoneyArithmetic, Table)
         {Op::Divide, M(-L, -99), {}, 1, M(-L, -99)},
         {Op::Divide, M(12, 34), {}, 0, M(12, 34)},   // nothing to divide by: unchanged
     };
-    for (const ArithCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " on " << c.self.Dollars << "/"
-                                        << c.self.Cents << " with " << c.other.Dollars << "/"
-                                        << c.other.Cents << " n " << c.n);
+    for (const ArithCase &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "op " << int(c.op) << " on " << c.self.Dollars << "/" << c.self.Cents << " with "
+                     << c.other.Dollars << "/" << c.other.Cents << " n " << c.n);
         Money m = c.self;
         const Money other = c.other;
         switch (c.op) {
-        case Op::Add: m.Add(other); break;
-        case Op::Subtract: m.Subtract(other); break;
-        case Op::Multiply: m.Multiply(c.n); break;
-        case Op::Divide: m.Divide(c.n); break;
+        case Op::Add:
+            m.Add(other);
+            break;
+        case Op::Subtract:
+            m.Subtract(other);
+            break;
+        case Op::Multiply:
+            m.Multiply(c.n);
+            break;
+        case Op::Divide:
+            m.Divide(c.n);
+            break;
         }
         EXPECT_EQ(m.Dollars, c.want.Dollars);
         EXPECT_EQ(m.Cents, c.want.Cents);
@@ -243,7 +251,7 @@ TEST(MoneyText, Table)
 {
     struct Case {
         Money amount;
-        const char* text;
+        const char *text;
     };
     const Case cases[] = {
         {M(5, 5), "5.05"},
@@ -261,7 +269,7 @@ TEST(MoneyText, Table)
         {M(0, -5), "-0.05"},
         {M(10000000, 0), "10000000.00"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.amount.SaveValue(), QString::fromLatin1(c.text));
     }
@@ -276,20 +284,20 @@ TEST(MoneyText, WrittenWithAPointWhateverTheLocale)
 TEST(MoneyText, RoundTripOverEdgeAmounts)
 {
     const Money amounts[] = {
-        M(0, -5), M(0, 0), M(0, 1), M(0, -1), M(0, 99), M(0, -99), M(1, 0), M(-1, 0),
-        M(12, 34), M(-12, -34), M(999, 99), M(1000, 0), M(21474836, 47), M(21474836, 48),
-        M(99999999, 99), M(-99999999, -99), M(99999999, 0), M(-99999999, 0),
+        M(0, -5),        M(0, 0),         M(0, 1),         M(0, -1),          M(0, 99),       M(0, -99),
+        M(1, 0),         M(-1, 0),        M(12, 34),       M(-12, -34),       M(999, 99),     M(1000, 0),
+        M(21474836, 47), M(21474836, 48), M(99999999, 99), M(-99999999, -99), M(99999999, 0), M(-99999999, 0),
     };
-    for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
+    for (const CCNumberFormat *f : {&PointFormat(), &CommaFormat()}) {
         NumberFormatScope scope(*f);
-        for (const Money& a : amounts) {
+        for (const Money &a : amounts) {
             SCOPED_TRACE(a.SaveValue().toStdString());
             EXPECT_EQ(Money::fromText(a.SaveValue()), a);
         }
     }
     // Typed back in the "." convention, the storage text gives the same amount.
     NumberFormatScope scope(PointFormat());
-    for (const Money& a : amounts)
+    for (const Money &a : amounts)
         EXPECT_EQ(ReadTypedAmount(a.SaveValue()).amount, a) << a.SaveValue().toStdString();
 }
 
@@ -297,30 +305,44 @@ TEST(MoneyText, StrictStorageReaderTakesStorageTextOnly)
 {
     enum Outcome { Taken, NotANumber, OverLimit };
     struct Row {
-        const char* text;
+        const char *text;
         Outcome outcome;
         Money amount;
     };
     const Row rows[] = {
-        {"12.50", Taken, M(12, 50)},       {"-0.05", Taken, M(0, -5)},
-        {"12", Taken, M(12, 0)},           {"12.5", Taken, M(12, 50)},
-        {".50", Taken, M(0, 50)},          {" -7.25 ", Taken, M(-7, -25)},
-        {"99999999.99", Taken, M(99999999, 99)}, {"-99999999.99", Taken, M(-99999999, -99)},
-        {"100000000.00", OverLimit, {}},   {"-100000000", OverLimit, {}},
+        {"12.50", Taken, M(12, 50)},
+        {"-0.05", Taken, M(0, -5)},
+        {"12", Taken, M(12, 0)},
+        {"12.5", Taken, M(12, 50)},
+        {".50", Taken, M(0, 50)},
+        {" -7.25 ", Taken, M(-7, -25)},
+        {"99999999.99", Taken, M(99999999, 99)},
+        {"-99999999.99", Taken, M(-99999999, -99)},
+        {"100000000.00", OverLimit, {}},
+        {"-100000000", OverLimit, {}},
         {"123456789012345678901234567890", OverLimit, {}},
-        {"", NotANumber, {}},   {"-", NotANumber, {}},   {".", NotANumber, {}},
-        {"12.", NotANumber, {}}, {"12.345", NotANumber, {}}, {"1,250.00", NotANumber, {}},
-        {"12,50", NotANumber, {}}, {"abc", NotANumber, {}}, {"12abc", NotANumber, {}},
-        {"7.5.3", NotANumber, {}}, {"$5.00", NotANumber, {}}, {"5.00-", NotANumber, {}},
-        {"--5", NotANumber, {}}, {"+5", NotANumber, {}}, {"1 000.00", NotANumber, {}},
+        {"", NotANumber, {}},
+        {"-", NotANumber, {}},
+        {".", NotANumber, {}},
+        {"12.", NotANumber, {}},
+        {"12.345", NotANumber, {}},
+        {"1,250.00", NotANumber, {}},
+        {"12,50", NotANumber, {}},
+        {"abc", NotANumber, {}},
+        {"12abc", NotANumber, {}},
+        {"7.5.3", NotANumber, {}},
+        {"$5.00", NotANumber, {}},
+        {"5.00-", NotANumber, {}},
+        {"--5", NotANumber, {}},
+        {"+5", NotANumber, {}},
+        {"1 000.00", NotANumber, {}},
     };
-    for (const CCNumberFormat* f : {&PointFormat(), &CommaFormat()}) {
+    for (const CCNumberFormat *f : {&PointFormat(), &CommaFormat()}) {
         NumberFormatScope scope(*f);
-        for (const Row& r : rows) {
+        for (const Row &r : rows) {
             SCOPED_TRACE(r.text);
             bool overLimit = true;
-            const std::optional<Money> m =
-                Money::fromStorageText(QString::fromUtf8(r.text), &overLimit);
+            const std::optional<Money> m = Money::fromStorageText(QString::fromUtf8(r.text), &overLimit);
             ASSERT_EQ(m.has_value(), r.outcome == Taken);
             EXPECT_EQ(overLimit, r.outcome == OverLimit);
             if (m) {
@@ -330,4 +352,4 @@ TEST(MoneyText, StrictStorageReaderTakesStorageTextOnly)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -7,90 +7,101 @@
 namespace {
 
 // Decimal comma, group point, "DM" after the amount.
-CCNumberFormat FormatA() { return CCNumberFormat::fromSymbols(",", ".", "DM", 0); }
+CCNumberFormat FormatA()
+{
+    return CCNumberFormat::fromSymbols(",", ".", "DM", 0);
+}
 // Decimal point, group comma, "£" before the amount.
-CCNumberFormat FormatB() { return CCNumberFormat::fromSymbols(".", ",", QStringLiteral("£"), 16); }
+CCNumberFormat FormatB()
+{
+    return CCNumberFormat::fromSymbols(".", ",", QStringLiteral("£"), 16);
+}
 
 struct FormatCase {
     Money amount;
     bool full;
-    const char* text;
+    const char *text;
 };
 
-void ExpectFormatted(const CCNumberFormat& format, const std::vector<FormatCase>& cases)
+void ExpectFormatted(const CCNumberFormat &format, const std::vector<FormatCase> &cases)
 {
     NumberFormatScope scope(format);
-    for (const FormatCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.amount.Dollars << "/" << c.amount.Cents
-                                        << (c.full ? " full" : " short"));
+    for (const FormatCase &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.amount.Dollars << "/" << c.amount.Cents << (c.full ? " full" : " short"));
         EXPECT_EQ(c.amount.FormatValue(c.full), QString::fromUtf8(c.text));
     }
 }
 
 TEST(FormatValue, DefaultsWhenTheNumberFormatIsInvalid)
 {
-    ExpectFormatted(CCNumberFormat::invalid(), {
-        {M(0, 0), true, "$0.00"},
-        {M(0, 0), false, "0.00"},
-        {M(5, 7), true, "$5.07"},
-        {M(0, -50), true, "($0.50)"},
-        {M(0, -50), false, "(0.50)"},
-        {M(-12, -5), true, "($12.05)"},
-        {M(999, 99), true, "$999.99"},
-        {M(1000, 0), true, "$1,000.00"},
-        {M(1005, 0), true, "$1,005.00"},
-        {M(1234, 56), false, "1234.56"},
-        {M(-1234, -56), true, "($1,234.56)"},
-        {M(-250, 0), false, "(250.00)"},
-        {M(999999, 99), true, "$999,999.99"},
-        {M(1000000, 0), true, "$1,000,000.00"},
-        {M(-1000000, 0), true, "($1,000,000.00)"},
-        {M(1002003, 0), true, "$1,002,003.00"},
-        {M(99999999, 99), true, "$99,999,999.99"},
-        {M(1234567890, 0), true, "$1234,567,890.00"},
-        {M(-1234567890, 0), false, "(1234567890.00)"},
-    });
+    ExpectFormatted(CCNumberFormat::invalid(),
+                    {
+                        {M(0, 0), true, "$0.00"},
+                        {M(0, 0), false, "0.00"},
+                        {M(5, 7), true, "$5.07"},
+                        {M(0, -50), true, "($0.50)"},
+                        {M(0, -50), false, "(0.50)"},
+                        {M(-12, -5), true, "($12.05)"},
+                        {M(999, 99), true, "$999.99"},
+                        {M(1000, 0), true, "$1,000.00"},
+                        {M(1005, 0), true, "$1,005.00"},
+                        {M(1234, 56), false, "1234.56"},
+                        {M(-1234, -56), true, "($1,234.56)"},
+                        {M(-250, 0), false, "(250.00)"},
+                        {M(999999, 99), true, "$999,999.99"},
+                        {M(1000000, 0), true, "$1,000,000.00"},
+                        {M(-1000000, 0), true, "($1,000,000.00)"},
+                        {M(1002003, 0), true, "$1,002,003.00"},
+                        {M(99999999, 99), true, "$99,999,999.99"},
+                        {M(1234567890, 0), true, "$1234,567,890.00"},
+                        {M(-1234567890, 0), false, "(1234567890.00)"},
+                    });
 }
 
 TEST(FormatValue, SymbolsGivenOneByOne)
 {
-    ExpectFormatted(FormatA(), {
-        {M(1234, 56), true, "1.234,56DM"},
-        {M(-1234, -56), true, "(1.234,56DM)"},
-        {M(1234, 56), false, "1234,56"},
-        {M(0, -1), true, "(0,01DM)"},
-    });
-    ExpectFormatted(FormatB(), {
-        {M(-5, -25), true, "(£5.25)"},
-        {M(1234567, 8), true, "£1,234,567.08"},
-        {M(1234567, 8), false, "1234567.08"},
-    });
+    ExpectFormatted(FormatA(),
+                    {
+                        {M(1234, 56), true, "1.234,56DM"},
+                        {M(-1234, -56), true, "(1.234,56DM)"},
+                        {M(1234, 56), false, "1234,56"},
+                        {M(0, -1), true, "(0,01DM)"},
+                    });
+    ExpectFormatted(FormatB(),
+                    {
+                        {M(-5, -25), true, "(£5.25)"},
+                        {M(1234567, 8), true, "£1,234,567.08"},
+                        {M(1234567, 8), false, "1234567.08"},
+                    });
 }
 
 TEST(FormatValue, PointLocaleWithLeadingDollar)
 {
-    ExpectFormatted(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)), {
-        {M(0, 0), true, "$0.00"},
-        {M(1234, 56), true, "$1,234.56"},
-        {M(-1234, -56), true, "($1,234.56)"},
-        {M(0, -50), true, "($0.50)"},
-        {M(-1000000, 0), true, "($1,000,000.00)"},
-        {M(1234, 56), false, "1234.56"},
-        {M(-7, -5), false, "(7.05)"},
-    });
+    ExpectFormatted(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)),
+                    {
+                        {M(0, 0), true, "$0.00"},
+                        {M(1234, 56), true, "$1,234.56"},
+                        {M(-1234, -56), true, "($1,234.56)"},
+                        {M(0, -50), true, "($0.50)"},
+                        {M(-1000000, 0), true, "($1,000,000.00)"},
+                        {M(1234, 56), false, "1234.56"},
+                        {M(-7, -5), false, "(7.05)"},
+                    });
 }
 
 TEST(FormatValue, CommaLocaleWithTrailingEuro)
 {
-    ExpectFormatted(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)), {
-        {M(0, 0), true, "0,00€"},
-        {M(1234, 56), true, "1.234,56€"},
-        {M(-1234, -56), true, "(1.234,56€)"},
-        {M(0, -50), true, "(0,50€)"},
-        {M(12345678, 9), true, "12.345.678,09€"},
-        {M(1234, 56), false, "1234,56"},
-        {M(-250, 0), false, "(250,00)"},
-    });
+    ExpectFormatted(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)),
+                    {
+                        {M(0, 0), true, "0,00€"},
+                        {M(1234, 56), true, "1.234,56€"},
+                        {M(-1234, -56), true, "(1.234,56€)"},
+                        {M(0, -50), true, "(0,50€)"},
+                        {M(12345678, 9), true, "12.345.678,09€"},
+                        {M(1234, 56), false, "1234,56"},
+                        {M(-250, 0), false, "(250,00)"},
+                    });
 }
 
 TEST(FormatValue, ReadsTheNumberFormatOnEveryCall)
@@ -110,7 +121,7 @@ TEST(FormatValue, NeverShowsAMinusSign)
 {
     // Even a format whose currency amounts take a minus sign gets parentheses.
     NumberFormatScope scope(CCNumberFormat::fromSymbols(".", ",", "$", 48));
-    for (const Money& m : {M(0, -1), M(-1, 0), M(-999, -99), M(-1000, 0), M(-1000000, -1)}) {
+    for (const Money &m : {M(0, -1), M(-1, 0), M(-999, -99), M(-1000, 0), M(-1000000, -1)}) {
         for (bool full : {true, false}) {
             const QString text = m.FormatValue(full);
             EXPECT_FALSE(text.contains(u'-')) << text.toStdString();
@@ -122,9 +133,9 @@ TEST(FormatValue, NeverShowsAMinusSign)
 struct LocaleCase {
     QLocale::Language language;
     QLocale::Territory territory;
-    const char* decimal;
-    const char* thousand;
-    const char* currency;
+    const char *decimal;
+    const char *thousand;
+    const char *currency;
     bool leads;
     bool minusSign;
     int offset;
@@ -141,7 +152,7 @@ TEST(CCNumberFormat, FromExplicitLocales)
         // A local symbol longer than three characters gives way to the ISO code.
         {QLocale::Albanian, QLocale::Albania, ",", "\u00a0", "ALL", false, false, -48},
     };
-    for (const LocaleCase& c : cases) {
+    for (const LocaleCase &c : cases) {
         const QLocale locale(c.language, c.territory);
         SCOPED_TRACE(locale.name().toStdString());
         const CCNumberFormat f(locale);
@@ -160,8 +171,8 @@ TEST(CCNumberFormat, EverySymbolHasItsForm)
 {
     // Whatever the locale, one-character decimal and group symbols and a
     // currency symbol of at most three characters.
-    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
-                                                          QLocale::AnyTerritory)) {
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         const CCNumberFormat f(locale);
         if (!f.IsValid())
             continue;
@@ -190,9 +201,9 @@ TEST(CCNumberFormat, CurrencyFormatBits)
         bool leads;
         bool minusSign;
     };
-    const Case cases[] = {{16, true, false}, {48, true, true}, {0, false, false},
+    const Case cases[] = {{16, true, false},  {48, true, true},   {0, false, false},
                           {216, true, false}, {15, false, false}, {32, false, true}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const CCNumberFormat f = CCNumberFormat::fromSymbols(".", ",", "$", c.bits);
         EXPECT_EQ(f.CurrencySymbolLeads(), c.leads) << c.bits;
         EXPECT_EQ(f.UseNegativeSymbolForCurrency(), c.minusSign) << c.bits;
@@ -221,4 +232,4 @@ TEST(IntNumFormat, SetReplacesTheOneFormat)
     EXPECT_EQ(IntNumFormat().locale(), saved.locale());
 }
 
-}  // namespace
+}   // namespace

@@ -43,14 +43,14 @@ TEST(FileTypes, DeclaredTypesAndCodes)
 TEST(FileTypes, EveryFilterOffersAllFiles)
 {
     // Legacy data files and imported text files need not have an extension.
-    for (const QString& name : {FileTypes::Text, FileTypes::AccountBinary, FileTypes::SpecialAny,
+    for (const QString &name : {FileTypes::Text, FileTypes::AccountBinary, FileTypes::SpecialAny,
                                 FileTypes::AccountText, FileTypes::Xml, QStringLiteral("unknown")}) {
         const QStringList filters = FileTypes::NameFilters(name);
         ASSERT_FALSE(filters.isEmpty()) << name.toStdString();
         EXPECT_EQ(filters.last(), "All files (*)") << name.toStdString();
     }
-    EXPECT_EQ(FileTypes::NameFilters(FileTypes::SpecialAny), QStringList{"All files (*)"});
+    EXPECT_EQ(FileTypes::NameFilters(FileTypes::SpecialAny), QStringList {"All files (*)"});
     EXPECT_TRUE(FileTypes::NameFilters(FileTypes::AccountBinary).first().contains("*.xml"));
 }
 
-}  // namespace
+}   // namespace

@@ -25,11 +25,16 @@ const char *const kLocales[] = {"en_US", "de_DE", "fr_FR", "ar_EG", "C"};
 QString Outcome(const TypedAmount &r)
 {
     switch (r.status) {
-    case TypedAmountStatus::Read: return r.amount.SaveValue();
-    case TypedAmountStatus::Empty: return QStringLiteral("empty");
-    case TypedAmountStatus::NotANumber: return QStringLiteral("nan");
-    case TypedAmountStatus::TooManyDecimals: return QStringLiteral("decimals");
-    case TypedAmountStatus::TooLarge: return QStringLiteral("large");
+    case TypedAmountStatus::Read:
+        return r.amount.SaveValue();
+    case TypedAmountStatus::Empty:
+        return QStringLiteral("empty");
+    case TypedAmountStatus::NotANumber:
+        return QStringLiteral("nan");
+    case TypedAmountStatus::TooManyDecimals:
+        return QStringLiteral("decimals");
+    case TypedAmountStatus::TooLarge:
+        return QStringLiteral("large");
     }
     return {};
 }
@@ -134,8 +139,9 @@ TEST(TypedAmount, AnInvalidFormatReadsWithTheDisplaysDefaults)
 
 TEST(TypedAmount, WhatTheWindowsShowReadsBackUpToTheLimit)
 {
-    const Money amounts[] = {M(0, 0), M(0, 5), M(0, -50), M(12, 34), M(-1234, -56), M(999999, 99),
-                             M(1000000, 0), M(21474836, 48), M(99999999, 99), M(-99999999, -99)};
+    const Money amounts[] = {M(0, 0),         M(0, 5),          M(0, -50),     M(12, 34),
+                             M(-1234, -56),   M(999999, 99),    M(1000000, 0), M(21474836, 48),
+                             M(99999999, 99), M(-99999999, -99)};
     for (const char *name : kLocales) {
         NumberFormatScope scope(Format(name));
         for (const Money &a : amounts) {
@@ -171,4 +177,4 @@ TEST(TypedAmount, MessagesGiveAnExampleInTheLocalesOwnSymbols)
     EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::Read, Format("C")), "");
 }
 
-}  // namespace
+}   // namespace

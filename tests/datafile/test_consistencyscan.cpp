@@ -25,9 +25,10 @@ QByteArray fileOf(const std::vector<Year> &years)
         QString accounts;
         int bank = 0;
         for (const Acct &a : years[y])
-            accounts += QStringLiteral("<Account Desc=\"A\" Numb=\"%1\" Init=\"%2\" Final=\"%3\" Bank=\"%4\"/>")
-                            .arg(QLatin1String(a.number), QLatin1String(a.init), QLatin1String(a.final))
-                            .arg(++bank);
+            accounts +=
+                QStringLiteral("<Account Desc=\"A\" Numb=\"%1\" Init=\"%2\" Final=\"%3\" Bank=\"%4\"/>")
+                    .arg(QLatin1String(a.number), QLatin1String(a.init), QLatin1String(a.final))
+                    .arg(++bank);
         text += QStringLiteral("<Year Date=\"%1\" Accounts=\"%2\" Categories=\"0\" Automatics=\"0\" "
                                "Fastcodes=\"0\" Transactions=\"0\"><Accounts>%3</Accounts><Categories/>"
                                "<Automatics/><Fastcodes/><Transactions/></Year>")
@@ -56,7 +57,7 @@ Scanned scan(const std::vector<Year> &years)
 
 QString rowText(const ConsistencyScan::Row &r)
 {
-    return QStringList{r[0], r[1], r[2], r[3], r[4]}.join(QLatin1Char('|'));
+    return QStringList {r[0], r[1], r[2], r[3], r[4]}.join(QLatin1Char('|'));
 }
 
 // The column-4 texts of the year rows, in order.
@@ -79,7 +80,7 @@ TEST(ConsistencyScan, ThreeYearsWithAPlantedBreakMarkExactlyThatRowAndListTheLeg
     Interaction::install(nullptr);
     const QString y = QStringLiteral("                     Year |    ");
     const auto m = [](const char *t) { return Money::fromText(QLatin1String(t)).FormatValue(true); };
-    const QStringList expected{
+    const QStringList expected {
         "Years from 2005 to 2007||||",
         "Account Number|100|Initial Balance|Final  Balance|",
         y + "2005|" + m("10.00") + "|" + m("25.00") + "|",
@@ -115,7 +116,7 @@ TEST(ConsistencyScan, NotesByCase)
         std::vector<Year> years;
         QStringList notes;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         {"consistent", {{{"1", "3.00", "4.00"}}, {{"1", "4.00", "5.00"}}}, {"", ""}},
         {"first year's initial is free", {{{"1", "8.00", "0.00"}}, {{"1", "0.00", "0.00"}}}, {"", ""}},
         {"new account not at zero", {{}, {{"1", "2.00", "2.00"}}}, {"See note A"}},
@@ -143,8 +144,9 @@ TEST(ConsistencyScan, NotesByCase)
         const Scanned s = scan(c.years);
         EXPECT_EQ(notes(s), c.notes) << c.name;
         const bool any = !c.notes.join(QString()).isEmpty();
-        EXPECT_EQ(s.result, any ? QStringLiteral("Inconsistencies detected, marked by notes.")
-                                : QStringLiteral("The accounts for all years are consistent."))
+        EXPECT_EQ(s.result,
+                  any ? QStringLiteral("Inconsistencies detected, marked by notes.")
+                      : QStringLiteral("The accounts for all years are consistent."))
             << c.name;
         // The report prints the status and legend only with the legend.
         EXPECT_EQ(s.lines, any ? s.rows.size() : s.rows.size() - 2) << c.name;
@@ -158,8 +160,8 @@ TEST(ConsistencyScan, CancelFinishesTheYearBeingReadAndSkipsTheRest)
     ScriptedInteraction ui;
     Interaction::install(&ui);
     xmlDataDocument xml;
-    ASSERT_TRUE(xml.openXMLText(fileOf({{{"1", "0.00", "5.00"}, {"2", "0.00", "1.00"}},
-                                        {{"1", "5.00", "5.00"}, {"2", "1.00", "1.00"}}})));
+    ASSERT_TRUE(xml.openXMLText(fileOf(
+        {{{"1", "0.00", "5.00"}, {"2", "0.00", "1.00"}}, {{"1", "5.00", "5.00"}, {"2", "1.00", "1.00"}}})));
     {
         // Cancelled while the accounts are collected: no account rows, and
         // the remaining years are not read.
@@ -186,11 +188,12 @@ TEST(ConsistencyScan, CancelFinishesTheYearBeingReadAndSkipsTheRest)
         QStringList col0;
         for (const auto &r : s.Rows())
             col0 << r[0];
-        EXPECT_EQ(col0, (QStringList{"Years from 2005 to 2006", "Account Number", "                     Year ",
-                                     " ", "Scan cancelled.", " "}));
+        EXPECT_EQ(col0,
+                  (QStringList {"Years from 2005 to 2006", "Account Number", "                     Year ",
+                                " ", "Scan cancelled.", " "}));
         EXPECT_EQ(s.Lines(), 4);
     }
     Interaction::install(nullptr);
 }
 
-} // namespace
+}   // namespace

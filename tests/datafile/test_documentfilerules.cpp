@@ -50,8 +50,7 @@ void fill(CoinhrbrData &doc, xmlDataDocument &xml, int entries)
     xml.saveYear(doc, 2006, 1, false);
 }
 
-
-}  // namespace
+}   // namespace
 
 TEST(DocumentFileRules, Titles)
 {
@@ -59,9 +58,14 @@ TEST(DocumentFileRules, Titles)
         const char *file, *title;
         bool numeric;
     } cases[] = {
-        {"/d/Accounts.xml", "Accounts", false}, {"/d/2006", "2006", true},     {"/d/2006.xml", "2006", true},
-        {"/d/2006a", "2006a", false},           {"/d/02006", "02006", false}, {"/d/Budgetxml", "Budgetxml", false},
-        {"/d/Coinharbor Data.xml", "Coinharbor Data", false},             {"/d/.xml", "", false},
+        {"/d/Accounts.xml", "Accounts", false},
+        {"/d/2006", "2006", true},
+        {"/d/2006.xml", "2006", true},
+        {"/d/2006a", "2006a", false},
+        {"/d/02006", "02006", false},
+        {"/d/Budgetxml", "Budgetxml", false},
+        {"/d/Coinharbor Data.xml", "Coinharbor Data", false},
+        {"/d/.xml", "", false},
         {"/d/+5", "+5", false},
     };
     for (const auto &c : cases) {
@@ -94,9 +98,9 @@ TEST(DocumentFileRules, WriteTargetInItsOrder)
         QFileInfo data;
         WriteTarget target;
     } cases[] = {
-        {true, false, none, WriteTarget::Given},          {true, true, file, WriteTarget::Given},
-        {false, true, file, WriteTarget::OwnFile},        {false, true, none, WriteTarget::NoFileName},
-        {false, false, folder, WriteTarget::Folder},      {false, false, file, WriteTarget::ConvertLegacy},
+        {true, false, none, WriteTarget::Given},     {true, true, file, WriteTarget::Given},
+        {false, true, file, WriteTarget::OwnFile},   {false, true, none, WriteTarget::NoFileName},
+        {false, false, folder, WriteTarget::Folder}, {false, false, file, WriteTarget::ConvertLegacy},
         {false, false, none, WriteTarget::AskUser},
     };
     for (const auto &c : cases)
@@ -137,7 +141,7 @@ TEST(DocumentFileRules, WriteReplacesTheFileWhole)
     const WriteResult r = WriteDataFile(xml, path);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(readAll(path), xml.getOutputBytes());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Coinharbor Data.xml")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Coinharbor Data.xml")});
 }
 
 TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
@@ -159,10 +163,14 @@ TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
         qint64 atByte;
         WriteResult::Failure failure;
     } faults[] = {
-        {Step::Create, 0, WriteResult::Failure::Create},  {Step::Write, 0, WriteResult::Failure::Write},
-        {Step::Write, 10, WriteResult::Failure::Write},   {Step::Write, 4096, WriteResult::Failure::Write},
-        {Step::Write, size - 1, WriteResult::Failure::Write}, {Step::Flush, 0, WriteResult::Failure::Write},
-        {Step::Sync, 0, WriteResult::Failure::Write},     {Step::Close, 0, WriteResult::Failure::Write},
+        {Step::Create, 0, WriteResult::Failure::Create},
+        {Step::Write, 0, WriteResult::Failure::Write},
+        {Step::Write, 10, WriteResult::Failure::Write},
+        {Step::Write, 4096, WriteResult::Failure::Write},
+        {Step::Write, size - 1, WriteResult::Failure::Write},
+        {Step::Flush, 0, WriteResult::Failure::Write},
+        {Step::Sync, 0, WriteResult::Failure::Write},
+        {Step::Close, 0, WriteResult::Failure::Write},
         {Step::Replace, 0, WriteResult::Failure::Write},
     };
     for (const auto &f : faults) {
@@ -174,13 +182,14 @@ TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
         EXPECT_EQ(readAll(path), old);
         // No temporary file is left behind either.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("Coinharbor Data.xml")});
+                  QStringList {QStringLiteral("Coinharbor Data.xml")});
         // A new file that fails to be written is not created at all.
         EXPECT_FALSE(WriteDataFile(xml, dir.filePath(QStringLiteral("new.xml"))).ok());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.xml"))));
     }
     // A folder that does not exist cannot take the file.
-    EXPECT_EQ(WriteDataFile(xml, dir.filePath(QStringLiteral("missing/x.xml"))).failure, WriteResult::Failure::Create);
+    EXPECT_EQ(WriteDataFile(xml, dir.filePath(QStringLiteral("missing/x.xml"))).failure,
+              WriteResult::Failure::Create);
     // The permissions of the file replaced carry over.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     ASSERT_TRUE(WriteDataFile(xml, path).ok());
@@ -196,14 +205,16 @@ TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
     const QString mountPoint = dir.filePath(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(mountPoint));
     QProcess mount;
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
     if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
-        GTEST_SKIP() << "a 64 KB tmpfs cannot be mounted here: " << mount.readAllStandardError().toStdString();
+        GTEST_SKIP() << "a 64 KB tmpfs cannot be mounted here: "
+                     << mount.readAllStandardError().toStdString();
     struct Unmount {
         QString at;
         ~Unmount() { QProcess::execute(QStringLiteral("umount"), {at}); }
-    } unmount{mountPoint};
+    } unmount {mountPoint};
 
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
@@ -225,7 +236,7 @@ TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("Coinharbor Data.xml"), QStringLiteral("filler")}));
+              (QStringList {QStringLiteral("Coinharbor Data.xml"), QStringLiteral("filler")}));
 }
 
 // A locked file is held by a window: the atomic replace must not go through
@@ -244,7 +255,8 @@ TEST(WriteDataFileLock, ALockedFileIsNeverReplaced)
     ASSERT_TRUE(xml.openXMLText(QByteArrayLiteral(
         "<?xml version=\"1.0\"?><Coinharbor><Global Minor=\"0\" Major=\"5\" First=\"2006\" Final=\"2006\" "
         "Start=\"1\"/><Year Date=\"2006\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
-        "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year></Coinharbor>")));
+        "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year></"
+        "Coinharbor>")));
     EXPECT_FALSE(DocumentFileRules::WriteDataFile(xml, path).ok());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

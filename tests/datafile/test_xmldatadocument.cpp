@@ -31,8 +31,9 @@ QByteArray fixtureBytes(const QString &name)
 }
 
 // A minimal valid file around the given years' text.
-QByteArray fileWith(const QString &years, const QString &global = QStringLiteral(
-                                               "<Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2005\" Start=\"1\"/>"))
+QByteArray fileWith(const QString &years,
+                    const QString &global = QStringLiteral(
+                        "<Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2005\" Start=\"1\"/>"))
 {
     return (QStringLiteral("<?xml version=\"1.0\"?><Coinharbor>") + global + years
             + QStringLiteral("</Coinharbor>"))
@@ -41,8 +42,9 @@ QByteArray fileWith(const QString &years, const QString &global = QStringLiteral
 
 QString emptyYear(int date)
 {
-    return QStringLiteral("<Year Date=\"%1\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
-                          "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year>")
+    return QStringLiteral(
+               "<Year Date=\"%1\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
+               "Transactions=\"0\"><Accounts/><Categories/><Automatics/><Fastcodes/><Transactions/></Year>")
         .arg(date);
 }
 
@@ -90,7 +92,7 @@ struct Opened {
     bool ok = false;
 };
 
-}  // namespace
+}   // namespace
 
 // ---- The fixture --------------------------------------------------------------------
 
@@ -281,7 +283,7 @@ TEST(XmlDataFixture, RemovesTheFirstAndTheLastYearOnly)
         int removed, first, final;
         QList<int> remaining;
     };
-    for (const Case &c : {Case{2005, 2006, 2007, {2006, 2007}}, Case{2007, 2005, 2006, {2005, 2006}}}) {
+    for (const Case &c : {Case {2005, 2006, 2007, {2006, 2007}}, Case {2007, 2005, 2006, {2005, 2006}}}) {
         Opened o(original);
         ASSERT_TRUE(o.ok);
         o.xml.removeYear(c.removed);
@@ -329,8 +331,8 @@ TEST(XmlDataFile, FirstSaveIntoAnEmptyObjectFixesTheRange)
     // Layout: Global, an empty line, each year after an empty line, each record on its line.
     EXPECT_TRUE(text.contains(QStringLiteral("Start=\"7\"/>\n\n<Year Date=\"2005\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("</Year>\n\n<Year Date=\"2006\"")));
-    EXPECT_TRUE(text.contains(QStringLiteral(
-        "<Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"250.50\" Final=\"250.50\" Bank=\"1\"/>\n</Accounts>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"250.50\" "
+                                             "Final=\"250.50\" Bank=\"1\"/>\n</Accounts>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<Categories/>\n\n<Automatics/>")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("<Transactions/>\n</Year>\n</Coinharbor>")));
 }
@@ -348,54 +350,106 @@ TEST(XmlDataFile, OpenChecks)
         QStringList messages;
         int first = 0, final = 0;
     };
-    const QString yearMissingAccount = QStringLiteral(
-        "<Year Date=\"2005\" Accounts=\"3\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" Transactions=\"0\">"
-        "<Accounts><Account/><Account/></Accounts><Categories/><Automatics/><Fastcodes/><Transactions/></Year>");
-    const QString yearWithoutFastcodes = QStringLiteral(
-        "<Year Date=\"2005\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" Transactions=\"0\">"
-        "<Accounts/><Categories/><Automatics/><Transactions/></Year>");
+    const QString yearMissingAccount = QStringLiteral("<Year Date=\"2005\" Accounts=\"3\" Categories=\"0\" "
+                                                      "Automatics=\"0\" Fastcodes=\"0\" Transactions=\"0\">"
+                                                      "<Accounts><Account/><Account/></Accounts><Categories/"
+                                                      "><Automatics/><Fastcodes/><Transactions/></Year>");
+    const QString yearWithoutFastcodes =
+        QStringLiteral("<Year Date=\"2005\" Accounts=\"0\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
+                       "Transactions=\"0\">"
+                       "<Accounts/><Categories/><Automatics/><Transactions/></Year>");
     const QList<Case> cases = {
-        {"not XML", QByteArray("\x0a" "Coinharbor\x00\x01", 13), false, {"Unable to parse input file"}},
+        {"not XML",
+         QByteArray("\x0a"
+                    "Coinharbor\x00\x01",
+                    13),
+         false,
+         {"Unable to parse input file"}},
         {"empty file", QByteArray(), false, {"Unable to parse input file"}},
-        {"wrong root", QByteArray("<?xml version=\"1.0\"?><Other><Global Start=\"1\"/>") + emptyYear(2005).toUtf8()
-                           + "</Other>",
-         false, {"Not a Coinhabor XML file"}},
+        {"wrong root",
+         QByteArray("<?xml version=\"1.0\"?><Other><Global Start=\"1\"/>") + emptyYear(2005).toUtf8()
+             + "</Other>",
+         false,
+         {"Not a Coinhabor XML file"}},
         {"no Global", fileWith(emptyYear(2005), QString()), false, {"Globals missing"}},
-        {"other root, no Global", QByteArray("<?xml version=\"1.0\"?><html><body/></html>"), false,
+        {"other root, no Global",
+         QByteArray("<?xml version=\"1.0\"?><html><body/></html>"),
+         false,
          {"Globals missing"}},
         {"Global only", fileWith(QString()), false, {"No year data included"}},
-        {"one gap", fileWith(emptyYear(2004) + emptyYear(2005) + emptyYear(2007), twoYearsGlobal), true,
-         {"Year 2006 is missing"}, 2004, 2007},
-        {"gap after the first", fileWith(emptyYear(2004) + emptyYear(2006) + emptyYear(2007), twoYearsGlobal),
-         true, {"Year 2005 is missing", "Year 2006 is missing"}, 2004, 2007},
-        {"count disagrees with its list", fileWith(yearMissingAccount), true, {"Account missing in year 2005"},
-         2005, 2005},
+        {"one gap",
+         fileWith(emptyYear(2004) + emptyYear(2005) + emptyYear(2007), twoYearsGlobal),
+         true,
+         {"Year 2006 is missing"},
+         2004,
+         2007},
+        {"gap after the first",
+         fileWith(emptyYear(2004) + emptyYear(2006) + emptyYear(2007), twoYearsGlobal),
+         true,
+         {"Year 2005 is missing", "Year 2006 is missing"},
+         2004,
+         2007},
+        {"count disagrees with its list",
+         fileWith(yearMissingAccount),
+         true,
+         {"Account missing in year 2005"},
+         2005,
+         2005},
         {"list missing", fileWith(yearWithoutFastcodes), true, {"Fastcode missing in year 2005"}, 2005, 2005},
-        {"First and Final disagree with the years", fileWith(emptyYear(2010) + emptyYear(2011)), true, {}, 2010,
+        {"First and Final disagree with the years",
+         fileWith(emptyYear(2010) + emptyYear(2011)),
+         true,
+         {},
+         2010,
          2011},
-        {"years out of order", fileWith(emptyYear(2007) + emptyYear(2005)), false,
-         {"The years in this data file are not in rising order: 2005 follows 2007. The file cannot be opened."}},
-        {"a year twice", fileWith(emptyYear(2005) + emptyYear(2006) + emptyYear(2006)), false,
-         {"The years in this data file are not in rising order: 2006 follows 2006. The file cannot be opened."}},
-        {"a year at the integer limit", fileWith(emptyYear(2005) + emptyYear(2147483647)), false,
-         {"The year 2147483647 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
-        {"a year far in the past", fileWith(emptyYear(-2147483647 - 1) + emptyYear(2005)), false,
-         {"The year -2147483648 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
-        {"the first year too early", fileWith(emptyYear(1899)), false,
+        {"years out of order",
+         fileWith(emptyYear(2007) + emptyYear(2005)),
+         false,
+         {"The years in this data file are not in rising order: 2005 follows 2007. The file cannot be "
+          "opened."}},
+        {"a year twice",
+         fileWith(emptyYear(2005) + emptyYear(2006) + emptyYear(2006)),
+         false,
+         {"The years in this data file are not in rising order: 2006 follows 2006. The file cannot be "
+          "opened."}},
+        {"a year at the integer limit",
+         fileWith(emptyYear(2005) + emptyYear(2147483647)),
+         false,
+         {"The year 2147483647 in this data file is not a year from 1900 to 9999. The file cannot be "
+          "opened."}},
+        {"a year far in the past",
+         fileWith(emptyYear(-2147483647 - 1) + emptyYear(2005)),
+         false,
+         {"The year -2147483648 in this data file is not a year from 1900 to 9999. The file cannot be "
+          "opened."}},
+        {"the first year too early",
+         fileWith(emptyYear(1899)),
+         false,
          {"The year 1899 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
         {"a year without its Date",
-         fileWith(emptyYear(2005) + emptyYear(2006).replace(QStringLiteral("Date=\"2006\""), QString())), false,
-         {"The year 0 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
-        {"the first and the last year allowed", fileWith(emptyYear(1900) + emptyYear(9999)), true,
-         {"Year 1901 is missing"}, 1900, 9999},
-        {"start month 0", fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"0\"/>")),
+         fileWith(emptyYear(2005) + emptyYear(2006).replace(QStringLiteral("Date=\"2006\""), QString())),
          false,
-         {"The start month of this data file is 0, which is not a month from 1 to 12. The file cannot be opened."},
-         2005, 2005},
+         {"The year 0 in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
+        {"the first and the last year allowed",
+         fileWith(emptyYear(1900) + emptyYear(9999)),
+         true,
+         {"Year 1901 is missing"},
+         1900,
+         9999},
+        {"start month 0",
+         fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"0\"/>")),
+         false,
+         {"The start month of this data file is 0, which is not a month from 1 to 12. The file cannot be "
+          "opened."},
+         2005,
+         2005},
         {"start month 13",
-         fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"13\"/>")), false,
-         {"The start month of this data file is 13, which is not a month from 1 to 12. The file cannot be opened."},
-         2005, 2005},
+         fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"13\"/>")),
+         false,
+         {"The start month of this data file is 13, which is not a month from 1 to 12. The file cannot be "
+          "opened."},
+         2005,
+         2005},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,25 +478,30 @@ TEST(XmlDataFile, ShapesBeyondTheLimitsAreRefusedWithTheirReason)
     // Root, Year and Transactions are three levels; `extra` more inside.
     auto nested = [&](int extra) {
         QString year = emptyYear(2005);
-        year.replace(QStringLiteral("<Transactions/>"), QStringLiteral("<Transactions>") + repeated(QStringLiteral("<a>"), extra)
-                                                            + repeated(QStringLiteral("</a>"), extra)
-                                                            + QStringLiteral("</Transactions>"));
+        year.replace(QStringLiteral("<Transactions/>"),
+                     QStringLiteral("<Transactions>") + repeated(QStringLiteral("<a>"), extra)
+                         + repeated(QStringLiteral("</a>"), extra) + QStringLiteral("</Transactions>"));
         return fileWith(year);
     };
     auto global = [&](int attributes) {
-        return fileWith(emptyYear(2005), QStringLiteral("<Global Start=\"1\"") + repeated(QStringLiteral(" a%1=\"1\""), attributes - 1)
-                                             + QStringLiteral("/>"));
+        return fileWith(emptyYear(2005),
+                        QStringLiteral("<Global Start=\"1\"")
+                            + repeated(QStringLiteral(" a%1=\"1\""), attributes - 1) + QStringLiteral("/>"));
     };
     // Global, the year and `others` more elements beside them.
-    auto beside = [&](int others) { return fileWith(emptyYear(2005) + repeated(QStringLiteral("<a/>"), others)); };
+    auto beside = [&](int others) {
+        return fileWith(emptyYear(2005) + repeated(QStringLiteral("<a/>"), others));
+    };
     // The same file with a document type after its declaration, which the
     // full parse reads.
     auto withDoctype = [](const QByteArray &file, const QByteArray &entity) {
         const qsizetype declaration = file.indexOf("?>") + 2;
-        return file.left(declaration) + "<!DOCTYPE Coinharbor [<!ENTITY e \"" + entity + "\">]>" + file.mid(declaration);
+        return file.left(declaration) + "<!DOCTYPE Coinharbor [<!ENTITY e \"" + entity + "\">]>"
+            + file.mid(declaration);
     };
-    const QString tooMany = QStringLiteral("The file cannot be opened: it holds more than 10000 elements side by side "
-                                           "where a data file holds its years.");
+    const QString tooMany =
+        QStringLiteral("The file cannot be opened: it holds more than 10000 elements side by side "
+                       "where a data file holds its years.");
     struct Case {
         const char *name;
         QByteArray text;
@@ -472,13 +531,13 @@ TEST(XmlDataFile, ShapesBeyondTheLimitsAreRefusedWithTheirReason)
         const bool opened = xml.openXMLText(c.text);
         EXPECT_EQ(opened, c.refusal.isEmpty());
         if (!c.refusal.isEmpty()) {
-            EXPECT_EQ(ui.messages, QStringList{c.refusal});
+            EXPECT_EQ(ui.messages, QStringList {c.refusal});
             continue;
         }
         // It opened: its year loads.
         doc.StartMonth = xml.getStartMonth();
         xml.getYear(doc, 2005);
-        EXPECT_EQ(xml.YearsHeld(), QList<int>{2005});
+        EXPECT_EQ(xml.YearsHeld(), QList<int> {2005});
     }
 }
 
@@ -499,24 +558,25 @@ TEST(XmlDataFile, MissingFileIsFalseWithoutMessageAndFilesOpenFromDisk)
 TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
 {
     auto yearWithEntry = [](int date, const QString &desc) {
-        return QStringLiteral("<Year Date=\"%1\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
-                              "Transactions=\"1\"><Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"0.00\" "
-                              "Final=\"-5.00\" Bank=\"1\"/></Accounts><Categories><Category Desc=\"Food\" "
-                              "Numb=\"1\" Amnt=\"-1.00\" ToAcnt=\"0\" CatNum=\"1\" Exp=\"True\" Trans=\"False\"/>"
-                              "</Categories><Automatics/><Fastcodes/><Transactions><Transaction Desc=\"%2\" "
-                              "Acnt=\"1\" ToAcnt=\"0\" Amnt=\"5.00\" Day=\"1\" Mnth=\"2\" Kind=\"0\" Exp=\"True\" "
-                              "Trans=\"False\" Tick=\"False\" Omit=\"False\"/></Transactions></Year>")
+        return QStringLiteral(
+                   "<Year Date=\"%1\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+                   "Transactions=\"1\"><Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"0.00\" "
+                   "Final=\"-5.00\" Bank=\"1\"/></Accounts><Categories><Category Desc=\"Food\" "
+                   "Numb=\"1\" Amnt=\"-1.00\" ToAcnt=\"0\" CatNum=\"1\" Exp=\"True\" Trans=\"False\"/>"
+                   "</Categories><Automatics/><Fastcodes/><Transactions><Transaction Desc=\"%2\" "
+                   "Acnt=\"1\" ToAcnt=\"0\" Amnt=\"5.00\" Day=\"1\" Mnth=\"2\" Kind=\"0\" Exp=\"True\" "
+                   "Trans=\"False\" Tick=\"False\" Omit=\"False\"/></Transactions></Year>")
             .arg(date)
             .arg(desc);
     };
-    const QByteArray text =
-        fileWith(yearWithEntry(2004, QStringLiteral("y2004")) + yearWithEntry(2005, QStringLiteral("y2005"))
-                     + yearWithEntry(2007, QStringLiteral("y2007")),
-                 QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2004\" Final=\"2007\" Start=\"1\"/>"));
+    const QByteArray text = fileWith(
+        yearWithEntry(2004, QStringLiteral("y2004")) + yearWithEntry(2005, QStringLiteral("y2005"))
+            + yearWithEntry(2007, QStringLiteral("y2007")),
+        QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2004\" Final=\"2007\" Start=\"1\"/>"));
     Opened o(text);
     ASSERT_TRUE(o.ok);
-    EXPECT_EQ(o.ui.messages, QStringList{QStringLiteral("Year 2006 is missing")});
-    EXPECT_EQ(o.xml.YearsHeld(), (QList<int>{2004, 2005, 2007}));
+    EXPECT_EQ(o.ui.messages, QStringList {QStringLiteral("Year 2006 is missing")});
+    EXPECT_EQ(o.xml.YearsHeld(), (QList<int> {2004, 2005, 2007}));
 
     // The final year is found by its Date and loads its own records.
     o.ui.messages.clear();
@@ -541,7 +601,7 @@ TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
     Opened re(o.xml.getOutput().toUtf8());
     ASSERT_TRUE(re.ok);
     EXPECT_EQ(re.xml.getFinalYear(), 2007);
-    for (auto [year, desc] : {std::pair{2004, "y2004"}, {2005, "y2005"}, {2007, "y2007 edited"}}) {
+    for (auto [year, desc] : {std::pair {2004, "y2004"}, {2005, "y2005"}, {2007, "y2007 edited"}}) {
         re.load(year);
         ASSERT_EQ(re.doc.EntryCount, 1) << year;
         EXPECT_EQ(re.doc.Ledger[1].Description, QLatin1String(desc)) << year;
@@ -560,14 +620,17 @@ TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
 TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
 {
     const QString year = QStringLiteral(
-        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" Transactions=\"4\">"
+        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" "
+        "Transactions=\"4\">"
         "<Accounts><Account Desc=\"Cash\" Bank=\"1\"/></Accounts>"
         "<Categories><Category Desc=\"Food\" Numb=\"1\" CatNum=\"1\" Exp=\"True\"/></Categories>"
-        "<Automatics><Automatic Name=\"Gym\" Kind=\"6\" Start=\"1\" Day=\"3\" Freq=\"M\"/></Automatics><Fastcodes/>"
+        "<Automatics><Automatic Name=\"Gym\" Kind=\"6\" Start=\"1\" Day=\"3\" "
+        "Freq=\"M\"/></Automatics><Fastcodes/>"
         "<Transactions><Transaction Desc=\"Good\" Acnt=\"1\" Day=\"1\" Mnth=\"4\" Kind=\"0\"/>"
         "<Transaction Desc=\"Bad month\" Acnt=\"1\" Day=\"1\" Mnth=\"13\" Kind=\"0\"/>"
         "<Transaction Desc=\"Bad kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" Kind=\"41\"/>"
-        "<Transaction Desc=\"Huge kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" Kind=\"2147483647\"/></Transactions></Year>");
+        "<Transaction Desc=\"Huge kind\" Acnt=\"1\" Day=\"2\" Mnth=\"5\" "
+        "Kind=\"2147483647\"/></Transactions></Year>");
     Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
     ASSERT_TRUE(o.ok);
     o.load(2006);
@@ -575,14 +638,17 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
     EXPECT_EQ(o.doc.Ledger[2].Month, 13);
     EXPECT_EQ(o.doc.Ledger[3].Kind, 41);
     EXPECT_EQ(o.doc.AutomaticCount, 1);
-    EXPECT_EQ(o.doc.Months, 5);       // the bad month did not count
+    EXPECT_EQ(o.doc.Months, 5);   // the bad month did not count
     ASSERT_EQ(o.ui.messages.size(), 1);
     const QString m = o.ui.messages.first();
     EXPECT_TRUE(m.startsWith(QStringLiteral("Year 2006 ")));
-    EXPECT_TRUE(m.contains(QStringLiteral("transaction 2 \"Bad month\": month 13 is not a month from 1 to 12")));
-    EXPECT_TRUE(m.contains(QStringLiteral("transaction 3 \"Bad kind\": category number 42 names no category")));
+    EXPECT_TRUE(
+        m.contains(QStringLiteral("transaction 2 \"Bad month\": month 13 is not a month from 1 to 12")));
+    EXPECT_TRUE(
+        m.contains(QStringLiteral("transaction 3 \"Bad kind\": category number 42 names no category")));
     EXPECT_TRUE(m.contains(QStringLiteral("automatic 1 \"Gym\": category number 7 names no category")));
-    EXPECT_TRUE(m.contains(QStringLiteral("transaction 4 \"Huge kind\": category number 2147483648 names no category")));
+    EXPECT_TRUE(m.contains(
+        QStringLiteral("transaction 4 \"Huge kind\": category number 2147483648 names no category")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Good\"")));
 
     // Saved back unchanged.
@@ -593,11 +659,14 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
 TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
 {
     const QString year = QStringLiteral(
-        "<Year Date=\"2006\" Accounts=\"2\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" Transactions=\"2\">"
+        "<Year Date=\"2006\" Accounts=\"2\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" "
+        "Transactions=\"2\">"
         "<Accounts><Account Desc=\"Cash\" Init=\"99999999.99\" Final=\"-99999999.99\" Bank=\"1\"/>"
         "<Account Desc=\"Vault\" Init=\"123456789.05\" Final=\"0.00\" Bank=\"2\"/></Accounts>"
-        "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-100000000.00\" CatNum=\"1\" Exp=\"True\"/></Categories>"
-        "<Automatics><Automatic Name=\"Gym\" Amnt=\"5.00\" Kind=\"0\" Start=\"1\" Day=\"3\" Freq=\"M\"/></Automatics><Fastcodes/>"
+        "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-100000000.00\" CatNum=\"1\" "
+        "Exp=\"True\"/></Categories>"
+        "<Automatics><Automatic Name=\"Gym\" Amnt=\"5.00\" Kind=\"0\" Start=\"1\" Day=\"3\" "
+        "Freq=\"M\"/></Automatics><Fastcodes/>"
         "<Transactions><Transaction Desc=\"Fine\" Acnt=\"1\" Amnt=\"12.50\" Day=\"1\" Mnth=\"4\" Kind=\"0\"/>"
         "<Transaction Desc=\"Lottery\" Acnt=\"1\" Amnt=\"99999999999\" Day=\"2\" Mnth=\"4\" Kind=\"0\"/>"
         "</Transactions></Year>");
@@ -693,7 +762,8 @@ TEST(XmlDataFile, AttributeEncodings)
 {
     ScriptedInteraction ui;
     const QString year = QStringLiteral(
-        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" Transactions=\"4\">"
+        "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+        "Transactions=\"4\">"
         "<Accounts><Account Desc=\"No init\" Final=\"12.34\" Bank=\"1\"/><Other/></Accounts>"
         "<Categories><Category Desc=\"C\" CatNum=\"1\"/></Categories><Automatics/><Fastcodes/><Notes/>"
         "<Transactions>"
@@ -707,7 +777,7 @@ TEST(XmlDataFile, AttributeEncodings)
     o.ui.messages.clear();
     o.load(2006);
     // <Other/> counts as a child of the list but is no record.
-    EXPECT_EQ(o.ui.messages, QStringList{QStringLiteral("Account missing in year 2006")});
+    EXPECT_EQ(o.ui.messages, QStringList {QStringLiteral("Account missing in year 2006")});
     ASSERT_EQ(o.doc.AccountCount, 1);
     EXPECT_EQ(o.doc.Accounts[1].Initial, Money());
     EXPECT_EQ(o.doc.Accounts[1].Final, Money::fromParts(12, 34));
@@ -716,7 +786,7 @@ TEST(XmlDataFile, AttributeEncodings)
     EXPECT_FALSE(t.Expense);
     EXPECT_FALSE(t.OKTick);   // only "True" is true
     EXPECT_FALSE(t.Omit);
-    EXPECT_FALSE(t.Transfer); // missing
+    EXPECT_FALSE(t.Transfer);   // missing
     EXPECT_EQ(t.Amount, Money::fromCents(-5));
     EXPECT_EQ(t.Year, 2007);
     EXPECT_EQ(o.doc.Ledger[2].Year, 2006);
@@ -748,9 +818,10 @@ TEST(XmlDataFile, YearsOutsideTheFileAndASecondLoad)
 TEST(XmlDataFile, VersionsAfterASave)
 {
     ScriptedInteraction ui;
-    for (auto [major, minor, afterMajor, afterMinor] : {std::tuple{6, 0, 5, 0}, {5, 2, 5, 2}}) {
-        Opened o(fileWith(emptyYear(2005),
-                          QStringLiteral("<Global Major=\"%1\" Minor=\"%2\" Start=\"1\"/>").arg(major).arg(minor)));
+    for (auto [major, minor, afterMajor, afterMinor] : {std::tuple {6, 0, 5, 0}, {5, 2, 5, 2}}) {
+        Opened o(fileWith(
+            emptyYear(2005),
+            QStringLiteral("<Global Major=\"%1\" Minor=\"%2\" Start=\"1\"/>").arg(major).arg(minor)));
         ASSERT_TRUE(o.ok);
         o.load(2005);
         o.xml.saveYear(2005, 1, false);
@@ -765,10 +836,12 @@ TEST(XmlDataFile, VersionsAfterASave)
 
 TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
 {
-    const QString text = QStringLiteral(
-        "<Year Date=\"2006\" Note=\"x\"><YearNote a=\"1\"/><Accounts><Account Desc=\"a/>b &lt;Year\" Bank=\"1\" Extra=\"e\"/>"
-        "<Account/></Accounts><AccountsOld/><Categories>text &amp; more</Categories>"
-        "<Automatics/><Fastcodes/><Transactions><Transaction Mnth=\"1\"/></Transactions><Other><Year/></Other></Year>");
+    const QString text =
+        QStringLiteral("<Year Date=\"2006\" Note=\"x\"><YearNote a=\"1\"/><Accounts><Account Desc=\"a/>b "
+                       "&lt;Year\" Bank=\"1\" Extra=\"e\"/>"
+                       "<Account/></Accounts><AccountsOld/><Categories>text &amp; more</Categories>"
+                       "<Automatics/><Fastcodes/><Transactions><Transaction "
+                       "Mnth=\"1\"/></Transactions><Other><Year/></Other></Year>");
     QDomDocument doc;
     ASSERT_TRUE(doc.setContent(text));
     const QDomElement year = doc.documentElement();
@@ -780,26 +853,30 @@ TEST(XmlDataFile, LayoutWhileWritingEqualsLayoutOfTheWrittenText)
 
     // Reading the file without building it gives the same text and the lists' sizes.
     DataFileXml::ScannedFile scanned;
-    ASSERT_EQ(DataFileXml::ReadOutcome::Read, DataFileXml::scanFile(
-        (QStringLiteral("<?xml version=\"1.0\"?>\n<Root a=\"1\">\n  ") + text + QStringLiteral("\n <!-- x --></Root>")).toUtf8(),
-        scanned));
+    ASSERT_EQ(DataFileXml::ReadOutcome::Read,
+              DataFileXml::scanFile((QStringLiteral("<?xml version=\"1.0\"?>\n<Root a=\"1\">\n  ") + text
+                                     + QStringLiteral("\n <!-- x --></Root>"))
+                                        .toUtf8(),
+                                    scanned));
     EXPECT_EQ(scanned.rootName, QStringLiteral("Root"));
     ASSERT_EQ(scanned.children.size(), 1);
     const DataFileXml::ScannedChild &c = scanned.children.first();
     EXPECT_EQ(c.laidOut, laidOut);
     EXPECT_TRUE(c.hasContent);
-    EXPECT_EQ(c.listCounts, (DataFileXml::ListCounts{2, 0, 0, 0, 1}));
+    EXPECT_EQ(c.listCounts, (DataFileXml::ListCounts {2, 0, 0, 0, 1}));
     EXPECT_EQ(DataFileXml::scanFile(QByteArray("<a><b></a>"), scanned), DataFileXml::ReadOutcome::Malformed);
 
     // Comments stand as they are, and no break joins character data: each
     // save would otherwise grow them.
     QDomDocument mixed;
-    ASSERT_TRUE(mixed.setContent(QStringLiteral("<Year><Accounts><!-- <Year/> --><Account/>note<Account/></Accounts>"
-                                                "<Note>a<Year/>b<Accounts/>c</Note></Year>")));
+    ASSERT_TRUE(
+        mixed.setContent(QStringLiteral("<Year><Accounts><!-- <Year/> --><Account/>note<Account/></Accounts>"
+                                        "<Note>a<Year/>b<Accounts/>c</Note></Year>")));
     QString mixedOut;
     DataFileXml::appendLaidOut(mixedOut, mixed.documentElement());
-    EXPECT_EQ(mixedOut, QStringLiteral("\n<Year>\n<Accounts><!-- <Year/> --><Account/>note<Account/>\n</Accounts>"
-                                       "<Note>a<Year/>b<Accounts/>c</Note></Year>\n"));
+    EXPECT_EQ(mixedOut,
+              QStringLiteral("\n<Year>\n<Accounts><!-- <Year/> --><Account/>note<Account/>\n</Accounts>"
+                             "<Note>a<Year/>b<Accounts/>c</Note></Year>\n"));
     EXPECT_EQ(DataFileXml::scanFile(QByteArray(), scanned), DataFileXml::ReadOutcome::Malformed);
 }
 
@@ -815,7 +892,7 @@ TEST(XmlDataFile, NoYearOutsideTheHeldRangeIsWritten)
     xmlDataDocument last(&doc);
     last.saveYear(9999, 1, true);
     EXPECT_EQ(last.getFinalYear(), 9999);
-    EXPECT_EQ(last.YearsHeld(), QList<int>{9999});
+    EXPECT_EQ(last.YearsHeld(), QList<int> {9999});
     Opened re(last.getOutputBytes());
     EXPECT_TRUE(re.ok);
 }

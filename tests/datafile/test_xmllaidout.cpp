@@ -78,7 +78,8 @@ ReadOutcome expectSameAsParser(const QByteArray &bytes, FileText *kept = nullptr
     if (outcome != ReadOutcome::Read)
         return outcome;
     ScannedFile parsed;
-    EXPECT_EQ(scanFile(bytes, parsed), ReadOutcome::Read) << "taken but not well-formed: " << bytes.toStdString();
+    EXPECT_EQ(scanFile(bytes, parsed), ReadOutcome::Read)
+        << "taken but not well-formed: " << bytes.toStdString();
     EXPECT_EQ(quick.rootName, parsed.rootName);
     EXPECT_EQ(quick.rootAttributes, parsed.rootAttributes);
     EXPECT_EQ(quick.children.size(), parsed.children.size()) << bytes.toStdString();
@@ -153,11 +154,12 @@ QByteArray file(const QByteArray &year, const QByteArray &global = kGlobal)
 
 QByteArray year(const QByteArray &transactions, const QByteArray &attrs = " Date=\"2005\" Transactions=\"1\"")
 {
-    return "\n<Year" + attrs + ">\n<Accounts/>\n\n<Categories/>\n\n<Automatics/>\n\n<Fastcodes/>\n\n<Transactions>"
-           + transactions + "</Transactions></Year>\n";
+    return "\n<Year" + attrs
+        + ">\n<Accounts/>\n\n<Categories/>\n\n<Automatics/>\n\n<Fastcodes/>\n\n<Transactions>" + transactions
+        + "</Transactions></Year>\n";
 }
 
-}  // namespace
+}   // namespace
 
 TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
 {
@@ -175,8 +177,8 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"written by the program", writtenFile(), Read, true},
         {"short declaration", "<?xml version=\"1.0\"?>" + file(year(good)).mid(kDecl.size()), Read, true},
         {"other elements in the layout",
-         file(year(good + "<Note a=\"1\" b=\"2\"/>\n<Other>\n<Year/>\n</Other>") + "<Extra z=\"&#x9;\"/>\n"), Read,
-         true},
+         file(year(good + "<Note a=\"1\" b=\"2\"/>\n<Other>\n<Year/>\n</Other>") + "<Extra z=\"&#x9;\"/>\n"),
+         Read, true},
         {"other root", kDecl + "<Other>" + kGlobal + year(good) + "</Other>\n", Read, true},
         {"root without children", kDecl + "<Coinharbor></Coinharbor>", Read, true},
         {"white space between the root's children",
@@ -185,7 +187,8 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         // Well-formed, laid out otherwise: read, their text written anew.
         {"no line break after Global", file(year(good), kGlobal.chopped(1)), Read},
         {"indented inside a year", file(year("\n  " + good)), Read},
-        {"empty element written long", file(year(good).replace("<Fastcodes/>\n", "<Fastcodes></Fastcodes>")), Read},
+        {"empty element written long", file(year(good).replace("<Fastcodes/>\n", "<Fastcodes></Fastcodes>")),
+         Read},
         {"attributes out of order", file(year("<Transaction Mnth=\"2\" Desc=\"x\"/>\n")), Read},
         {"other attributes unsorted", file(year(good + "<Note b=\"1\" a=\"2\"/>\n")), Read},
         {"unknown attribute of a record", file(year("<Transaction Desc=\"x\" Zzz=\"2\"/>\n")), Read, true},
@@ -194,7 +197,8 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"unescaped >", file(year("<Transaction Desc=\"a>b\"/>\n")), Read},
         // Written anew at four times its size, past the room kept for texts
         // written anew.
-        {"a long run of unescaped >", file(year("<Transaction Desc=\"" + QByteArray(20000, '>') + "\"/>\n")), Read},
+        {"a long run of unescaped >", file(year("<Transaction Desc=\"" + QByteArray(20000, '>') + "\"/>\n")),
+         Read},
         {"literal tab and line breaks", file(year("<Transaction Desc=\"a\tb\r\nc\rd\"/>\n")), Read},
         {"single quotes", file(year("<Transaction Desc='x \"y\"'/>\n")), Read},
         {"white space around =", file(year("<Transaction\n  Desc = \"x\"\tMnth=\"1\" />\n")), Read},
@@ -202,14 +206,16 @@ TEST(XmlLaidOut, TakesAnyLayoutAndLeavesOnlyDocumentTypesToTheParser)
         {"character data", file(year(good + "text &amp; more > less\r\n")), Read},
         {"CDATA", file(year(good + " <![CDATA[x<y]]>  ")), Read},
         {"processing instruction", file(year(good + "<?note x?>")), Read},
-        {"root attribute", kDecl + "<Coinharbor v=\"1\">" + kGlobal + year(good) + "</Coinharbor>", Read, true},
+        {"root attribute", kDecl + "<Coinharbor v=\"1\">" + kGlobal + year(good) + "</Coinharbor>", Read,
+         true},
         {"byte order mark", "\xEF\xBB\xBF" + file(year(good)), Read, true},
         {"comment after the root", file(year(good)) + "<!-- end -->", Read, true},
         // A document type, or names beyond ASCII (the parser's name rules
         // differ from XML's present ones): the full parse reads them.
         {"non-ASCII names", file(year("<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), ReadOutcome::FullParseNeeded},
         {"namespace prefix", file(year("<x:Transaction Desc=\"x\"/>\n")), ReadOutcome::FullParseNeeded},
-        {"document type", kDecl + "<!DOCTYPE Coinharbor [<!ENTITY e \"x\">]>" + file(year(good)).mid(kDecl.size()),
+        {"document type",
+         kDecl + "<!DOCTYPE Coinharbor [<!ENTITY e \"x\">]>" + file(year(good)).mid(kDecl.size()),
          ReadOutcome::FullParseNeeded},
         // Not well-formed at all.
         {"Latin-1 declaration not turned into UTF-8",
@@ -335,15 +341,17 @@ TEST(XmlLaidOut, YearRecordsFromTheTextAreTheElementsRecords)
     EXPECT_EQ(r.transactions[0].Amount, Money::fromParts(-2, 50));
 
     // Comments and text in the writer's layout are read past.
-    for (const QByteArray &text : {QByteArray("<Year><Accounts><!-- <Account/> --><Account/></Accounts></Year>"),
-                                   QByteArray("<Year><Accounts>x &gt; y<Account/></Accounts></Year>")}) {
+    for (const QByteArray &text :
+         {QByteArray("<Year><Accounts><!-- <Account/> --><Account/></Accounts></Year>"),
+          QByteArray("<Year><Accounts>x &gt; y<Account/></Accounts></Year>")}) {
         YearRecords records;
         EXPECT_TRUE(readLaidOutYear(text, records)) << text.toStdString();
         EXPECT_EQ(records.accounts.size(), 1);
     }
     // Texts not in the writer's layout are left to the parser.
-    for (const QByteArray &text : {QByteArray("<Year><Accounts><Account Desc=\"&apos;\"/></Accounts></Year>"),
-                                   QByteArray("<Year><Accounts><Account Desc=\"a\tb\"/></Accounts></Year>")}) {
+    for (const QByteArray &text :
+         {QByteArray("<Year><Accounts><Account Desc=\"&apos;\"/></Accounts></Year>"),
+          QByteArray("<Year><Accounts><Account Desc=\"a\tb\"/></Accounts></Year>")}) {
         YearRecords records;
         EXPECT_FALSE(readLaidOutYear(text, records)) << text.toStdString();
     }
@@ -407,9 +415,9 @@ TEST(XmlLaidOut, HeldTextOutlivesTheCallersBytesAndABadOpen)
     EXPECT_EQ(sharedWith.getOutputBytes(), written);
 
     EXPECT_FALSE(sharedWith.openXMLText("<Coinharbor><Global/>"));
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Unable to parse input file")});
+    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Unable to parse input file")});
     EXPECT_EQ(sharedWith.getOutputBytes(), written);
-    EXPECT_EQ(sharedWith.YearsHeld(), (QList<int>{2006, 2007}));
+    EXPECT_EQ(sharedWith.YearsHeld(), (QList<int> {2006, 2007}));
 }
 
 // A file in another encoding reads as its UTF-8 twin, by either reader.
@@ -425,11 +433,13 @@ TEST(XmlLaidOut, OtherEncodingsReadAsTheirUtf8Twin)
     };
     const QList<Case> cases = {
         {"Latin-1", (QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + text).toLatin1()},
-        {"UTF-16 with a byte order mark", [&] {
+        {"UTF-16 with a byte order mark",
+         [&] {
              QStringEncoder e(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
              return QByteArray(e(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + text));
          }()},
-        {"UTF-16 big-endian without one", [&] {
+        {"UTF-16 big-endian without one",
+         [&] {
              QStringEncoder e(QStringConverter::Utf16BE);
              return QByteArray(e(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>") + text));
          }()},
@@ -464,14 +474,18 @@ TEST(XmlLaidOut, OtherNamesOnlyWhereBothRulesAllowThem)
 {
     const QByteArray good = "<Transaction Desc=\"a\" Mnth=\"2\"/>\n";
     FileText read;
-    EXPECT_EQ(readFileText(file(year(good + "<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), read, nullptr), ReadOutcome::Read);
+    EXPECT_EQ(readFileText(file(year(good + "<Notiz Bemerkung\xC3\xBC=\"1\"/>\n")), read, nullptr),
+              ReadOutcome::Read);
     EXPECT_TRUE(read.fullParse);
     EXPECT_EQ(readFileText(file(year(good + "<x:Notiz a=\"1\"/>\n")), read, nullptr), ReadOutcome::Read);
     // U+0375 is a name character today, and a name may end in a colon; the
     // parser refuses both.
-    EXPECT_EQ(readFileText(file(year(good + "<A\xCD\xB5tomatic/>\n")), read, nullptr), ReadOutcome::Malformed);
-    EXPECT_EQ(readFileText(file(year("<Transaction: Desc=\"x\"/>\n")), read, nullptr), ReadOutcome::Malformed);
-    EXPECT_EQ(readFileText(file(year("<Automatic Amnt:=\"1.00\"/>\n")), read, nullptr), ReadOutcome::Malformed);
+    EXPECT_EQ(readFileText(file(year(good + "<A\xCD\xB5tomatic/>\n")), read, nullptr),
+              ReadOutcome::Malformed);
+    EXPECT_EQ(readFileText(file(year("<Transaction: Desc=\"x\"/>\n")), read, nullptr),
+              ReadOutcome::Malformed);
+    EXPECT_EQ(readFileText(file(year("<Automatic Amnt:=\"1.00\"/>\n")), read, nullptr),
+              ReadOutcome::Malformed);
 }
 
 // What the fuzz target found: each file either reads the same by both
@@ -493,7 +507,8 @@ TEST(XmlLaidOut, FuzzFindingsReadAlikeByBothReaders)
         if (outcome != ReadOutcome::Read)
             continue;
         ScannedFile full;
-        ASSERT_EQ(transcoded ? scanFile(QString::fromUtf8(utf8), full) : scanFile(bytes, full), ReadOutcome::Read);
+        ASSERT_EQ(transcoded ? scanFile(QString::fromUtf8(utf8), full) : scanFile(bytes, full),
+                  ReadOutcome::Read);
         ASSERT_EQ(quick.children.size(), full.children.size());
         for (qsizetype i = 0; i < quick.children.size(); ++i) {
             EXPECT_EQ(quick.children[i].attributes, full.children[i].attributes);

@@ -53,7 +53,7 @@ TEST_F(YearSelectionTest, UnchangedSwitchPutsNothingIntoTheFile)
     const QByteArray before = doc.xmlData->getOutputBytes();
     ASSERT_TRUE(SelectYear(doc, 2007));
     EXPECT_EQ(doc.EntryCount, 0);
-    EXPECT_EQ(doc.Months, 0);     // nothing inherited from 2006
+    EXPECT_EQ(doc.Months, 0);   // nothing inherited from 2006
     EXPECT_FALSE(doc.DirtyData);
     EXPECT_FALSE(doc.DirtyXml);
     EXPECT_EQ(doc.xmlData->getOutputBytes(), before);
@@ -68,4 +68,4 @@ TEST_F(YearSelectionTest, AYearTheFileDoesNotHoldChangesNothing)
     EXPECT_FALSE(SelectYear(empty, 2006));
 }
 
-} // namespace
+}   // namespace

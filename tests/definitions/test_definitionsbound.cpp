@@ -29,7 +29,7 @@ void clickRow(ListBox *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-} // namespace
+}   // namespace
 
 TEST(DefinitionsBound, AUserBuildsEditsReordersAndDeletesThroughTheMainWindow)
 {
@@ -98,7 +98,7 @@ TEST(DefinitionsBound, AUserBuildsEditsReordersAndDeletesThroughTheMainWindow)
     QApplication::processEvents();
     clickRow(w->AccountListBox, 2);
     w->DelAcButton->click();
-    EXPECT_EQ(ui.messages, QStringList{DefinitionRules::MsgAccountUsedByCategory});
+    EXPECT_EQ(ui.messages, QStringList {DefinitionRules::MsgAccountUsedByCategory});
     clickRow(w->AccountListBox, 1);
     w->DelAcButton->click();
     ASSERT_EQ(w->AccountCount, 2);

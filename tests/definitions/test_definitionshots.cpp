@@ -36,7 +36,7 @@ void picture(QDialog *d, const QString &name, QSize expected)
     d->hide();
 }
 
-} // namespace
+}   // namespace
 
 TEST(DefinitionShots, TheFourWindowsArePictured)
 {

@@ -46,8 +46,7 @@ protected:
     }
 
     // Queues a script for the next window of type W.
-    template <typename W>
-    void onWindow(std::function<void(W &)> script)
+    template<typename W> void onWindow(std::function<void(W &)> script)
     {
         ui.dialogScripts.push_back([script](QDialog *d) {
             W *window = qobject_cast<W *>(d);
@@ -146,7 +145,7 @@ private:
     UsFormat m_format;
 };
 
-} // namespace
+}   // namespace
 
 // ============================================================ a new user
 
@@ -178,7 +177,7 @@ TEST_F(DefinitionWindows, NewUserCreatesAccountsAndCategoriesAndEditsThem)
     EXPECT_EQ(w->CSYear->text(), w->AVYear->text());
     EXPECT_TRUE(w->DirtyData);
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
-    EXPECT_EQ(firstCells(w->AccountListBox), QStringList{QStringLiteral("111|Cheque")});
+    EXPECT_EQ(firstCells(w->AccountListBox), QStringList {QStringLiteral("111|Cheque")});
 
     newAccount(QStringLiteral("222"), QStringLiteral("Savings"), QString());
     ASSERT_EQ(w->AccountCount, 2);
@@ -219,7 +218,7 @@ TEST_F(DefinitionWindows, NewUserCreatesAccountsAndCategoriesAndEditsThem)
     EXPECT_FALSE(w->EditAcButton->isEnabled());
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
     EXPECT_EQ(popupRows(w->AccountMenu),
-              (QStringList{QStringLiteral("All Accounts"), QStringLiteral("111"), QStringLiteral("222")}));
+              (QStringList {QStringLiteral("All Accounts"), QStringLiteral("111"), QStringLiteral("222")}));
 
     // Edit the category: select the row, press Edit.
     w->CatListBox->setListIndex(0);
@@ -236,8 +235,9 @@ TEST_F(DefinitionWindows, NewUserCreatesAccountsAndCategoriesAndEditsThem)
     EXPECT_EQ(w->CatListBox->cell(0, 1), QStringLiteral("Groceries"));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
-    EXPECT_EQ(ui.dialogs, (QStringList{"New Account", "New Account", "New Category", "New Category",
-                                       "New Category", "Edit Account", "Edit Category"}));
+    EXPECT_EQ(ui.dialogs,
+              (QStringList {"New Account", "New Account", "New Category", "New Category", "New Category",
+                            "Edit Account", "Edit Category"}));
 }
 
 // ============================================================ account windows
@@ -246,7 +246,13 @@ TEST_F(DefinitionWindows, NewAccountRefusalsKeepTheWindowAndTheDocument)
 {
     newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
     ui.messages.clear();
-    struct Case { const char *number; const char *description; const char *amount; QString message; bool emptied; };
+    struct Case {
+        const char *number;
+        const char *description;
+        const char *amount;
+        QString message;
+        bool emptied;
+    };
     const Case cases[] = {
         {"", "x", "5", MsgFillNumberDescription, false},
         {"9", "x", "-100000000", MsgInitialTooBig, true},
@@ -303,7 +309,7 @@ TEST_F(DefinitionWindows, AccountEditPeriodAndDataFile)
         a.CancelButton->click();
     });
     w->handlers.EditAcButton_Action();
-    EXPECT_EQ(ui.messages, QStringList{MsgYearHeldInFile});
+    EXPECT_EQ(ui.messages, QStringList {MsgYearHeldInFile});
     EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Cheque"));
     EXPECT_EQ(w->Year, year);
 
@@ -337,7 +343,8 @@ TEST_F(DefinitionWindows, EditWithoutSelectionAsksForOne)
     w->handlers.CatListBox_DoubleClick();
     w->handlers.DelAcButton_Action();
     w->handlers.DelCatButton_Action();
-    EXPECT_EQ(ui.messages, (QStringList{MsgSelectAccount, MsgSelectCategory, MsgSelectAccount, MsgSelectCategory}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {MsgSelectAccount, MsgSelectCategory, MsgSelectAccount, MsgSelectCategory}));
     EXPECT_EQ(ui.dialogs.count(), 6);   // only the six of the set-up
 }
 
@@ -367,7 +374,7 @@ TEST_F(DefinitionWindows, NewCategoryFormFollowsTheKind)
         c.TransferButton->click();
         EXPECT_FALSE(c.MonthText->isHidden());   // the To popup keeps its label
         c.IncomeButton->click();
-        EXPECT_TRUE(c.MonthlyField->isHidden());  // "No budget" is still checked
+        EXPECT_TRUE(c.MonthlyField->isHidden());   // "No budget" is still checked
         c.NoBudgetCB->click();
         EXPECT_FALSE(c.MonthlyField->isHidden());
 
@@ -390,8 +397,9 @@ TEST_F(DefinitionWindows, NewCategoryFormFollowsTheKind)
         EXPECT_EQ(c.result(), int(QDialog::Accepted));
     });
     w->handlers.NewCatButton_Action();
-    EXPECT_EQ(ui.messages, (QStringList{MsgEnterDescription, MsgSelectAccount, MsgBudgetTooBig,
-                                        MsgSelectToAccount, MsgSelectDifferentAccounts}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {MsgEnterDescription, MsgSelectAccount, MsgBudgetTooBig, MsgSelectToAccount,
+                            MsgSelectDifferentAccounts}));
     ASSERT_EQ(w->CategoryCount, 1);
     const Category &c = w->Categories[1];
     EXPECT_EQ(c.Description, QStringLiteral("Pay"));
@@ -405,7 +413,14 @@ TEST_F(DefinitionWindows, NewCategoryFormFollowsTheKind)
 TEST_F(DefinitionWindows, CategoryEditOpensByKindAndBudget)
 {
     standardDocument();
-    struct Case { int row; const char *type; bool budgetField; bool addBox; bool toShown; int catTop; };
+    struct Case {
+        int row;
+        const char *type;
+        bool budgetField;
+        bool addBox;
+        bool toShown;
+        int catTop;
+    };
     const Case cases[] = {
         {0, "Expense", true, false, false, 82},
         {1, "Income", false, true, false, 82},
@@ -440,7 +455,7 @@ TEST_F(DefinitionWindows, CategoryEditOpensByKindAndBudget)
         c.CancelButton->click();
     });
     w->handlers.EditCatButton_Action();
-    EXPECT_EQ(ui.messages, QStringList{MsgMakeAccountsDifferent});
+    EXPECT_EQ(ui.messages, QStringList {MsgMakeAccountsDifferent});
 }
 
 TEST_F(DefinitionWindows, CategoryEditBudgetBoxesAndInUseRefusal)
@@ -482,7 +497,7 @@ TEST_F(DefinitionWindows, CategoryEditBudgetBoxesAndInUseRefusal)
         c.CancelButton->click();
     });
     w->handlers.EditCatButton_Action();
-    EXPECT_EQ(ui.messages, QStringList{MsgAccountChangeDenied});
+    EXPECT_EQ(ui.messages, QStringList {MsgAccountChangeDenied});
     EXPECT_EQ(w->Categories[1].Description, QStringLiteral("Food"));
     EXPECT_EQ(w->Categories[1].AccountNo, 1);
 }
@@ -510,9 +525,9 @@ TEST_F(DefinitionWindows, DraggingReordersArraysNotKeys)
     QStringList order;
     for (int i = 1; i <= 3; ++i)
         order << QStringLiteral("%1:%2").arg(w->Accounts[i].Number).arg(w->Accounts[i].BankNo);
-    EXPECT_EQ(order, (QStringList{"333:3", "111:1", "222:2"}));
-    EXPECT_EQ(firstCells(w->AccountListBox), (QStringList{"333|Cash", "111|Cheque", "222|Savings"}));
-    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "333", "111", "222"}));
+    EXPECT_EQ(order, (QStringList {"333:3", "111:1", "222:2"}));
+    EXPECT_EQ(firstCells(w->AccountListBox), (QStringList {"333|Cash", "111|Cheque", "222|Savings"}));
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList {"All Accounts", "333", "111", "222"}));
     EXPECT_TRUE(w->DirtyData);
     // A double-click on row 0 now edits 333.
     w->AccountListBox->setListIndex(0);
@@ -529,9 +544,9 @@ TEST_F(DefinitionWindows, DraggingReordersArraysNotKeys)
     order.clear();
     for (int i = 1; i <= 3; ++i)
         order << QStringLiteral("%1:%2").arg(w->Categories[i].Description).arg(w->Categories[i].CatNo);
-    EXPECT_EQ(order, (QStringList{"Save:3", "Food:1", "Salary:2"}));
-    EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList{"Save", "Food", "Salary"}));
-    EXPECT_EQ(popupRows(w->CatTMenu), (QStringList{"Save", "Food", "Salary"}));
+    EXPECT_EQ(order, (QStringList {"Save:3", "Food:1", "Salary:2"}));
+    EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList {"Save", "Food", "Salary"}));
+    EXPECT_EQ(popupRows(w->CatTMenu), (QStringList {"Save", "Food", "Salary"}));
     EXPECT_EQ(w->CatListBox->cell(0, 1), QStringLiteral("Save"));
     EXPECT_FALSE(w->EditCatButton->isEnabled());
     EXPECT_FALSE(w->DelCatButton->isEnabled());
@@ -546,11 +561,11 @@ TEST_F(DefinitionWindows, DraggingAnAccountKeepsTheRegisterOnTheAccountItShows)
     w->AccountMenu->setListIndex(2);
     ASSERT_EQ(w->AccountMenu->text(), QStringLiteral("222"));
     ASSERT_TRUE(w->AccountListBox->reorderRow(1, 0));   // 222 itself to the top
-    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "222", "111", "333"}));
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList {"All Accounts", "222", "111", "333"}));
     EXPECT_EQ(w->AccountMenu->text(), QStringLiteral("222"));
     EXPECT_EQ(w->DescrField->text(), QStringLiteral("Savings"));
     ASSERT_TRUE(w->AccountListBox->reorderRow(2, 0));   // 333 ahead of it
-    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "333", "222", "111"}));
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList {"All Accounts", "333", "222", "111"}));
     EXPECT_EQ(w->AccountMenu->text(), QStringLiteral("222"));
     EXPECT_EQ(w->DescrField->text(), QStringLiteral("Savings"));
     // All accounts stays all accounts.
@@ -574,16 +589,16 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     w->handlers.DelAcButton_Action();
     w->AccountListBox->setListIndex(2);   // 333: a transaction's account
     w->handlers.DelAcButton_Action();
-    w->CatListBox->setListIndex(2);       // Save: a transaction's category
+    w->CatListBox->setListIndex(2);   // Save: a transaction's category
     w->handlers.DelCatButton_Action();
     EXPECT_EQ(ui.messages,
-              (QStringList{MsgAccountUsedByCategory, MsgAccountUsedByTransaction, MsgCategoryInUse}));
+              (QStringList {MsgAccountUsedByCategory, MsgAccountUsedByTransaction, MsgCategoryInUse}));
     EXPECT_EQ(w->AccountCount, 4);
     EXPECT_EQ(w->CategoryCount, 3);
 
     // Salary goes, with its favourite; Save's entry now names key 2.
-    w->AppendFastCode(FastCode{QStringLiteral("pay day"), QStringLiteral("5"), 2});
-    w->AppendFastCode(FastCode{QStringLiteral("move"), QString(), 3});
+    w->AppendFastCode(FastCode {QStringLiteral("pay day"), QStringLiteral("5"), 2});
+    w->AppendFastCode(FastCode {QStringLiteral("move"), QString(), 3});
     w->CatListBox->setListIndex(1);
     w->handlers.CatListBox_CellClick(1, 0, 0, 0);
     w->handlers.DelCatButton_Action();
@@ -593,13 +608,13 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     EXPECT_EQ(w->Ledger[w->EntryCount].Kind, 1);
     ASSERT_EQ(w->FastCodeCount, 1);
     EXPECT_EQ(w->FastCodes[1].Category, 2);
-    EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList{"Food", "Save"}));
+    EXPECT_EQ(popupRows(w->CategoryMenu), (QStringList {"Food", "Save"}));
     // The register was rebuilt from the renumbered keys: each entry still
     // shows its own category.
     QStringList shownCategories;
     for (int r = 0; r < w->TransListBox->rowCount(); ++r)
         shownCategories << w->TransListBox->cell(r, 3);
-    EXPECT_EQ(shownCategories, (QStringList{"Food", "Save"}));
+    EXPECT_EQ(shownCategories, (QStringList {"Food", "Save"}));
     EXPECT_TRUE(w->CategoryMenu->isEnabled());
     EXPECT_EQ(w->CatListBox->rowCount(), 2);
     EXPECT_FALSE(w->DelCatButton->isEnabled());
@@ -611,7 +626,7 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     w->handlers.DelAcButton_Action();
     EXPECT_EQ(w->AccountCount, 3);
     EXPECT_EQ(w->TransMenuIndex, 0);
-    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList{"All Accounts", "111", "222", "333"}));
+    EXPECT_EQ(popupRows(w->AccountMenu), (QStringList {"All Accounts", "111", "222", "333"}));
     EXPECT_EQ(w->AccountListBox->rowCount(), 3);
     EXPECT_EQ(w->AccountMenu->listIndex(), 0);
     EXPECT_EQ(ui.messages.size(), 3);
@@ -653,7 +668,7 @@ TEST_F(DefinitionWindows, DeletingTheLastCategoryAndAccountDisablesTheirButtons)
     EXPECT_EQ(w->AccountCount, 0);
     EXPECT_FALSE(w->NewCatButton->isEnabled());
     EXPECT_FALSE(w->PrintSumA->isEnabled());
-    EXPECT_EQ(popupRows(w->AccountMenu), QStringList{"All Accounts"});
+    EXPECT_EQ(popupRows(w->AccountMenu), QStringList {"All Accounts"});
     EXPECT_EQ(w->AccountListBox->rowCount(), 0);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -687,7 +702,7 @@ TEST_F(DefinitionWindows, CategoryWhoseAccountIsGoneAsksForOne)
         c.SaveButton->click();
     });
     w->handlers.EditCatButton_Action();
-    EXPECT_EQ(ui.messages, QStringList{MsgMakeAccountsDifferent});
+    EXPECT_EQ(ui.messages, QStringList {MsgMakeAccountsDifferent});
     EXPECT_EQ(w->Categories[1].AccountNo, 2);
 }
 
@@ -714,8 +729,8 @@ TEST_F(DefinitionWindows, CategoryDeleteResetsTheSummaryViews)
 {
     standardDocument();
     // A month summary and a category summary on show, the latter with a budget.
-    w->MonthLB->addRow(QStringList{"Salary", "", "", ""});
-    w->CategoryLB->addRow(QStringList{"Jan", "0.00"});
+    w->MonthLB->addRow(QStringList {"Salary", "", "", ""});
+    w->CategoryLB->addRow(QStringList {"Jan", "0.00"});
     w->CategoryMenu->setListIndex(1);
     w->BudgetText->show();
     w->GraphValid = true;

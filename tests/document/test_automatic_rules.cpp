@@ -12,7 +12,6 @@
 
 using namespace automatics;
 
-
 namespace {
 
 // A year 2006-7 starting in July: one account, an expense category (CatNo 1)
@@ -78,7 +77,7 @@ QString DueMonths(const char *freq, int start)
     return out.join(QLatin1Char(','));
 }
 
-} // namespace
+}   // namespace
 
 TEST(DueRule, EveryFrequencyAndStartMonth)
 {
@@ -99,8 +98,8 @@ TEST_F(AutomaticRules, DataMonthFollowsTheAccountingYear)
 {
     const struct {
         int start, months, month, year;
-    } cases[] = {{7, 1, 7, 2006}, {7, 3, 9, 2006}, {7, 6, 12, 2006}, {7, 7, 1, 2007},
-                 {7, 8, 2, 2007}, {7, 12, 6, 2007}, {1, 3, 3, 2006}, {1, 12, 12, 2006}};
+    } cases[] = {{7, 1, 7, 2006}, {7, 3, 9, 2006},  {7, 6, 12, 2006}, {7, 7, 1, 2007},
+                 {7, 8, 2, 2007}, {7, 12, 6, 2007}, {1, 3, 3, 2006},  {1, 12, 12, 2006}};
     for (const auto &c : cases) {
         doc.StartMonth = c.start;
         doc.Months = c.months;
@@ -123,10 +122,10 @@ TEST_F(AutomaticRules, ANewMonthListsExactlyTheDueOnes)
     const struct {
         int months;
         const char *listed;
-    } cases[] = {{7, "monthly,q1,a1"},           // January 2007
-                 {3, "monthly,s3"},              // September 2006
-                 {8, "monthly,q2,s8,a2"},        // February 2007
-                 {2, "monthly,q2,s8,a8"}};       // August 2006
+    } cases[] = {{7, "monthly,q1,a1"},       // January 2007
+                 {3, "monthly,s3"},          // September 2006
+                 {8, "monthly,q2,s8,a2"},    // February 2007
+                 {2, "monthly,q2,s8,a8"}};   // August 2006
     for (const auto &c : cases) {
         doc.Months = c.months;
         QStringList listed;
@@ -145,8 +144,9 @@ TEST_F(AutomaticRules, RowCells)
     doc.AppendAutomatic(Auto("Orphan", 25, "M", 1, "1.00", 7));
     const QStringList rent = RowCells(doc, 1, true);
     ASSERT_EQ(rent.size(), CellCount);
-    EXPECT_EQ(rent, (QStringList{" ", "       5", "   Q", "    3", "Rent", "Rent", "($1,234.05)", "5", "0", "1",
-                                 "-1234.05"}));
+    EXPECT_EQ(rent,
+              (QStringList {" ", "       5", "   Q", "    3", "Rent", "Rent", "($1,234.05)", "5", "0", "1",
+                            "-1234.05"}));
     const QStringList pay = RowCells(doc, 2, true);
     EXPECT_EQ(pay[CellDate], QStringLiteral("      25"));
     EXPECT_EQ(pay[CellStart], QStringLiteral("   11"));
@@ -205,12 +205,10 @@ TEST_F(AutomaticRules, ADragTakesTheDayOfTheNeighbourItCameFrom)
         bool changed;
         QList<int> after;
         const char *order;
-    } cases[] = {{{5, 10, 20}, 2, 1, true, {5, 10, 10}, "1,3,2"},
-                 {{5, 10, 20}, 1, 2, true, {5, 20, 20}, "1,3,2"},
-                 {{5, 10, 20}, 2, 0, true, {5, 5, 10}, "3,1,2"},
-                 {{5, 10, 20}, 0, 2, true, {10, 20, 20}, "2,3,1"},
-                 {{5, 10, 20}, 1, 1, false, {5, 10, 20}, "1,2,3"},
-                 {{5, 10, 20}, 1, 3, false, {5, 10, 20}, "1,2,3"}};
+    } cases[] = {
+        {{5, 10, 20}, 2, 1, true, {5, 10, 10}, "1,3,2"},  {{5, 10, 20}, 1, 2, true, {5, 20, 20}, "1,3,2"},
+        {{5, 10, 20}, 2, 0, true, {5, 5, 10}, "3,1,2"},   {{5, 10, 20}, 0, 2, true, {10, 20, 20}, "2,3,1"},
+        {{5, 10, 20}, 1, 1, false, {5, 10, 20}, "1,2,3"}, {{5, 10, 20}, 1, 3, false, {5, 10, 20}, "1,2,3"}};
     for (const auto &c : cases) {
         setDays(c.before);
         EXPECT_EQ(DragAutomatic(doc, c.from, c.to), c.changed);
@@ -260,7 +258,7 @@ TEST_F(AutomaticRules, SubmitBooksTheRowsInTheDataMonthAndBalancesFollow)
     for (int i = 1; i <= doc.EntryCount; ++i)
         if (doc.Ledger[i].Month == 1)
             january << doc.Ledger[i].Description + QLatin1Char(' ') + doc.Ledger[i].Amount.SaveValue();
-    EXPECT_EQ(january, (QStringList{"existing 1.00", "Rent -12.50", "Pay 1234.05", "Tip -0.50"}));
+    EXPECT_EQ(january, (QStringList {"existing 1.00", "Rent -12.50", "Pay 1234.05", "Tip -0.50"}));
     const Transaction &rent = doc.Ledger[doc.EntryCount - 2];
     ASSERT_EQ(rent.Description, QStringLiteral("Rent"));
     EXPECT_TRUE(rent.Expense);
@@ -289,7 +287,7 @@ TEST_F(AutomaticRules, SubmitRefusesWithoutAMonthAndSkipsAMissingCategory)
     doc.Months = 1;
     out = SubmitRows(doc, DisplayRows(doc, true));
     EXPECT_EQ(out.booked, 1);
-    EXPECT_EQ(out.skipped, QStringList{MissingCategoryMessage(QStringLiteral("Gone"))});
+    EXPECT_EQ(out.skipped, QStringList {MissingCategoryMessage(QStringLiteral("Gone"))});
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1].Description, QStringLiteral("Rent"));
 }

@@ -62,7 +62,7 @@ protected:
     CoinhrbrData doc;
 
 private:
-    NumberFormatScope m_format{CCNumberFormat::fromSymbols(".", ",", "$", 16)};
+    NumberFormatScope m_format {CCNumberFormat::fromSymbols(".", ",", "$", 16)};
 };
 
 struct ListCase {
@@ -73,7 +73,7 @@ struct ListCase {
     std::vector<std::vector<const char *>> rows;
 };
 
-class CategoryMonthTable : public CategoryMonthTest, public ::testing::WithParamInterface<ListCase> {};
+class CategoryMonthTable : public CategoryMonthTest, public ::testing::WithParamInterface<ListCase> { };
 
 TEST_P(CategoryMonthTable, RowsAndRunningTotal)
 {
@@ -112,25 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
     OctoberYear, CategoryMonthTable,
     ::testing::Values(
         // Every month of the year, in ledger order; two entries of one date keep it.
-        ListCase{"allMonthsNarrow", 0, 0, false,
-                 {{"1", "   Exp", "$25.50", "$25.50"}, {"3", "   Exp", "($4.50)", "$21.00"},
-                  {"4", "   Exp", "$10.00", "$31.00"}, {"5", "   Exp", "$33.00", "$64.00"}}},
+        ListCase {"allMonthsNarrow",
+                  0,
+                  0,
+                  false,
+                  {{"1", "   Exp", "$25.50", "$25.50"},
+                   {"3", "   Exp", "($4.50)", "$21.00"},
+                   {"4", "   Exp", "$10.00", "$31.00"},
+                   {"5", "   Exp", "$33.00", "$64.00"}}},
         // A refund moves to Credit as a figure without parentheses.
-        ListCase{"novemberWide", 0, 2, true,
-                 {{"3", "", "$4.50", "($4.50)"}, {"4", "$10.00", "", "$5.50"}}},
+        ListCase {"novemberWide", 0, 2, true, {{"3", "", "$4.50", "($4.50)"}, {"4", "$10.00", "", "$5.50"}}},
         // The fourth month of an October year is January.
-        ListCase{"januaryIncomeWide", 1, 4, true, {{"6", "", "$900.00", "$900.00"}}},
-        ListCase{"transferNarrow", 2, 0, false,
-                 {{"2", "   Xfr", "$200.00", "$200.00"}, {"7", "   Xfr", "($50.00)", "$150.00"}}},
+        ListCase {"januaryIncomeWide", 1, 4, true, {{"6", "", "$900.00", "$900.00"}}},
+        ListCase {"transferNarrow",
+                  2,
+                  0,
+                  false,
+                  {{"2", "   Xfr", "$200.00", "$200.00"}, {"7", "   Xfr", "($50.00)", "$150.00"}}},
         // Both columns in the wide layout; the total counts as the summaries do.
-        ListCase{"transferWide", 2, 0, true,
-                 {{"2", "$200.00", "$200.00", "$200.00"}, {"7", "$50.00", "$50.00", "$150.00"}}},
-        ListCase{"monthWithoutEntries", 1, 2, false, {}}),
+        ListCase {"transferWide",
+                  2,
+                  0,
+                  true,
+                  {{"2", "$200.00", "$200.00", "$200.00"}, {"7", "$50.00", "$50.00", "$150.00"}}},
+        ListCase {"monthWithoutEntries", 1, 2, false, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CategoryMonthTest, NothingChosenBuildsNothingAndTheTotalsAgreeWithTheCategorySummary)
 {
-    for (auto [category, month] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 13}}) {
+    for (auto [category, month] : {std::pair {-1, 0}, {0, -1}, {3, 0}, {0, 13}}) {
         const CategoryMonthList list = BuildCategoryMonthList(doc, category, month, false);
         EXPECT_FALSE(list.Chosen) << category << " " << month;
         EXPECT_TRUE(list.Rows.isEmpty());
@@ -169,4 +179,4 @@ TEST(LedgerVersion, EveryChangeOfTheRecordsMovesItOn)
     EXPECT_FALSE(moved());
 }
 
-} // namespace
+}   // namespace

@@ -47,7 +47,7 @@ public:
     QStringList lines() const { return DebugLog::instance().lines(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(CoinhrbrData, NewDocumentHoldsOnlyThePlaceholders)
 {
@@ -72,7 +72,7 @@ struct InsertCase {
     int expectedPosition;
 };
 
-class LedgerInsertion : public ::testing::TestWithParam<InsertCase> {};
+class LedgerInsertion : public ::testing::TestWithParam<InsertCase> { };
 
 TEST_P(LedgerInsertion, GoesAfterEveryEntryOfTheSameDate)
 {
@@ -90,9 +90,9 @@ TEST_P(LedgerInsertion, GoesAfterEveryEntryOfTheSameDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LedgerInsertion,
-                         ::testing::Values(InsertCase{5, 3, 2007, 4}, InsertCase{4, 3, 2007, 2},
-                                           InsertCase{28, 2, 2007, 1}, InsertCase{31, 3, 2007, 4},
-                                           InsertCase{1, 3, 2007, 2}));
+                         ::testing::Values(InsertCase {5, 3, 2007, 4}, InsertCase {4, 3, 2007, 2},
+                                           InsertCase {28, 2, 2007, 1}, InsertCase {31, 3, 2007, 4},
+                                           InsertCase {1, 3, 2007, 2}));
 
 TEST(LedgerInsertionRules, FirstEntryKeepsScrollPositionAndZeroStaysZero)
 {
@@ -104,7 +104,7 @@ TEST(LedgerInsertionRules, FirstEntryKeepsScrollPositionAndZeroStaysZero)
     doc.TransScrollPosition = 0;
     Add(doc, MakeEntry(2, 1, 2007, "second"));
     EXPECT_EQ(doc.TransScrollPosition, 0);
-    EXPECT_EQ(Descriptions(doc), (QStringList{"first", "second"}));
+    EXPECT_EQ(Descriptions(doc), (QStringList {"first", "second"}));
 }
 
 TEST(LedgerInsertionRules, SameDayEntriesKeepTheOrderTheyWereAdded)
@@ -113,7 +113,7 @@ TEST(LedgerInsertionRules, SameDayEntriesKeepTheOrderTheyWereAdded)
     for (const char *d : {"x", "y", "z"})
         Add(doc, MakeEntry(9, 6, 2010, d));
     Add(doc, MakeEntry(8, 6, 2010, "before"));
-    EXPECT_EQ(Descriptions(doc), (QStringList{"before", "x", "y", "z"}));
+    EXPECT_EQ(Descriptions(doc), (QStringList {"before", "x", "y", "z"}));
 }
 
 TEST(LedgerInsertionRules, YearsCrossingACenturyAndTheCalendarStayInDateOrder)
@@ -124,13 +124,13 @@ TEST(LedgerInsertionRules, YearsCrossingACenturyAndTheCalendarStayInDateOrder)
     Add(doc, MakeEntry(31, 12, 1999, "dec1999"));
     Add(doc, MakeEntry(1, 7, 1999, "jul1999"));
     Add(doc, MakeEntry(30, 6, 2000, "jun2000"));
-    EXPECT_EQ(Descriptions(doc), (QStringList{"jul1999", "dec1999", "jan2000", "jun2000"}));
+    EXPECT_EQ(Descriptions(doc), (QStringList {"jul1999", "dec1999", "jan2000", "jun2000"}));
 
     // A year from July 2006: 31 December 2006 sorts before 1 January 2007.
     CoinhrbrData doc2;
     Add(doc2, MakeEntry(1, 1, 2007, "jan"));
     Add(doc2, MakeEntry(31, 12, 2006, "dec"));
-    EXPECT_EQ(Descriptions(doc2), (QStringList{"dec", "jan"}));
+    EXPECT_EQ(Descriptions(doc2), (QStringList {"dec", "jan"}));
 }
 
 TEST(LedgerInsertionRules, EntriesReadOutOfOrderEndInDateOrderWithTheirCount)
@@ -141,7 +141,7 @@ TEST(LedgerInsertionRules, EntriesReadOutOfOrderEndInDateOrderWithTheirCount)
     doc.AddTransaction(MakeEntry(1, 2, 2005, "a"));
     doc.AddTransaction(MakeEntry(2, 2, 2005, "b"));
     EXPECT_EQ(doc.EntryCount, 3);
-    EXPECT_EQ(Descriptions(doc), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(Descriptions(doc), (QStringList {"a", "b", "c"}));
     EXPECT_TRUE(doc.CountsConsistent());
 }
 
@@ -159,7 +159,8 @@ TEST(LedgerInsertionRules, ManyAtOnceGoWhereOneAtATimeWould)
     const QList<Case> cases = {
         {"into an empty ledger", {}, false},
         {"among entries of the same dates",
-         {MakeEntry(2, 3, 2007, "h1"), MakeEntry(2, 3, 2007, "h2"), MakeEntry(4, 3, 2007, "h3"), MakeEntry(9, 3, 2007, "h4")},
+         {MakeEntry(2, 3, 2007, "h1"), MakeEntry(2, 3, 2007, "h2"), MakeEntry(4, 3, 2007, "h3"),
+          MakeEntry(9, 3, 2007, "h4")},
          false},
         {"into a ledger not in date order", {MakeEntry(3, 3, 2007, "u1"), MakeEntry(1, 3, 2007, "u2")}, true},
     };
@@ -213,7 +214,9 @@ TEST(Lookups, FirstHolderOfAKeyWinsAndMissingKeysGiveZero)
     doc.AppendAccount(MakeAccount(4, "100", "0.00"));
     doc.AppendAccount(MakeAccount(2, "200", "0.00"));
 
-    struct { int key, cat, bank; } table[] = {
+    struct {
+        int key, cat, bank;
+    } table[] = {
         {7, 2, 0}, {5, 1, 0}, {4, 0, 1}, {2, 0, 2}, {3, 0, 0}, {0, 0, 0},
     };
     for (const auto &row : table) {
@@ -236,10 +239,10 @@ TEST(Lookups, DuplicateAccountsLeavesOutOnlyTheGivenPosition)
     EXPECT_TRUE(doc.DuplicateAccounts("222", 0));
     EXPECT_FALSE(doc.DuplicateAccounts("222", 2));
     EXPECT_TRUE(doc.DuplicateAccounts("222", 1));
-    EXPECT_TRUE(doc.DuplicateAccounts("222", 99));       // out of range leaves none out
-    EXPECT_FALSE(doc.DuplicateAccounts("22", 0));        // no partial match
-    EXPECT_FALSE(doc.DuplicateAccounts("222 ", 0));      // no trimming
-    EXPECT_TRUE(doc.DuplicateAccounts("", 0));           // empty matches empty
+    EXPECT_TRUE(doc.DuplicateAccounts("222", 99));    // out of range leaves none out
+    EXPECT_FALSE(doc.DuplicateAccounts("22", 0));     // no partial match
+    EXPECT_FALSE(doc.DuplicateAccounts("222 ", 0));   // no trimming
+    EXPECT_TRUE(doc.DuplicateAccounts("", 0));        // empty matches empty
     EXPECT_FALSE(doc.DuplicateAccounts("", 3));
 }
 
@@ -253,7 +256,7 @@ struct CatNoCase {
     QList<int> after;   // empty: only require that the numbers end distinct
 };
 
-class CheckCatNoTable : public ::testing::TestWithParam<CatNoCase> {};
+class CheckCatNoTable : public ::testing::TestWithParam<CatNoCase> { };
 
 TEST_P(CheckCatNoTable, Repairs)
 {
@@ -273,25 +276,26 @@ TEST_P(CheckCatNoTable, Repairs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CheckCatNoTable,
-    ::testing::Values(
-        CatNoCase{"single", {4}, 1, true, {4}},
-        CatNoCase{"noCollision", {1, 2, 3}, 2, false, {1, 2, 3}},
-        CatNoCase{"keepRenumbersOther", {1, 2, 2}, 3, true, {1, 3, 2}},
-        CatNoCase{"moveTwice", {3, 1, 3}, 3, false, {3, 1, 2}},
-        // Used to repeat for ever: the offered number is the shared one.
-        CatNoCase{"keepOwnPosition", {2, 2}, 2, true, {}},
-        CatNoCase{"moveToOwnNumber", {1, 1}, 2, false, {}},
-        // Used to alternate for ever between 1 and 2.
-        CatNoCase{"cycle", {2, 1, 2}, 3, false, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CheckCatNoTable,
+                         ::testing::Values(CatNoCase {"single", {4}, 1, true, {4}},
+                                           CatNoCase {"noCollision", {1, 2, 3}, 2, false, {1, 2, 3}},
+                                           CatNoCase {"keepRenumbersOther", {1, 2, 2}, 3, true, {1, 3, 2}},
+                                           CatNoCase {"moveTwice", {3, 1, 3}, 3, false, {3, 1, 2}},
+                                           // Used to repeat for ever: the offered number is the shared one.
+                                           CatNoCase {"keepOwnPosition", {2, 2}, 2, true, {}},
+                                           CatNoCase {"moveToOwnNumber", {1, 1}, 2, false, {}},
+                                           // Used to alternate for ever between 1 and 2.
+                                           CatNoCase {"cycle", {2, 1, 2}, 3, false, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CheckCatNoRules, ReaderCheckingEachAppendedCategoryEndsWithDistinctNumbers)
 {
     // Stored numbers as a damaged file may hold them; out-of-range ones have
     // been replaced by the reader (keepNumber false).
-    struct { int stored; bool inRange; } file[] = {{2, true}, {2, true}, {2, true}, {1, true}, {1, false}, {3, true}};
+    struct {
+        int stored;
+        bool inRange;
+    } file[] = {{2, true}, {2, true}, {2, true}, {1, true}, {1, false}, {3, true}};
     CoinhrbrData doc;
     for (const auto &c : file) {
         doc.AppendCategory(MakeCategory(c.stored, QString(), DefinitionRules::CategoryKind::Income));
@@ -320,14 +324,14 @@ TEST(CalculateBalances, IncomeExpenseTransfersAndStrangers)
         t.Amount = Money::fromText(amount);
         doc.AppendLedgerEntry(t);
     };
-    add(false, false, 1, 0, "10.00");    // income A
-    add(true, false, 1, 0, "3.50");      // expense A
-    add(true, true, 1, 2, "25.00");      // transfer A -> B, Expense flag ignored
-    add(false, true, 2, 1, "5.00");      // transfer B -> A
-    add(false, true, 3, 3, "7.00");      // transfer C -> C
-    add(false, false, 9, 0, "99.00");    // no such account
-    add(true, false, 2, 1, "1.00");      // expense of B; ToAccount plays no part
-    add(false, false, 3, 0, "-2.25");    // negative income C
+    add(false, false, 1, 0, "10.00");   // income A
+    add(true, false, 1, 0, "3.50");     // expense A
+    add(true, true, 1, 2, "25.00");     // transfer A -> B, Expense flag ignored
+    add(false, true, 2, 1, "5.00");     // transfer B -> A
+    add(false, true, 3, 3, "7.00");     // transfer C -> C
+    add(false, false, 9, 0, "99.00");   // no such account
+    add(true, false, 2, 1, "1.00");     // expense of B; ToAccount plays no part
+    add(false, false, 3, 0, "-2.25");   // negative income C
 
     doc.CalculateBalances();
     EXPECT_EQ(doc.Accounts[1].Final.SaveValue(), "86.50");   // 100 + 10 - 3.50 - 25 + 5
@@ -355,7 +359,7 @@ struct DateCase {
     const char *expected;
 };
 
-class SetDateByLocale : public ::testing::TestWithParam<DateCase> {};
+class SetDateByLocale : public ::testing::TestWithParam<DateCase> { };
 
 TEST_P(SetDateByLocale, FollowsTheShortDateOrder)
 {
@@ -369,14 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SetDateByLocale,
     ::testing::Values(
         // month first, no padding of the leading field
-        DateCase{"en_US", 5, 3, 2006, "  3/05/06"}, DateCase{"en_US", 25, 12, 2007, "12/25/07"},
+        DateCase {"en_US", 5, 3, 2006, "  3/05/06"}, DateCase {"en_US", 25, 12, 2007, "12/25/07"},
         // day first, padded
-        DateCase{"en_GB", 5, 3, 2006, "05/03/06"}, DateCase{"de_DE", 5, 3, 2006, "05.03.06"},
-        DateCase{"de_DE", 25, 12, 2007, "25.12.07"}, DateCase{"nl_NL", 5, 3, 2006, "05-03-06"},
+        DateCase {"en_GB", 5, 3, 2006, "05/03/06"}, DateCase {"de_DE", 5, 3, 2006, "05.03.06"},
+        DateCase {"de_DE", 25, 12, 2007, "25.12.07"}, DateCase {"nl_NL", 5, 3, 2006, "05-03-06"},
         // year first
-        DateCase{"sv_SE", 5, 3, 2006, "06-03-05"}, DateCase{"sv_SE", 25, 12, 2007, "07-12-25"},
-        DateCase{"ja_JP", 5, 3, 2006, "06/03/05"},
-        DateCase{"zh_CN", 5, 3, 2006, "06/03/05"}));
+        DateCase {"sv_SE", 5, 3, 2006, "06-03-05"}, DateCase {"sv_SE", 25, 12, 2007, "07-12-25"},
+        DateCase {"ja_JP", 5, 3, 2006, "06/03/05"}, DateCase {"zh_CN", 5, 3, 2006, "06/03/05"}));
 
 TEST(ShortDate, PatternsAndOddValues)
 {
@@ -385,9 +388,12 @@ TEST(ShortDate, PatternsAndOddValues)
     EXPECT_EQ(dayFirstUnpadded.format(25, 12, 2007), "25-12-07");
 
     const ShortDateFormat dayFirst = ShortDateFormat::fromPattern("dd/MM/yyyy");
-    struct { int d, m, y; const char *text; } table[] = {
-        {1, 1, 2000, "01/01/00"}, {1, 1, 7, "01/01/07"},     {1, 1, 95, "01/01/95"},
-        {1, 1, 100, "01/01/00"},  {31, 2, 2006, "31/02/06"}, {5, 100, 2006, "05/100/06"},
+    struct {
+        int d, m, y;
+        const char *text;
+    } table[] = {
+        {1, 1, 2000, "01/01/00"},   {1, 1, 7, "01/01/07"},      {1, 1, 95, "01/01/95"},
+        {1, 1, 100, "01/01/00"},    {31, 2, 2006, "31/02/06"},  {5, 100, 2006, "05/100/06"},
         {5, -3, 2006, "05/0-3/06"}, {-3, 5, 2006, "0-3/05/06"},
     };
     for (const auto &row : table)
@@ -409,7 +415,9 @@ TEST(ShortDate, PatternsAndOddValues)
 
 TEST(AccountingYear, FiscalMonthCalendarYearAndLabel)
 {
-    struct { int month, start, fiscal; } months[] = {
+    struct {
+        int month, start, fiscal;
+    } months[] = {
         {1, 1, 1}, {12, 1, 12}, {7, 7, 1}, {12, 7, 6}, {1, 7, 7}, {6, 7, 12}, {3, 4, 12},
     };
     for (const auto &m : months) {
@@ -420,9 +428,12 @@ TEST(AccountingYear, FiscalMonthCalendarYearAndLabel)
     EXPECT_EQ(CoinhrbrData::CalendarYearOf(7, 2006, 7), 2006);
     EXPECT_EQ(CoinhrbrData::CalendarYearOf(1, 2006, 1), 2006);
 
-    struct { int year, start; const char *label; } labels[] = {
-        {0, 7, "0000"},      {-5, 1, "0000"},     {2006, 1, "2006"},    {2006, 0, "2006"},
-        {2006, 2, "2006-7"}, {2006, 7, "2006-7"}, {2009, 4, "2009-10"}, {2099, 3, "2099-0"},
+    struct {
+        int year, start;
+        const char *label;
+    } labels[] = {
+        {0, 7, "0000"},       {-5, 1, "0000"},     {2006, 1, "2006"},    {2006, 0, "2006"},
+        {2006, 2, "2006-7"},  {2006, 7, "2006-7"}, {2009, 4, "2009-10"}, {2099, 3, "2099-0"},
         {1998, 7, "1998-99"}, {1999, 7, "1999-0"}, {2098, 5, "2098-99"},
     };
     for (const auto &l : labels)
@@ -443,10 +454,10 @@ TEST(ClearAllEntries, EmptiesToThePlaceholderAndKeepsYearState)
     CoinhrbrData doc;
     doc.AppendAccount(MakeAccount(1, "A", "1.00"));
     doc.AppendCategory(MakeCategory(1, QString(), DefinitionRules::CategoryKind::Income));
-    doc.AppendFastCode(FastCode{"fav", "1.00", 1});
-    doc.AppendAutomatic(Automatic{});
+    doc.AppendFastCode(FastCode {"fav", "1.00", 1});
+    doc.AppendAutomatic(Automatic {});
     doc.AppendLedgerEntry(MakeEntry(1, 1, 2006));
-    doc.Ledger.append(MakeEntry(2, 1, 2006));     // a record beyond the count
+    doc.Ledger.append(MakeEntry(2, 1, 2006));   // a record beyond the count
     doc.Months = 9;
     doc.Year = 2006;
     doc.TransMenuIndex = 1;
@@ -459,13 +470,15 @@ TEST(ClearAllEntries, EmptiesToThePlaceholderAndKeepsYearState)
     EXPECT_TRUE(doc.CountsConsistent());
     EXPECT_EQ(doc.Ledger.size(), 1);
     EXPECT_EQ(doc.Accounts.size(), 1);
-    EXPECT_EQ(doc.EntryCount + doc.AccountCount + doc.CategoryCount + doc.FastCodeCount + doc.AutomaticCount, 0);
+    EXPECT_EQ(doc.EntryCount + doc.AccountCount + doc.CategoryCount + doc.FastCodeCount + doc.AutomaticCount,
+              0);
     EXPECT_EQ(doc.Months, 9);
     EXPECT_EQ(doc.Year, 2006);
     EXPECT_TRUE(doc.DirtyData);
     EXPECT_EQ(doc.TransMenuIndex, 0);
     EXPECT_EQ(doc.TransScrollPosition, 0);
-    EXPECT_EQ(log.lines(), (QStringList{"Method:ClearAllEntries called.", "Method:ClearAll Entry Count error."}));
+    EXPECT_EQ(log.lines(),
+              (QStringList {"Method:ClearAllEntries called.", "Method:ClearAll Entry Count error."}));
 }
 
 TEST(WindowModified, KindsSetTheirFlags)
@@ -497,7 +510,7 @@ TEST(DisplayAllTransactions, SkipOnlyLogsAndARealOneConsumesTheFlags)
 
     DebugCapture log;
     doc.DisplayAllTransactions(true, "Threader");
-    EXPECT_EQ(log.lines(), QStringList{"Method:DisplayAllTransactions called(skip) by Threader."});
+    EXPECT_EQ(log.lines(), QStringList {"Method:DisplayAllTransactions called(skip) by Threader."});
     EXPECT_TRUE(doc.ClearAllMenus);
     EXPECT_EQ(doc.TransMenuIndex, 5);
 
@@ -519,11 +532,11 @@ TEST(ArrayHelpers, KeepCountsTrue)
     doc.AppendCategory(MakeCategory(1, "one", DefinitionRules::CategoryKind::Income));
     doc.AppendCategory(MakeCategory(3, "three", DefinitionRules::CategoryKind::Income));
     doc.InsertCategory(2, MakeCategory(2, "two", DefinitionRules::CategoryKind::Income));
-    EXPECT_EQ(CatNos(doc), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(CatNos(doc), (QList<int> {1, 2, 3}));
     doc.RemoveCategory(1);
-    doc.RemoveCategory(0);    // element 0 is never removed
+    doc.RemoveCategory(0);   // element 0 is never removed
     doc.RemoveCategory(9);
-    EXPECT_EQ(CatNos(doc), (QList<int>{2, 3}));
+    EXPECT_EQ(CatNos(doc), (QList<int> {2, 3}));
     EXPECT_TRUE(doc.CountsConsistent());
     doc.Categories.append(MakeCategory(4, QString(), DefinitionRules::CategoryKind::Income));
     EXPECT_FALSE(doc.CountsConsistent());

@@ -25,13 +25,13 @@ void fill(CoinhrbrData &d, const State &s)
     d.DirtyXml = s.dirtyXml;
     d.Source = QString::fromLatin1(s.source);
     for (int i = 0; i < s.accounts; ++i)
-        d.AppendAccount(Bank{});
+        d.AppendAccount(Bank {});
     for (int i = 0; i < s.categories; ++i)
-        d.AppendCategory(Category{});
+        d.AppendCategory(Category {});
     for (int i = 0; i < s.entries; ++i)
-        d.AppendLedgerEntry(Transaction{});
+        d.AppendLedgerEntry(Transaction {});
     for (int i = 0; i < s.favourites; ++i)
-        d.AppendFastCode(FastCode{});
+        d.AppendFastCode(FastCode {});
     if (!s.years.isEmpty()) {
         d.FirstYear = s.years.front();
         d.FinalYear = s.years.back();
@@ -41,32 +41,101 @@ void fill(CoinhrbrData &d, const State &s)
 }
 
 const std::vector<State> states = {
-    {"new document, unchanged", true, false, false, false, "None", 0, 0, 0, 0, {},
+    {"new document, unchanged",
+     true,
+     false,
+     false,
+     false,
+     "None",
+     0,
+     0,
+     0,
+     0,
+     {},
      {"FileNew", "FileClose", "FileBackupTo", "FileRestorefrom", "FileImport", "FileImportAcnts"},
      {"FileSave", "FileSaveAs", "FileImportCats", "FileImportTrans", "FileExport", "ConsistencyCheck",
       "FileCreateNewYear", "FileClearYear"}},
-    {"new document, changed: Save As but never Save", true, true, false, false, "None", 1, 0, 0, 0, {},
+    {"new document, changed: Save As but never Save",
+     true,
+     true,
+     false,
+     false,
+     "None",
+     1,
+     0,
+     0,
+     0,
+     {},
      {"FileSaveAs", "FileClearYear", "FileImportCats", "FileExportAcnts"},
      {"FileSave", "FileCreateNewYear", "FileImportAcnts", "FileImportTrans"}},
-    {"preferences document never offers Save As", false, true, false, true, "Preferences", 2, 3, 0, 0,
+    {"preferences document never offers Save As",
+     false,
+     true,
+     false,
+     true,
+     "Preferences",
+     2,
+     3,
+     0,
+     0,
      {2006},
      {"FileSave", "FileImportTrans", "FileImportQIF", "TransactionsAutomatic", "FileCreateNewYear"},
      {"FileSaveAs", "FileImportAcnts", "FileImportCats", "TransactionsClear"}},
-    {"file document always offers Save As", false, false, false, true, "Files", 2, 3, 5, 1, {2006},
+    {"file document always offers Save As",
+     false,
+     false,
+     false,
+     true,
+     "Files",
+     2,
+     3,
+     5,
+     1,
+     {2006},
      {"FileSaveAs", "TransactionsClear", "DefinesClear", "FileExport", "FileExportTrans"},
      {"FileSave", "FileImport", "FileImportTrans"}},
-    {"read-only with accounts: Clear Year, not Create New Year", true, false, false, true, "Files", 1,
-     0, 0, 0, {2006},
-     {"FileClearYear"}, {"FileCreateNewYear", "FileSave"}},
-    {"unwritten XML changes make Save available", false, false, true, true, "Files", 1, 1, 1, 0,
+    {"read-only with accounts: Clear Year, not Create New Year",
+     true,
+     false,
+     false,
+     true,
+     "Files",
+     1,
+     0,
+     0,
+     0,
+     {2006},
+     {"FileClearYear"},
+     {"FileCreateNewYear", "FileSave"}},
+    {"unwritten XML changes make Save available",
+     false,
+     false,
+     true,
+     true,
+     "Files",
+     1,
+     1,
+     1,
+     0,
      {2005, 2006, 2007},
-     {"FileSave", "ConsistencyCheck"}, {}},
-    {"several years without a data file in memory", false, false, false, false, "Files", 1, 1, 1, 0,
+     {"FileSave", "ConsistencyCheck"},
+     {}},
+    {"several years without a data file in memory",
+     false,
+     false,
+     false,
+     false,
+     "Files",
+     1,
+     1,
+     1,
+     0,
      {2005, 2006},
-     {}, {"ConsistencyCheck"}},
+     {},
+     {"ConsistencyCheck"}},
 };
 
-class EnablingTest : public ::testing::TestWithParam<State> {};
+class EnablingTest : public ::testing::TestWithParam<State> { };
 
 TEST_P(EnablingTest, FollowsTheDocumentState)
 {
@@ -103,7 +172,7 @@ TEST(Enabling, SelectYearListsTheYearsTheFileHolds)
     d.MultiYear = true;
     // A file with a gap: the entries are the years really held, the final one included.
     CommandEnabling r = EnableMenuItems(d, true, {2007, 2004, 2005});
-    EXPECT_EQ(r.years, (QList<int>{2004, 2005, 2007}));
+    EXPECT_EQ(r.years, (QList<int> {2004, 2005, 2007}));
     EXPECT_TRUE(r.fileSelectEnabled);
     EXPECT_EQ(r.enabledYearEntries, 3);
 
@@ -112,9 +181,9 @@ TEST(Enabling, SelectYearListsTheYearsTheFileHolds)
     single.FirstYear = single.FinalYear = 2006;
     single.NumYears = 1;
     r = EnableMenuItems(single, true, {2006});
-    EXPECT_EQ(r.years, (QList<int>{2006}));
+    EXPECT_EQ(r.years, (QList<int> {2006}));
     EXPECT_FALSE(r.fileSelectEnabled);
     EXPECT_FALSE(r.isEnabled(QStringLiteral("ConsistencyCheck")));
 }
 
-} // namespace
+}   // namespace

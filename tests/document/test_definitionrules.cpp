@@ -22,8 +22,6 @@ using namespace DefinitionRules;
 
 namespace {
 
-
-
 // What the windows say, under UsFormat, about a typed amount that is no amount.
 const QString kNotANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
 
@@ -44,7 +42,7 @@ void threeAccounts(CoinhrbrData &d)
     d.AppendAccount(MakeAccount(3, QStringLiteral("C"), "-5.25"));
 }
 
-} // namespace
+}   // namespace
 
 // ============================================================== year popups
 
@@ -88,7 +86,7 @@ TEST(DefinitionYears, PeriodPopupsByDocumentState)
         for (int i = 1; i <= c.accounts; ++i)
             d.AppendAccount(MakeAccount(i, QString::number(i)));
         for (int i = 0; i < c.entries; ++i)
-            d.AppendLedgerEntry(Transaction{});
+            d.AppendLedgerEntry(Transaction {});
         d.MultiYear = c.multiYear;
         d.NumYears = c.numYears;
         const PeriodPopups n = NewAccountPeriod(d, 2026);
@@ -136,10 +134,11 @@ TEST(NewAccountRules, ChecksInOrderWithTheirMessages)
     for (const Case &c : cases) {
         CoinhrbrData d;
         threeAccounts(d);
-        const Verdict v = CheckNewAccount(
-            d, accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
-                           QString::fromUtf8(c.amount)),
-            false);
+        const Verdict v =
+            CheckNewAccount(d,
+                            accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
+                                        QString::fromUtf8(c.amount)),
+                            false);
         EXPECT_EQ(v.message, c.message) << c.what;
         EXPECT_EQ(int(v.clear), int(c.clear)) << c.what;
     }
@@ -186,11 +185,11 @@ TEST(NewAccountRules, DisabledPopupsNeverWriteTheYear)
     d.Year = 2010;
     d.StartMonth = 7;
     d.FinalYear = 2010;
-    d.AppendLedgerEntry(Transaction{});
+    d.AppendLedgerEntry(Transaction {});
     AccountForm f = accountForm(QStringLiteral("D"), QStringLiteral("New"), QStringLiteral("5"));
     f.periodEnabled = NewAccountPeriod(d, 2026).enabled;
     ASSERT_FALSE(f.periodEnabled);
-    f.year = 2001;      // whatever a disabled popup holds
+    f.year = 2001;   // whatever a disabled popup holds
     f.startMonth = 2;
     ASSERT_TRUE(CheckNewAccount(d, f, true).ok());
     ApplyNewAccount(d, f);
@@ -213,7 +212,7 @@ TEST(NewAccountRules, YearHeldInTheDataFileIsNotChanged)
     f.startMonth = 1;
     EXPECT_EQ(CheckNewAccount(d, f, true).message, MsgYearHeldInFile);
     EXPECT_TRUE(CheckNewAccount(d, f, false).ok());
-    f.year = 2020;      // unchanged period passes
+    f.year = 2020;   // unchanged period passes
     EXPECT_TRUE(CheckNewAccount(d, f, true).ok());
 }
 
@@ -258,11 +257,11 @@ TEST(EditAccountRules, ChecksInOrderWithTheirMessages)
     for (const Case &c : cases) {
         CoinhrbrData d;
         threeAccounts(d);
-        const Verdict v = CheckAccountEdit(
-            d, 2,
-            accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
-                        QString::fromUtf8(c.amount)),
-            false);
+        const Verdict v =
+            CheckAccountEdit(d, 2,
+                             accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
+                                         QString::fromUtf8(c.amount)),
+                             false);
         EXPECT_EQ(v.message, c.message) << c.what;
         EXPECT_EQ(int(v.clear), int(c.clear)) << c.what;
     }
@@ -297,7 +296,7 @@ TEST(EditAccountRules, SaveKeepsKeyAndFinalAndChangesThePeriodOnlyWithoutEntries
     EXPECT_EQ(d.FinalYear, 2006);
 
     // With an entry the popups are disabled and nothing of the period moves.
-    d.AppendLedgerEntry(Transaction{});
+    d.AppendLedgerEntry(Transaction {});
     AccountForm g = accountForm(QStringLiteral("B2"), QStringLiteral("Again"), QStringLiteral("1"));
     g.periodEnabled = EditAccountPeriod(d, 2026).enabled;
     EXPECT_FALSE(g.periodEnabled);
@@ -345,7 +344,7 @@ CategoryForm categoryForm(const char *description, CategoryKind kind, int accoun
     f.noBudget = noBudget;
     return f;
 }
-} // namespace
+}   // namespace
 
 TEST(NewCategoryRules, ChecksInOrderWithTheirMessages)
 {
@@ -390,16 +389,17 @@ TEST(NewCategoryRules, ChecksInOrderWithTheirMessages)
 TEST(NewCategoryRules, BudgetByKindAndBox)
 {
     UsFormat us;
-    struct Case { CategoryKind kind; bool noBudget; const char *typed; const char *stored; };
+    struct Case {
+        CategoryKind kind;
+        bool noBudget;
+        const char *typed;
+        const char *stored;
+    };
     const Case cases[] = {
-        {CategoryKind::Expense, false, "250", "250.00"},
-        {CategoryKind::Expense, false, "-20", "0.00"},
-        {CategoryKind::Expense, false, "-0.50", "0.00"},
-        {CategoryKind::Expense, false, "", "0.00"},
-        {CategoryKind::Income, false, "12.5", "12.50"},
-        {CategoryKind::Expense, true, "250", "-1.00"},
-        {CategoryKind::Income, true, "", "-1.00"},
-        {CategoryKind::Transfer, false, "250", "-1.00"},
+        {CategoryKind::Expense, false, "250", "250.00"}, {CategoryKind::Expense, false, "-20", "0.00"},
+        {CategoryKind::Expense, false, "-0.50", "0.00"}, {CategoryKind::Expense, false, "", "0.00"},
+        {CategoryKind::Income, false, "12.5", "12.50"},  {CategoryKind::Expense, true, "250", "-1.00"},
+        {CategoryKind::Income, true, "", "-1.00"},       {CategoryKind::Transfer, false, "250", "-1.00"},
         {CategoryKind::Transfer, true, "", "-1.00"},
     };
     for (const Case &c : cases)
@@ -454,7 +454,14 @@ TEST(EditCategoryRules, OpeningShowsKindAccountsAndBudgetControls)
     d.AppendCategory(MakeCategory(4, "Move", CategoryKind::Transfer, 3, 1));
     d.AppendCategory(MakeCategory(5, "Lost", CategoryKind::Expense, 9));
 
-    struct Case { int pos; CategoryKind kind; int from; int to; BudgetControls budget; const char *text; };
+    struct Case {
+        int pos;
+        CategoryKind kind;
+        int from;
+        int to;
+        BudgetControls budget;
+        const char *text;
+    };
     const Case cases[] = {
         {1, CategoryKind::Expense, 1, -1, BudgetControls::Field, "120.00"},
         {2, CategoryKind::Expense, 2, -1, BudgetControls::Field, "0.00"},
@@ -496,13 +503,13 @@ void categoriesInUse(CoinhrbrData &d)
     d.AppendCategory(MakeCategory(3, "Move", CategoryKind::Transfer, 1, 3));
     d.AppendLedgerEntry(EntryIn(d.Categories[1], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
     d.AppendLedgerEntry(EntryIn(d.Categories[3], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
-    d.AppendFastCode(FastCode{QStringLiteral("fav"), QStringLiteral("5"), 2});
+    d.AppendFastCode(FastCode {QStringLiteral("fav"), QStringLiteral("5"), 2});
     Automatic a;
     a.Name = QStringLiteral("auto");
     a.Kind = 1;
     d.AppendAutomatic(a);
 }
-} // namespace
+}   // namespace
 
 TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
 {
@@ -532,10 +539,10 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
          MsgMakeAccountsDifferent, ClearField::None},
         {"transfer without To", 3, [](CategoryEditForm &f) { f.toRow = -1; }, MsgSelectToAccount,
          ClearField::None},
-        {"transfer to itself", 3, [](CategoryEditForm &f) { f.toRow = f.accountRow; }, MsgMakeAccountsDifferent,
-         ClearField::None},
-        {"account of a used category", 1, [](CategoryEditForm &f) { f.accountRow = 1; }, MsgAccountChangeDenied,
-         ClearField::None},
+        {"transfer to itself", 3, [](CategoryEditForm &f) { f.toRow = f.accountRow; },
+         MsgMakeAccountsDifferent, ClearField::None},
+        {"account of a used category", 1, [](CategoryEditForm &f) { f.accountRow = 1; },
+         MsgAccountChangeDenied, ClearField::None},
         {"To of a used transfer", 3, [](CategoryEditForm &f) { f.toRow = 1; }, MsgAccountChangeDenied,
          ClearField::None},
         {"denied before budget", 1,
@@ -546,7 +553,8 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
          MsgAccountChangeDenied, ClearField::None},
         {"budget too big", 1, [](CategoryEditForm &f) { f.budget = "-100000000"; }, MsgBudgetTooBig,
          ClearField::Budget},
-        {"budget no amount", 1, [](CategoryEditForm &f) { f.budget = "7.5.3"; }, kNotANumber, ClearField::None},
+        {"budget no amount", 1, [](CategoryEditForm &f) { f.budget = "7.5.3"; }, kNotANumber,
+         ClearField::None},
         {"removed budget: the field is not read", 1,
          [](CategoryEditForm &f) {
              f.removeBudget = true;
@@ -572,12 +580,18 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
 TEST(EditCategoryRules, BudgetTable)
 {
     UsFormat us;
-    struct Case { const char *old; bool shown; bool remove; const char *typed; const char *stored; };
+    struct Case {
+        const char *old;
+        bool shown;
+        bool remove;
+        const char *typed;
+        const char *stored;
+    };
     const Case cases[] = {
         {"-1.00", false, false, "75", "-1.00"},   // field hidden: unchanged
         {"120.00", false, true, "", "120.00"},
-        {"120.00", true, true, "50", "-1.00"},    // removed whatever is typed
-        {"-1.00", true, false, "", "0.00"},       // added, left empty
+        {"120.00", true, true, "50", "-1.00"},   // removed whatever is typed
+        {"-1.00", true, false, "", "0.00"},      // added, left empty
         {"-1.00", true, false, "75", "75.00"},
         {"-1.00", true, false, "-5", "0.00"},
         {"120.00", true, false, "120.00", "120.00"},
@@ -635,7 +649,13 @@ TEST(EditCategoryRules, InUseFollowsKeysAfterReordering)
 
 TEST(DeleteRules, RefusalsWithTheirMessages)
 {
-    struct Case { const char *what; std::function<void(CoinhrbrData &)> setup; bool account; int pos; QString message; };
+    struct Case {
+        const char *what;
+        std::function<void(CoinhrbrData &)> setup;
+        bool account;
+        int pos;
+        QString message;
+    };
     const Case cases[] = {
         {"no account selected", categoriesInUse, true, 0, MsgSelectAccount},
         {"account beyond the list", categoriesInUse, true, 4, MsgSelectAccount},
@@ -708,7 +728,11 @@ TEST(DeleteRules, AccountDeleteClosesUpKeysAfterReordering)
 
 TEST(DeleteRules, RegisterFilterFallsBackToAllAccounts)
 {
-    struct Case { int filter; int deleted; int after; };
+    struct Case {
+        int filter;
+        int deleted;
+        int after;
+    };
     const Case cases[] = {{3, 3, 0}, {2, 3, 2}, {3, 1, 2}, {1, 1, 0}, {0, 2, 0}, {7, 1, 0}};
     for (const Case &c : cases) {
         CoinhrbrData d;
@@ -735,7 +759,7 @@ TEST(DeleteRules, CategoryDeleteTakesAdjacentFavouritesAndAutomatics)
     d.AppendLedgerEntry(EntryIn(d.Categories[3], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
     const int fav[] = {2, 2, 3, 1, 2};
     for (int i = 0; i < 5; ++i)
-        d.AppendFastCode(FastCode{QStringLiteral("f%1").arg(i), QString(), fav[i]});
+        d.AppendFastCode(FastCode {QStringLiteral("f%1").arg(i), QString(), fav[i]});
     const int autoKind[] = {1, 1, 2, 0, 1};
     for (int i = 0; i < 5; ++i) {
         Automatic a;
@@ -794,18 +818,20 @@ void randomDocument(CoinhrbrData &d, QRandomGenerator &rng)
             while (to == from);
         }
         const CategoryKind k3 = kind == 0 ? CategoryKind::Expense
-                              : (kind == 2 && to) ? CategoryKind::Transfer
-                                                  : CategoryKind::Income;
+            : (kind == 2 && to)           ? CategoryKind::Transfer
+                                          : CategoryKind::Income;
         d.AppendCategory(MakeCategory(k, QStringLiteral("cat%1").arg(k), k3, from, to));
     }
     if (categories == 0)
         return;
     const int entries = int(rng.bounded(6));
     for (int i = 0; i < entries; ++i)
-        d.AppendLedgerEntry(EntryIn(d.Categories[1 + int(rng.bounded(categories))], 1, 1, 2024, QStringLiteral("entry"), "10.00"));
+        d.AppendLedgerEntry(EntryIn(d.Categories[1 + int(rng.bounded(categories))], 1, 1, 2024,
+                                    QStringLiteral("entry"), "10.00"));
     const int favourites = int(rng.bounded(5));
     for (int i = 0; i < favourites; ++i)
-        d.AppendFastCode(FastCode{QStringLiteral("fav%1").arg(i), QString(), 1 + int(rng.bounded(categories))});
+        d.AppendFastCode(
+            FastCode {QStringLiteral("fav%1").arg(i), QString(), 1 + int(rng.bounded(categories))});
     const int automatics = int(rng.bounded(5));
     for (int i = 0; i < automatics; ++i) {
         Automatic a;
@@ -834,13 +860,13 @@ std::map<QString, QString> resolvedReferences(const CoinhrbrData &d)
     for (int i = 1; i <= d.CategoryCount; ++i) {
         const Category &c = d.Categories[i];
         refs[c.Description] = accountName(d, c.AccountNo) + QStringLiteral("->")
-                            + (c.Transfer ? accountName(d, c.ToAccount) : QString());
+            + (c.Transfer ? accountName(d, c.ToAccount) : QString());
     }
     for (int i = 1; i <= d.EntryCount; ++i) {
         const Transaction &t = d.Ledger[i];
         refs[QStringLiteral("t%1").arg(i)] = categoryName(d, t.Kind + 1) + QStringLiteral(":")
-                                           + accountName(d, t.AccountNo) + QStringLiteral("->")
-                                           + (t.Transfer ? accountName(d, t.ToAccount) : QString());
+            + accountName(d, t.AccountNo) + QStringLiteral("->")
+            + (t.Transfer ? accountName(d, t.ToAccount) : QString());
     }
     for (int i = 1; i <= d.FastCodeCount; ++i)
         refs[d.FastCodes[i].Name] = categoryName(d, d.FastCodes[i].Category);
@@ -849,8 +875,7 @@ std::map<QString, QString> resolvedReferences(const CoinhrbrData &d)
     return refs;
 }
 
-template <typename Record, typename KeyOf>
-bool keysDense(const QList<Record> &records, int count, KeyOf keyOf)
+template<typename Record, typename KeyOf> bool keysDense(const QList<Record> &records, int count, KeyOf keyOf)
 {
     QList<int> keys;
     for (int i = 1; i <= count; ++i)
@@ -861,7 +886,7 @@ bool keysDense(const QList<Record> &records, int count, KeyOf keyOf)
             return false;
     return true;
 }
-} // namespace
+}   // namespace
 
 TEST(DeleteRules, RandomDocumentsKeepKeysDenseAndReferencesOnTheirRecords)
 {
@@ -909,8 +934,9 @@ TEST(DeleteRules, RandomDocumentsKeepKeysDenseAndReferencesOnTheirRecords)
             EXPECT_EQ(d.EntryCount, entries) << where;
             EXPECT_TRUE(keysDense(d.Accounts, d.AccountCount, [](const Bank &b) { return int(b.BankNo); }))
                 << where;
-            EXPECT_TRUE(keysDense(d.Categories, d.CategoryCount, [](const Category &c) { return int(c.CatNo); }))
-                << where;
+            EXPECT_TRUE(keysDense(d.Categories, d.CategoryCount, [](const Category &c) {
+                return int(c.CatNo);
+            })) << where;
             EXPECT_EQ(resolvedReferences(d), expected) << where;
         }
     }

@@ -44,7 +44,7 @@ struct CheckCase {
     EntryFields fields;
     int year;
     int startMonth;
-    const char *message;          // "" = passes
+    const char *message;   // "" = passes
     ClearField clear;
 };
 
@@ -78,10 +78,10 @@ EntryFields split(const char *desc1, int row1, bool transfer1, const char *total
 TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
 {
     NumberFormatScope dot(kDot);
-    const ClearField none = ClearField::None, amt = ClearField::Amount,
-                       amt1 = ClearField::SplitAmount;
+    const ClearField none = ClearField::None, amt = ClearField::Amount, amt1 = ClearField::SplitAmount;
     const CheckCase cases[] = {
-        {"empty day before month 13", single("", "13", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
+        {"empty day before month 13", single("", "13", "d", 0, "1"), 2007, 1, "Please fill all date fields",
+         none},
         {"empty month", single("5", "", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
         {"day not a number", single("abc", "5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
         {"day 0", single("0", "5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
@@ -112,23 +112,30 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         {"two points", single("5", "3", "d", 0, "7.5.3"), 2007, 1, kNotANumber, none},
         {"trailing minus", single("5", "3", "d", 0, "12.5 -"), 2007, 1, "", none},
         {"three decimals", single("5", "3", "d", 0, "12.345"), 2007, 1, kDecimals, none},
-        {"over the limit with cents", single("5", "3", "d", 0, "123456789.05"), 2007, 1, "Amount is too large", amt},
+        {"over the limit with cents", single("5", "3", "d", 0, "123456789.05"), 2007, 1,
+         "Amount is too large", amt},
         {"amount at the limit", single("5", "3", "d", 0, "99999999.99"), 2007, 1, "", none},
         {"negative at the limit", single("5", "3", "d", 0, "-99999999.99"), 2007, 1, "", none},
         {"amount over the limit", single("5", "3", "d", 0, "100000000"), 2007, 1, "Amount is too large", amt},
-        {"negative over the limit", single("5", "3", "d", 0, "-100000000"), 2007, 1, "Amount is too large", amt},
-        {"far beyond 32 bits", single("5", "3", "d", 0, "123456789012345"), 2007, 1, "Amount is too large", amt},
-        {"split: no description", split("", 0, false, "100", "10"), 2007, 1, "Please supply a description", none},
+        {"negative over the limit", single("5", "3", "d", 0, "-100000000"), 2007, 1, "Amount is too large",
+         amt},
+        {"far beyond 32 bits", single("5", "3", "d", 0, "123456789012345"), 2007, 1, "Amount is too large",
+         amt},
+        {"split: no description", split("", 0, false, "100", "10"), 2007, 1, "Please supply a description",
+         none},
         {"split: no category", split("p", -1, false, "100", "10"), 2007, 1, "Please select a category", none},
-        {"split: transfer before amounts", split("p", 0, true, "100000000", "0"), 2007, 1, "Inappropriate category for a split transaction", none},
+        {"split: transfer before amounts", split("p", 0, true, "100000000", "0"), 2007, 1,
+         "Inappropriate category for a split transaction", none},
         {"split: no total", split("p", 0, false, "", "10"), 2007, 1, "Please specify a total", none},
         {"split: total 0", split("p", 0, false, "0", "10"), 2007, 1, "Total must be non-zero", amt},
         {"split: total no number", split("p", 0, false, "1OO", "10"), 2007, 1, kNotANumber, none},
-        {"split: total too large", split("p", 0, false, "100000000", "10"), 2007, 1, "Total is too large", amt},
+        {"split: total too large", split("p", 0, false, "100000000", "10"), 2007, 1, "Total is too large",
+         amt},
         {"split: no amount", split("p", 0, false, "100", ""), 2007, 1, "Please specify an amount", none},
         {"split: amount 0", split("p", 0, false, "100", "0"), 2007, 1, "Amount must be non-zero", amt1},
         {"split: amount no number", split("p", 0, false, "100", "10x"), 2007, 1, kNotANumber, none},
-        {"split: amount too large", split("p", 0, false, "100", "100000000"), 2007, 1, "Amount is too large", amt1},
+        {"split: amount too large", split("p", 0, false, "100", "100000000"), 2007, 1, "Amount is too large",
+         amt1},
         {"split: passes", split("p", 0, false, "100", "10"), 2007, 1, "", none},
     };
     for (const CheckCase &c : cases) {
@@ -141,14 +148,19 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
 
 TEST(DataCheck, FebruaryFollowsTheGregorianRuleOfTheEntrysOwnCalendarYear)
 {
-    struct Case { int year; int startMonth; const char *day; const char *message; };
+    struct Case {
+        int year;
+        int startMonth;
+        const char *day;
+        const char *message;
+    };
     const Case cases[] = {
-        {2007, 7, "29", ""},                                   // February 2008
-        {2008, 7, "29", "Invalid day for non-Leap February"},  // February 2009
-        {1900, 1, "29", "Invalid day for non-Leap February"},  // divisible by 100
-        {2000, 1, "29", ""},                                   // divisible by 400
-        {1999, 3, "29", ""},                                   // February 2000
-        {2099, 3, "29", "Invalid day for non-Leap February"},  // February 2100
+        {2007, 7, "29", ""},                                    // February 2008
+        {2008, 7, "29", "Invalid day for non-Leap February"},   // February 2009
+        {1900, 1, "29", "Invalid day for non-Leap February"},   // divisible by 100
+        {2000, 1, "29", ""},                                    // divisible by 400
+        {1999, 3, "29", ""},                                    // February 2000
+        {2099, 3, "29", "Invalid day for non-Leap February"},   // February 2100
         {2099, 1, "28", ""},
     };
     for (const Case &c : cases) {
@@ -175,20 +187,17 @@ TEST(DataCheck, AmountsReadInTheCommaLocale)
 
 TEST(Arrows, StopAtTheirLimitsAndLeaveOddTextAlone)
 {
-    struct Case { const char *text; int limit; const char *up; const char *down; };
+    struct Case {
+        const char *text;
+        int limit;
+        const char *up;
+        const char *down;
+    };
     const Case cases[] = {
-        {"", 31, "1", ""},
-        {"30", 31, "31", "29"},
-        {"31", 31, "31", "30"},
-        {"0", 31, "0", "0"},
-        {"abc", 31, "abc", "abc"},
-        {"7th", 31, "7th", "7th"},
-        {"7.5", 31, "7.5", "7.5"},
-        {"05", 31, "6", "4"},
-        {"45", 31, "45", "44"},
-        {"1", 31, "2", "1"},
-        {"11", 12, "12", "10"},
-        {"12", 12, "12", "11"},
+        {"", 31, "1", ""},         {"30", 31, "31", "29"},    {"31", 31, "31", "30"},
+        {"0", 31, "0", "0"},       {"abc", 31, "abc", "abc"}, {"7th", 31, "7th", "7th"},
+        {"7.5", 31, "7.5", "7.5"}, {"05", 31, "6", "4"},      {"45", 31, "45", "44"},
+        {"1", 31, "2", "1"},       {"11", 12, "12", "10"},    {"12", 12, "12", "11"},
         {"13", 12, "13", "12"},
     };
     for (const Case &c : cases) {
@@ -219,8 +228,8 @@ TEST(BuildTransaction, TakesFlagsAndAccountsFromTheCategory)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        const Transaction t = BuildTransaction(doc, 3, 3, QStringLiteral("x"), k.c,
-                                               money("-12.34"), true, true);
+        const Transaction t =
+            BuildTransaction(doc, 3, 3, QStringLiteral("x"), k.c, money("-12.34"), true, true);
         EXPECT_EQ(t.Expense, k.expense);
         EXPECT_EQ(t.Transfer, k.transfer);
         EXPECT_EQ(t.Kind, k.c.CatNo - 1);
@@ -228,21 +237,25 @@ TEST(BuildTransaction, TakesFlagsAndAccountsFromTheCategory)
         EXPECT_EQ(t.ToAccount, k.c.ToAccount);
         EXPECT_TRUE(t.Amount.Compare(money("-12.34")));   // the sign is kept as typed
         EXPECT_TRUE(t.KindofDesc.isEmpty());
-        EXPECT_EQ(t.Year, 2007);                            // March of a July year
+        EXPECT_EQ(t.Year, 2007);   // March of a July year
     }
     EXPECT_EQ(BuildTransaction(doc, 15, 7, {}, cases[0].c, Money(), false, false).Year, 2006);
 }
 
 TEST(NewMonth, RaisesMonthsOnlyBeyondOrIntoAnEmptyLedger)
 {
-    struct Case { int months; int entries; int startMonth; int month; bool newMonth; int after; };
+    struct Case {
+        int months;
+        int entries;
+        int startMonth;
+        int month;
+        bool newMonth;
+        int after;
+    };
     const Case cases[] = {
-        {3, 5, 1, 2, false, 3},
-        {3, 5, 1, 3, false, 3},
-        {3, 5, 1, 4, true, 4},
-        {0, 0, 7, 7, true, 1},
-        {9, 0, 7, 7, true, 1},     // the first entry may lower it
-        {8, 4, 7, 3, true, 9},     // March of a July year is fiscal month 9
+        {3, 5, 1, 2, false, 3}, {3, 5, 1, 3, false, 3}, {3, 5, 1, 4, true, 4},
+        {0, 0, 7, 7, true, 1},  {9, 0, 7, 7, true, 1},   // the first entry may lower it
+        {8, 4, 7, 3, true, 9},                           // March of a July year is fiscal month 9
         {9, 4, 7, 3, false, 9},
     };
     for (const Case &c : cases) {
@@ -251,7 +264,7 @@ TEST(NewMonth, RaisesMonthsOnlyBeyondOrIntoAnEmptyLedger)
         doc.StartMonth = c.startMonth;
         doc.Months = c.months;
         for (int i = 0; i < c.entries; ++i)
-            doc.AppendLedgerEntry(Transaction{});
+            doc.AppendLedgerEntry(Transaction {});
         EXPECT_EQ(ApplyNewMonth(doc, c.month), c.newMonth) << c.months << " " << c.month;
         EXPECT_EQ(doc.Months, c.after);
     }
@@ -267,7 +280,12 @@ Transaction part(bool expense, const char *amount)
     return t;
 }
 
-struct SplitStep { bool expense; const char *amount; const char *balance; bool complete; };
+struct SplitStep {
+    bool expense;
+    const char *amount;
+    const char *balance;
+    bool complete;
+};
 
 void runSplit(const QString &total, const std::vector<SplitStep> &steps, const QLocale &locale)
 {
@@ -310,8 +328,10 @@ TEST(Split, OvershootAndTheOtherKindGiveBack)
 {
     runSplit(QStringLiteral("50"), {{true, "80.00", "-30.00", false}, {false, "30.00", "0.00", true}}, kDot);
     // A split begun with income is used up by income.
-    runSplit(QStringLiteral("50"), {{false, "20.00", "30.00", false}, {true, "5.00", "35.00", false},
-                                    {false, "35.00", "0.00", true}}, kComma);
+    runSplit(
+        QStringLiteral("50"),
+        {{false, "20.00", "30.00", false}, {true, "5.00", "35.00", false}, {false, "35.00", "0.00", true}},
+        kComma);
 }
 
 TEST(Split, ABalanceTheUserRetypedIsReadAsTyped)
@@ -361,30 +381,43 @@ TEST(Split, APartThatWouldTakeTheBalancePastTheLimitIsRefused)
 TEST(Favourites, StateMachine)
 {
     using E = FavouriteEvent;
-    struct Step { E event; const char *caption; bool loaded; bool unchanged; };
-    struct Case { const char *name; std::vector<Step> steps; };
+    struct Step {
+        E event;
+        const char *caption;
+        bool loaded;
+        bool unchanged;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    };
     const Case cases[] = {
         {"choose", {{E::Chosen, "Delete Define", true, true}}},
-        {"choose, edit amount", {{E::Chosen, "Delete Define", true, true},
-                                 {E::AmountOrCategoryEdited, "Save Define", true, false},
-                                 {E::Updated, "Define saved", true, false}}},
-        {"choose, edit description, create", {{E::Chosen, "Delete Define", true, true},
-                                              {E::DescriptionEdited, "Make into Define", true, false},
-                                              {E::Created, "Define saved", true, false}}},
-        {"choose, delete", {{E::Chosen, "Delete Define", true, true},
-                            {E::Deleted, "Make into Define", false, true},
-                            {E::AmountOrCategoryEdited, "Make into Define", false, true}}},
-        {"edits without a favourite change nothing", {{E::AmountOrCategoryEdited, "Make into Define", false, false},
-                                                     {E::DescriptionEdited, "Make into Define", false, false},
-                                                     {E::CreationRefused, "Make into Define", false, false},
-                                                     {E::Created, "Define saved", false, false}}},
-        {"retyping the old amount stays edited", {{E::Chosen, "Delete Define", true, true},
-                                                  {E::AmountOrCategoryEdited, "Save Define", true, false},
-                                                  {E::AmountOrCategoryEdited, "Save Define", true, false}}},
-        {"single save", {{E::Chosen, "Delete Define", true, true},
-                         {E::SingleSaved, "Make into Define", false, false}}},
-        {"split save keeps caption", {{E::Chosen, "Delete Define", true, true},
-                                      {E::SplitSaved, "Delete Define", false, true}}},
+        {"choose, edit amount",
+         {{E::Chosen, "Delete Define", true, true},
+          {E::AmountOrCategoryEdited, "Save Define", true, false},
+          {E::Updated, "Define saved", true, false}}},
+        {"choose, edit description, create",
+         {{E::Chosen, "Delete Define", true, true},
+          {E::DescriptionEdited, "Make into Define", true, false},
+          {E::Created, "Define saved", true, false}}},
+        {"choose, delete",
+         {{E::Chosen, "Delete Define", true, true},
+          {E::Deleted, "Make into Define", false, true},
+          {E::AmountOrCategoryEdited, "Make into Define", false, true}}},
+        {"edits without a favourite change nothing",
+         {{E::AmountOrCategoryEdited, "Make into Define", false, false},
+          {E::DescriptionEdited, "Make into Define", false, false},
+          {E::CreationRefused, "Make into Define", false, false},
+          {E::Created, "Define saved", false, false}}},
+        {"retyping the old amount stays edited",
+         {{E::Chosen, "Delete Define", true, true},
+          {E::AmountOrCategoryEdited, "Save Define", true, false},
+          {E::AmountOrCategoryEdited, "Save Define", true, false}}},
+        {"single save",
+         {{E::Chosen, "Delete Define", true, true}, {E::SingleSaved, "Make into Define", false, false}}},
+        {"split save keeps caption",
+         {{E::Chosen, "Delete Define", true, true}, {E::SplitSaved, "Delete Define", false, true}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,8 +438,8 @@ TEST(Favourites, TheButtonDeletesOnlyAnUneditedLoadedFavourite)
     EXPECT_EQ(ChooseDefineAction(loaded, false), DefineAction::Create);
     const FavouriteState edited = NextFavouriteState(loaded, FavouriteEvent::AmountOrCategoryEdited);
     EXPECT_EQ(ChooseDefineAction(edited, true), DefineAction::Update);
-    EXPECT_EQ(ChooseDefineAction(FavouriteState{}, true), DefineAction::Update);
-    EXPECT_EQ(ChooseDefineAction(FavouriteState{}, false), DefineAction::Create);
+    EXPECT_EQ(ChooseDefineAction(FavouriteState {}, true), DefineAction::Update);
+    EXPECT_EQ(ChooseDefineAction(FavouriteState {}, false), DefineAction::Create);
 
     CoinhrbrData doc;
     doc.AppendFastCode({QStringLiteral("Rent"), QStringLiteral("500"), 1});
@@ -436,10 +469,10 @@ protected:
         b2.Number = QStringLiteral("222");
         b2.Initial = money("50.00");
         doc.AppendAccount(b2);
-        doc.AppendCategory(makeCategory(1, false, false, 1));      // income
-        doc.AppendCategory(makeCategory(2, true, false, 1));       // expense
-        doc.AppendCategory(makeCategory(3, false, true, 1, 2));    // transfer 1 -> 2
-        doc.AppendCategory(makeCategory(4, true, false, 2));       // expense of account 2
+        doc.AppendCategory(makeCategory(1, false, false, 1));     // income
+        doc.AppendCategory(makeCategory(2, true, false, 1));      // expense
+        doc.AppendCategory(makeCategory(3, false, true, 1, 2));   // transfer 1 -> 2
+        doc.AppendCategory(makeCategory(4, true, false, 2));      // expense of account 2
     }
 
     void add(int day, int month, int catPos, const char *amount, const char *desc)
@@ -463,7 +496,14 @@ protected:
 TEST_F(LedgerFixture, EditChecksRefuseImpossibleDatesInTheirOrder)
 {
     NumberFormatScope dot(kDot);
-    struct Case { const char *day; const char *month; const char *desc; int row; const char *amount; const char *message; };
+    struct Case {
+        const char *day;
+        const char *month;
+        const char *desc;
+        int row;
+        const char *amount;
+        const char *message;
+    };
     const Case cases[] = {
         {"", "3", "d", 0, "1", "Invalid day"},
         {"0", "3", "d", 0, "1", "Invalid day"},
@@ -478,7 +518,7 @@ TEST_F(LedgerFixture, EditChecksRefuseImpossibleDatesInTheirOrder)
         {"5", "3", "", 0, "1", "Please enter a description"},
         {"5", "3", " ", 0, "1", ""},
         {"5", "3", "d", -1, "1", "Please select a category"},
-        {"5", "3", "d", 4, "1", "Please select a category"},              // beyond the categories
+        {"5", "3", "d", 4, "1", "Please select a category"},   // beyond the categories
         {"5", "3", "d", 0, "", "Please specify an amount"},
         {"5", "3", "d", 0, "7.5.3", kNotANumber},
         {"5", "3", "d", 0, "0.125", kDecimals},
@@ -507,7 +547,7 @@ TEST_F(LedgerFixture, EditChangesBalanceOnAmountCategoryAccountOrKind)
     EXPECT_TRUE(EditChangesBalance(t, doc.Categories[1], money("20.00")));   // kind
     EXPECT_TRUE(EditChangesBalance(t, doc.Categories[4], money("20.00")));   // account
     Category same = doc.Categories[2];
-    same.CatNo = 9;                                                           // another category
+    same.CatNo = 9;   // another category
     EXPECT_TRUE(EditChangesBalance(t, same, money("20.00")));
 }
 
@@ -527,7 +567,7 @@ TEST_F(LedgerFixture, EditMovesAChangedDateAndKeepsAnUnchangedOne)
     EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 305);
     EXPECT_TRUE(out.moved);
     EXPECT_EQ(out.position, 3);
-    EXPECT_EQ(descriptions(), (QStringList{"b", "c", "a", "d"}));
+    EXPECT_EQ(descriptions(), (QStringList {"b", "c", "a", "d"}));
     EXPECT_EQ(doc.EntryCount, 4);
     EXPECT_TRUE(doc.CountsConsistent());
     EXPECT_EQ(doc.TransScrollPosition, 3);   // lowered by the removal, raised by the insertion
@@ -535,7 +575,7 @@ TEST_F(LedgerFixture, EditMovesAChangedDateAndKeepsAnUnchangedOne)
     f.description = QStringLiteral("a2");
     out = ApplyEdit(doc, 3, f, doc.Categories[2], money("1.00"), 320);
     EXPECT_FALSE(out.moved);
-    EXPECT_EQ(descriptions(), (QStringList{"b", "c", "a2", "d"}));
+    EXPECT_EQ(descriptions(), (QStringList {"b", "c", "a2", "d"}));
 }
 
 TEST_F(LedgerFixture, EditIntoJanuaryOfAJulyYearTakesTheNextCalendarYearAndRaisesMonths)
@@ -600,12 +640,13 @@ protected:
         ASSERT_EQ(places.size(), doc.RegisterPlaces.size());
         for (int r = 0; r < places.size(); ++r) {
             EXPECT_EQ(places[r].LedgerIndex, doc.RegisterPlaces[r].LedgerIndex) << "row " << r;
-            EXPECT_EQ(places[r].Balance.SaveValue(), doc.RegisterPlaces[r].Balance.SaveValue()) << "row " << r;
+            EXPECT_EQ(places[r].Balance.SaveValue(), doc.RegisterPlaces[r].Balance.SaveValue())
+                << "row " << r;
         }
         ASSERT_EQ(rows.rows.size(), fresh.rows.size());
         for (int r = 0; r < rows.rows.size(); ++r) {
-            for (int c : {int(ColDate), 2, int(ColBalance), int(ColIndex), int(ColDateKey),
-                          int(ColMonth), int(ColBalanceText)})
+            for (int c : {int(ColDate), 2, int(ColBalance), int(ColIndex), int(ColDateKey), int(ColMonth),
+                          int(ColBalanceText)})
                 EXPECT_EQ(rows.cell(r, c), fresh.cell(r, c)) << "row " << r << " col " << c;
         }
         EXPECT_TRUE(doc.CountsConsistent());
@@ -624,13 +665,13 @@ TEST_F(DragTest, DownAndUpInOneAccountMatchAFreshBuild)
         doc.DirtyData = false;
         if (down) {
             dragAndCompare(1, 0, 2);
-            EXPECT_EQ(descriptions(), (QStringList{"exp10", "exp20", "income"}));
+            EXPECT_EQ(descriptions(), (QStringList {"exp10", "exp20", "income"}));
             EXPECT_EQ(doc.Ledger[3].Day, 20);
             EXPECT_EQ(doc.Ledger[3].Month, 1);
             EXPECT_EQ(doc.Ledger[3].Year, 2007);
         } else {
             dragAndCompare(1, 2, 0);
-            EXPECT_EQ(descriptions(), (QStringList{"exp20", "income", "exp10"}));
+            EXPECT_EQ(descriptions(), (QStringList {"exp20", "income", "exp10"}));
             EXPECT_EQ(doc.Ledger[1].Day, 3);
         }
         EXPECT_TRUE(doc.DirtyData);
@@ -653,17 +694,19 @@ TEST_F(DragTest, TheSpecimenBalances)
 TEST_F(DragTest, FilteredViewsWithTransfersAndOtherAccountsBetween)
 {
     add(1, 8, 1, "10.00", "inc1");
-    add(2, 8, 4, "5.00", "exp of 2");       // another account's entry between the rows
+    add(2, 8, 4, "5.00", "exp of 2");   // another account's entry between the rows
     add(3, 8, 3, "7.50", "xfer");
     add(4, 8, 2, "2.25", "exp1");
     add(5, 8, 4, "1.00", "exp of 2b");
     add(6, 8, 1, "0.05", "inc1b");
     const QList<Transaction> start = doc.Ledger;
-    struct Case { int k; int from; int to; };
+    struct Case {
+        int k;
+        int from;
+        int to;
+    };
     const Case cases[] = {
-        {0, 0, 5}, {0, 5, 0}, {0, 2, 3}, {0, 4, 1},
-        {1, 0, 3}, {1, 3, 0}, {1, 1, 2},
-        {2, 0, 2}, {2, 2, 0},
+        {0, 0, 5}, {0, 5, 0}, {0, 2, 3}, {0, 4, 1}, {1, 0, 3}, {1, 3, 0}, {1, 1, 2}, {2, 0, 2}, {2, 2, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("k %1: %2 -> %3").arg(c.k).arg(c.from).arg(c.to).toStdString());
@@ -692,7 +735,7 @@ TEST_F(DragTest, ADropOnItselfChangesNothing)
     EXPECT_TRUE(DragRegisterRow(doc, rows, 1, 1));
     EXPECT_EQ(rows.rows, before.rows);
     EXPECT_FALSE(doc.DirtyData);
-    EXPECT_EQ(descriptions(), (QStringList{"a", "b"}));
+    EXPECT_EQ(descriptions(), (QStringList {"a", "b"}));
 }
 
 TEST_F(DragTest, AcrossTheYearEndOfAJulyYear)
@@ -706,4 +749,4 @@ TEST_F(DragTest, AcrossTheYearEndOfAJulyYear)
     EXPECT_EQ(doc.Ledger[2].Year, 2007);
 }
 
-} // namespace
+}   // namespace

@@ -11,10 +11,7 @@ namespace {
 // A fixed number format and date order, whatever the machine's settings.
 class RegisterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        doc.SetDateLocale(QLocale(QStringLiteral("en_GB")));
-    }
+    void SetUp() override { doc.SetDateLocale(QLocale(QStringLiteral("en_GB"))); }
 
     void AddAccount(int bankNo, const QString &number, const QString &initial)
     {
@@ -26,7 +23,8 @@ protected:
         b.Final = Money::fromParts(-1, 0);
         doc.AppendAccount(b);
     }
-    void AddCategory(int catNo, const QString &name, bool expense, bool transfer, const QString &budget = "-1.00")
+    void AddCategory(int catNo, const QString &name, bool expense, bool transfer,
+                     const QString &budget = "-1.00")
     {
         Category c;
         c.CatNo = catNo;
@@ -36,8 +34,8 @@ protected:
         c.Budget = Money::fromText(budget);
         doc.AppendCategory(c);
     }
-    void AddEntry(int day, const QString &description, int kind, bool expense, bool transfer, int from, int to,
-                  const QString &amount, bool tick = false)
+    void AddEntry(int day, const QString &description, int kind, bool expense, bool transfer, int from,
+                  int to, const QString &amount, bool tick = false)
     {
         Transaction t;
         t.Day = day;
@@ -74,7 +72,7 @@ protected:
     CoinhrbrData doc;
 
 private:
-    NumberFormatScope m_format{CCNumberFormat::fromSymbols(".", ",", "$", 16)};
+    NumberFormatScope m_format {CCNumberFormat::fromSymbols(".", ",", "$", 16)};
 };
 
 struct ExpectedRow {
@@ -93,7 +91,7 @@ struct RegisterCase {
     std::vector<ExpectedRow> rows;
 };
 
-class RegisterTable : public RegisterTest, public ::testing::WithParamInterface<RegisterCase> {};
+class RegisterTable : public RegisterTest, public ::testing::WithParamInterface<RegisterCase> { };
 
 const std::vector<ExpectedRow> kAllNarrow = {
     {1, "   Inc", "$1,000.00", "$1,150.00"}, {2, "   Exp", "$25.50", "$1,124.50"},
@@ -126,28 +124,57 @@ TEST_P(RegisterTable, CellsAndRunningBalance)
     EXPECT_FALSE(reg.HideWhileFilling);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RegisterTable,
-    ::testing::Values(
-        RegisterCase{"allNarrow", 0, false, "$150.00", "", kAllNarrow},
-        RegisterCase{"noSelection", -1, false, "$150.00", "", kAllNarrow},
-        RegisterCase{"indexBeyondAccounts", 3, false, "$150.00", "", kAllNarrow},
-        RegisterCase{"allWide", 0, true, "$150.00", "",
-                     {{1, "", "$1,000.00", "$1,150.00"}, {2, "$25.50", "", "$1,124.50"},
-                      {3, "$200.00", "$200.00", "$1,124.50"}, {4, "$7.00", "$7.00", "$1,124.50"},
-                      {5, "", "$10.00", "$1,134.50"}, {6, "", "$1.00", "$1,135.50"}}},
-        RegisterCase{"accountANarrow", 1, false, "$100.00", "Account 111",
-                     {{1, "   Inc", "$1,000.00", "$1,100.00"}, {2, "   Exp", "$25.50", "$1,074.50"},
-                      {3, "   Xfr", "$200.00", "$874.50"}, {4, "   Xfr", "$7.00", "$874.50"}}},
-        RegisterCase{"accountAWide", 1, true, "$100.00", "Account 111",
-                     {{1, "", "$1,000.00", "$1,100.00"}, {2, "$25.50", "", "$1,074.50"},
-                      {3, "$200.00", "", "$874.50"}, {4, "$7.00", "$7.00", "$874.50"}}},
-        RegisterCase{"accountBNarrow", 2, false, "$50.00", "Account 222",
-                     {{3, "   Xfr", "$200.00", "$250.00"}, {5, "   Exp", "($10.00)", "$260.00"},
-                      {6, "   Inc", "$1.00", "$261.00"}}},
-        RegisterCase{"accountBWide", 2, true, "$50.00", "Account 222",
-                     {{3, "", "$200.00", "$250.00"}, {5, "", "$10.00", "$260.00"}, {6, "", "$1.00", "$261.00"}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RegisterTable,
+                         ::testing::Values(RegisterCase {"allNarrow", 0, false, "$150.00", "", kAllNarrow},
+                                           RegisterCase {"noSelection", -1, false, "$150.00", "", kAllNarrow},
+                                           RegisterCase {"indexBeyondAccounts", 3, false, "$150.00", "",
+                                                         kAllNarrow},
+                                           RegisterCase {"allWide",
+                                                         0,
+                                                         true,
+                                                         "$150.00",
+                                                         "",
+                                                         {{1, "", "$1,000.00", "$1,150.00"},
+                                                          {2, "$25.50", "", "$1,124.50"},
+                                                          {3, "$200.00", "$200.00", "$1,124.50"},
+                                                          {4, "$7.00", "$7.00", "$1,124.50"},
+                                                          {5, "", "$10.00", "$1,134.50"},
+                                                          {6, "", "$1.00", "$1,135.50"}}},
+                                           RegisterCase {"accountANarrow",
+                                                         1,
+                                                         false,
+                                                         "$100.00",
+                                                         "Account 111",
+                                                         {{1, "   Inc", "$1,000.00", "$1,100.00"},
+                                                          {2, "   Exp", "$25.50", "$1,074.50"},
+                                                          {3, "   Xfr", "$200.00", "$874.50"},
+                                                          {4, "   Xfr", "$7.00", "$874.50"}}},
+                                           RegisterCase {"accountAWide",
+                                                         1,
+                                                         true,
+                                                         "$100.00",
+                                                         "Account 111",
+                                                         {{1, "", "$1,000.00", "$1,100.00"},
+                                                          {2, "$25.50", "", "$1,074.50"},
+                                                          {3, "$200.00", "", "$874.50"},
+                                                          {4, "$7.00", "$7.00", "$874.50"}}},
+                                           RegisterCase {"accountBNarrow",
+                                                         2,
+                                                         false,
+                                                         "$50.00",
+                                                         "Account 222",
+                                                         {{3, "   Xfr", "$200.00", "$250.00"},
+                                                          {5, "   Exp", "($10.00)", "$260.00"},
+                                                          {6, "   Inc", "$1.00", "$261.00"}}},
+                                           RegisterCase {"accountBWide",
+                                                         2,
+                                                         true,
+                                                         "$50.00",
+                                                         "Account 222",
+                                                         {{3, "", "$200.00", "$250.00"},
+                                                          {5, "", "$10.00", "$260.00"},
+                                                          {6, "", "$1.00", "$261.00"}}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegisterTest, HiddenCellsDateCheckAndMissingCategory)
 {
@@ -160,15 +187,15 @@ TEST_F(RegisterTest, HiddenCellsDateCheckAndMissingCategory)
     EXPECT_EQ(transfer.Cells[2], "to B");
     EXPECT_EQ(transfer.Cells[3], "Move");
     EXPECT_EQ(transfer.Cells[7], "2");
-    EXPECT_EQ(transfer.Cells[8], "3");          // ledger position, not row index
+    EXPECT_EQ(transfer.Cells[8], "3");   // ledger position, not row index
     EXPECT_EQ(transfer.Cells[9], "060104");
-    EXPECT_EQ(transfer.Cells[10], "1");         // the account it leaves
+    EXPECT_EQ(transfer.Cells[10], "1");   // the account it leaves
     EXPECT_EQ(transfer.Cells[11], "1");
     EXPECT_EQ(transfer.Cells[12], "250.00");
     EXPECT_FALSE(transfer.Checked);
 
     const RegisterRow &orphan = reg.Rows[2];
-    EXPECT_EQ(orphan.Cells[3], "");             // no category 42: empty, not position 0
+    EXPECT_EQ(orphan.Cells[3], "");   // no category 42: empty, not position 0
     EXPECT_EQ(orphan.Cells[7], "41");
     EXPECT_TRUE(orphan.Checked);
     EXPECT_EQ(orphan.Cells[0], " ");
@@ -243,14 +270,15 @@ TEST_F(RegisterTest, DefinitionListsAndPopup)
     AddCategory(4, "Odd", true, true);
     AddCategory(5, "Move", false, true);
 
-    EXPECT_EQ(AccountListRows(doc), (QList<QStringList>{{"A-1", "Account A-1", "$1,234.50"},
-                                                         {"B-2", "Account B-2", "($0.25)"}}));
-    EXPECT_EQ(CategoryListRows(doc), (QList<QStringList>{{"   Exp", "None", " ", "", ""},
-                                                          {"   Inc", "Zero", "$0.00", "", ""},
-                                                          {"   Exp", "Rent", "$1,500.00", "", ""},
-                                                          {"   Exp", "Odd", " ", "", ""},
-                                                          {"   Xfr", "Move", " ", "", ""}}));
-    EXPECT_EQ(AccountMenuRows(doc), (QStringList{"All Accounts", "A-1", "B-2"}));
+    EXPECT_EQ(AccountListRows(doc),
+              (QList<QStringList> {{"A-1", "Account A-1", "$1,234.50"}, {"B-2", "Account B-2", "($0.25)"}}));
+    EXPECT_EQ(CategoryListRows(doc),
+              (QList<QStringList> {{"   Exp", "None", " ", "", ""},
+                                   {"   Inc", "Zero", "$0.00", "", ""},
+                                   {"   Exp", "Rent", "$1,500.00", "", ""},
+                                   {"   Exp", "Odd", " ", "", ""},
+                                   {"   Xfr", "Move", " ", "", ""}}));
+    EXPECT_EQ(AccountMenuRows(doc), (QStringList {"All Accounts", "A-1", "B-2"}));
 
     EXPECT_EQ(ViewText::TransListHeadings(false).size(), 12);
     EXPECT_EQ(ViewText::TransListHeadings(false)[4], "Type");
@@ -259,7 +287,7 @@ TEST_F(RegisterTest, DefinitionListsAndPopup)
     EXPECT_EQ(ViewText::TransListWidths(false).size(), 11);
 }
 
-} // namespace
+}   // namespace
 
 // A damaged entry with no date at all still gets a row instead of a crash.
 TEST_F(RegisterTest, EntryWithoutADateFillsItsRow)

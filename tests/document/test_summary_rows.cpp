@@ -55,10 +55,10 @@ protected:
     {
         AddCategory(1, "Food", true, false, "100.00");
         AddCategory(2, "Salary", false, false, "500.00");
-        AddCategory(3, "Gifts", true, false, "-1.00");      // no budget
-        AddCategory(4, "Move", false, true, "-1.00");       // transfer
-        AddCategory(5, "Misc", true, false, "0.00");        // zero budget
-        AddCategory(6, "Refunds", false, false, "0.50");    // a budget below one unit
+        AddCategory(3, "Gifts", true, false, "-1.00");     // no budget
+        AddCategory(4, "Move", false, true, "-1.00");      // transfer
+        AddCategory(5, "Misc", true, false, "0.00");       // zero budget
+        AddCategory(6, "Refunds", false, false, "0.50");   // a budget below one unit
     }
 
     // Every kind of category, an Omit entry in October, a negative total.
@@ -81,7 +81,7 @@ protected:
     CoinhrbrData doc;
 
 private:
-    NumberFormatScope m_format{CCNumberFormat::fromSymbols(".", ",", "$", 16)};
+    NumberFormatScope m_format {CCNumberFormat::fromSymbols(".", ",", "$", 16)};
 };
 
 std::vector<QString> texts(std::initializer_list<const char *> cells)
@@ -92,8 +92,7 @@ std::vector<QString> texts(std::initializer_list<const char *> cells)
     return out;
 }
 
-template <size_t N>
-std::vector<QString> cellsOf(const std::array<QString, N> &cells)
+template<size_t N> std::vector<QString> cellsOf(const std::array<QString, N> &cells)
 {
     return std::vector<QString>(cells.begin(), cells.end());
 }
@@ -110,7 +109,7 @@ struct MonthCase {
     bool averageMod;
 };
 
-class MonthSummaryTable : public SummaryTest, public ::testing::WithParamInterface<MonthCase> {};
+class MonthSummaryTable : public SummaryTest, public ::testing::WithParamInterface<MonthCase> { };
 
 TEST_P(MonthSummaryTable, RowsNetsAndFields)
 {
@@ -141,41 +140,53 @@ INSTANTIATE_TEST_SUITE_P(
     JulyYear, MonthSummaryTable,
     ::testing::Values(
         // August: the October Omit entry lies beyond the range and changes nothing.
-        MonthCase{"August", 1, 8, 2,
-                  {texts({"Food", "   Exp", "$100.00", "$150.00", "$230.00", "115", "$115.00", "1"}),
-                   texts({"Salary", "   Inc", "$500.00", "$0.00", "$450.00", "45", "$225.00", "2"}),
-                   texts({"Gifts", "   Exp", " ", "$25.00", "$25.00", "-1200", "$12.50", "3"}),
-                   texts({"Misc", "   Exp", "$0.00", "$0.00", "$0.00", "100", "$0.00", "5"}),
-                   texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
-                  texts({"$400.50", "($175.00)", "$195.00", "$97.50"}),
-                  false},
+        MonthCase {"August",
+                   1,
+                   8,
+                   2,
+                   {texts({"Food", "   Exp", "$100.00", "$150.00", "$230.00", "115", "$115.00", "1"}),
+                    texts({"Salary", "   Inc", "$500.00", "$0.00", "$450.00", "45", "$225.00", "2"}),
+                    texts({"Gifts", "   Exp", " ", "$25.00", "$25.00", "-1200", "$12.50", "3"}),
+                    texts({"Misc", "   Exp", "$0.00", "$0.00", "$0.00", "100", "$0.00", "5"}),
+                    texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
+                   texts({"$400.50", "($175.00)", "$195.00", "$97.50"}),
+                   false},
         // October: the Omit entry counts in both totals, not in the average.
-        MonthCase{"October", 3, 10, 4,
-                  {texts({"Food", "   Exp", "$100.00", "$50.60", "$280.60", "57", "$57.50", "1"}),
-                   texts({"Salary", "   Inc", "$500.00", "$0.00", "$950.00", "47.4", "$237.50", "2"}),
-                   texts({"Gifts", "   Exp", " ", "$0.00", "$25.00", "-600", "$6.25", "3"}),
-                   texts({"Misc", "   Exp", "$0.00", "$0.00", "$64.95", "1600", "$16.24", "5"}),
-                   texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
-                  texts({"$400.50", "($50.60)", "$579.45", "$157.51"}),
-                  true},
+        MonthCase {"October",
+                   3,
+                   10,
+                   4,
+                   {texts({"Food", "   Exp", "$100.00", "$50.60", "$280.60", "57", "$57.50", "1"}),
+                    texts({"Salary", "   Inc", "$500.00", "$0.00", "$950.00", "47.4", "$237.50", "2"}),
+                    texts({"Gifts", "   Exp", " ", "$0.00", "$25.00", "-600", "$6.25", "3"}),
+                    texts({"Misc", "   Exp", "$0.00", "$0.00", "$64.95", "1600", "$16.24", "5"}),
+                    texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
+                   texts({"$400.50", "($50.60)", "$579.45", "$157.51"}),
+                   true},
         // November, the last month reached: a negative month and year-to-date total.
-        MonthCase{"November", 4, 11, 5,
-                  {texts({"Food", "   Exp", "$100.00", "$0.00", "$280.60", "46", "$46.00", "1"}),
-                   texts({"Salary", "   Inc", "$500.00", "$520.00", "$1,470.00", "58.8", "$294.00", "2"}),
-                   texts({"Gifts", "   Exp", " ", "($40.00)", "($15.00)", "300", "($3.00)", "3"}),
-                   texts({"Misc", "   Exp", "$0.00", "$0.00", "$64.95", "1200", "$12.99", "5"}),
-                   texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
-                  texts({"$400.50", "$560.00", "$1,139.45", "$238.01"}),
-                  true},
+        MonthCase {"November",
+                   4,
+                   11,
+                   5,
+                   {texts({"Food", "   Exp", "$100.00", "$0.00", "$280.60", "46", "$46.00", "1"}),
+                    texts({"Salary", "   Inc", "$500.00", "$520.00", "$1,470.00", "58.8", "$294.00", "2"}),
+                    texts({"Gifts", "   Exp", " ", "($40.00)", "($15.00)", "300", "($3.00)", "3"}),
+                    texts({"Misc", "   Exp", "$0.00", "$0.00", "$64.95", "1200", "$12.99", "5"}),
+                    texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
+                   texts({"$400.50", "$560.00", "$1,139.45", "$238.01"}),
+                   true},
         // January of the next calendar year: fiscal month 7.
-        MonthCase{"January", 6, 1, 7,
-                  {texts({"Food", "   Exp", "$100.00", "$0.00", "$280.60", "32", "$32.86", "1"}),
-                   texts({"Salary", "   Inc", "$500.00", "$0.00", "$1,470.00", "42", "$210.00", "2"}),
-                   texts({"Gifts", "   Exp", " ", "$0.00", "($15.00)", "200", "($2.14)", "3"}),
-                   texts({"Misc", "   Exp", "$0.00", "$0.00", "$64.95", "900", "$9.28", "5"}),
-                   texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
-                  texts({"$400.50", "$0.00", "$1,139.45", "$170.00"}),
-                  true}),
+        MonthCase {"January",
+                   6,
+                   1,
+                   7,
+                   {texts({"Food", "   Exp", "$100.00", "$0.00", "$280.60", "32", "$32.86", "1"}),
+                    texts({"Salary", "   Inc", "$500.00", "$0.00", "$1,470.00", "42", "$210.00", "2"}),
+                    texts({"Gifts", "   Exp", " ", "$0.00", "($15.00)", "200", "($2.14)", "3"}),
+                    texts({"Misc", "   Exp", "$0.00", "$0.00", "$64.95", "900", "$9.28", "5"}),
+                    texts({"Refunds", "   Inc", "$0.50", "$0.00", "$0.00", "100", "$0.00", "6"})},
+                   texts({"$400.50", "$0.00", "$1,139.45", "$170.00"}),
+                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SummaryTest, MonthSummaryWithoutChoiceOrCategoriesBuildsNothing)
@@ -255,11 +266,11 @@ struct ColourCase {
 TEST(ColourCodeTest, WholeUnitsAndFiniteForBudgetsBelowOneUnit)
 {
     const ColourCase cases[] = {
-        {"45.67", "50.00", 90},         {"30.00", "33.00", 3000.0 / 33.0},
-        {"45.67", "-1.00", -4500},      {"0.00", "-1.00", 0},
-        {"0.00", "0.00", 100},          {"0.99", "0.50", 100},      // both below one unit: on budget
-        {"12.00", "0.00", 1200},        {"-3.00", "0.75", -300},
-        {"110.99", "100.00", 110},      {"111.00", "100.00", 111},
+        {"45.67", "50.00", 90},    {"30.00", "33.00", 3000.0 / 33.0},
+        {"45.67", "-1.00", -4500}, {"0.00", "-1.00", 0},
+        {"0.00", "0.00", 100},     {"0.99", "0.50", 100},   // both below one unit: on budget
+        {"12.00", "0.00", 1200},   {"-3.00", "0.75", -300},
+        {"110.99", "100.00", 110}, {"111.00", "100.00", 111},
     };
     for (const ColourCase &c : cases) {
         const double code = ColourCode(Money::fromText(QString::fromLatin1(c.average)),
@@ -284,7 +295,7 @@ struct CategoryCase {
     const char *heading2, *heading3;
 };
 
-class CategorySummaryTable : public SummaryTest, public ::testing::WithParamInterface<CategoryCase> {};
+class CategorySummaryTable : public SummaryTest, public ::testing::WithParamInterface<CategoryCase> { };
 
 TEST_P(CategorySummaryTable, RowsFieldsAndGraph)
 {
@@ -327,44 +338,74 @@ INSTANTIATE_TEST_SUITE_P(
     JulyYear, CategorySummaryTable,
     ::testing::Values(
         // The exact total (not rounded to whole units) and the average to the cent.
-        CategoryCase{"expenseWithOmit", 0,
-                     {texts({"   Jul", "$80.00", "$20.00", "$20.00"}),
-                      texts({"   Aug", "$150.00", "($50.00)", "($30.00)"}),
-                      texts({"   Sep", "$0.00", "$100.00", "$70.00"}),
-                      texts({"   Oct", "$50.60", "$49.40", "$119.40"}),
-                      texts({"   Nov", "$0.00", "$100.00", "$219.40"})},
-                     "$280.60", "$56.12", "$219.40", 100, "$100.00 expenditure per month",
-                     "Unspent budget", "Year-to-date unspent"},
-        CategoryCase{"income", 1,
-                     {texts({"   Jul", "$450.00", "$50.00", "$50.00"}),
-                      texts({"   Aug", "$0.00", "$500.00", "$550.00"}),
-                      texts({"   Sep", "$500.00", "$0.00", "$550.00"}),
-                      texts({"   Oct", "$0.00", "$500.00", "$1,050.00"}),
-                      texts({"   Nov", "$520.00", "($20.00)", "$1,030.00"})},
-                     "$1,470.00", "$294.00", "$1,030.00", 500, "$500.00 income per month",
-                     "Unrealised budget", "Year-to-date shortfall"},
-        CategoryCase{"noBudgetNegativeTotal", 2,
-                     {texts({"   Jul", "$0.00", " ", " "}), texts({"   Aug", "$25.00", " ", " "}),
-                      texts({"   Sep", "$0.00", " ", " "}), texts({"   Oct", "$0.00", " ", " "}),
-                      texts({"   Nov", "($40.00)", " ", " "})},
-                     "($15.00)", "($3.00)", "$0.00", -1, "", "", ""},
+        CategoryCase {"expenseWithOmit",
+                      0,
+                      {texts({"   Jul", "$80.00", "$20.00", "$20.00"}),
+                       texts({"   Aug", "$150.00", "($50.00)", "($30.00)"}),
+                       texts({"   Sep", "$0.00", "$100.00", "$70.00"}),
+                       texts({"   Oct", "$50.60", "$49.40", "$119.40"}),
+                       texts({"   Nov", "$0.00", "$100.00", "$219.40"})},
+                      "$280.60",
+                      "$56.12",
+                      "$219.40",
+                      100,
+                      "$100.00 expenditure per month",
+                      "Unspent budget",
+                      "Year-to-date unspent"},
+        CategoryCase {"income",
+                      1,
+                      {texts({"   Jul", "$450.00", "$50.00", "$50.00"}),
+                       texts({"   Aug", "$0.00", "$500.00", "$550.00"}),
+                       texts({"   Sep", "$500.00", "$0.00", "$550.00"}),
+                       texts({"   Oct", "$0.00", "$500.00", "$1,050.00"}),
+                       texts({"   Nov", "$520.00", "($20.00)", "$1,030.00"})},
+                      "$1,470.00",
+                      "$294.00",
+                      "$1,030.00",
+                      500,
+                      "$500.00 income per month",
+                      "Unrealised budget",
+                      "Year-to-date shortfall"},
+        CategoryCase {"noBudgetNegativeTotal",
+                      2,
+                      {texts({"   Jul", "$0.00", " ", " "}), texts({"   Aug", "$25.00", " ", " "}),
+                       texts({"   Sep", "$0.00", " ", " "}), texts({"   Oct", "$0.00", " ", " "}),
+                       texts({"   Nov", "($40.00)", " ", " "})},
+                      "($15.00)",
+                      "($3.00)",
+                      "$0.00",
+                      -1,
+                      "",
+                      "",
+                      ""},
         // Average 64.95 / 5 = 12.99 stays 12.99.
-        CategoryCase{"zeroBudget", 4,
-                     {texts({"   Jul", "$0.00", "$0.00", "$0.00"}),
-                      texts({"   Aug", "$0.00", "$0.00", "$0.00"}),
-                      texts({"   Sep", "$64.95", "($64.95)", "($64.95)"}),
-                      texts({"   Oct", "$0.00", "$0.00", "($64.95)"}),
-                      texts({"   Nov", "$0.00", "$0.00", "($64.95)"})},
-                     "$64.95", "$12.99", "($64.95)", 0, "$0.00 expenditure per month",
-                     "Unspent budget", "Year-to-date unspent"},
-        CategoryCase{"budgetBelowOneUnitNoEntries", 5,
-                     {texts({"   Jul", "$0.00", "$0.50", "$0.50"}),
-                      texts({"   Aug", "$0.00", "$0.50", "$1.00"}),
-                      texts({"   Sep", "$0.00", "$0.50", "$1.50"}),
-                      texts({"   Oct", "$0.00", "$0.50", "$2.00"}),
-                      texts({"   Nov", "$0.00", "$0.50", "$2.50"})},
-                     "$0.00", "$0.00", "$2.50", 0, "$0.50 income per month", "Unrealised budget",
-                     "Year-to-date shortfall"}),
+        CategoryCase {"zeroBudget",
+                      4,
+                      {texts({"   Jul", "$0.00", "$0.00", "$0.00"}),
+                       texts({"   Aug", "$0.00", "$0.00", "$0.00"}),
+                       texts({"   Sep", "$64.95", "($64.95)", "($64.95)"}),
+                       texts({"   Oct", "$0.00", "$0.00", "($64.95)"}),
+                       texts({"   Nov", "$0.00", "$0.00", "($64.95)"})},
+                      "$64.95",
+                      "$12.99",
+                      "($64.95)",
+                      0,
+                      "$0.00 expenditure per month",
+                      "Unspent budget",
+                      "Year-to-date unspent"},
+        CategoryCase {
+            "budgetBelowOneUnitNoEntries",
+            5,
+            {texts({"   Jul", "$0.00", "$0.50", "$0.50"}), texts({"   Aug", "$0.00", "$0.50", "$1.00"}),
+             texts({"   Sep", "$0.00", "$0.50", "$1.50"}), texts({"   Oct", "$0.00", "$0.50", "$2.00"}),
+             texts({"   Nov", "$0.00", "$0.50", "$2.50"})},
+            "$0.00",
+            "$0.00",
+            "$2.50",
+            0,
+            "$0.50 income per month",
+            "Unrealised budget",
+            "Year-to-date shortfall"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SummaryTest, CategorySummaryWorkedExample)
@@ -417,10 +458,11 @@ TEST_F(SummaryTest, RowsFollowTheAccountingYearAcrossTheCalendarYear)
     AddEntry(1, 5, 1, "33.00");
     const MonthNamesCase cases[] = {
         // A November start: the January row holds the January entries.
-        {11, 4, texts({"   Nov", "   Dec", "   Jan", "   Feb"}), texts({"$0.00", "$0.00", "$33.00", "$0.00"})},
+        {11, 4, texts({"   Nov", "   Dec", "   Jan", "   Feb"}),
+         texts({"$0.00", "$0.00", "$33.00", "$0.00"})},
         {12, 12,
-         texts({"   Dec", "   Jan", "   Feb", "   Mar", "   Apr", "   May", "   Jun", "   Jul", "   Aug", "   Sep",
-                "   Oct", "   Nov"}),
+         texts({"   Dec", "   Jan", "   Feb", "   Mar", "   Apr", "   May", "   Jun", "   Jul", "   Aug",
+                "   Sep", "   Oct", "   Nov"}),
          texts({"$0.00", "$33.00", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "$80.00", "$0.00", "$0.00",
                 "$0.00", "$0.00"})},
         {1, 2, texts({"   Jan", "   Feb"}), texts({"$33.00", "$0.00"})},
@@ -439,4 +481,4 @@ TEST_F(SummaryTest, RowsFollowTheAccountingYearAcrossTheCalendarYear)
     }
 }
 
-} // namespace
+}   // namespace

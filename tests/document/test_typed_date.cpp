@@ -49,8 +49,8 @@ TEST(TypedDate, EntryAndEditSheetMessagesInTheirOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.day) + " / " + c.month);
-        const TypedDayMonth d = ReadTypedDayMonth(QString::fromLatin1(c.day),
-                                                  QString::fromLatin1(c.month), c.year, c.startMonth);
+        const TypedDayMonth d =
+            ReadTypedDayMonth(QString::fromLatin1(c.day), QString::fromLatin1(c.month), c.year, c.startMonth);
         EXPECT_EQ(EntryDateMessage(d), QString::fromLatin1(c.entry));
         EXPECT_EQ(EditDateMessage(d), QString::fromLatin1(c.edit));
         EXPECT_EQ(d.ok(), QString::fromLatin1(c.entry).isEmpty());
@@ -71,4 +71,4 @@ TEST(TypedDate, AWholeNumberIsReadWithItsValue)
     EXPECT_EQ(ReadTypedWholeNumber(u"1 2").status, TypedFieldStatus::NotANumber);
 }
 
-}  // namespace
+}   // namespace

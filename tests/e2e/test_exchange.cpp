@@ -34,7 +34,6 @@
 
 namespace {
 
-
 bool choose(Coinhrbr *w, const QString &name)
 {
     w->Event_EnableMenuItems();
@@ -68,7 +67,7 @@ protected:
         }
         App &app = TheApp();
         const QString fixture = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                                + QStringLiteral("/../datafile/fixtures/three_years.xml");
+            + QStringLiteral("/../datafile/fixtures/three_years.xml");
         const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
         ASSERT_TRUE(QFile::copy(fixture, data));
         QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
@@ -96,7 +95,7 @@ protected:
     QPointer<Coinhrbr> source;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
 {
@@ -155,9 +154,10 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
         EXPECT_FALSE(choose(fresh, QString::fromLatin1(imports[i])));
         Settle();
     }
-    EXPECT_EQ(shown, QStringList({"Error: Invalid year", "Error: Invalid start month",
-                                  "Error: Invalid account number", "Error: Invalid category type",
-                                  "Error: Invalid day"}));
+    EXPECT_EQ(
+        shown,
+        QStringList({"Error: Invalid year", "Error: Invalid start month", "Error: Invalid account number",
+                     "Error: Invalid category type", "Error: Invalid day"}));
     EXPECT_EQ(titles, QStringList(5, QStringLiteral("Coinharbor - Import Error")));
     EXPECT_EQ(TitleText(fresh), fresh->MyTitle);
 

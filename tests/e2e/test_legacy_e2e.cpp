@@ -33,7 +33,6 @@ using namespace LegacyTest;
 
 namespace {
 
-
 void picture(QWidget *window, const QString &name)
 {
     const QString folder = qEnvironmentVariable("COINHARBOR_SHOTS");
@@ -57,7 +56,6 @@ protected:
         hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
     }
 
-
     Coinhrbr *start()
     {
         App_Event_Open({}, hooks);
@@ -69,7 +67,7 @@ protected:
     StartupHooks hooks;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(LegacyStart, AYearFolderIsConvertedShownAndSaved)
 {
@@ -86,7 +84,7 @@ TEST_F(LegacyStart, AYearFolderIsConvertedShownAndSaved)
     WriteTaggedBody(w2007, second);
     w2007.tag(QStringLiteral("Reminder")).str(QStringLiteral("x")).close(QStringLiteral("Reminder"));
     w2007.close(QStringLiteral("Coinharbor"));
-    ASSERT_TRUE(Writer{TaggedFile(first)}.save(QDir(folder).filePath(QStringLiteral("2006"))));
+    ASSERT_TRUE(Writer {TaggedFile(first)}.save(QDir(folder).filePath(QStringLiteral("2006"))));
     ASSERT_TRUE(w2007.save(QDir(folder).filePath(QStringLiteral("2007"))));
 
     ui.dialogScripts.push_back([](QDialog *d) {
@@ -113,8 +111,9 @@ TEST_F(LegacyStart, AYearFolderIsConvertedShownAndSaved)
     });
     Coinhrbr *w = start();
     ASSERT_TRUE(w);
-    EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Invalid kind 12in transaction: Market"),
-                                        QStringLiteral("Unknown data section :Remind.")}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {QStringLiteral("Invalid kind 12in transaction: Market"),
+                            QStringLiteral("Unknown data section :Remind.")}));
     EXPECT_EQ(TitleText(w), QStringLiteral("Coinharbor Data"));
     EXPECT_EQ(w->Year, 2007);
     EXPECT_EQ(w->DataT->text(), QStringLiteral("Data Level 4.4"));
@@ -128,7 +127,8 @@ TEST_F(LegacyStart, AYearFolderIsConvertedShownAndSaved)
     const QString xml = prefs.filePath(QStringLiteral("Coinharbor Data.xml"));
     ASSERT_TRUE(QFile::exists(xml));
     EXPECT_FALSE(w->isWindowModified());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("2006"), QStringLiteral("2007")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList {QStringLiteral("2006"), QStringLiteral("2007")}));
 
     // The next start finds the XML file first and opens it without a question.
     delete w;

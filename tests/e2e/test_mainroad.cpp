@@ -48,7 +48,6 @@
 #include <memory>
 #include <ostream>
 
-
 namespace {
 
 // A mouse click in the middle of a list cell, as the user gives it.
@@ -95,7 +94,10 @@ bool choose(Coinhrbr *w, const QString &name)
 
 // One register row as the tests read it: date, description, category, the
 // two amount columns and the running balance.
-QStringList registerRow(const Coinhrbr *w, int row) { return cells(w->TransListBox, row, 1, 6); }
+QStringList registerRow(const Coinhrbr *w, int row)
+{
+    return cells(w->TransListBox, row, 1, 6);
+}
 
 // One ledger entry: what the user typed, as the register and the file see it.
 struct Entry {
@@ -161,8 +163,7 @@ protected:
         return TheApp().GetWindowCounter() ? qobject_cast<Coinhrbr *>(TheApp().WindowAt(0)) : nullptr;
     }
 
-    template <typename W>
-    void onWindow(std::function<void(W &)> script)
+    template<typename W> void onWindow(std::function<void(W &)> script)
     {
         ui.dialogScripts.push_back([script](QDialog *d) {
             W *window = qobject_cast<W *>(d);
@@ -261,8 +262,8 @@ protected:
         QList<QStringList> out;
         for (int a = 0; a < w->AccountMenu->rowCount(); ++a) {
             showAccount(w, a);
-            out << QStringList{w->AccountMenu->text(), w->DescrField->text(), w->InitialField->cell(0, 0),
-                               w->FinalField->cell(0, 0)};
+            out << QStringList {w->AccountMenu->text(), w->DescrField->text(), w->InitialField->cell(0, 0),
+                                w->FinalField->cell(0, 0)};
             for (int r = 0; r < w->TransListBox->rowCount(); ++r)
                 out << registerRow(w, r);
         }
@@ -288,7 +289,8 @@ protected:
             showAccount(w, i);
             ASSERT_EQ(w->AccountMenu->text(), w->Accounts[i].Number);
             const int last = w->TransListBox->rowCount() - 1;
-            const QString shown = last >= 0 ? w->TransListBox->cell(last, 12) : w->Accounts[i].Initial.SaveValue();
+            const QString shown =
+                last >= 0 ? w->TransListBox->cell(last, 12) : w->Accounts[i].Initial.SaveValue();
             EXPECT_EQ(copy.Accounts[i].Final.SaveValue(), shown);
             if (last >= 0) {
                 EXPECT_EQ(w->FinalField->cell(0, 0), w->TransListBox->cell(last, 6));
@@ -362,8 +364,8 @@ const QList<Entry> kFinalLedger = {
     {25, 7, "July pay", "Salary", "2000.00"},
     {3, 12, "December shop", "Groceries", "120.50"},
     {20, 12, "Put aside", "To savings", "300.00"},
-    {24, 12, "January shop", "Groceries", "80.25"},     // moved from 15 January
-    {28, 12, "Market food", "Groceries", "60.00"},      // the split: 95.00 in all
+    {24, 12, "January shop", "Groceries", "80.25"},   // moved from 15 January
+    {28, 12, "Market food", "Groceries", "60.00"},    // the split: 95.00 in all
     {28, 12, "Bottle refund", "Salary", "5.00"},
     {28, 12, "Market soap", "Household", "40.00"},
     {10, 1, "Electricity", "Household", "45.00"},
@@ -372,7 +374,7 @@ const QList<Entry> kFinalLedger = {
 bool operator==(const Entry &a, const Entry &b)
 {
     return a.day == b.day && a.month == b.month && a.description == b.description && a.category == b.category
-           && a.amount == b.amount;
+        && a.amount == b.amount;
 }
 void PrintTo(const Entry &e, std::ostream *os)
 {
@@ -380,7 +382,7 @@ void PrintTo(const Entry &e, std::ostream *os)
         << "] " << e.amount.toStdString();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
 {
@@ -415,7 +417,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_EQ(w->YearLabel(), CoinhrbrData::YearLabelOf(Y, 7));
     EXPECT_EQ(w->AVYear->text(), w->YearLabel());
     EXPECT_EQ(rows(w->AccountListBox, 0, 2),
-              (QList<QStringList>{{"111", "Cheque", "$1,000.00"}, {"222", "Savings", "$500.00"}}));
+              (QList<QStringList> {{"111", "Cheque", "$1,000.00"}, {"222", "Savings", "$500.00"}}));
 
     w->MainTabPanel->setValue(1);
     Settle();
@@ -424,10 +426,11 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     newCategory(w, "To savings", &CategoryNew::TransferButton, 0, 1, QString());
     newCategory(w, "Household", &CategoryNew::ExpenseButton, 1, -1, QString());
     ASSERT_EQ(w->CategoryCount, 4);
-    EXPECT_EQ(rows(w->CatListBox, 0, 2), (QList<QStringList>{{"   Exp", "Groceries", "$300.00"},
-                                                              {"   Inc", "Salary", " "},
-                                                              {"   Xfr", "To savings", " "},
-                                                              {"   Exp", "Household", " "}}));
+    EXPECT_EQ(rows(w->CatListBox, 0, 2),
+              (QList<QStringList> {{"   Exp", "Groceries", "$300.00"},
+                                   {"   Inc", "Salary", " "},
+                                   {"   Xfr", "To savings", " "},
+                                   {"   Exp", "Household", " "}}));
     EXPECT_TRUE(w->Categories[3].Transfer);
     EXPECT_EQ(w->Categories[3].AccountNo, 1);
     EXPECT_EQ(w->Categories[3].ToAccount, 2);
@@ -519,13 +522,14 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_EQ(w->DescrField->text(), QStringLiteral("Cheque"));
     EXPECT_EQ(w->InitialField->cell(0, 0), QStringLiteral("$1,000.00"));
     ASSERT_EQ(w->TransListBox->rowCount(), 6);
-    EXPECT_EQ(registerRow(w, 0), (QStringList{date(25, 7), "July pay", "Salary", "   Inc", "$2,000.00", "$3,000.00"}));
-    EXPECT_EQ(registerRow(w, 2), (QStringList{date(20, 12), "Put aside", "To savings", "   Xfr", "$300.00",
-                                              "$2,579.50"}));
+    EXPECT_EQ(registerRow(w, 0),
+              (QStringList {date(25, 7), "July pay", "Salary", "   Inc", "$2,000.00", "$3,000.00"}));
+    EXPECT_EQ(registerRow(w, 2),
+              (QStringList {date(20, 12), "Put aside", "To savings", "   Xfr", "$300.00", "$2,579.50"}));
     QStringList balances;
     for (int r = 0; r < w->TransListBox->rowCount(); ++r)
         balances << w->TransListBox->cell(r, 12);
-    EXPECT_EQ(balances, (QStringList{"3000.00", "2879.50", "2579.50", "2499.25", "2439.25", "2444.25"}));
+    EXPECT_EQ(balances, (QStringList {"3000.00", "2879.50", "2579.50", "2499.25", "2439.25", "2444.25"}));
     EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$2,444.25"));
 
     showAccount(w, 2);
@@ -537,10 +541,10 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
         balances << w->TransListBox->cell(r, 12);
         descriptions << w->TransListBox->cell(r, 2);
     }
-    EXPECT_EQ(descriptions, (QStringList{"Put aside", "Market soap", "Electricity"}));
-    EXPECT_EQ(balances, (QStringList{"800.00", "760.00", "715.00"}));
-    EXPECT_EQ(registerRow(w, 2), (QStringList{date(10, 1), "Electricity", "Household", "   Exp", "$45.00",
-                                              "$715.00"}));
+    EXPECT_EQ(descriptions, (QStringList {"Put aside", "Market soap", "Electricity"}));
+    EXPECT_EQ(balances, (QStringList {"800.00", "760.00", "715.00"}));
+    EXPECT_EQ(registerRow(w, 2),
+              (QStringList {date(10, 1), "Electricity", "Household", "   Exp", "$45.00", "$715.00"}));
     EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$715.00"));
     expectBalancesAgree(w);
 
@@ -561,9 +565,12 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_EQ(w->AccountMenu->listIndex(), w->TransMenuIndex);
     showAccount(w, 1);
     ASSERT_EQ(w->TransListBox->rowCount(), 6);
-    EXPECT_EQ(registerRow(w, 0), (QStringList{date(25, 7), "July pay", "Salary", "", "$2,000.00", "$3,000.00"}));
-    EXPECT_EQ(registerRow(w, 1), (QStringList{date(3, 12), "December shop", "Groceries", "$120.50", "", "$2,879.50"}));
-    EXPECT_EQ(registerRow(w, 2), (QStringList{date(20, 12), "Put aside", "To savings", "$300.00", "", "$2,579.50"}));
+    EXPECT_EQ(registerRow(w, 0),
+              (QStringList {date(25, 7), "July pay", "Salary", "", "$2,000.00", "$3,000.00"}));
+    EXPECT_EQ(registerRow(w, 1),
+              (QStringList {date(3, 12), "December shop", "Groceries", "$120.50", "", "$2,879.50"}));
+    EXPECT_EQ(registerRow(w, 2),
+              (QStringList {date(20, 12), "Put aside", "To savings", "$300.00", "", "$2,579.50"}));
     EXPECT_EQ(w->FinalField->cell(0, 0), QStringLiteral("$2,444.25"));
     QTest::mouseClick(w->ScreenTriangle, Qt::LeftButton);
     Settle();
@@ -678,8 +685,8 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
 // leaves the other as it was.
 TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
 {
-    const QString fixture =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    const QString fixture = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+        + QStringLiteral("/../datafile/fixtures/three_years.xml");
     const QString first = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
     const QString second = QDir(folders.documents()).filePath(QStringLiteral("Other.xml"));
     ASSERT_TRUE(QFile::copy(fixture, first));
@@ -794,8 +801,9 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     ASSERT_EQ(TheApp().GetWindowCounter(), 1);
     w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     ASSERT_TRUE(w);
-    EXPECT_EQ(ledger(*w), (QList<Entry>{{28, 2, "Gehalt Februar", "Gehalt", "2100.00"},
-                                        {1, 3, "Miete März", "Miete", "725.50"}}));
+    EXPECT_EQ(ledger(*w),
+              (QList<Entry> {{28, 2, "Gehalt Februar", "Gehalt", "2100.00"},
+                             {1, 3, "Miete März", "Miete", "725.50"}}));
     EXPECT_EQ(w->AccountListBox->cell(0, 2), QStringLiteral("$1,234.56"));
     EXPECT_EQ(w->CatListBox->cell(0, 2), QStringLiteral("$750.00"));
     showAccount(w, 1);
@@ -845,7 +853,7 @@ TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
     EXPECT_TRUE(choose(w, QStringLiteral("FileSave")));
     xmlDataDocument saved;
     ASSERT_TRUE(saved.openXMLFile(QFileInfo(data)));
-    EXPECT_EQ(saved.YearsHeld(), (QList<int>{2006, 2007, 2008}));
+    EXPECT_EQ(saved.YearsHeld(), (QList<int> {2006, 2007, 2008}));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(w->close());
     Settle();

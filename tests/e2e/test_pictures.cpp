@@ -68,14 +68,13 @@
 
 namespace {
 
-
 QString fixturePath()
 {
     const QString given = qEnvironmentVariable("COINHARBOR_SHOTS_FIXTURE");
     if (!given.isEmpty())
         return given;
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-           + QStringLiteral("/../datafile/fixtures/three_years.xml");
+        + QStringLiteral("/../datafile/fixtures/three_years.xml");
 }
 
 // What is wrong with the layout of a window as it is drawn: controls that
@@ -91,8 +90,8 @@ QStringList layoutFaults(QWidget *window)
         // are the control's own business.
         if (c->parentWidget() != window && !qobject_cast<QGroupBox *>(c->parentWidget()))
             continue;
-        const QString name = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
-                                                        : c->objectName();
+        const QString name =
+            c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
         const QRect r(c->mapTo(window, QPoint(0, 0)), c->size());
         // A control wholly beyond the edge is not shown (the entry sheet keeps
         // its split line below its single-mode height); one cut by it is.
@@ -105,8 +104,8 @@ QStringList layoutFaults(QWidget *window)
                           .arg(r.height())
                           .arg(inside.width())
                           .arg(inside.height());
-        if (auto *l = qobject_cast<QLabel *>(c); l && l->pixmap().isNull() && !l->text().isEmpty()
-                                                && !Qt::mightBeRichText(l->text())) {
+        if (auto *l = qobject_cast<QLabel *>(c);
+            l && l->pixmap().isNull() && !l->text().isEmpty() && !Qt::mightBeRichText(l->text())) {
             if (l->wordWrap()) {
                 const int need = l->heightForWidth(l->width());
                 if (need > l->height())
@@ -119,16 +118,21 @@ QStringList layoutFaults(QWidget *window)
                 for (const QString &line : l->text().split(u'\n'))
                     need = qMax(need, l->fontMetrics().horizontalAdvance(line) + 2 * l->margin());
                 if (need > l->width())
-                    faults << QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(name, l->text()).arg(need).arg(l->width());
+                    faults << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                                  .arg(name, l->text())
+                                  .arg(need)
+                                  .arg(l->width());
                 // A left-aligned caption ends before the control beside it
                 // (a field, a popup, a title's rule line).
                 if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
                     const int end = l->x() + l->contentsRect().left() + need;
-                    for (QWidget *s : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    for (QWidget *s :
+                         l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                         const QRect g = s->geometry();
-                        if (s != l && s->isVisibleTo(window) && g.left() > l->x() && g.top() < l->geometry().bottom()
-                            && g.bottom() > l->y() && end >= g.left())
-                            faults << QStringLiteral("%1 \"%2\" runs into %3").arg(name, l->text(), s->objectName());
+                        if (s != l && s->isVisibleTo(window) && g.left() > l->x()
+                            && g.top() < l->geometry().bottom() && g.bottom() > l->y() && end >= g.left())
+                            faults << QStringLiteral("%1 \"%2\" runs into %3")
+                                          .arg(name, l->text(), s->objectName());
                     }
                 }
             }
@@ -141,11 +145,16 @@ QStringList layoutFaults(QWidget *window)
                 opt.initFrom(b);
                 opt.text = text;
                 const bool check = qobject_cast<QCheckBox *>(b) != nullptr;
-                room = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
-                                                  &opt, b).width();
+                room = b->style()
+                           ->subElementRect(
+                               check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b)
+                           .width();
             }
             if (advance > room)
-                faults << QStringLiteral("%1 \"%2\" needs %3 px of text room, has %4").arg(name, text).arg(advance).arg(room);
+                faults << QStringLiteral("%1 \"%2\" needs %3 px of text room, has %4")
+                              .arg(name, text)
+                              .arg(advance)
+                              .arg(room);
         }
     }
     // Tab must never land on a control the user cannot see.
@@ -193,7 +202,6 @@ protected:
         ASSERT_GT(w->AccountCount, 1);
         ASSERT_GT(w->CategoryCount, 1);
     }
-
 
     // Shows the window as the program would, saves its picture and checks its layout.
     void picture(QWidget *window, const QString &name)
@@ -248,7 +256,7 @@ protected:
     int pictures = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Pictures, EverySheetOfADocumentWindow)
 {
@@ -393,7 +401,8 @@ TEST_F(Pictures, TheConsistencyCheckWithABreakMarked)
             Settle();
         result = sheet->ResultText->text();
         EXPECT_FALSE(sheet->Progress->isVisible());
-        EXPECT_FALSE(sheet->ConsistLB->findItems(QStringLiteral("See note B"), Qt::MatchExactly, 4).isEmpty());
+        EXPECT_FALSE(
+            sheet->ConsistLB->findItems(QStringLiteral("See note B"), Qt::MatchExactly, 4).isEmpty());
         picture(sheet, QStringLiteral("consistency-check"));
         sheet->ClosePB->click();
         return sheet->result();
@@ -481,13 +490,18 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
     }
     auto plist = [](const QByteArray &version) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-               "<key>productVersion</key><string>" + version + "</string>\n"
-               "<key>productReleaseNotes</key><string>Version " + version + " brings the year commands, "
-               "a quicker register and clearer messages when a file cannot be read.</string>\n"
-               "<key>productPageURL</key><string>http://coinharbor.example/</string>\n"
-               "<key>productDownloadURL</key><array><string>http://coinharbor.example/get/Coinharbor-"
-               + version + ".tar.gz</string><string>http://mirror.example/Coinharbor.zip</string></array>\n"
-               "</dict></plist>\n";
+               "<key>productVersion</key><string>"
+            + version
+            + "</string>\n"
+              "<key>productReleaseNotes</key><string>Version "
+            + version
+            + " brings the year commands, "
+              "a quicker register and clearer messages when a file cannot be read.</string>\n"
+              "<key>productPageURL</key><string>http://coinharbor.example/</string>\n"
+              "<key>productDownloadURL</key><array><string>http://coinharbor.example/get/Coinharbor-"
+            + version
+            + ".tar.gz</string><string>http://mirror.example/Coinharbor.zip</string></array>\n"
+              "</dict></plist>\n";
     };
     VersionCheck *v = _HelpCheckVersion_Action(*w);
     v->VersionSocket->SetTimeout(500);

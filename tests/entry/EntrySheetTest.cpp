@@ -37,7 +37,10 @@
 
 namespace {
 
-Money money(const char *text) { return Money::fromText(QString::fromLatin1(text)); }
+Money money(const char *text)
+{
+    return Money::fromText(QString::fromLatin1(text));
+}
 
 // Lets the event loop run what is pending: deferred redisplays and the
 // deletion of closed sheets.
@@ -159,8 +162,8 @@ TEST_F(SheetTest, NewNeedsAnAccountThenACategory)
     empty->handlers.NewTrans_Action();
     empty->AppendAccount(w->Accounts[1]);
     empty->handlers.NewTrans_Action();
-    EXPECT_EQ(script.messages, (QStringList{"At least one account is needed",
-                                            "At least one category is needed"}));
+    EXPECT_EQ(script.messages,
+              (QStringList {"At least one account is needed", "At least one category is needed"}));
     EXPECT_EQ(empty->TransScrollPosition, 4);
     EXPECT_EQ(empty->findChild<TransactionNew *>(), nullptr);
 }
@@ -193,10 +196,10 @@ TEST_F(SheetTest, SavedEntriesLandInDateOrderAndTheRegisterShowsTheirBalance)
     TransactionNew *s = openNew();
     EnterEntry(s, "20", "8", "Groceries", 1, "25.50");
     EnterEntry(s, "05", "8", "Pay", 0, "1200");
-    EnterEntry(s, "20", "8", "Petrol", 3, "40.00");      // account 2: not in account 1's balance
-    EnterEntry(s, "1", "1", "New year", 1, "0.50");        // January 2007
+    EnterEntry(s, "20", "8", "Petrol", 3, "40.00");   // account 2: not in account 1's balance
+    EnterEntry(s, "1", "1", "New year", 1, "0.50");   // January 2007
     EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
-    EXPECT_EQ(ledgerDescriptions(), (QStringList{"Pay", "Groceries", "Petrol", "New year"}));
+    EXPECT_EQ(ledgerDescriptions(), (QStringList {"Pay", "Groceries", "Petrol", "New year"}));
     EXPECT_EQ(w->Ledger[4].Year, 2007);
     EXPECT_EQ(w->Ledger[1].Day, 5);
     EXPECT_TRUE(w->Ledger[2].Expense);
@@ -211,14 +214,14 @@ TEST_F(SheetTest, SavedEntriesLandInDateOrderAndTheRegisterShowsTheirBalance)
     settle();
     EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called by Threader.")), 1);
     EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions from Threader now finished.")), 1);
-    EXPECT_EQ(registerColumn(2), (QStringList{"Pay", "Groceries", "Petrol", "New year"}));
+    EXPECT_EQ(registerColumn(2), (QStringList {"Pay", "Groceries", "Petrol", "New year"}));
     // All accounts: 1050.00 + 1200 - 25.50 - 40.00 - 0.50
-    EXPECT_EQ(registerColumn(12), (QStringList{"2250.00", "2224.50", "2184.50", "2184.00"}));
+    EXPECT_EQ(registerColumn(12), (QStringList {"2250.00", "2224.50", "2184.50", "2184.00"}));
 
     w->AccountMenu->setListIndex(1);   // account 111-1 only
     settle();
-    EXPECT_EQ(registerColumn(2), (QStringList{"Pay", "Groceries", "New year"}));
-    EXPECT_EQ(registerColumn(12), (QStringList{"2200.00", "2174.50", "2174.00"}));
+    EXPECT_EQ(registerColumn(2), (QStringList {"Pay", "Groceries", "New year"}));
+    EXPECT_EQ(registerColumn(12), (QStringList {"2200.00", "2174.50", "2174.00"}));
 
     // A later sheet of this window starts with the last date.
     s->TNCloseButton->click();
@@ -234,8 +237,9 @@ TEST_F(SheetTest, ACheckThatFailsShowsOneMessageAndEmptiesItsField)
     EnterEntry(s, "", "8", "x", 1, "5");
     EnterEntry(s, "31", "9", "x", 1, "5");
     EnterEntry(s, "3", "8", "x", 1, "0.00");
-    EXPECT_EQ(script.messages, (QStringList{"Please fill all date fields", "Invalid day for September",
-                                            "Amount must be non-zero"}));
+    EXPECT_EQ(script.messages,
+              (QStringList {"Please fill all date fields", "Invalid day for September",
+                            "Amount must be non-zero"}));
     EXPECT_TRUE(s->AmntField->text().isEmpty());
     EXPECT_EQ(s->DescField->text(), QStringLiteral("x"));
     EXPECT_EQ(w->EntryCount, 0);
@@ -252,9 +256,9 @@ TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
     EnterEntry(s, "3", "8", "x", 1, "123456789.05");
     const QString notANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
     EXPECT_EQ(script.messages,
-              (QStringList{notANumber, notANumber, notANumber, notANumber,
-                           "Please type the amount with no more than two decimals, such as 1,234.56",
-                           "Invalid date field", "Amount is too large"}));
+              (QStringList {notANumber, notANumber, notANumber, notANumber,
+                            "Please type the amount with no more than two decimals, such as 1,234.56",
+                            "Invalid date field", "Amount is too large"}));
     EXPECT_EQ(w->EntryCount, 0);
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_TRUE(s->AmntField->text().isEmpty());   // only the amount over the limit is emptied
@@ -284,7 +288,7 @@ TEST_F(SheetTest, ASplitPartThatWouldPassTheLimitIsRefused)
     };
     part(1, "0.10");   // Food, an expense: the balance is 99,999,999.40
     part(0, "0.70");   // Salary, income, gives back beyond the limit
-    EXPECT_EQ(script.messages, QStringList{"Amount is too large for the split's balance"});
+    EXPECT_EQ(script.messages, QStringList {"Amount is too large for the split's balance"});
     EXPECT_EQ(w->EntryCount, 1);
     EXPECT_TRUE(s->AmntField1->text().isEmpty());
     EXPECT_EQ(s->AmntField->text(), QStringLiteral("99999999.40"));
@@ -371,7 +375,7 @@ TEST_F(SheetTest, ASplitPartRefusesATransferCategory)
     s->AmntField->setText(QStringLiteral("100000000"));
     s->AmntField1->setText(QStringLiteral("0"));
     s->SaveButton->click();
-    EXPECT_EQ(script.messages, QStringList{"Inappropriate category for a split transaction"});
+    EXPECT_EQ(script.messages, QStringList {"Inappropriate category for a split transaction"});
     EXPECT_EQ(s->AmntField->text(), QStringLiteral("100000000"));
     EXPECT_EQ(w->EntryCount, 0);
 }
@@ -474,12 +478,12 @@ TEST_F(SheetTest, ANewMonthOffersTheDueAutomaticsOnce)
         return false;   // nothing due: the window closed itself
     });
     TransactionNew *s = openNew();
-    EnterEntry(s, "3", "7", "first", 0, "1");              // the first entry of the year
+    EnterEntry(s, "3", "7", "first", 0, "1");   // the first entry of the year
     EXPECT_EQ(w->Months, 1);
-    w->AppendAutomatic(Automatic{});
-    EnterEntry(s, "5", "7", "old month", 0, "1");          // fiscal month 1 again: nothing new
+    w->AppendAutomatic(Automatic {});
+    EnterEntry(s, "5", "7", "old month", 0, "1");   // fiscal month 1 again: nothing new
     EXPECT_EQ(opened, 0);
-    EnterEntry(s, "3", "9", "new month", 0, "1");          // fiscal month 3
+    EnterEntry(s, "3", "9", "new month", 0, "1");   // fiscal month 3
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(w->Months, 3);
     EXPECT_EQ(titleWhileOpen, QStringLiteral("Home.xml - Automatic Transactions"));
@@ -493,11 +497,14 @@ TEST_F(SheetTest, ANewMonthOffersTheDueAutomaticsOnce)
 TEST_F(SheetTest, ANewMonthWithoutAutomaticsIsNotOfferedLater)
 {
     int opened = 0;
-    SetDueAutomaticsOpener([&](Coinhrbr &) { ++opened; return true; });
+    SetDueAutomaticsOpener([&](Coinhrbr &) {
+        ++opened;
+        return true;
+    });
     TransactionNew *s = openNew();
-    EnterEntry(s, "3", "9", "first", 0, "1");      // empty ledger: a new month, no automatics
-    w->AppendAutomatic(Automatic{});
-    EnterEntry(s, "4", "9", "second", 0, "1");     // same month
+    EnterEntry(s, "3", "9", "first", 0, "1");   // empty ledger: a new month, no automatics
+    w->AppendAutomatic(Automatic {});
+    EnterEntry(s, "4", "9", "second", 0, "1");   // same month
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(s->NewMonth);
 }
@@ -579,7 +586,7 @@ TEST_F(FavouriteTest, CreatingRunsTheChecksAndStillMarksTheDocument)
     s->NTCatMenu->setListIndex(1);
     s->AmntField->setText(QStringLiteral("30"));
     s->DefinePB->click();
-    EXPECT_EQ(script.messages, QStringList{"Please fill all date fields"});
+    EXPECT_EQ(script.messages, QStringList {"Please fill all date fields"});
     EXPECT_EQ(w->FastCodeCount, 2);
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -589,7 +596,7 @@ TEST_F(FavouriteTest, AFavouriteWithoutItsCategoryAsksForOne)
     w->FastCodes[2].Category = 99;
     s->NTCatMenu->setListIndex(0);
     s->FastMenu->setListIndex(1);
-    EXPECT_EQ(script.messages, QStringList{"Please select a category"});
+    EXPECT_EQ(script.messages, QStringList {"Please select a category"});
     EXPECT_EQ(s->NTCatMenu->listIndex(), -1);
     // Updating it with no category chosen is refused the same way.
     s->AmntField->setText(QStringLiteral("1"));
@@ -654,9 +661,9 @@ TEST_F(RegisterTest, EditingTheDateMovesTheEntryAndTheRegisterFollows)
     e->SaveButton->click();
     settle();
     EXPECT_TRUE(script.messages.isEmpty());
-    EXPECT_EQ(ledgerDescriptions(), (QStringList{"exp10", "income", "exp20"}));
-    EXPECT_EQ(registerColumn(2), (QStringList{"exp10", "income", "exp20"}));
-    EXPECT_EQ(registerColumn(12), (QStringList{"950.00", "1050.00", "1030.00"}));
+    EXPECT_EQ(ledgerDescriptions(), (QStringList {"exp10", "income", "exp20"}));
+    EXPECT_EQ(registerColumn(2), (QStringList {"exp10", "income", "exp20"}));
+    EXPECT_EQ(registerColumn(12), (QStringList {"950.00", "1050.00", "1030.00"}));
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_EQ(w->findChild<TransactionEdit *>(), nullptr);
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
@@ -678,9 +685,9 @@ TEST_F(RegisterTest, TheEditSheetRefusesImpossibleDatesAndTooLargeAmounts)
     e->SaveButton->click();
     e->AmountField->setText(QStringLiteral("50.0.0"));
     e->SaveButton->click();
-    EXPECT_EQ(script.messages, (QStringList{"Invalid day for non-Leap February", "Invalid day",
-                                            "Amount is too large",
-                                            "Please type the amount as a number, such as 1,234.56"}));
+    EXPECT_EQ(script.messages,
+              (QStringList {"Invalid day for non-Leap February", "Invalid day", "Amount is too large",
+                            "Please type the amount as a number, such as 1,234.56"}));
     EXPECT_EQ(e->AmountField->text(), QStringLiteral("50.0.0"));
     EXPECT_EQ(w->Ledger[2].Day, 10);
     EXPECT_TRUE(w->Ledger[2].Amount.Compare(money("50.00")));
@@ -722,7 +729,7 @@ TEST_F(RegisterTest, AnEditIntoANewMonthOffersTheAutomaticsInsteadOfRedisplaying
         EXPECT_EQ(TitleText(&doc), QStringLiteral("Coinharbor - Automatic Transactions"));
         return true;   // its own buttons redisplay
     });
-    w->AppendAutomatic(Automatic{});
+    w->AppendAutomatic(Automatic {});
     w->JumpFromPanel = true;
     TransactionEdit *e = editRow(2);
     e->MonthField->setText(QStringLiteral("10"));   // fiscal month 4, beyond Months 2
@@ -742,16 +749,16 @@ TEST_F(RegisterTest, DeletingAnEntryMakesTheBalancesFollow)
 {
     w->TransListBox->setListIndex(1);
     w->handlers.DeleteTrans_Action();
-    EXPECT_EQ(ledgerDescriptions(), (QStringList{"income", "exp20"}));
+    EXPECT_EQ(ledgerDescriptions(), (QStringList {"income", "exp20"}));
     EXPECT_EQ(w->EntryCount, 2);
-    EXPECT_EQ(registerColumn(12), (QStringList{"1100.00", "1080.00"}));
+    EXPECT_EQ(registerColumn(12), (QStringList {"1100.00", "1080.00"}));
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_FALSE(w->DeleteTrans->isEnabled());
 
     w->TransListBox->setListIndex(-1);
     w->handlers.DeleteTrans_Action();
     w->handlers.EditTrans_Action();
-    EXPECT_EQ(script.messages, (QStringList{"Please select a transaction", "Please select a transaction"}));
+    EXPECT_EQ(script.messages, (QStringList {"Please select a transaction", "Please select a transaction"}));
 }
 
 TEST_F(RegisterTest, DeletingInAnEarlierYearAsks)
@@ -823,10 +830,10 @@ TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)
 {
     w->TransListBox->setListIndex(0);
     EXPECT_TRUE(w->TransListBox->reorderRow(0, 2));
-    EXPECT_EQ(ledgerDescriptions(), (QStringList{"exp10", "exp20", "income"}));
+    EXPECT_EQ(ledgerDescriptions(), (QStringList {"exp10", "exp20", "income"}));
     for (int column : {1, 2, 6, 8, 9, 11, 12})
         EXPECT_EQ(registerColumn(column), freshColumn(column)) << "column " << column;
-    EXPECT_EQ(registerColumn(12), (QStringList{"950.00", "930.00", "1030.00"}));
+    EXPECT_EQ(registerColumn(12), (QStringList {"950.00", "930.00", "1030.00"}));
     EXPECT_TRUE(w->isWindowModified());
 
     // The rows keep reaching the right entries without a refill.
@@ -865,7 +872,8 @@ TEST_F(SheetTest, PicturesOfTheSheetsAndTheRegister)
     s->DayField->setText(QStringLiteral("6"));
     s->AmntField->setText(QStringLiteral("95.40"));
     s->SplitBox->setChecked(true);
-    const char *parts[][3] = {{"Supermarket food", "60.15", "1"}, {"Bottle refund", "0.75", "0"},
+    const char *parts[][3] = {{"Supermarket food", "60.15", "1"},
+                              {"Bottle refund", "0.75", "0"},
                               {"Supermarket fuel", "36.00", "3"}};
     for (int i = 0; i < 3; ++i) {
         s->NTCatMenu1->setListIndex(QByteArray(parts[i][2]).toInt());
@@ -899,4 +907,4 @@ TEST_F(SheetTest, PicturesOfTheSheetsAndTheRegister)
     shot(&b, QStringLiteral("balance"));
 }
 
-} // namespace
+}   // namespace

@@ -62,8 +62,9 @@ private:
             return;
         }
         const QByteArray reason = status == 200 ? "OK" : (status == 404 ? "Not Found" : "Status");
-        s->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n"
-                 "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: "
+        s->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason
+                 + "\r\n"
+                   "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: "
                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         s->disconnectFromHost();
     }

@@ -60,7 +60,7 @@ protected:
     bool wide = false, debugging = false;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(HelpWindows, AboutIsModalAndKeepsTheFlagWhileUp)
 {
@@ -89,8 +89,9 @@ TEST_F(HelpWindows, AboutIsModalAndKeepsTheFlagWhileUp)
         EXPECT_FALSE(TheApp().AboutDisplayed);
         EXPECT_EQ(version, App::LongVersion());
         EXPECT_EQ(title, QStringLiteral("About Coinharbor"));
-        EXPECT_EQ(log(), (QStringList{"Menu item:AppleAbout called.", "AboutCoinharbor.Open",
-                                      "About Coinharbor closed", "AboutDisplayed set"}));
+        EXPECT_EQ(log(),
+                  (QStringList {"Menu item:AppleAbout called.", "AboutCoinharbor.Open",
+                                "About Coinharbor closed", "AboutDisplayed set"}));
     }
 }
 
@@ -125,7 +126,7 @@ TEST_F(HelpWindows, IntroductionSheetTitleAndTabs)
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(intro.isNull());
-    EXPECT_EQ(log(), (QStringList{"Menu item:HelpIntroduction called.", "Introduction.Open"}));
+    EXPECT_EQ(log(), (QStringList {"Menu item:HelpIntroduction called.", "Introduction.Open"}));
 }
 
 TEST_F(HelpWindows, GettingStartedFromTheMenuInBothModes)
@@ -149,7 +150,7 @@ TEST_F(HelpWindows, GettingStartedFromTheMenuInBothModes)
         g->ClosePB->click();
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
     }
-    EXPECT_EQ(lefts, (QList<int>{305, 255}));
+    EXPECT_EQ(lefts, (QList<int> {305, 255}));
 }
 
 TEST_F(HelpWindows, AboutGetShowsOneSharedWindowAndLeavesTheTitle)

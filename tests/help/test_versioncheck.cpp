@@ -26,10 +26,14 @@ namespace {
 QByteArray plist(const QByteArray &version, const QByteArray &extra = {})
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-           "<key>productVersion</key><string>" + version + "</string>\n"
-           "<key>productReleaseNotes</key><string>Notes of " + version + "</string>\n"
-           "<key>productPageURL</key><string>http://coinharbor.example/</string>\n" + extra
-           + "</dict></plist>\n";
+           "<key>productVersion</key><string>"
+        + version
+        + "</string>\n"
+          "<key>productReleaseNotes</key><string>Notes of "
+        + version
+        + "</string>\n"
+          "<key>productPageURL</key><string>http://coinharbor.example/</string>\n"
+        + extra + "</dict></plist>\n";
 }
 
 const QByteArray threeDownloads = "<key>productDownloadURL</key><array>\n"
@@ -58,7 +62,7 @@ Check runCheck(MacPADVersionCheckSocket &socket, const QString &url, const QStri
     return c;
 }
 
-} // namespace
+}   // namespace
 
 TEST(VersionSocket, OutcomesAgainstALocalServer)
 {
@@ -95,8 +99,8 @@ TEST(VersionSocket, OutcomesAgainstALocalServer)
         server.body = c.body;
         MacPADVersionCheckSocket socket;
         const QString current = QString::fromLatin1(c.what) == QLatin1String("case only")
-                                    ? QStringLiteral("2.0b2")
-                                    : QStringLiteral("5.0");
+            ? QStringLiteral("2.0b2")
+            : QStringLiteral("5.0");
         const Check r = runCheck(socket, server.url(), current);
         EXPECT_EQ(r.finishedCount, 1);
         EXPECT_EQ(r.code, c.code);

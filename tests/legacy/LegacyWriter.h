@@ -56,8 +56,7 @@ public:
     }
 
 private:
-    template <class F>
-    void put(F f)
+    template<class F> void put(F f)
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly | QIODevice::Append);
@@ -232,7 +231,6 @@ inline Year SmallYear(int year = 2006, int startMonth = 1)
     return y;
 }
 
-
 // A whole positional year file of format 1, 2, 3 or 4 (4.0). Format 1 writes
 // the income categories, then the expense ones: the year's categories must
 // already stand in that order for their numbers to stay.
@@ -315,4 +313,4 @@ inline Year PositionalYear()
     return y;
 }
 
-}  // namespace LegacyTest
+}   // namespace LegacyTest

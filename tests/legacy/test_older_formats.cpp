@@ -25,7 +25,7 @@ class Host : public LegacyHost {
 public:
     QStringList repairs;   // Errorname "|" InvalidName
     std::deque<int> answers;
-    QList<bool> warnings;  // whether each warning waited
+    QList<bool> warnings;   // whether each warning waited
     bool prefs = false;
     void PreferencesChanged() override { prefs = true; }
     void ChooseCategory(CoinhrbrData &doc, int) override
@@ -57,9 +57,12 @@ QList<Format> Formats()
             return TaggedFile(y, l);
         };
     };
-    return {{"1", positional(1), false},           {"2", positional(2), false},
-            {"3", positional(3), false},           {"4", positional(4), false},
-            {"4.1", tagged("1", false, true), true}, {"4.2", tagged("2", true, false), true},
+    return {{"1", positional(1), false},
+            {"2", positional(2), false},
+            {"3", positional(3), false},
+            {"4", positional(4), false},
+            {"4.1", tagged("1", false, true), true},
+            {"4.2", tagged("2", true, false), true},
             {"4.3", tagged("3", true, false), true}};
 }
 
@@ -75,7 +78,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(OlderFormats, EachFormatReadsItsYearAndConverts)
 {
@@ -139,7 +142,7 @@ TEST_F(OlderFormats, EachFormatReadsItsYearAndConverts)
         // And it converts.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Budget"));
-        ASSERT_TRUE(Writer{f.write(y)}.save(path));
+        ASSERT_TRUE(Writer {f.write(y)}.save(path));
         CoinhrbrData converted;
         auto xml = Legacy::ConvertFile(path, converted, host);
         ASSERT_TRUE(xml);
@@ -158,7 +161,8 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
     for (const Format &f : Formats()) {
         SCOPED_TRACE(f.name);
         const QByteArray whole = f.write(f.tagged ? SmallYear() : PositionalYear());
-        const qsizetype lastSection = whole.size() - Writer().close(QStringLiteral("Coinharbor")).bytes.size();
+        const qsizetype lastSection =
+            whole.size() - Writer().close(QStringLiteral("Coinharbor")).bytes.size();
         for (qsizetype n = 0; n < whole.size(); ++n) {
             ui.messages.clear();
             CoinhrbrData doc;
@@ -168,7 +172,8 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
             EXPECT_TRUE(doc.CountsConsistent()) << n;
             if (!ok && n > 40) {
                 ASSERT_FALSE(ui.messages.isEmpty()) << n;
-                EXPECT_EQ(ui.messages.last(), QStringLiteral("File Read Error, File Type ") + QLatin1String(f.name))
+                EXPECT_EQ(ui.messages.last(),
+                          QStringLiteral("File Read Error, File Type ") + QLatin1String(f.name))
                     << n;
             }
         }
@@ -187,29 +192,69 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
         QStringList repairs;
     };
     const QList<Case> cases = {
-        {"favourite -1 is repaired", 3, [](Year &y) { y.fastCodes[0].Category = 0; }, {}, true, {},
+        {"favourite -1 is repaired",
+         3,
+         [](Year &y) { y.fastCodes[0].Category = 0; },
+         {},
+         true,
+         {},
          {QStringLiteral("Define|Groceries")}},
-        {"favourite beyond the count is repaired", 2, [](Year &y) { y.fastCodes[0].Category = 4; }, {}, true, {},
+        {"favourite beyond the count is repaired",
+         2,
+         [](Year &y) { y.fastCodes[0].Category = 4; },
+         {},
+         true,
+         {},
          {QStringLiteral("Define|Groceries")}},
-        {"favourite stored as the largest integer is repaired", 3,
-         [](Year &y) { y.fastCodes[0].Category = std::numeric_limits<int>::min(); }, {}, true, {},
+        {"favourite stored as the largest integer is repaired",
+         3,
+         [](Year &y) { y.fastCodes[0].Category = std::numeric_limits<int>::min(); },
+         {},
+         true,
+         {},
          {QStringLiteral("Define|Groceries")}},
-        {"kind out of range is repaired", 4, [](Year &y) { y.ledger[1].Kind = 3; }, {}, true,
-         {QStringLiteral("Invalid kind 3in transaction: Pay")}, {QStringLiteral("Transaction|Pay on 03/01/06")}},
-        {"start month 13 is refused", 4, [](Year &y) { y.startMonth = 13; }, {}, false,
-         {QStringLiteral("Invalid start month: 13"), QStringLiteral("File Read Error, File Type 4")}, {}},
-        {"month 0 is refused", 1, [](Year &y) { y.ledger[2].Month = 0; }, {}, false,
-         {QStringLiteral("Invalid month 0 in transaction: Market"), QStringLiteral("File Read Error, File Type 1")},
+        {"kind out of range is repaired",
+         4,
+         [](Year &y) { y.ledger[1].Kind = 3; },
+         {},
+         true,
+         {QStringLiteral("Invalid kind 3in transaction: Pay")},
+         {QStringLiteral("Transaction|Pay on 03/01/06")}},
+        {"start month 13 is refused",
+         4,
+         [](Year &y) { y.startMonth = 13; },
+         {},
+         false,
+         {QStringLiteral("Invalid start month: 13"), QStringLiteral("File Read Error, File Type 4")},
          {}},
-        {"a wrong end marker", 3, {}, [](QByteArray &b) { b[b.size() - 1] = 'x'; }, false,
-         {QStringLiteral("Database Content Error"), QStringLiteral("File Read Error, File Type 3")}, {}},
-        {"a count beyond the bytes left", 2, {},
+        {"month 0 is refused",
+         1,
+         [](Year &y) { y.ledger[2].Month = 0; },
+         {},
+         false,
+         {QStringLiteral("Invalid month 0 in transaction: Market"),
+          QStringLiteral("File Read Error, File Type 1")},
+         {}},
+        {"a wrong end marker",
+         3,
+         {},
+         [](QByteArray &b) { b[b.size() - 1] = 'x'; },
+         false,
+         {QStringLiteral("Database Content Error"), QStringLiteral("File Read Error, File Type 3")},
+         {}},
+        {"a count beyond the bytes left",
+         2,
+         {},
          [](QByteArray &b) {
              // The account count, right after the header and the year.
-             const qsizetype at = b.indexOf(QByteArray("\x01" "2")) + 2 + 4;
+             const qsizetype at = b.indexOf(QByteArray("\x01"
+                                                       "2"))
+                 + 2 + 4;
              b[at] = char(0x7f);
          },
-         false, {QStringLiteral("Database Content Error"), QStringLiteral("File Read Error, File Type 2")}, {}},
+         false,
+         {QStringLiteral("Database Content Error"), QStringLiteral("File Read Error, File Type 2")},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +275,8 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
         if (c.read && !c.repairs.isEmpty()) {
             // The second category offered carries CatNo 2.
             if (doc.FastCodeCount) {
-                EXPECT_EQ(doc.FastCodes[1].Category, c.repairs[0].startsWith(QLatin1String("Define")) ? 2 : 3);
+                EXPECT_EQ(doc.FastCodes[1].Category,
+                          c.repairs[0].startsWith(QLatin1String("Define")) ? 2 : 3);
             }
         }
     }
@@ -241,8 +287,16 @@ TEST_F(OlderFormats, FormatOneReadsTheExpenseFlagAsAnInteger)
     Writer w;
     w.header(QStringLiteral("0"), QStringLiteral("1"));
     w.int32(2006).int32(0).int32(0).int32(1).str(QStringLiteral("Food")).int32(1).money(Money());
-    w.int32(1).str(QStringLiteral("Gift")).int32(1).money(Money::fromParts(5, 0)).int32(4).int32(5).int32(2006)
-        .int32(2).int32(0).str(QString());
+    w.int32(1)
+        .str(QStringLiteral("Gift"))
+        .int32(1)
+        .money(Money::fromParts(5, 0))
+        .int32(4)
+        .int32(5)
+        .int32(2006)
+        .int32(2)
+        .int32(0)
+        .str(QString());
     w.str(QStringLiteral("EndofData"));
     CoinhrbrData doc;
     ASSERT_TRUE(read(w.bytes, doc)) << ui.messages.join(QLatin1Char('/')).toStdString();
@@ -260,15 +314,21 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
     {
         Writer w;
         w.header(QStringLiteral("1"), QStringLiteral("4"));
-        w.tag(QStringLiteral("Global")).var(QStringLiteral("SYear"), 2006).var(QStringLiteral("Color"), 7)
-            .var(QStringLiteral("Acnt"), 1).tag(QStringLiteral("Multi")).close(QStringLiteral("Global"));
-        w.tag(QStringLiteral("Account")).var(QStringLiteral("Note"), QStringLiteral("x"))
-            .var(QStringLiteral("Desc"), QStringLiteral("Cash")).close(QStringLiteral("Account"));
+        w.tag(QStringLiteral("Global"))
+            .var(QStringLiteral("SYear"), 2006)
+            .var(QStringLiteral("Color"), 7)
+            .var(QStringLiteral("Acnt"), 1)
+            .tag(QStringLiteral("Multi"))
+            .close(QStringLiteral("Global"));
+        w.tag(QStringLiteral("Account"))
+            .var(QStringLiteral("Note"), QStringLiteral("x"))
+            .var(QStringLiteral("Desc"), QStringLiteral("Cash"))
+            .close(QStringLiteral("Account"));
         w.close(QStringLiteral("Coinharbor"));
         CoinhrbrData doc;
         ASSERT_TRUE(read(w.bytes, doc)) << ui.messages.join(QLatin1Char('/')).toStdString();
         EXPECT_TRUE(ui.messages.isEmpty());
-        EXPECT_EQ(host.warnings, QList<bool>{true});
+        EXPECT_EQ(host.warnings, QList<bool> {true});
         ASSERT_EQ(doc.AccountCount, 1);
         EXPECT_EQ(doc.Accounts[1].Description, QStringLiteral("Cash"));
     }
@@ -287,12 +347,13 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
         l.fina = l.omit = false;
         CoinhrbrData doc;
         ASSERT_TRUE(read(TaggedFile(y, l), doc));
-        EXPECT_EQ(ui.messages, QStringList{QStringLiteral(
-                                   "To savings has an invalid category number: 5, and may be wrongly corrected.")});
+        EXPECT_EQ(ui.messages,
+                  QStringList {QStringLiteral(
+                      "To savings has an invalid category number: 5, and may be wrongly corrected.")});
         EXPECT_EQ(doc.Categories[1].CatNo, 2);
         EXPECT_EQ(doc.Categories[2].CatNo, 1);
         EXPECT_EQ(doc.Categories[3].CatNo, 3);
-        EXPECT_EQ(host.repairs, QStringList{QStringLiteral("Define|Groceries")});
+        EXPECT_EQ(host.repairs, QStringList {QStringLiteral("Define|Groceries")});
     }
     // 4.3: no messages; the warning of an unknown section does not wait.
     {
@@ -301,15 +362,18 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
         Writer w;
         w.header(QStringLiteral("3"), QStringLiteral("4"));
         w.tag(QStringLiteral("Notes")).str(QStringLiteral("n")).close(QStringLiteral("Notes"));
-        w.tag(QStringLiteral("Global")).var(QStringLiteral("SYear"), 2006).var(QStringLiteral("Acnt"), 1)
+        w.tag(QStringLiteral("Global"))
+            .var(QStringLiteral("SYear"), 2006)
+            .var(QStringLiteral("Acnt"), 1)
             .close(QStringLiteral("Global"));
-        w.tag(QStringLiteral("Account")).varMoney(QStringLiteral("Fina"), Money::fromParts(9, 0))
+        w.tag(QStringLiteral("Account"))
+            .varMoney(QStringLiteral("Fina"), Money::fromParts(9, 0))
             .close(QStringLiteral("Account"));
         w.close(QStringLiteral("Coinharbor"));
         CoinhrbrData doc;
         ASSERT_TRUE(read(w.bytes, doc));
         EXPECT_TRUE(ui.messages.isEmpty());
-        EXPECT_EQ(host.warnings, QList<bool>{false});
+        EXPECT_EQ(host.warnings, QList<bool> {false});
         EXPECT_EQ(doc.Accounts[1].Final, Money::fromParts(-1, 0));
     }
 }

@@ -22,7 +22,7 @@ namespace {
 // (position 1 when it is empty).
 class RecordingHost : public LegacyHost {
 public:
-    QStringList repairs;        // Errorname "|" InvalidName "|" offered
+    QStringList repairs;   // Errorname "|" InvalidName "|" offered
     std::deque<int> answers;
     int warnings = 0;
     QString dataLevel = QStringLiteral("(none)");
@@ -30,7 +30,8 @@ public:
     void ShowDataLevel(const QString &text) override { dataLevel = text; }
     void ChooseCategory(CoinhrbrData &doc, int offered) override
     {
-        repairs << doc.Errorname + QLatin1Char('|') + doc.InvalidName + QLatin1Char('|') + QString::number(offered);
+        repairs << doc.Errorname + QLatin1Char('|') + doc.InvalidName + QLatin1Char('|')
+                + QString::number(offered);
         doc.ValidIndex = answers.empty() ? 1 : answers.front();
         if (!answers.empty())
             answers.pop_front();
@@ -63,7 +64,7 @@ QByteArray withBody(const std::function<void(Writer &)> &body, const QString &mi
     return w.bytes;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(Tagged44, CleanYearReadsEveryRecordAsWritten)
 {
@@ -161,7 +162,7 @@ TEST_F(Tagged44, VersionTableChoosesTheReaderOrRefuses)
         d.StartMonth = 9;
         EXPECT_EQ(read(w.bytes, d), c.read);
         EXPECT_EQ(host.dataLevel, QLatin1String(c.level));
-        EXPECT_EQ(ui.messages, c.message ? QStringList{QLatin1String(c.message)} : QStringList());
+        EXPECT_EQ(ui.messages, c.message ? QStringList {QLatin1String(c.message)} : QStringList());
         EXPECT_EQ(d.AccountCount, c.read ? 2 : 0);
         if (!c.read) {
             EXPECT_EQ(d.StartMonth, 1);
@@ -173,28 +174,41 @@ TEST_F(Tagged44, UnknownTagsAreToldEachTimeAndWarnedOfOnce)
 {
     const QByteArray bytes = withBody([](Writer &w) {
         // The older layout: "<Multi>" without a value ends the Global section.
-        w.tag(QStringLiteral("Global")).var(QStringLiteral("SYear"), 2006).var(QStringLiteral("Acnt"), 1)
-            .var(QStringLiteral("CatC"), 1).var(QStringLiteral("Entry"), 1).tag(QStringLiteral("Multi"))
+        w.tag(QStringLiteral("Global"))
+            .var(QStringLiteral("SYear"), 2006)
+            .var(QStringLiteral("Acnt"), 1)
+            .var(QStringLiteral("CatC"), 1)
+            .var(QStringLiteral("Entry"), 1)
+            .tag(QStringLiteral("Multi"))
             .close(QStringLiteral("Global"));
-        w.tag(QStringLiteral("Budgets")).str(QStringLiteral("x")).str(QStringLiteral("y"))
+        w.tag(QStringLiteral("Budgets"))
+            .str(QStringLiteral("x"))
+            .str(QStringLiteral("y"))
             .close(QStringLiteral("Budgets"));
         // An unknown variable with a string value: two unknown keys, then on as usual.
-        w.tag(QStringLiteral("Account")).var(QStringLiteral("Desc"), QStringLiteral("Cheque"))
-            .var(QStringLiteral("Colour"), QStringLiteral("blue")).var(QStringLiteral("Bank"), 1)
+        w.tag(QStringLiteral("Account"))
+            .var(QStringLiteral("Desc"), QStringLiteral("Cheque"))
+            .var(QStringLiteral("Colour"), QStringLiteral("blue"))
+            .var(QStringLiteral("Bank"), 1)
             .close(QStringLiteral("Account"));
-        w.tag(QStringLiteral("Category")).var(QStringLiteral("Desc"), QStringLiteral("Food"))
-            .var(QStringLiteral("CatN"), 1).close(QStringLiteral("Category"));
-        w.tag(QStringLiteral("Transaction")).var(QStringLiteral("Desc"), QStringLiteral("Pay"))
-            .var(QStringLiteral("Mnth"), 3).var(QStringLiteral("Memo"), QStringLiteral("<Note>"))
+        w.tag(QStringLiteral("Category"))
+            .var(QStringLiteral("Desc"), QStringLiteral("Food"))
+            .var(QStringLiteral("CatN"), 1)
+            .close(QStringLiteral("Category"));
+        w.tag(QStringLiteral("Transaction"))
+            .var(QStringLiteral("Desc"), QStringLiteral("Pay"))
+            .var(QStringLiteral("Mnth"), 3)
+            .var(QStringLiteral("Memo"), QStringLiteral("<Note>"))
             .close(QStringLiteral("Transaction"));
     });
     ASSERT_TRUE(read(bytes));
-    EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Unknown global variable :Mult."),
-                                        QStringLiteral("Unknown data section :Budget."),
-                                        QStringLiteral("Unknown account variable :Colo."),
-                                        QStringLiteral("Unknown account variable :blue."),
-                                        QStringLiteral("Unknown transaction variable :Memo"),
-                                        QStringLiteral("Unknown transaction variable :Note")}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {QStringLiteral("Unknown global variable :Mult."),
+                            QStringLiteral("Unknown data section :Budget."),
+                            QStringLiteral("Unknown account variable :Colo."),
+                            QStringLiteral("Unknown account variable :blue."),
+                            QStringLiteral("Unknown transaction variable :Memo"),
+                            QStringLiteral("Unknown transaction variable :Note")}));
     EXPECT_EQ(host.warnings, 1);
     EXPECT_TRUE(doc.VersionWarning);
     ASSERT_EQ(doc.AccountCount, 1);
@@ -223,18 +237,20 @@ TEST_F(Tagged44, InvalidCategoryNumbersAndReferencesAreRepaired)
     host.answers = {2, 3, 1};
     ASSERT_TRUE(read(TaggedFile(y)));
 
-    EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Category Salary has an invalid number: 9"),
-                                        QStringLiteral("Invalid kind 3in transaction: Pay")}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {QStringLiteral("Category Salary has an invalid number: 9"),
+                            QStringLiteral("Invalid kind 3in transaction: Pay")}));
     // An out-of-range number becomes one no other category holds.
     EXPECT_EQ(doc.Categories[1].CatNo, 3);
     EXPECT_EQ(doc.Categories[2].CatNo, 1);
     EXPECT_EQ(doc.Categories[3].CatNo, 2);
-    EXPECT_EQ(host.repairs, (QStringList{QStringLiteral("Automatic|Rent|3"), QStringLiteral("Define|Groceries|3"),
-                                         QStringLiteral("Transaction|Pay on 03/01/06|3")}));
+    EXPECT_EQ(host.repairs,
+              (QStringList {QStringLiteral("Automatic|Rent|3"), QStringLiteral("Define|Groceries|3"),
+                            QStringLiteral("Transaction|Pay on 03/01/06|3")}));
     // Each record takes the chosen category's own number.
-    EXPECT_EQ(doc.Automatics[1].Kind, 0);     // position 2 carries CatNo 1
-    EXPECT_EQ(doc.FastCodes[1].Category, 2);  // position 3 carries CatNo 2
-    EXPECT_EQ(doc.Ledger[1].Kind, 2);         // position 1 carries CatNo 3
+    EXPECT_EQ(doc.Automatics[1].Kind, 0);      // position 2 carries CatNo 1
+    EXPECT_EQ(doc.FastCodes[1].Category, 2);   // position 3 carries CatNo 2
+    EXPECT_EQ(doc.Ledger[1].Kind, 2);          // position 1 carries CatNo 3
     EXPECT_EQ(doc.Ledger[2].Kind, 2);
     EXPECT_TRUE(doc.DirtyData);   // an automatic and a favourite were repaired
     EXPECT_EQ(doc.EntryCount, 4);
@@ -249,7 +265,7 @@ TEST_F(Tagged44, NoRepairWindowWithoutCategories)
     y.ledger.resize(1);
     ASSERT_TRUE(read(TaggedFile(y)));
     EXPECT_TRUE(host.repairs.isEmpty());
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Invalid kind 1in transaction: Pay")});
+    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Invalid kind 1in transaction: Pay")});
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1].Kind, 1);
 }
@@ -281,14 +297,18 @@ TEST_F(Tagged44, DeclaredCountsAreCheckedAndRecordsStillKept)
     DebugLog::instance().setDebugging(true);
     DebugLog::instance().clear();
     const QByteArray bytes = withBody([](Writer &w) {
-        w.tag(QStringLiteral("Global")).var(QStringLiteral("Acnt"), 2).var(QStringLiteral("SYear"), 2006)
-            .var(QStringLiteral("Entry"), 2147483647).close(QStringLiteral("Global"));
+        w.tag(QStringLiteral("Global"))
+            .var(QStringLiteral("Acnt"), 2)
+            .var(QStringLiteral("SYear"), 2006)
+            .var(QStringLiteral("Entry"), 2147483647)
+            .close(QStringLiteral("Global"));
         for (int i = 1; i <= 3; ++i)
             w.tag(QStringLiteral("Account")).var(QStringLiteral("Bank"), i).close(QStringLiteral("Account"));
     });
     EXPECT_FALSE(read(bytes));
-    EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Data integrity error"),
-                                        QStringLiteral("File Read Error, File Type 4.4")}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {QStringLiteral("Data integrity error"),
+                            QStringLiteral("File Read Error, File Type 4.4")}));
     const QStringList log = DebugLog::instance().lines();
     EXPECT_TRUE(log.contains(QStringLiteral("Accounts =2")));
     EXPECT_TRUE(log.contains(QStringLiteral("Banks =3")));
@@ -324,7 +344,8 @@ TEST_F(Tagged44, MonthsAndYearSettingsAreChecked)
         bad.ledger[3].Month = c.month;
         CoinhrbrData d;
         EXPECT_FALSE(read(TaggedFile(bad), d));
-        EXPECT_EQ(ui.messages, (QStringList{QString::fromLatin1(c.message),
-                                            QStringLiteral("File Read Error, File Type 4.4")}));
+        EXPECT_EQ(
+            ui.messages,
+            (QStringList {QString::fromLatin1(c.message), QStringLiteral("File Read Error, File Type 4.4")}));
     }
 }

@@ -26,7 +26,7 @@ namespace {
 QString fixture()
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-           + QStringLiteral("/../datafile/fixtures/three_years.xml");
+        + QStringLiteral("/../datafile/fixtures/three_years.xml");
 }
 
 QByteArray readAll(const QString &path)
@@ -57,7 +57,8 @@ protected:
         const QString path = dir.filePath(name);
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(fixture(), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(path,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         return path;
     }
 
@@ -73,7 +74,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(DocumentFileTest, OpensTheFinalYearOfAnXmlFile)
 {
@@ -104,8 +105,8 @@ TEST_F(DocumentFileTest, OpensTheFinalYearOfAnXmlFile)
 
 TEST_F(DocumentFileTest, NumericTitlesBecomeCoinharborData)
 {
-    for (auto [name, title] : {std::pair{"2006.xml", "Coinharbor Data"}, {"2006a.xml", "2006a"},
-                               {"02006.xml", "02006"}}) {
+    for (auto [name, title] :
+         {std::pair {"2006.xml", "Coinharbor Data"}, {"2006a.xml", "2006a"}, {"02006.xml", "02006"}}) {
         auto w = open(copyFixture(QString::fromUtf8(name)));
         EXPECT_EQ(w->MyTitle, QString::fromUtf8(title)) << name;
     }
@@ -130,7 +131,7 @@ TEST_F(DocumentFileTest, RejectedFileLeavesNoTrace)
     auto w = openWindow(false);
     EXPECT_FALSE(OpenXMLFile(*w, bad));
     EXPECT_FALSE(w->xmlData);
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("No year data included")});
+    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("No year data included")});
     EXPECT_FALSE(IsLocked(bad));
     EXPECT_FALSE(OpenXMLFile(*w, dir.filePath(QStringLiteral("none.xml"))));
 
@@ -164,7 +165,7 @@ TEST_F(DocumentFileTest, NewerDataLevelWarnsAndLoadsEitherWay)
         EXPECT_EQ(w->AccountCount, 2);
         EXPECT_EQ(w->DataT->text(), QStringLiteral("Data Level 5.1"));
     }
-    EXPECT_EQ(ui.dialogs, (QStringList{QStringLiteral("Warning"), QStringLiteral("Warning")}));
+    EXPECT_EQ(ui.dialogs, (QStringList {QStringLiteral("Warning"), QStringLiteral("Warning")}));
     EXPECT_TRUE(ui.unexpected.isEmpty());
 
     // A higher minor version under a lower major version is no newer file.
@@ -196,7 +197,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
         return d->result();
     });
     ReadData(*w, path, true);
-    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("Coinharbor")});
+    EXPECT_EQ(ui.dialogs, QStringList {QStringLiteral("Coinharbor")});
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(readAll(path), legacy);
     EXPECT_EQ(perms(path), before);
@@ -205,7 +206,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
     EXPECT_TRUE(w->NoData);
     EXPECT_EQ(w->FileMode, QStringLiteral("NewDocument"));
     EXPECT_TRUE(w->Loaded);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Coinharbor Data")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Coinharbor Data")});
 
     // Neither XML that opened nor a legacy header: "Invalid Data File", no finish.
     for (const QByteArray &bytes : {QByteArray("\x02\x00\x00"), readAll(fixture())}) {
@@ -214,7 +215,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
         writeBytes(other, bytes);
         auto v = openWindow(false);
         ReadData(*v, other, true);
-        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Invalid Data File")});
+        EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Invalid Data File")});
         EXPECT_FALSE(v->Loaded);
         EXPECT_EQ(readAll(other), bytes);
         EXPECT_FALSE(IsLocked(other));
@@ -241,7 +242,7 @@ TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
     auto again = open(path);
     EXPECT_EQ(again->Accounts[1].Description, QStringLiteral("Current account"));
     EXPECT_EQ(again->FirstYear, 2005);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Accounts.xml")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Accounts.xml")});
 }
 
 TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
@@ -262,7 +263,8 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     EXPECT_TRUE(w->isWindowModified());
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred."));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Accounts.xml")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList {QStringLiteral("Accounts.xml")});
 
     // The next write succeeds with the same changes.
     ASSERT_TRUE(writeXML(*w));
@@ -330,7 +332,10 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
 TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
 {
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
-    writeBytes(legacy, QByteArray("\x0a" "Coinharbor") + QByteArray(20, '\0'));
+    writeBytes(legacy,
+               QByteArray("\x0a"
+                          "Coinharbor")
+                   + QByteArray(20, '\0'));
     auto w = openWindow(false);
     ui.dialogScripts.push_back([](QDialog *d) {   // not converted when opened
         qobject_cast<XmlCheck *>(d)->NoButton->click();
@@ -370,7 +375,8 @@ TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
     // The window's own file is locked while it is open: refused, unchanged.
     const QByteArray before = readAll(path);
     EXPECT_FALSE(writeFile(*w, path));
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Sorry, file is read-only. It could be already open.")});
+    EXPECT_EQ(ui.messages,
+              QStringList {QStringLiteral("Sorry, file is read-only. It could be already open.")});
     EXPECT_EQ(readAll(path), before);
 
     // A folder that does not exist.
@@ -427,9 +433,12 @@ TEST_F(DocumentFileTest, OpeningWindowsAnswerOnlyThroughTheirButtons)
     check.Parent = w.get();
     w->MultiYear = false;
     check.Initialise();
-    EXPECT_EQ(check.SingleFileExplanation(),
-              QStringLiteral("This will happen immediately if you proceed. If you select No, a blank file will be opened."));
-    EXPECT_TRUE(check.SaveExplanation->text().startsWith(QStringLiteral("If you select Yes and you save this file")));
+    EXPECT_EQ(
+        check.SingleFileExplanation(),
+        QStringLiteral(
+            "This will happen immediately if you proceed. If you select No, a blank file will be opened."));
+    EXPECT_TRUE(
+        check.SaveExplanation->text().startsWith(QStringLiteral("If you select Yes and you save this file")));
     EXPECT_EQ(check.windowTitle(), QStringLiteral("Coinharbor"));
     EXPECT_TRUE(check.YesButton->isDefault());
     EXPECT_FALSE(check.windowFlags() & Qt::WindowCloseButtonHint);
@@ -453,7 +462,7 @@ TEST_F(DocumentFileTest, OpeningWindowTextsFitTheirBoxes)
     XmlCheck check(w.get());
     XmlFile file;
     DataWarnW warning(w.get());
-    for (QDialog *d : std::initializer_list<QDialog *>{&check, &file, &warning}) {
+    for (QDialog *d : std::initializer_list<QDialog *> {&check, &file, &warning}) {
         SCOPED_TRACE(d->objectName().toStdString());
         for (QLabel *l : d->findChildren<QLabel *>()) {
             if (!l->pixmap().isNull())

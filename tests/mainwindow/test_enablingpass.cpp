@@ -74,4 +74,4 @@ TEST(EnablingPass, CommandsWithoutAHandlerStayOff)
     EXPECT_FALSE(w.FileSelect()->Enabled);
 }
 
-} // namespace
+}   // namespace

@@ -25,7 +25,7 @@ TEST_F(FrameTest, NewWindowMatchesItsDesign)
     for (const QString &name : Coinhrbr::ControlNames())
         if (auto *b = qobject_cast<QPushButton *>(w->control(name)); b && b->isEnabled())
             enabled << name;
-    EXPECT_EQ(enabled, QStringList{"NewAcButton"});
+    EXPECT_EQ(enabled, QStringList {"NewAcButton"});
     EXPECT_TRUE(w->BackButton->isEnabled());
     EXPECT_TRUE(w->CatMMenu->isHidden());
     EXPECT_TRUE(w->BudgetText->isHidden());
@@ -82,9 +82,9 @@ TEST_F(FrameTest, WindowModifiedSetsFlagsAndMark)
         bool flag;
         bool data, xml;
     } steps[] = {
-        {"Data", true, true, false},  {"XML", false, true, false}, {"All", false, false, false},
-        {"XML", true, false, true},   {"", true, true, true},      {"Data", false, false, true},
-        {"Other", true, true, true},  {"All", false, false, false},
+        {"Data", true, true, false}, {"XML", false, true, false},  {"All", false, false, false},
+        {"XML", true, false, true},  {"", true, true, true},       {"Data", false, false, true},
+        {"Other", true, true, true}, {"All", false, false, false},
     };
     for (const Step &s : steps) {
         w->WindowModified(s.kind, s.flag);
@@ -122,12 +122,18 @@ TEST_F(FrameTest, SetMenusListsCategoriesAndTheMonthsReached)
         int start, months;
         QStringList full;
     } cases[] = {
-        {1, 12, {"January", "February", "March", "April", "May", "June", "July", "August",
-                 "September", "October", "November", "December"}},
-        {7, 12, {"July", "August", "September", "October", "November", "December", "January",
-                 "February", "March", "April", "May", "June"}},
-        {12, 12, {"December", "January", "February", "March", "April", "May", "June", "July",
-                  "August", "September", "October", "November"}},
+        {1,
+         12,
+         {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+          "November", "December"}},
+        {7,
+         12,
+         {"July", "August", "September", "October", "November", "December", "January", "February", "March",
+          "April", "May", "June"}},
+        {12,
+         12,
+         {"December", "January", "February", "March", "April", "May", "June", "July", "August", "September",
+          "October", "November"}},
         {4, 3, {"April", "May", "June"}},
         {1, 0, {}},
     };
@@ -173,7 +179,7 @@ TEST_F(FrameTest, SetMenusRunsThePopupsChangeHandlersOnTheWay)
     w->MonthMenu->setListIndex(1);
     ran.clear();
     w->SetMenus();
-    EXPECT_EQ(ran, (QStringList{"CatT:0", "Cat:-1", "Month:-1"}));
+    EXPECT_EQ(ran, (QStringList {"CatT:0", "Cat:-1", "Month:-1"}));
 }
 
 TEST_F(FrameTest, ReturnPressesNewWhileItIsEnabled)
@@ -211,10 +217,9 @@ TEST_F(FrameTest, ControlEventsReachTheirBoundHandlers)
         w->TransListBox->addRow(" ");
     w->TransListBox->setColumnType(0, ListBox::ColumnType::CheckBox);
     w->TransListBox->reorderRow(0, 2);
-    w->TransListBox->model()->setData(w->TransListBox->model()->index(1, 0), Qt::Checked,
-                                      Qt::CheckStateRole);
+    w->TransListBox->model()->setData(w->TransListBox->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     w->CatScrollBar->setValue(40);
-    EXPECT_EQ(ran, (QStringList{"NewAc", "Back", "Drag 0 2", "Tick 1 0", "Scroll"}));
+    EXPECT_EQ(ran, (QStringList {"NewAc", "Back", "Drag 0 2", "Tick 1 0", "Scroll"}));
 }
 
 TEST_F(FrameTest, BalanceFieldsCopyTheirTextOnDoubleClick)

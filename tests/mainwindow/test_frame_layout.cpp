@@ -13,11 +13,11 @@ TEST(FrameGeometryOpen, PlacementOfANewWindow)
         bool debugging;
         int height, centre, left;
     } cases[] = {
-        {1024, 768, 0, 0, false, 678, 226, 136},    // first start
-        {1024, 768, 0, 0, true, 678, 226, 300},     // debug log keeps it right of 300
+        {1024, 768, 0, 0, false, 678, 226, 136},   // first start
+        {1024, 768, 0, 0, true, 678, 226, 300},    // debug log keeps it right of 300
         {799, 768, 0, 0, false, 678, 226, 0},
         {800, 768, 0, 0, false, 678, 226, 24},
-        {1024, 768, 600, 0, false, 600, 0, 136},    // C stays 0; the layout raises it
+        {1024, 768, 600, 0, false, 600, 0, 136},   // C stays 0; the layout raises it
         {1024, 768, 0, 250, false, 678, 250, 136},
         // Stored heights outside the screen and the window's minimum.
         {1024, 768, 5000, 300, false, 678, 300, 136},
@@ -42,9 +42,8 @@ TEST(FrameGeometrySplitter, LimitsAndResizeSteps)
         bool loaded;
         int expect;
     } cases[] = {
-        {600, 300, true, 249}, {600, 200, true, 234}, {600, 250, true, 250},
-        {410, 150, true, 167}, {600, 300, false, 300}, {600, 100, false, 100},
-        {280, 300, true, 300},   // too short to pull up
+        {600, 300, true, 249},  {600, 200, true, 234},  {600, 250, true, 250}, {410, 150, true, 167},
+        {600, 300, false, 300}, {600, 100, false, 100}, {280, 300, true, 300},   // too short to pull up
     };
     for (const Case &c : cases)
         EXPECT_EQ(SplitterAfterResize(c.h, c.c, c.loaded), c.expect) << c.h << " " << c.c;
@@ -54,7 +53,7 @@ TEST_F(FrameTest, OpenEventLaysOutOnlyWhenAskedTo)
 {
     app.OpenWindow = false;
     auto hidden = std::make_unique<Coinhrbr>();
-    EXPECT_EQ(app.Winsize, 0);             // nothing laid out
+    EXPECT_EQ(app.Winsize, 0);   // nothing laid out
     EXPECT_FALSE(hidden->ClearAllMenus);
     EXPECT_EQ(hidden->winRect(hidden->TranText).top(), 290);
 
@@ -67,7 +66,7 @@ TEST_F(FrameTest, OpenEventLaysOutOnlyWhenAskedTo)
     EXPECT_EQ(w->WinLeft, 136);
     EXPECT_TRUE(w->ClearAllMenus);
     EXPECT_EQ(w->TransMenuIndex, 0);
-    EXPECT_FALSE(app.DirtyPrefs);          // not loaded: preferences untouched
+    EXPECT_FALSE(app.DirtyPrefs);   // not loaded: preferences untouched
 }
 
 // The layout's figures for a given height and splitter position.
@@ -106,8 +105,7 @@ TEST_F(FrameTest, RedrawWindowPlacesEveryControlFromSplitterAndHeight)
         EXPECT_EQ(top(w->InitialField), C + 85);
         EXPECT_EQ(top(w->CatMMenu), C + 82);
         EXPECT_EQ(top(w->BackButton), C + 80);
-        for (QWidget *lb : {static_cast<QWidget *>(w->TransListBox),
-                            static_cast<QWidget *>(w->CatTListBox),
+        for (QWidget *lb : {static_cast<QWidget *>(w->TransListBox), static_cast<QWidget *>(w->CatTListBox),
                             static_cast<QWidget *>(w->MonthLB)}) {
             EXPECT_EQ(top(lb), C + 115);
             EXPECT_EQ(height(lb), H - C - 170);

@@ -64,7 +64,7 @@ protected:
         FrameTest::TearDown();
     }
 };
-} // namespace
+}   // namespace
 
 TEST(MenuModel, EveryItemWithItsTextShortcutAndEnablingMode)
 {
@@ -83,7 +83,7 @@ TEST(MenuModel, EveryItemWithItsTextShortcutAndEnablingMode)
     QStringList tops;
     for (int i = 0; i < m.bar().Count(); ++i)
         tops << m.bar().Item(i)->Name;
-    EXPECT_EQ(tops, (QStringList{"FileMenu", "UntitledMenu0", "WindowMenu", "Help"}));
+    EXPECT_EQ(tops, (QStringList {"FileMenu", "UntitledMenu0", "WindowMenu", "Help"}));
     EXPECT_EQ(m.find("FileImportAcnts")->parentItem()->Name, "FileImport");
     EXPECT_EQ(m.find("FileImport")->parentItem()->Name, "FileMenu");
     EXPECT_NE(m.find("FileImportTrans"), m.find("FileExportTrans"));
@@ -104,7 +104,7 @@ TEST_F(MenuTest, EveryWindowShowsTheSameMenusWithCtrlShortcuts)
         QStringList titles;
         for (QAction *act : w->menuBar()->actions())
             titles << act->text();
-        EXPECT_EQ(titles, (QStringList{"File", "Transactions", "Window", "Help"}));
+        EXPECT_EQ(titles, (QStringList {"File", "Transactions", "Window", "Help"}));
         MenuBarView *v = w->menuBarView();
         // Ctrl+C stays Copy: Close takes the platform's Close keys.
         EXPECT_TRUE(v->action("FileClose")->shortcuts().contains(QKeySequence("Ctrl+W")));
@@ -149,7 +149,7 @@ TEST_F(MenuTest, UnboundCommandsStayDisabled)
         if (QString(r.text) != "-" && Menu::instance().find(r.name)->parentItem() != &Menu::instance().bar()
             && v->action(r.name)->isEnabled())
             on << r.name;
-    EXPECT_EQ(on, (QStringList{"FileOpen", "FileQuit", "HelpIntroduction", "HelpCheckVersion"}));
+    EXPECT_EQ(on, (QStringList {"FileOpen", "FileQuit", "HelpIntroduction", "HelpCheckVersion"}));
 }
 
 TEST_F(MenuTest, EnablingRulesSwitchOnOnlyBoundItems)
@@ -175,20 +175,32 @@ TEST_F(MenuTest, DispatchOrder)
 {
     auto w = openWindow(true);
     QStringList ran;
-    Menu::instance().bindApp("FileNew", [&] { ran << "app:FileNew"; return true; });
-    Menu::instance().bindApp("FileClose", [&] { ran << "app:FileClose"; return true; });
-    w->AddMenuHandler("FileSave", [&] { ran << "win:FileSave"; return true; });
-    w->AddMenuHandler("FileClose", [&] { ran << "win:FileClose"; return false; });
+    Menu::instance().bindApp("FileNew", [&] {
+        ran << "app:FileNew";
+        return true;
+    });
+    Menu::instance().bindApp("FileClose", [&] {
+        ran << "app:FileClose";
+        return true;
+    });
+    w->AddMenuHandler("FileSave", [&] {
+        ran << "win:FileSave";
+        return true;
+    });
+    w->AddMenuHandler("FileClose", [&] {
+        ran << "win:FileClose";
+        return false;
+    });
     EXPECT_TRUE(w->DispatchMenu("FileSave"));
     EXPECT_TRUE(w->DispatchMenu("FileNew"));
     EXPECT_TRUE(w->DispatchMenu("FileClose"));
     EXPECT_FALSE(w->DispatchMenu("FileExport"));   // bound nowhere: nothing
-    EXPECT_EQ(ran, (QStringList{"win:FileSave", "app:FileNew", "win:FileClose", "app:FileClose"}));
+    EXPECT_EQ(ran, (QStringList {"win:FileSave", "app:FileNew", "win:FileClose", "app:FileClose"}));
     // Choosing the item of the window's menu bar goes the same way.
     ran.clear();
     w->menuBarView()->action("FileSave")->setEnabled(true);
     w->menuBarView()->action("FileSave")->trigger();
-    EXPECT_EQ(ran, QStringList{"win:FileSave"});
+    EXPECT_EQ(ran, QStringList {"win:FileSave"});
 }
 
 TEST_F(MenuTest, TwoWindowsEachRunTheirOwnHandler)
@@ -196,10 +208,16 @@ TEST_F(MenuTest, TwoWindowsEachRunTheirOwnHandler)
     auto a = openWindow(true);
     auto b = openWindow(true);
     QStringList ran;
-    a->AddMenuHandler("FileSave", [&] { ran << "a"; return true; });
-    b->AddMenuHandler("FileSave", [&] { ran << "b"; return true; });
+    a->AddMenuHandler("FileSave", [&] {
+        ran << "a";
+        return true;
+    });
+    b->AddMenuHandler("FileSave", [&] {
+        ran << "b";
+        return true;
+    });
     b->DispatchMenu("FileSave");
-    EXPECT_EQ(ran, QStringList{"b"});
+    EXPECT_EQ(ran, QStringList {"b"});
 }
 
 TEST_F(MenuTest, BinderRunsForEveryNewWindow)

@@ -45,7 +45,7 @@ QString shotPath(const QString &name)
     return QDir::temp().filePath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
 }
 
-} // namespace
+}   // namespace
 
 TEST(FrameScreenshot, WideAndNarrowWindowsArePictured)
 {
@@ -93,13 +93,15 @@ TEST(FrameScreenshot, NoCaptionIsCutOff)
             EXPECT_LE(need, room) << name.toStdString() << " \"" << text.toStdString() << "\"";
             // Nor does a left-aligned caption run into the control to its
             // right (a title into its rule line).
-            if (auto *l = qobject_cast<QLabel *>(c); l && !(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
+            if (auto *l = qobject_cast<QLabel *>(c);
+                l && !(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) {
                 const int end = l->x() + l->contentsRect().left() + need;
                 for (QWidget *s : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                     const QRect g = s->geometry();
                     if (s != l && !s->isHidden() && g.left() > l->x() && g.top() < l->geometry().bottom()
                         && g.bottom() > l->y())
-                        EXPECT_LT(end, g.left()) << name.toStdString() << " runs into " << s->objectName().toStdString();
+                        EXPECT_LT(end, g.left())
+                            << name.toStdString() << " runs into " << s->objectName().toStdString();
                 }
             }
             // Top-aligned text: the lowest ink lies ascent + bottom of the

@@ -91,7 +91,8 @@ protected:
         const QString folder = QDir(parent).filePath(QStringLiteral("Coinharbor Data"));
         QDir().mkpath(folder);
         for (qsizetype i = 0; i < years.size(); ++i)
-            EXPECT_TRUE(Writer{TaggedFile(years[i])}.save(QDir(folder).filePath(QString::number(first + i))));
+            EXPECT_TRUE(
+                Writer {TaggedFile(years[i])}.save(QDir(folder).filePath(QString::number(first + i))));
         return folder;
     }
 
@@ -109,23 +110,23 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(LegacyConversion, SingleFileConvertsAndSavesBesideItself)
 {
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
     const QByteArray bytes = TaggedFile(ChainedYears(2006, 1)[0]);
-    ASSERT_TRUE(Writer{bytes}.save(legacy));
+    ASSERT_TRUE(Writer {bytes}.save(legacy));
     // A file of the target's name keeps its bytes until a save replaces it.
     const QString target = legacy + QStringLiteral(".xml");
-    ASSERT_TRUE(Writer{QByteArray("older")}.save(target));
+    ASSERT_TRUE(Writer {QByteArray("older")}.save(target));
 
     auto w = openWindow(false);
     answerXmlCheck("Yes");
     ReadData(*w, legacy, true);
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('/')).toStdString();
-    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("Coinharbor")});
+    EXPECT_EQ(ui.dialogs, QStringList {QStringLiteral("Coinharbor")});
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Budget"));
     EXPECT_EQ(w->DataT->text(), QStringLiteral("Data Level 4.4"));
     ASSERT_TRUE(w->xmlData);
@@ -191,13 +192,13 @@ TEST_F(LegacyConversion, NoLeavesAnEmptyReadOnlyDocumentAndTheFilesAsTheyWere)
 {
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
     const QByteArray bytes = TaggedFile(SmallYear());
-    ASSERT_TRUE(Writer{bytes}.save(legacy));
+    ASSERT_TRUE(Writer {bytes}.save(legacy));
     auto w = openWindow(false);
     answerXmlCheck("No");
     ReadData(*w, legacy, true);
     expectUnconverted(*w);
     EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Budget"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Budget")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Budget")});
     EXPECT_EQ(readAll(legacy), bytes);
 }
 
@@ -209,7 +210,8 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
         QStringList messages;
     };
     const QList<Case> cases = {
-        {"truncated", [](Year &y, QByteArray &bytes) { bytes = TaggedFile(y).chopped(40); },
+        {"truncated",
+         [](Year &y, QByteArray &bytes) { bytes = TaggedFile(y).chopped(40); },
          {QStringLiteral("Data integrity error"), QStringLiteral("File Read Error, File Type 4.4"),
           QStringLiteral("The year file 2006 could not be read. Nothing was converted.")}},
         {"another year",
@@ -234,7 +236,7 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
         const QString file2006 = QDir(folder).filePath(QStringLiteral("2006"));
         QByteArray bytes;
         c.damage(years[1], bytes);
-        ASSERT_TRUE(Writer{bytes}.save(file2006));
+        ASSERT_TRUE(Writer {bytes}.save(file2006));
         ui.messages.clear();
         answerXmlCheck("Yes");
         auto w = openFolder(folder, 2005, 2007);
@@ -289,10 +291,12 @@ TEST_F(LegacyConversion, RepairAndWarningWindowsAnswerThroughTheSeam)
     });
     ReadData(*w, legacy, true);
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(QLatin1Char('/')).toStdString();
-    EXPECT_EQ(ui.dialogs, (QStringList{QStringLiteral("Coinharbor"), QStringLiteral("Invalid Data"),
-                                       QStringLiteral("Version Warning")}));
-    EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Invalid kind 7in transaction: Pay"),
-                                        QStringLiteral("Unknown data section :Extra>.")}));
+    EXPECT_EQ(ui.dialogs,
+              (QStringList {QStringLiteral("Coinharbor"), QStringLiteral("Invalid Data"),
+                            QStringLiteral("Version Warning")}));
+    EXPECT_EQ(ui.messages,
+              (QStringList {QStringLiteral("Invalid kind 7in transaction: Pay"),
+                            QStringLiteral("Unknown data section :Extra>.")}));
     EXPECT_EQ(titleDuringWarning, QStringLiteral("Budget - Version Warning"));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Budget"));
     EXPECT_TRUE(w->VersionWarning);

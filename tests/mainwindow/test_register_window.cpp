@@ -10,8 +10,8 @@
 
 namespace {
 
-Transaction entry(int day, int month, int year, const char *desc, int kind, const char *amount,
-                  int account, bool expense = false, bool transfer = false, int to = 0)
+Transaction entry(int day, int month, int year, const char *desc, int kind, const char *amount, int account,
+                  bool expense = false, bool transfer = false, int to = 0)
 {
     Transaction t;
     t.Day = day;
@@ -116,7 +116,7 @@ protected:
     int offset = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(RegisterWindowTest, AllAccountsNarrowFillsEveryCell)
 {
@@ -124,13 +124,16 @@ TEST_F(RegisterWindowTest, AllAccountsNarrowFillsEveryCell)
     ListBox *t = w->TransListBox;
     ASSERT_EQ(t->rowCount(), 3);
     const QString d1 = w->SetDate(5, 3, 2024), d2 = w->SetDate(10, 3, 2024), d3 = w->SetDate(9, 12, 2024);
-    EXPECT_EQ(row(t, 0), (QStringList{" ", d1, "Market", "Food", "   Exp", "$45.50", "$1,454.50", "0",
-                                      "1", "240305", "1", "3", "1454.50"}));
-    EXPECT_EQ(row(t, 1), (QStringList{" ", d2, "Pay", "Salary", "   Inc", "$2,000.00", "$3,454.50",
-                                      "1", "2", "240310", "1", "3", "3454.50"}));
+    EXPECT_EQ(row(t, 0),
+              (QStringList {" ", d1, "Market", "Food", "   Exp", "$45.50", "$1,454.50", "0", "1", "240305",
+                            "1", "3", "1454.50"}));
+    EXPECT_EQ(row(t, 1),
+              (QStringList {" ", d2, "Pay", "Salary", "   Inc", "$2,000.00", "$3,454.50", "1", "2", "240310",
+                            "1", "3", "3454.50"}));
     // A transfer between two accounts moves nothing in the all-accounts view.
-    EXPECT_EQ(row(t, 2), (QStringList{" ", d3, "To savings", "Save", "   Xfr", "$300.00",
-                                      "$3,454.50", "2", "3", "241209", "1", "12", "3454.50"}));
+    EXPECT_EQ(row(t, 2),
+              (QStringList {" ", d3, "To savings", "Save", "   Xfr", "$300.00", "$3,454.50", "2", "3",
+                            "241209", "1", "12", "3454.50"}));
     EXPECT_TRUE(t->cellCheck(0, 0));
     EXPECT_FALSE(t->cellCheck(1, 0));
     EXPECT_EQ(w->InitialField->cell(0, 0), "$1,500.00");
@@ -154,7 +157,7 @@ TEST_F(RegisterWindowTest, OneAccountWideShowsDebitAndCredit)
     ListBox *t = w->TransListBox;
     w->AccountMenu->setListIndex(2);   // "222", the savings account
     ASSERT_EQ(t->rowCount(), 1);
-    EXPECT_EQ(row(t, 0).mid(2, 5), (QStringList{"To savings", "Save", "", "$300.00", "$800.00"}));
+    EXPECT_EQ(row(t, 0).mid(2, 5), (QStringList {"To savings", "Save", "", "$300.00", "$800.00"}));
     EXPECT_EQ(t->cell(0, 12), "800.00");
     EXPECT_EQ(t->cell(0, 8), "3");   // its place in the ledger, not the row
     EXPECT_EQ(w->DescrField->text(), "Savings");
@@ -178,16 +181,16 @@ TEST_F(RegisterWindowTest, ListsHeadingsAndYearLabels)
     for (QLabel *l : {w->AVYear, w->CMYear, w->MSYear, w->CSYear})
         EXPECT_EQ(l->text(), "2024-25");
     EXPECT_EQ(w->AccountListBox->rowCount(), 2);
-    EXPECT_EQ(w->AccountListBox->rowCells(1), (QStringList{"222", "Savings", "$500.00"}));
+    EXPECT_EQ(w->AccountListBox->rowCells(1), (QStringList {"222", "Savings", "$500.00"}));
     EXPECT_EQ(w->AccountListBox->heading(2), "Initial");
     EXPECT_EQ(w->CatListBox->cell(0, 0), "   Exp");
-    EXPECT_EQ(w->CatListBox->cell(0, 2), " ");          // no budget
+    EXPECT_EQ(w->CatListBox->cell(0, 2), " ");   // no budget
     EXPECT_EQ(w->CatListBox->cell(1, 2), "$1,500.00");
     EXPECT_EQ(w->CatListBox->cell(2, 0), "   Xfr");
     EXPECT_EQ(w->CatListBox->columnAlignmentOffset(2), -40);
     EXPECT_EQ(w->TransListBox->heading(1), "Date");
     EXPECT_EQ(w->TransListBox->heading(8), "Index");
-    EXPECT_EQ(w->TransListBox->heading(4), "Debit");    // the mode's, from the layout
+    EXPECT_EQ(w->TransListBox->heading(4), "Debit");   // the mode's, from the layout
     EXPECT_EQ(w->CatTListBox->heading(5), "Total");
     EXPECT_EQ(w->MonthLB->heading(4), " Total - YTD");
     EXPECT_EQ(w->CategoryLB->heading(3), "Year-to-date total");
@@ -198,7 +201,7 @@ TEST_F(RegisterWindowTest, ListsHeadingsAndYearLabels)
     QStringList menu;
     for (int i = 0; i < w->AccountMenu->rowCount(); ++i)
         menu << w->AccountMenu->list(i);
-    EXPECT_EQ(menu, (QStringList{"All Accounts", "111", "222"}));
+    EXPECT_EQ(menu, (QStringList {"All Accounts", "111", "222"}));
     EXPECT_EQ(w->AccountMenu->listIndex(), 0);
     EXPECT_EQ(w->CatTMenu->rowCount(), 3);
     EXPECT_EQ(w->MonthMenu->list(0), "   July");
@@ -208,8 +211,8 @@ TEST_F(RegisterWindowTest, ListsHeadingsAndYearLabels)
     w->ClearAllEntries();
     for (QLabel *l : {w->AVYear, w->CMYear, w->MSYear, w->CSYear})
         EXPECT_EQ(l->text(), "2024");
-    for (ListBox *lb : {w->AccountListBox, w->CatListBox, w->TransListBox, w->CatTListBox,
-                        w->CategoryLB, w->MonthLB, w->InitialField, w->FinalField})
+    for (ListBox *lb : {w->AccountListBox, w->CatListBox, w->TransListBox, w->CatTListBox, w->CategoryLB,
+                        w->MonthLB, w->InitialField, w->FinalField})
         EXPECT_EQ(lb->rowCount(), 0) << lb->objectName().toStdString();
     for (PopupMenu *p : {w->AccountMenu, w->CatTMenu, w->CatMMenu, w->MonthMenu, w->CategoryMenu})
         EXPECT_EQ(p->rowCount(), 0);
@@ -248,7 +251,7 @@ TEST_F(RegisterWindowTest, SkippedAndIgnoredRedisplays)
     EXPECT_EQ(w->TransListBox->rowCount(), 0);   // the register was not rebuilt
     EXPECT_EQ(w->InitialField->cell(0, 0), "$1,500.00");
     EXPECT_FALSE(w->IgnoreAccntMenuChange);
-    EXPECT_FALSE(w->ClearAllMenus);             // the reset ran
+    EXPECT_FALSE(w->ClearAllMenus);   // the reset ran
     EXPECT_TRUE(w->BudgetText->isHidden());
     EXPECT_TRUE(w->BudgetLabel->isHidden());
     EXPECT_FALSE(w->BackButton->isEnabled());

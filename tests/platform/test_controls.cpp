@@ -30,7 +30,7 @@ struct PopupProbe {
         });
     }
 };
-}
+}   // namespace
 
 TEST(PopupMenu, AppendingAndEmptyingNeverSelectOrSignal)
 {
@@ -64,10 +64,10 @@ TEST(PopupMenu, EveryChangeOfIndexFromCodeSignalsOnceWithTheNewIndex)
         int expectIndex;
         bool raises;
     } steps[] = {
-        {0, 0, true},   {0, 0, false},  // same index again: nothing
-        {2, 2, true},   {-1, -1, true}, {-1, -1, false},
-        {7, -1, false},                 // out of range: no selection (already none)
-        {1, 1, true},   {9, -1, true},  // out of range from a selection: cleared
+        {0, 0, true},    {0, 0, false},   // same index again: nothing
+        {2, 2, true},    {-1, -1, true},
+        {-1, -1, false}, {7, -1, false},   // out of range: no selection (already none)
+        {1, 1, true},    {9, -1, true},    // out of range from a selection: cleared
     };
     for (const auto &s : steps) {
         const int before = int(p.seen.size());
@@ -169,7 +169,7 @@ TEST(ListBox, CheckBoxCellsAndTheirAction)
     lb.flushPendingRows();
     QList<QPair<int, int>> actions;
     QObject::connect(&lb, &ListBox::cellAction, [&](int r, int c) { actions << qMakePair(r, c); });
-    lb.setCellCheck(1, 0, true);        // code: no action
+    lb.setCellCheck(1, 0, true);   // code: no action
     EXPECT_TRUE(lb.cellCheck(1, 0));
     EXPECT_FALSE(lb.cellCheck(0, 0));
     EXPECT_TRUE(actions.isEmpty());
@@ -283,13 +283,14 @@ TEST(ListBox, ClickAndDoubleClickEvents)
     QApplication::processEvents();
     QList<QList<int>> clicks;
     int doubles = 0;
-    QObject::connect(&lb, &ListBox::cellClick,
-                     [&](int r, int c, int x, int y) { clicks << QList<int>{r, c, x, y}; });
+    QObject::connect(&lb, &ListBox::cellClick, [&](int r, int c, int x, int y) {
+        clicks << QList<int> {r, c, x, y};
+    });
     QObject::connect(&lb, &ListBox::doubleClick, [&] { ++doubles; });
     const QRect cell = lb.visualRect(lb.model()->index(1, 1));
     QTest::mouseClick(lb.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(5, 3));
     ASSERT_EQ(clicks.size(), 1);
-    EXPECT_EQ(clicks[0], (QList<int>{1, 1, 5, 3}));
+    EXPECT_EQ(clicks[0], (QList<int> {1, 1, 5, 3}));
     EXPECT_EQ(lb.listIndex(), 1);
     QTest::mouseDClick(lb.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(doubles, 1);
@@ -351,16 +352,16 @@ TEST(GripLine, DragIsMeasuredFromTheLineWhereItIsNow)
         line.setY(line.y1() + y);   // the handler moves the line by y
     };
     QTest::mousePress(&line, Qt::LeftButton, {}, QPoint(5, 1));
-    QMouseEvent move1(QEvent::MouseMove, QPointF(5, 11), line.mapToGlobal(QPointF(5, 11)),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move1(QEvent::MouseMove, QPointF(5, 11), line.mapToGlobal(QPointF(5, 11)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&line, &move1);
     EXPECT_EQ(line.y1(), 110);
     // The same global place again: the line is under the mouse, no move.
     const QPointF local = line.mapFromGlobal(move1.globalPosition());
-    QMouseEvent move2(QEvent::MouseMove, local, move1.globalPosition(), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move2(QEvent::MouseMove, local, move1.globalPosition(), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&line, &move2);
-    EXPECT_EQ(ys, (QList<int>{10, 0}));
+    EXPECT_EQ(ys, (QList<int> {10, 0}));
     EXPECT_EQ(line.y1(), 110);
     EXPECT_EQ(line.y2(), 110);
 }
@@ -409,7 +410,7 @@ TEST(ListBox, DecimalTextOfALastColumnUnderTheEdgeShowsWhole)
     lb.setColumnAlignment(1, ListBox::Align::Decimal);
     lb.setColumnAlignmentOffset(1, -4);
     lb.resize(200, 80);
-    lb.addRow(QStringList{QStringLiteral("x"), QStringLiteral("$2,639.80")});
+    lb.addRow(QStringList {QStringLiteral("x"), QStringLiteral("$2,639.80")});
     lb.show();
     lb.flushPendingRows();
     QApplication::processEvents();

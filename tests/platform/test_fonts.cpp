@@ -16,8 +16,10 @@ TEST(ProgramFonts, MenusAndDialogsShowASansAndTitlesASerif)
 {
     QMenu menu;
     const QString menuFace = QFontInfo(menu.font()).family();
-    EXPECT_TRUE(menuFace.contains(QStringLiteral("Sans")) || menuFace == SansFamily()) << menuFace.toStdString();
-    EXPECT_FALSE(menuFace.contains(QStringLiteral("Serif")) && !menuFace.contains(QStringLiteral("Sans Serif")))
+    EXPECT_TRUE(menuFace.contains(QStringLiteral("Sans")) || menuFace == SansFamily())
+        << menuFace.toStdString();
+    EXPECT_FALSE(menuFace.contains(QStringLiteral("Serif"))
+                 && !menuFace.contains(QStringLiteral("Sans Serif")))
         << menuFace.toStdString();
     const QString titleFace = QFontInfo(QFont(SerifFamily())).family();
     EXPECT_FALSE(titleFace.contains(QStringLiteral("Math"))) << titleFace.toStdString();

@@ -21,8 +21,11 @@ TEST(PrinterSetup, SetupTextRoundTripsSizeOrientationAndMargins)
     const Case cases[] = {
         {QPageSize(QPageSize::Letter), QPageLayout::Portrait, {36, 36, 36, 36}, 540, 720},
         {QPageSize(QPageSize::A4), QPageLayout::Landscape, {18, 20, 18, 20}, 806, 555},
-        {QPageSize(QSizeF(650, 400), QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-         {25, 0, 25, 0}, 600, 400},
+        {QPageSize(QSizeF(650, 400), QPageSize::Point, QString(), QPageSize::ExactMatch),
+         QPageLayout::Portrait,
+         {25, 0, 25, 0},
+         600,
+         400},
     };
     for (const Case &c : cases) {
         PrinterSetup a;
@@ -41,11 +44,11 @@ TEST(PrinterSetup, TextThatDoesNotReadKeepsTheSetupItHad)
     s.layout = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                            QPageLayout::Point);
     const QString before = s.SetupString();
-    for (const QString bad : {QString(), QStringLiteral("garbage"),
-                              QStringLiteral("coinharbor-page 1;size=Nonsense"),
-                              QStringLiteral("coinharbor-page 1;size=A4;margins=1,2,3"),
-                              QStringLiteral("coinharbor-page 1;size=custom:1e30,5"),
-                              QStringLiteral("coinharbor-page 1;orientation=sideways;size=A4")}) {
+    for (const QString bad :
+         {QString(), QStringLiteral("garbage"), QStringLiteral("coinharbor-page 1;size=Nonsense"),
+          QStringLiteral("coinharbor-page 1;size=A4;margins=1,2,3"),
+          QStringLiteral("coinharbor-page 1;size=custom:1e30,5"),
+          QStringLiteral("coinharbor-page 1;orientation=sideways;size=A4")}) {
         EXPECT_FALSE(s.SetSetupString(bad)) << bad.toStdString();
         EXPECT_EQ(s.SetupString(), before);
     }
@@ -61,7 +64,8 @@ TEST(Graphics, NamedFacesTheMachineLacksFallBackToASansSerifFace)
         << family.toStdString();
     // What is measured is what a painter on that font draws: widths grow with text.
     const QFontMetricsF m(f);
-    EXPECT_GT(m.horizontalAdvance(QStringLiteral("Month Summary")), m.horizontalAdvance(QStringLiteral("Month")));
+    EXPECT_GT(m.horizontalAdvance(QStringLiteral("Month Summary")),
+              m.horizontalAdvance(QStringLiteral("Month")));
     const QString tick = TickMarkText(ResolveFont(QStringLiteral("Zapf Dingbats"), 10, false));
     EXPECT_TRUE(QFontMetricsF(ResolveFont(QStringLiteral("Zapf Dingbats"), 10, false)).inFont(tick.at(0)));
 }
@@ -141,5 +145,6 @@ TEST(ScriptedInteraction, PrintDialogsAnswerFromTheScriptAndCancelWhenUnscripted
     EXPECT_EQ(g->Width(), setup.Width());
     EXPECT_FALSE(Interaction::current().openPrinter(setup));
     EXPECT_EQ(script.printRequests.size(), 2);
-    EXPECT_EQ(script.unexpected, QStringList({QStringLiteral("page set-up"), QStringLiteral("print dialog")}));
+    EXPECT_EQ(script.unexpected,
+              QStringList({QStringLiteral("page set-up"), QStringLiteral("print dialog")}));
 }

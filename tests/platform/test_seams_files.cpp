@@ -34,7 +34,7 @@ QByteArray written(ByteOrder order, const std::function<void(BinaryWriter &)> &f
     return buffer.data();
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- lock flag
 
@@ -75,9 +75,9 @@ TEST_F(FileLockTest, MissingFilesAndFolders)
     EXPECT_FALSE(IsLocked(missing));
     EXPECT_FALSE(SetLocked(missing, true));
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_TRUE(IsWritable(missing));                       // can be created
-    EXPECT_FALSE(IsWritable(dir.filePath("no/such.xml")));  // folder missing
-    EXPECT_FALSE(IsWritable(dir.path()));                   // a folder is no file
+    EXPECT_TRUE(IsWritable(missing));                        // can be created
+    EXPECT_FALSE(IsWritable(dir.filePath("no/such.xml")));   // folder missing
+    EXPECT_FALSE(IsWritable(dir.path()));                    // a folder is no file
     EXPECT_FALSE(IsWritable({}));
 }
 
@@ -95,8 +95,7 @@ TEST(BinaryStream, IntegersFollowTheChosenByteOrder)
 {
     const auto big = written(ByteOrder::BigEndian, [](BinaryWriter &w) { w.writeInt32(0x01020304); });
     EXPECT_EQ(big, QByteArray("\x01\x02\x03\x04", 4));
-    const auto little =
-        written(ByteOrder::LittleEndian, [](BinaryWriter &w) { w.writeInt32(0x01020304); });
+    const auto little = written(ByteOrder::LittleEndian, [](BinaryWriter &w) { w.writeInt32(0x01020304); });
     EXPECT_EQ(little, QByteArray("\x04\x03\x02\x01", 4));
 
     BinaryReader defaultOrder(QByteArray("\xff\xff\xff\xfe", 4));
@@ -148,7 +147,7 @@ struct ShortCase {
     bool readsString;   // else an integer
 };
 
-class BinaryShortRead : public ::testing::TestWithParam<ShortCase> {};
+class BinaryShortRead : public ::testing::TestWithParam<ShortCase> { };
 
 TEST_P(BinaryShortRead, GivesNothingAndSaysSo)
 {
@@ -165,17 +164,23 @@ TEST_P(BinaryShortRead, GivesNothingAndSaysSo)
     EXPECT_EQ(r.status(), BinaryReader::Status::ShortRead);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BinaryShortRead,
-    ::testing::Values(ShortCase{"StringAtEnd", QByteArray(), true},
-                      ShortCase{"StringCutInItsMiddle", QByteArray("\x0a" "Coinh"), true},
-                      ShortCase{"IntegerAtEnd", QByteArray(), false},
-                      ShortCase{"IntegerOfThreeBytes", QByteArray("\x00\x00\x01", 3), false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryShortRead,
+                         ::testing::Values(ShortCase {"StringAtEnd", QByteArray(), true},
+                                           ShortCase {"StringCutInItsMiddle",
+                                                      QByteArray("\x0a"
+                                                                 "Coinh"),
+                                                      true},
+                                           ShortCase {"IntegerAtEnd", QByteArray(), false},
+                                           ShortCase {"IntegerOfThreeBytes", QByteArray("\x00\x00\x01", 3),
+                                                      false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BinaryStream, ShortReadStaysReportedUntilReset)
 {
-    BinaryReader r(QByteArray("\x02" "ab" "\x00\x00", 5));
+    BinaryReader r(QByteArray("\x02"
+                              "ab"
+                              "\x00\x00",
+                              5));
     EXPECT_EQ(r.readString(), "ab");
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.readInt32(), 0);
@@ -189,7 +194,10 @@ TEST(BinaryStream, ShortReadStaysReportedUntilReset)
 
 TEST(BinaryStream, ReadsFromADevice)
 {
-    QByteArray data("\x04" "data" "\x00\x00\x00\x07", 9);
+    QByteArray data("\x04"
+                    "data"
+                    "\x00\x00\x00\x07",
+                    9);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     BinaryReader r(&buffer);
@@ -213,7 +221,7 @@ struct ProbeCase {
     bool legacy;
 };
 
-class DataFileProbe : public ::testing::TestWithParam<ProbeCase> {};
+class DataFileProbe : public ::testing::TestWithParam<ProbeCase> { };
 
 TEST_P(DataFileProbe, TellsTheKindOfDataFile)
 {
@@ -235,16 +243,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DataFileProbe,
     ::testing::Values(
         // "<" is 60: the next 60 bytes are the probe.
-        ProbeCase{"Xml", kXmlFile, QString::fromLatin1(kXmlFile.mid(1, 60)), true, false},
-        ProbeCase{"ShortXml", "<?xml version=\"1.0\"?><a/>", "?xml version=\"1.0\"?><a/>", true,
-                  false},
-        ProbeCase{"Legacy", QByteArray("\x0a" "Coinharbor" "\x01" "x"), "Coinharbor", false, true},
-        ProbeCase{"LegacyInBrackets", QByteArray("\x0c" "<Coinharbor>" "\x00", 14), "<Coinharbor>",
-                  false, true},
-        ProbeCase{"LegacyWithLeadingEmptyString", QByteArray("\x00\x0a" "Coinharbor", 12), "",
-                  false, false},
-        ProbeCase{"OtherText", QByteArray("\x0a" "coinharbor"), "coinharbor", false, false},
-        ProbeCase{"Empty", QByteArray(), "", false, false}),
+        ProbeCase {"Xml", kXmlFile, QString::fromLatin1(kXmlFile.mid(1, 60)), true, false},
+        ProbeCase {"ShortXml", "<?xml version=\"1.0\"?><a/>", "?xml version=\"1.0\"?><a/>", true, false},
+        ProbeCase {"Legacy",
+                   QByteArray("\x0a"
+                              "Coinharbor"
+                              "\x01"
+                              "x"),
+                   "Coinharbor", false, true},
+        ProbeCase {"LegacyInBrackets",
+                   QByteArray("\x0c"
+                              "<Coinharbor>"
+                              "\x00",
+                              14),
+                   "<Coinharbor>", false, true},
+        ProbeCase {"LegacyWithLeadingEmptyString",
+                   QByteArray("\x00\x0a"
+                              "Coinharbor",
+                              12),
+                   "", false, false},
+        ProbeCase {"OtherText",
+                   QByteArray("\x0a"
+                              "coinharbor"),
+                   "coinharbor", false, false},
+        ProbeCase {"Empty", QByteArray(), "", false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DataFileProbe, MissingFileOrFolderIsNotOk)
@@ -315,7 +337,9 @@ TEST(StandardFolders, FileDialogsStartInAnExistingDocumentsFolder)
             }
     });
     QtInteraction ui;
-    EXPECT_TRUE(ui.openFile(QStringLiteral("Open"), docs, QStringList{QStringLiteral("XML data file (*.xml)")}, nullptr).isEmpty());
+    EXPECT_TRUE(ui.openFile(QStringLiteral("Open"), docs,
+                            QStringList {QStringLiteral("XML data file (*.xml)")}, nullptr)
+                    .isEmpty());
     EXPECT_EQ(folder, QDir(docs).absolutePath());
     EXPECT_EQ(name, QString());
 }

@@ -31,7 +31,7 @@ public:
     QDialogButtonBox *buttons;
 };
 
-} // namespace
+}   // namespace
 
 TEST(ScriptedInteraction, InstallsItselfAndPutsTheRealOneBack)
 {
@@ -49,12 +49,11 @@ TEST(ScriptedInteraction, RecordsMessagesAndAnswersQuestionsFromTheScript)
 
     Interaction::current().message("Data file <b>saved</b> & closed.");
     EXPECT_EQ(Interaction::current().ask("Delete the account?", {"Yes", "No"}, "Yes", "No"), "No");
-    EXPECT_EQ(Interaction::current().ask("Save changes?", {"Save", "Don't Save", "Cancel"}, "Save",
-                                         "Cancel"),
+    EXPECT_EQ(Interaction::current().ask("Save changes?", {"Save", "Don't Save", "Cancel"}, "Save", "Cancel"),
               "Save");
 
-    EXPECT_EQ(script.messages, QStringList{"Data file <b>saved</b> & closed."});
-    EXPECT_EQ(script.questions, (QStringList{"Delete the account?", "Save changes?"}));
+    EXPECT_EQ(script.messages, QStringList {"Data file <b>saved</b> & closed."});
+    EXPECT_EQ(script.questions, (QStringList {"Delete the account?", "Save changes?"}));
     EXPECT_TRUE(script.unexpected.isEmpty());
     EXPECT_TRUE(script.answers.empty());
 }
@@ -63,12 +62,11 @@ TEST(ScriptedInteraction, UnscriptedQuestionIsRecordedAndCancelled)
 {
     ScriptedInteraction script;
     // Named cancel button.
-    EXPECT_EQ(Interaction::current().ask("Save changes?", {"Save", "Don't Save", "Cancel"}, "Save",
-                                         "Cancel"),
+    EXPECT_EQ(Interaction::current().ask("Save changes?", {"Save", "Don't Save", "Cancel"}, "Save", "Cancel"),
               "Cancel");
     // Without a named one, the last button stands for cancel.
     EXPECT_EQ(Interaction::current().ask("Replace it?", {"Replace", "Keep"}), "Keep");
-    EXPECT_EQ(script.unexpected, (QStringList{"Save changes?", "Replace it?"}));
+    EXPECT_EQ(script.unexpected, (QStringList {"Save changes?", "Replace it?"}));
     EXPECT_EQ(script.questions.size(), 2);
 }
 
@@ -93,7 +91,7 @@ TEST(ScriptedInteraction, DialogScriptFillsAFieldAndAccepts)
     NameDialog dialog;
     EXPECT_EQ(Interaction::current().runModal(&dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.field->text(), "Groceries");
-    EXPECT_EQ(script.dialogs, QStringList{"New Account"});
+    EXPECT_EQ(script.dialogs, QStringList {"New Account"});
     EXPECT_TRUE(script.unexpected.isEmpty());
 }
 
@@ -104,7 +102,7 @@ TEST(ScriptedInteraction, UnscriptedDialogIsRejected)
     dialog.setWindowTitle({});
     dialog.setObjectName("nameDialog");
     EXPECT_EQ(Interaction::current().runModal(&dialog), QDialog::Rejected);
-    EXPECT_EQ(script.unexpected, QStringList{"nameDialog"});
+    EXPECT_EQ(script.unexpected, QStringList {"nameDialog"});
 }
 
 TEST(ScriptedInteraction, FileChoosersAnswerFromTheFileQueue)
@@ -115,17 +113,16 @@ TEST(ScriptedInteraction, FileChoosersAnswerFromTheFileQueue)
     EXPECT_EQ(ui.openFile("Open Data File", "/tmp", {"All files (*)"}), "/tmp/in.xml");
     EXPECT_EQ(ui.chooseFolder("Choose Folder", "/tmp"), "");   // scripted cancel
     EXPECT_EQ(ui.saveFile("Save As", "/tmp", "out.xml"), "/tmp/out.xml");
-    EXPECT_EQ(ui.openFile("Import", "/tmp", {}), "");          // queue empty
-    EXPECT_EQ(script.fileRequests,
-              (QStringList{"Open Data File", "Choose Folder", "Save As", "Import"}));
-    EXPECT_EQ(script.unexpected, QStringList{"Import"});
+    EXPECT_EQ(ui.openFile("Import", "/tmp", {}), "");   // queue empty
+    EXPECT_EQ(script.fileRequests, (QStringList {"Open Data File", "Choose Folder", "Save As", "Import"}));
+    EXPECT_EQ(script.unexpected, QStringList {"Import"});
 }
 
 TEST(QtInteraction, QuestionBoxShowsPlainTextWithNamedDefaultAndEscapeButtons)
 {
-    auto box = QtInteraction::makeQuestionBox("File <i>a&b</i>.xml was changed.",
-                                              {"Save", "Don't Save", "Cancel"}, "Save", "Cancel",
-                                              nullptr, "Coinharbor", MessageIcon::Caution);
+    auto box =
+        QtInteraction::makeQuestionBox("File <i>a&b</i>.xml was changed.", {"Save", "Don't Save", "Cancel"},
+                                       "Save", "Cancel", nullptr, "Coinharbor", MessageIcon::Caution);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), "File <i>a&b</i>.xml was changed.");
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
@@ -168,7 +165,7 @@ TEST_F(DebugLogTest, KeepsLinesOnlyWhileDebugging)
     log.setDebugging(false);
     AppDebug("Method:After called.");
 
-    EXPECT_EQ(log.lines(), QStringList{"Method:AddTransaction called."});
+    EXPECT_EQ(log.lines(), QStringList {"Method:AddTransaction called."});
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added.first().first().toString(), "Method:AddTransaction called.");
     EXPECT_EQ(changed.size(), 2);
@@ -185,10 +182,10 @@ TEST(ScriptedInteractionNesting, TheOuterScriptAnswersAgain)
     {
         ScriptedInteraction inner;
         Interaction::current().message(QStringLiteral("inner"));
-        EXPECT_EQ(inner.messages, QStringList{QStringLiteral("inner")});
+        EXPECT_EQ(inner.messages, QStringList {QStringLiteral("inner")});
     }
     Interaction::current().message(QStringLiteral("outer"));
-    EXPECT_EQ(outer.messages, QStringList{QStringLiteral("outer")});
+    EXPECT_EQ(outer.messages, QStringList {QStringLiteral("outer")});
 
     auto *first = new ScriptedInteraction;
     auto *second = new ScriptedInteraction;

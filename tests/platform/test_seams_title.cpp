@@ -11,7 +11,7 @@ QString shownTitle(QWidget &window)
     window.winId();   // creates the native window without showing it
     return window.windowHandle()->title();
 }
-} // namespace
+}   // namespace
 
 TEST(Title, KeepsTheModifiedMark)
 {

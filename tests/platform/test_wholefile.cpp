@@ -15,7 +15,8 @@ TEST(WholeFile, GivesEveryByteOfSmallAndLargeFiles)
     // Sizes around the large-page size of 2 MB, where the ways of reading
     // part, and an empty file.
     const qsizetype large = qsizetype(2) << 20;
-    for (const qsizetype size : {qsizetype(0), qsizetype(100), large - 1, large, large + 1, 5 * large + 12345}) {
+    for (const qsizetype size :
+         {qsizetype(0), qsizetype(100), large - 1, large, large + 1, 5 * large + 12345}) {
         SCOPED_TRACE(size);
         QByteArray bytes(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i)

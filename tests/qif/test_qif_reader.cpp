@@ -9,7 +9,6 @@
 #include <optional>
 #include <ostream>
 
-
 using namespace qif;
 
 namespace {
@@ -19,7 +18,7 @@ QifFile parse(const char *text)
     return ReadQif(QByteArray(text));
 }
 
-} // namespace
+}   // namespace
 
 TEST(QifReader, HeaderChecks)
 {
@@ -64,7 +63,7 @@ TEST(QifReader, RecordsAndTheirLineCodes)
     const QIFRecord b = f.record(1);
     EXPECT_EQ(b.Description, QStringLiteral("No date"));
     EXPECT_TRUE(b.Date.isEmpty());
-    EXPECT_EQ(b.Data, QString(""));                   // the empty line replaced N1
+    EXPECT_EQ(b.Data, QString(""));   // the empty line replaced N1
     EXPECT_FALSE(b.Data.isNull());
     // Codes compare exactly: a lower-case p is another line.
     EXPECT_EQ(f.record(2).Description, QStringLiteral("Late"));
@@ -86,7 +85,7 @@ TEST(QifReader, LineEndsAndEncodings)
     // A byte order mark does not hide the header's "!".
     f = ReadQif(QByteArray("\xEF\xBB\xBF!Type:Bank\n^\n"));
     EXPECT_TRUE(f.error.isEmpty());
-    EXPECT_EQ(DecodeLines(QByteArray("a\r\rb\n\nc")), (QStringList{"a", "", "b", "", "c"}));
+    EXPECT_EQ(DecodeLines(QByteArray("a\r\rb\n\nc")), (QStringList {"a", "", "b", "", "c"}));
 }
 
 TEST(QifReader, LinesOfFiftyMegabytes)
@@ -165,12 +164,24 @@ TEST(QifReader, StatementAmounts)
     const struct {
         const char *text;
         const char *amount;   // nullptr: not read
-    } cases[] = {{"-25.00", "-25.00"},        {"1,200.00", "1200.00"},   {"-1,234,567.89", "-1234567.89"},
-                 {"25.5", "25.50"},           {".50", "0.50"},           {"-0.05", "-0.05"},
-                 {"+3", "3.00"},              {" 7.25 ", "7.25"},        {"99999999.99", "99999999.99"},
-                 {"25,50", nullptr},          {"1,2345", nullptr},       {"25.505", nullptr},
-                 {"100000000.00", nullptr},   {"abc", nullptr},          {"", nullptr},
-                 {"12abc", nullptr},          {"-", nullptr},            {"1.2.3", nullptr}};
+    } cases[] = {{"-25.00", "-25.00"},
+                 {"1,200.00", "1200.00"},
+                 {"-1,234,567.89", "-1234567.89"},
+                 {"25.5", "25.50"},
+                 {".50", "0.50"},
+                 {"-0.05", "-0.05"},
+                 {"+3", "3.00"},
+                 {" 7.25 ", "7.25"},
+                 {"99999999.99", "99999999.99"},
+                 {"25,50", nullptr},
+                 {"1,2345", nullptr},
+                 {"25.505", nullptr},
+                 {"100000000.00", nullptr},
+                 {"abc", nullptr},
+                 {"", nullptr},
+                 {"12abc", nullptr},
+                 {"-", nullptr},
+                 {"1.2.3", nullptr}};
     for (const auto &c : cases) {
         const std::optional<Money> m = StatementAmount(QString::fromLatin1(c.text));
         if (!c.amount) {

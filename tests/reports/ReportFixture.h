@@ -13,7 +13,7 @@
 // report has let go of its job.
 class TeeGraphics : public Graphics {
 public:
-    explicit TeeGraphics(RecordingGraphics &r) : m_r(r) {}
+    explicit TeeGraphics(RecordingGraphics &r) : m_r(r) { }
     void TextFont(const QString &name) override { m_r.TextFont(name); }
     void TextSize(int size) override { m_r.TextSize(size); }
     void Bold(bool bold) override { m_r.Bold(bold); }

@@ -28,13 +28,13 @@ QStringList drawn(const RecordingGraphics &g)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhole)
 {
     // Size 10 plain measures 5 points a character.
     const QString longCell = QStringLiteral("A note far too long for its column, printed whole");
-    const QList<ConsistencyScan::Row> rows{
+    const QList<ConsistencyScan::Row> rows {
         row(QStringLiteral("Years from 2005 to 2006")),
         row(QStringLiteral("Account Number"), QStringLiteral("12-345"), QStringLiteral("Initial Balance"),
             QStringLiteral("Final  Balance"), longCell),
@@ -45,12 +45,13 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
         QList<int> columns;
     };
     // An odd width drops the half point, as every report drops fractions.
-    for (const Case &c : {Case{576, 208, {88, 188, 288, 388, 488}}, Case{575, 207, {87, 187, 287, 387, 487}},
-                          Case{792, 316, {196, 296, 396, 496, 596}}}) {
+    for (const Case &c :
+         {Case {576, 208, {88, 188, 288, 388, 488}}, Case {575, 207, {87, 187, 287, 387, 487}},
+          Case {792, 316, {196, 296, 396, 496, 596}}}) {
         RecordingGraphics g(c.width, 792);
         DrawConsistencyReport(g, rows, 2, QStringLiteral("The accounts for all years are consistent."));
         const QString w = QString::number(c.width);
-        const QStringList expected{
+        const QStringList expected {
             QStringLiteral("string %1 20 Consistency Check Report").arg(c.title),
             QStringLiteral("line 0 25 %1 25").arg(w),
             QStringLiteral("string %1 45 Years from 2005 to 2006").arg(c.columns[0]),
@@ -60,15 +61,18 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
             QStringLiteral("string %1 59 Final  Balance").arg(c.columns[3]),
             QStringLiteral("string %1 59 ").arg(c.columns[4]) + longCell,
             QStringLiteral("line 0 66 %1 66").arg(w),
-            QStringLiteral("string %1 83 Result: The accounts for all years are consistent.").arg(c.columns[0]),
+            QStringLiteral("string %1 83 Result: The accounts for all years are consistent.")
+                .arg(c.columns[0]),
             QStringLiteral("line 0 94 %1 94").arg(w),
         };
         EXPECT_EQ(drawn(g), expected) << c.width;
         EXPECT_EQ(g.font(), QStringLiteral("Helvetica"));
         EXPECT_EQ(g.pages, 1);
         // The title alone is bold and 12 points; the rows are 10 plain.
-        EXPECT_EQ(g.ops.mid(g.ops.indexOf(QStringLiteral("string %1 20 Consistency Check Report").arg(c.title)) - 2, 2),
-                  (QStringList{QStringLiteral("size 12"), QStringLiteral("bold 1")}));
+        EXPECT_EQ(
+            g.ops.mid(g.ops.indexOf(QStringLiteral("string %1 20 Consistency Check Report").arg(c.title)) - 2,
+                      2),
+            (QStringList {QStringLiteral("size 12"), QStringLiteral("bold 1")}));
         EXPECT_FALSE(g.bold());
         EXPECT_EQ(g.size(), 10);
     }
@@ -79,9 +83,9 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
 // moves right of it with a gap of 6 points.
 TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextOnesRight)
 {
-    const QList<ConsistencyScan::Row> rows{
-        row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"), QStringLiteral("Initial Balance"),
-            QStringLiteral("Final  Balance")),
+    const QList<ConsistencyScan::Row> rows {
+        row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"),
+            QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
         row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45-0001-0002"),
             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
     };
@@ -115,8 +119,9 @@ TEST(ConsistencyReport, PagesRepeatTheTitleWithoutANumberAndAFullLastPageLeavesT
     // baseline 11 and the rule at 22.
     EXPECT_EQ(ops.count(QStringLiteral("line 0 94 576 94")), 2);
     EXPECT_EQ(ops.mid(ops.size() - 3),
-              (QStringList{QStringLiteral("line 0 -6 576 -6"), QStringLiteral("string 88 11 Result: Scan complete."),
-                           QStringLiteral("line 0 22 576 22")}));
+              (QStringList {QStringLiteral("line 0 -6 576 -6"),
+                            QStringLiteral("string 88 11 Result: Scan complete."),
+                            QStringLiteral("line 0 22 576 22")}));
     EXPECT_EQ(g.ops.count(QStringLiteral("page")), 2);
 }
 
@@ -124,13 +129,13 @@ TEST(ConsistencyReport, APrintRunBeforeTheScanEndedShowsTheDialogAndDrawsNothing
 {
     ScriptedInteraction ui;
     CoinhrbrData doc;
-    const QList<ConsistencyScan::Row> rows{row(QStringLiteral("Years from 2005 to 2006"))};
+    const QList<ConsistencyScan::Row> rows {row(QStringLiteral("Years from 2005 to 2006"))};
     struct Case {
         const char *name;
         bool confirm;
         int lines;
     };
-    for (const Case &c : {Case{"no rows yet", true, 0}, Case{"dialog cancelled", false, 1}}) {
+    for (const Case &c : {Case {"no rows yet", true, 0}, Case {"dialog cancelled", false, 1}}) {
         RecordingGraphics g(576, 792);
         ui.printers.push_back([&g, &c](const PrinterSetup &) -> std::unique_ptr<Graphics> {
             return c.confirm ? std::make_unique<TeeGraphics>(g) : nullptr;

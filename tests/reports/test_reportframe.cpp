@@ -47,7 +47,7 @@ int countOps(const RecordingGraphics &g, const QString &prefix)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ReportFrame, LayoutFooterAndFirstRowFollowThePrintableWidth)
 {
@@ -56,8 +56,8 @@ TEST(ReportFrame, LayoutFooterAndFirstRowFollowThePrintableWidth)
         QString footer;
         int titleX;
     };
-    for (const Case &c : {Case{599, QStringLiteral("P:599"), 200}, Case{600, QStringLiteral("L:600"), 350},
-                          Case{612, QStringLiteral("L:612"), 350}}) {
+    for (const Case &c : {Case {599, QStringLiteral("P:599"), 200}, Case {600, QStringLiteral("L:600"), 350},
+                          Case {612, QStringLiteral("L:612"), 350}}) {
         RecordingGraphics g(c.width, 700);
         ReportFrame f(g, pagedStyle(), QStringLiteral("2006-7"), nullptr);
         printRows(f, 2);
@@ -91,7 +91,7 @@ TEST(ReportFrame, NegativeAmountsStandThreePointsFurtherRight)
     f.endRow();
     int x = 0;
     ASSERT_TRUE(g.find(QStringLiteral("$1,234.56"), &x));
-    EXPECT_EQ(x, 500 - 45);             // 9 characters at 5 points
+    EXPECT_EQ(x, 500 - 45);   // 9 characters at 5 points
     ASSERT_TRUE(g.find(QStringLiteral("($1,234.56)"), &x));
     EXPECT_EQ(x, 400 + 3 - 55);
 }
@@ -123,7 +123,8 @@ TEST(ReportFrame, ALastRowThatEndsAPageLeavesTheFooterAloneOnTheNextPage)
     printRows(f, 8);
     f.finish();
     EXPECT_EQ(g.pages, 2);
-    EXPECT_EQ(g.ops.mid(g.ops.indexOf(QStringLiteral("page")) + 1).filter(QStringLiteral("string ")).size(), 1);
+    EXPECT_EQ(g.ops.mid(g.ops.indexOf(QStringLiteral("page")) + 1).filter(QStringLiteral("string ")).size(),
+              1);
     EXPECT_TRUE(g.ops.contains(QStringLiteral("line 0 -6 612 -6")));
     EXPECT_FALSE(g.find(QStringLiteral("Page: 2")));
 }
@@ -177,11 +178,11 @@ TEST(ClipString, KeepsWhatFitsAndShortensTheRestWithAnEllipsis)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("abcdef"), 30, QStringLiteral("abcdef")},      // exactly as wide
-        {QStringLiteral("abcdef"), 29, QStringLiteral("abcd...")},     // longest prefix <= 20
+        {QStringLiteral("abcdef"), 30, QStringLiteral("abcdef")},    // exactly as wide
+        {QStringLiteral("abcdef"), 29, QStringLiteral("abcd...")},   // longest prefix <= 20
         {QStringLiteral("abcdefghij"), 40, QStringLiteral("abcdef...")},
-        {QStringLiteral("abcdef"), 14, QStringLiteral("a...")},        // the result is not measured again
-        {QStringLiteral("abcdef"), 5, QString()},                      // nothing fits
+        {QStringLiteral("abcdef"), 14, QStringLiteral("a...")},   // the result is not measured again
+        {QStringLiteral("abcdef"), 5, QString()},                 // nothing fits
         {QStringLiteral("abcdef"), -20, QString()},
     };
     for (const Case &c : cases)
@@ -193,7 +194,7 @@ class PrintSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { TheApp().OpenWindow = true; }
 };
-} // namespace
+}   // namespace
 
 TEST_F(PrintSettingsTest, EachWindowKeepsItsConfirmedPageSetupForItsReports)
 {
@@ -284,11 +285,12 @@ TEST(ReportFrame, ALabelMovesLeftRatherThanRunIntoItsAmount)
         int x;
     };
     // "Grand Total" is 55 points wide; it keeps 3 points before the amount.
-    for (const Case &c : {Case{QStringLiteral("$1.00"), 100}, Case{QString(), 100},
-                          Case{QStringLiteral("$47,920.34"), 200 - 50 - 55 - 3},
-                          Case{QStringLiteral("($47,920.34)"), 203 - 60 - 55 - 3}}) {
+    for (const Case &c : {Case {QStringLiteral("$1.00"), 100}, Case {QString(), 100},
+                          Case {QStringLiteral("$47,920.34"), 200 - 50 - 55 - 3},
+                          Case {QStringLiteral("($47,920.34)"), 203 - 60 - 55 - 3}}) {
         g.ops.clear();
         f.labelBefore(QStringLiteral("Grand Total"), 100, c.amount, 200);
-        EXPECT_EQ(g.ops.value(0), QStringLiteral("string %1 85 Grand Total").arg(c.x)) << c.amount.toStdString();
+        EXPECT_EQ(g.ops.value(0), QStringLiteral("string %1 85 Grand Total").arg(c.x))
+            << c.amount.toStdString();
     }
 }

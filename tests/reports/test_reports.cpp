@@ -52,7 +52,7 @@ int rightmost(const RecordingGraphics &g)
     return end;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Month Summary -------------------------------------------------------------------------------
 
@@ -172,7 +172,11 @@ TEST_F(ReportTest, GuardsEndAReportBeforeThePrintDialog)
          QStringLiteral("Please select a category")},
         {"account", [this] { w->AccountMenu->setListIndex(-1); }, [this] { PrintTransactions(*w, 0); },
          QStringLiteral("Please select an account")},
-        {"no accounts", [this] { while (w->AccountCount > 0) w->RemoveAccount(w->AccountCount); },
+        {"no accounts",
+         [this] {
+             while (w->AccountCount > 0)
+                 w->RemoveAccount(w->AccountCount);
+         },
          [this] {
              PrintMV_Action(*w);
              PrintCV_Action(*w);
@@ -180,14 +184,18 @@ TEST_F(ReportTest, GuardsEndAReportBeforeThePrintDialog)
              AccountSummary(*w);
          },
          QString()},
-        {"empty list", [this] { w->CatTListBox->deleteAllRows(); w->SelectDisplay = 4; },
+        {"empty list",
+         [this] {
+             w->CatTListBox->deleteAllRows();
+             w->SelectDisplay = 4;
+         },
          [this] { PrintSelectedTransactions(*w); }, QString()},
     };
     for (const Case &c : cases) {
         ui.messages.clear();
         c.prepare();
         c.print();
-        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
+        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList {c.message}) << c.name;
         EXPECT_TRUE(ui.printRequests.isEmpty()) << c.name;
     }
 }
@@ -258,7 +266,7 @@ std::function<int(QDialog *)> pickMonth(int row, QStringList *rows, QString *tit
         return int(p->result());
     };
 }
-} // namespace
+}   // namespace
 
 TEST_F(ReportTest, TransactionReportOfOneMonthPrintsOnlyThatMonthsRegisterRows)
 {
@@ -271,8 +279,8 @@ TEST_F(ReportTest, TransactionReportOfOneMonthPrintsOnlyThatMonthsRegisterRows)
     RecordingGraphics &g = job(576);
     PrintTrans_Action(*w);
 
-    EXPECT_EQ(ui.dialogs, QStringList{QStringLiteral("Print Month")});
-    EXPECT_EQ(rows, (QStringList{"All months", "July", "August", "September"}));
+    EXPECT_EQ(ui.dialogs, QStringList {QStringLiteral("Print Month")});
+    EXPECT_EQ(rows, (QStringList {"All months", "July", "August", "September"}));
     EXPECT_EQ(title, QStringLiteral("Coinharbor Data - Printing Transactions"));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor Data"));
     EXPECT_TRUE(at(g, QStringLiteral("Transaction Report"), 200, 20));
@@ -306,7 +314,7 @@ TEST_F(ReportTest, TheMonthPickerGoingAwayPrintsNothing)
     const std::function<void(PrintW *)> ways[] = {
         [](PrintW *p) { p->CancelButton_Action(); },
         [](PrintW *p) { p->reject(); },   // Escape
-        [](PrintW *p) {   // the close box of the shown picker
+        [](PrintW *p) {                   // the close box of the shown picker
             p->show();
             p->close();
         },
@@ -348,8 +356,9 @@ TEST_F(ReportTest, SelectedTransactionReportPrintsOnlyTheRowsTheListHolds)
     load();
     w->CatTListBox->deleteAllRows();
     for (int r = 0; r < 3; ++r)
-        w->CatTListBox->addRow({QStringLiteral("8/%1/06").arg(r + 1), QStringLiteral("A rather long description of it"),
-                                QStringLiteral("Food"), QStringLiteral("   Exp"), QStringLiteral("$1.00"),
+        w->CatTListBox->addRow({QStringLiteral("8/%1/06").arg(r + 1),
+                                QStringLiteral("A rather long description of it"), QStringLiteral("Food"),
+                                QStringLiteral("   Exp"), QStringLiteral("$1.00"),
                                 QStringLiteral("($%1.00)").arg(r + 1)});
     w->SelectDisplay = 5;   // more than the list holds now
     for (const int W : {576, 734}) {
@@ -363,8 +372,9 @@ TEST_F(ReportTest, SelectedTransactionReportPrintsOnlyTheRowsTheListHolds)
         EXPECT_TRUE(at(g, QStringLiteral("   Exp"), pick(W, 340, 470), 85));
         EXPECT_TRUE(at(g, QStringLiteral("($3.00)"), W - 25 + 3 - 35, 113));
         // 31 characters of 5 points in a column of 150: cut to 140 points.
-        EXPECT_TRUE(at(g, W >= 600 ? QStringLiteral("A rather long description of it")
-                                   : QStringLiteral("A rather long description of..."),
+        EXPECT_TRUE(at(g,
+                       W >= 600 ? QStringLiteral("A rather long description of it")
+                                : QStringLiteral("A rather long description of..."),
                        70, 85));
         EXPECT_TRUE(at(g, pick(W, 0, 1) ? QStringLiteral("L:734") : QStringLiteral("P:576"), W - 27, 134));
     }
@@ -404,8 +414,9 @@ TEST_F(ReportTest, AccountReportListsAccountsThenCategoriesUnderTheirHeadings)
         EXPECT_TRUE(line(g, 58 + 14 * A));
         EXPECT_TRUE(at(g, QStringLiteral("Category name: "), 25, 72 + 14 * A));
         EXPECT_TRUE(line(g, 77 + 14 * A));
-        const QString kinds[] = {QStringLiteral("Expense"), QStringLiteral("Income"), QStringLiteral("Expense"),
-                                 QStringLiteral("Transfer"), QStringLiteral("Expense")};
+        const QString kinds[] = {QStringLiteral("Expense"), QStringLiteral("Income"),
+                                 QStringLiteral("Expense"), QStringLiteral("Transfer"),
+                                 QStringLiteral("Expense")};
         for (int j = 1; j <= C; ++j) {
             const int y = 78 + 14 * A + 14 * j;
             EXPECT_TRUE(at(g, w->Categories[j].Description, 25, y)) << j;
@@ -475,18 +486,23 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
     } reports[] = {
         {"month", [this] { PrintMV_Action(*w); }, {"Month Summary", "Net increase in funds", "Salary"}},
         {"category", [this] { PrintCV_Action(*w); }, {"Category Summary", "Grand Total", "Aug", "Average"}},
-        {"transactions", [this] { PrintTransactions(*w, 0); }, {"Transaction Report", "All Accounts", "Gifts"}},
-        {"selected", [this] { PrintSelectedTransactions(*w); }, {"Selected Transaction Report", "Corner shop"}},
+        {"transactions",
+         [this] { PrintTransactions(*w, 0); },
+         {"Transaction Report", "All Accounts", "Gifts"}},
+        {"selected",
+         [this] { PrintSelectedTransactions(*w); },
+         {"Selected Transaction Report", "Corner shop"}},
         {"account", [this] { AccountSummary(*w); }, {"Account Report", "Transfer", "222"}},
         {"automatics", [a] { a->PrintPB_Action(); }, {"Automatic Transactions Report", "Rent", "($12.50)"}},
         {"consistency",
          [this] {
-             const QList<ConsistencyScan::Row> rows{
+             const QList<ConsistencyScan::Row> rows {
                  {QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"),
                   QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"), QString()},
-                 {QStringLiteral("                     Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
-                  QStringLiteral("$7.00"), QStringLiteral("See note B")}};
-             PrintConsistencyReport(*w, rows, 2, QStringLiteral("Inconsistencies detected, marked by notes."));
+                 {QStringLiteral("                     Year "), QStringLiteral("    2006"),
+                  QStringLiteral("$5.00"), QStringLiteral("$7.00"), QStringLiteral("See note B")}};
+             PrintConsistencyReport(*w, rows, 2,
+                                    QStringLiteral("Inconsistencies detected, marked by notes."));
          },
          {"Consistency Check Report", "32-0424-001-7368-45", "See note B",
           "Result: Inconsistencies detected, marked by notes."}},
@@ -500,7 +516,8 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
         ASSERT_TRUE(p.waitForFinished(20000)) << report.name;
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString &t : report.texts)
-            EXPECT_TRUE(text.contains(t)) << report.name << ": " << t.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(t)) << report.name << ": " << t.toStdString() << "\n"
+                                          << text.toStdString();
     }
     a->ClosePB_Action();
 }

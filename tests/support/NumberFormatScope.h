@@ -8,8 +8,11 @@
 
 class NumberFormatScope {
 public:
-    explicit NumberFormatScope(const CCNumberFormat &format) : m_saved(IntNumFormat()) { SetIntNumFormat(format); }
-    explicit NumberFormatScope(const QLocale &locale) : NumberFormatScope(CCNumberFormat(locale)) {}
+    explicit NumberFormatScope(const CCNumberFormat &format) : m_saved(IntNumFormat())
+    {
+        SetIntNumFormat(format);
+    }
+    explicit NumberFormatScope(const QLocale &locale) : NumberFormatScope(CCNumberFormat(locale)) { }
     ~NumberFormatScope() { SetIntNumFormat(m_saved); }
     NumberFormatScope(const NumberFormatScope &) = delete;
     NumberFormatScope &operator=(const NumberFormatScope &) = delete;
@@ -27,5 +30,5 @@ inline QLocale UsLocale()
 // The US number format for one scope.
 class UsFormat : public NumberFormatScope {
 public:
-    UsFormat() : NumberFormatScope(UsLocale()) {}
+    UsFormat() : NumberFormatScope(UsLocale()) { }
 };

@@ -22,8 +22,8 @@ inline void PrintTo(const Money &m, std::ostream *os)
 inline void PrintTo(const Transaction &t, std::ostream *os)
 {
     *os << "Transaction{" << t.Day << '/' << t.Month << '/' << t.Year << " \"" << t.Description.toStdString()
-        << "\" " << t.Amount.SaveValue().toStdString() << " kind " << t.Kind << " account " << t.AccountNo << "->"
-        << t.ToAccount << (t.Expense ? " expense" : "") << (t.Transfer ? " transfer" : "")
+        << "\" " << t.Amount.SaveValue().toStdString() << " kind " << t.Kind << " account " << t.AccountNo
+        << "->" << t.ToAccount << (t.Expense ? " expense" : "") << (t.Transfer ? " transfer" : "")
         << (t.OKTick ? " ok" : "") << (t.Omit ? " omit" : "") << " \"" << t.KindofDesc.toStdString() << "\"}";
 }
 
@@ -37,8 +37,8 @@ inline void PrintTo(const Category &c, std::ostream *os)
 inline void PrintTo(const Bank &b, std::ostream *os)
 {
     *os << "Bank{" << b.BankNo << " \"" << b.Number.toStdString() << "\" \"" << b.Description.toStdString()
-        << "\" initial " << b.Initial.SaveValue().toStdString() << " final " << b.Final.SaveValue().toStdString()
-        << "}";
+        << "\" initial " << b.Initial.SaveValue().toStdString() << " final "
+        << b.Final.SaveValue().toStdString() << "}";
 }
 
 inline void PrintTo(const Automatic &a, std::ostream *os)

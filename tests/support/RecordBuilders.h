@@ -29,7 +29,8 @@ inline Bank MakeAccount(int key, const QString &number, const char *initial = "0
 
 // A category of a kind on its account (and, for a transfer, the account the
 // money goes to); no budget unless one is given.
-inline Category MakeCategory(int key, const QString &description, DefinitionRules::CategoryKind kind = DefinitionRules::CategoryKind::Expense,
+inline Category MakeCategory(int key, const QString &description,
+                             DefinitionRules::CategoryKind kind = DefinitionRules::CategoryKind::Expense,
                              int account = 0, int toAccount = 0, const char *budget = "-1.00")
 {
     Category c;

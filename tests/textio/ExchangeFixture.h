@@ -14,8 +14,8 @@
 inline void AddEntry(CoinhrbrData &doc, int day, int month, int year, int catNo, const char *description,
                      const char *amount)
 {
-    doc.AddTransaction(
-        EntryIn(doc.Categories[doc.GetCatIndex(catNo)], day, month, year, QString::fromUtf8(description), amount));
+    doc.AddTransaction(EntryIn(doc.Categories[doc.GetCatIndex(catNo)], day, month, year,
+                               QString::fromUtf8(description), amount));
 }
 
 inline void BuildSampleYear(CoinhrbrData &doc)

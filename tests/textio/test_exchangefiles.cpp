@@ -70,8 +70,7 @@ TEST(ExchangeFiles, TextFieldsKeepTheirColumnsAndLines)
 TEST(ExchangeFiles, EmptyListsGiveEmptyFiles)
 {
     CoinhrbrData doc;
-    for (ExchangeList list :
-         {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
+    for (ExchangeList list : {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
         EXPECT_TRUE(textio::ExchangeText(doc, list).isEmpty());
 }
 
@@ -103,8 +102,8 @@ TEST(ExchangeFiles, WrittenAsAWholeOrNotAtAll)
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
     QString error;
-    EXPECT_FALSE(textio::ExportExchangeFile(doc, ExchangeList::Accounts,
-                                            dir.filePath("missing/folder/file"), &error));
+    EXPECT_FALSE(
+        textio::ExportExchangeFile(doc, ExchangeList::Accounts, dir.filePath("missing/folder/file"), &error));
     EXPECT_FALSE(error.isEmpty());
 
     // A disk that fails part-way leaves the file there as it was.
@@ -117,4 +116,4 @@ TEST(ExchangeFiles, WrittenAsAWholeOrNotAtAll)
     EXPECT_EQ(QString::fromUtf8(f.readAll()), textio::ExchangeText(doc, ExchangeList::Categories));
 }
 
-} // namespace
+}   // namespace

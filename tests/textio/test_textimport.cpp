@@ -13,7 +13,6 @@
 
 #include <ostream>
 
-
 namespace {
 
 using textio::ExchangeList;
@@ -69,7 +68,8 @@ const ErrorRow kErrorRows[] = {
     {ExchangeList::Transactions, "3,8", {msg::InvalidDelimiter}},
     {ExchangeList::Transactions, "\t", {msg::InvalidDay}},
     // Accounts: every check of the line reports.
-    {ExchangeList::Accounts, "Year\tStart Month\tAccount number\tDescription\tInitial value",
+    {ExchangeList::Accounts,
+     "Year\tStart Month\tAccount number\tDescription\tInitial value",
      {msg::InvalidYear, msg::InvalidStartMonth}},
     {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t-250.00", {}},
     {ExchangeList::Accounts, "2007\t7\t400-4\tLoan\t1.00", {msg::InvalidYear}},
@@ -84,12 +84,14 @@ const ErrorRow kErrorRows[] = {
     {ExchangeList::Accounts, "2006,7", {msg::InvalidDelimiterCannotProcess}},
     // Categories: the first five checks each report, the last column's
     // only when those passed.
-    {ExchangeList::Categories, "Description\tAccount number\tType\tBudget",
+    {ExchangeList::Categories,
+     "Description\tAccount number\tType\tBudget",
      {msg::InvalidAccountNumber, msg::InvalidCategoryType}},
     {ExchangeList::Categories, "Fuel\t300-3\texpense\t80.00", {}},
     {ExchangeList::Categories, "\t100-1\tpet\t1.00", {msg::MissingDescription, msg::InvalidCategoryType}},
     {ExchangeList::Categories, "Food\t100-1\texpense\t1.00", {msg::DuplicateCategory}},
-    {ExchangeList::Categories, "Fuel\t\texpense\t1.00",
+    {ExchangeList::Categories,
+     "Fuel\t\texpense\t1.00",
      {msg::MissingAccountNumber, msg::InvalidAccountNumber}},
     {ExchangeList::Categories, "Fuel\t999\texpense\t1.00", {msg::InvalidAccountNumber}},
     {ExchangeList::Categories, "Fuel\t100-1\tExpense\t1.00", {msg::InvalidCategoryType}},
@@ -125,15 +127,33 @@ TEST(TextImportErrors, EveryMessageOfTheImports)
         for (const QString &m : row.messages)
             seen.insert(m);
     }
-    for (const QString &m :
-         {msg::InvalidDelimiter, msg::InvalidDelimiterCannotProcess, msg::InvalidDay,
-          msg::InvalidMonth, msg::InvalidYear, msg::InvalidCategory, msg::NoDescription,
-          msg::NoAmount, msg::InvalidAmount, msg::AmountTooLarge, msg::InvalidStartMonth,
-          msg::InvalidAccountNumber, msg::DuplicateAccountNumber, msg::InvalidDescription,
-          msg::NoInitialAmount, msg::InvalidInitialValue, msg::InitialTooBig,
-          msg::MissingDescription, msg::DuplicateCategory, msg::MissingAccountNumber,
-          msg::InvalidCategoryType, msg::NoBudgetAmount, msg::InvalidBudget, msg::BudgetTooBig,
-          msg::NoToAccount, msg::InvalidToAccount, msg::IdenticalToAccount})
+    for (const QString &m : {msg::InvalidDelimiter,
+                             msg::InvalidDelimiterCannotProcess,
+                             msg::InvalidDay,
+                             msg::InvalidMonth,
+                             msg::InvalidYear,
+                             msg::InvalidCategory,
+                             msg::NoDescription,
+                             msg::NoAmount,
+                             msg::InvalidAmount,
+                             msg::AmountTooLarge,
+                             msg::InvalidStartMonth,
+                             msg::InvalidAccountNumber,
+                             msg::DuplicateAccountNumber,
+                             msg::InvalidDescription,
+                             msg::NoInitialAmount,
+                             msg::InvalidInitialValue,
+                             msg::InitialTooBig,
+                             msg::MissingDescription,
+                             msg::DuplicateCategory,
+                             msg::MissingAccountNumber,
+                             msg::InvalidCategoryType,
+                             msg::NoBudgetAmount,
+                             msg::InvalidBudget,
+                             msg::BudgetTooBig,
+                             msg::NoToAccount,
+                             msg::InvalidToAccount,
+                             msg::IdenticalToAccount})
         EXPECT_TRUE(seen.contains(m)) << m.toStdString() << " has no row";
 }
 
@@ -149,7 +169,7 @@ TEST(TextImportFrame, CommasSwitchOnceAndForAll)
                "Day,Month,Year,Category,Description,Amount\n"
                "4,8,2006,Food,Bread,2.50\n"
                "5\t8\t2006\tFood\tTabbed\t1.00\n"   // no comma: TAB is not taken back
-               "6,8\n"                               // one comma: passes, then fails a field
+               "6,8\n"                              // one comma: passes, then fails a field
                "7,8,2006,Food,Milk,1.10\n",
                log);
     EXPECT_EQ(log.messages, QStringList({msg::InvalidDay, msg::InvalidDelimiter, msg::InvalidMonth}));
@@ -177,7 +197,7 @@ TEST(TextImportFrame, CancelEndsTheImportAndKeepsWhatWasAdded)
         CoinhrbrData doc;
         BuildSampleYear(doc);
         const QString good = list == ExchangeList::Transactions ? "4\t8\t2006\tFood\tBread\t2.50"
-                             : list == ExchangeList::Accounts   ? "2006\t7\t400-4\tLoan\t1.00"
+            : list == ExchangeList::Accounts                    ? "2006\t7\t400-4\tLoan\t1.00"
                                                                 : "Fuel\t300-3\texpense\t80.00";
         ErrorLog log;
         log.answer = ImportAnswer::Cancel;
@@ -196,9 +216,9 @@ TEST(TextImportFrame, AnAccountsDelimiterErrorEndsTheImportWhateverTheAnswer)
     CoinhrbrData doc;
     BuildSampleYear(doc);
     ErrorLog log;   // answers Skip
-    const textio::ImportResult r = Import(
-        doc, ExchangeList::Accounts,
-        "2006\t7\t400-4\tLoan\t1.00\nno delimiter\n2006\t7\t500-5\tCar\t1.00\n", log);
+    const textio::ImportResult r =
+        Import(doc, ExchangeList::Accounts,
+               "2006\t7\t400-4\tLoan\t1.00\nno delimiter\n2006\t7\t500-5\tCar\t1.00\n", log);
     EXPECT_EQ(log.messages, QStringList({msg::InvalidDelimiterCannotProcess}));
     EXPECT_EQ(log.lines, QStringList({"no delimiter"}));
     EXPECT_TRUE(r.cancelled);
@@ -212,9 +232,9 @@ TEST(TextImportFrame, LineEndsOfAnyKind)
         CoinhrbrData doc;
         BuildSampleDefinitions(doc);
         ErrorLog log;
-        const textio::ImportResult r = Import(
-            doc, ExchangeList::Transactions,
-            "4\t8\t2006\tFood\tBread\t2.50" + e + "5\t8\t2006\tFood\tMilk\t1.10", log);
+        const textio::ImportResult r =
+            Import(doc, ExchangeList::Transactions,
+                   "4\t8\t2006\tFood\tBread\t2.50" + e + "5\t8\t2006\tFood\tMilk\t1.10", log);
         EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(',').toStdString();
         EXPECT_EQ(r.lines, 2);
         ASSERT_EQ(doc.EntryCount, 2);
@@ -225,7 +245,9 @@ TEST(TextImportFrame, LineEndsOfAnyKind)
 
 TEST(TextImportFrame, BytesDecodeWithoutLosingACharacter)
 {
-    EXPECT_EQ(textio::DecodeExchangeBytes("\xEF\xBB\xBF" "Caf\xC3\xA9\t1"), QString::fromUtf8("Café\t1"));
+    EXPECT_EQ(textio::DecodeExchangeBytes("\xEF\xBB\xBF"
+                                          "Caf\xC3\xA9\t1"),
+              QString::fromUtf8("Café\t1"));
     // Not UTF-8: read as Latin-1 rather than with replacement characters.
     EXPECT_EQ(textio::DecodeExchangeBytes("Caf\xE9\t1"), QString::fromUtf8("Café\t1"));
 }
@@ -263,8 +285,8 @@ TEST(TextImportCategories, BudgetsAndAccountsByKey)
         doc.RemoveCategory(doc.CategoryCount);
     ErrorLog log;
     Import(doc, ExchangeList::Categories,
-           "Rent\t200-2\texpense\t-1.00\n"        // no budget stays no budget
-           "Tips\t300-3\tincome\t-5.00\n"         // another negative budget: 0.00
+           "Rent\t200-2\texpense\t-1.00\n"   // no budget stays no budget
+           "Tips\t300-3\tincome\t-5.00\n"    // another negative budget: 0.00
            "Move\t300-3\ttransfer\t200-2\n"
            "Odd\t100-1\texpense\t.5\n",
            log);
@@ -328,8 +350,8 @@ TEST(TextImportTransactions, AMillionLinesLatestFirst)
         const int month = (5 - step / 28 + 12) % 12 + 1;
         const int day = 28 - step % 28;
         text += QString::number(day) + u'\t' + QString::number(month) + u'\t'
-                + QString::number(month >= 7 ? 2006 : 2007) + QStringLiteral("\tFood\t") + QString::number(i)
-                + QStringLiteral("\t1.00\n");
+            + QString::number(month >= 7 ? 2006 : 2007) + QStringLiteral("\tFood\t") + QString::number(i)
+            + QStringLiteral("\t1.00\n");
     }
     ErrorLog log;
     const textio::ImportResult r = Import(doc, ExchangeList::Transactions, text, log);
@@ -366,9 +388,9 @@ TEST(TextImportRoundTrip, AYearComesBackWholeUnderEitherDecimalSymbol)
         for (ExchangeList list :
              {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
             Import(copy, list, textio::ExchangeText(original, list), log);
-        EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth,
-                                             msg::InvalidAccountNumber, msg::InvalidCategoryType,
-                                             msg::InvalidDay}));
+        EXPECT_EQ(log.messages,
+                  QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidAccountNumber,
+                               msg::InvalidCategoryType, msg::InvalidDay}));
         EXPECT_EQ(copy.Year, 2006);
         EXPECT_EQ(copy.StartMonth, 7);
         EXPECT_EQ(copy.Months, 12);
@@ -399,4 +421,4 @@ TEST(TextImportRoundTrip, EveryLineIsTakenOrReported)
     EXPECT_EQ(r.errors, log.messages.size());
 }
 
-} // namespace
+}   // namespace

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(CategoryMonthWindowTest, PopupsBuildTheListOnceBothHaveAChoice)
 {
@@ -41,8 +41,8 @@ TEST_F(CategoryMonthWindowTest, PopupsBuildTheListOnceBothHaveAChoice)
     w->CatMMenu->setListIndex(2);   // August
     ASSERT_EQ(w->CatTListBox->rowCount(), 2);
     EXPECT_EQ(rowOf(w->CatTListBox, 1, 10),
-              (QStringList{w->SetDate(2, 8, 2006), "entry", "Food", "   Exp", "$30.00", "$150.00", "0", "4", "",
-                           "1", "8"}));
+              (QStringList {w->SetDate(2, 8, 2006), "entry", "Food", "   Exp", "$30.00", "$150.00", "0", "4",
+                            "", "1", "8"}));
     EXPECT_EQ(w->SelectDisplay, 2);
     EXPECT_EQ(w->Balance.FormatValue(true), "$150.00");
     EXPECT_TRUE(w->PrintCM->isEnabled());
@@ -188,7 +188,8 @@ TEST_F(CategoryMonthWindowTest, EachTotalFieldCopiesWhatItShows)
     for (const auto &[field, shown] : fields) {
         QGuiApplication::clipboard()->clear();
         doubleClickRow(field, 0);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(shown)) << field->objectName().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(shown))
+            << field->objectName().toStdString();
     }
     // The placeholder of a month summary not built is copied as it stands.
     w->MonthMenu->setListIndex(-1);

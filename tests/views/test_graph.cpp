@@ -14,8 +14,8 @@ void setGraph(CoinhrbrData &d, const QStringList &values, int budget)
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     d.GraphValid = true;
     d.GraphColumns = values.size();
-    d.GraphData = QStringList{QString()} + values;
-    d.GraphAxis = QStringList{QString()};
+    d.GraphData = QStringList {QString()} + values;
+    d.GraphAxis = QStringList {QString()};
     for (int i = 0; i < values.size(); ++i)
         d.GraphAxis << QStringLiteral("   ") + QString::fromLatin1(months[i % 12]);
     d.BudgetDollars = budget;
@@ -31,20 +31,21 @@ QStringList valueLabels(const RecordingGraphics &g)
     return labels;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DrawGraph, TheWorkedExampleOnScreen)
 {
     CoinhrbrData d;
     setGraph(d, {QStringLiteral("80.00"), QStringLiteral("150.00"), QStringLiteral("0.00")}, 100);
     RecordingGraphics g(494, 300);
-    GraphScreen screen{494, 300, 100};
+    GraphScreen screen {494, 300, 100};
     DrawGraph(d, g, 0, 0, &screen);
 
     EXPECT_FALSE(screen.scrollEnabled);
     EXPECT_EQ(g.ops.first(), QStringLiteral("color 255 255 255"));
     EXPECT_EQ(g.ops[1], QStringLiteral("rect 1 1 493 299"));
-    EXPECT_EQ(valueLabels(g), QStringList({"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200"}));
+    EXPECT_EQ(valueLabels(g),
+              QStringList({"0", "20", "40", "60", "80", "100", "120", "140", "160", "180", "200"}));
     int x = 0, y = 0;
     ASSERT_TRUE(g.find(QStringLiteral("0"), &x, &y));
     EXPECT_EQ(x, 43);
@@ -111,7 +112,7 @@ TEST(DrawGraph, AxisRangeAndStep)
         CoinhrbrData d;
         setGraph(d, c.values, c.budget);
         RecordingGraphics g(494, 300);
-        GraphScreen screen{494, 300, 100};
+        GraphScreen screen {494, 300, 100};
         DrawGraph(d, g, 0, 0, &screen);
         const QStringList labels = valueLabels(g);
         ASSERT_EQ(labels.size(), 11) << c.name;
@@ -135,11 +136,11 @@ TEST(DrawGraph, ScrollingALowCanvas)
         int pageStep;
         int axisBottom;   // y of the vertical axis's lower end: H - 25 + d
     };
-    for (const Case &c : {Case{250, 0, true, 100, 225}, Case{185, 100, true, 135, 160},
-                          Case{185, 0, true, 135, 225}, Case{185, 50, true, 135, 192},
-                          Case{300, 0, false, 0, 275}}) {
+    for (const Case &c :
+         {Case {250, 0, true, 100, 225}, Case {185, 100, true, 135, 160}, Case {185, 0, true, 135, 225},
+          Case {185, 50, true, 135, 192}, Case {300, 0, false, 0, 275}}) {
         RecordingGraphics g(494, c.height);
-        GraphScreen screen{494, c.height, c.value};
+        GraphScreen screen {494, c.height, c.value};
         DrawGraph(d, g, 0, 0, &screen);
         EXPECT_EQ(screen.scrollEnabled, c.enabled) << c.height;
         if (c.enabled)
@@ -155,7 +156,7 @@ TEST(DrawGraph, NotValidDrawsOnlyTheBackground)
     setGraph(d, {QStringLiteral("50.00")}, 10);
     d.GraphValid = false;
     RecordingGraphics screenG(494, 185);
-    GraphScreen screen{494, 185, 100};
+    GraphScreen screen {494, 185, 100};
     DrawGraph(d, screenG, 0, 0, &screen);
     EXPECT_EQ(screenG.ops, QStringList({"color 255 255 255", "rect 1 1 493 184"}));
     EXPECT_TRUE(screen.scrollEnabled);

@@ -32,7 +32,11 @@ QStringList cutOff(const ListBox *lb, const QString &name, int firstColumn, int 
             faults << QStringLiteral("%1 heading %2 \"%3\"").arg(name).arg(c).arg(lb->heading(c));
         for (int r = 0; r < lb->rowCount(); ++r)
             if (cells.horizontalAdvance(lb->cell(r, c)) > room)
-                faults << QStringLiteral("%1 row %2 column %3 \"%4\"").arg(name).arg(r).arg(c).arg(lb->cell(r, c));
+                faults << QStringLiteral("%1 row %2 column %3 \"%4\"")
+                              .arg(name)
+                              .arg(r)
+                              .arg(c)
+                              .arg(lb->cell(r, c));
     }
     return faults;
 }
@@ -52,7 +56,10 @@ QStringList labelCutOff(const QLabel *label, const QString &name)
 {
     const int need = label->fontMetrics().horizontalAdvance(label->text());
     if (need > label->width())
-        return {QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(name, label->text()).arg(need).arg(label->width())};
+        return {QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                    .arg(name, label->text())
+                    .arg(need)
+                    .arg(label->width())};
     return {};
 }
 
@@ -90,7 +97,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_P(SummaryPictures, BothSummaryPagesShowEveryColumnWhole)
 {

@@ -9,7 +9,7 @@ namespace {
 
 const QString kNone = QStringLiteral("$0.00");
 
-} // namespace
+}   // namespace
 
 TEST_F(SummaryWindowTest, MonthPageWritesTheSummaryAndEmptiesWithoutAMonth)
 {
@@ -25,8 +25,8 @@ TEST_F(SummaryWindowTest, MonthPageWritesTheSummaryAndEmptiesWithoutAMonth)
         const auto &cells = expected.Rows[r].Cells;
         EXPECT_EQ(rowOf(w->MonthLB, r, 7), QStringList(cells.begin(), cells.end())) << r;
     }
-    EXPECT_EQ(rowOf(w->MonthLB, 0, 7), (QStringList{"Food", "   Exp", "$100.00", "$150.00", "$230.00",
-                                                    "115", "$115.00", "1"}));
+    EXPECT_EQ(rowOf(w->MonthLB, 0, 7),
+              (QStringList {"Food", "   Exp", "$100.00", "$150.00", "$230.00", "115", "$115.00", "1"}));
     EXPECT_EQ(w->MonthLB->cell(3, 7), "5");
     EXPECT_EQ(w->BTotalField->cell(0, 0), "$350.00");
     EXPECT_EQ(w->MTotalField->cell(0, 0), "($150.00)");
@@ -62,9 +62,9 @@ TEST_F(SummaryWindowTest, CategoryPageKeepsHeadingsOfTheLastBudgetAndStaysWithou
     load();
     w->CategoryMenu->setListIndex(0);   // Food, budget 100.00
     ASSERT_EQ(w->CategoryLB->rowCount(), 3);
-    EXPECT_EQ(rowOf(w->CategoryLB, 0, 3), (QStringList{"   Jul", "$80.00", "$20.00", "$20.00"}));
-    EXPECT_EQ(rowOf(w->CategoryLB, 1, 3), (QStringList{"   Aug", "$150.00", "($50.00)", "($30.00)"}));
-    EXPECT_EQ(rowOf(w->CategoryLB, 2, 3), (QStringList{"   Sep", "$0.00", "$100.00", "$70.00"}));
+    EXPECT_EQ(rowOf(w->CategoryLB, 0, 3), (QStringList {"   Jul", "$80.00", "$20.00", "$20.00"}));
+    EXPECT_EQ(rowOf(w->CategoryLB, 1, 3), (QStringList {"   Aug", "$150.00", "($50.00)", "($30.00)"}));
+    EXPECT_EQ(rowOf(w->CategoryLB, 2, 3), (QStringList {"   Sep", "$0.00", "$100.00", "$70.00"}));
     EXPECT_EQ(w->CategoryLB->heading(2), "Unspent budget");
     EXPECT_EQ(w->CategoryLB->heading(3), "Year-to-date unspent");
     EXPECT_FALSE(w->BudgetText->isHidden());
@@ -84,7 +84,7 @@ TEST_F(SummaryWindowTest, CategoryPageKeepsHeadingsOfTheLastBudgetAndStaysWithou
     EXPECT_EQ(w->BudgetDollars, 100);
 
     w->CategoryMenu->setListIndex(2);   // Gifts, no budget
-    EXPECT_EQ(rowOf(w->CategoryLB, 2, 3), (QStringList{"   Sep", "$12.00", " ", " "}));
+    EXPECT_EQ(rowOf(w->CategoryLB, 2, 3), (QStringList {"   Sep", "$12.00", " ", " "}));
     EXPECT_EQ(w->CategoryLB->heading(2), "Unspent budget");
     EXPECT_TRUE(w->BudgetText->isHidden());
     EXPECT_TRUE(w->BudgetLabel->isHidden());

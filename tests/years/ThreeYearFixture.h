@@ -10,7 +10,7 @@
 inline QString Fixture()
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-           + QStringLiteral("/../datafile/fixtures/three_years.xml");
+        + QStringLiteral("/../datafile/fixtures/three_years.xml");
 }
 
 inline QByteArray ReadAll(const QString &path)

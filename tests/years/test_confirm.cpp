@@ -25,8 +25,8 @@ struct DocWindow : QWidget, CoinhrbrData {
 
 struct Case {
     ConfirmKind kind;
-    const char *titleWhileUp;   // what Initialise makes of the document title
-    const char *defaultAnswer;  // what Return answers
+    const char *titleWhileUp;    // what Initialise makes of the document title
+    const char *defaultAnswer;   // what Return answers
     bool restoresTitle;
     QStringList buttons;
 };
@@ -42,7 +42,7 @@ const std::vector<Case> cases = {
     {ConfirmKind::SaveCheck, "Household", "Yes", false, {"No", "Cancel", "Yes"}},
 };
 
-class ConfirmTest : public ::testing::TestWithParam<Case> {};
+class ConfirmTest : public ::testing::TestWithParam<Case> { };
 
 // Every button stores its own answer, the window hides, and closing puts the
 // title back (all but the save question).
@@ -68,8 +68,9 @@ TEST_P(ConfirmTest, EachButtonAnswersAndTitleFollows)
         EXPECT_EQ(w.Answer(), pressed);
         EXPECT_FALSE(w.isVisible());
         w.Close();
-        EXPECT_EQ(TitleText(&doc), c.restoresTitle ? QStringLiteral("Household")
-                                                   : QStringLiteral("Household - Something else"));
+        EXPECT_EQ(TitleText(&doc),
+                  c.restoresTitle ? QStringLiteral("Household")
+                                  : QStringLiteral("Household - Something else"));
     }
 }
 
@@ -153,4 +154,4 @@ TEST(ConfirmWindows, OpenLinesGoToTheDebugLog)
         EXPECT_FALSE(line.startsWith(QStringLiteral("SaveAsCheck")));
 }
 
-} // namespace
+}   // namespace

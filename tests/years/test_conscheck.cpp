@@ -29,10 +29,11 @@ QByteArray threeYears()
     const char *inits[] = {"0.00", "10.00", "99.00"};   // 2007 breaks: 2006 ended at 20.00
     const char *finals[] = {"10.00", "20.00", "99.00"};
     for (int y = 0; y < 3; ++y)
-        text += QStringLiteral("<Year Date=\"%1\" Accounts=\"1\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
-                               "Transactions=\"0\"><Accounts><Account Desc=\"Cash\" Numb=\"7\" Init=\"%2\" "
-                               "Final=\"%3\" Bank=\"1\"/></Accounts><Categories/><Automatics/><Fastcodes/>"
-                               "<Transactions/></Year>")
+        text += QStringLiteral(
+                    "<Year Date=\"%1\" Accounts=\"1\" Categories=\"0\" Automatics=\"0\" Fastcodes=\"0\" "
+                    "Transactions=\"0\"><Accounts><Account Desc=\"Cash\" Numb=\"7\" Init=\"%2\" "
+                    "Final=\"%3\" Bank=\"1\"/></Accounts><Categories/><Automatics/><Fastcodes/>"
+                    "<Transactions/></Year>")
                     .arg(2005 + y)
                     .arg(QLatin1String(inits[y]), QLatin1String(finals[y]));
     return (text + QStringLiteral("</Coinharbor>")).toUtf8();
@@ -106,7 +107,7 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
     EXPECT_FALSE(w->SkipTransactionDisplay);
     // title, header, three years, end, status, blank, five legend rows
     ASSERT_EQ(col4.size(), 13);
-    EXPECT_EQ(col4.mid(2, 3), (QStringList{"", "", "See note B"}));
+    EXPECT_EQ(col4.mid(2, 3), (QStringList {"", "", "See note B"}));
     EXPECT_EQ(result, QStringLiteral("Inconsistencies detected, marked by notes."));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Budget"));
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
@@ -117,30 +118,48 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
     // character at size 10.)
     const auto m = [](const char *t) { return Money::fromText(QLatin1String(t)).FormatValue(true); };
     const QString year = QStringLiteral("                     Year ");
-    const QStringList expected{
+    const QStringList expected {
         "string 208 20 Consistency Check Report",
         "line 0 25 576 25",
         "string 88 45 Years from 2005 to 2007",
-        "string 88 59 Account Number", "string 188 59 7", "string 288 59 Initial Balance",
+        "string 88 59 Account Number",
+        "string 188 59 7",
+        "string 288 59 Initial Balance",
         "string 388 59 Final  Balance",
-        "string 88 73 " + year, "string 219 73     2005", "string 288 73 " + m("0.00"), "string 388 73 " + m("10.00"),
-        "string 88 87 " + year, "string 219 87     2006", "string 288 87 " + m("10.00"), "string 388 87 " + m("20.00"),
-        "string 88 101 " + year, "string 219 101     2007", "string 288 101 " + m("99.00"),
-        "string 388 101 " + m("99.00"), "string 488 101 See note B",
+        "string 88 73 " + year,
+        "string 219 73     2005",
+        "string 288 73 " + m("0.00"),
+        "string 388 73 " + m("10.00"),
+        "string 88 87 " + year,
+        "string 219 87     2006",
+        "string 288 87 " + m("10.00"),
+        "string 388 87 " + m("20.00"),
+        "string 88 101 " + year,
+        "string 219 101     2007",
+        "string 288 101 " + m("99.00"),
+        "string 388 101 " + m("99.00"),
+        "string 488 101 See note B",
         "string 88 115  ",
         "string 88 129 Scan complete.",
         "string 88 143  ",
         // Cells longer than their columns (5 points a character here, blanks
         // too; trailing blanks do not count) move the next right of them.
-        "string 88 157 A  =  New    accounts ", "string 199 157 must  start  with  a",
+        "string 88 157 A  =  New    accounts ",
+        "string 199 157 must  start  with  a",
         "string 305 157 zero initial balance.",
-        "string 88 171 B  =   Initial    balance", "string 219 171 must   equal   final",
-        "string 325 171 balance   of   prior", "string 431 171 year.",
-        "string 88 185 C  =  Non-continuing ", "string 194 185 accounts   need   a",
+        "string 88 171 B  =   Initial    balance",
+        "string 219 171 must   equal   final",
+        "string 325 171 balance   of   prior",
+        "string 431 171 year.",
+        "string 88 185 C  =  Non-continuing ",
+        "string 194 185 accounts   need   a",
         "string 295 185 zero  final  balance.",
-        "string 88 199 D  =  One   or   more", "string 199 199 years   skipped.",
-        "string 88 213 E  =  Previous   year's", "string 209 213 final    is    invalid,",
-        "string 330 213 update  by   forcing   a", "string 456 213 file  save.",
+        "string 88 199 D  =  One   or   more",
+        "string 199 199 years   skipped.",
+        "string 88 213 E  =  Previous   year's",
+        "string 209 213 final    is    invalid,",
+        "string 330 213 update  by   forcing   a",
+        "string 456 213 file  save.",
         "line 0 220 576 220",
         "string 88 237 Result: Inconsistencies detected, marked by notes.",
         "line 0 248 576 248",
@@ -208,7 +227,7 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
             });
         EXPECT_EQ(w->DispatchMenu(QStringLiteral("ConsistencyCheck")), c.sheet) << c.name;
         EXPECT_EQ(ui.dialogs.size(), c.sheet ? 2 : 1) << c.name;
-        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
+        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList {c.message}) << c.name;
         EXPECT_EQ(w->DirtyData, c.dirtyData) << c.name;
         EXPECT_EQ(w->DirtyXml, c.dirtyXml) << c.name;
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Budget")) << c.name;
@@ -217,7 +236,7 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
         if (c.sheet) {
             // The scan saw it: 2006 no longer starts where 2005 ended.
             ASSERT_GE(col4.size(), 5) << c.name;
-            EXPECT_EQ(col4.mid(2, 3), (QStringList{"", "See note B", "See note B"})) << c.name;
+            EXPECT_EQ(col4.mid(2, 3), (QStringList {"", "See note B", "See note B"})) << c.name;
         }
         if (c.file == File::Writable)
             EXPECT_TRUE(ReadAll(path).contains("Init=\"55.00\"")) << c.name;
@@ -281,4 +300,4 @@ TEST_F(ConsCheckTest, NoGivesUpTheShownYearsChanges)
     EXPECT_EQ(w->xmlData->getOutputBytes(), before);
 }
 
-} // namespace
+}   // namespace

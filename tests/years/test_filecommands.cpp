@@ -53,8 +53,8 @@ struct RecordingInteraction : ScriptedInteraction {
     QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
                      const QStringList &filters, QWidget *parent, const QString &prompt) override
     {
-        requests.push_back({title, folder, proposedName, prompt,
-                            parent ? TitleText(parent) : QString(), parent, IsLocked(watch)});
+        requests.push_back({title, folder, proposedName, prompt, parent ? TitleText(parent) : QString(),
+                            parent, IsLocked(watch)});
         return ScriptedInteraction::saveFile(title, folder, proposedName, filters, parent, prompt);
     }
 };
@@ -205,8 +205,7 @@ TEST_F(FileCommandsTest, SaveRefusesAFileItDoesNotHold)
     };
     const Case cases[] = {
         {"locked by another window", QFileDevice::ReadOwner | QFileDevice::ReadGroup},
-        {"read-only for everyone",
-         QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther},
+        {"read-only for everyone", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +214,7 @@ TEST_F(FileCommandsTest, SaveRefusesAFileItDoesNotHold)
         w->DataFileLocked = false;
         ASSERT_TRUE(QFile::setPermissions(dataPath, c.perms));
         EXPECT_FALSE(_FileSave_Action(*w));
-        EXPECT_EQ(ui.messages, QStringList{kReadOnly});
+        EXPECT_EQ(ui.messages, QStringList {kReadOnly});
         EXPECT_EQ(disk.xmlWrites, 0);
         EXPECT_EQ(ReadAll(dataPath), oldBytes);
         EXPECT_TRUE(IsLocked(dataPath)) << "another window's flag is never cleared";
@@ -263,7 +262,7 @@ TEST_F(FileCommandsTest, SaveThatFailsToWriteKeepsFileAndFlags)
     EXPECT_FALSE(_FileSave_Action(*w));
     EXPECT_EQ(disk.xmlWrites, 1);
     EXPECT_EQ(ReadAll(dataPath), oldBytes);
-    EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files), QStringList{"Household.xml"})
+    EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files), QStringList {"Household.xml"})
         << "no temporary file is left behind";
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_TRUE(w->DataFileLocked);
@@ -355,7 +354,7 @@ TEST_F(FileCommandsTest, SaveAsOfAChangedDocumentAsksFirst)
         QString titleWhileUp;
         ui.dialogScripts.push_back(Press(QStringLiteral("No"), &titleWhileUp, w.get()));
         EXPECT_FALSE(_FileSaveAs_Action(*w));
-        EXPECT_EQ(ui.dialogs, QStringList{"Save As ..."});
+        EXPECT_EQ(ui.dialogs, QStringList {"Save As ..."});
         EXPECT_EQ(titleWhileUp, QStringLiteral("Household - Save As Check"));
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
         EXPECT_TRUE(ui.requests.empty());
@@ -370,7 +369,7 @@ TEST_F(FileCommandsTest, SaveAsOfAChangedDocumentAsksFirst)
         ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
         ui.files.push_back(newPath);
         EXPECT_TRUE(_FileSaveAs_Action(*w));
-        EXPECT_EQ(ui.dialogs, QStringList{"Save As ..."});
+        EXPECT_EQ(ui.dialogs, QStringList {"Save As ..."});
         ASSERT_EQ(ui.requests.size(), 1u);
         EXPECT_FALSE(ui.requests[0].watchedLocked) << "released before the dialog";
         EXPECT_FALSE(IsLocked(dataPath));
@@ -560,4 +559,4 @@ TEST_F(FileCommandsTest, MenuItemsReachTheCommandsAndLogTheirLines)
     DebugLog::instance().clear();
 }
 
-} // namespace
+}   // namespace

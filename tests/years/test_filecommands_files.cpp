@@ -38,7 +38,7 @@ std::function<int(QDialog *)> Press(const QString &button)
 
 // Makes the next writes fail after some bytes for as long as it lives.
 struct FullDisk : ScopedWriteFault {
-    explicit FullDisk(qint64 afterBytes) : ScopedWriteFault(Step::Write, afterBytes) {}
+    explicit FullDisk(qint64 afterBytes) : ScopedWriteFault(Step::Write, afterBytes) { }
 };
 
 class SavingFilesTest : public ::testing::Test {
@@ -48,8 +48,8 @@ protected:
         debugging = TheApp().Debugging();
         dataPath = Folder(QStringLiteral("Household.xml"));
         ASSERT_TRUE(QFile::copy(Fixture(), dataPath));
-        QFile::setPermissions(dataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                            | QFile::ReadOther);
+        QFile::setPermissions(dataPath,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     void TearDown() override
     {
@@ -151,8 +151,7 @@ TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
         EXPECT_FALSE(_FileSave_Action(w));
     }
     EXPECT_EQ(ReadAll(dataPath), before);
-    EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"Household.xml"});
+    EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden), QStringList {"Household.xml"});
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_TRUE(w.DataFileLocked);
     EXPECT_TRUE(w.DirtyData);
@@ -244,8 +243,7 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     ASSERT_TRUE(SetLocked(backup, true));
     ui.files.push_back(backup);
     EXPECT_FALSE(_FileBackupTo_Action(w));
-    EXPECT_EQ(ui.messages,
-              QStringList{"Sorry, file is read-only. It could be already open."});
+    EXPECT_EQ(ui.messages, QStringList {"Sorry, file is read-only. It could be already open."});
     EXPECT_EQ(ReadAll(backup), backupBytes);
 
     // A backup that fails half-way keeps the earlier backup whole.
@@ -260,4 +258,4 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
-} // namespace
+}   // namespace

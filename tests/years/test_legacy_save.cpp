@@ -20,7 +20,7 @@ TEST(LegacySave, FirstSaveOfAConvertedFileMakesItsXmlFile)
     ScriptedInteraction ui;
     QTemporaryDir dir;
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
-    ASSERT_TRUE(LegacyTest::Writer{LegacyTest::TaggedFile(LegacyTest::SmallYear())}.save(legacy));
+    ASSERT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear())}.save(legacy));
     Coinhrbr w;
     w.FileMode = QStringLiteral("OpenDocument");
     ui.dialogScripts.push_back([](QDialog *d) {

@@ -24,7 +24,6 @@
 #include <memory>
 #include <ostream>
 
-
 namespace {
 
 using textio::ExchangeList;
@@ -33,15 +32,14 @@ using textio::ExchangeList;
 struct Recorder : ScriptedInteraction {
     QString title, folder, proposed, prompt, windowTitle;
     QWidget *window = nullptr;
-    QString saveFile(const QString &t, const QString &f, const QString &name,
-                     const QStringList &filters, QWidget *parent, const QString &p) override
+    QString saveFile(const QString &t, const QString &f, const QString &name, const QStringList &filters,
+                     QWidget *parent, const QString &p) override
     {
         title = t, folder = f, proposed = name, prompt = p;
         windowTitle = parent ? TitleText(parent) : QString();
         return ScriptedInteraction::saveFile(t, f, name, filters, parent, p);
     }
-    QString openFile(const QString &t, const QString &f, const QStringList &filters,
-                     QWidget *parent) override
+    QString openFile(const QString &t, const QString &f, const QStringList &filters, QWidget *parent) override
     {
         title = t, folder = f;
         windowTitle = parent ? TitleText(parent) : QString();
@@ -103,8 +101,8 @@ TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
          "Coinharbor Accounts", ExchangeList::Accounts},
         {"FileExportCats", "Exporting Coinharbor Category Data", "Household - Category Export",
          "Coinharbor Categories", ExchangeList::Categories},
-        {"FileExportTrans", "Exporting Coinharbor Transaction Data",
-         "Household - Transaction Export", "Coinharbor Transactions", ExchangeList::Transactions},
+        {"FileExportTrans", "Exporting Coinharbor Transaction Data", "Household - Transaction Export",
+         "Coinharbor Transactions", ExchangeList::Transactions},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.item);
@@ -265,4 +263,4 @@ TEST_F(TextExchangeTest, ErrorWindowAnswersAndGivesTheTitleBack)
     EXPECT_FALSE(ew.Skip);
 }
 
-} // namespace
+}   // namespace

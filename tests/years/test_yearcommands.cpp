@@ -40,17 +40,27 @@ struct Snapshot {
 
     static Snapshot of(const Coinhrbr &w)
     {
-        return {w.Year, w.FirstYear, w.FinalYear, w.NumYears, w.EntryCount, w.AccountCount, w.FastCodeCount,
-                w.MultiYear, w.DirtyData, w.DirtyXml, TitleText(&w),
-                w.AccountCount ? w.Accounts[1].Description : QString(), w.DataFileInfo.filePath(),
+        return {w.Year,
+                w.FirstYear,
+                w.FinalYear,
+                w.NumYears,
+                w.EntryCount,
+                w.AccountCount,
+                w.FastCodeCount,
+                w.MultiYear,
+                w.DirtyData,
+                w.DirtyXml,
+                TitleText(&w),
+                w.AccountCount ? w.Accounts[1].Description : QString(),
+                w.DataFileInfo.filePath(),
                 w.xmlData.get()};
     }
     bool operator==(const Snapshot &o) const
     {
         return year == o.year && first == o.first && final == o.final && num == o.num && entries == o.entries
-               && accounts == o.accounts && fastcodes == o.fastcodes && multi == o.multi
-               && dirtyData == o.dirtyData && dirtyXml == o.dirtyXml && title == o.title
-               && firstAccount == o.firstAccount && dataFile == o.dataFile && xml == o.xml;
+            && accounts == o.accounts && fastcodes == o.fastcodes && multi == o.multi
+            && dirtyData == o.dirtyData && dirtyXml == o.dirtyXml && title == o.title
+            && firstAccount == o.firstAccount && dataFile == o.dataFile && xml == o.xml;
     }
 };
 
@@ -101,7 +111,7 @@ protected:
     QString dataPath;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
 {
@@ -111,8 +121,8 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     ASSERT_GT(w->Months, 0);
     answer("Yes");
     EXPECT_FALSE(_FileCreateNewYear_Action(*w));   // 2005 is not the final year
-    EXPECT_EQ(ui.messages, QStringList{"Not last year in file, being ignored"});
-    ASSERT_EQ(ui.dialogScripts.size(), 1u);        // no question was asked
+    EXPECT_EQ(ui.messages, QStringList {"Not last year in file, being ignored"});
+    ASSERT_EQ(ui.dialogScripts.size(), 1u);   // no question was asked
     ui.dialogScripts.clear();
     ASSERT_TRUE(SelectYear(*w, 2007));
 
@@ -167,7 +177,7 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     EXPECT_EQ(w->Accounts[2].Initial.SaveValue(), savings);
 
     // The change made in 2007 went into the file with it.
-    EXPECT_EQ(SavedYears(), (QList<int>{2005, 2006, 2007, 2008}));
+    EXPECT_EQ(SavedYears(), (QList<int> {2005, 2006, 2007, 2008}));
     ASSERT_TRUE(SelectYear(*w, 2007));
     EXPECT_EQ(w->EntryCount, 1);
     EXPECT_TRUE(ui.messages.size() == 1);
@@ -178,7 +188,9 @@ TEST_F(YearCommandsTest, NoYearAfterTheLastAFileCanHold)
     w->Year = w->FinalYear = kLastHeldYear;
     answer("Yes");
     EXPECT_FALSE(_FileCreateNewYear_Action(*w));
-    EXPECT_EQ(ui.messages, QStringList{"A data file holds the years 1900 to 9999: there is no year after 9999 to create."});
+    EXPECT_EQ(
+        ui.messages,
+        QStringList {"A data file holds the years 1900 to 9999: there is no year after 9999 to create."});
     ASSERT_EQ(ui.dialogScripts.size(), 1u);   // no question was asked
     ui.dialogScripts.clear();
     EXPECT_EQ(w->FinalYear, kLastHeldYear);
@@ -238,7 +250,7 @@ TEST_F(YearCommandsTest, ClearYearOfAOneYearFileOrAFreshDocumentKeepsTheYearEmpt
     EXPECT_EQ(w->AccountCount, 0);
     EXPECT_EQ(w->DataT->text(), QStringLiteral("No data loaded"));
     EXPECT_TRUE(w->DirtyData);
-    EXPECT_EQ(SavedYears(), QList<int>{2005});
+    EXPECT_EQ(SavedYears(), QList<int> {2005});
 
     // A document started empty (no first year yet) keeps its one year.
     windows.push_back(std::make_unique<Coinhrbr>());
@@ -258,7 +270,7 @@ TEST_F(YearCommandsTest, ClearYearOfAOneYearFileOrAFreshDocumentKeepsTheYearEmpt
     _FileClearYear_Action(fresh);
     EXPECT_EQ(fresh.Year, 2024);
     EXPECT_EQ(fresh.AccountCount, 0);
-    EXPECT_EQ(fresh.xmlData->YearsHeld(), QList<int>{2024});
+    EXPECT_EQ(fresh.xmlData->YearsHeld(), QList<int> {2024});
 }
 
 TEST_F(YearCommandsTest, SwitchingYearsKeepsChangesAndStartsTheMonthAfresh)
@@ -316,7 +328,7 @@ TEST_F(YearCommandsTest, RestoreReplacesTheYearsButKeepsTheDocumentsFile)
     answer("Yes");
     ui.files.push_back(backupPath);
     ASSERT_TRUE(_FileRestorefrom_Action(*w));
-    EXPECT_EQ(ui.fileRequests, QStringList{"Please select file"});
+    EXPECT_EQ(ui.fileRequests, QStringList {"Please select file"});
     EXPECT_EQ(w->Year, 2005);
     EXPECT_EQ(w->FirstYear, 2005);
     EXPECT_EQ(w->FinalYear, 2005);
@@ -332,7 +344,7 @@ TEST_F(YearCommandsTest, RestoreReplacesTheYearsButKeepsTheDocumentsFile)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
 
     // Save puts the restored years into the document's own file.
-    EXPECT_EQ(SavedYears(), QList<int>{2005});
+    EXPECT_EQ(SavedYears(), QList<int> {2005});
 
     // A document without a data file takes the years and stays without one.
     windows.push_back(std::make_unique<Coinhrbr>());
@@ -353,7 +365,10 @@ TEST_F(YearCommandsTest, ARefusedOrDamagedBackupChangesNothing)
 {
     const QByteArray fixture = ReadAll(Fixture());
     QByteArray cut = fixture.left(fixture.size() / 2);
-    QByteArray legacy("\x0a" "Coinharbor" "\x00\x00\x00\x05", 15);
+    QByteArray legacy("\x0a"
+                      "Coinharbor"
+                      "\x00\x00\x00\x05",
+                      15);
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -420,7 +435,7 @@ TEST_F(YearCommandsTest, ClearTransactionsAndDefines)
     EXPECT_EQ(w->EntryCount, entries);
     EXPECT_TRUE(w->isWindowModified());
 
-    w->AppendFastCode(FastCode{QStringLiteral("Tea"), QStringLiteral("3.00"), 1});
+    w->AppendFastCode(FastCode {QStringLiteral("Tea"), QStringLiteral("3.00"), 1});
     answer("Yes");
     _TransactionsClear_Action(*w);
     EXPECT_EQ(w->EntryCount, 0);

@@ -37,7 +37,7 @@ void showKind(Kind k, QRadioButton *e, QRadioButton *i, QRadioButton *x)
 {
     (k == Kind::Expense ? e : k == Kind::Transfer ? x : i)->setChecked(true);
 }
-} // namespace
+}   // namespace
 
 ImportQIFTransaction::ImportQIFTransaction(Coinhrbr *parent) : QDialog(parent), Parent(parent)
 {
@@ -67,8 +67,9 @@ void ImportQIFTransaction::CreateControls()
     MemoField = recordText(this, 120, 74, 295, 20);
     DataTitle = label(this, QStringLiteral("Other:"), 20, 94, 80, 20);
     DataField = recordText(this, 120, 94, 295, 20);
-    Instruction = label(this, QStringLiteral("Please select category below and edit description as required."), 20,
-                        119, 397, 25);
+    Instruction =
+        label(this, QStringLiteral("Please select category below and edit description as required."), 20, 119,
+              397, 25);
 
     CreateEntryControls(this, 110);
     SkipPB = button(this, QStringLiteral("Skip"), 40, 330, 70, 20);
@@ -78,7 +79,8 @@ void ImportQIFTransaction::CreateControls()
 
     CreateSplitControls(this, 110);
 
-    keyboardOrder({DayField, MonthField, AmntField, NTCatMenu, DescField, AmntField1, NTCatMenu1, DescField1});
+    keyboardOrder(
+        {DayField, MonthField, AmntField, NTCatMenu, DescField, AmntField1, NTCatMenu1, DescField1});
 
     connect(SkipPB, &QPushButton::clicked, this, &ImportQIFTransaction::SkipPB_Action);
     connect(CancelPB, &QPushButton::clicked, this, &ImportQIFTransaction::CancelPB_Action);
@@ -130,11 +132,11 @@ void ImportQIFTransaction::SplitBox_Action()
         b->move(b->x(), split ? 455 : 330);
     SaveButton->setText(split ? QStringLiteral("Submit") : QStringLiteral("Save"));
     AmntText->setText(split ? QStringLiteral("Total:") : QStringLiteral("Amount:"));
-    for (QWidget *w : std::initializer_list<QWidget *>{DescText, DescField, TypeGrpBox})
+    for (QWidget *w : std::initializer_list<QWidget *> {DescText, DescField, TypeGrpBox})
         w->setVisible(!split);
     for (QWidget *w : splitControls())
         w->setVisible(split);
-    for (QWidget *w : std::initializer_list<QWidget *>{CatText, OKTickBox, OmitBox})
+    for (QWidget *w : std::initializer_list<QWidget *> {CatText, OKTickBox, OmitBox})
         w->setEnabled(!split);
     if (!split) {
         NTCatMenu->setEnabled(NTCatMenu->rowCount() > 0);

@@ -58,7 +58,7 @@ public:
     qifreview::QifReview &review() { return *m_review; }
 
     // No button answers Escape.
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

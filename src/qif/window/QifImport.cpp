@@ -37,14 +37,15 @@ bool review(Coinhrbr &w)
     return cancel;
 }
 
-} // namespace
+}   // namespace
 
 bool _FileImportQIF_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans called."));
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Import QIF Transactions - Please select file"));
-    const QString path = Interaction::current().openFile(QStringLiteral("Please select file"), DocumentsFolder(),
-                                                         FileTypes::NameFilters(FileTypes::SpecialAny), &w);
+    const QString path =
+        Interaction::current().openFile(QStringLiteral("Please select file"), DocumentsFolder(),
+                                        FileTypes::NameFilters(FileTypes::SpecialAny), &w);
     SetTitle(&w, w.MyTitle);
     if (path.isEmpty())
         return false;
@@ -77,8 +78,8 @@ bool _FileImportQIF_Action(Coinhrbr &w)
             Interaction::current().message(DateOutsideMessage(), &w);
         else
             cancel = review(w);
-        for (QString *s : {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type,
-                           &w.QRec.Data})
+        for (QString *s :
+             {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})
             s->clear();
         if (cancel)
             break;

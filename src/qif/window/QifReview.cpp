@@ -107,4 +107,4 @@ bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
     return complete;
 }
 
-} // namespace qifreview
+}   // namespace qifreview

@@ -27,13 +27,13 @@ QString AmountText(const QString &statementAmount, bool asWritten);
 struct Presented {
     QString type, date, kind, payee, memo, other;   // the record, read-only
     QString day, month, yearLabel, description, amount;
-    QStringList categories;                         // row r: category r + 1
+    QStringList categories;   // row r: category r + 1
 };
 Presented Present(const CoinhrbrData &doc);
 
 class QifReview {
 public:
-    explicit QifReview(CoinhrbrData &doc) : m_doc(doc) {}
+    explicit QifReview(CoinhrbrData &doc) : m_doc(doc) { }
 
     // The checks in their order, then that the chosen row is a category.
     entry::Verdict check(const entry::EntryFields &f) const;
@@ -56,4 +56,4 @@ private:
     CoinhrbrData &m_doc;
 };
 
-} // namespace qifreview
+}   // namespace qifreview

@@ -36,7 +36,6 @@
 #include <memory>
 #include <ostream>
 
-
 using namespace qifreview;
 
 namespace {
@@ -119,7 +118,10 @@ protected:
                        .arg(t.Day)
                        .arg(t.Month)
                        .arg(t.Year)
-                       .arg(t.Description, t.Amount.SaveValue(), t.Expense ? "E" : t.Transfer ? "T" : "I");
+                       .arg(t.Description, t.Amount.SaveValue(),
+                            t.Expense        ? "E"
+                                : t.Transfer ? "T"
+                                             : "I");
         }
         return out;
     }
@@ -151,7 +153,7 @@ protected:
     std::unique_ptr<Coinhrbr> w;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
 {
@@ -235,12 +237,14 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
 
     EXPECT_FALSE(_FileImportQIF_Action(*w));
     settle();
-    EXPECT_EQ(script.dialogs, (QStringList{"New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
-                                           "Automatic Transactions", "New QIF Transaction", "New QIF Transaction"}));
+    EXPECT_EQ(script.dialogs,
+              (QStringList {"New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
+                            "Automatic Transactions", "New QIF Transaction", "New QIF Transaction"}));
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
     EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
-    EXPECT_EQ(ledger(), (QStringList{"1/7/2006 Rent 500.00 E", "15/7/2006 Supermarket 25.00 E",
-                                     "3/8/2006 Vegetables 600.00 E", "3/8/2006 Fruit 500.00 E"}));
+    EXPECT_EQ(ledger(),
+              (QStringList {"1/7/2006 Rent 500.00 E", "15/7/2006 Supermarket 25.00 E",
+                            "3/8/2006 Vegetables 600.00 E", "3/8/2006 Fruit 500.00 E"}));
     EXPECT_TRUE(w->Ledger[4].OKTick);
     EXPECT_EQ(w->LastDay, QStringLiteral("03"));
     EXPECT_EQ(w->LastMonth, QStringLiteral("08"));
@@ -273,7 +277,7 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
     script.messages.clear();
     script.files.push_back(dir.filePath(QStringLiteral("missing.qif")));
     _FileImportQIF_Action(*w);
-    EXPECT_EQ(script.messages, QStringList{"File Error"});
+    EXPECT_EQ(script.messages, QStringList {"File Error"});
     script.files.push_back(QString());   // the chooser cancelled
     _FileImportQIF_Action(*w);
     EXPECT_EQ(script.messages.size(), 1);
@@ -309,10 +313,11 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
     });
     w->Year = 2007;
     _FileImportQIF_Action(*w);
-    EXPECT_EQ(script.messages, (QStringList{"Amount must be non-zero", "Please specify an amount",
-                                            "Invalid day for Leap February",
-                                            "Adding these transactions may upset year balances."}));
-    EXPECT_EQ(ledger(), QStringList{"29/2/2008 Pay day 1200.00 I"});
+    EXPECT_EQ(
+        script.messages,
+        (QStringList {"Amount must be non-zero", "Please specify an amount", "Invalid day for Leap February",
+                      "Adding these transactions may upset year balances."}));
+    EXPECT_EQ(ledger(), QStringList {"29/2/2008 Pay day 1200.00 I"});
 }
 
 TEST(QifReviewRules, AmountsInTheUsersConvention)
