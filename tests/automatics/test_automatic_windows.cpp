@@ -3,6 +3,7 @@
 // offered from the entry sheet and booked by Submit.
 
 #include "automatics/AutomaticFields.h"
+#include "support/JulyYearWindow.h"
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
 #include "automatics/AutomaticsHandlers.h"
@@ -120,17 +121,7 @@ protected:
     {
         format = std::make_unique<UsFormat>();
         w = std::make_unique<Coinhrbr>();
-        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        w->Year = 2006;
-        w->StartMonth = 7;
-        w->FinalYear = 2006;
-        w->MyTitle = QStringLiteral("Home.xml");
-        SetTitle(w.get(), w->MyTitle);
-        Bank b;
-        b.BankNo = 1;
-        b.Number = QStringLiteral("111");
-        b.Initial = Money::fromText(QStringLiteral("1000.00"));
-        w->AppendAccount(b);
+        SetUpJulyYearWindow(*w);
         addCategory(1, "Rent", true);
         addCategory(2, "Pay", false);
         w->LoadAccounts();

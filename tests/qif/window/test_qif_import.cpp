@@ -21,6 +21,7 @@
 #include "platform/Title.h"
 #include "qif/QifReader.h"
 #include "support/Printers.h"
+#include "support/JulyYearWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,17 +60,7 @@ protected:
     {
         format = std::make_unique<UsFormat>();
         w = std::make_unique<Coinhrbr>();
-        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        w->Year = 2006;
-        w->StartMonth = 7;
-        w->FinalYear = 2006;
-        w->MyTitle = QStringLiteral("Home.xml");
-        SetTitle(w.get(), w->MyTitle);
-        Bank b;
-        b.BankNo = 1;
-        b.Number = QStringLiteral("111");
-        b.Initial = Money::fromText(QStringLiteral("1000.00"));
-        w->AppendAccount(b);
+        const Bank b = SetUpJulyYearWindow(*w);
         Bank s = b;
         s.BankNo = 2;
         s.Number = QStringLiteral("222");
