@@ -3,7 +3,6 @@
 // offered from the entry sheet and booked by Submit.
 
 #include "automatics/AutomaticFields.h"
-#include "support/JulyYearWindow.h"
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
 #include "automatics/AutomaticsHandlers.h"
@@ -23,6 +22,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 #include "support/EntrySheetDriving.h"
+#include "support/JulyYearWindow.h"
 #include "support/Printers.h"
 
 #include <QApplication>
@@ -35,18 +35,6 @@
 #include <ostream>
 
 using namespace automatics;
-
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-}   // namespace
 
 // ---------------------------------------------------------------- field checks
 
@@ -115,44 +103,19 @@ TEST(AutomaticFieldChecks, TheRecordAndTheAmountShownForEditing)
 
 // ---------------------------------------------------------------- windows
 
-class AutomaticWindowTest : public ::testing::Test {
+class AutomaticWindowTest : public JulyYearWindowTest {
 protected:
     void SetUp() override
     {
-        format = std::make_unique<UsFormat>();
-        w = std::make_unique<Coinhrbr>();
-        SetUpJulyYearWindow(*w);
-        addCategory(1, "Rent", true);
-        addCategory(2, "Pay", false);
-        w->LoadAccounts();
-        w->LoadCategories();
-        w->LoadTransactions();
-        BindEntryHandlers(*w);
-        BindAutomaticsHandlers(*w);
-        InstallDueAutomatics();
-        w->show();
-        settle();
-        DebugLog::instance().setDebugging(true);
-        DebugLog::instance().clear();
-    }
-
-    void TearDown() override
-    {
-        SetDueAutomaticsOpener({});
-        DebugLog::instance().setDebugging(false);
-        w.reset();
-        settle();
-    }
-
-    void addCategory(int no, const char *desc, bool expense)
-    {
-        Category c;
-        c.CatNo = no;
-        c.Description = QString::fromLatin1(desc);
-        c.Expense = expense;
-        c.AccountNo = 1;
-        c.Budget.SetValue(-1, 0);
-        w->AppendCategory(c);
+        JulyYearWindowTest::SetUp();
+        w->AppendAccount(MakeAccount(1, QStringLiteral("111"), "1000.00"));
+        w->AppendCategory(MakeCategory(1, QStringLiteral("Rent"), DefinitionRules::CategoryKind::Expense, 1));
+        w->AppendCategory(MakeCategory(2, QStringLiteral("Pay"), DefinitionRules::CategoryKind::Income, 1));
+        openWindow([](Coinhrbr &c) {
+            BindEntryHandlers(c);
+            BindAutomaticsHandlers(c);
+            InstallDueAutomatics();
+        });
     }
 
     QStringList column(AutomaticW *a, int c) const
@@ -187,11 +150,6 @@ protected:
         return out;
     }
 
-    int logCount(const QString &line) const { return DebugLog::instance().lines().count(line); }
-
-    std::unique_ptr<NumberFormatScope> format;
-    ScriptedInteraction script;
-    std::unique_ptr<Coinhrbr> w;
 };
 
 TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)

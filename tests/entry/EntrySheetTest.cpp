@@ -19,8 +19,10 @@
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 #include "support/EntrySheetDriving.h"
+#include "support/JulyYearWindow.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
+#include "support/RecordBuilders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,79 +39,28 @@
 
 namespace {
 
-Money money(const char *text)
-{
-    return Money::fromText(QString::fromLatin1(text));
-}
+using Kind = DefinitionRules::CategoryKind;
 
-// Lets the event loop run what is pending: deferred redisplays and the
-// deletion of closed sheets.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-class SheetTest : public ::testing::Test {
+class SheetTest : public JulyYearWindowTest {
 protected:
     void SetUp() override
     {
-        format = std::make_unique<NumberFormatScope>(QLocale(QLocale::English, QLocale::UnitedStates));
-        w = std::make_unique<Coinhrbr>();
-        w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        w->Year = 2006;
-        w->StartMonth = 7;
-        w->FinalYear = 2006;
-        w->MyTitle = QStringLiteral("Home.xml");
-        SetTitle(w.get(), w->MyTitle);
+        JulyYearWindowTest::SetUp();
         addAccount(1, "111-1", "1000.00");
         addAccount(2, "222-2", "50.00");
-        addCategory(1, "Salary", false, false, 1);
-        addCategory(2, "Food", true, false, 1);
-        addCategory(3, "Savings", false, true, 1, 2);
-        addCategory(4, "Car", true, false, 2);
-        w->LoadAccounts();
-        w->LoadCategories();
-        w->LoadTransactions();
-        BindEntryHandlers(*w);
-        w->show();
-        settle();
-        DebugLog::instance().setDebugging(true);
-        DebugLog::instance().clear();
+        w->AppendCategory(MakeCategory(1, QStringLiteral("Salary"), Kind::Income, 1));
+        w->AppendCategory(MakeCategory(2, QStringLiteral("Food"), Kind::Expense, 1));
+        w->AppendCategory(MakeCategory(3, QStringLiteral("Savings"), Kind::Transfer, 1, 2));
+        w->AppendCategory(MakeCategory(4, QStringLiteral("Car"), Kind::Expense, 2));
+        openWindow([](Coinhrbr &c) { BindEntryHandlers(c); });
     }
 
-    void TearDown() override
-    {
-        SetDueAutomaticsOpener({});
-        DebugLog::instance().setDebugging(false);
-        w.reset();
-        settle();
-    }
-
+    // Its final balance not yet computed, as a file read from disk leaves it.
     void addAccount(int no, const char *number, const char *initial)
     {
-        Bank b;
-        b.BankNo = no;
-        b.Number = QString::fromLatin1(number);
-        b.Description = QStringLiteral("Account %1").arg(no);
-        b.Initial = money(initial);
-        b.Final = money("-1.00");
+        Bank b = MakeAccount(no, QString::fromLatin1(number), initial, QStringLiteral("Account %1").arg(no));
+        b.Final = Amount("-1.00");
         w->AppendAccount(b);
-    }
-
-    void addCategory(int no, const char *desc, bool expense, bool transfer, int account, int to = 0)
-    {
-        Category c;
-        c.CatNo = no;
-        c.Description = QString::fromLatin1(desc);
-        c.Expense = expense;
-        c.Transfer = transfer;
-        c.AccountNo = account;
-        c.ToAccount = to;
-        c.Budget.SetValue(-1, 0);
-        w->AppendCategory(c);
     }
 
     TransactionNew *openNew()
@@ -145,11 +96,6 @@ protected:
         return out;
     }
 
-    int logCount(const QString &line) const { return DebugLog::instance().lines().count(line); }
-
-    std::unique_ptr<NumberFormatScope> format;
-    ScriptedInteraction script;
-    std::unique_ptr<Coinhrbr> w;
 };
 
 // ---------------------------------------------------------------- opening
@@ -356,9 +302,9 @@ TEST_F(SheetTest, ASplitOfThreePartsUnderACommaSystemEndsInSingleMode)
     EXPECT_EQ(s->SaveButton->text(), QStringLiteral("Save"));
     EXPECT_TRUE(s->AmntField->text().isEmpty());
     ASSERT_EQ(w->EntryCount, 3);
-    EXPECT_TRUE(w->Ledger[1].Amount.Compare(money("30.25")));
-    EXPECT_TRUE(w->Ledger[2].Amount.Compare(money("0.75")));
-    EXPECT_TRUE(w->Ledger[3].Amount.Compare(money("71.00")));
+    EXPECT_TRUE(w->Ledger[1].Amount.Compare(Amount("30.25")));
+    EXPECT_TRUE(w->Ledger[2].Amount.Compare(Amount("0.75")));
+    EXPECT_TRUE(w->Ledger[3].Amount.Compare(Amount("71.00")));
     EXPECT_FALSE(w->Ledger[2].Expense);
     EXPECT_FALSE(w->Ledger[1].Omit);
 }
@@ -690,7 +636,7 @@ TEST_F(RegisterTest, TheEditSheetRefusesImpossibleDatesAndTooLargeAmounts)
                             "Please type the amount as a number, such as 1,234.56"}));
     EXPECT_EQ(e->AmountField->text(), QStringLiteral("50.0.0"));
     EXPECT_EQ(w->Ledger[2].Day, 10);
-    EXPECT_TRUE(w->Ledger[2].Amount.Compare(money("50.00")));
+    EXPECT_TRUE(w->Ledger[2].Amount.Compare(Amount("50.00")));
     EXPECT_FALSE(w->isWindowModified());
     e->CloseButton1->click();
 }

@@ -12,6 +12,7 @@
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "support/NumberFormatScope.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,16 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// Lets the event loop run what is pending: redisplays the saves asked for and
-// the deletion of closed sheets and windows.
-inline void Settle(int rounds = 4)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // Every document window goes, without its close query; the window list is
 // emptied and new windows are no longer bound.

@@ -20,8 +20,9 @@
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 #include "qif/QifReader.h"
-#include "support/Printers.h"
 #include "support/JulyYearWindow.h"
+#include "support/Printers.h"
+#include "support/RecordBuilders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,63 +42,26 @@ using namespace qifreview;
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 QString fixture()
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/statement.qif");
 }
 
-class QifImportTest : public ::testing::Test {
+class QifImportTest : public JulyYearWindowTest {
 protected:
     void SetUp() override
     {
-        format = std::make_unique<UsFormat>();
-        w = std::make_unique<Coinhrbr>();
-        const Bank b = SetUpJulyYearWindow(*w);
-        Bank s = b;
-        s.BankNo = 2;
-        s.Number = QStringLiteral("222");
-        w->AppendAccount(s);
-        addCategory(1, "Groceries", true, false);
-        addCategory(2, "Salary", false, false);
-        addCategory(3, "To savings", false, true, 2);
-        w->LoadAccounts();
-        w->LoadCategories();
-        w->LoadTransactions();
-        BindQifHandlers(*w);
-        InstallDueAutomatics();
-        w->show();
-        settle();
-        DebugLog::instance().setDebugging(true);
-        DebugLog::instance().clear();
-    }
-
-    void TearDown() override
-    {
-        SetDueAutomaticsOpener({});
-        DebugLog::instance().setDebugging(false);
-        w.reset();
-        settle();
-    }
-
-    void addCategory(int no, const char *desc, bool expense, bool transfer, int to = 0)
-    {
-        Category c;
-        c.CatNo = no;
-        c.Description = QString::fromLatin1(desc);
-        c.Expense = expense;
-        c.Transfer = transfer;
-        c.AccountNo = 1;
-        c.ToAccount = to;
-        c.Budget.SetValue(-1, 0);
-        w->AppendCategory(c);
+        using Kind = DefinitionRules::CategoryKind;
+        JulyYearWindowTest::SetUp();
+        w->AppendAccount(MakeAccount(1, QStringLiteral("111"), "1000.00"));
+        w->AppendAccount(MakeAccount(2, QStringLiteral("222"), "1000.00"));
+        w->AppendCategory(MakeCategory(1, QStringLiteral("Groceries"), Kind::Expense, 1));
+        w->AppendCategory(MakeCategory(2, QStringLiteral("Salary"), Kind::Income, 1));
+        w->AppendCategory(MakeCategory(3, QStringLiteral("To savings"), Kind::Transfer, 1, 2));
+        openWindow([](Coinhrbr &c) {
+            BindQifHandlers(c);
+            InstallDueAutomatics();
+        });
     }
 
     QStringList ledger() const
@@ -138,10 +102,7 @@ protected:
         return path;
     }
 
-    std::unique_ptr<NumberFormatScope> format;
-    ScriptedInteraction script;
     QTemporaryDir dir;
-    std::unique_ptr<Coinhrbr> w;
 };
 
 }   // namespace
