@@ -19,6 +19,7 @@
 #include "textio/ExchangeFiles.h"
 #include "years/ImportEW.h"
 #include "support/ProgramFixture.h"
+#include "support/ShotsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,25 +58,11 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        const QString given = qEnvironmentVariable("COINHARBOR_SHOTS");
-        if (given.isEmpty()) {
-            temp = std::make_unique<QTemporaryDir>();
-            shots = QDir(temp->path());
-        } else {
-            shots = QDir(given);
-            shots.mkpath(QStringLiteral("."));
-        }
-        App &app = TheApp();
-        const QString fixture = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-            + QStringLiteral("/../datafile/fixtures/three_years.xml");
-        const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
-        ASSERT_TRUE(QFile::copy(fixture, data));
-        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
-        App_Event_NewDocument();
-        Settle();
-        ASSERT_EQ(app.GetWindowCounter(), 1);
-        source = qobject_cast<Coinhrbr *>(app.WindowAt(0));
-        ASSERT_TRUE(source);
+        Coinhrbr *opened = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startOnDataFile(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                                                    + QStringLiteral("/../datafile/fixtures/three_years.xml"),
+                                                opened));
+        source = opened;
     }
 
     void TearDown() override
@@ -90,8 +77,7 @@ protected:
         return QDir(folders.documents()).filePath(textio::ExchangeFileName(list));
     }
 
-    std::unique_ptr<QTemporaryDir> temp;
-    QDir shots;
+    ShotsFolder shots;
     QPointer<Coinhrbr> source;
 };
 

@@ -35,6 +35,7 @@
 #include "platform/ListBox.h"
 #include "platform/StandardFolders.h"
 #include "support/ProgramFixture.h"
+#include "support/ShotsFolder.h"
 #include "years/ConfirmWindows.h"
 #include "years/ConsCheck.h"
 #include "datafile/xmlDataDocument.h"
@@ -182,23 +183,9 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        const QString given = qEnvironmentVariable("COINHARBOR_SHOTS");
-        if (given.isEmpty()) {
-            temp = std::make_unique<QTemporaryDir>();
-            out = QDir(temp->path());
-        } else {
-            out = QDir(given);
-            out.mkpath(QStringLiteral("."));
-        }
-        App &app = TheApp();
-        const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
-        ASSERT_TRUE(QFile::copy(fixturePath(), data)) << fixturePath().toStdString();
-        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
-        App_Event_NewDocument();
-        Settle();
-        ASSERT_EQ(app.GetWindowCounter(), 1);
-        w = qobject_cast<Coinhrbr *>(app.WindowAt(0));
-        ASSERT_TRUE(w);
+        Coinhrbr *opened = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startOnDataFile(fixturePath(), opened));
+        w = opened;
         ASSERT_GT(w->AccountCount, 1);
         ASSERT_GT(w->CategoryCount, 1);
     }
@@ -250,8 +237,7 @@ protected:
         Settle();
     }
 
-    std::unique_ptr<QTemporaryDir> temp;
-    QDir out;
+    ShotsFolder out;
     QPointer<Coinhrbr> w;
     int pictures = 0;
 };

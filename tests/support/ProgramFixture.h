@@ -6,6 +6,7 @@
 // files it leaves are taken off.
 
 #include "app/Composition.h"
+#include "app/Openers.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,21 @@ protected:
         CloseEveryDocumentWindow();
         TheApp().QuitRequest = savedQuit;
         UnlockFilesIn(folders.preferences());
+    }
+
+    // Starts the program as it starts at login on a user's data file: `dataFile`
+    // is copied in as the preferences folder's "Coinharbor Data.xml" and the
+    // one document window the program opens on it is `opened`.
+    void startOnDataFile(const QString &dataFile, Coinhrbr *&opened)
+    {
+        const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+        ASSERT_TRUE(QFile::copy(dataFile, data)) << dataFile.toStdString();
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+        App_Event_NewDocument();
+        Settle();
+        ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+        opened = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        ASSERT_TRUE(opened);
     }
 
     UsFormat format;

@@ -1,0 +1,30 @@
+#pragma once
+// Where a test's pictures go: the folder named by COINHARBOR_SHOTS (made if
+// missing), so scripts/screenshots.sh can collect them, or else a temporary
+// folder that goes with this object.
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ShotsFolder {
+public:
+    ShotsFolder()
+    {
+        const QString given = qEnvironmentVariable("COINHARBOR_SHOTS");
+        if (given.isEmpty()) {
+            m_temp = std::make_unique<QTemporaryDir>();
+            m_dir = QDir(m_temp->path());
+        } else {
+            m_dir = QDir(given);
+            m_dir.mkpath(QStringLiteral("."));
+        }
+    }
+
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QDir m_dir;
+};
