@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "support/AppShellFixture.h"
 #include "years/ConfirmWindows.h"
 
 #include <QCoreApplication>
@@ -77,36 +78,20 @@ struct FakeFileSide {
     DocumentFileOps saved;
 };
 
-class Openers : public ::testing::Test {
+class Openers : public AppShellTest {
 protected:
     void SetUp() override
     {
+        AppShellTest::SetUp();
         App &app = TheApp();
-        app.ResetWindowList();
         app.XMLFileChecked = false;
-        app.CloseReply.clear();
         app.SetDebugging(false);
-        savedQuit = app.QuitRequest;
-        app.QuitRequest = [this] { ++quits; };
-        InstallAppShell();
-        Coinhrbr::SetBinder([](Coinhrbr &w) { BindAppShell(w); });
         files.install();
-        prefs = QDir(folders.preferences());
     }
     void TearDown() override
     {
-        App &app = TheApp();
-        for (QWidget *w : app.Windows()) {
-            auto *c = qobject_cast<Coinhrbr *>(w);
-            c->handlers.Event_CancelClose = nullptr;
-            c->handlers.Event_Close = nullptr;
-            delete c;
-        }
-        app.ResetWindowList();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Coinhrbr::SetBinder(nullptr);
+        AppShellTest::TearDown();
         files.uninstall();
-        app.QuitRequest = savedQuit;
     }
 
     QString write(const QString &name, const QByteArray &bytes, const QDir &dir = QDir())
@@ -133,12 +118,7 @@ protected:
         return w;
     }
 
-    ScopedTestFolders folders;
-    ScriptedInteraction ui;
     FakeFileSide files;
-    QDir prefs;
-    int quits = 0;
-    std::function<void()> savedQuit;
 };
 
 struct Expect {

@@ -8,6 +8,7 @@
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "support/AppShellFixture.h"
 #include "years/ConfirmWindows.h"
 
 #include <QCoreApplication>
@@ -28,33 +29,12 @@ QByteArray fixture()
     return f.readAll();
 }
 
-class RealFiles : public ::testing::Test {
+class RealFiles : public AppShellTest {
 protected:
     void SetUp() override
     {
-        App &app = TheApp();
-        app.ResetWindowList();
-        app.CloseReply.clear();
-        savedQuit = app.QuitRequest;
-        app.QuitRequest = [this] { ++quits; };
-        InstallAppShell();
-        Coinhrbr::SetBinder([](Coinhrbr &w) { BindAppShell(w); });
-        prefs = QDir(folders.preferences());
+        AppShellTest::SetUp();
         data = prefs.filePath("Coinharbor Data.xml");
-    }
-    void TearDown() override
-    {
-        App &app = TheApp();
-        for (QWidget *w : app.Windows()) {
-            auto *c = qobject_cast<Coinhrbr *>(w);
-            c->handlers.Event_CancelClose = nullptr;
-            c->handlers.Event_Close = nullptr;
-            delete c;
-        }
-        app.ResetWindowList();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Coinhrbr::SetBinder(nullptr);
-        app.QuitRequest = savedQuit;
     }
     QByteArray onDisk() const
     {
@@ -73,12 +53,7 @@ protected:
         return qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     }
 
-    ScopedTestFolders folders;
-    ScriptedInteraction ui;
-    QDir prefs;
     QString data;
-    int quits = 0;
-    std::function<void()> savedQuit;
 };
 
 }   // namespace
