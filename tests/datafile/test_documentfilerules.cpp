@@ -7,6 +7,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,19 +20,6 @@
 using namespace DocumentFileRules;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A data-file object holding one year with one account and `entries` entries.
 void fill(CoinhrbrData &doc, xmlDataDocument &xml, int entries)
@@ -90,7 +78,7 @@ TEST(DocumentFileRules, WriteTargetInItsOrder)
 {
     QTemporaryDir dir;
     const QFileInfo file(dir.filePath(QStringLiteral("Accounts")));
-    writeBytes(file.filePath(), "x");
+    WriteBytes(file.filePath(), "x");
     const QFileInfo folder(dir.path());
     const QFileInfo none;
     const struct {
@@ -113,14 +101,14 @@ TEST(DocumentFileRules, CheckBeforeWritingCreatesAndEmptiesNothing)
 {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("data.xml"));
-    writeBytes(existing, "keep me");
+    WriteBytes(existing, "keep me");
     const QString missing = dir.filePath(QStringLiteral("new.xml"));
     const QString locked = dir.filePath(QStringLiteral("locked.xml"));
-    writeBytes(locked, "locked");
+    WriteBytes(locked, "locked");
     ASSERT_TRUE(SetLocked(locked, true));
 
     EXPECT_EQ(CheckWritable(existing), WriteCheck::Ok);
-    EXPECT_EQ(readAll(existing), QByteArray("keep me"));
+    EXPECT_EQ(ReadAll(existing), QByteArray("keep me"));
     EXPECT_EQ(CheckWritable(missing), WriteCheck::Ok);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(CheckWritable(locked), WriteCheck::ReadOnly);
@@ -136,11 +124,11 @@ TEST(DocumentFileRules, WriteReplacesTheFileWhole)
     fill(doc, xml, 200);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
-    writeBytes(path, "old contents");
+    WriteBytes(path, "old contents");
 
     const WriteResult r = WriteDataFile(xml, path);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(readAll(path), xml.getOutputBytes());
+    EXPECT_EQ(ReadAll(path), xml.getOutputBytes());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Coinharbor Data.xml")});
 }
 
@@ -153,7 +141,7 @@ TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
     const QByteArray old = "<?xml version=\"1.0\"?>\n<Coinharbor>the old file</Coinharbor>";
-    writeBytes(path, old);
+    WriteBytes(path, old);
 
     const qint64 size = xml.getOutputBytes().size();
     ASSERT_GT(size, 8192);
@@ -179,7 +167,7 @@ TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
         const WriteResult r = WriteDataFile(xml, path);
         EXPECT_EQ(r.failure, f.failure);
         EXPECT_FALSE(r.error.isEmpty());
-        EXPECT_EQ(readAll(path), old);
+        EXPECT_EQ(ReadAll(path), old);
         // No temporary file is left behind either.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList {QStringLiteral("Coinharbor Data.xml")});
@@ -221,10 +209,10 @@ TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
     fill(doc, xml, 10);
     const QString path = QDir(mountPoint).filePath(QStringLiteral("Coinharbor Data.xml"));
     ASSERT_TRUE(WriteDataFile(xml, path).ok());
-    const QByteArray old = readAll(path);
+    const QByteArray old = ReadAll(path);
     // One page left: less than the new text, which is small enough for a
     // writer to keep wholly in its buffer until the end.
-    writeBytes(QDir(mountPoint).filePath(QStringLiteral("filler")),
+    WriteBytes(QDir(mountPoint).filePath(QStringLiteral("filler")),
                QByteArray(QStorageInfo(mountPoint).bytesAvailable() - 4096, 'f'));
     CoinhrbrData bigger;
     xmlDataDocument biggerXml(&bigger);
@@ -234,7 +222,7 @@ TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
     const WriteResult r = WriteDataFile(biggerXml, path);
     EXPECT_EQ(r.failure, WriteResult::Failure::Write);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden),
               (QStringList {QStringLiteral("Coinharbor Data.xml"), QStringLiteral("filler")}));
 }

@@ -14,6 +14,7 @@
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,19 +28,6 @@ QString fixture()
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
         + QStringLiteral("/../datafile/fixtures/three_years.xml");
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QFile::Permissions perms(const QString &path)
@@ -127,7 +115,7 @@ TEST_F(DocumentFileTest, NoFileGivesTheEmptyDocument)
 TEST_F(DocumentFileTest, RejectedFileLeavesNoTrace)
 {
     const QString bad = dir.filePath(QStringLiteral("bad.xml"));
-    writeBytes(bad, "<?xml version=\"1.0\"?><Coinharbor><Global Start=\"1\"/></Coinharbor>");
+    WriteBytes(bad, "<?xml version=\"1.0\"?><Coinharbor><Global Start=\"1\"/></Coinharbor>");
     auto w = openWindow(false);
     EXPECT_FALSE(OpenXMLFile(*w, bad));
     EXPECT_FALSE(w->xmlData);
@@ -144,10 +132,10 @@ TEST_F(DocumentFileTest, RejectedFileLeavesNoTrace)
 
 TEST_F(DocumentFileTest, NewerDataLevelWarnsAndLoadsEitherWay)
 {
-    QByteArray text = readAll(fixture());
+    QByteArray text = ReadAll(fixture());
     text.replace("<Global Minor=\"0\" Major=\"5\"", "<Global Minor=\"1\" Major=\"5\"");
     const QString path = dir.filePath(QStringLiteral("Newer.xml"));
-    writeBytes(path, text);
+    WriteBytes(path, text);
 
     // OK, then the close box: the file loads the same way.
     ui.dialogScripts.push_back([](QDialog *d) {
@@ -171,7 +159,7 @@ TEST_F(DocumentFileTest, NewerDataLevelWarnsAndLoadsEitherWay)
     // A higher minor version under a lower major version is no newer file.
     text.replace("Minor=\"1\" Major=\"5\"", "Minor=\"9\" Major=\"4\"");
     const QString older = dir.filePath(QStringLiteral("Older.xml"));
-    writeBytes(older, text);
+    WriteBytes(older, text);
     ui.dialogs.clear();
     auto w = open(older);
     EXPECT_TRUE(ui.dialogs.isEmpty());
@@ -186,7 +174,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
     legacy.append("<Coinharbor>");
     legacy.append(QByteArray(40, '\x01'));
     const QString path = dir.filePath(QStringLiteral("Coinharbor Data"));
-    writeBytes(path, legacy);
+    WriteBytes(path, legacy);
     const auto before = perms(path);
 
     // Not converted: the question is answered "No".
@@ -199,7 +187,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
     ReadData(*w, path, true);
     EXPECT_EQ(ui.dialogs, QStringList {QStringLiteral("Coinharbor")});
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(readAll(path), legacy);
+    EXPECT_EQ(ReadAll(path), legacy);
     EXPECT_EQ(perms(path), before);
     EXPECT_FALSE(w->DataFileLocked);
     EXPECT_TRUE(w->ReadOnly);
@@ -209,15 +197,15 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Coinharbor Data")});
 
     // Neither XML that opened nor a legacy header: "Invalid Data File", no finish.
-    for (const QByteArray &bytes : {QByteArray("\x02\x00\x00"), readAll(fixture())}) {
+    for (const QByteArray &bytes : {QByteArray("\x02\x00\x00"), ReadAll(fixture())}) {
         ui.messages.clear();
         const QString other = dir.filePath(QStringLiteral("Other"));
-        writeBytes(other, bytes);
+        WriteBytes(other, bytes);
         auto v = openWindow(false);
         ReadData(*v, other, true);
         EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Invalid Data File")});
         EXPECT_FALSE(v->Loaded);
-        EXPECT_EQ(readAll(other), bytes);
+        EXPECT_EQ(ReadAll(other), bytes);
         EXPECT_FALSE(IsLocked(other));
     }
 }
@@ -234,7 +222,7 @@ TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
     EXPECT_TRUE(w->DirtyData);   // the caller clears both flags
     EXPECT_TRUE(w->DirtyXml);
     EXPECT_FALSE(IsLocked(path));
-    const QByteArray written = readAll(path);
+    const QByteArray written = ReadAll(path);
     EXPECT_TRUE(written.contains("Desc=\"Current account\""));
     EXPECT_TRUE(written.startsWith("<?xml"));
 
@@ -250,7 +238,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
     auto w = open(path);
     SetLocked(path, false);
-    const QByteArray before = readAll(path);
+    const QByteArray before = ReadAll(path);
     w->Accounts[1].Description = QStringLiteral("Changed");
     w->WindowModified(QStringLiteral("Data"), true);
 
@@ -258,7 +246,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
         ScopedWriteFault disk(ScopedWriteFault::Step::Write, 1000);
         EXPECT_FALSE(writeXML(*w));
     }
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(ReadAll(path), before);
     EXPECT_TRUE(w->DirtyData);
     EXPECT_TRUE(w->isWindowModified());
     ASSERT_EQ(ui.messages.size(), 1);
@@ -268,7 +256,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
 
     // The next write succeeds with the same changes.
     ASSERT_TRUE(writeXML(*w));
-    EXPECT_TRUE(readAll(path).contains("Desc=\"Changed\""));
+    EXPECT_TRUE(ReadAll(path).contains("Desc=\"Changed\""));
 }
 
 TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
@@ -332,7 +320,7 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
 TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
 {
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
-    writeBytes(legacy,
+    WriteBytes(legacy,
                QByteArray("\x0a"
                           "Coinharbor")
                    + QByteArray(20, '\0'));
@@ -361,7 +349,7 @@ TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
     EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Budget.xml"));
     EXPECT_FALSE(QFile::exists(legacy));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Old Budget"))));
-    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("Budget.xml"))).contains("Desc=\"Cash\""));
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("Budget.xml"))).contains("Desc=\"Cash\""));
 }
 
 TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
@@ -373,11 +361,11 @@ TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
     EXPECT_TRUE(ui.messages.isEmpty());
 
     // The window's own file is locked while it is open: refused, unchanged.
-    const QByteArray before = readAll(path);
+    const QByteArray before = ReadAll(path);
     EXPECT_FALSE(writeFile(*w, path));
     EXPECT_EQ(ui.messages,
               QStringList {QStringLiteral("Sorry, file is read-only. It could be already open.")});
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(ReadAll(path), before);
 
     // A folder that does not exist.
     ui.messages.clear();
@@ -389,7 +377,7 @@ TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
     ui.messages.clear();
     const QString backup = dir.filePath(QStringLiteral("Backup.xml"));
     ASSERT_TRUE(writeFile(*w, backup));
-    EXPECT_EQ(readAll(backup), before);
+    EXPECT_EQ(ReadAll(backup), before);
     EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Accounts.xml"));
 
     // A failing write is reported as such and creates nothing.

@@ -14,6 +14,7 @@
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,12 +26,6 @@
 using namespace LegacyTest;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The years of a folder, each starting with the balances the one before ended with.
 QList<Year> ChainedYears(int first, int count)
@@ -136,11 +131,11 @@ TEST_F(LegacyConversion, SingleFileConvertsAndSavesBesideItself)
     ASSERT_EQ(w->AccountCount, 2);
     EXPECT_EQ(w->Accounts[1].Final, Money::fromText(QStringLiteral("2841.51")));   // not the stored 123.45
     EXPECT_EQ(w->Accounts[2].Final, Money::fromText(QStringLiteral("350.50")));
-    EXPECT_EQ(readAll(target), QByteArray("older"));
-    EXPECT_EQ(readAll(legacy), bytes);
+    EXPECT_EQ(ReadAll(target), QByteArray("older"));
+    EXPECT_EQ(ReadAll(legacy), bytes);
 
     ASSERT_TRUE(writeXML(*w));
-    EXPECT_EQ(readAll(legacy), bytes);
+    EXPECT_EQ(ReadAll(legacy), bytes);
     auto again = openWindow(false);
     ASSERT_TRUE(OpenXMLFile(*again, target));
     ReadData(*again, target, true);
@@ -199,7 +194,7 @@ TEST_F(LegacyConversion, NoLeavesAnEmptyReadOnlyDocumentAndTheFilesAsTheyWere)
     expectUnconverted(*w);
     EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Budget"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Budget")});
-    EXPECT_EQ(readAll(legacy), bytes);
+    EXPECT_EQ(ReadAll(legacy), bytes);
 }
 
 TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
@@ -243,7 +238,7 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
         EXPECT_EQ(ui.messages, c.messages);
         expectUnconverted(*w);
         EXPECT_FALSE(QFile::exists(QDir(parent).filePath(QStringLiteral("Coinharbor Data.xml"))));
-        EXPECT_EQ(readAll(file2006), bytes);
+        EXPECT_EQ(ReadAll(file2006), bytes);
     }
 }
 
