@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 
 using namespace DefinitionRules;
 
@@ -40,6 +41,30 @@ void threeAccounts(CoinhrbrData &d)
     d.AppendAccount(MakeAccount(1, QStringLiteral("A"), "100.00"));
     d.AppendAccount(MakeAccount(2, QStringLiteral("B"), "20.50"));
     d.AppendAccount(MakeAccount(3, QStringLiteral("C"), "-5.25"));
+}
+
+// One account form as typed, and what the window's check must say of it.
+struct AccountCheckCase {
+    const char *what;
+    const char *number;
+    const char *description;
+    const char *amount;
+    QString message;
+    ClearField clear;
+};
+
+// Each case's form checked by `check` against accounts "A", "B", "C".
+void expectAccountChecks(std::span<const AccountCheckCase> cases,
+                         const std::function<Verdict(const CoinhrbrData &, const AccountForm &)> &check)
+{
+    for (const AccountCheckCase &c : cases) {
+        CoinhrbrData d;
+        threeAccounts(d);
+        const Verdict v = check(d, accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
+                                               QString::fromUtf8(c.amount)));
+        EXPECT_EQ(v.message, c.message) << c.what;
+        EXPECT_EQ(int(v.clear), int(c.clear)) << c.what;
+    }
 }
 
 }   // namespace
@@ -108,15 +133,7 @@ TEST(DefinitionYears, PeriodPopupsByDocumentState)
 TEST(NewAccountRules, ChecksInOrderWithTheirMessages)
 {
     UsFormat us;
-    struct Case {
-        const char *what;
-        const char *number;
-        const char *description;
-        const char *amount;
-        QString message;
-        ClearField clear;
-    };
-    const Case cases[] = {
+    const AccountCheckCase cases[] = {
         {"empty number", "", "Cash", "1", MsgFillNumberDescription, ClearField::None},
         {"empty description", "9", "", "1", MsgFillNumberDescription, ClearField::None},
         {"empty wins over too large", "", "", "100000000", MsgFillNumberDescription, ClearField::None},
@@ -131,17 +148,9 @@ TEST(NewAccountRules, ChecksInOrderWithTheirMessages)
         {"blanks are not empty", " ", " ", "", QString(), ClearField::None},
         {"trailing blank differs", "A ", "Cash", "", QString(), ClearField::None},
     };
-    for (const Case &c : cases) {
-        CoinhrbrData d;
-        threeAccounts(d);
-        const Verdict v =
-            CheckNewAccount(d,
-                            accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
-                                        QString::fromUtf8(c.amount)),
-                            false);
-        EXPECT_EQ(v.message, c.message) << c.what;
-        EXPECT_EQ(int(v.clear), int(c.clear)) << c.what;
-    }
+    expectAccountChecks(cases, [](const CoinhrbrData &d, const AccountForm &form) {
+        return CheckNewAccount(d, form, false);
+    });
 }
 
 TEST(NewAccountRules, FirstAndSecondAccountSetTheYear)
@@ -237,15 +246,7 @@ TEST(NewAccountRules, KeyNeverSharedWithAnExistingAccount)
 TEST(EditAccountRules, ChecksInOrderWithTheirMessages)
 {
     UsFormat us;
-    struct Case {
-        const char *what;
-        const char *number;
-        const char *description;
-        const char *amount;
-        QString message;
-        ClearField clear;
-    };
-    const Case cases[] = {
+    const AccountCheckCase cases[] = {
         {"empty number", "", "d", "1", MsgFillNumberDescription, ClearField::None},
         {"empty description", "B", "", "100000000", MsgFillNumberDescription, ClearField::None},
         {"another's number", "A", "d", "1", MsgDuplicateNumberEdit, ClearField::None},
@@ -254,17 +255,9 @@ TEST(EditAccountRules, ChecksInOrderWithTheirMessages)
         {"no amount", "B", "d", "12,50", kNotANumber, ClearField::None},
         {"own number kept", "B", "d", "99999999.99", QString(), ClearField::None},
     };
-    for (const Case &c : cases) {
-        CoinhrbrData d;
-        threeAccounts(d);
-        const Verdict v =
-            CheckAccountEdit(d, 2,
-                             accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
-                                         QString::fromUtf8(c.amount)),
-                             false);
-        EXPECT_EQ(v.message, c.message) << c.what;
-        EXPECT_EQ(int(v.clear), int(c.clear)) << c.what;
-    }
+    expectAccountChecks(cases, [](const CoinhrbrData &d, const AccountForm &form) {
+        return CheckAccountEdit(d, 2, form, false);
+    });
     CoinhrbrData d;
     threeAccounts(d);
     EXPECT_EQ(CheckAccountEdit(d, 0, accountForm("B", "d", ""), false).message, MsgSelectAccount);
