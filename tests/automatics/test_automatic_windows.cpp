@@ -149,7 +149,6 @@ protected:
         }
         return out;
     }
-
 };
 
 TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)

@@ -60,8 +60,9 @@ void expectAccountChecks(std::span<const AccountCheckCase> cases,
     for (const AccountCheckCase &c : cases) {
         CoinhrbrData d;
         threeAccounts(d);
-        const Verdict v = check(d, accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
-                                               QString::fromUtf8(c.amount)));
+        const Verdict v = check(d,
+                                accountForm(QString::fromUtf8(c.number), QString::fromUtf8(c.description),
+                                            QString::fromUtf8(c.amount)));
         EXPECT_EQ(v.message, c.message) << c.what;
         EXPECT_EQ(int(v.clear), int(c.clear)) << c.what;
     }

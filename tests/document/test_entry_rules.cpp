@@ -5,6 +5,7 @@
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,7 @@ const char *const kDecimals = "Please type the amount with no more than two deci
 
 Category makeCategory(int catNo, bool expense, bool transfer, int account, int toAccount = 0)
 {
-    Category c;
-    c.CatNo = catNo;
-    c.Expense = expense;
-    c.Transfer = transfer;
-    c.AccountNo = account;
-    c.ToAccount = toAccount;
-    c.Description = QStringLiteral("Cat %1").arg(catNo);
-    c.Budget.SetValue(-1, 0);
-    return c;
-}
-
-Money money(const char *storageText)
-{
-    return Money::fromText(QString::fromLatin1(storageText));
+    return FlaggedCategory(catNo, QStringLiteral("Cat %1").arg(catNo), expense, transfer, account, toAccount);
 }
 
 // ---------------------------------------------------------------- DataCheck
@@ -229,13 +217,13 @@ TEST(BuildTransaction, TakesFlagsAndAccountsFromTheCategory)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         const Transaction t =
-            BuildTransaction(doc, 3, 3, QStringLiteral("x"), k.c, money("-12.34"), true, true);
+            BuildTransaction(doc, 3, 3, QStringLiteral("x"), k.c, Amount("-12.34"), true, true);
         EXPECT_EQ(t.Expense, k.expense);
         EXPECT_EQ(t.Transfer, k.transfer);
         EXPECT_EQ(t.Kind, k.c.CatNo - 1);
         EXPECT_EQ(t.AccountNo, k.c.AccountNo);
         EXPECT_EQ(t.ToAccount, k.c.ToAccount);
-        EXPECT_TRUE(t.Amount.Compare(money("-12.34")));   // the sign is kept as typed
+        EXPECT_TRUE(t.Amount.Compare(Amount("-12.34")));   // the sign is kept as typed
         EXPECT_TRUE(t.KindofDesc.isEmpty());
         EXPECT_EQ(t.Year, 2007);   // March of a July year
     }
@@ -276,7 +264,7 @@ Transaction part(bool expense, const char *amount)
 {
     Transaction t;
     t.Expense = expense;
-    t.Amount = money(amount);
+    t.Amount = Amount(amount);
     return t;
 }
 
@@ -296,7 +284,7 @@ void runSplit(const QString &total, const std::vector<SplitStep> &steps, const Q
     for (const SplitStep &st : steps) {
         SCOPED_TRACE(st.amount);
         const bool complete = s.bookPart(field, part(st.expense, st.amount));
-        EXPECT_TRUE(s.Balance.Compare(money(st.balance))) << s.Balance.SaveValue().toStdString();
+        EXPECT_TRUE(s.Balance.Compare(Amount(st.balance))) << s.Balance.SaveValue().toStdString();
         EXPECT_EQ(complete, st.complete);
         // What the sheet shows reads back to the same amount as the user's typing.
         EXPECT_TRUE(ReadTypedAmount(s.ShownText).amount.Compare(s.Balance)) << s.ShownText.toStdString();
@@ -341,10 +329,10 @@ TEST(Split, ABalanceTheUserRetypedIsReadAsTyped)
     s.start();
     s.bookPart(QStringLiteral("100,00"), part(true, "30.00"));
     EXPECT_EQ(s.ShownText, QStringLiteral("70,00"));
-    EXPECT_TRUE(s.balanceBefore(QStringLiteral("60,50")).Compare(money("60.50")));
-    EXPECT_TRUE(s.balanceBefore(s.ShownText).Compare(money("70.00")));
+    EXPECT_TRUE(s.balanceBefore(QStringLiteral("60,50")).Compare(Amount("60.50")));
+    EXPECT_TRUE(s.balanceBefore(s.ShownText).Compare(Amount("70.00")));
     s.start();   // a new split reads the total as typed even if it matches the old text
-    EXPECT_TRUE(s.balanceBefore(QStringLiteral("70,00")).Compare(money("70.00")));
+    EXPECT_TRUE(s.balanceBefore(QStringLiteral("70,00")).Compare(Amount("70.00")));
 }
 
 TEST(Split, APartThatWouldTakeTheBalancePastTheLimitIsRefused)
@@ -356,7 +344,7 @@ TEST(Split, APartThatWouldTakeTheBalancePastTheLimitIsRefused)
     f.splitIsExpense = true;
     ASSERT_TRUE(CheckEntry(f, 2007, 1, &s).ok());
     s.bookPart(f.amount, part(true, "0.10"));
-    EXPECT_TRUE(s.Balance.Compare(money("99999999.40")));
+    EXPECT_TRUE(s.Balance.Compare(Amount("99999999.40")));
 
     // Income in an expense split gives back: 99 999 999.40 + 0.70 is beyond.
     f.amount = s.ShownText;
@@ -459,16 +447,8 @@ protected:
         doc.Year = 2006;
         doc.StartMonth = 7;
         doc.Months = 6;
-        Bank b;
-        b.BankNo = 1;
-        b.Number = QStringLiteral("111");
-        b.Initial = money("1000.00");
-        doc.AppendAccount(b);
-        Bank b2 = b;
-        b2.BankNo = 2;
-        b2.Number = QStringLiteral("222");
-        b2.Initial = money("50.00");
-        doc.AppendAccount(b2);
+        doc.AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), "1000.00")));
+        doc.AppendAccount(Uncomputed(MakeAccount(2, QStringLiteral("222"), "50.00")));
         doc.AppendCategory(makeCategory(1, false, false, 1));     // income
         doc.AppendCategory(makeCategory(2, true, false, 1));      // expense
         doc.AppendCategory(makeCategory(3, false, true, 1, 2));   // transfer 1 -> 2
@@ -478,7 +458,7 @@ protected:
     void add(int day, int month, int catPos, const char *amount, const char *desc)
     {
         const Transaction t = BuildTransaction(doc, day, month, QString::fromLatin1(desc),
-                                               doc.Categories[catPos], money(amount), false, false);
+                                               doc.Categories[catPos], Amount(amount), false, false);
         doc.AddTransaction(t);
     }
 
@@ -542,13 +522,13 @@ TEST_F(LedgerFixture, EditChangesBalanceOnAmountCategoryAccountOrKind)
 {
     add(5, 8, 2, "20.00", "food");
     const Transaction &t = doc.Ledger[1];
-    EXPECT_FALSE(EditChangesBalance(t, doc.Categories[2], money("20.00")));
-    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[2], money("20.01")));
-    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[1], money("20.00")));   // kind
-    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[4], money("20.00")));   // account
+    EXPECT_FALSE(EditChangesBalance(t, doc.Categories[2], Amount("20.00")));
+    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[2], Amount("20.01")));
+    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[1], Amount("20.00")));   // kind
+    EXPECT_TRUE(EditChangesBalance(t, doc.Categories[4], Amount("20.00")));   // account
     Category same = doc.Categories[2];
     same.CatNo = 9;   // another category
-    EXPECT_TRUE(EditChangesBalance(t, same, money("20.00")));
+    EXPECT_TRUE(EditChangesBalance(t, same, Amount("20.00")));
 }
 
 TEST_F(LedgerFixture, EditMovesAChangedDateAndKeepsAnUnchangedOne)
@@ -564,7 +544,7 @@ TEST_F(LedgerFixture, EditMovesAChangedDateAndKeepsAnUnchangedOne)
     f.month = QStringLiteral("3");
     f.description = QStringLiteral("a");
     f.categoryRow = 1;
-    EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 305);
+    EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], Amount("1.00"), 305);
     EXPECT_TRUE(out.moved);
     EXPECT_EQ(out.position, 3);
     EXPECT_EQ(descriptions(), (QStringList {"b", "c", "a", "d"}));
@@ -573,7 +553,7 @@ TEST_F(LedgerFixture, EditMovesAChangedDateAndKeepsAnUnchangedOne)
     EXPECT_EQ(doc.TransScrollPosition, 3);   // lowered by the removal, raised by the insertion
 
     f.description = QStringLiteral("a2");
-    out = ApplyEdit(doc, 3, f, doc.Categories[2], money("1.00"), 320);
+    out = ApplyEdit(doc, 3, f, doc.Categories[2], Amount("1.00"), 320);
     EXPECT_FALSE(out.moved);
     EXPECT_EQ(descriptions(), (QStringList {"b", "c", "a2", "d"}));
 }
@@ -586,12 +566,12 @@ TEST_F(LedgerFixture, EditIntoJanuaryOfAJulyYearTakesTheNextCalendarYearAndRaise
     f.month = QStringLiteral("1");
     f.description = QStringLiteral("a");
     f.categoryRow = 1;
-    const EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 1210);
+    const EditOutcome out = ApplyEdit(doc, 1, f, doc.Categories[2], Amount("1.00"), 1210);
     EXPECT_EQ(doc.Ledger[1].Year, 2007);
     EXPECT_TRUE(out.newMonth);
     EXPECT_EQ(doc.Months, 7);
     f.month = QStringLiteral("8");   // back to an earlier month: Months stays
-    EXPECT_FALSE(ApplyEdit(doc, 1, f, doc.Categories[2], money("1.00"), 110).newMonth);
+    EXPECT_FALSE(ApplyEdit(doc, 1, f, doc.Categories[2], Amount("1.00"), 110).newMonth);
     EXPECT_EQ(doc.Months, 7);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,41 +14,22 @@ class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override { doc.SetDateLocale(QLocale(QStringLiteral("en_GB"))); }
 
-    void AddAccount(int bankNo, const QString &number, const QString &initial)
+    void AddAccount(int bankNo, const QString &number, const char *initial)
     {
-        Bank b;
-        b.BankNo = bankNo;
-        b.Number = number;
-        b.Description = QStringLiteral("Account ") + number;
-        b.Initial = Money::fromText(initial);
-        b.Final = Money::fromParts(-1, 0);
-        doc.AppendAccount(b);
+        doc.AppendAccount(Uncomputed(MakeAccount(bankNo, number, initial)));
     }
     void AddCategory(int catNo, const QString &name, bool expense, bool transfer,
-                     const QString &budget = "-1.00")
+                     const char *budget = "-1.00")
     {
-        Category c;
-        c.CatNo = catNo;
-        c.Description = name;
-        c.Expense = expense;
-        c.Transfer = transfer;
-        c.Budget = Money::fromText(budget);
-        doc.AppendCategory(c);
+        doc.AppendCategory(FlaggedCategory(catNo, name, expense, transfer, 0, 0, budget));
     }
+    // An entry of January 2006 as a file may hold it: its kind, flags and
+    // accounts need match no category of the document.
     void AddEntry(int day, const QString &description, int kind, bool expense, bool transfer, int from,
-                  int to, const QString &amount, bool tick = false)
+                  int to, const char *amount, bool tick = false)
     {
-        Transaction t;
-        t.Day = day;
-        t.Month = 1;
-        t.Year = 2006;
-        t.Description = description;
-        t.Kind = kind;
-        t.Expense = expense;
-        t.Transfer = transfer;
-        t.AccountNo = from;
-        t.ToAccount = to;
-        t.Amount = Money::fromText(amount);
+        Transaction t = EntryIn(FlaggedCategory(kind + 1, QString(), expense, transfer, from, to), day, 1,
+                                2006, description, amount);
         t.OKTick = tick;
         doc.AddTransaction(t);
     }
@@ -294,11 +276,10 @@ TEST_F(RegisterTest, EntryWithoutADateFillsItsRow)
 {
     AddAccount(1, "111", "0.00");
     AddCategory(1, "Food", true, false);
-    Transaction t;
-    t.Description = QStringLiteral("no date");
+    Transaction t = MakeEntry(0, 0, 0, QStringLiteral("no date"));
     t.AccountNo = 1;
     t.Expense = true;
-    t.Amount = Money::fromText(QStringLiteral("2.00"));
+    t.Amount = Amount("2.00");
     doc.AppendLedgerEntry(t);
     const AccountRegister reg = BuildRegister(doc, 0, false);
     ASSERT_EQ(reg.Rows.size(), 1);

@@ -46,21 +46,15 @@ protected:
     void SetUp() override
     {
         JulyYearWindowTest::SetUp();
-        addAccount(1, "111-1", "1000.00");
-        addAccount(2, "222-2", "50.00");
+        w->AppendAccount(
+            Uncomputed(MakeAccount(1, QStringLiteral("111-1"), "1000.00", QStringLiteral("Account 1"))));
+        w->AppendAccount(
+            Uncomputed(MakeAccount(2, QStringLiteral("222-2"), "50.00", QStringLiteral("Account 2"))));
         w->AppendCategory(MakeCategory(1, QStringLiteral("Salary"), Kind::Income, 1));
         w->AppendCategory(MakeCategory(2, QStringLiteral("Food"), Kind::Expense, 1));
         w->AppendCategory(MakeCategory(3, QStringLiteral("Savings"), Kind::Transfer, 1, 2));
         w->AppendCategory(MakeCategory(4, QStringLiteral("Car"), Kind::Expense, 2));
         openWindow([](Coinhrbr &c) { BindEntryHandlers(c); });
-    }
-
-    // Its final balance not yet computed, as a file read from disk leaves it.
-    void addAccount(int no, const char *number, const char *initial)
-    {
-        Bank b = MakeAccount(no, QString::fromLatin1(number), initial, QStringLiteral("Account %1").arg(no));
-        b.Final = Amount("-1.00");
-        w->AppendAccount(b);
     }
 
     TransactionNew *openNew()
@@ -95,7 +89,6 @@ protected:
             out << row.Cells[column];
         return out;
     }
-
 };
 
 // ---------------------------------------------------------------- opening

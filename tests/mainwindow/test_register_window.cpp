@@ -4,28 +4,12 @@
 #include "FrameFixture.h"
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <QClipboard>
 #include <QDir>
 
 namespace {
-
-Transaction entry(int day, int month, int year, const char *desc, int kind, const char *amount, int account,
-                  bool expense = false, bool transfer = false, int to = 0)
-{
-    Transaction t;
-    t.Day = day;
-    t.Month = month;
-    t.Year = year;
-    t.Description = desc;
-    t.Kind = kind;
-    t.Amount.ReadValue(amount);
-    t.AccountNo = account;
-    t.Expense = expense;
-    t.Transfer = transfer;
-    t.ToAccount = to;
-    return t;
-}
 
 class RegisterWindowTest : public FrameTest {
 protected:
@@ -59,44 +43,22 @@ protected:
         w->Year = 2024;
         w->StartMonth = startMonth;
         w->ClearAllEntries();
-        Bank a;
-        a.Number = "111";
-        a.Description = "Cheque";
-        a.BankNo = 1;
-        a.Initial.ReadValue("1000.00");
-        Bank b;
-        b.Number = "222";
-        b.Description = "Savings";
-        b.BankNo = 2;
-        b.Initial.ReadValue("500.00");
-        w->AppendAccount(a);
-        w->AppendAccount(b);
-        Category food;
-        food.Description = "Food";
-        food.Expense = true;
-        food.AccountNo = 1;
-        food.CatNo = 1;
-        food.Budget.ReadValue("-1.00");
-        Category pay;
-        pay.Description = "Salary";
-        pay.AccountNo = 1;
-        pay.CatNo = 2;
-        pay.Budget.ReadValue("1500.00");
-        Category save;
-        save.Description = "Save";
-        save.Transfer = true;
-        save.AccountNo = 1;
-        save.ToAccount = 2;
-        save.CatNo = 3;
-        save.Budget.ReadValue("-1.00");
+        using Kind = DefinitionRules::CategoryKind;
+        w->AppendAccount(
+            Uncomputed(MakeAccount(1, QStringLiteral("111"), "1000.00", QStringLiteral("Cheque"))));
+        w->AppendAccount(
+            Uncomputed(MakeAccount(2, QStringLiteral("222"), "500.00", QStringLiteral("Savings"))));
+        const Category food = MakeCategory(1, QStringLiteral("Food"), Kind::Expense, 1);
+        const Category pay = MakeCategory(2, QStringLiteral("Salary"), Kind::Income, 1, 0, "1500.00");
+        const Category save = MakeCategory(3, QStringLiteral("Save"), Kind::Transfer, 1, 2);
         w->AppendCategory(food);
         w->AppendCategory(pay);
         w->AppendCategory(save);
-        Transaction t1 = entry(5, 3, 2024, "Market", 0, "45.50", 1, true);
+        Transaction t1 = EntryIn(food, 5, 3, 2024, QStringLiteral("Market"), "45.50");
         t1.OKTick = true;
         w->AppendLedgerEntry(t1);
-        w->AppendLedgerEntry(entry(10, 3, 2024, "Pay", 1, "2000.00", 1));
-        w->AppendLedgerEntry(entry(9, 12, 2024, "To savings", 2, "300.00", 1, false, true, 2));
+        w->AppendLedgerEntry(EntryIn(pay, 10, 3, 2024, QStringLiteral("Pay"), "2000.00"));
+        w->AppendLedgerEntry(EntryIn(save, 9, 12, 2024, QStringLiteral("To savings"), "300.00"));
         w->Months = 12;
         w->LoadAccounts();
         w->LoadCategories();

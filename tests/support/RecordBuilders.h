@@ -44,6 +44,27 @@ inline Category MakeCategory(int key, const QString &description,
     return c;
 }
 
+// A category with its two stored flags as given, as a file may hold them:
+// both set in a damaged one.
+inline Category FlaggedCategory(int key, const QString &description, bool expense, bool transfer,
+                                int account = 0, int toAccount = 0, const char *budget = "-1.00")
+{
+    Category c =
+        MakeCategory(key, description, DefinitionRules::CategoryKind::Income, account, toAccount, budget);
+    c.Expense = expense;
+    c.Transfer = transfer;
+    return c;
+}
+
+// The account with its final balance not yet computed (-1.00), as a file
+// read from disk leaves it, so a view that shows the stored one instead of
+// computing its own is caught.
+inline Bank Uncomputed(Bank b)
+{
+    b.Final = Amount("-1.00");
+    return b;
+}
+
 // An entry with a date and a description only.
 inline Transaction MakeEntry(int day, int month, int year, const QString &description = QString())
 {

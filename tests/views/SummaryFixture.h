@@ -8,6 +8,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -53,33 +54,17 @@ protected:
         app.OpenWindow = m_open;
     }
 
+    // On account 1; a transfer goes to account 2.
     void category(int catNo, const char *name, bool expense, bool transfer, const char *budget)
     {
-        Category c;
-        c.CatNo = catNo;
-        c.Description = QString::fromUtf8(name);
-        c.Expense = expense;
-        c.Transfer = transfer;
-        c.AccountNo = 1;
-        c.ToAccount = transfer ? 2 : 0;
-        c.Budget = Money::fromText(QString::fromLatin1(budget));
-        w->AppendCategory(c);
+        w->AppendCategory(
+            FlaggedCategory(catNo, QString::fromUtf8(name), expense, transfer, 1, transfer ? 2 : 0, budget));
     }
     void entry(int month, int day, int catNo, const char *amount, const char *description = "entry")
     {
         const Category &c = w->Categories[w->GetCatIndex(catNo)];
-        Transaction t;
-        t.Day = day;
-        t.Month = month;
-        t.Year = w->CalendarYear(month);
-        t.Description = QString::fromUtf8(description);
-        t.Kind = catNo - 1;
-        t.Expense = c.Expense;
-        t.Transfer = c.Transfer;
-        t.AccountNo = 1;
-        t.ToAccount = c.Transfer ? 2 : 0;
-        t.Amount = Money::fromText(QString::fromLatin1(amount));
-        w->AddTransaction(t);
+        w->AddTransaction(
+            EntryIn(c, day, month, w->CalendarYear(month), QString::fromUtf8(description), amount));
         w->Months = std::max(w->Months, w->FiscalMonth(month));
     }
 
@@ -90,14 +75,9 @@ protected:
         w->Year = 2006;
         w->StartMonth = 7;
         w->ClearAllEntries();
-        for (int bank = 1; bank <= 2; ++bank) {
-            Bank b;
-            b.BankNo = bank;
-            b.Number = QString::number(bank * 111);
-            b.Description = QStringLiteral("Account");
-            b.Initial = Money::fromText(QStringLiteral("1000.00"));
-            w->AppendAccount(b);
-        }
+        for (int bank = 1; bank <= 2; ++bank)
+            w->AppendAccount(Uncomputed(
+                MakeAccount(bank, QString::number(bank * 111), "1000.00", QStringLiteral("Account"))));
         category(1, "Food", true, false, "100.00");
         category(2, "Salary", false, false, "500.00");
         category(3, "Gifts", true, false, "-1.00");
