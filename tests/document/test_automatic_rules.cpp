@@ -23,22 +23,10 @@ protected:
         doc.Year = 2006;
         doc.StartMonth = 7;
         doc.SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        Bank b;
-        b.BankNo = 1;
-        b.Number = QStringLiteral("111");
-        b.Initial = Money::fromText(QStringLiteral("1000.00"));
-        doc.AppendAccount(b);
-        Category rent;
-        rent.CatNo = 1;
-        rent.Description = QStringLiteral("Rent");
-        rent.Expense = true;
-        rent.AccountNo = 1;
-        doc.AppendCategory(rent);
-        Category pay;
-        pay.CatNo = 2;
-        pay.Description = QStringLiteral("Pay");
-        pay.AccountNo = 1;
-        doc.AppendCategory(pay);
+        doc.AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), "1000.00")));
+        doc.AppendCategory(
+            MakeCategory(1, QStringLiteral("Rent"), DefinitionRules::CategoryKind::Expense, 1));
+        doc.AppendCategory(MakeCategory(2, QStringLiteral("Pay"), DefinitionRules::CategoryKind::Income, 1));
     }
 
     QList<int> days() const
@@ -223,15 +211,7 @@ TEST_F(AutomaticRules, SubmitBooksTheRowsInTheDataMonthAndBalancesFollow)
     doc.AppendAutomatic(Auto("Rent", 15, "M", 1, "-12.50", 0));
     doc.AppendAutomatic(Auto("Pay", 15, "M", 1, "1234.05", 1));
     doc.AppendAutomatic(Auto("Tip", 31, "M", 1, "-0.50", 1));
-    Transaction existing;
-    existing.Day = 15;
-    existing.Month = 1;
-    existing.Year = 2007;
-    existing.Description = QStringLiteral("existing");
-    existing.Kind = 1;
-    existing.AccountNo = 1;
-    existing.Amount = Money::fromText(QStringLiteral("1.00"));
-    doc.AddTransaction(existing);
+    doc.AddTransaction(EntryIn(doc.Categories[2], 15, 1, 2007, QStringLiteral("existing"), "1.00"));
 
     const struct {
         int months, month, year;

@@ -4,6 +4,7 @@
 
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +34,15 @@ protected:
 
     void category(int catNo, const char *name, bool expense, bool transfer)
     {
-        Category c;
-        c.CatNo = catNo;
-        c.Description = QString::fromUtf8(name);
-        c.Expense = expense;
-        c.Transfer = transfer;
-        c.Budget = Money::fromParts(-1, 0);
-        doc.AppendCategory(c);
+        doc.AppendCategory(FlaggedCategory(catNo, QString::fromUtf8(name), expense, transfer));
     }
+    // On `account`; a transfer goes to the other one.
     void entry(int month, int day, int catNo, const char *amount, const char *description, int account)
     {
-        const Category &c = doc.Categories[doc.GetCatIndex(catNo)];
-        Transaction t;
-        t.Day = day;
-        t.Month = month;
-        t.Year = doc.CalendarYear(month);
-        t.Description = QString::fromUtf8(description);
-        t.Kind = catNo - 1;
-        t.Expense = c.Expense;
-        t.Transfer = c.Transfer;
+        Transaction t = EntryOf(doc, catNo, month, day, QString::fromUtf8(description), amount);
         t.AccountNo = account;
-        t.ToAccount = c.Transfer ? 3 - account : 0;
-        t.Amount = Money::fromText(QString::fromLatin1(amount));
-        doc.AddTransaction(t);
-        doc.Months = std::max(doc.Months, doc.FiscalMonth(month));
+        t.ToAccount = t.Transfer ? 3 - account : 0;
+        AddLoaded(doc, t);
     }
 
     CoinhrbrData doc;

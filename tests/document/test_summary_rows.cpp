@@ -3,6 +3,7 @@
 
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +22,18 @@ protected:
         doc.StartMonth = 7;
     }
 
+    // On account 1; a transfer goes to account 2, as its entries do.
     void AddCategory(int catNo, const QString &name, bool expense, bool transfer, const char *budget)
     {
-        Category c;
-        c.CatNo = catNo;
-        c.Description = name;
-        c.Expense = expense;
-        c.Transfer = transfer;
-        c.Budget = Money::fromText(QString::fromLatin1(budget));
-        doc.AppendCategory(c);
+        doc.AppendCategory(FlaggedCategory(catNo, name, expense, transfer, 1, transfer ? 2 : 0, budget));
     }
     // Entries go in date order, as the program keeps them; Months follows the
     // latest entry, as loading a year sets it.
     void AddEntry(int month, int day, int catNo, const char *amount, bool omit = false)
     {
-        Transaction t;
-        t.Day = day;
-        t.Month = month;
-        t.Year = doc.CalendarYear(month);
-        t.Kind = catNo - 1;
-        const Category &c = doc.Categories[doc.GetCatIndex(catNo)];
-        t.Expense = c.Expense;
-        t.Transfer = c.Transfer;
-        t.AccountNo = 1;
-        t.ToAccount = c.Transfer ? 2 : 0;
-        t.Amount = Money::fromText(QString::fromLatin1(amount));
+        Transaction t = EntryOf(doc, catNo, month, day, QString(), amount);
         t.Omit = omit;
-        doc.AddTransaction(t);
-        doc.Months = std::max(doc.Months, doc.FiscalMonth(month));
+        AddLoaded(doc, t);
     }
 
     void Categories()
@@ -238,11 +223,7 @@ TEST_F(SummaryTest, YearOfTransfersOnly)
     // A document whose only category is a transfer: built, without a row.
     CoinhrbrData transfers;
     transfers.StartMonth = 7;
-    Category move;
-    move.CatNo = 1;
-    move.Transfer = true;
-    move.Budget = Money::fromParts(-1, 0);
-    transfers.AppendCategory(move);
+    transfers.AppendCategory(FlaggedCategory(1, QString(), false, true));
     const MonthSummary bare = BuildMonthSummary(transfers, 0);
     EXPECT_TRUE(bare.Built);
     EXPECT_EQ(bare.LastRow(), -1);

@@ -4,9 +4,12 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 
 #include <QString>
+
+#include <algorithm>
 
 inline Money Amount(const char *storage)
 {
@@ -89,6 +92,23 @@ inline Transaction EntryIn(const Category &c, int day, int month, int year, cons
     t.ToAccount = c.ToAccount;
     t.Amount = Amount(amount);
     return t;
+}
+
+// An entry booked to the document's category `catNo` on a day of its
+// accounting year: the calendar year follows from the month.
+inline Transaction EntryOf(const CoinhrbrData &doc, int catNo, int month, int day, const QString &description,
+                           const char *amount)
+{
+    return EntryIn(doc.Categories[doc.GetCatIndex(catNo)], day, month, doc.CalendarYear(month), description,
+                   amount);
+}
+
+// Adds an entry as loading a year leaves it: in date order, with Months
+// following the latest entry.
+inline void AddLoaded(CoinhrbrData &doc, const Transaction &t)
+{
+    doc.AddTransaction(t);
+    doc.Months = std::max(doc.Months, doc.FiscalMonth(t.Month));
 }
 
 // An automatic transaction.

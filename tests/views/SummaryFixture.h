@@ -62,10 +62,7 @@ protected:
     }
     void entry(int month, int day, int catNo, const char *amount, const char *description = "entry")
     {
-        const Category &c = w->Categories[w->GetCatIndex(catNo)];
-        w->AddTransaction(
-            EntryIn(c, day, month, w->CalendarYear(month), QString::fromUtf8(description), amount));
-        w->Months = std::max(w->Months, w->FiscalMonth(month));
+        AddLoaded(*w, EntryOf(*w, catNo, month, day, QString::fromUtf8(description), amount));
     }
 
     // Food (budget 100.00), Salary (500.00), Gifts (none), Move (a transfer),
