@@ -10,6 +10,7 @@
 #include "platform/Title.h"
 #include "support/AppShellFixture.h"
 #include "years/ConfirmWindows.h"
+#include "support/RecordBuilders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,11 +144,7 @@ TEST_F(RealFiles, TypedIntoTheEmptyDocumentAndSavedAsANewFile)
     EXPECT_TRUE(QDir(folders.documents()).entryList(QDir::Files).isEmpty());
     w->Year = 2026;
     w->StartMonth = 1;
-    Bank b;
-    b.Description = "Cash";
-    b.Number = "1";
-    b.BankNo = 1;
-    w->AppendAccount(b);
+    w->AppendAccount(MakeAccount(1, "1", "0.00", "Cash"));
     w->WindowModified("Data", true);
     // Cancelled save dialog: the window stays with what was typed.
     ui.dialogScripts.push_back(press("Yes"));

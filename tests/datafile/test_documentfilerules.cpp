@@ -8,6 +8,7 @@
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "support/FileBytes.h"
+#include "support/RecordBuilders.h"
 
 #include <QDir>
 #include <QProcess>
@@ -24,17 +25,9 @@ namespace {
 // A data-file object holding one year with one account and `entries` entries.
 void fill(CoinhrbrData &doc, xmlDataDocument &xml, int entries)
 {
-    Bank b;
-    b.BankNo = 1;
-    b.Description = QStringLiteral("Cash");
-    doc.AppendAccount(b);
-    for (int i = 0; i < entries; ++i) {
-        Transaction t;
-        t.Description = QStringLiteral("Entry %1").arg(i);
-        t.Month = 1;
-        t.Day = 1;
-        doc.AppendLedgerEntry(t);
-    }
+    doc.AppendAccount(MakeAccount(1, QString(), "0.00", QStringLiteral("Cash")));
+    for (int i = 0; i < entries; ++i)
+        doc.AppendLedgerEntry(MakeEntry(1, 1, 0, QStringLiteral("Entry %1").arg(i)));
     xml.saveYear(doc, 2006, 1, false);
 }
 

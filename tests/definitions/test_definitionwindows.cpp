@@ -13,6 +13,7 @@
 #include "platform/Title.h"
 #include "support/Printers.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -109,18 +110,7 @@ protected:
 
     static Transaction entryOf(const Category &c)
     {
-        Transaction t;
-        t.Description = QStringLiteral("entry");
-        t.Kind = c.CatNo - 1;
-        t.AccountNo = c.AccountNo;
-        t.ToAccount = c.ToAccount;
-        t.Transfer = c.Transfer;
-        t.Expense = c.Expense;
-        t.Day = 3;
-        t.Month = 1;
-        t.Year = 2024;
-        t.Amount = Money::fromText(QStringLiteral("10.00"));
-        return t;
+        return EntryIn(c, 3, 1, 2024, QStringLiteral("entry"), "10.00");
     }
 
     QStringList popupRows(const PopupMenu *menu) const

@@ -15,6 +15,7 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "support/FileBytes.h"
+#include "support/RecordBuilders.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,11 +265,7 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     ScopedTestFolders folders;
     auto w = openWindow(false);
     ReadData(*w, QFileInfo(), false);
-    Bank b;
-    b.BankNo = 1;
-    b.Description = QStringLiteral("Cash");
-    b.Initial = Money::fromParts(10, 0);
-    w->AppendAccount(b);
+    w->AppendAccount(MakeAccount(1, QString(), "10.00", QStringLiteral("Cash")));
     w->Year = 2024;
     w->StartMonth = 1;
     w->WindowModified(QStringLiteral("Data"), true);
@@ -338,10 +335,7 @@ TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
     EXPECT_FALSE(QFile::exists(legacy + QStringLiteral(".xml")));
     w->xmlData.reset();
 
-    Bank b;
-    b.BankNo = 1;
-    b.Description = QStringLiteral("Cash");
-    w->AppendAccount(b);
+    w->AppendAccount(MakeAccount(1, QString(), "0.00", QStringLiteral("Cash")));
     w->Year = 2006;
     w->StartMonth = 1;
     w->WindowModified(QStringLiteral("Data"), true);

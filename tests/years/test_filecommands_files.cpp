@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "ThreeYearFixture.h"
+#include "support/RecordBuilders.h"
 
 #include <memory>
 
@@ -119,11 +120,7 @@ TEST_F(SavingFilesTest, FirstSaveOfANewDocumentBindsAndHoldsTheChosenFile)
     windows.push_back(std::make_unique<Coinhrbr>());
     Coinhrbr &w = *windows.back();
     ReadData(w, QFileInfo(), false);
-    Bank b;
-    b.BankNo = 1;
-    b.Number = QStringLiteral("1");
-    b.Description = QStringLiteral("Cash");
-    w.AppendAccount(b);
+    w.AppendAccount(MakeAccount(1, QStringLiteral("1"), "0.00", QStringLiteral("Cash")));
     w.Year = 2024;
     w.StartMonth = 1;
     w.WindowModified(QStringLiteral("Data"), true);

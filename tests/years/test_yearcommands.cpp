@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "ThreeYearFixture.h"
+#include "support/RecordBuilders.h"
 
 #include <memory>
 
@@ -256,11 +257,7 @@ TEST_F(YearCommandsTest, ClearYearOfAOneYearFileOrAFreshDocumentKeepsTheYearEmpt
     windows.push_back(std::make_unique<Coinhrbr>());
     Coinhrbr &fresh = *windows.back();
     ReadData(fresh, QFileInfo(), false);
-    Bank b;
-    b.BankNo = 1;
-    b.Number = QStringLiteral("1");
-    b.Description = QStringLiteral("Cash");
-    fresh.AppendAccount(b);
+    fresh.AppendAccount(MakeAccount(1, QStringLiteral("1"), "0.00", QStringLiteral("Cash")));
     fresh.Year = fresh.FinalYear = 2024;
     fresh.StartMonth = 1;
     fresh.xmlData = std::make_shared<xmlDataDocument>(&fresh);
