@@ -9,18 +9,6 @@
 
 namespace {
 
-const CCNumberFormat &PointFormat()
-{
-    static const CCNumberFormat f(QLocale(QLocale::English, QLocale::UnitedStates));
-    return f;
-}
-
-const CCNumberFormat &CommaFormat()
-{
-    static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
-    return f;
-}
-
 struct ParseCase {
     const char *text;
     int32_t dollars;

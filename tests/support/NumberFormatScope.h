@@ -32,3 +32,17 @@ class UsFormat : public NumberFormatScope {
 public:
     UsFormat() : NumberFormatScope(UsLocale()) { }
 };
+
+// The two conventions the amount readers and writers are checked under:
+// "1,234.56" and "1.234,56".
+inline const CCNumberFormat &PointFormat()
+{
+    static const CCNumberFormat f(UsLocale());
+    return f;
+}
+
+inline const CCNumberFormat &CommaFormat()
+{
+    static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
+    return f;
+}

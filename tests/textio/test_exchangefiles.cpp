@@ -5,6 +5,7 @@
 
 #include "platform/SafeWrite.h"
 #include "textio/ExchangeFiles.h"
+#include "support/NumberFormatScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@
 namespace {
 
 using textio::ExchangeList;
-
-const CCNumberFormat &CommaFormat()
-{
-    static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
-    return f;
-}
 
 TEST(ExchangeFiles, EachListInItsLayout)
 {

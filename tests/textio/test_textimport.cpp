@@ -7,6 +7,7 @@
 #include "textio/ExchangeFiles.h"
 #include "textio/TextImport.h"
 #include "support/Printers.h"
+#include "support/NumberFormatScope.h"
 
 #include <QLocale>
 #include <QSet>
@@ -18,18 +19,6 @@ namespace {
 using textio::ExchangeList;
 using textio::ImportAnswer;
 namespace msg = textio::msg;
-
-const CCNumberFormat &PointFormat()
-{
-    static const CCNumberFormat f(QLocale(QLocale::English, QLocale::UnitedStates));
-    return f;
-}
-
-const CCNumberFormat &CommaFormat()
-{
-    static const CCNumberFormat f(QLocale(QLocale::German, QLocale::Germany));
-    return f;
-}
 
 textio::ImportResult Import(CoinhrbrData &doc, ExchangeList list, const QString &text, ErrorLog &log)
 {
