@@ -2,7 +2,7 @@
 // titles, the newer-data-level warning, rejected and legacy files, every
 // write target, and writes that fail without touching the file on disk.
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"

@@ -1,7 +1,7 @@
 // A newly built main window: its controls, their states, the modified mark,
 // the view popups and the default button.
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/Title.h"
 

@@ -1,7 +1,7 @@
 // The window's vertical layout, its resize rules, the splitter and the wide
 // and narrow horizontal layout.
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "mainwindow/FrameGeometry.h"
 
 using namespace FrameGeometry;

@@ -1,7 +1,7 @@
 // The one menu model, each window's menu bar built from it, command dispatch
 // and the enabling of items that have a handler.
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 

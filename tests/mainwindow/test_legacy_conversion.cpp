@@ -2,7 +2,7 @@
 // repair windows through the Interaction seam, a single file and a year
 // folder converted into the XML data file, and conversions that stop.
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "../legacy/LegacyWriter.h"
 
 #include "datafile/xmlDataDocument.h"

@@ -1,7 +1,7 @@
 // The window side of a loaded year: lists, headings, year labels, the
 // redisplay and the account register, read back from the real controls.
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"

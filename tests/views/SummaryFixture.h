@@ -1,12 +1,15 @@
 #pragma once
-// A main window bound as the program binds it, holding an accounting year
-// that starts in July and reaches September, loaded as opening a file does.
+// A main window bound as the program binds it, made as an open path makes it
+// on the stand-in screen of the main window tests, holding an accounting
+// year that starts in July and reaches September, loaded as opening a file
+// does.
 
 #include "app/Composition.h"
 #include "appstate/App.h"
 #include "core/CCNumberFormat.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
+#include "support/FrameFixture.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"
 
@@ -15,30 +18,19 @@
 
 #include <memory>
 
-class SummaryWindowTest : public ::testing::Test {
+class SummaryWindowTest : public FrameTest {
 protected:
-    App &app = TheApp();
-
     // The window mode the window is made in.
     virtual bool Wide() const { return false; }
 
     void SetUp() override
     {
+        FrameTest::SetUp();
         m_offset = app.Offset;
-        m_wide = app.WideScreen;
-        m_winsize = app.Winsize;
-        m_centre = app.WinCentre;
-        m_open = app.OpenWindow;
-        // A window as an open path makes it, laid out for the screen.
-        app.Winsize = 0;
-        app.WinCentre = 0;
-        app.OpenWindow = true;
         app.Offset = -30;
-        app.WideScreen = Wide();
         const UsFormat format;
-        Coinhrbr::SetScreenSizeForLayout({1024, 768});
         InstallBindings();
-        w = std::make_unique<Coinhrbr>();
+        w = openWindow(Wide());
         Coinhrbr::SetBinder({});
         w->MyTitle = QStringLiteral("Coinharbor Data");
         w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -46,12 +38,8 @@ protected:
     void TearDown() override
     {
         w.reset();
-        Coinhrbr::SetScreenSizeForLayout({});
         app.Offset = m_offset;
-        app.WideScreen = m_wide;
-        app.Winsize = m_winsize;
-        app.WinCentre = m_centre;
-        app.OpenWindow = m_open;
+        FrameTest::TearDown();
     }
 
     // On account 1; a transfer goes to account 2.
@@ -109,6 +97,5 @@ protected:
     ScriptedInteraction ui;
 
 private:
-    int m_offset = 0, m_winsize = 0, m_centre = 0;
-    bool m_wide = false, m_open = false;
+    int m_offset = 0;
 };
