@@ -31,6 +31,7 @@
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/DisclosureTriangle.h"
+#include "platform/FileLock.h"
 #include "platform/GripLine.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -194,6 +195,12 @@ public:
 
     // ---- Change flags and modified mark --------------------------------------------------
     void WindowModified(const QString &kind, bool flag) override;
+
+    // The data file as this window last read or wrote it; none while unknown
+    // (no data file yet, or one that a conversion still has to make). A save
+    // to the data file refuses to write over a file that has changed since,
+    // such as one saved meanwhile by another copy of the program.
+    std::optional<FileStamp> DataFileStamp;
 
     // ---- Lists, register and view popups -------------------------------------------
     void ClearAllEntries() override;

@@ -25,6 +25,10 @@ using namespace DocumentFileRules;
 
 namespace {
 
+const QString kChangedOnDisk =
+    QStringLiteral("Sorry, the data file was changed on disk after this window read it, perhaps by another "
+                   "copy of Coinharbor. Nothing was written: use Save As to keep your changes in a new file.");
+
 void message(Coinhrbr &w, const QString &text)
 {
     Interaction::current().message(text, &w);
@@ -184,6 +188,9 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
 
     if (adopt) {
         w.DataFileInfo = given ? f : QFileInfo();
+        w.DataFileStamp.reset();
+        if (given && xmlPath && f.exists())
+            w.DataFileStamp = StampOf(f.filePath());
         if (given) {
             if (xmlPath && f.exists())
                 SetLocked(f.filePath(), true);
@@ -256,6 +263,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     QFileInfo target;
     QFileInfo legacy;           // a legacy data file that gets its "Old " name after the write
     bool adoptTarget = false;   // the written file becomes the document's data file
+    bool ownTarget = false;     // the written file is the document's data file
     // A data-file object made for this write is dropped again when the write
     // fails, so the document is as before and the next Save asks again
     // instead of finding a data file in memory with no file behind it.
@@ -278,7 +286,16 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
         break;
     case WriteTarget::OwnFile:
         target = w.DataFileInfo;
+        ownTarget = true;
         AppDebug(QStringLiteral("Method:writeXML using existing name."));
+        // Another copy of the program (or any other program) may have saved
+        // the file since this window read it: writing now would throw its
+        // changes away without a word.
+        if (w.DataFileStamp && StampOf(target.absoluteFilePath()) != *w.DataFileStamp) {
+            message(w, kChangedOnDisk);
+            AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
+            return false;
+        }
         break;
     case WriteTarget::NoFileName:
         AppDebug(QStringLiteral("Method:writeXML has xmlData but no file name."));
@@ -353,6 +370,8 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     }
     if (adoptTarget)
         w.DataFileInfo = QFileInfo(path);
+    if (adoptTarget || ownTarget)
+        w.DataFileStamp = StampOf(path);
     AppDebug(QStringLiteral("Method:writeXML finished writing data."));
     return true;
 }

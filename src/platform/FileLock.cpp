@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 bool IsLocked(const QString &path)
 {
     const QFileInfo info(path);
@@ -43,4 +45,18 @@ bool IsWritable(const QString &path)
 bool SetFileTypeAndCreator(const QString &path, const QString &, const QString &)
 {
     return QFileInfo::exists(path);
+}
+
+FileStamp StampOf(const QString &path)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    return stamp;
 }

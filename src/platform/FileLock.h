@@ -7,6 +7,7 @@
 // process running as root writes a read-only file all the same.
 
 #include <QString>
+#include <QtGlobal>
 
 // True when the file exists and its owner-write bit is clear.
 bool IsLocked(const QString &path);
@@ -25,3 +26,19 @@ bool IsWritable(const QString &path);
 // and succeeds; it is the one place to change should the codes ever be stored
 // (for example in extended attributes).
 bool SetFileTypeAndCreator(const QString &path, const QString &type, const QString &creator);
+
+// One version of a file on disk: which file it is, its size and the time it
+// was last written. Every save puts a new file in place, so a stamp that
+// differs from the one taken when a file was read means that something else
+// wrote it since.
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file at path now; exists is false when there is none.
+FileStamp StampOf(const QString &path);

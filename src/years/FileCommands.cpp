@@ -151,6 +151,7 @@ bool _FileSaveAs_Action(Coinhrbr &w)
     w.DataFileInfo = QFileInfo(target.absoluteFilePath());
     SetLocked(w.DataFileInfo.absoluteFilePath(), true);
     w.DataFileLocked = true;
+    w.DataFileStamp = StampOf(w.DataFileInfo.absoluteFilePath());
 
     // The full name, extension included.
     SetTitle(&w, w.DataFileInfo.fileName());

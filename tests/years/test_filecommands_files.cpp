@@ -160,6 +160,43 @@ TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Not yet saved"));
 }
 
+// Two copies of the program on one file (the second takes the lock for one
+// left over): the later save must not throw away what the other one saved.
+TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
+{
+    Coinhrbr &first = Open(dataPath);
+    Coinhrbr &second = Open(dataPath);
+    Change(second, QStringLiteral("Saved by the second"));
+    EXPECT_TRUE(_FileSave_Action(second));
+    Change(second, QStringLiteral("Saved again by the second"));
+    EXPECT_TRUE(_FileSave_Action(second));
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+    const QByteArray saved = ReadAll(dataPath);
+
+    Change(first, QStringLiteral("Changed in the first"));
+    EXPECT_FALSE(_FileSave_Action(first));
+    EXPECT_EQ(ReadAll(dataPath), saved);
+    EXPECT_EQ(ui.messages,
+              QStringList {"Sorry, the data file was changed on disk after this window read it, perhaps by "
+                           "another copy of Coinharbor. Nothing was written: use Save As to keep your "
+                           "changes in a new file."});
+    EXPECT_TRUE(first.DirtyData);
+    EXPECT_TRUE(first.isWindowModified());
+    EXPECT_TRUE(IsLocked(dataPath));
+
+    // Save As keeps the first window's changes, and the new file saves again.
+    const QString copy = Folder(QStringLiteral("Copy.xml"));
+    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+    ui.files.push_back(copy);
+    EXPECT_TRUE(_FileSaveAs_Action(first));
+    Change(first, QStringLiteral("Saved again by the first"));
+    EXPECT_TRUE(_FileSave_Action(first));
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(FirstAccountIn(copy), QStringLiteral("Saved again by the first"));
+    EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Saved again by the second"));
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
 TEST_F(SavingFilesTest, SaveAsPutsTheChangesInTheNewFileOnly)
 {
     Coinhrbr &w = Open(dataPath);
