@@ -29,7 +29,11 @@ public:
 
     bool begin(const QString &target) override
     {
-        m_target = QFileInfo(target).absoluteFilePath();
+        // A link is followed to the file it names: the rename replaces that
+        // file, and the link (to a synced folder, say) stays in place.
+        const QFileInfo given(target);
+        m_target = given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
+                                                                              : given.absoluteFilePath();
         const QFileInfo info(m_target);
         // The new file is hidden beside the target, so the rename stays on one
         // file system and never shows a half-written file under a real name.

@@ -125,6 +125,29 @@ TEST(DocumentFileRules, WriteReplacesTheFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Coinharbor Data.xml")});
 }
 
+// A data file kept as a link to a file elsewhere (a synced folder): the
+// write goes to that file, and the link stays a link.
+TEST(DocumentFileRules, WriteThroughALinkReplacesTheFileItNames)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    fill(doc, xml, 20);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("synced")));
+    const QString real = dir.filePath(QStringLiteral("synced/Coinharbor Data.xml"));
+    const QString link = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    WriteBytes(real, "old contents");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    const WriteResult r = WriteDataFile(xml, link);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(real), xml.getOutputBytes());
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("synced"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList {QStringLiteral("Coinharbor Data.xml")});
+}
+
 TEST(DocumentFileRules, FailedWriteLeavesTheOldFileByteForByte)
 {
     ScriptedInteraction ui;
