@@ -198,6 +198,14 @@ QString CheckFavouriteAmount(const QString &typed)
     return TypedAmountMessage(a.status);
 }
 
+QString FavouriteAmountText(const QString &typed)
+{
+    const TypedAmount a = ReadTypedAmount(typed);
+    if (a.ok())
+        return TypedAmountText(a.amount);
+    return a.status == TypedAmountStatus::Empty ? QString() : typed;
+}
+
 int FindFastCode(const CoinhrbrData &doc, const QString &name)
 {
     for (int i = 1; i <= doc.FastCodeCount && i < doc.FastCodes.size(); ++i) {

@@ -131,6 +131,14 @@ DefineAction ChooseDefineAction(const FavouriteState &state, bool found);
 // amount the reader takes. Empty when it may be kept, else the message.
 QString CheckFavouriteAmount(const QString &typed);
 
+// The text a favourite keeps for an amount that passed CheckFavouriteAmount:
+// the amount's short form without grouping ("2000.00", "-12.50"), or empty.
+// A text as typed can read as another figure once the number format changes
+// ("2,000" typed on a "1,234.56" system reads as 2.00 where the decimal
+// symbol is a comma); the short form reads back to the same figure, or is
+// refused with a message, under either convention.
+QString FavouriteAmountText(const QString &typed);
+
 // Position of the first favourite with exactly this name; 0 when none.
 int FindFastCode(const CoinhrbrData &doc, const QString &name);
 

@@ -303,7 +303,7 @@ void TransactionNew::DefinePB_Action()
         }
         FastCode &fc = Parent->FastCodes[found];
         fc.Category = c->CatNo;
-        fc.Amount = AmntField->text();
+        fc.Amount = FavouriteAmountText(AmntField->text());
         favouriteEvent(FavouriteEvent::Updated);
         return;
     }
@@ -320,7 +320,7 @@ void TransactionNew::DefinePB_Action()
         FastCode fc;
         fc.Name = DescField->text();
         fc.Category = c->CatNo;
-        fc.Amount = AmntField->text();
+        fc.Amount = FavouriteAmountText(AmntField->text());
         Parent->AppendFastCode(fc);
         favouriteEvent(FavouriteEvent::Created);
         refillFastMenu();

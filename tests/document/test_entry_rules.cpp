@@ -438,6 +438,48 @@ TEST(Favourites, TheButtonDeletesOnlyAnUneditedLoadedFavourite)
     EXPECT_EQ(FindFastCode(doc, QStringLiteral("Rent ")), 0);
 }
 
+// What a favourite keeps reads back to the figure typed on the same system,
+// and under the other decimal convention it is either that figure or refused:
+// never another one.
+TEST(Favourites, TheKeptAmountNeverReadsAsAnotherFigure)
+{
+    struct Case {
+        const QLocale &typedUnder;
+        const QLocale &readUnder;
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {kDot, kComma, "2,000", "2000.00"},
+        {kDot, kComma, "1,234.5", "1234.50"},
+        {kDot, kComma, "(12.50)", "-12.50"},
+        {kDot, kComma, "0.05", "0.05"},
+        {kDot, kComma, "99,999,999.99", "99999999.99"},
+        {kComma, kDot, "2.000", "2000,00"},
+        {kComma, kDot, "1.500,5", "1500,50"},
+        {kComma, kDot, "-0,05", "-0,05"},
+        {kDot, kComma, "", ""},
+        {kDot, kComma, "  ", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Money typed;
+        QString kept;
+        {
+            NumberFormatScope scope(c.typedUnder);
+            typed = ReadTypedAmount(QString::fromUtf8(c.typed)).amount;
+            kept = FavouriteAmountText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(kept, QString::fromUtf8(c.kept));
+            EXPECT_TRUE(ReadTypedAmount(kept).amount.Compare(typed));
+        }
+        if (kept.isEmpty())
+            continue;
+        NumberFormatScope other(c.readUnder);
+        const TypedAmount elsewhere = ReadTypedAmount(kept);
+        EXPECT_TRUE(!elsewhere.ok() || elsewhere.amount.Compare(typed));
+    }
+}
+
 // ---------------------------------------------------------------- edit sheet
 
 class LedgerFixture : public ::testing::Test {

@@ -502,7 +502,7 @@ TEST_F(FavouriteTest, EditingTheAmountUpdatesAndANewNameCreates)
     s->DefinePB->click();
     EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Define saved"));
     EXPECT_EQ(w->FastCodes[2].Name, QStringLiteral("Wage"));
-    EXPECT_EQ(w->FastCodes[2].Amount, QStringLiteral("950"));
+    EXPECT_EQ(w->FastCodes[2].Amount, QStringLiteral("950.00"));
     EXPECT_EQ(w->FastCodes[2].Category, 3);
     EXPECT_EQ(s->FastMenu->listIndex(), 1);
 
@@ -543,6 +543,34 @@ TEST_F(FavouriteTest, AFavouriteWithoutItsCategoryAsksForOne)
     EXPECT_EQ(script.messages.size(), 2);
     EXPECT_EQ(w->FastCodes[2].Amount, QStringLiteral("900"));
     EXPECT_EQ(w->FastCodes[2].Category, 99);
+}
+
+// A favourite made on a "1,234.56" system and used where the decimal symbol
+// is a comma (the same file on another machine): "2,000" must not book 2.00.
+TEST_F(FavouriteTest, AFavouriteKeepsItsFigureWhenTheNumberFormatChanges)
+{
+    s->DescField->setText(QStringLiteral("Bonus"));
+    s->NTCatMenu->setListIndex(0);
+    s->AmntField->setText(QStringLiteral("2,000"));
+    s->DefinePB->click();
+    ASSERT_EQ(w->FastCodeCount, 3);
+    EXPECT_EQ(w->FastCodes[3].Amount, QStringLiteral("2000.00"));
+
+    // The same system reads the kept text back to the figure typed.
+    s->FastMenu->setListIndex(2);
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("2000.00"));
+    s->SaveButton->click();
+    ASSERT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Amount, Amount("2000.00"));
+
+    // Under the other convention it is refused with a message, never read
+    // as another figure.
+    NumberFormatScope comma(CommaFormat());
+    s->FastMenu->setListIndex(2);
+    s->SaveButton->click();
+    EXPECT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(script.messages,
+              QStringList {QStringLiteral("Please type the amount as a number, such as 1.234,56")});
 }
 
 TEST_F(FavouriteTest, SavingTheTransactionResetsTheButton)
