@@ -355,6 +355,13 @@ void App_Event_OpenDocument(const QString &F)
     cascade(W, QStringLiteral("App.OpenDocument moving window."));
     const qint32 handle = App::Handle(W);
 
+    // A lock taken off for a file that then does not open goes back on: the
+    // file stays as it was found.
+    const bool foundLocked = IsLocked(F);
+    auto lockAgain = [&F, foundLocked] {
+        if (foundLocked)
+            SetLocked(F, true);
+    };
     if (!FreeLeftOverLock(F, QStringLiteral("App.OpenDocument: Ignoring file being locked"))) {
         Interaction::current().message(
             QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."), W);
@@ -367,6 +374,7 @@ void App_Event_OpenDocument(const QString &F)
     bool readable = false;
     const QString probe = ReadProbe(F, &readable);
     if (!readable) {
+        lockAgain();
         Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
         AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
         // Nothing was read: the window is an empty document that a later
@@ -387,6 +395,7 @@ void App_Event_OpenDocument(const QString &F)
             AppDebug(QStringLiteral("App.OpenDocument finished xml file."));
             return;
         }
+        lockAgain();
         Interaction::current().message(QStringLiteral("Invalid data file"), W, MessageIcon::Stop);
         forgetRejectedFile(*W);
         if (KeepBlankWindow()) {
@@ -410,6 +419,7 @@ void App_Event_OpenDocument(const QString &F)
         return;
     }
 
+    lockAgain();
     Interaction::current().message(QStringLiteral("Invalid Data or Preference File"), W, MessageIcon::Stop);
     if (KeepBlankWindow()) {
         AppDebug(QStringLiteral("Open document failed, opening blank window"));

@@ -134,6 +134,35 @@ TEST_F(RealFiles, InvalidXmlAtStartUpLeavesAnEmptyReadOnlyDocument)
     EXPECT_EQ(onDisk(), QByteArray("<?xml version=\"1.0\"?>\n<Something/>\n"));
 }
 
+// A locked file handed over on request is taken for one left over and its
+// flag comes off to open it; a file that then does not open keeps its flag
+// (the user may have locked it) as well as its bytes.
+TEST_F(RealFiles, AFileThatDoesNotOpenOnRequestKeepsItsLockFlag)
+{
+    const QByteArray contents[] = {"<?xml version=\"1.0\"?>\n<Something/>\n", "just some text\n"};
+    for (const QByteArray &bytes : contents) {
+        SCOPED_TRACE(bytes.toStdString());
+        const QString path = prefs.filePath("Locked.xml");
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(SetLocked(path, true));
+
+        App_Event_OpenDocument(path);
+        EXPECT_FALSE(ui.messages.isEmpty());
+        EXPECT_TRUE(IsLocked(path));
+        QFile back(path);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), bytes);
+        while (TheApp().GetWindowCounter() > 0)
+            TheApp().WindowAt(0)->close();
+        ui.messages.clear();
+        SetLocked(path, false);
+    }
+}
+
 TEST_F(RealFiles, TypedIntoTheEmptyDocumentAndSavedAsANewFile)
 {
     App_Event_NewDocument();
