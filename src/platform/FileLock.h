@@ -27,14 +27,12 @@ bool IsWritable(const QString &path);
 // (for example in extended attributes).
 bool SetFileTypeAndCreator(const QString &path, const QString &type, const QString &creator);
 
-// One version of a file on disk: which file it is, its size and the time it
-// was last written. Every save puts a new file in place, so a stamp that
-// differs from the one taken when a file was read means that something else
-// wrote it since.
+// One version of a file on disk: its size and the time it was last written.
+// A stamp that differs from the one taken when a file was read means that
+// something wrote the file since. The file's inode is left out: on some file
+// systems (FAT, network shares) it changes while nobody writes the file.
 struct FileStamp {
     bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
     bool operator==(const FileStamp &) const = default;
