@@ -33,23 +33,26 @@ public:
         // file, and the link (to a synced folder, say) stays in place.
         const QFileInfo given(target);
         m_target = given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
-                                                                              : given.absoluteFilePath();
+                                                                             : given.absoluteFilePath();
         const QFileInfo info(m_target);
+        struct stat st;
+        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0)
+            m_mode = int(st.st_mode & 07777);
+        // Until it takes the target's permissions the new file is its owner's
+        // alone: a file others may not read is never readable on the way.
+        const mode_t newMode = m_mode >= 0 ? 0600 : 0666;
         // The new file is hidden beside the target, so the rename stays on one
         // file system and never shows a half-written file under a real name.
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".")
                 + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-            m_fd =
-                ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          newMode);
             if (m_fd < 0 && errno != EEXIST)
                 return fail(errno);
         }
         if (m_fd < 0)
             return fail(EEXIST);
-        struct stat st;
-        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0)
-            m_mode = int(st.st_mode & 07777);
         return true;
     }
 

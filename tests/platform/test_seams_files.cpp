@@ -1,6 +1,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
+#include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 
 #include <QApplication>
@@ -90,6 +91,61 @@ TEST_F(FileLockTest, TypeAndCreatorCodesChangeNothing)
 }
 
 // ---------------------------------------------------------------- streams
+
+// ---------------------------------------------------------------- whole-file write
+
+// Passes every step to the system writer, and notes the permissions of the
+// new files in the target's folder while the bytes go in.
+class WatchingWriter : public FileWriter {
+public:
+    WatchingWriter(QString folder, QList<QFileDevice::Permissions> &seen)
+        : m_folder(std::move(folder)), m_seen(seen)
+    { }
+    bool begin(const QString &target) override { return m_real->begin(target); }
+    qint64 write(const char *data, qint64 size) override
+    {
+        for (const QFileInfo &f : QDir(m_folder).entryInfoList({"*.tmp"}, QDir::Files | QDir::Hidden))
+            m_seen.append(QFile::permissions(f.absoluteFilePath()));
+        return m_real->write(data, size);
+    }
+    bool flush() override { return m_real->flush(); }
+    bool sync() override { return m_real->sync(); }
+    bool close() override { return m_real->close(); }
+    bool replace() override { return m_real->replace(); }
+    void discard() override { m_real->discard(); }
+    QString errorString() const override { return m_real->errorString(); }
+
+private:
+    std::unique_ptr<FileWriter> m_real = NewSystemFileWriter();
+    QString m_folder;
+    QList<QFileDevice::Permissions> &m_seen;
+};
+
+// A file only its owner may read is never readable by others on the way,
+// and every file ends with the permissions it had.
+TEST(WholeFileWrite, TheNewFileIsTheOwnersAloneUntilItTakesTheTargetsPermissions)
+{
+    QTemporaryDir dir;
+    // The *User flags say what this process may do: only the real bits count.
+    auto bits = [](QFileDevice::Permissions p) {
+        return p & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto shared = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QFileDevice::Permissions mode : {ownerOnly, shared}) {
+        const QString path = writeFile(dir, "Coinharbor Data.xml", "old");
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        QList<QFileDevice::Permissions> seen;
+        SetFileWriterFactory([&] { return std::make_unique<WatchingWriter>(dir.path(), seen); });
+        const WriteResult r = WriteFileWhole(path, QByteArray(1000, 'x'));
+        SetFileWriterFactory({});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        ASSERT_FALSE(seen.isEmpty());
+        for (const QFileDevice::Permissions p : std::as_const(seen))
+            EXPECT_EQ(bits(p), ownerOnly);
+        EXPECT_EQ(bits(QFile::permissions(path)), mode);
+    }
+}
 
 TEST(BinaryStream, IntegersFollowTheChosenByteOrder)
 {
