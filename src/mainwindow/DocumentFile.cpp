@@ -25,9 +25,9 @@ using namespace DocumentFileRules;
 
 namespace {
 
-const QString kChangedOnDisk =
-    QStringLiteral("Sorry, the data file was changed on disk after this window read it, perhaps by another "
-                   "copy of Coinharbor. Nothing was written: use Save As to keep your changes in a new file.");
+const QString kChangedOnDisk = QStringLiteral(
+    "Sorry, the data file was changed on disk after this window read it, perhaps by another "
+    "copy of Coinharbor. Nothing was written: use Save As to keep your changes in a new file.");
 
 void message(Coinhrbr &w, const QString &text)
 {
@@ -294,6 +294,21 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
         if (w.DataFileStamp && StampOf(target.absoluteFilePath()) != *w.DataFileStamp) {
             message(w, kChangedOnDisk);
             AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
+            return false;
+        }
+        // The first save of a converted legacy file makes its XML file. A file
+        // of that name already there (a data file that did not open, say) is
+        // replaced only when the user says so.
+        if (!w.DataFileStamp && w.FileMode == QLatin1String("OpenDocument")
+            && QFileInfo::exists(target.absoluteFilePath())
+            && Interaction::current().ask(
+                   QStringLiteral("\"") + target.fileName()
+                       + QStringLiteral("\" is already there. Saving the converted data "
+                                        "replaces it, and what it holds now is lost."),
+                   {QStringLiteral("Cancel"), QStringLiteral("Replace")}, QStringLiteral("Cancel"),
+                   QStringLiteral("Cancel"), &w)
+                != QLatin1String("Replace")) {
+            AppDebug(QStringLiteral("Method:writeXML kept the file already there, nothing written."));
             return false;
         }
         break;
