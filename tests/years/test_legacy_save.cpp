@@ -8,6 +8,7 @@
 #include "mainwindow/XmlCheck.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
+#include "support/FileBytes.h"
 #include "years/FileCommands.h"
 
 #include <QFile>
@@ -15,20 +16,36 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(LegacySave, FirstSaveOfAConvertedFileMakesItsXmlFile)
-{
+namespace {
+
+// A window that has converted the legacy file "Budget" (answering "Yes" to
+// the conversion question); its XML file is "Budget.xml" beside it.
+class LegacySave : public ::testing::Test {
+protected:
+    void Convert()
+    {
+        ASSERT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear())}.save(legacy));
+        w.FileMode = QStringLiteral("OpenDocument");
+        ui.dialogScripts.push_back([](QDialog *d) {
+            qobject_cast<XmlCheck *>(d)->YesButton->click();
+            return d->result();
+        });
+        ReadData(w, legacy, true);
+    }
+    void TearDown() override { SetLocked(xml, false); }
+
     ScriptedInteraction ui;
     QTemporaryDir dir;
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
-    ASSERT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear())}.save(legacy));
-    Coinhrbr w;
-    w.FileMode = QStringLiteral("OpenDocument");
-    ui.dialogScripts.push_back([](QDialog *d) {
-        qobject_cast<XmlCheck *>(d)->YesButton->click();
-        return d->result();
-    });
-    ReadData(w, legacy, true);
     const QString xml = legacy + QStringLiteral(".xml");
+    Coinhrbr w;
+};
+
+}   // namespace
+
+TEST_F(LegacySave, FirstSaveOfAConvertedFileMakesItsXmlFile)
+{
+    Convert();
     ASSERT_FALSE(QFile::exists(xml));
 
     ASSERT_TRUE(_FileSave_Action(w)) << ui.messages.join(QLatin1Char('/')).toStdString();
@@ -39,35 +56,15 @@ TEST(LegacySave, FirstSaveOfAConvertedFileMakesItsXmlFile)
     EXPECT_FALSE(w.DirtyXml);
     Coinhrbr again;
     ASSERT_TRUE(OpenXMLFile(again, xml));
-    SetLocked(xml, false);
 }
 
 // A file already where the converted data goes (here a data file that does
 // not open) is replaced only when the user says so.
-TEST(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
+TEST_F(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
 {
-    ScriptedInteraction ui;
-    QTemporaryDir dir;
-    const QString legacy = dir.filePath(QStringLiteral("Budget"));
-    ASSERT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear())}.save(legacy));
-    const QString xml = legacy + QStringLiteral(".xml");
     const QByteArray damaged("<?xml version=\"1.0\"?>\n<Coinharbor><Global Minor=\"0\"");
-    {
-        QFile f(xml);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(damaged);
-    }
-    Coinhrbr w;
-    w.FileMode = QStringLiteral("OpenDocument");
-    ui.dialogScripts.push_back([](QDialog *d) {
-        qobject_cast<XmlCheck *>(d)->YesButton->click();
-        return d->result();
-    });
-    ReadData(w, legacy, true);
-    auto onDisk = [&xml] {
-        QFile f(xml);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    WriteBytes(xml, damaged);
+    Convert();
 
     ui.answers.push_back(QStringLiteral("Cancel"));
     EXPECT_FALSE(_FileSave_Action(w));
@@ -75,7 +72,7 @@ TEST(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
     EXPECT_EQ(ui.questions[0],
               QStringLiteral("\"Budget.xml\" is already there. Saving the converted data "
                              "replaces it, and what it holds now is lost."));
-    EXPECT_EQ(onDisk(), damaged);
+    EXPECT_EQ(ReadAll(xml), damaged);
     EXPECT_TRUE(w.isWindowModified());
 
     ui.answers.push_back(QStringLiteral("Replace"));
@@ -87,5 +84,4 @@ TEST(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
     EXPECT_TRUE(_FileSave_Action(w));
     EXPECT_EQ(ui.questions.size(), 2);
     EXPECT_TRUE(ui.unexpected.isEmpty());
-    SetLocked(xml, false);
 }
