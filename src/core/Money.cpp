@@ -259,10 +259,8 @@ Money Money::fromText(const QString &moneyText)
     return m;
 }
 
-std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
+bool Money::IsStorageText(QStringView text)
 {
-    if (overLimit)
-        *overLimit = false;
     const QStringView t = text.trimmed();
     qsizetype i = 0;
     if (i < t.size() && t[i] == u'-')
@@ -275,11 +273,19 @@ std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
         for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
             ++cents;
         if (cents < 1 || cents > 2)
-            return std::nullopt;
+            return false;
         digits += cents;
     }
-    if (digits == 0 || i != t.size())
+    return digits > 0 && i == t.size();
+}
+
+std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
+{
+    if (overLimit)
+        *overLimit = false;
+    if (!IsStorageText(text))
         return std::nullopt;
+    const QStringView t = text.trimmed();
     Money m;
     m.ReadValue(t.toString());
     if (magnitude(m.Dollars) > Limit) {

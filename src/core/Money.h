@@ -60,6 +60,9 @@ public:
     // (overLimit, when given, tells the second case); what it accepts,
     // ReadValue reads the same way.
     static std::optional<Money> fromStorageText(QStringView text, bool *overLimit = nullptr);
+    // Whether the text has the shape fromStorageText accepts, whatever its
+    // magnitude: the stored texts a reading takes whole.
+    static bool IsStorageText(QStringView text);
     static Money fromCents(int64_t totalCents);   // exact, limited as Add
     int64_t totalCents() const;                   // Dollars * 100 + Cents
     // The largest amount in cents, either way: 99 999 999.99.

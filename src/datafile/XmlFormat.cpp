@@ -82,25 +82,44 @@ void appendAttribute(QString &out, const QString &name, const QString &value)
 namespace {
 
 // The encodings, for elements and for attributes read from the text alike.
-template<class E> int intAttr(const E &e, const QString &name)
+// A value that does not read whole is noted in `unread` (when given) with
+// what it reads as; an empty or missing one is not: the field keeps its
+// default, as a record written before the field existed expects.
+void noteUnread(QList<UnreadValue> *unread, const QString &name, const QString &text, const QString &readAs)
+{
+    if (unread)
+        unread->append({name, text, readAs});
+}
+
+template<class E> int intAttr(const E &e, const QString &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name).trimmed();
     bool ok = false;
     const int v = text.toInt(&ok);
+    if (!ok && !text.isEmpty())
+        noteUnread(unread, name, e.attribute(name), QStringLiteral("0"));
     return ok ? v : 0;
 }
 
-template<class E> bool boolAttr(const E &e, const QString &name)
+template<class E> bool boolAttr(const E &e, const QString &name, QList<UnreadValue> *unread = nullptr)
 {
-    return e.attribute(name) == QLatin1String("True");
+    const QString text = e.attribute(name);
+    if (text == QLatin1String("True"))
+        return true;
+    if (!text.isEmpty() && text != QLatin1String("False"))
+        noteUnread(unread, name, text, QStringLiteral("False"));
+    return false;
 }
 
-template<class E> Money moneyAttr(const E &e, const QString &name)
+template<class E> Money moneyAttr(const E &e, const QString &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name);
     if (text.isEmpty())
         return Money();
-    return Money::fromText(text);
+    const Money m = Money::fromText(text);
+    if (unread && !Money::IsStorageText(text))
+        noteUnread(unread, name, text, m.SaveValue());
+    return m;
 }
 
 // A value read from the text that is plain ASCII is read from its bytes,
@@ -116,22 +135,29 @@ bool asciiBytes(const RecordAttributes::Item *i)
     return true;
 }
 
-int intAttr(const RecordAttributes &e, const QString &name)
+int intAttr(const RecordAttributes &e, const QString &name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
     if (!asciiBytes(i))
-        return intAttr<RecordAttributes>(e, name);
+        return intAttr<RecordAttributes>(e, name, unread);
     bool ok = false;
-    const int v = QLatin1StringView(i->bytes.data(), i->bytes.size()).trimmed().toInt(&ok);
+    const QLatin1StringView text = QLatin1StringView(i->bytes.data(), i->bytes.size()).trimmed();
+    const int v = text.toInt(&ok);
+    if (!ok && !text.isEmpty())
+        noteUnread(unread, name, e.attribute(name), QStringLiteral("0"));
     return ok ? v : 0;
 }
 
-bool boolAttr(const RecordAttributes &e, const QString &name)
+bool boolAttr(const RecordAttributes &e, const QString &name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
     if (!asciiBytes(i))
-        return boolAttr<RecordAttributes>(e, name);
-    return i->bytes == QByteArrayView("True");
+        return boolAttr<RecordAttributes>(e, name, unread);
+    if (i->bytes == QByteArrayView("True"))
+        return true;
+    if (!i->bytes.isEmpty() && i->bytes != QByteArrayView("False"))
+        noteUnread(unread, name, e.attribute(name), QStringLiteral("False"));
+    return false;
 }
 
 }   // namespace
@@ -291,109 +317,109 @@ void appendTransactionLine(QString &line, const Transaction &t)
 
 namespace {
 
-template<class E> Bank readAccountFrom(const E &e)
+template<class E> Bank readAccountFrom(const E &e, QList<UnreadValue> *unread)
 {
     Bank b;
     b.Description = e.attribute(QStringLiteral("Desc"));
     b.Number = e.attribute(QStringLiteral("Numb"));
-    b.Initial = moneyAttr(e, QStringLiteral("Init"));
-    b.Final = moneyAttr(e, QStringLiteral("Final"));
-    b.BankNo = intAttr(e, QStringLiteral("Bank"));
+    b.Initial = moneyAttr(e, QStringLiteral("Init"), unread);
+    b.Final = moneyAttr(e, QStringLiteral("Final"), unread);
+    b.BankNo = intAttr(e, QStringLiteral("Bank"), unread);
     return b;
 }
 
-template<class E> Category readCategoryFrom(const E &e)
+template<class E> Category readCategoryFrom(const E &e, QList<UnreadValue> *unread)
 {
     Category c;
     c.Description = e.attribute(QStringLiteral("Desc"));
-    c.AccountNo = intAttr(e, QStringLiteral("Numb"));
-    c.Budget = moneyAttr(e, QStringLiteral("Amnt"));
-    c.ToAccount = intAttr(e, QStringLiteral("ToAcnt"));
-    c.CatNo = intAttr(e, QStringLiteral("CatNum"));
-    c.Expense = boolAttr(e, QStringLiteral("Exp"));
-    c.Transfer = boolAttr(e, QStringLiteral("Trans"));
+    c.AccountNo = intAttr(e, QStringLiteral("Numb"), unread);
+    c.Budget = moneyAttr(e, QStringLiteral("Amnt"), unread);
+    c.ToAccount = intAttr(e, QStringLiteral("ToAcnt"), unread);
+    c.CatNo = intAttr(e, QStringLiteral("CatNum"), unread);
+    c.Expense = boolAttr(e, QStringLiteral("Exp"), unread);
+    c.Transfer = boolAttr(e, QStringLiteral("Trans"), unread);
     return c;
 }
 
-template<class E> Automatic readAutomaticFrom(const E &e)
+template<class E> Automatic readAutomaticFrom(const E &e, QList<UnreadValue> *unread)
 {
     Automatic a;
     a.Name = e.attribute(QStringLiteral("Name"));
-    a.Amount = moneyAttr(e, QStringLiteral("Amnt"));
-    a.Kind = intAttr(e, QStringLiteral("Kind"));
-    a.StartMonth = intAttr(e, QStringLiteral("Start"));
-    a.Day = intAttr(e, QStringLiteral("Day"));
+    a.Amount = moneyAttr(e, QStringLiteral("Amnt"), unread);
+    a.Kind = intAttr(e, QStringLiteral("Kind"), unread);
+    a.StartMonth = intAttr(e, QStringLiteral("Start"), unread);
+    a.Day = intAttr(e, QStringLiteral("Day"), unread);
     a.Frequency = e.attribute(QStringLiteral("Freq"));
     return a;
 }
 
-template<class E> FastCode readFastcodeFrom(const E &e)
+template<class E> FastCode readFastcodeFrom(const E &e, QList<UnreadValue> *unread)
 {
     FastCode f;
     f.Name = e.attribute(QStringLiteral("Name"));
     f.Amount = e.attribute(QStringLiteral("Amnt"));
-    f.Category = intAttr(e, QStringLiteral("Cat"));
+    f.Category = intAttr(e, QStringLiteral("Cat"), unread);
     return f;
 }
 
-template<class E> Transaction readTransactionFrom(const E &e)
+template<class E> Transaction readTransactionFrom(const E &e, QList<UnreadValue> *unread)
 {
     Transaction t;
     t.Description = e.attribute(QStringLiteral("Desc"));
-    t.AccountNo = intAttr(e, QStringLiteral("Acnt"));
-    t.ToAccount = intAttr(e, QStringLiteral("ToAcnt"));
-    t.Amount = moneyAttr(e, QStringLiteral("Amnt"));
-    t.Day = intAttr(e, QStringLiteral("Day"));
-    t.Month = intAttr(e, QStringLiteral("Mnth"));
-    t.Kind = intAttr(e, QStringLiteral("Kind"));
-    t.Expense = boolAttr(e, QStringLiteral("Exp"));
-    t.Transfer = boolAttr(e, QStringLiteral("Trans"));
-    t.OKTick = boolAttr(e, QStringLiteral("Tick"));
-    t.Omit = boolAttr(e, QStringLiteral("Omit"));
+    t.AccountNo = intAttr(e, QStringLiteral("Acnt"), unread);
+    t.ToAccount = intAttr(e, QStringLiteral("ToAcnt"), unread);
+    t.Amount = moneyAttr(e, QStringLiteral("Amnt"), unread);
+    t.Day = intAttr(e, QStringLiteral("Day"), unread);
+    t.Month = intAttr(e, QStringLiteral("Mnth"), unread);
+    t.Kind = intAttr(e, QStringLiteral("Kind"), unread);
+    t.Expense = boolAttr(e, QStringLiteral("Exp"), unread);
+    t.Transfer = boolAttr(e, QStringLiteral("Trans"), unread);
+    t.OKTick = boolAttr(e, QStringLiteral("Tick"), unread);
+    t.Omit = boolAttr(e, QStringLiteral("Omit"), unread);
     return t;
 }
 
 }   // namespace
 
-Bank readAccount(const QDomElement &e)
+Bank readAccount(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readAccountFrom(e);
+    return readAccountFrom(e, unread);
 }
-Category readCategory(const QDomElement &e)
+Category readCategory(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readCategoryFrom(e);
+    return readCategoryFrom(e, unread);
 }
-Automatic readAutomatic(const QDomElement &e)
+Automatic readAutomatic(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readAutomaticFrom(e);
+    return readAutomaticFrom(e, unread);
 }
-FastCode readFastcode(const QDomElement &e)
+FastCode readFastcode(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readFastcodeFrom(e);
+    return readFastcodeFrom(e, unread);
 }
-Transaction readTransaction(const QDomElement &e)
+Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readTransactionFrom(e);
+    return readTransactionFrom(e, unread);
 }
-Bank readAccount(const RecordAttributes &a)
+Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readAccountFrom(a);
+    return readAccountFrom(a, unread);
 }
-Category readCategory(const RecordAttributes &a)
+Category readCategory(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readCategoryFrom(a);
+    return readCategoryFrom(a, unread);
 }
-Automatic readAutomatic(const RecordAttributes &a)
+Automatic readAutomatic(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readAutomaticFrom(a);
+    return readAutomaticFrom(a, unread);
 }
-FastCode readFastcode(const RecordAttributes &a)
+FastCode readFastcode(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readFastcodeFrom(a);
+    return readFastcodeFrom(a, unread);
 }
-Transaction readTransaction(const RecordAttributes &a)
+Transaction readTransaction(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readTransactionFrom(a);
+    return readTransactionFrom(a, unread);
 }
 
 const QStringList &attributeOrder(QLatin1StringView tag)

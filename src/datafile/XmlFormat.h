@@ -55,20 +55,32 @@ void appendFastcodeLine(QString &line, const FastCode &f);
 void appendTransactionLine(QString &line, const Transaction &t);
 
 // ---- Elements to records ----------------------------------------------------------
+// A stored value that does not read whole: a number with other characters in
+// it, a flag other than "True" or "False" (a file edited or damaged outside
+// the program). The record keeps what the reading made of it, readAs, and the
+// year's loading says so.
+struct UnreadValue {
+    QString attribute;
+    QString text;
+    QString readAs;
+    bool operator==(const UnreadValue &) const = default;
+};
+
 // Fields without an attribute keep a new record's value. Transaction.Year is
-// not stored: the caller derives it.
-Bank readAccount(const QDomElement &e);
-Category readCategory(const QDomElement &e);
-Automatic readAutomatic(const QDomElement &e);
-FastCode readFastcode(const QDomElement &e);
-Transaction readTransaction(const QDomElement &e);
+// not stored: the caller derives it. With `unread`, each value that does not
+// read whole is added there.
+Bank readAccount(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
+Category readCategory(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
+Automatic readAutomatic(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
+FastCode readFastcode(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
+Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
 // The same from attributes read straight from the text (XmlLaidOut.h).
 struct RecordAttributes;
-Bank readAccount(const RecordAttributes &a);
-Category readCategory(const RecordAttributes &a);
-Automatic readAutomatic(const RecordAttributes &a);
-FastCode readFastcode(const RecordAttributes &a);
-Transaction readTransaction(const RecordAttributes &a);
+Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);
+Category readCategory(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);
+Automatic readAutomatic(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);
+FastCode readFastcode(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);
+Transaction readTransaction(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);
 
 // The attributes the writer knows for an element of that name, in written
 // order (empty for other elements, whose attributes go sorted by name).

@@ -240,6 +240,7 @@ void YearRecords::clear()
     automatics.clear();
     fastcodes.clear();
     transactions.clear();
+    unread.clear();
 }
 
 bool readLaidOutYear(const QByteArray &text, YearRecords &out)

@@ -159,6 +159,14 @@ struct YearRecords {
     QList<Automatic> automatics;
     QList<FastCode> fastcodes;
     QList<Transaction> transactions;
+    // The values that did not read whole, each with its record: the list's
+    // index in kYearLists and the record's position in that list.
+    struct Unread {
+        int list = 0;
+        qsizetype index = 0;
+        UnreadValue value;
+    };
+    QList<Unread> unread;
 
     // Room for the lists' sizes as counted (a list the year lacks: none).
     void reserve(const ListCounts &counts);
@@ -177,23 +185,32 @@ bool readLaidOutYear(const QByteArray &text, YearRecords &out);
 
 template<class Source> void YearRecords::append(int list, const Source &source)
 {
+    QList<UnreadValue> found;
+    qsizetype index = 0;
     switch (list) {
     case 0:
-        accounts.append(readAccount(source));
+        accounts.append(readAccount(source, &found));
+        index = accounts.size() - 1;
         break;
     case 1:
-        categories.append(readCategory(source));
+        categories.append(readCategory(source, &found));
+        index = categories.size() - 1;
         break;
     case 2:
-        automatics.append(readAutomatic(source));
+        automatics.append(readAutomatic(source, &found));
+        index = automatics.size() - 1;
         break;
     case 3:
-        fastcodes.append(readFastcode(source));
+        fastcodes.append(readFastcode(source, &found));
+        index = fastcodes.size() - 1;
         break;
     case 4:
-        transactions.append(readTransaction(source));
+        transactions.append(readTransaction(source, &found));
+        index = transactions.size() - 1;
         break;
     }
+    for (UnreadValue &v : found)
+        unread.append({list, index, std::move(v)});
 }
 
 }   // namespace DataFileXml

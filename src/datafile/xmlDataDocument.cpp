@@ -448,6 +448,36 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
                    records.transactions[k].Amount);
 
+    // A value that does not read whole was read as far as it goes (or as 0,
+    // or as False): a figure the user never wrote, so it is named here rather
+    // than used without a word.
+    for (const YearRecords::Unread &u : std::as_const(records.unread)) {
+        problem([&] {
+            const int index = int(u.index) + 1;
+            QString name;
+            switch (u.list) {
+            case 0:
+                name = recordName("account", index, records.accounts[u.index].Description);
+                break;
+            case 1:
+                name = recordName("category", index, records.categories[u.index].Description);
+                break;
+            case 2:
+                name = recordName("automatic", index, records.automatics[u.index].Name);
+                break;
+            case 3:
+                name = recordName("favourite", index, records.fastcodes[u.index].Name);
+                break;
+            default:
+                name = recordName("transaction", index, records.transactions[u.index].Description);
+                break;
+            }
+            return name
+                + QStringLiteral(": %1=\"%2\" does not read whole and is read as %3")
+                      .arg(u.value.attribute, u.value.text, u.value.readAs);
+        });
+    }
+
     if (problemCount > 0) {
         QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(year);
         for (const QString &p : std::as_const(problems))
@@ -458,6 +488,9 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         if (overLimit > 0)
             text += QStringLiteral(" An amount more than 99999999.99 is saved as 99999999.99 "
                                    "(or -99999999.99) unless it is corrected first.");
+        if (!records.unread.isEmpty())
+            text += QStringLiteral(" A value that does not read whole is saved as it is read "
+                                   "unless it is corrected first.");
         message(text);
     }
 }

@@ -686,6 +686,52 @@ TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
     EXPECT_FALSE(m.contains(QStringLiteral("\"Gym\"")));
 }
 
+TEST(XmlDataFile, ValuesThatDoNotReadWholeAreReportedWhenTheYearIsRead)
+{
+    const QString transactions = QStringLiteral(
+        "<Transaction Desc=\"Fine\" Acnt=\"1\" Amnt=\"12.5\" Day=\"1\" Mnth=\"4\" Kind=\"0\" "
+        "Exp=\"False\"/>"
+        "<Transaction Desc=\"Groceries\" Acnt=\"1\" Amnt=\"12X.84\" Day=\"2\" Mnth=\"4\" Kind=\"0\"/>"
+        "<Transaction Desc=\"Rent\" Acnt=\"3X\" Amnt=\"800.00\" Day=\"1O\" Mnth=\"4\" Kind=\"0\" "
+        "Exp=\"true\"/>");
+    // The program's own layout goes through the quick reader; a comment among
+    // the records sends the year through the full parse.
+    for (const QString &between : {QString(), QStringLiteral("<!-- edited -->")}) {
+        SCOPED_TRACE(between.toStdString());
+        const QString year = QStringLiteral(
+            "<Year Date=\"2006\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+            "Transactions=\"3\">"
+            "<Accounts><Account Desc=\"Cash\" Init=\"1,250.00\" Final=\"0.00\" Bank=\"1\"/></Accounts>"
+            "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-1.00\" CatNum=\"1\" "
+            "Exp=\"True\"/></Categories><Automatics/><Fastcodes/>"
+            "<Transactions>%1%2</Transactions></Year>")
+                                 .arg(between, transactions);
+        Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
+        ASSERT_TRUE(o.ok);
+        o.load(2006);
+        ASSERT_EQ(o.doc.EntryCount, 3);   // nothing is lost
+        EXPECT_EQ(o.doc.Ledger[2].Amount, Money::fromParts(12, 84));
+        EXPECT_EQ(o.doc.Ledger[3].AccountNo, 0);
+        EXPECT_FALSE(o.doc.Ledger[3].Expense);
+        ASSERT_EQ(o.ui.messages.size(), 1);
+        const QString m = o.ui.messages.first();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Year 2006 ")));
+        EXPECT_TRUE(m.contains(QStringLiteral("account 1 \"Cash\": Init=\"1,250.00\" does not read whole")));
+        EXPECT_TRUE(m.contains(QStringLiteral(
+            "transaction 2 \"Groceries\": Amnt=\"12X.84\" does not read whole and is read as 12.84")));
+        EXPECT_TRUE(m.contains(
+            QStringLiteral("transaction 3 \"Rent\": Acnt=\"3X\" does not read whole and is read as 0")));
+        EXPECT_TRUE(m.contains(
+            QStringLiteral("transaction 3 \"Rent\": Day=\"1O\" does not read whole and is read as 0")));
+        EXPECT_TRUE(m.contains(
+            QStringLiteral("transaction 3 \"Rent\": Exp=\"true\" does not read whole and is read as False")));
+        EXPECT_TRUE(m.contains(QStringLiteral("is saved as it is read unless it is corrected first")));
+        // Short cents, "False" and the no-budget mark read whole.
+        EXPECT_FALSE(m.contains(QStringLiteral("\"Fine\"")));
+        EXPECT_FALSE(m.contains(QStringLiteral("\"Food\"")));
+    }
+}
+
 // ---- Text attributes whatever they hold ------------------------------------------------------------
 
 TEST(XmlDataFile, TextAttributesSurviveARoundTrip)
@@ -776,8 +822,18 @@ TEST(XmlDataFile, AttributeEncodings)
     ASSERT_TRUE(o.ok);
     o.ui.messages.clear();
     o.load(2006);
-    // <Other/> counts as a child of the list but is no record.
-    EXPECT_EQ(o.ui.messages, QStringList {QStringLiteral("Account missing in year 2006")});
+    // <Other/> counts as a child of the list but is no record. The values
+    // that do not read whole are read as the encodings say, and named.
+    ASSERT_EQ(o.ui.messages.size(), 2);
+    EXPECT_EQ(o.ui.messages[0], QStringLiteral("Account missing in year 2006"));
+    const QStringList named = o.ui.messages[1].split(QLatin1Char('\n'));
+    EXPECT_TRUE(named.contains(
+        QStringLiteral("transaction 1 \"\": Tick=\"true\" does not read whole and is read as False")));
+    EXPECT_TRUE(named.contains(
+        QStringLiteral("transaction 1 \"\": Omit=\"yes\" does not read whole and is read as False")));
+    EXPECT_TRUE(
+        named.contains(QStringLiteral("transaction 4 \"\": Day=\"x\" does not read whole and is read as 0")));
+    EXPECT_EQ(named.filter(QStringLiteral("does not read whole and is read as")).size(), 3);
     ASSERT_EQ(o.doc.AccountCount, 1);
     EXPECT_EQ(o.doc.Accounts[1].Initial, Money());
     EXPECT_EQ(o.doc.Accounts[1].Final, Money::fromParts(12, 34));

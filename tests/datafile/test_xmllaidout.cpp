@@ -110,15 +110,15 @@ YearRecords recordsFromElements(const QByteArray &yearText, bool *parsed)
                 read(r);
         };
         if (n == QLatin1String("Accounts"))
-            each("Account", [&](const QDomElement &r) { out.accounts.append(readAccount(r)); });
+            each("Account", [&](const QDomElement &r) { out.append(0, r); });
         else if (n == QLatin1String("Categories"))
-            each("Category", [&](const QDomElement &r) { out.categories.append(readCategory(r)); });
+            each("Category", [&](const QDomElement &r) { out.append(1, r); });
         else if (n == QLatin1String("Automatics"))
-            each("Automatic", [&](const QDomElement &r) { out.automatics.append(readAutomatic(r)); });
+            each("Automatic", [&](const QDomElement &r) { out.append(2, r); });
         else if (n == QLatin1String("Fastcodes"))
-            each("Fastcode", [&](const QDomElement &r) { out.fastcodes.append(readFastcode(r)); });
+            each("Fastcode", [&](const QDomElement &r) { out.append(3, r); });
         else if (n == QLatin1String("Transactions"))
-            each("Transaction", [&](const QDomElement &r) { out.transactions.append(readTransaction(r)); });
+            each("Transaction", [&](const QDomElement &r) { out.append(4, r); });
     }
     return out;
 }
@@ -142,6 +142,13 @@ void expectSameRecords(const YearRecords &a, const YearRecords &b, const QByteAr
         EXPECT_EQ(a.fastcodes[i], b.fastcodes[i]) << where;
     for (qsizetype i = 0; i < a.transactions.size(); ++i)
         EXPECT_EQ(a.transactions[i], b.transactions[i]) << where;
+    // And on which values did not read whole.
+    ASSERT_EQ(a.unread.size(), b.unread.size()) << where;
+    for (qsizetype i = 0; i < a.unread.size(); ++i) {
+        EXPECT_EQ(a.unread[i].list, b.unread[i].list) << where;
+        EXPECT_EQ(a.unread[i].index, b.unread[i].index) << where;
+        EXPECT_EQ(a.unread[i].value, b.unread[i].value) << where;
+    }
 }
 
 const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
