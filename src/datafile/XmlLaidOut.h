@@ -160,10 +160,12 @@ struct YearRecords {
     QList<FastCode> fastcodes;
     QList<Transaction> transactions;
     // The values that did not read whole, each with its record: the list's
-    // index in kYearLists and the record's position in that list.
+    // index in kYearLists, the record's position in that list and its name
+    // (description or name), as a message names it.
     struct Unread {
         int list = 0;
         qsizetype index = 0;
+        QString record;
         UnreadValue value;
     };
     QList<Unread> unread;
@@ -186,31 +188,33 @@ bool readLaidOutYear(const QByteArray &text, YearRecords &out);
 template<class Source> void YearRecords::append(int list, const Source &source)
 {
     QList<UnreadValue> found;
-    qsizetype index = 0;
+    // The record just appended, the size-th of its list, named `name`.
+    auto note = [&](qsizetype size, const QString &name) {
+        for (UnreadValue &v : found)
+            unread.append({list, size - 1, name, std::move(v)});
+    };
     switch (list) {
     case 0:
         accounts.append(readAccount(source, &found));
-        index = accounts.size() - 1;
+        note(accounts.size(), accounts.constLast().Description);
         break;
     case 1:
         categories.append(readCategory(source, &found));
-        index = categories.size() - 1;
+        note(categories.size(), categories.constLast().Description);
         break;
     case 2:
         automatics.append(readAutomatic(source, &found));
-        index = automatics.size() - 1;
+        note(automatics.size(), automatics.constLast().Name);
         break;
     case 3:
         fastcodes.append(readFastcode(source, &found));
-        index = fastcodes.size() - 1;
+        note(fastcodes.size(), fastcodes.constLast().Name);
         break;
     case 4:
         transactions.append(readTransaction(source, &found));
-        index = transactions.size() - 1;
+        note(transactions.size(), transactions.constLast().Description);
         break;
     }
-    for (UnreadValue &v : found)
-        unread.append({list, index, std::move(v)});
 }
 
 }   // namespace DataFileXml

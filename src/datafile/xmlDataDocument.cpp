@@ -451,28 +451,11 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
     // A value that does not read whole was read as far as it goes (or as 0,
     // or as False): a figure the user never wrote, so it is named here rather
     // than used without a word.
+    static const char *const kRecordKinds[kListCount] = {"account", "category", "automatic", "favourite",
+                                                         "transaction"};
     for (const YearRecords::Unread &u : std::as_const(records.unread)) {
         problem([&] {
-            const int index = int(u.index) + 1;
-            QString name;
-            switch (u.list) {
-            case 0:
-                name = recordName("account", index, records.accounts[u.index].Description);
-                break;
-            case 1:
-                name = recordName("category", index, records.categories[u.index].Description);
-                break;
-            case 2:
-                name = recordName("automatic", index, records.automatics[u.index].Name);
-                break;
-            case 3:
-                name = recordName("favourite", index, records.fastcodes[u.index].Name);
-                break;
-            default:
-                name = recordName("transaction", index, records.transactions[u.index].Description);
-                break;
-            }
-            return name
+            return recordName(kRecordKinds[u.list], int(u.index) + 1, u.record)
                 + QStringLiteral(": %1=\"%2\" does not read whole and is read as %3")
                       .arg(u.value.attribute, u.value.text, u.value.readAs);
         });

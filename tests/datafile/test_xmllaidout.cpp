@@ -147,6 +147,7 @@ void expectSameRecords(const YearRecords &a, const YearRecords &b, const QByteAr
     for (qsizetype i = 0; i < a.unread.size(); ++i) {
         EXPECT_EQ(a.unread[i].list, b.unread[i].list) << where;
         EXPECT_EQ(a.unread[i].index, b.unread[i].index) << where;
+        EXPECT_EQ(a.unread[i].record, b.unread[i].record) << where;
         EXPECT_EQ(a.unread[i].value, b.unread[i].value) << where;
     }
 }
