@@ -108,13 +108,13 @@ void BM_FileSaveInWindow(benchmark::State &state)
         window.WindowModified(QStringLiteral("Data"), true);
     };
     typeEntry();
-    if (!_FileSave_Action(window))
+    if (!MenuFileSave_Action(window))
         state.SkipWithError("the first save failed");
     for (auto _ : state) {
         state.PauseTiming();
         typeEntry();
         state.ResumeTiming();
-        if (!_FileSave_Action(window)) {
+        if (!MenuFileSave_Action(window)) {
             state.SkipWithError("save failed");
             break;
         }

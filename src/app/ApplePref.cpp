@@ -109,7 +109,7 @@ void ApplePref::done(int result)
     QDialog::done(result);
 }
 
-bool _HelpPreferences_Action(Coinhrbr &w)
+bool MenuHelpPreferences_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:HelpPreferences called."));
     auto *sheet = new ApplePref(&w);

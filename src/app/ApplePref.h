@@ -37,4 +37,4 @@ private:
 };
 
 // The main window's "Preferences..." command: opens the sheet and returns at once.
-bool _HelpPreferences_Action(Coinhrbr &w);
+bool MenuHelpPreferences_Action(Coinhrbr &w);

@@ -435,7 +435,7 @@ void App_Event_OpenDocument(const QString &F)
     }
 }
 
-bool App__FileOpen_Action()
+bool App_MenuFileOpen_Action()
 {
     App &app = TheApp();
     AppDebug(QStringLiteral("App Menu item:FileOpen called."));
@@ -454,7 +454,7 @@ bool App__FileOpen_Action()
     return true;
 }
 
-bool App__FileNew_Action()
+bool App_MenuFileNew_Action()
 {
     App &app = TheApp();
     AppDebug(QStringLiteral("App Menu:FileNew called."));
@@ -612,7 +612,7 @@ void Event_Close(Coinhrbr &w)
     TheApp().DeleteWindow(App::Handle(&w));
 }
 
-bool App__FileClose_Action()
+bool App_MenuFileClose_Action()
 {
     App &app = TheApp();
     AppDebug(QStringLiteral("App Menu item:FileClose called."));
@@ -653,7 +653,7 @@ void BindAppShell(Coinhrbr &w)
     w.handlers.Event_CancelClose = [p] { return Event_CancelClose(*p); };
     w.handlers.Event_Close = [p] { Event_Close(*p); };
     w.handlers.FilesDropped = [](const QStringList &paths) { FilesDropped(paths); };
-    w.AddMenuHandler(QStringLiteral("HelpPreferences"), [p] { return _HelpPreferences_Action(*p); });
+    w.AddMenuHandler(QStringLiteral("HelpPreferences"), [p] { return MenuHelpPreferences_Action(*p); });
 }
 
 void InstallAppShell()
@@ -665,7 +665,7 @@ void InstallAppShell()
         return c && c->NoData;
     };
     Menu &menu = Menu::instance();
-    menu.bindApp(QStringLiteral("FileNew"), [] { return App__FileNew_Action(); });
-    menu.bindApp(QStringLiteral("FileOpen"), [] { return App__FileOpen_Action(); });
-    menu.bindApp(QStringLiteral("FileClose"), [] { return App__FileClose_Action(); });
+    menu.bindApp(QStringLiteral("FileNew"), [] { return App_MenuFileNew_Action(); });
+    menu.bindApp(QStringLiteral("FileOpen"), [] { return App_MenuFileOpen_Action(); });
+    menu.bindApp(QStringLiteral("FileClose"), [] { return App_MenuFileClose_Action(); });
 }

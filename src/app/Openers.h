@@ -38,9 +38,9 @@ Coinhrbr *NewMainWindow();
 
 void App_Event_NewDocument();
 void App_Event_OpenDocument(const QString &path);
-bool App__FileOpen_Action();
-bool App__FileNew_Action();
-bool App__FileClose_Action();
+bool App_MenuFileOpen_Action();
+bool App_MenuFileNew_Action();
+bool App_MenuFileClose_Action();
 
 // The main window's close query: true keeps the window open.
 bool Event_CancelClose(Coinhrbr &w);

@@ -5,14 +5,14 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 
-bool _TransactionsAutomatic_Action(Coinhrbr &w)
+bool MenuTransactionsAutomatic_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsAutomatic called."));
     OpenAutomaticsList(w);
     return true;
 }
 
-bool _TransactionsFavorites_Action(Coinhrbr &w)
+bool MenuTransactionsFavorites_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsFavorites called."));
     OpenAutomaticsAsItIs(w);
@@ -24,9 +24,9 @@ void BindAutomaticsHandlers(Coinhrbr &w)
     // The handlers live in the window's own table: the reference cannot
     // outlive the window.
     w.AddMenuHandler(QStringLiteral("TransactionsAutomatic"),
-                     [&w] { return _TransactionsAutomatic_Action(w); });
+                     [&w] { return MenuTransactionsAutomatic_Action(w); });
     w.AddMenuHandler(QStringLiteral("TransactionsFavorites"),
-                     [&w] { return _TransactionsFavorites_Action(w); });
+                     [&w] { return MenuTransactionsFavorites_Action(w); });
 }
 
 void InstallDueAutomatics()

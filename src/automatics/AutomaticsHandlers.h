@@ -4,8 +4,8 @@
 
 class Coinhrbr;
 
-bool _TransactionsAutomatic_Action(Coinhrbr &w);
-bool _TransactionsFavorites_Action(Coinhrbr &w);
+bool MenuTransactionsAutomatic_Action(Coinhrbr &w);
+bool MenuTransactionsFavorites_Action(Coinhrbr &w);
 
 // Binds the two commands to the window.
 void BindAutomaticsHandlers(Coinhrbr &w);

@@ -9,7 +9,7 @@
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
-VersionCheck *_HelpCheckVersion_Action(Coinhrbr &w)
+VersionCheck *MenuHelpCheckVersion_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:HelpCheckVersion called."));
     auto *v = new VersionCheck(&w);
@@ -18,7 +18,7 @@ VersionCheck *_HelpCheckVersion_Action(Coinhrbr &w)
     return v;
 }
 
-void _AppleAboutCoin_Action(Coinhrbr &w)
+void MenuAppleAboutCoin_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:AppleAbout called."));
     AboutCoinharbor about;
@@ -30,7 +30,7 @@ void _AppleAboutCoin_Action(Coinhrbr &w)
     about.Event_Close();
 }
 
-IntroCoinharbor *_HelpIntroduction_Action(Coinhrbr &w)
+IntroCoinharbor *MenuHelpIntroduction_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:HelpIntroduction called."));
     auto *intro = new IntroCoinharbor(&w);
@@ -39,7 +39,7 @@ IntroCoinharbor *_HelpIntroduction_Action(Coinhrbr &w)
     return intro;
 }
 
-GettingS *_HelpGetS_Action(Coinhrbr &w)
+GettingS *MenuHelpGetS_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:HelpGetS called."));
     auto *g = new GettingS(&w);
@@ -48,7 +48,7 @@ GettingS *_HelpGetS_Action(Coinhrbr &w)
     return g;
 }
 
-GettingS *_AboutGet_Action(Coinhrbr &w)
+GettingS *MenuAboutGet_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:AboutGet called."));
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Getting Started"));
@@ -70,23 +70,23 @@ void BindHelpHandlers(Coinhrbr &w)
 {
     Coinhrbr *window = &w;
     w.AddMenuHandler(QStringLiteral("HelpCheckVersion"), [window] {
-        _HelpCheckVersion_Action(*window);
+        MenuHelpCheckVersion_Action(*window);
         return true;
     });
     w.AddMenuHandler(QStringLiteral("AppleAboutCoin"), [window] {
-        _AppleAboutCoin_Action(*window);
+        MenuAppleAboutCoin_Action(*window);
         return true;
     });
     w.AddMenuHandler(QStringLiteral("HelpIntroduction"), [window] {
-        _HelpIntroduction_Action(*window);
+        MenuHelpIntroduction_Action(*window);
         return true;
     });
     w.AddMenuHandler(QStringLiteral("HelpGetS"), [window] {
-        _HelpGetS_Action(*window);
+        MenuHelpGetS_Action(*window);
         return true;
     });
     w.AddMenuHandler(QStringLiteral("AboutGet"), [window] {
-        _AboutGet_Action(*window);
+        MenuAboutGet_Action(*window);
         return true;
     });
 }

@@ -8,7 +8,7 @@
 #include "reports/RegisterReports.h"
 #include "reports/SummaryReports.h"
 
-bool _FilePrinterSettings_Action(Coinhrbr &w)
+bool MenuFilePrinterSettings_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FilePrinterSettings called."));
     PrinterSetup setup;
@@ -23,7 +23,7 @@ bool _FilePrinterSettings_Action(Coinhrbr &w)
 
 void BindReportHandlers(Coinhrbr &w)
 {
-    w.AddMenuHandler(QStringLiteral("FilePrinterSettings"), [&w] { return _FilePrinterSettings_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FilePrinterSettings"), [&w] { return MenuFilePrinterSettings_Action(w); });
     Coinhrbr *win = &w;
     auto &h = w.handlers;
     h.PrintMV_Action = [win] { PrintMV_Action(*win); };

@@ -4,6 +4,6 @@
 class Coinhrbr;
 
 // File > "Printer Settings": the page set-up this window's reports use.
-bool _FilePrinterSettings_Action(Coinhrbr &w);
+bool MenuFilePrinterSettings_Action(Coinhrbr &w);
 
 void BindReportHandlers(Coinhrbr &w);

@@ -227,7 +227,7 @@ void ConsCheck::end()
     ClosePB->setDefault(true);
 }
 
-bool _ConsistencyCheck_Action(Coinhrbr &w)
+bool MenuConsistencyCheck_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:ConsistencyCheck called."));
     // The command is offered only for a file of several years in memory;
@@ -243,7 +243,7 @@ bool _ConsistencyCheck_Action(Coinhrbr &w)
             // document has its file (a failed write keeps them marked and
             // ends the command), put into the years in memory otherwise.
             if (w.HasDataFile()) {
-                if (!_FileSave_Action(w)) {
+                if (!MenuFileSave_Action(w)) {
                     SetTitle(&w, w.MyTitle);
                     return false;
                 }

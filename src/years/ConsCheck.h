@@ -57,4 +57,4 @@ private:
 };
 
 // The menu command; true when the sheet was shown.
-bool _ConsistencyCheck_Action(Coinhrbr &w);
+bool MenuConsistencyCheck_Action(Coinhrbr &w);

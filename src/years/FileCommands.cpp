@@ -75,7 +75,7 @@ void SetDataFileWritersForTests(const DataFileWriters &writers)
     g_testWriters = writers;
 }
 
-bool _FileSave_Action(Coinhrbr &w)
+bool MenuFileSave_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileSave called."));
     if (w.HasDataFile()) {
@@ -108,7 +108,7 @@ bool _FileSave_Action(Coinhrbr &w)
     return true;
 }
 
-bool _FileSaveAs_Action(Coinhrbr &w)
+bool MenuFileSaveAs_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileSaveAs called."));
     // Set when "Yes" took this window's lock flag off the current file: a
@@ -167,7 +167,7 @@ bool _FileSaveAs_Action(Coinhrbr &w)
     return true;
 }
 
-bool _FileBackupTo_Action(Coinhrbr &w)
+bool MenuFileBackupTo_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileBackupTo called."));
     const QString chosen = AskForTarget(w, QStringLiteral(" - Data Backup"),
@@ -180,8 +180,8 @@ void BindYearHandlers(Coinhrbr &w)
 {
     // The handlers live in the window's own table, so the reference cannot
     // outlive the window.
-    w.AddMenuHandler(QStringLiteral("FileSave"), [&w] { return _FileSave_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileSaveAs"), [&w] { return _FileSaveAs_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileBackupTo"), [&w] { return _FileBackupTo_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileSave"), [&w] { return MenuFileSave_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileSaveAs"), [&w] { return MenuFileSaveAs_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileBackupTo"), [&w] { return MenuFileBackupTo_Action(w); });
     BindYearCommands(w);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The File menu's Save, Save As and Backup commands of a document window.
 //
-//   _FileSave_Action      writes the document to its own data file, releasing
-//                         and re-setting the file's lock flag around the write.
-//   _FileSaveAs_Action    writes it to a file the user picks and moves the
-//                         document there (title, lock flags, state).
-//   _FileBackupTo_Action  writes a copy to a file the user picks; the document
-//                         stays bound to its own file.
+//   MenuFileSave_Action      writes the document to its own data file, releasing
+//                            and re-setting the file's lock flag around the write.
+//   MenuFileSaveAs_Action    writes it to a file the user picks and moves the
+//                            document there (title, lock flags, state).
+//   MenuFileBackupTo_Action  writes a copy to a file the user picks; the document
+//                            stays bound to its own file.
 //
 // Each returns the menu command's handled flag: true only when the file was
 // really written. A write that fails (full disk, no permission, an error
@@ -24,9 +24,9 @@
 
 class Coinhrbr;
 
-bool _FileSave_Action(Coinhrbr &w);
-bool _FileSaveAs_Action(Coinhrbr &w);
-bool _FileBackupTo_Action(Coinhrbr &w);
+bool MenuFileSave_Action(Coinhrbr &w);
+bool MenuFileSaveAs_Action(Coinhrbr &w);
+bool MenuFileBackupTo_Action(Coinhrbr &w);
 
 void BindYearHandlers(Coinhrbr &w);
 

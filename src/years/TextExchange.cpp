@@ -130,27 +130,27 @@ textio::ImportAnswer AskImportError(Coinhrbr &w, bool delimiterError)
     return cancel ? textio::ImportAnswer::Cancel : textio::ImportAnswer::Skip;
 }
 
-bool _FileExportAcnts_Action(Coinhrbr &w)
+bool MenuFileExportAcnts_Action(Coinhrbr &w)
 {
     return exportList(w, ExchangeList::Accounts);
 }
-bool _FileExportCats_Action(Coinhrbr &w)
+bool MenuFileExportCats_Action(Coinhrbr &w)
 {
     return exportList(w, ExchangeList::Categories);
 }
-bool _FileExportTrans_Action(Coinhrbr &w)
+bool MenuFileExportTrans_Action(Coinhrbr &w)
 {
     return exportList(w, ExchangeList::Transactions);
 }
-bool _FileImportAcnts_Action(Coinhrbr &w)
+bool MenuFileImportAcnts_Action(Coinhrbr &w)
 {
     return importList(w, ExchangeList::Accounts);
 }
-bool _FileImportCats_Action(Coinhrbr &w)
+bool MenuFileImportCats_Action(Coinhrbr &w)
 {
     return importList(w, ExchangeList::Categories);
 }
-bool _FileImportTrans_Action(Coinhrbr &w)
+bool MenuFileImportTrans_Action(Coinhrbr &w)
 {
     return importList(w, ExchangeList::Transactions);
 }
@@ -165,10 +165,10 @@ void BindTextExchangeHandlers(Coinhrbr &w)
             return false;
         });
     }
-    w.AddMenuHandler(QStringLiteral("FileExportAcnts"), [&w] { return _FileExportAcnts_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileExportCats"), [&w] { return _FileExportCats_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileExportTrans"), [&w] { return _FileExportTrans_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileImportAcnts"), [&w] { return _FileImportAcnts_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileImportCats"), [&w] { return _FileImportCats_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileImportTrans"), [&w] { return _FileImportTrans_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileExportAcnts"), [&w] { return MenuFileExportAcnts_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileExportCats"), [&w] { return MenuFileExportCats_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileExportTrans"), [&w] { return MenuFileExportTrans_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportAcnts"), [&w] { return MenuFileImportAcnts_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportCats"), [&w] { return MenuFileImportCats_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportTrans"), [&w] { return MenuFileImportTrans_Action(w); });
 }

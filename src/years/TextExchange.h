@@ -16,12 +16,12 @@
 
 class Coinhrbr;
 
-bool _FileExportAcnts_Action(Coinhrbr &w);
-bool _FileExportCats_Action(Coinhrbr &w);
-bool _FileExportTrans_Action(Coinhrbr &w);
-bool _FileImportAcnts_Action(Coinhrbr &w);
-bool _FileImportCats_Action(Coinhrbr &w);
-bool _FileImportTrans_Action(Coinhrbr &w);
+bool MenuFileExportAcnts_Action(Coinhrbr &w);
+bool MenuFileExportCats_Action(Coinhrbr &w);
+bool MenuFileExportTrans_Action(Coinhrbr &w);
+bool MenuFileImportAcnts_Action(Coinhrbr &w);
+bool MenuFileImportCats_Action(Coinhrbr &w);
+bool MenuFileImportTrans_Action(Coinhrbr &w);
 
 // One error of an import, asked through the import error window: the
 // document window's title names the kind of error while it is up.

@@ -30,7 +30,7 @@ void showDataLevel(Coinhrbr &w)
 
 }   // namespace
 
-bool _FileRestorefrom_Action(Coinhrbr &w)
+bool MenuFileRestorefrom_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileRestoreFrom called."));
     if (w.Loaded) {
@@ -87,7 +87,7 @@ bool _FileRestorefrom_Action(Coinhrbr &w)
     return true;
 }
 
-bool _FileCreateNewYear_Action(Coinhrbr &w)
+bool MenuFileCreateNewYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileCreateNewYear called."));
     if (w.MultiYear && w.Year != w.FinalYear) {
@@ -133,7 +133,7 @@ bool _FileCreateNewYear_Action(Coinhrbr &w)
     return true;
 }
 
-bool _FileClearYear_Action(Coinhrbr &w)
+bool MenuFileClearYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileClearYear called."));
     const QString answer = AskConfirm<ClearYearCheck>(w);
@@ -171,7 +171,7 @@ bool _FileClearYear_Action(Coinhrbr &w)
     return false;
 }
 
-bool _TransactionsClear_Action(Coinhrbr &w)
+bool MenuTransactionsClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsClear called."));
     if (AskConfirm<ClearTranCheck>(w, w.MyTitle + QStringLiteral(" - Clear All Transactions"))
@@ -194,7 +194,7 @@ bool _TransactionsClear_Action(Coinhrbr &w)
     return false;
 }
 
-bool _DefinesClear_Action(Coinhrbr &w)
+bool MenuDefinesClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:DefinesClear called."));
     if (AskConfirm<ClearDefines>(w) != QLatin1String("Yes"))
@@ -208,10 +208,10 @@ bool _DefinesClear_Action(Coinhrbr &w)
 
 void BindYearCommands(Coinhrbr &w)
 {
-    w.AddMenuHandler(QStringLiteral("FileRestorefrom"), [&w] { return _FileRestorefrom_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileCreateNewYear"), [&w] { return _FileCreateNewYear_Action(w); });
-    w.AddMenuHandler(QStringLiteral("FileClearYear"), [&w] { return _FileClearYear_Action(w); });
-    w.AddMenuHandler(QStringLiteral("TransactionsClear"), [&w] { return _TransactionsClear_Action(w); });
-    w.AddMenuHandler(QStringLiteral("DefinesClear"), [&w] { return _DefinesClear_Action(w); });
-    w.AddMenuHandler(QStringLiteral("ConsistencyCheck"), [&w] { return _ConsistencyCheck_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileRestorefrom"), [&w] { return MenuFileRestorefrom_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileCreateNewYear"), [&w] { return MenuFileCreateNewYear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileClearYear"), [&w] { return MenuFileClearYear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("TransactionsClear"), [&w] { return MenuTransactionsClear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("DefinesClear"), [&w] { return MenuDefinesClear_Action(w); });
+    w.AddMenuHandler(QStringLiteral("ConsistencyCheck"), [&w] { return MenuConsistencyCheck_Action(w); });
 }

@@ -24,7 +24,7 @@ TEST(PreferencesSheet, ShowsItsTextAndGivesTheTitleBackWhenClosed)
     int lefts[2] = {0, 0};
     for (int wideMode = 0; wideMode < 2; ++wideMode) {
         app.WideScreen = wideMode == 1;
-        _HelpPreferences_Action(w);
+        MenuHelpPreferences_Action(w);
         auto sheets = w.findChildren<ApplePref *>();
         ASSERT_EQ(sheets.size(), 1);
         QPointer<ApplePref> sheet = sheets[0];

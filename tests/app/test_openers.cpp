@@ -313,7 +313,7 @@ TEST_F(Openers, FileOpenRefusesALockedFileWhileAnotherWindowIsOpen)
     SetLocked(f, true);
     Coinhrbr *other = otherDocument();
     ui.files.push_back(f);
-    EXPECT_TRUE(App__FileOpen_Action());
+    EXPECT_TRUE(App_MenuFileOpen_Action());
     EXPECT_EQ(ui.messages,
               QStringList {"File is locked, please close application and open ONLY this file. Thanks."});
     EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {other});
@@ -349,7 +349,7 @@ TEST_F(Openers, SiblingXmlQuestionIsAskedOnceAndCancelOpensNothing)
 
     files.xmlQuestionAnswers = {"Yes"};
     ui.files.push_back(old);
-    EXPECT_TRUE(App__FileOpen_Action());
+    EXPECT_TRUE(App_MenuFileOpen_Action());
     EXPECT_EQ(files.xmlQuestions, 2);   // File Open asked; the open request did not ask again
     Coinhrbr *w = only();
     EXPECT_EQ(w->FileMode, "OpenDocument");
@@ -399,8 +399,8 @@ TEST_F(Openers, OpenedFileReplacesTheEmptyStartUpWindow)
 TEST_F(Openers, FileNewGivesAnEmptyReadOnlyDocument)
 {
     Coinhrbr *other = otherDocument();
-    EXPECT_FALSE(App__FileNew_Action());
-    EXPECT_FALSE(App__FileNew_Action());
+    EXPECT_FALSE(App_MenuFileNew_Action());
+    EXPECT_FALSE(App_MenuFileNew_Action());
     ASSERT_EQ(TheApp().GetWindowCounter(), 3);
     for (int i = 1; i < 3; ++i) {
         auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(i));
@@ -573,14 +573,14 @@ TEST_F(Closing, FileCloseAsksWhenOnlyTheXmlDocumentChangedAndCancelLeavesNoReply
     w->DirtyXml = true;   // as after a year switch; no data-file object in this fake
     w->DirtyData = true;
     ui.dialogScripts.push_back(press("Cancel"));
-    EXPECT_FALSE(App__FileClose_Action());
+    EXPECT_FALSE(App_MenuFileClose_Action());
     EXPECT_EQ(ui.dialogs.size(), 1);
     EXPECT_TRUE(TheApp().CloseReply.isEmpty());
     EXPECT_EQ(TheApp().GetWindowCounter(), 1);
 
     // "No" is handed to the close query, which asks nothing more.
     ui.dialogScripts.push_back(press("No"));
-    App__FileClose_Action();
+    App_MenuFileClose_Action();
     EXPECT_EQ(ui.dialogs.size(), 2);
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
     EXPECT_TRUE(TheApp().CloseReply.isEmpty());
@@ -593,7 +593,7 @@ TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
     w->WindowModified("Data", true);
     files.writeSucceeds = false;
     ui.dialogScripts.push_back(press("Yes"));
-    App__FileClose_Action();
+    App_MenuFileClose_Action();
     EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {w});
     EXPECT_EQ(TheApp().WindowMenuItems().size(), 1);
     EXPECT_TRUE(w->isVisible());

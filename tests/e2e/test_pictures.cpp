@@ -489,7 +489,7 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
             + ".tar.gz</string><string>http://mirror.example/Coinharbor.zip</string></array>\n"
               "</dict></plist>\n";
     };
-    VersionCheck *v = _HelpCheckVersion_Action(*w);
+    VersionCheck *v = MenuHelpCheckVersion_Action(*w);
     v->VersionSocket->SetTimeout(500);
     picture(v, QStringLiteral("version-check"));
     struct Outcome {

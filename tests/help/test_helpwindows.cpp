@@ -136,7 +136,7 @@ TEST_F(HelpWindows, GettingStartedFromTheMenuInBothModes)
     QList<int> lefts;
     for (bool wideMode : {true, false}) {
         TheApp().WideScreen = wideMode;
-        GettingS *g = _HelpGetS_Action(*w);
+        GettingS *g = MenuHelpGetS_Action(*w);
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household - Getting Started"));
         QStringList captions;
         for (int i = 0; i < g->GSTabPanel->pageCount(); ++i)
@@ -167,7 +167,7 @@ TEST_F(HelpWindows, AboutGetShowsOneSharedWindowAndLeavesTheTitle)
 
     // Closed, it moves to the next window that asks.
     auto other = makeWindow(QStringLiteral("Second"));
-    EXPECT_EQ(_AboutGet_Action(*other), g);
+    EXPECT_EQ(MenuAboutGet_Action(*other), g);
     EXPECT_EQ(g->parentWidget(), other.get());
     EXPECT_EQ(g->Parent, other.get());
     EXPECT_TRUE(g->isVisible());

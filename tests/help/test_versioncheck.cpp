@@ -190,7 +190,7 @@ protected:
 
     VersionCheck *open()
     {
-        VersionCheck *v = _HelpCheckVersion_Action(*w);
+        VersionCheck *v = MenuHelpCheckVersion_Action(*w);
         v->VersionSocket->SetTimeout(2000);
         return v;
     }

@@ -206,7 +206,7 @@ TEST_F(PrintSettingsTest, EachWindowKeepsItsConfirmedPageSetupForItsReports)
                                QPageLayout::Point);
         return true;
     });
-    EXPECT_FALSE(_FilePrinterSettings_Action(*a));
+    EXPECT_FALSE(MenuFilePrinterSettings_Action(*a));
     ASSERT_TRUE(a->PrinterSetup);
     const QString confirmed = a->PrinterSettings;
 
@@ -217,7 +217,7 @@ TEST_F(PrintSettingsTest, EachWindowKeepsItsConfirmedPageSetupForItsReports)
         s.layout.setOrientation(QPageLayout::Portrait);
         return false;
     });
-    _FilePrinterSettings_Action(*a);
+    MenuFilePrinterSettings_Action(*a);
     EXPECT_EQ(offered, confirmed);
     EXPECT_EQ(a->PrinterSettings, confirmed);
 

@@ -181,7 +181,7 @@ protected:
 TEST_F(FileCommandsTest, SaveWritesReleasingTheLockAndClearsBothFlags)
 {
     OpenChanged();
-    EXPECT_TRUE(_FileSave_Action(*w));
+    EXPECT_TRUE(MenuFileSave_Action(*w));
     EXPECT_EQ(disk.xmlWrites, 1);
     EXPECT_FALSE(disk.targetLockedAtWrite) << "the file is written with its flag cleared";
     EXPECT_EQ(ReadAll(dataPath), disk.content);
@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, SaveRefusesAFileItDoesNotHold)
         OpenChanged();
         w->DataFileLocked = false;
         ASSERT_TRUE(QFile::setPermissions(dataPath, c.perms));
-        EXPECT_FALSE(_FileSave_Action(*w));
+        EXPECT_FALSE(MenuFileSave_Action(*w));
         EXPECT_EQ(ui.messages, QStringList {kReadOnly});
         EXPECT_EQ(disk.xmlWrites, 0);
         EXPECT_EQ(ReadAll(dataPath), oldBytes);
@@ -233,7 +233,7 @@ TEST_F(FileCommandsTest, SaveOfAVanishedFileShowsTheOpenError)
     OpenChanged();
     SetLocked(dataPath, false);
     ASSERT_TRUE(QFile::remove(dataPath));
-    EXPECT_FALSE(_FileSave_Action(*w));
+    EXPECT_FALSE(MenuFileSave_Action(*w));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("File Open Error = ")));
     bool isNumber = false;
@@ -246,7 +246,7 @@ TEST_F(FileCommandsTest, SaveOfAVanishedFileShowsTheOpenError)
 
     // Once the file is back, the next save writes it and holds it again.
     WriteAll(dataPath, oldBytes);
-    EXPECT_TRUE(_FileSave_Action(*w));
+    EXPECT_TRUE(MenuFileSave_Action(*w));
     EXPECT_EQ(ReadAll(dataPath), disk.content);
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_FALSE(w->isWindowModified());
@@ -259,7 +259,7 @@ TEST_F(FileCommandsTest, SaveThatFailsToWriteKeepsFileAndFlags)
 {
     OpenChanged();
     disk.fail = true;
-    EXPECT_FALSE(_FileSave_Action(*w));
+    EXPECT_FALSE(MenuFileSave_Action(*w));
     EXPECT_EQ(disk.xmlWrites, 1);
     EXPECT_EQ(ReadAll(dataPath), oldBytes);
     EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files), QStringList {"Household.xml"})
@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, SaveThatFailsToWriteKeepsFileAndFlags)
     EXPECT_EQ(ui.messages.size(), 1) << "the writer tells the user what went wrong";
 
     disk.fail = false;
-    EXPECT_TRUE(_FileSave_Action(*w));
+    EXPECT_TRUE(MenuFileSave_Action(*w));
     EXPECT_EQ(ReadAll(dataPath), disk.content);
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_FALSE(w->isWindowModified());
@@ -283,7 +283,7 @@ TEST_F(FileCommandsTest, SaveWithoutAFileThatEndsWithoutOneChangesNothing)
 {
     w->Source = QStringLiteral("None");
     w->WindowModified(QStringLiteral("Data"), true);
-    EXPECT_FALSE(_FileSave_Action(*w));
+    EXPECT_FALSE(MenuFileSave_Action(*w));
     EXPECT_EQ(disk.xmlWrites, 1);
     EXPECT_FALSE(w->HasDataFile());
     EXPECT_FALSE(w->DataFileLocked);
@@ -309,7 +309,7 @@ TEST_F(FileCommandsTest, SaveAsMovesTheDocumentToTheNewFile)
     const QString newPath = QDir(folders.documents()).filePath(QStringLiteral("Copy 2024.xml"));
     ui.files.push_back(newPath);
 
-    EXPECT_TRUE(_FileSaveAs_Action(*w));
+    EXPECT_TRUE(MenuFileSaveAs_Action(*w));
 
     // Unchanged: no question, straight to the dialog, set up as the user sees it.
     EXPECT_TRUE(ui.dialogs.isEmpty());
@@ -353,7 +353,7 @@ TEST_F(FileCommandsTest, SaveAsOfAChangedDocumentAsksFirst)
         OpenChanged();
         QString titleWhileUp;
         ui.dialogScripts.push_back(Press(QStringLiteral("No"), &titleWhileUp, w.get()));
-        EXPECT_FALSE(_FileSaveAs_Action(*w));
+        EXPECT_FALSE(MenuFileSaveAs_Action(*w));
         EXPECT_EQ(ui.dialogs, QStringList {"Save As ..."});
         EXPECT_EQ(titleWhileUp, QStringLiteral("Household - Save As Check"));
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
@@ -368,7 +368,7 @@ TEST_F(FileCommandsTest, SaveAsOfAChangedDocumentAsksFirst)
         ui.watch = dataPath;
         ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
         ui.files.push_back(newPath);
-        EXPECT_TRUE(_FileSaveAs_Action(*w));
+        EXPECT_TRUE(MenuFileSaveAs_Action(*w));
         EXPECT_EQ(ui.dialogs, QStringList {"Save As ..."});
         ASSERT_EQ(ui.requests.size(), 1u);
         EXPECT_FALSE(ui.requests[0].watchedLocked) << "released before the dialog";
@@ -396,7 +396,7 @@ TEST_F(FileCommandsTest, SaveAsGivesANewDocumentItsFirstFile)
     const QString newPath = QDir(folders.documents()).filePath(QStringLiteral("Mine"));
     ui.files.push_back(newPath);
 
-    EXPECT_TRUE(_FileSaveAs_Action(*w));
+    EXPECT_TRUE(MenuFileSaveAs_Action(*w));
     EXPECT_TRUE(ui.dialogs.isEmpty());
     EXPECT_EQ(ui.requests.at(0).windowTitle, QStringLiteral("Coinharbor Data - Data Save As"));
     EXPECT_TRUE(IsLocked(newPath));
@@ -417,7 +417,7 @@ TEST_F(FileCommandsTest, SaveAsOfAReadOnlyDocumentLeavesTheOtherWindowsFileHeld)
     w->ReadOnly = true;
     const QString newPath = QDir(folders.documents()).filePath(QStringLiteral("Mine.xml"));
     ui.files.push_back(newPath);
-    EXPECT_TRUE(_FileSaveAs_Action(*w));
+    EXPECT_TRUE(MenuFileSaveAs_Action(*w));
     EXPECT_TRUE(IsLocked(dataPath)) << "another window still holds it";
     EXPECT_EQ(ReadAll(dataPath), oldBytes);
     EXPECT_TRUE(IsLocked(newPath));
@@ -437,7 +437,7 @@ TEST_F(FileCommandsTest, SaveAsThatDoesNotWriteKeepsTheOldFile)
         ui.messages.clear();
         ui.files.push_back(cancel ? QString() : newPath);
         disk.fail = !cancel;
-        EXPECT_FALSE(_FileSaveAs_Action(*w));
+        EXPECT_FALSE(MenuFileSaveAs_Action(*w));
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
         EXPECT_EQ(w->MyTitle, QStringLiteral("Household"));
         EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(dataPath).absoluteFilePath());
@@ -453,7 +453,7 @@ TEST_F(FileCommandsTest, SaveAsThatDoesNotWriteKeepsTheOldFile)
     ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
     ui.files.push_back(newPath);
     disk.fail = true;
-    EXPECT_FALSE(_FileSaveAs_Action(*w));
+    EXPECT_FALSE(MenuFileSaveAs_Action(*w));
     EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(dataPath).absoluteFilePath());
     EXPECT_EQ(w->MyTitle, QStringLiteral("Household"));
     EXPECT_EQ(ReadAll(dataPath), oldBytes);
@@ -465,12 +465,12 @@ TEST_F(FileCommandsTest, SaveAsThatDoesNotWriteKeepsTheOldFile)
     // The same after "Yes" and a cancelled dialog.
     ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
     ui.files.push_back(QString());
-    EXPECT_FALSE(_FileSaveAs_Action(*w));
+    EXPECT_FALSE(MenuFileSaveAs_Action(*w));
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_TRUE(w->DataFileLocked);
     ExpectStillChanged();
     disk.fail = false;
-    EXPECT_TRUE(_FileSave_Action(*w));
+    EXPECT_TRUE(MenuFileSave_Action(*w));
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_EQ(ReadAll(dataPath), disk.content);
     EXPECT_TRUE(ui.unexpected.isEmpty());
@@ -485,7 +485,7 @@ TEST_F(FileCommandsTest, BackupWritesACopyAndLeavesTheDocumentWhereItWas)
     OpenChanged();
     const QString backup = QDir(folders.documents()).filePath(QStringLiteral("Backup.xml"));
     ui.files.push_back(backup);
-    EXPECT_TRUE(_FileBackupTo_Action(*w));
+    EXPECT_TRUE(MenuFileBackupTo_Action(*w));
 
     ASSERT_EQ(ui.requests.size(), 1u);
     const auto &r = ui.requests[0];
@@ -515,7 +515,7 @@ TEST_F(FileCommandsTest, BackupCancelledOrFailedWritesNothing)
     OpenChanged();
     const QString backup = QDir(folders.documents()).filePath(QStringLiteral("Backup.xml"));
     ui.files.push_back(QString());
-    EXPECT_FALSE(_FileBackupTo_Action(*w));
+    EXPECT_FALSE(MenuFileBackupTo_Action(*w));
     EXPECT_TRUE(disk.lastTarget.filePath().isEmpty()) << "the writer gets no file";
     EXPECT_FALSE(QFileInfo::exists(backup));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
@@ -523,7 +523,7 @@ TEST_F(FileCommandsTest, BackupCancelledOrFailedWritesNothing)
     WriteAll(backup, "earlier backup");
     ui.files.push_back(backup);
     disk.fail = true;
-    EXPECT_FALSE(_FileBackupTo_Action(*w));
+    EXPECT_FALSE(MenuFileBackupTo_Action(*w));
     EXPECT_EQ(ReadAll(backup), QByteArray("earlier backup"));
     EXPECT_EQ(ReadAll(dataPath), oldBytes);
     EXPECT_TRUE(w->DirtyData);

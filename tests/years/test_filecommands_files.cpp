@@ -102,7 +102,7 @@ TEST_F(SavingFilesTest, SaveWritesTheChangeIntoTheDataFile)
     ASSERT_TRUE(w.DataFileLocked);
     Change(w, QStringLiteral("Changed by save"));
 
-    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_TRUE(w.DataFileLocked);
     EXPECT_FALSE(w.DirtyData);
@@ -127,7 +127,7 @@ TEST_F(SavingFilesTest, FirstSaveOfANewDocumentBindsAndHoldsTheChosenFile)
     const QString target = Folder(QStringLiteral("Coinharbor Data.xml"));
     ui.files.push_back(target);
 
-    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(target).absoluteFilePath());
     EXPECT_TRUE(IsLocked(target));
     EXPECT_TRUE(w.DataFileLocked);
@@ -145,7 +145,7 @@ TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
     Change(w, QStringLiteral("Not yet saved"));
     {
         FullDisk disk(1000);
-        EXPECT_FALSE(_FileSave_Action(w));
+        EXPECT_FALSE(MenuFileSave_Action(w));
     }
     EXPECT_EQ(ReadAll(dataPath), before);
     EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden), QStringList {"Household.xml"});
@@ -156,7 +156,7 @@ TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred."));
 
-    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Not yet saved"));
 }
 
@@ -167,14 +167,14 @@ TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
     Coinhrbr &first = Open(dataPath);
     Coinhrbr &second = Open(dataPath);
     Change(second, QStringLiteral("Saved by the second"));
-    EXPECT_TRUE(_FileSave_Action(second));
+    EXPECT_TRUE(MenuFileSave_Action(second));
     Change(second, QStringLiteral("Saved again by the second"));
-    EXPECT_TRUE(_FileSave_Action(second));
+    EXPECT_TRUE(MenuFileSave_Action(second));
     ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
     const QByteArray saved = ReadAll(dataPath);
 
     Change(first, QStringLiteral("Changed in the first"));
-    EXPECT_FALSE(_FileSave_Action(first));
+    EXPECT_FALSE(MenuFileSave_Action(first));
     EXPECT_EQ(ReadAll(dataPath), saved);
     EXPECT_EQ(ui.messages,
               QStringList {"Sorry, the data file was changed on disk after this window read it, perhaps by "
@@ -188,9 +188,9 @@ TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
     const QString copy = Folder(QStringLiteral("Copy.xml"));
     ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
     ui.files.push_back(copy);
-    EXPECT_TRUE(_FileSaveAs_Action(first));
+    EXPECT_TRUE(MenuFileSaveAs_Action(first));
     Change(first, QStringLiteral("Saved again by the first"));
-    EXPECT_TRUE(_FileSave_Action(first));
+    EXPECT_TRUE(MenuFileSave_Action(first));
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(FirstAccountIn(copy), QStringLiteral("Saved again by the first"));
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Saved again by the second"));
@@ -207,7 +207,7 @@ TEST_F(SavingFilesTest, SaveAsPutsTheChangesInTheNewFileOnly)
     ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
     ui.files.push_back(copy);
 
-    EXPECT_TRUE(_FileSaveAs_Action(w));
+    EXPECT_TRUE(MenuFileSaveAs_Action(w));
     EXPECT_EQ(ReadAll(dataPath), before);
     EXPECT_FALSE(IsLocked(dataPath));
     EXPECT_TRUE(IsLocked(copy));
@@ -220,7 +220,7 @@ TEST_F(SavingFilesTest, SaveAsPutsTheChangesInTheNewFileOnly)
 
     // Saving again goes to the new file.
     Change(w, QStringLiteral("Second change"));
-    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_EQ(ReadAll(dataPath), before);
     EXPECT_EQ(FirstAccountIn(copy), QStringLiteral("Second change"));
     EXPECT_TRUE(ui.unexpected.isEmpty());
@@ -236,7 +236,7 @@ TEST_F(SavingFilesTest, SaveAsThatFailsHalfWayKeepsTheOldFile)
     ui.files.push_back(copy);
     {
         FullDisk disk(500);
-        EXPECT_FALSE(_FileSaveAs_Action(w));
+        EXPECT_FALSE(MenuFileSaveAs_Action(w));
     }
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(ReadAll(dataPath), before);
@@ -248,7 +248,7 @@ TEST_F(SavingFilesTest, SaveAsThatFailsHalfWayKeepsTheOldFile)
     EXPECT_EQ(ui.messages.size(), 1);
 
     // Still bound to the old file: the next save writes the changes there.
-    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Still changed"));
 }
@@ -261,7 +261,7 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     const QString backup = Folder(QStringLiteral("Backup.xml"));
     ui.files.push_back(backup);
 
-    EXPECT_TRUE(_FileBackupTo_Action(w));
+    EXPECT_TRUE(MenuFileBackupTo_Action(w));
     EXPECT_EQ(ReadAll(dataPath), before);
     EXPECT_TRUE(IsLocked(dataPath));
     EXPECT_FALSE(IsLocked(backup));
@@ -276,7 +276,7 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     const QByteArray backupBytes = ReadAll(backup);
     ASSERT_TRUE(SetLocked(backup, true));
     ui.files.push_back(backup);
-    EXPECT_FALSE(_FileBackupTo_Action(w));
+    EXPECT_FALSE(MenuFileBackupTo_Action(w));
     EXPECT_EQ(ui.messages, QStringList {"Sorry, file is read-only. It could be already open."});
     EXPECT_EQ(ReadAll(backup), backupBytes);
 
@@ -286,7 +286,7 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     ui.files.push_back(backup);
     {
         FullDisk disk(800);
-        EXPECT_FALSE(_FileBackupTo_Action(w));
+        EXPECT_FALSE(MenuFileBackupTo_Action(w));
     }
     EXPECT_EQ(ReadAll(backup), backupBytes);
     EXPECT_TRUE(ui.unexpected.isEmpty());

@@ -48,7 +48,7 @@ TEST_F(LegacySave, FirstSaveOfAConvertedFileMakesItsXmlFile)
     Convert();
     ASSERT_FALSE(QFile::exists(xml));
 
-    ASSERT_TRUE(_FileSave_Action(w)) << ui.messages.join(QLatin1Char('/')).toStdString();
+    ASSERT_TRUE(MenuFileSave_Action(w)) << ui.messages.join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(IsLocked(xml));
     EXPECT_TRUE(w.DataFileLocked);
@@ -67,7 +67,7 @@ TEST_F(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
     Convert();
 
     ui.answers.push_back(QStringLiteral("Cancel"));
-    EXPECT_FALSE(_FileSave_Action(w));
+    EXPECT_FALSE(MenuFileSave_Action(w));
     ASSERT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(ui.questions[0],
               QStringLiteral("\"Budget.xml\" is already there. Saving the converted data "
@@ -76,12 +76,12 @@ TEST_F(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
     EXPECT_TRUE(w.isWindowModified());
 
     ui.answers.push_back(QStringLiteral("Replace"));
-    ASSERT_TRUE(_FileSave_Action(w)) << ui.messages.join(QLatin1Char('/')).toStdString();
+    ASSERT_TRUE(MenuFileSave_Action(w)) << ui.messages.join(QLatin1Char('/')).toStdString();
     Coinhrbr again;
     EXPECT_TRUE(OpenXMLFile(again, xml));
     // Saved once, the file is the document's own: no more question.
     w.WindowModified(QStringLiteral("Data"), true);
-    EXPECT_TRUE(_FileSave_Action(w));
+    EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_EQ(ui.questions.size(), 2);
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }

@@ -123,10 +123,10 @@ TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
 
     // Cancel writes nothing; a file that cannot be made is reported.
     ui.files.push_back(QString());
-    EXPECT_FALSE(_FileExportAcnts_Action(*w));
+    EXPECT_FALSE(MenuFileExportAcnts_Action(*w));
     EXPECT_EQ(TitleText(w.get()), "Household");
     ui.files.push_back(QDir(folders.documents()).filePath("no such folder/Accounts"));
-    EXPECT_FALSE(_FileExportAcnts_Action(*w));
+    EXPECT_FALSE(MenuFileExportAcnts_Action(*w));
     EXPECT_EQ(ui.messages, QStringList({"File Create Error"}));
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
@@ -177,7 +177,7 @@ TEST_F(TextExchangeTest, CancelImportAndDelimiterErrors)
     std::vector<Shown> shown;
     ui.dialogScripts.push_back(Answer("SkipPB", &shown, w.get()));
     ui.dialogScripts.push_back(Answer("CancelPB", &shown, w.get()));
-    EXPECT_FALSE(_FileImportTrans_Action(*w));
+    EXPECT_FALSE(MenuFileImportTrans_Action(*w));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].message, "Error: Invalid delimiter");
     EXPECT_EQ(shown[0].windowTitle, "Coinharbor - Delimiter Error");
@@ -199,7 +199,7 @@ TEST_F(TextExchangeTest, ImportedCategoriesAreListedAndOfferedForEntry)
         w->RemoveCategory(w->CategoryCount);
     w->NewTrans->setEnabled(false);
     ui.files.push_back(write("Categories", "Rent\t200-2\texpense\t-1.00\nMove\t300-3\ttransfer\t200-2\n"));
-    EXPECT_FALSE(_FileImportCats_Action(*w));
+    EXPECT_FALSE(MenuFileImportCats_Action(*w));
     EXPECT_EQ(w->CategoryCount, 2);
     EXPECT_EQ(w->CatListBox->rowCount(), 2);
     EXPECT_TRUE(w->NewTrans->isEnabled());
@@ -211,8 +211,8 @@ TEST_F(TextExchangeTest, AFileThatCannotBeReadOrNoFileChosen)
 {
     ui.files.push_back(QDir(folders.documents()).filePath("missing"));
     ui.files.push_back(QString());
-    EXPECT_FALSE(_FileImportAcnts_Action(*w));
-    EXPECT_FALSE(_FileImportAcnts_Action(*w));
+    EXPECT_FALSE(MenuFileImportAcnts_Action(*w));
+    EXPECT_FALSE(MenuFileImportAcnts_Action(*w));
     EXPECT_EQ(ui.messages, QStringList({"File Error"}));
     EXPECT_EQ(w->AccountCount, 0);
     EXPECT_EQ(TitleText(w.get()), "Household");

@@ -99,7 +99,7 @@ protected:
     // Saves through File Save and reads the years back from disk.
     QList<int> SavedYears()
     {
-        EXPECT_TRUE(_FileSave_Action(*w));
+        EXPECT_TRUE(MenuFileSave_Action(*w));
         xmlDataDocument reread;
         EXPECT_TRUE(reread.openXMLFile(QFileInfo(dataPath)));
         return reread.YearsHeld();
@@ -121,7 +121,7 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     ASSERT_TRUE(SelectYear(*w, 2005));
     ASSERT_GT(w->Months, 0);
     answer("Yes");
-    EXPECT_FALSE(_FileCreateNewYear_Action(*w));   // 2005 is not the final year
+    EXPECT_FALSE(MenuFileCreateNewYear_Action(*w));   // 2005 is not the final year
     EXPECT_EQ(ui.messages, QStringList {"Not last year in file, being ignored"});
     ASSERT_EQ(ui.dialogScripts.size(), 1u);   // no question was asked
     ui.dialogScripts.clear();
@@ -150,12 +150,12 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     w->Accounts[2].Final.SetValue(-1, 0);
 
     answer("No");
-    EXPECT_FALSE(_FileCreateNewYear_Action(*w));
+    EXPECT_FALSE(MenuFileCreateNewYear_Action(*w));
     EXPECT_EQ(w->Year, 2007);
     EXPECT_EQ(w->FinalYear, 2007);
 
     answer("Yes");
-    ASSERT_TRUE(_FileCreateNewYear_Action(*w));
+    ASSERT_TRUE(MenuFileCreateNewYear_Action(*w));
     EXPECT_EQ(w->Year, 2008);
     EXPECT_EQ(w->FirstYear, 2005);
     EXPECT_EQ(w->FinalYear, 2008);
@@ -188,7 +188,7 @@ TEST_F(YearCommandsTest, NoYearAfterTheLastAFileCanHold)
 {
     w->Year = w->FinalYear = kLastHeldYear;
     answer("Yes");
-    EXPECT_FALSE(_FileCreateNewYear_Action(*w));
+    EXPECT_FALSE(MenuFileCreateNewYear_Action(*w));
     EXPECT_EQ(
         ui.messages,
         QStringList {"A data file holds the years 1900 to 9999: there is no year after 9999 to create."});
@@ -221,7 +221,7 @@ TEST_F(YearCommandsTest, ClearYearRemovesOnlyTheFirstOrFinalYear)
         ASSERT_TRUE(SelectYear(*w, c.shown));
         const int accountsBefore = w->AccountCount;
         answer(QString::fromLatin1(c.answer));
-        EXPECT_FALSE(_FileClearYear_Action(*w));
+        EXPECT_FALSE(MenuFileClearYear_Action(*w));
         EXPECT_EQ(w->Year, c.nowShown);
         EXPECT_EQ(w->FirstYear, c.first);
         EXPECT_EQ(w->FinalYear, c.final);
@@ -240,13 +240,13 @@ TEST_F(YearCommandsTest, ClearYearOfAOneYearFileOrAFreshDocumentKeepsTheYearEmpt
 {
     // Down to one year, then clear that one too.
     answer("Yes");
-    _FileClearYear_Action(*w);
+    MenuFileClearYear_Action(*w);
     answer("Yes");
-    _FileClearYear_Action(*w);
+    MenuFileClearYear_Action(*w);
     ASSERT_EQ(w->Year, 2005);
     ASSERT_EQ(w->NumYears, 1);
     answer("Yes");
-    _FileClearYear_Action(*w);
+    MenuFileClearYear_Action(*w);
     EXPECT_EQ(w->Year, 2005);
     EXPECT_EQ(w->AccountCount, 0);
     EXPECT_EQ(w->DataT->text(), QStringLiteral("No data loaded"));
@@ -264,7 +264,7 @@ TEST_F(YearCommandsTest, ClearYearOfAOneYearFileOrAFreshDocumentKeepsTheYearEmpt
     fresh.xmlData->saveYear(fresh, 2024, 1, false);
     ASSERT_EQ(fresh.FirstYear, 0);
     answer("Yes");
-    _FileClearYear_Action(fresh);
+    MenuFileClearYear_Action(fresh);
     EXPECT_EQ(fresh.Year, 2024);
     EXPECT_EQ(fresh.AccountCount, 0);
     EXPECT_EQ(fresh.xmlData->YearsHeld(), QList<int> {2024});
@@ -318,13 +318,13 @@ TEST_F(YearCommandsTest, RestoreReplacesTheYearsButKeepsTheDocumentsFile)
     ASSERT_TRUE(WriteAll(backupPath, backup.getOutputBytes()));
 
     answer("No");
-    EXPECT_FALSE(_FileRestorefrom_Action(*w));
+    EXPECT_FALSE(MenuFileRestorefrom_Action(*w));
     EXPECT_TRUE(ui.fileRequests.isEmpty());
 
     const QString title = TitleText(w);
     answer("Yes");
     ui.files.push_back(backupPath);
-    ASSERT_TRUE(_FileRestorefrom_Action(*w));
+    ASSERT_TRUE(MenuFileRestorefrom_Action(*w));
     EXPECT_EQ(ui.fileRequests, QStringList {"Please select file"});
     EXPECT_EQ(w->Year, 2005);
     EXPECT_EQ(w->FirstYear, 2005);
@@ -349,7 +349,7 @@ TEST_F(YearCommandsTest, RestoreReplacesTheYearsButKeepsTheDocumentsFile)
     ReadData(fresh, QFileInfo(), false);
     answer("Yes");
     ui.files.push_back(backupPath);
-    ASSERT_TRUE(_FileRestorefrom_Action(fresh));
+    ASSERT_TRUE(MenuFileRestorefrom_Action(fresh));
     EXPECT_EQ(fresh.Year, 2005);
     EXPECT_EQ(fresh.AccountCount, 2);
     EXPECT_FALSE(fresh.HasDataFile());
@@ -388,7 +388,7 @@ TEST_F(YearCommandsTest, ARefusedOrDamagedBackupChangesNothing)
         ui.messages.clear();
         answer("Yes");
         ui.files.push_back(path);
-        EXPECT_FALSE(_FileRestorefrom_Action(*w));
+        EXPECT_FALSE(MenuFileRestorefrom_Action(*w));
         ASSERT_FALSE(ui.messages.isEmpty());
         EXPECT_EQ(ui.messages.last(), QString::fromLatin1(c.lastMessage));
         EXPECT_TRUE(Snapshot::of(*w) == before);
@@ -397,7 +397,7 @@ TEST_F(YearCommandsTest, ARefusedOrDamagedBackupChangesNothing)
     ui.messages.clear();
     answer("Yes");
     ui.files.push_back(QString());
-    EXPECT_FALSE(_FileRestorefrom_Action(*w));
+    EXPECT_FALSE(MenuFileRestorefrom_Action(*w));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(Snapshot::of(*w) == before);
     EXPECT_EQ(ReadAll(dataPath), onDisk);
@@ -417,24 +417,24 @@ TEST_F(YearCommandsTest, ClearTransactionsAndDefines)
         titleWhileUp = TitleText(w);
         return press("No")(d);
     });
-    _TransactionsClear_Action(*w);
+    MenuTransactionsClear_Action(*w);
     EXPECT_EQ(titleWhileUp, w->MyTitle + QStringLiteral(" - Clear All Transactions"));
     EXPECT_EQ(TitleText(w), w->MyTitle);
     EXPECT_EQ(w->EntryCount, entries);
     EXPECT_FALSE(w->DirtyData);
 
     answer("No");
-    _DefinesClear_Action(*w);
+    MenuDefinesClear_Action(*w);
     EXPECT_EQ(w->FastCodeCount, 1);
     answer("Yes");
-    _DefinesClear_Action(*w);
+    MenuDefinesClear_Action(*w);
     EXPECT_EQ(w->FastCodeCount, 0);
     EXPECT_EQ(w->EntryCount, entries);
     EXPECT_TRUE(w->isWindowModified());
 
     w->AppendFastCode(FastCode {QStringLiteral("Tea"), QStringLiteral("3.00"), 1});
     answer("Yes");
-    _TransactionsClear_Action(*w);
+    MenuTransactionsClear_Action(*w);
     EXPECT_EQ(w->EntryCount, 0);
     EXPECT_EQ(w->FastCodeCount, 0);
     EXPECT_EQ(w->Months, 0);
@@ -449,7 +449,7 @@ TEST_F(YearCommandsTest, ClearTransactionsAndDefines)
     EXPECT_TRUE(w->DirtyData);
     // Nothing is written until Save; then the emptied year goes in.
     EXPECT_EQ(ReadAll(dataPath), ReadAll(Fixture()));
-    _FileSave_Action(*w);
+    MenuFileSave_Action(*w);
     Coinhrbr *again = Open(dataPath);
     ASSERT_TRUE(SelectYear(*again, 2005));
     EXPECT_EQ(again->EntryCount, 0);

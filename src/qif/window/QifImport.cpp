@@ -39,7 +39,7 @@ bool review(Coinhrbr &w)
 
 }   // namespace
 
-bool _FileImportQIF_Action(Coinhrbr &w)
+bool MenuFileImportQIF_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans called."));
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Import QIF Transactions - Please select file"));
@@ -92,5 +92,5 @@ void BindQifHandlers(Coinhrbr &w)
 {
     // The handlers live in the window's own table: the reference cannot
     // outlive the window.
-    w.AddMenuHandler(QStringLiteral("FileImportQIF"), [&w] { return _FileImportQIF_Action(w); });
+    w.AddMenuHandler(QStringLiteral("FileImportQIF"), [&w] { return MenuFileImportQIF_Action(w); });
 }

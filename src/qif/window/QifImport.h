@@ -4,7 +4,7 @@
 
 class Coinhrbr;
 
-bool _FileImportQIF_Action(Coinhrbr &w);
+bool MenuFileImportQIF_Action(Coinhrbr &w);
 
 // Binds the command to the window.
 void BindQifHandlers(Coinhrbr &w);

@@ -187,7 +187,7 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
         r->CancelPB->click();
     });
 
-    EXPECT_FALSE(_FileImportQIF_Action(*w));
+    EXPECT_FALSE(MenuFileImportQIF_Action(*w));
     settle();
     EXPECT_EQ(script.dialogs,
               (QStringList {"New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
@@ -222,16 +222,16 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
     for (const auto &c : cases) {
         script.messages.clear();
         script.files.push_back(importFile(c.bytes));
-        _FileImportQIF_Action(*w);
+        MenuFileImportQIF_Action(*w);
         EXPECT_EQ(script.messages.join(u'|'), QString::fromLatin1(c.messages));
         EXPECT_TRUE(script.dialogs.isEmpty());
     }
     script.messages.clear();
     script.files.push_back(dir.filePath(QStringLiteral("missing.qif")));
-    _FileImportQIF_Action(*w);
+    MenuFileImportQIF_Action(*w);
     EXPECT_EQ(script.messages, QStringList {"File Error"});
     script.files.push_back(QString());   // the chooser cancelled
-    _FileImportQIF_Action(*w);
+    MenuFileImportQIF_Action(*w);
     EXPECT_EQ(script.messages.size(), 1);
     EXPECT_EQ(w->EntryCount, 0);
     EXPECT_FALSE(w->DirtyData);
@@ -264,7 +264,7 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
         EXPECT_TRUE(r->Done);
     });
     w->Year = 2007;
-    _FileImportQIF_Action(*w);
+    MenuFileImportQIF_Action(*w);
     EXPECT_EQ(
         script.messages,
         (QStringList {"Amount must be non-zero", "Please specify an amount", "Invalid day for Leap February",
