@@ -109,6 +109,7 @@ void ApplePref::done(int result)
     QDialog::done(result);
 }
 
+// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuHelpPreferences_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:HelpPreferences called."));

@@ -205,6 +205,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     AppDebug(QStringLiteral("xmlData Method:isXmlOK called."));
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("Coinharbor")) {
+        // Spelt as earlier versions wrote it: users and other tools match this text.
         message(QStringLiteral("Not a Coinhabor XML file"));
         return false;
     }
@@ -340,6 +341,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         if (atPosition.isNull() || !isYear(atPosition)) {
             message(QStringLiteral("Year missing"));
         } else {
+            // No blank before "but", as earlier versions wrote it: logs and tools match this text.
             message(QStringLiteral("Expected year ") + QString::number(year) + QStringLiteral("but got year ")
                     + QString::number(readInt(atPosition, QStringLiteral("Date")))
                     + QStringLiteral(" at Node ") + atPosition.tagName());

@@ -127,7 +127,7 @@ bool CatListBox_DragReorderRows(Coinhrbr &w, int from, int to)
         w.CatListBox->setListIndex(position - 2);
     w.EditCatButton->setEnabled(false);
     w.DelCatButton->setEnabled(false);
-    return false;
+    return false;   // moved in the document; false lets the list move its own row to match
 }
 
 bool AccountListBox_DragReorderRows(Coinhrbr &w, int from, int to)
@@ -142,7 +142,7 @@ bool AccountListBox_DragReorderRows(Coinhrbr &w, int from, int to)
     w.TransMenuIndex = shownKey == 0 ? 0 : w.GetBankIndex(shownKey);
     w.WindowModified(QStringLiteral("Data"), true);
     w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DragRorder2"));
-    return false;
+    return false;   // moved in the document; false lets the list move its own row to match
 }
 
 // ---------------------------------------------------------------- deleting

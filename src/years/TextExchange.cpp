@@ -84,6 +84,7 @@ void endSteps(Coinhrbr &w, ExchangeList list)
     }
 }
 
+// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool importList(Coinhrbr &w, ExchangeList list)
 {
     const Command &c = commandOf(list);

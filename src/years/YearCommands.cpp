@@ -133,6 +133,7 @@ bool MenuFileCreateNewYear_Action(Coinhrbr &w)
     return true;
 }
 
+// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuFileClearYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileClearYear called."));
@@ -171,6 +172,7 @@ bool MenuFileClearYear_Action(Coinhrbr &w)
     return false;
 }
 
+// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuTransactionsClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsClear called."));
@@ -194,6 +196,7 @@ bool MenuTransactionsClear_Action(Coinhrbr &w)
     return false;
 }
 
+// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuDefinesClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:DefinesClear called."));

@@ -39,6 +39,7 @@ bool review(Coinhrbr &w)
 
 }   // namespace
 
+// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuFileImportQIF_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans called."));
