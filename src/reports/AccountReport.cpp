@@ -59,10 +59,11 @@ void AccountSummary(Coinhrbr &w)
     g.Bold(true);
     g.DrawLine(0, y, W, y);
     y += 14;
-    g.DrawString(QStringLiteral("Category name: "), 25, y);
-    g.DrawString(QStringLiteral("Account"), f.pick(200, 250), y);
-    g.DrawString(QStringLiteral("Kind"), f.pick(305, f.fit(505)), y);
-    g.DrawString(QStringLiteral("Budget"), f.pick(W - 50, W - 55), y);
+    f.heading(QStringLiteral("Category name: "), 25, y);
+    f.heading(QStringLiteral("Account"), f.pick(200, 250), y);
+    f.heading(QStringLiteral("Kind"), f.pick(305, f.fit(505)), y);
+    f.heading(QStringLiteral("Budget"), f.pick(W - 50, W - 55), y);
+    f.drawFields();
     y += 5;
     g.DrawLine(0, y, W, y);
     g.Bold(false);

@@ -47,8 +47,8 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
         const QString day = list.cell(r, CellDay);
         f.left(day, day.trimmed().toInt() < 10 ? 95 : 92);
         f.left(list.cell(r, CellStart), f.pick(150, 170));
-        f.left(ClipString(g, list.cell(r, CellName), f.pick(150, 200)), f.pick(200, 230));
-        f.left(ClipString(g, list.cell(r, CellCategory), f.pick(120, 180)), f.pick(W - 200, W - 270));
+        f.left(list.cell(r, CellName), f.pick(200, 230), f.pick(150, 200));
+        f.left(list.cell(r, CellCategory), f.pick(W - 200, W - 270), f.pick(120, 180));
         f.right(list.cell(r, CellAmount), f.pick(W - 15, W - 25));
         f.endRow();
     }

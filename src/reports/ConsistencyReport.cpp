@@ -47,7 +47,7 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
             if (text.isEmpty())
                 continue;
             const int x = std::max(fromCentre(f, kColumns[c]), static_cast<int>(std::ceil(clearFrom)));
-            f.left(text, x);
+            f.left(text, x).whole = true;
             // Trailing blanks leave no ink to run into the next cell.
             qsizetype inked = text.size();
             while (inked > 0 && text.at(inked - 1).isSpace())

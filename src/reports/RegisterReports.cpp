@@ -98,6 +98,7 @@ struct ListColumns {
     int debitEdge;       // from the right edge
     QString last;        // "Balance" or "Total"
     int lastHeadingX;    // from the right edge
+    int kindXLandscape;  // the narrow mode's kind marks and their heading
 };
 
 void ColumnHeadings(ReportFrame &f, const ListColumns &c)
@@ -110,7 +111,7 @@ void ColumnHeadings(ReportFrame &f, const ListColumns &c)
         f.heading(QStringLiteral("Debit"), W - c.debitHeadingX, 65);
         f.heading(QStringLiteral("Credit"), W - 155, 65);
     } else {
-        f.heading(QStringLiteral("Kind"), f.pick(340, 470), 65);
+        f.heading(QStringLiteral("Kind"), f.pick(340, c.kindXLandscape), 65);
         f.heading(QStringLiteral("Amount"), W - 155, 65);
     }
     f.heading(c.last, W - c.lastHeadingX, 65);
@@ -120,16 +121,15 @@ void ColumnHeadings(ReportFrame &f, const ListColumns &c)
 // running figure of list row r.
 void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &c)
 {
-    Graphics &g = f.g();
     const int W = f.W();
     const int k = c.firstCell;
     f.left(list.cell(r, k), 15);
-    f.left(ClipString(g, list.cell(r, k + 1), f.pick(150, 200)), 70);
-    f.left(ClipString(g, list.cell(r, k + 2), f.pick(100, 180)), f.pick(220, 270));
+    f.left(list.cell(r, k + 1), 70, f.pick(150, 200));
+    f.left(list.cell(r, k + 2), f.pick(220, 270), f.pick(100, 180));
     if (TheApp().WideScreen)
         f.right(list.cell(r, k + 3), W - c.debitEdge);
     else
-        f.left(list.cell(r, k + 3), f.pick(340, 470));
+        f.left(list.cell(r, k + 3), f.pick(340, c.kindXLandscape));
     f.right(list.cell(r, k + 4), W - 115);
     f.right(list.cell(r, k + 5), W - 25);
 }
@@ -167,17 +167,19 @@ void PrintTransactions(Coinhrbr &w, int month)
     style.titleXLandscape = 350;
     style.paged = true;
     style.footerBelowRule = 14;
-    const ListColumns columns {1, 240, 205, QStringLiteral("Balance"), 65};
+    const ListColumns columns {1, 240, 205, QStringLiteral("Balance"), 65, 470};
     ReportFrame f(g, style, yearText, [&w, month, account, &columns](ReportFrame &f) {
-        if (month > 0)
-            f.heading(QStringLiteral("(Single month only)"), f.pick(345, f.fit(500)), f.pick(20, 45));
-        if (account == 0 || account > w.AccountCount) {
-            f.heading(QStringLiteral("Account Name: All Accounts"), f.pick(5, 25), 45);
-        } else {
-            const Bank &b = w.Accounts[account];
-            f.heading(QStringLiteral("Account Name: ") + b.Description, f.pick(5, 25), 45);
-            f.heading(QStringLiteral("Number: ") + b.Number, f.pick(350, f.fit(600)), 45);
-        }
+        // Texts of a line in the order they stand on it.
+        if (month > 0 && !f.landscape())
+            f.heading(QStringLiteral("(Single month only)"), 345, 20);
+        const bool all = account == 0 || account > w.AccountCount;
+        f.heading(all ? QStringLiteral("Account Name: All Accounts")
+                      : QStringLiteral("Account Name: ") + w.Accounts[account].Description,
+                  f.pick(5, 25), 45);
+        if (month > 0 && f.landscape())
+            f.heading(QStringLiteral("(Single month only)"), f.fit(500), 45);
+        if (!all)
+            f.heading(QStringLiteral("Number: ") + w.Accounts[account].Number, f.pick(350, f.fit(600)), 45);
         ColumnHeadings(f, columns);
     });
 
@@ -185,11 +187,8 @@ void PrintTransactions(Coinhrbr &w, int month)
         f.beginRow();
         const bool printed = month == 0 || list->cell(r, 11).trimmed() == monthText;
         if (printed) {
-            if (list->cellCheck(r, 0)) {
-                g.TextFont(QStringLiteral("Zapf Dingbats"));
-                f.left(g.CheckMark(), 3);
-                g.TextFont(QStringLiteral("Helvetica"));
-            }
+            if (list->cellCheck(r, 0))
+                f.checkMark(3, QStringLiteral("Zapf Dingbats"));
             ColumnCells(f, *list, r, columns);
         }
         f.endRow(printed);
@@ -224,7 +223,7 @@ void PrintSelectedTransactions(Coinhrbr &w)
     style.titleXLandscape = 300;
     style.paged = true;
     style.footerBelowRule = 14;
-    const ListColumns columns {0, 250, 215, QStringLiteral("Total"), 55};
+    const ListColumns columns {0, 250, 215, QStringLiteral("Total"), 55, 570};
     ReportFrame f(g, style, ReportYearText(w), [&columns](ReportFrame &f) { ColumnHeadings(f, columns); });
     for (int r = 0; r < rows; ++r) {
         f.beginRow();

@@ -69,6 +69,7 @@ void ReportFrame::header()
     m_g.DrawLine(0, 25, W(), 25);
     if (m_headerTexts)
         m_headerTexts(*this);
+    drawFields();
     if (m_style.lowerRuleY > 0)
         m_g.DrawLine(0, m_style.lowerRuleY, W(), m_style.lowerRuleY);
     m_g.Bold(false);
@@ -88,32 +89,150 @@ void ReportFrame::beginRow()
     m_g.Bold(false);
 }
 
-void ReportFrame::left(const QString &text, int x)
+ReportField &ReportFrame::left(const QString &text, int x, int width)
 {
-    m_g.DrawString(text, x, m_y);
+    ReportField field;
+    field.text = text;
+    field.at = x;
+    field.width = width;
+    field.y = m_y;
+    m_fields.push_back(std::move(field));
+    return m_fields.back();
 }
 
-void ReportFrame::right(const QString &text, double edge)
+ReportField &ReportFrame::right(const QString &text, double edge)
 {
-    m_g.DrawString(text, RightAlignedX(m_g, text, edge), m_y);
+    ReportField &field = left(text, 0);
+    field.at = edge;
+    field.amount = true;
+    return field;
+}
+
+void ReportFrame::checkMark(int x, const QString &font)
+{
+    ReportField &field = left(QString(), x);
+    field.font = font;
+    field.checkMark = true;
 }
 
 void ReportFrame::heading(const QString &text, int x, int y)
 {
-    const int fits = static_cast<int>(W() - m_g.StringWidth(text));
-    m_g.DrawString(text, std::max(0, std::min(x, fits)), y);
+    left(text, x).y = y;
 }
 
-void ReportFrame::labelBefore(const QString &label, int x, const QString &amount, double edge)
+namespace {
+
+// The width a text inks: trailing blanks leave nothing to run into.
+double inkedWidth(Graphics &g, const QString &text, double width)
 {
-    int at = x;
-    if (!amount.trimmed().isEmpty())
-        at = std::min(x, static_cast<int>(RightAlignedX(m_g, amount, edge) - m_g.StringWidth(label) - 3));
-    m_g.DrawString(label, std::max(at, 0), m_y);
+    qsizetype inked = text.size();
+    while (inked > 0 && text.at(inked - 1).isSpace())
+        --inked;
+    if (inked == 0)
+        return 0;
+    return inked == text.size() ? width : g.StringWidth(text.left(inked));
+}
+
+struct Placed {
+    QString text;
+    int x = 0;
+    double ink = 0;   // inked width; 0: a blank field, which nothing runs into
+};
+
+// The text shortened with "..." to the room: ClipString assumes the
+// ellipsis takes 9 points, a wide face's takes more, so it is asked again
+// with less room until the result fits.
+void shorten(Graphics &g, const QString &text, double room, Placed &p)
+{
+    int width = static_cast<int>(std::floor(room));
+    for (;;) {
+        p.text = ClipString(g, text, width);
+        p.ink = p.text.isEmpty() ? 0 : g.StringWidth(p.text);
+        if (p.ink <= room || p.text.isEmpty())
+            return;
+        width -= std::max(1, static_cast<int>(std::ceil(p.ink - room)));
+    }
+}
+
+// Lays out one line's fields (see ReportFrame::drawFields) in the current font.
+std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int pageWidth)
+{
+    std::vector<Placed> placed(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ReportField &f = fields[i];
+        Placed &p = placed[i];
+        if (f.checkMark) {
+            g.TextFont(f.font);
+            p.text = g.CheckMark();
+            p.ink = g.StringWidth(p.text);
+            g.TextFont(QStringLiteral("Helvetica"));
+        } else {
+            p.text = f.width >= 0 ? ClipString(g, f.text, f.width) : f.text;
+            p.ink = inkedWidth(g, p.text, g.StringWidth(p.text));
+        }
+        p.x = f.amount ? RightAlignedX(g, f.text, f.at) : static_cast<int>(f.at);
+    }
+    double before = -kFieldGap;   // the right end of the last inked field so far
+    for (size_t i = 0; i < n; ++i) {
+        Placed &p = placed[i];
+        if (p.ink <= 0)
+            continue;
+        if (!fields[i].amount && !fields[i].checkMark) {
+            double next = pageWidth + kFieldGap;
+            for (size_t k = i + 1; k < n; ++k) {
+                if (placed[k].ink > 0) {
+                    next = placed[k].x;
+                    break;
+                }
+            }
+            const int from = static_cast<int>(std::ceil(before + kFieldGap));
+            p.x = std::max(p.x, from);
+            if (!fields[i].whole && p.x + p.ink + kFieldGap > next) {
+                const int moved = static_cast<int>(std::floor(next - kFieldGap - p.ink));
+                if (fields[i].width < 0 && moved >= from && moved >= 0) {
+                    p.x = std::min(p.x, moved);
+                } else {
+                    const double room = next - kFieldGap - p.x;
+                    shorten(g, fields[i].text, room, p);
+                }
+            }
+        }
+        before = std::max(before, p.x + p.ink);
+    }
+    return placed;
+}
+
+}   // namespace
+
+void ReportFrame::drawFields()
+{
+    size_t start = 0;
+    while (start < m_fields.size()) {
+        size_t end = start + 1;
+        while (end < m_fields.size() && m_fields[end].y == m_fields[start].y)
+            ++end;
+        const std::vector<Placed> placed = layOut(m_g, &m_fields[start], end - start, W());
+        for (size_t i = start; i < end; ++i) {
+            const ReportField &f = m_fields[i];
+            const Placed &p = placed[i - start];
+            if (f.colour)
+                m_g.ForeColor(f.colour->red(), f.colour->green(), f.colour->blue());
+            if (!f.font.isEmpty())
+                m_g.TextFont(f.font);
+            m_g.DrawString(p.text, p.x, f.y);
+            if (!f.font.isEmpty())
+                m_g.TextFont(QStringLiteral("Helvetica"));
+            if (f.blackAfter)
+                m_g.ForeColor(0, 0, 0);
+        }
+        start = end;
+    }
+    m_fields.clear();
 }
 
 void ReportFrame::endRow(bool advance)
 {
+    drawFields();
     if (advance)
         m_y += 14;
     if (m_style.paged && H() - 7 < m_y) {
@@ -151,6 +270,7 @@ int ReportFrame::finish()
 
 int ReportFrame::closingRule()
 {
+    drawFields();
     const int rule = m_y - 7;
     m_g.DrawLine(0, rule, W(), rule);
     return rule;

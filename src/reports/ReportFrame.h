@@ -6,10 +6,13 @@
 
 #include "platform/Graphics.h"
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CoinhrbrData;
 class PrinterSetup;
@@ -21,6 +24,34 @@ QString ClipString(Graphics &g, const QString &text, int width);
 // The x at which a right-aligned text ends at edge (a text that begins
 // with "(" ends 3 points further right).
 int RightAlignedX(Graphics &g, const QString &text, double edge);
+
+// One field of a printed line: a text from its x, or an amount that ends at
+// its right edge. Fields are drawn together, line by line (see
+// ReportFrame::drawFields), so that none prints over another.
+struct ReportField {
+    QString text;
+    double at = 0;        // a text's x, an amount's right edge
+    int y = 0;            // the baseline
+    bool amount = false;
+    // A column text's width: it is shortened to it with ClipString, and
+    // shortened further rather than moved where it would touch the next
+    // field. -1: a text of no column (a mark, a label, a heading).
+    int width = -1;
+    // A text printed whole wherever it runs (an account number cut short
+    // would mislead): it is never shortened or moved left.
+    bool whole = false;
+    // Drawn in this face (a check mark: the face's own tick), then in
+    // Helvetica again.
+    QString font;
+    bool checkMark = false;
+    // The colour set just before the field, and black set after it.
+    std::optional<QColor> colour;
+    bool blackAfter = false;
+};
+
+// Between a text and the next field on its line: a blank's width, so the two
+// never read as one word.
+constexpr int kFieldGap = 3;
 
 // What a report tells the frame about itself.
 struct ReportStyle {
@@ -41,8 +72,9 @@ struct ReportStyle {
 };
 
 // The page width the fixed landscape positions of the reports were laid out
-// for; on a narrower landscape page they close up in proportion.
-constexpr int kLandscapeDesignWidth = 730;
+// for (Letter across, half-inch margins); on a narrower landscape page they
+// close up in proportion.
+constexpr int kLandscapeDesignWidth = 720;
 
 // Starts a print job with the page set-up the window keeps: the print dialog
 // opens with that set-up (or the platform's default); Cancel gives nothing.
@@ -89,17 +121,27 @@ public:
     // one-page report whose row would fall below the printable area goes on
     // on a new page under the same header, so no row is lost.
     void beginRow();
-    void left(const QString &text, int x);
-    void right(const QString &text, double edge);
-    // A header text at x, moved left when the machine's face would carry it
-    // past the page's right edge.
+    // The fields of the row at the current y, in the order of their columns
+    // from left to right; drawn by endRow (or drawFields).
+    ReportField &left(const QString &text, int x, int width = -1);
+    ReportField &right(const QString &text, double edge);
+    // The check mark of a ticked row, in the given face.
+    void checkMark(int x, const QString &font);
+    // A header text at baseline y (again in column order), drawn with the
+    // other texts of its line.
     void heading(const QString &text, int x, int y);
-    // A label at x before the amount that ends at edge on the same line; a
-    // face wider than the layout was made for moves it left rather than
-    // into the amount.
-    void labelBefore(const QString &label, int x, const QString &amount, double edge);
-    // After a row: the next row's y (unless the row printed nothing), then
-    // a page break when the next row would not fit (paged reports only).
+    // Draws the fields given so far, line by line, in the current size and
+    // weight. Nothing is printed over anything: an amount keeps its right
+    // edge; a text keeps its x where it clears the field before it and the
+    // field after it (or the page's right edge) by kFieldGap. Where it does
+    // not, the text gives way: a text of no column moves left into free
+    // room when it then fits whole; otherwise the text keeps its x and is
+    // shortened with "..." to the room it has (ClipString). A text that
+    // starts inside the field before it starts after it.
+    void drawFields();
+    // After a row: draws its fields, advances to the next row's y (unless
+    // the row printed nothing), then a page break when the next row would
+    // not fit (paged reports only).
     void endRow(bool advance = true);
     // Before a closing block `height` points tall below the current y: a new
     // page under the same header when the block would not fit.
@@ -126,4 +168,5 @@ private:
     std::function<void(ReportFrame &)> m_headerTexts;
     int m_y = 1;
     int m_page = 1;
+    std::vector<ReportField> m_fields;
 };

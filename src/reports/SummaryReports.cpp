@@ -58,17 +58,19 @@ void PrintMV_Action(Coinhrbr &w)
         const int rows = std::min(w.CatCount + 1, w.MonthLB->rowCount());
         for (int r = 0; r < rows; ++r) {
             f.beginRow();
-            f.left(ClipString(g, w.MonthLB->cell(r, 0), f.pick(W - 445, f.fit(210))), f.pick(15, f.fit(25)));
+            f.left(w.MonthLB->cell(r, 0), f.pick(15, f.fit(25)), f.pick(W - 445, f.fit(210)));
             f.left(w.MonthLB->cell(r, 1), f.pick(W - 425, f.fit(250)));
             f.right(w.MonthLB->cell(r, 2), budgetEdge);
             f.right(w.MonthLB->cell(r, 3), monthEdge);
+            // The average in green or red against the budget (a code from
+            // 91 to 110 keeps the colour), black again after it.
             const double code = w.MonthLB->cell(r, 5).toDouble();
+            ReportField &average = f.right(w.MonthLB->cell(r, 6), averageEdge);
             if (code < 91)
-                g.ForeColor(0, 150, 0);
+                average.colour = QColor(0, 150, 0);
             else if (code > 110)
-                g.ForeColor(150, 0, 0);
-            f.right(w.MonthLB->cell(r, 6), averageEdge);
-            g.ForeColor(0, 0, 0);
+                average.colour = QColor(150, 0, 0);
+            average.blackAfter = true;
             f.right(w.MonthLB->cell(r, 4), yearEdge);
             f.endRow();
         }
@@ -77,12 +79,12 @@ void PrintMV_Action(Coinhrbr &w)
     // Rule, totals, rule, then the note and the footer on one line.
     f.startTotals(24);
     int y = f.y();
-    f.labelBefore(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)), w.BTotalField->cell(0, 0),
-                  budgetEdge);
+    f.left(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)));
     f.right(w.BTotalField->cell(0, 0), budgetEdge);
     f.right(w.MTotalField->cell(0, 0), monthEdge);
     f.right(w.YAvField->cell(0, 0), averageEdge);
     f.right(w.YTotalField->cell(0, 0), yearEdge);
+    f.drawFields();
     y += 7;
     g.DrawLine(0, y, W, y);
     if (w.AverageMod) {
@@ -157,9 +159,10 @@ void PrintCV_Action(Coinhrbr &w)
                    w.AveField->cell(0, 0), middleEdge},
                   {QStringLiteral("YTD Funds"), f.pick(400, W - 150), w.YTDField->cell(0, 0), lastEdge}};
     for (const auto &t : totals) {
-        f.labelBefore(t.label, t.x, t.amount, t.edge);
+        f.left(t.label, t.x);
         f.right(t.amount, t.edge);
     }
+    f.drawFields();
     y += 14;
     g.DrawLine(0, y - 7, W, y - 7);
     f.footer(y - 7);

@@ -289,7 +289,9 @@ TEST(ReportFrame, ALabelMovesLeftRatherThanRunIntoItsAmount)
                           Case {QStringLiteral("$47,920.34"), 200 - 50 - 55 - 3},
                           Case {QStringLiteral("($47,920.34)"), 203 - 60 - 55 - 3}}) {
         g.ops.clear();
-        f.labelBefore(QStringLiteral("Grand Total"), 100, c.amount, 200);
+        f.left(QStringLiteral("Grand Total"), 100);
+        f.right(c.amount, 200);
+        f.drawFields();
         EXPECT_EQ(g.ops.value(0), QStringLiteral("string %1 85 Grand Total").arg(c.x))
             << c.amount.toStdString();
     }

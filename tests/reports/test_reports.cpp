@@ -361,22 +361,26 @@ TEST_F(ReportTest, SelectedTransactionReportPrintsOnlyTheRowsTheListHolds)
                                 QStringLiteral("   Exp"), QStringLiteral("$1.00"),
                                 QStringLiteral("($%1.00)").arg(r + 1)});
     w->SelectDisplay = 5;   // more than the list holds now
-    for (const int W : {576, 734}) {
+    for (const int W : {576, 770}) {
         RecordingGraphics &g = job(W);
         PrintCM_Action(*w);
         EXPECT_TRUE(at(g, QStringLiteral("Selected Transaction Report"), pick(W, 150, 300), 20));
-        EXPECT_TRUE(at(g, QStringLiteral("Kind"), pick(W, 340, 470), 65));
+        // The landscape kind column stands at 570, where the Transaction
+        // report's stands at 470.
+        EXPECT_TRUE(at(g, QStringLiteral("Kind"), pick(W, 340, 570), 65));
         EXPECT_TRUE(at(g, QStringLiteral("Total"), W - 55, 65));
         EXPECT_FALSE(g.find(QStringLiteral("Account Name: All Accounts")));
         EXPECT_EQ(count(g, QStringLiteral("string 15 ")), 3);
-        EXPECT_TRUE(at(g, QStringLiteral("   Exp"), pick(W, 340, 470), 85));
+        EXPECT_TRUE(at(g, QStringLiteral("   Exp"), pick(W, 340, 570), 85));
         EXPECT_TRUE(at(g, QStringLiteral("($3.00)"), W - 25 + 3 - 35, 113));
-        // 31 characters of 5 points in a column of 150: cut to 140 points.
+        // 31 characters of 5 points in a column of 150: cut to 140 points
+        // and the ellipsis (15 points here) would end at 225, over the
+        // category at 220; it is cut until it ends 3 points before it.
         EXPECT_TRUE(at(g,
                        W >= 600 ? QStringLiteral("A rather long description of it")
-                                : QStringLiteral("A rather long description of..."),
+                                : QStringLiteral("A rather long description ..."),
                        70, 85));
-        EXPECT_TRUE(at(g, pick(W, 0, 1) ? QStringLiteral("L:734") : QStringLiteral("P:576"), W - 27, 134));
+        EXPECT_TRUE(at(g, pick(W, 0, 1) ? QStringLiteral("L:770") : QStringLiteral("P:576"), W - 27, 134));
     }
 }
 
