@@ -4,8 +4,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+# fonts-urw-base35: Nimbus Sans, which fontconfig offers for "Helvetica", the
+# face the printed reports were laid out for (same widths).
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core)
+          libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
+          fonts-urw-base35)
 
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install
 # them when they run, so the ordinary build and test run stays lean.

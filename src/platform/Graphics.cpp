@@ -2,20 +2,53 @@
 
 #include "platform/Fonts.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 
+QStringList MetricCompatibleFamilies(const QString &name)
+{
+    if (name.compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"), QStringLiteral("Liberation Sans"),
+                QStringLiteral("Arimo"), QStringLiteral("TeX Gyre Heros")};
+    if (name.compare(QStringLiteral("Zapf Dingbats"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("D050000L"), QStringLiteral("Dingbats")};
+    return {};
+}
+
+QString PrintFamily(const QString &name)
+{
+    // The face itself, when the machine has it.
+    const QString own = FirstFamily({name}, QString());
+    if (!own.isEmpty())
+        return own;
+    // The face fontconfig offers for the name, when it is one made with the
+    // same widths (Debian's fonts-urw-base35 gives Nimbus Sans for
+    // Helvetica): the reports' positions were laid out for those widths.
+    const QStringList same = MetricCompatibleFamilies(name);
+    if (!same.isEmpty()) {
+        const QString offered = QFontInfo(QFont(name)).family();
+        for (const QString &f : same)
+            if (offered.compare(f, Qt::CaseInsensitive) == 0
+                || offered.startsWith(f + QStringLiteral(" ["), Qt::CaseInsensitive))
+                return f;
+        const QString any = FirstFamily(same, QString());
+        if (!any.isEmpty())
+            return any;
+    }
+    // Else fontconfig would pick any face, often a serif one: the program's
+    // sans keeps the look, and what is measured is what is drawn.
+    return SansFamily();
+}
+
 QFont ResolveFont(const QString &name, int size, bool bold)
 {
-    // The classic printer faces are rarely installed; fontconfig would then
-    // pick any face, often a serif one. The program's sans keeps the look,
-    // and what is measured is what is drawn.
     // Looking a family up is slow and reports set fonts on every row.
     static QHash<QString, QString> families;
     auto found = families.constFind(name);
     if (found == families.constEnd())
-        found = families.insert(name, FirstFamily({name}, SansFamily()));
+        found = families.insert(name, PrintFamily(name));
     QFont font(*found);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qMax(1, size));

@@ -26,6 +26,9 @@ public:
     virtual void FillRect(int x, int y, int width, int height) = 0;
     // Width of the text in the current font, size and weight.
     virtual double StringWidth(const QString &text) = 0;
+    // How far the current font reaches above and below the baseline.
+    virtual double TextAscent() = 0;
+    virtual double TextDescent() = 0;
     // Ends the page and starts a new one (printers only; screens ignore it).
     virtual void NextPage() = 0;
     // The text that draws a check mark in the current font: "4" in the
@@ -37,9 +40,17 @@ public:
     virtual int Height() const = 0;
 };
 
-// The font the program draws with for a font name it asks for. Names the
-// machine lacks (the classic printer faces) fall back to a sans-serif face
-// of the same size, so what is measured is what is drawn.
+// The faces made with the widths of a classic printer face ("Helvetica",
+// "Zapf Dingbats"), which fontconfig offers in its place.
+QStringList MetricCompatibleFamilies(const QString &name);
+
+// The family drawn for a face name: the face itself, else the one of the
+// same widths that fontconfig offers for it (or any of those the machine
+// has), else the program's sans.
+QString PrintFamily(const QString &name);
+
+// The font the program draws with for a font name it asks for (PrintFamily),
+// at the size, so what is measured is what is drawn.
 QFont ResolveFont(const QString &name, int size, bool bold);
 
 // A glyph for a tick mark that the resolved font can draw.
@@ -58,6 +69,8 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(int x, int y, int width, int height) override;
     double StringWidth(const QString &text) override;
+    double TextAscent() override { return m_metrics.ascent(); }
+    double TextDescent() override { return m_metrics.descent(); }
     void NextPage() override { }
     QString CheckMark() override;
     int Width() const override { return m_width; }
@@ -89,7 +102,8 @@ private:
 
 // For tests and the headless tool: keeps every operation as one line of text
 // and measures text with a fixed rule (half the text size per character,
-// bold adding a tenth), so positions can be asserted exactly.
+// bold adding a tenth; four fifths of the size above the baseline, a fifth
+// below), so positions can be asserted exactly.
 class RecordingGraphics : public Graphics {
 public:
     RecordingGraphics(int width, int height) : m_width(width), m_height(height) { }
@@ -109,6 +123,8 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void FillRect(int x, int y, int width, int height) override;
     double StringWidth(const QString &text) override;
+    double TextAscent() override { return m_size * 0.8; }
+    double TextDescent() override { return m_size * 0.2; }
     void NextPage() override;
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,18 @@ int labelShift(double v)
         return 7;
     return 0;
 }
+
+// Points kept between a label and a bar or the value axis.
+constexpr int kClear = 2;
+
+struct Box {
+    double left, top, right, bottom;
+    bool meets(const Box &o) const
+    {
+        return left < o.right + kClear && o.left < right + kClear && top < o.bottom + kClear
+            && o.top < bottom + kClear;
+    }
+};
 
 double axisStep(double top, double bottom)
 {
@@ -116,7 +129,11 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
         g.DrawString(doc.GraphAxis.value(i + 1), x + 62 + 35 * i, y + H - 10 + d);
     for (int i = 0; i <= 10; ++i) {
         const double v = bottom + (top - bottom) * i / 10;
-        g.DrawString(valueLabel(v), x + 15 + labelShift(v), y + H - 20 * i - 20 + d);
+        // A long number (seven figures) ends before the value axis rather
+        // than run over it.
+        const QString text = valueLabel(v);
+        const int fits = static_cast<int>(std::floor(x + 60 - kClear - g.StringWidth(text)));
+        g.DrawString(text, std::max(0, std::min(x + 15 + labelShift(v), fits)), y + H - 20 * i - 20 + d);
     }
 
     if (doc.BudgetDollars > 0) {
@@ -140,7 +157,41 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
         for (int P = 61; P <= W - 15; P += 10)
             g.DrawLine(x + P, ay, x + P + 7, ay);
         const bool above = doc.BudgetDollars < average || average == 0;
-        g.DrawString(QStringLiteral("Average"), x + 410, whole(above ? Y(average) - 5 : Y(average) + 15));
+        // "Average" stands at x + 410, just above or below its line, where
+        // no bar stands there (the November bar can). Otherwise it goes to
+        // the nearest place along the line, then on its other side, where
+        // it is clear of every bar; red or black, a bar over it would leave
+        // it unreadable.
+        const QString label = QStringLiteral("Average");
+        const double labelWidth = g.StringWidth(label);
+        const double ascent = g.TextAscent(), descent = g.TextDescent();
+        std::vector<Box> bars;
+        for (int i = 0; i < columns; ++i) {
+            const int h = whole(-(barValue(i) * 100) / S);
+            bars.push_back({double(x + 75 + 35 * i), double(std::min(zeroLine, zeroLine + h)),
+                            double(x + 85 + 35 * i), double(std::max(zeroLine, zeroLine + h))});
+        }
+        const int near = whole(above ? Y(average) - 5 : Y(average) + 15);
+        const int far = whole(above ? Y(average) + 15 : Y(average) - 5);
+        int labelX = x + 410, labelY = near;
+        bool placed = false;
+        for (const int baseline : {near, far}) {
+            for (int k = 0; k <= 20 && !placed; ++k) {
+                // 410, 375, 445, 340, 480 ...: a bar's step either way.
+                const int lx = x + 410 + (k % 2 ? -35 : 35) * ((k + 1) / 2);
+                if (k > 0 && (lx < x + 61 || lx + labelWidth > x + W - 10))
+                    continue;
+                const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
+                if (std::none_of(bars.begin(), bars.end(), [&box](const Box &b) { return box.meets(b); })) {
+                    labelX = lx;
+                    labelY = baseline;
+                    placed = true;
+                }
+            }
+            if (placed)
+                break;
+        }
+        g.DrawString(label, labelX, labelY);
     }
     if (onScreen)
         g.ForeColor(0, 0, 255);

@@ -1,3 +1,4 @@
+#include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/Interaction.h"
 #include "platform/Printing.h"
@@ -68,6 +69,28 @@ TEST(Graphics, NamedFacesTheMachineLacksFallBackToASansSerifFace)
               m.horizontalAdvance(QStringLiteral("Month")));
     const QString tick = TickMarkText(ResolveFont(QStringLiteral("Zapf Dingbats"), 10, false));
     EXPECT_TRUE(QFontMetricsF(ResolveFont(QStringLiteral("Zapf Dingbats"), 10, false)).inFont(tick.at(0)));
+}
+
+// The reports' positions were laid out for Helvetica's widths: where the
+// machine has a face made with them (fonts-urw-base35's Nimbus Sans, which
+// fontconfig offers for "Helvetica"), the reports draw in it; with only
+// DejaVu they draw in the program's sans.
+TEST(Graphics, HelveticaIsDrawnInAFaceOfItsWidthsWhereTheMachineHasOne)
+{
+    const QStringList same = MetricCompatibleFamilies(QStringLiteral("Helvetica"));
+    ASSERT_TRUE(same.contains(QStringLiteral("Nimbus Sans")));
+    const QString family = PrintFamily(QStringLiteral("Helvetica"));
+    const QFont f = ResolveFont(QStringLiteral("Helvetica"), 10, false);
+    if (FirstFamily(same + QStringList {QStringLiteral("Helvetica")}, QString()).isEmpty()) {
+        EXPECT_EQ(family, SansFamily());
+        return;
+    }
+    EXPECT_TRUE(family == QStringLiteral("Helvetica") || same.contains(family)) << family.toStdString();
+    // (A family may carry its foundry: "Nimbus Sans [urw]".)
+    EXPECT_TRUE(QFontInfo(f).family().startsWith(family)) << QFontInfo(f).family().toStdString();
+    // Helvetica's digits are 556 thousandths of the size wide, its comma
+    // and full stop 278: 9 digits, 2 commas and a stop at size 10.
+    EXPECT_NEAR(QFontMetricsF(f).horizontalAdvance(QStringLiteral("1,234,567.89")), 58.4, 0.5);
 }
 
 TEST(Graphics, RecordingKeepsEveryOperationAndMeasuresByRule)

@@ -22,6 +22,8 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2) override { m_r.DrawLine(x1, y1, x2, y2); }
     void FillRect(int x, int y, int width, int height) override { m_r.FillRect(x, y, width, height); }
     double StringWidth(const QString &text) override { return m_r.StringWidth(text); }
+    double TextAscent() override { return m_r.TextAscent(); }
+    double TextDescent() override { return m_r.TextDescent(); }
     void NextPage() override { m_r.NextPage(); }
     QString CheckMark() override { return m_r.CheckMark(); }
     int Width() const override { return m_r.Width(); }
