@@ -24,6 +24,9 @@ function(ch_test NAME DIR)
   endif()
   add_executable(${NAME} ${_src})
   target_link_libraries(${NAME} PRIVATE ch_testmain ${ARG_DEPS})
+  # The source tree, so a test finds its fixtures and the project's own
+  # files from whatever folder it runs in.
+  target_compile_definitions(${NAME} PRIVATE COINHARBOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Tests find their fixtures beside their own source (__FILE__). With the
   # shared compiler cache the compiler sees source paths relative to the build
   # folder, so the tests run from there.

@@ -244,22 +244,16 @@ bool WriteLedgerJournal(const QString &in, const QString &out, QString *error, q
 
 namespace {
 
-const char *const kUsage =
-    "Usage:\n"
-    "  coinharbor-bench generate FILE --years N --entries M [--accounts A] [--categories C]\n"
-    "                            [--seed S] [--first-year Y] [--start-month MONTH]\n"
-    "  coinharbor-bench open FILE\n"
-    "  coinharbor-bench roundtrip FILE OUT\n"
-    "  coinharbor-bench journal FILE OUT\n"
-    "  coinharbor-bench summary FILE YEAR\n"
-    "  coinharbor-bench qif FILE [YEAR STARTMONTH]\n"
-    "  coinharbor-bench consistency FILE\n"
-    "  coinharbor-bench version-file FILE CURRENT\n"
-    "  coinharbor-bench legacy FOLDER --years N --entries M [the options of generate]\n"
-    "  coinharbor-bench convert PATH OUT.xml\n"
-    "  coinharbor-bench amount LOCALE TEXT...\n"
-    "  coinharbor-bench export FILE YEAR DIR\n"
-    "  coinharbor-bench import DIR OUT\n";
+// Every subcommand, in the order the usage lists them; `report` needs the GUI
+// side and runs from main.cpp, so it has no runner here.
+using Runner = int (*)(const BenchCommand &c, const QStringList &args, QTextStream &out, QTextStream &err);
+struct Subcommand {
+    const char *name;
+    const char *synopsis;   // after "coinharbor-bench "; continuation lines start with a newline
+    Runner run;
+};
+// The usage of the tool: every subcommand's synopsis.
+const QByteArray &usage();
 
 bool readOption(const QStringList &args, int &i, const QString &name, int lo, int hi, int &value,
                 QTextStream &err, bool &bad)
@@ -295,14 +289,14 @@ bool readGeneratorOptions(const QStringList &args, GeneratorOptions &o, QTextStr
                    || readOption(args, i, QStringLiteral("--first-year"), 1900, 2900, o.firstYear, err, bad)
                    || readOption(args, i, QStringLiteral("--start-month"), 1, 12, o.startMonth, err, bad)) {
         } else {
-            err << "Unknown option " << args[i] << "\n" << kUsage;
+            err << "Unknown option " << args[i] << "\n" << usage();
             return false;
         }
     }
     if (bad)
         return false;
     if (!haveYears || !haveEntries) {
-        err << args[0] << " needs --years and --entries\n" << kUsage;
+        err << args[0] << " needs --years and --entries\n" << usage();
         return false;
     }
     o.seed = uint32_t(seed);
@@ -459,38 +453,98 @@ int runAmount(const BenchCommand &c, QTextStream &out, QTextStream &err)
     return 0;
 }
 
+
+const Subcommand kSubcommands[] = {
+    {"generate",
+     "generate FILE --years N --entries M [--accounts A] [--categories C]\n"
+     "         [--seed S] [--first-year Y] [--start-month MONTH]",
+     [](const BenchCommand &c, const QStringList &args, QTextStream &out, QTextStream &err) {
+         return runGenerate(c, out, err, args);
+     }},
+    {"open", "open FILE",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &) { return runOpen(c, out); }},
+    {"roundtrip", "roundtrip FILE OUT",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &) {
+         return runRoundtrip(c, out);
+     }},
+    {"journal", "journal FILE OUT",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &) {
+         return runJournal(c, out);
+     }},
+    {"summary", "summary FILE YEAR",
+     [](const BenchCommand &, const QStringList &args, QTextStream &out, QTextStream &err) {
+         return RunSummary(args, out, err);
+     }},
+    {"report", "report KIND FILE YEAR OUT.pdf [CHOICE] [--page A4|Letter[-landscape]]", nullptr},
+    {"version-file", "version-file FILE CURRENT",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &) {
+         return runVersionFile(c, out);
+     }},
+    {"legacy", "legacy FOLDER --years N --entries M [the options of generate]",
+     [](const BenchCommand &c, const QStringList &args, QTextStream &out, QTextStream &err) {
+         return runLegacy(c, out, err, args);
+     }},
+    {"convert", "convert PATH OUT.xml",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &) {
+         return runConvert(c, out);
+     }},
+    {"qif", "qif FILE [YEAR STARTMONTH]",
+     [](const BenchCommand &, const QStringList &args, QTextStream &out, QTextStream &err) {
+         return RunQif(args, out, err);
+     }},
+    {"consistency", "consistency FILE",
+     [](const BenchCommand &, const QStringList &args, QTextStream &out, QTextStream &err) {
+         return RunConsistency(args, out, err);
+     }},
+    {"amount", "amount LOCALE TEXT...",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &err) {
+         return runAmount(c, out, err);
+     }},
+    {"export", "export FILE YEAR DIR",
+     [](const BenchCommand &c, const QStringList &, QTextStream &, QTextStream &err) {
+         return runExport(c, err);
+     }},
+    {"import", "import DIR OUT",
+     [](const BenchCommand &c, const QStringList &, QTextStream &out, QTextStream &err) {
+         return runImport(c, out, err);
+     }},
+};
+
+QString usageText()
+{
+    QString text = QStringLiteral("Usage:\n");
+    for (const Subcommand &s : kSubcommands) {
+        const QString synopsis = QString::fromLatin1(s.synopsis);
+        text += QStringLiteral("  coinharbor-bench ")
+            + synopsis.split(QLatin1Char('\n')).join(QStringLiteral("\n                   "))
+            + QLatin1Char('\n');
+    }
+    return text;
+}
+
+const QByteArray &usage()
+{
+    static const QByteArray text = usageText().toLatin1();
+    return text;
+}
+
 }   // namespace
 
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const BenchCommand c(args, err, kUsage);
+    const BenchCommand c(args, err, usage().constData());
     const QString command = args.value(0);
-    if (command == QLatin1String("generate"))
-        return runGenerate(c, out, err, args);
-    if (command == QLatin1String("open"))
-        return runOpen(c, out);
-    if (command == QLatin1String("roundtrip"))
-        return runRoundtrip(c, out);
-    if (command == QLatin1String("journal"))
-        return runJournal(c, out);
-    if (command == QLatin1String("summary"))
-        return RunSummary(args, out, err);
-    if (command == QLatin1String("qif"))
-        return RunQif(args, out, err);
-    if (command == QLatin1String("consistency"))
-        return RunConsistency(args, out, err);
-    if (command == QLatin1String("version-file"))
-        return runVersionFile(c, out);
-    if (command == QLatin1String("legacy"))
-        return runLegacy(c, out, err, args);
-    if (command == QLatin1String("convert"))
-        return runConvert(c, out);
-    if (command == QLatin1String("amount"))
-        return runAmount(c, out, err);
-    if (command == QLatin1String("export"))
-        return runExport(c, err);
-    if (command == QLatin1String("import"))
-        return runImport(c, out, err);
+    for (const Subcommand &s : kSubcommands) {
+        if (command == QLatin1String(s.name)) {
+            if (!s.run) {
+                err << command << " runs only from the coinharbor-bench program\n";
+                return 2;
+            }
+            return s.run(c, args, out, err);
+        }
+    }
+    if (!command.isEmpty())
+        err << "Unknown subcommand " << command << "\n";
     return c.usage();
 }
 

@@ -315,3 +315,45 @@ TEST(BenchCommandLine, VersionFilePrintsWhatTheWindowWouldShow)
               QStringLiteral("Outcome: 5 New version found\nLatest version: 5.1\nFeatures: \n"
                              "Product URL: \nDownload URL 0: http://a/\nDownload URL 1: http://b/\n"));
 }
+
+// The usage without arguments lists every subcommand the tool runs, and
+// bench/README.md lists and describes the same ones in the same order.
+TEST(BenchCommandLine, UsageListsEverySubcommandAsTheReadmeDoes)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({}, out, err), 2);
+    err.flush();
+    QStringList listed;
+    const QRegularExpression usageLine(QStringLiteral("^  coinharbor-bench (\\S+)"),
+                                       QRegularExpression::MultilineOption);
+    for (auto it = usageLine.globalMatch(errText); it.hasNext();)
+        listed << it.next().captured(1);
+    EXPECT_TRUE(listed.contains(QStringLiteral("report"))) << qPrintable(errText);
+    EXPECT_GE(listed.size(), 14) << qPrintable(errText);
+
+    for (const QString &name : listed) {
+        QString o, e;
+        QTextStream os(&o), es(&e);
+        RunBenchTool({name}, os, es);
+        es.flush();
+        EXPECT_FALSE(e.contains(QLatin1String("Unknown subcommand"))) << qPrintable(name);
+    }
+    QString o, e;
+    QTextStream os(&o), es(&e);
+    EXPECT_EQ(RunBenchTool({QStringLiteral("frobnicate")}, os, es), 2);
+    es.flush();
+    EXPECT_TRUE(e.startsWith(QLatin1String("Unknown subcommand frobnicate\n"))) << qPrintable(e);
+
+    QFile readme(QStringLiteral(COINHARBOR_SOURCE_DIR "/bench/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    QStringList documented;
+    const QRegularExpression readmeLine(QStringLiteral("^    coinharbor-bench (\\S+)"),
+                                        QRegularExpression::MultilineOption);
+    for (auto it = readmeLine.globalMatch(text); it.hasNext();)
+        documented << it.next().captured(1);
+    EXPECT_EQ(documented, listed);
+    for (const QString &name : listed)
+        EXPECT_TRUE(text.contains(QStringLiteral("\n- `%1` ").arg(name))) << qPrintable(name);
+}
