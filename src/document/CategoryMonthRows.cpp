@@ -46,7 +46,11 @@ CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIn
             // As the all-accounts register shows it: a transfer both leaves and enters.
             WriteDebitCredit(cell[3], cell[4], t, 0, amount);
         }
-        AddToCategoryTotal(total, t);
+        // In the wide layout a transfer shows as leaving and entering at once
+        // (Debit and Credit both hold it), so it leaves the running total as
+        // it was; every other row counts as the summaries count it.
+        if (!(wide && !t.Expense && t.Transfer))
+            AddToCategoryTotal(total, t);
         row.Total = total;
         cell[5] = total.FormatValue(true);
         cell[6] = QString::number(t.Kind);

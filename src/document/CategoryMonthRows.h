@@ -38,8 +38,9 @@ struct CategoryMonthList {
 // categoryIndex + 1) and row `monthIndex` of CatMMenu (0 "All months", k the
 // k-th month of the accounting year). Either index out of range: nothing
 // chosen, no rows. `wide` chooses Debit/Credit columns over Type/Amount.
-// The running total counts every entry by AddToCategoryTotal, in either
-// layout, so the last row of a month shows the category summary's figure.
+// The running total counts every entry by AddToCategoryTotal, so the last
+// row of a month shows the category summary's figure; only in the wide
+// layout a transfer (shown in Debit and Credit alike) leaves it unchanged.
 // Pure: reads the document only; amounts formatted with IntNumFormat().
 CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIndex, int monthIndex,
                                          bool wide);

@@ -115,12 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   false,
                   {{"2", "   Xfr", "$200.00", "$200.00"}, {"7", "   Xfr", "($50.00)", "$150.00"}}},
-        // Both columns in the wide layout; the total counts as the summaries do.
+        // Both columns in the wide layout: what leaves also enters, so the
+        // running total stays 0.00 on every row.
         ListCase {"transferWide",
                   2,
                   0,
                   true,
-                  {{"2", "$200.00", "$200.00", "$200.00"}, {"7", "$50.00", "$50.00", "$150.00"}}},
+                  {{"2", "$200.00", "$200.00", "$0.00"}, {"7", "$50.00", "$50.00", "$0.00"}}},
         ListCase {"monthWithoutEntries", 1, 2, false, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -132,14 +133,17 @@ TEST_F(CategoryMonthTest, NothingChosenBuildsNothingAndTheTotalsAgreeWithTheCate
         EXPECT_TRUE(list.Rows.isEmpty());
     }
     // Each month's last running total is the category summary's month total,
-    // in either layout.
+    // in either layout; only a transfer category's total in the wide layout
+    // stays 0.00, however much moved.
     for (int category = 0; category < 3; ++category) {
         const CategorySummary summary = BuildCategorySummary(doc, category);
+        const bool transfer = doc.Categories[category + 1].Transfer;
         for (int month = 1; month <= doc.Months; ++month)
             for (bool wide : {false, true}) {
                 const CategoryMonthList list = BuildCategoryMonthList(doc, category, month, wide);
-                EXPECT_EQ(list.Total.SaveValue(), summary.Rows[month - 1].Total.SaveValue())
-                    << category << " " << month << " " << wide;
+                const QString expected =
+                    wide && transfer ? QStringLiteral("0.00") : summary.Rows[month - 1].Total.SaveValue();
+                EXPECT_EQ(list.Total.SaveValue(), expected) << category << " " << month << " " << wide;
             }
     }
 }
