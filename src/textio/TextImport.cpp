@@ -210,7 +210,10 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
         const bool monthValid = startMonth && *startMonth >= 1 && *startMonth <= 12;
         if (monthValid)
             doc.Month = *startMonth;
-        if ((!monthValid || (held && *startMonth != doc.StartMonth)) && run.report(msg::InvalidStartMonth))
+        // Until the document has a start month every start month passes: a
+        // header line reports its year only.
+        if (doc.StartMonth != 0 && (!monthValid || *startMonth != doc.StartMonth)
+            && run.report(msg::InvalidStartMonth))
             return;
         const QString number = f.take().toString();
         if (number.isEmpty() && run.report(msg::InvalidAccountNumber))
@@ -237,7 +240,8 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
             return;
         }
 
-        if (!held) {
+        // The year and start month are taken from a line that holds both.
+        if (!held && monthValid) {
             doc.Year = *year;
             doc.StartMonth = *startMonth;
             if (doc.FinalYear == 0)

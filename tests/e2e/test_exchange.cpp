@@ -111,13 +111,13 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     ASSERT_TRUE(fresh);
     ASSERT_EQ(fresh->AccountCount, 0);
 
-    // Every header line is shown and skipped: accounts report their year and
-    // start month, categories their account number and type, transactions
-    // their day.
+    // Every header line is shown and skipped: accounts report their year
+    // (the new document has no start month yet, so any passes), categories
+    // their account number and type, transactions their day.
     QStringList shown;
     QStringList titles;
     bool pictured = false;
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < 4; ++n) {
         ui.dialogScripts.push_back([&, fresh](QDialog *d) {
             auto *ew = qobject_cast<ImportEW *>(d);
             EXPECT_NE(ew, nullptr) << d->metaObject()->className();
@@ -142,9 +142,9 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     }
     EXPECT_EQ(
         shown,
-        QStringList({"Error: Invalid year", "Error: Invalid start month", "Error: Invalid account number",
-                     "Error: Invalid category type", "Error: Invalid day"}));
-    EXPECT_EQ(titles, QStringList(5, QStringLiteral("Coinharbor - Import Error")));
+        QStringList({"Error: Invalid year", "Error: Invalid account number", "Error: Invalid category type",
+                     "Error: Invalid day"}));
+    EXPECT_EQ(titles, QStringList(4, QStringLiteral("Coinharbor - Import Error")));
     EXPECT_EQ(TitleText(fresh), fresh->MyTitle);
 
     EXPECT_EQ(fresh->Year, source->Year);

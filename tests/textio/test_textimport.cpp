@@ -253,7 +253,8 @@ TEST(TextImportAccounts, ADocumentWithoutAYearTakesItFromTheFirstLineThatPasses)
            "2007\t7\t200-2\tSavings\t1.00\n"
            "2006\t7\t300-3\tCard\t0.05\n",
            log);
-    EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidYear}));
+    // No start month yet: the header line reports its year only.
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidYear}));
     EXPECT_EQ(doc.Year, 2006);
     EXPECT_EQ(doc.StartMonth, 7);
     EXPECT_EQ(doc.FinalYear, 2006);
@@ -264,6 +265,32 @@ TEST(TextImportAccounts, ADocumentWithoutAYearTakesItFromTheFirstLineThatPasses)
     EXPECT_EQ(doc.Accounts[1].Initial, M(-250, 0));
     EXPECT_EQ(doc.Accounts[1].Final, M(0, 0));
     EXPECT_EQ(doc.Accounts[2].Number, "300-3");
+}
+
+// While the document has no start month every start month passes; the year
+// and start month come from the first line that holds a real one, and from
+// then on they are checked.
+TEST(TextImportAccounts, WithoutAStartMonthEveryStartMonthPasses)
+{
+    CoinhrbrData doc;
+    ErrorLog log;
+    Import(doc, ExchangeList::Accounts,
+           "Year\tStart Month\tAccount number\tDescription\tInitial value\n"
+           "2006\tJuly\t100-1\tCheque\t1.00\n"
+           "2006\t13\t200-2\tSavings\t2.00\n"
+           "2006\t7\t300-3\tCard\t3.00\n"
+           "2006\t8\t400-4\tLoan\t4.00\n"
+           "2006\tJuly\t500-5\tSpare\t5.00\n",
+           log);
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidStartMonth}));
+    EXPECT_EQ(log.lines, QStringList({"Year\tStart Month\tAccount number\tDescription\tInitial value",
+                                      "2006\t8\t400-4\tLoan\t4.00", "2006\tJuly\t500-5\tSpare\t5.00"}));
+    EXPECT_EQ(doc.Year, 2006);
+    EXPECT_EQ(doc.StartMonth, 7);
+    ASSERT_EQ(doc.AccountCount, 3);
+    EXPECT_EQ(doc.Accounts[1].Number, "100-1");
+    EXPECT_EQ(doc.Accounts[2].Number, "200-2");
+    EXPECT_EQ(doc.Accounts[3].Number, "300-3");
 }
 
 TEST(TextImportCategories, BudgetsAndAccountsByKey)
@@ -378,8 +405,8 @@ TEST(TextImportRoundTrip, AYearComesBackWholeUnderEitherDecimalSymbol)
              {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
             Import(copy, list, textio::ExchangeText(original, list), log);
         EXPECT_EQ(log.messages,
-                  QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidAccountNumber,
-                               msg::InvalidCategoryType, msg::InvalidDay}));
+                  QStringList({msg::InvalidYear, msg::InvalidAccountNumber, msg::InvalidCategoryType,
+                               msg::InvalidDay}));
         EXPECT_EQ(copy.Year, 2006);
         EXPECT_EQ(copy.StartMonth, 7);
         EXPECT_EQ(copy.Months, 12);
