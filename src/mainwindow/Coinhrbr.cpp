@@ -342,10 +342,11 @@ void Coinhrbr::CreateControls()
     title.setUnderline(true);
     EnvText->setFont(title);
     TranText->setFont(title);
-    // Smaller text where the design asks for size 12.
+    // Smaller text where the design asks for size 12. The three net fields
+    // of the month summary stand in one row and keep one face and size: the
+    // year-to-date figure is no smaller than the budget and month figures.
     QFont small = m_content->font();
     small.setPixelSize(11);
-    YTotalField->setFont(small);
     YAvField->setFont(small);
 
     // The frame's texts sit beside the panel's captions; keep them above it.

@@ -30,6 +30,9 @@ TEST_F(FrameTest, NewWindowMatchesItsDesign)
     EXPECT_TRUE(w->CatMMenu->isHidden());
     EXPECT_TRUE(w->BudgetText->isHidden());
     EXPECT_TRUE(w->YAvField->isHidden());
+    // The month summary's three net fields stand in one row in one face and size.
+    for (ListBox *net : {w->BTotalField, w->YTotalField})
+        EXPECT_EQ(net->font().toString(), w->MTotalField->font().toString()) << net->objectName().toStdString();
     EXPECT_EQ(w->AccountMenu->rowCount(), 1);
     EXPECT_EQ(w->AccountMenu->text(), "All Accounts");
     EXPECT_EQ(w->DataT->text(), "No data loaded");
