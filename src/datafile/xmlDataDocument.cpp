@@ -246,9 +246,12 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
             continue;
         const int y = readInt(children[i], QStringLiteral("Date"));
         if (!IsHeldYear(y)) {
+            // Named as the file writes it: a year too long for a number
+            // would otherwise read, and be named, as 0.
+            const QString written = children[i].attribute(QStringLiteral("Date")).trimmed();
             message(QStringLiteral("The year %1 in this data file is not a year from %2 to %3. "
                                    "The file cannot be opened.")
-                        .arg(y)
+                        .arg(written.isEmpty() ? QString::number(y) : written)
                         .arg(kFirstHeldYear)
                         .arg(kLastHeldYear));
             return false;

@@ -63,17 +63,60 @@ void MacPADVersionCheckSocket::replyFinished()
     if (!m_reply)
         return;   // refused for its size
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // An HTTP answer, whatever its status, is a page; no answer is an error.
-    if (status.isValid())
+    const QNetworkReply::NetworkError error = reply->error();
+    // An HTTP answer, whatever its status, is a page; no answer is an error,
+    // and so is a redirection that was not followed to its end (its status
+    // is the last redirection's, its body no version file).
+    const bool redirectFailed =
+        error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError;
+    if (status.isValid() && !redirectFailed)
         Event_PageReceived(reply->url().toString(), status.toInt(), m_body);
     else
-        Event_Error(reply->error() == QNetworkReply::NoError ? int(QNetworkReply::UnknownNetworkError)
-                                                             : int(reply->error()));
+        Event_Error(error == QNetworkReply::NoError ? int(QNetworkReply::UnknownNetworkError) : int(error));
 }
 
 void MacPADVersionCheckSocket::Event_Error(int code)
 {
-    returnError(VersionSocketError, QStringLiteral("Socket error ") + QString::number(code));
+    returnError(VersionSocketError, SocketErrorText(code));
+}
+
+QString MacPADVersionCheckSocket::SocketErrorText(int code)
+{
+    const char *reason = nullptr;
+    switch (QNetworkReply::NetworkError(code)) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::UnknownNetworkError:
+        reason = "could not reach the server";
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        reason = "the server closed the connection";
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        reason = "the server did not answer in time";
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        reason = "no secure connection to the server";
+        break;
+    case QNetworkReply::TooManyRedirectsError:
+        reason = "the server redirects in a loop";
+        break;
+    case QNetworkReply::InsecureRedirectError:
+        reason = "redirected from https to http, not followed";
+        break;
+    default:
+        break;
+    }
+    QString text = QStringLiteral("Socket error ") + QString::number(code);
+    if (reason)
+        text += QStringLiteral(": ") + QString::fromLatin1(reason);
+    return text;
 }
 
 void MacPADVersionCheckSocket::Event_PageReceived(const QString &, int status, const QByteArray &content)

@@ -7,7 +7,9 @@
 // A check always ends: a lost connection is a socket error like any other,
 // a server that sends nothing within the time-out ends the check with the
 // error outcome, and a body larger than BodyCap is refused without being
-// read further. Redirections follow Qt's default (never from https to http).
+// read further. Redirections follow Qt's default (never from https to http);
+// a redirection that leads nowhere (a loop, or from https to http) is a failed
+// connection, not a page.
 
 #include "help/VersionFile.h"
 
@@ -39,6 +41,11 @@ public:
     // The download address at index (from 0); empty text outside the list.
     QString DownloadURL(int index) const;
     int DownloadURLCount() const { return int(pDownloadURLs.size()); }
+
+    // The message of a failed connection: "Socket error " and Qt's network
+    // error number, then, where the number tells it, why in plain words
+    // ("Socket error 1: could not reach the server").
+    static QString SocketErrorText(int code);
 
     // How long a check may wait for the whole answer (tests shorten it).
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }

@@ -4,6 +4,7 @@
 #include "help/MacPADVersionCheckSocket.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FixedControls.h"
+#include "platform/Fonts.h"
 #include "platform/DebugLog.h"
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
@@ -145,6 +146,9 @@ void VersionCheck::VersionSocket_Finished(int code)
         FeaturesText->setText(QStringLiteral("Error:"));
         Error->setText(VersionSocket->ErrorMessage());
     }
+    // A message that names its reason can be longer than the box: its face
+    // gets smaller rather than the reason being cut.
+    FitCaptions(this);
     Version->setText(VersionSocket->NewVersion());
     FeaturesBox->setPlainText(VersionSocket->ReleaseNotes());
     ProductURL->setText(VersionSocket->ProductPageURL());

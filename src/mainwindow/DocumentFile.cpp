@@ -369,7 +369,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
                     QStringLiteral("txtOut is nil, filename is ") + target.fileName()
                         + QStringLiteral(", error = ") + written.error);
         else
-            message(w, QStringLiteral("Sorry, an IO Error has occurred."));
+            message(w, WithReason(QStringLiteral("Sorry, an IO Error has occurred."), written.error));
         AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + written.error);
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return failed();
@@ -430,6 +430,17 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
     AppDebug(QStringLiteral("writeFile closed sucessfully"));
     return true;
+}
+
+QString WithReason(const QString &message, const QString &reason)
+{
+    QString said = reason.trimmed();
+    if (said.isEmpty())
+        return message;
+    said[0] = said[0].toUpper();
+    if (!said.endsWith(QLatin1Char('.')))
+        said += QLatin1Char('.');
+    return message + QLatin1Char('\n') + said;
 }
 
 QString AskXmlFile()

@@ -63,6 +63,12 @@ inline bool writeFile(Coinhrbr &w, const QString &path)
     return writeFile(w, QFileInfo(path));
 }
 
+// A message followed by the system's reason for it on a line of its own, in
+// plain words: "Sorry, an IO Error has occurred." then "No space left on
+// device." The reason's first letter is raised and it ends with a full stop;
+// an empty reason leaves the message as it is.
+QString WithReason(const QString &message, const QString &reason);
+
 // The question of File Open and the open-document request about a file of the
 // same name ending ".xml" beside the chosen one: shows the XmlFile window
 // application-modally and answers "Yes" or "Cancel".

@@ -1,6 +1,7 @@
 #include "years/TextExchange.h"
 
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
@@ -53,7 +54,7 @@ bool exportList(Coinhrbr &w, ExchangeList list)
     QString error;
     if (!textio::ExportExchangeFile(w, list, path, &error)) {
         AppDebug(QStringLiteral("File Create Error: ") + error);
-        Interaction::current().message(QStringLiteral("File Create Error"), &w);
+        Interaction::current().message(WithReason(QStringLiteral("File Create Error"), error), &w);
         return false;
     }
     return true;

@@ -417,6 +417,17 @@ TEST(XmlDataFile, OpenChecks)
          false,
          {"The year 2147483647 in this data file is not a year from 1900 to 9999. The file cannot be "
           "opened."}},
+        {"a year of twenty digits",
+         fileWith(emptyYear(2005) + emptyYear(2006).replace(QStringLiteral("Date=\"2006\""),
+                                                            QStringLiteral("Date=\"20062006200620062006\""))),
+         false,
+         {"The year 20062006200620062006 in this data file is not a year from 1900 to 9999. The file "
+          "cannot be opened."}},
+        {"a year that is no number",
+         fileWith(emptyYear(2005) + emptyYear(2006).replace(QStringLiteral("Date=\"2006\""),
+                                                            QStringLiteral("Date=\"2006a\""))),
+         false,
+         {"The year 2006a in this data file is not a year from 1900 to 9999. The file cannot be opened."}},
         {"a year far in the past",
          fileWith(emptyYear(-2147483647 - 1) + emptyYear(2005)),
          false,

@@ -12,7 +12,8 @@
 
 class LocalHttpServer : public QObject {
 public:
-    enum class Mode { Answer, NeverAnswer, HangUp, Endless };
+    // RedirectLoop: every request is sent to the address it asked for.
+    enum class Mode { Answer, NeverAnswer, HangUp, Endless, RedirectLoop };
 
     LocalHttpServer()
     {
@@ -52,6 +53,11 @@ private:
             return;
         case Mode::Answer:
             break;
+        case Mode::RedirectLoop:
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + url().toLatin1()
+                     + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
         case Mode::Endless:
             // A body with no length that never ends: more follows each write.
             s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + body);

@@ -6,6 +6,7 @@
 #include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/Fonts.h"
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -89,6 +90,8 @@ TEST(VersionSocket, OutcomesAgainstALocalServer)
         {"never ends", LocalHttpServer::Mode::Endless, 200, plist("9.0").left(60), 3,
          "The version file is larger than 64 KB", ""},
         {"hang-up", LocalHttpServer::Mode::HangUp, 200, {}, 2, nullptr, ""},
+        {"redirect loop", LocalHttpServer::Mode::RedirectLoop, 302, {}, 2,
+         "Socket error 10: the server redirects in a loop", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +116,39 @@ TEST(VersionSocket, OutcomesAgainstALocalServer)
         EXPECT_FALSE(socket.Running());
         EXPECT_TRUE(server.lastRequest.startsWith("GET /Coinharbor.plist HTTP/1.1\r\n"));
     }
+}
+
+// Nothing listens at the address: the message says the server could not be
+// reached, after the number the connection failed with.
+TEST(VersionSocket, NothingListeningCouldNotReachTheServer)
+{
+    QString url;
+    {
+        LocalHttpServer gone;
+        ASSERT_TRUE(gone.listening());
+        url = gone.url();
+    }
+    MacPADVersionCheckSocket socket;
+    const Check r = runCheck(socket, url, QStringLiteral("5.0"));
+    EXPECT_EQ(r.finishedCount, 1);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(socket.ErrorMessage(), QStringLiteral("Socket error 1: could not reach the server"));
+}
+
+TEST(VersionSocket, SocketErrorsNameTheirReason)
+{
+    const std::pair<int, const char *> texts[] = {
+        {1, "Socket error 1: could not reach the server"},
+        {2, "Socket error 2: the server closed the connection"},
+        {3, "Socket error 3: could not reach the server"},
+        {10, "Socket error 10: the server redirects in a loop"},
+        {11, "Socket error 11: redirected from https to http, not followed"},
+        {99, "Socket error 99: could not reach the server"},
+        {5, "Socket error 5"},   // cancelled: no reason to give
+        {302, "Socket error 302"},
+    };
+    for (const auto &[code, text] : texts)
+        EXPECT_EQ(MacPADVersionCheckSocket::SocketErrorText(code), QString::fromLatin1(text)) << code;
 }
 
 TEST(VersionSocket, ServerThatNeverAnswersTimesOut)
@@ -239,6 +275,14 @@ TEST_F(VersionWindow, ShowsEachOutcomeAndAnErrorGivesWayToSuccess)
     EXPECT_EQ(v->Error->text(), QStringLiteral("404 error returned from server"));
     EXPECT_TRUE(v->Version->text().isEmpty());
     EXPECT_TRUE(v->FeaturesBox->toPlainText().isEmpty());
+
+    // A message with its reason shows whole in the error's box.
+    server.mode = LocalHttpServer::Mode::RedirectLoop;
+    v->show();
+    check(v);
+    EXPECT_EQ(v->Error->text(), QStringLiteral("Socket error 10: the server redirects in a loop"));
+    EXPECT_LE(CaptionNeed(v->Error), CaptionRoom(v->Error));
+    server.mode = LocalHttpServer::Mode::Answer;
 
     server.status = 200;
     server.body = plist("5.2", threeDownloads);

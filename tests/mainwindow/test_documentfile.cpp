@@ -251,13 +251,25 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     EXPECT_TRUE(w->DirtyData);
     EXPECT_TRUE(w->isWindowModified());
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred."));
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred.\nNo space left on device."));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList {QStringLiteral("Accounts.xml")});
 
     // The next write succeeds with the same changes.
     ASSERT_TRUE(writeXML(*w));
     EXPECT_TRUE(ReadAll(path).contains("Desc=\"Changed\""));
+}
+
+TEST(WithReason, TheSystemsReasonFollowsOnALineOfItsOwn)
+{
+    const QString io = QStringLiteral("Sorry, an IO Error has occurred.");
+    EXPECT_EQ(WithReason(io, QString()), io);
+    EXPECT_EQ(WithReason(io, QStringLiteral("  ")), io);
+    EXPECT_EQ(WithReason(io, QStringLiteral("No space left on device")), io + "\nNo space left on device.");
+    EXPECT_EQ(WithReason(io, QStringLiteral("only 5 of 10 bytes were written")),
+              io + "\nOnly 5 of 10 bytes were written.");
+    EXPECT_EQ(WithReason(QStringLiteral("File Create Error"), QStringLiteral("Permission denied.")),
+              "File Create Error\nPermission denied.");
 }
 
 TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)

@@ -40,6 +40,9 @@ std::function<int(QDialog *)> Press(const QString &button)
 // Makes the next writes fail after some bytes for as long as it lives.
 struct FullDisk : ScopedWriteFault {
     explicit FullDisk(qint64 afterBytes) : ScopedWriteFault(Step::Write, afterBytes) { }
+    // What Save, Save As and Backup then tell the user: the message and the
+    // system's reason.
+    static QString Message() { return QStringLiteral("Sorry, an IO Error has occurred.\nNo space left on device."); }
 };
 
 class SavingFilesTest : public ::testing::Test {
@@ -153,8 +156,7 @@ TEST_F(SavingFilesTest, SaveThatFailsHalfWayLosesNothing)
     EXPECT_TRUE(w.DataFileLocked);
     EXPECT_TRUE(w.DirtyData);
     EXPECT_TRUE(w.isWindowModified());
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred."));
+    EXPECT_EQ(ui.messages, QStringList {FullDisk::Message()});
 
     EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Not yet saved"));
@@ -245,7 +247,7 @@ TEST_F(SavingFilesTest, SaveAsThatFailsHalfWayKeepsTheOldFile)
     EXPECT_EQ(w.MyTitle, QStringLiteral("Household"));
     EXPECT_TRUE(w.DirtyData);
     EXPECT_TRUE(w.isWindowModified());
-    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages, QStringList {FullDisk::Message()});
 
     // Still bound to the old file: the next save writes the changes there.
     EXPECT_TRUE(MenuFileSave_Action(w));
@@ -289,6 +291,7 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
         EXPECT_FALSE(MenuFileBackupTo_Action(w));
     }
     EXPECT_EQ(ReadAll(backup), backupBytes);
+    EXPECT_EQ(ui.messages.last(), FullDisk::Message());
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
+#include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ImportEW.h"
@@ -127,7 +128,15 @@ TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
     EXPECT_EQ(TitleText(w.get()), "Household");
     ui.files.push_back(QDir(folders.documents()).filePath("no such folder/Accounts"));
     EXPECT_FALSE(MenuFileExportAcnts_Action(*w));
-    EXPECT_EQ(ui.messages, QStringList({"File Create Error"}));
+    EXPECT_EQ(ui.messages, QStringList({"File Create Error\nNo such file or directory."}));
+    // A disk that fills up during the export: the same message, with its reason.
+    {
+        ScopedWriteFault fullDisk(ScopedWriteFault::Step::Write, 10);
+        ui.files.push_back(QDir(folders.documents()).filePath("Accounts on a full disk"));
+        EXPECT_FALSE(MenuFileExportAcnts_Action(*w));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folders.documents()).filePath("Accounts on a full disk")));
+    EXPECT_EQ(ui.messages.last(), "File Create Error\nNo space left on device.");
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
