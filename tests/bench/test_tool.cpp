@@ -203,7 +203,8 @@ TEST_F(GeneratedFile, RoundtripWritesTheSameFile)
 
 // export writes a year's three exchange files; import builds a new data file
 // from them, printing only each skipped line's message (the three headers'
-// five) on the output.
+// four: the accounts header names its year only, the new document having no
+// start month yet) on the output.
 TEST_F(GeneratedFile, ExportThenImportGivesTheSameYear)
 {
     ASSERT_TRUE(GenerateDataFile(path(), Small(2, 4)).ok);
@@ -216,9 +217,9 @@ TEST_F(GeneratedFile, ExportThenImportGivesTheSameYear)
     ASSERT_EQ(RunBenchTool({QStringLiteral("import"), dir.path(), copy}, out, err), 0) << qPrintable(errText);
     out.flush();
     const QStringList lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 5) << qPrintable(outText);
+    ASSERT_EQ(lines.size(), 4) << qPrintable(outText);
     EXPECT_TRUE(lines[0].startsWith(QLatin1String("Error: Invalid year\tYear\tStart Month")));
-    EXPECT_TRUE(lines[4].startsWith(QLatin1String("Error: Invalid day\tDay\t")));
+    EXPECT_TRUE(lines[3].startsWith(QLatin1String("Error: Invalid day\tDay\t")));
 
     CoinhrbrData a, b;
     xmlDataDocument xa(&a), xb(&b);
