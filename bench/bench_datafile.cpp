@@ -63,8 +63,8 @@ void fillYear(CoinhrbrData &doc, int year)
         t.Day = 1 + i % 28;
         t.Year = CoinhrbrData::CalendarYearOf(t.Month, year, kStartMonth);
         t.Kind = i % 30;
-        t.AccountNo = 1 + (t.Kind + 1) % 4;
-        t.Expense = (t.Kind + 1) % 3 != 0;
+        t.AccountNo = 1 + CategoryKeyOf(t.Kind) % 4;
+        t.Expense = CategoryKeyOf(t.Kind) % 3 != 0;
         t.Description = QStringLiteral("Entry %1 \"shop\" <%2>").arg(i).arg(year);
         t.Amount = Money::fromParts(i % 500, i % 100);
         doc.AppendLedgerEntry(t);

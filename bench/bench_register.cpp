@@ -39,7 +39,7 @@ void FillYear(CoinhrbrData &doc, int entries)
         t.Day = i % 28 + 1;
         t.Year = CoinhrbrData::CalendarYearOf(t.Month, doc.Year, doc.StartMonth);
         t.Description = QStringLiteral("Entry %1").arg(i);
-        t.Kind = cat.CatNo - 1;
+        t.Kind = EntryKindOf(cat);
         t.Expense = cat.Expense;
         t.Transfer = cat.Transfer;
         t.AccountNo = cat.AccountNo;

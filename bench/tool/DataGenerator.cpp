@@ -1,6 +1,7 @@
 #include "DataGenerator.h"
 
 #include "document/CoinhrbrData.h"
+#include "document/NewTransaction.h"
 
 #include <QDate>
 
@@ -257,7 +258,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
         a.Frequency = QString::fromLatin1(m_random.pick(kFrequencies));
         a.StartMonth = m_random.range(1, 12);
         a.Amount = MoneyFromCents(m_profiles[pos].typicalCents);
-        a.Kind = c.CatNo - 1;
+        a.Kind = EntryKindOf(c);
         automatics.append(a);
     }
     std::stable_sort(automatics.begin(), automatics.end(),
@@ -368,11 +369,7 @@ void DataGenerator::AddYearEntries(CoinhrbrData &doc, int entries)
         // A refund now and then is a negative expense.
         if (c.Expense && m_random.chance(1))
             t.Amount = MoneyFromCents(-cents);
-        t.Kind = c.CatNo - 1;
-        t.Expense = c.Expense;
-        t.Transfer = c.Transfer && !c.Expense;
-        t.AccountNo = c.AccountNo;
-        t.ToAccount = c.ToAccount;
+        BookToCategory(t, c);
         // Entries of the last two months are not yet checked against a statement.
         t.OKTick = slot.fiscal <= 10 ? m_random.chance(97) : m_random.chance(30);
         t.Omit = m_random.chance(2);

@@ -53,7 +53,7 @@ Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
 {
     Automatic a;
     a.Name = f.description;
-    a.Kind = doc.Categories[f.categoryRow + 1].CatNo - 1;
+    a.Kind = EntryKindOf(doc.Categories[f.categoryRow + 1]);
     a.Amount = ReadTypedAmount(f.amount).amount;
     a.Day = ReadTypedWholeNumber(f.day).value;
     a.Frequency = FrequencyLetter(f.frequencyRow);

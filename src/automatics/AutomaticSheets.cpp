@@ -202,7 +202,7 @@ void AutomaticEW::Initialise()
     AmntField->setText(TypedAmountText(e.Amount));
     DayField->setText(QString::number(e.Day));
     OldDay = e.Day;
-    CatMenu->setListIndex(Parent->GetCatIndex(e.Kind + 1) - 1);
+    CatMenu->setListIndex(Parent->GetCatIndex(CategoryKeyOf(e.Kind)) - 1);
     FreqMenu->setListIndex(FrequencyRow(e.Frequency));
     if (FreqMenu->listIndex() > 0)
         StartMenu->setListIndex(e.StartMonth - 1);

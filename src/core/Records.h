@@ -63,6 +63,20 @@ struct Automatic {
     bool operator==(const Automatic &) const = default;
 };
 
+// A transaction or automatic names its category by `Kind`, the category's
+// `CatNo` less one, as files store it. These two are the only place the shift
+// is written; it wraps as the stored 32-bit value does, never overflowing.
+inline int32_t EntryKindOf(const Category &c)
+{
+    return int32_t(uint32_t(c.CatNo) - 1u);
+}
+
+// The `CatNo` of the category a `Kind` names.
+inline int32_t CategoryKeyOf(int32_t kind)
+{
+    return int32_t(uint32_t(kind) + 1u);
+}
+
 // A favourite ("define").
 struct FastCode {
     QString Name;           // its identity

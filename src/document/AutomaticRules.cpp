@@ -52,7 +52,7 @@ QStringList RowCells(const CoinhrbrData &doc, int index, bool allMode)
     cells[CellFreq] = QStringLiteral("   ") + a.Frequency;
     cells[CellStart] = padded(a.StartMonth, 5);
     cells[CellName] = a.Name;
-    const int cat = doc.GetCatIndex(a.Kind + 1);
+    const int cat = doc.GetCatIndex(CategoryKeyOf(a.Kind));
     cells[CellCategory] = cat > 0 ? doc.Categories[cat].Description : QString();
     cells[CellAmount] = a.Amount.FormatValue(true);
     cells[CellDay] = QString::number(a.Day);

@@ -29,7 +29,7 @@ CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIn
         const Transaction &t = doc.Ledger[j];
         if (list.Month != 0 && t.Month != list.Month)
             continue;
-        if (t.Kind + 1 != chosen.CatNo)
+        if (CategoryKeyOf(t.Kind) != chosen.CatNo)
             continue;
         CategoryMonthRow &row = list.Rows.emplace_back();
         row.LedgerIndex = j;

@@ -269,7 +269,7 @@ int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form)
 bool CategoryInUse(const CoinhrbrData &doc, int catNo)
 {
     for (int i = 1; i <= doc.EntryCount && i < doc.Ledger.size(); ++i)
-        if (doc.Ledger[i].Kind + 1 == catNo)
+        if (CategoryKeyOf(doc.Ledger[i].Kind) == catNo)
             return true;
     return false;
 }

@@ -236,8 +236,9 @@ bool EditChangesBalance(const Transaction &t, const Category &c, const Money &ne
 {
     if (!t.Amount.Compare(newAmount))
         return true;
-    return t.Kind != c.CatNo - 1 || t.Expense != c.Expense || t.Transfer != IsTransferCategory(c)
-        || t.AccountNo != c.AccountNo || t.ToAccount != c.ToAccount;
+    Transaction booked = t;
+    BookToCategory(booked, c);
+    return !(booked == t);
 }
 
 EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f, const Category &c,
@@ -250,11 +251,7 @@ EditOutcome ApplyEdit(CoinhrbrData &doc, int transIndex, const EditFields &f, co
     t.Month = ReadTypedWholeNumber(f.month).value;
     t.Year = CoinhrbrData::CalendarYearOf(t.Month, doc.Year, doc.StartMonth);
     t.Description = f.description;
-    t.Kind = c.CatNo - 1;
-    t.Expense = c.Expense;
-    t.AccountNo = c.AccountNo;
-    t.ToAccount = c.ToAccount;
-    t.Transfer = IsTransferCategory(c);
+    BookToCategory(t, c);
     t.Amount = amount;
     t.OKTick = f.okTick;
     t.Omit = f.omit;

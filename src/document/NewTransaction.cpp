@@ -1,5 +1,14 @@
 #include "document/NewTransaction.h"
 
+void BookToCategory(Transaction &t, const Category &c)
+{
+    t.Kind = EntryKindOf(c);
+    t.Expense = c.Expense;
+    t.Transfer = IsTransferCategory(c);
+    t.AccountNo = c.AccountNo;
+    t.ToAccount = c.ToAccount;
+}
+
 Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month, const QString &description,
                              const Category &c, const Money &amount, bool okTick, bool omit)
 {
@@ -8,13 +17,9 @@ Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month, const 
     t.Month = month;
     t.Year = CoinhrbrData::CalendarYearOf(month, doc.Year, doc.StartMonth);
     t.Description = description;
-    t.Expense = c.Expense;
-    t.Transfer = IsTransferCategory(c);
-    t.Kind = c.CatNo - 1;
+    BookToCategory(t, c);
     t.OKTick = okTick;
     t.Omit = omit;
-    t.AccountNo = c.AccountNo;
-    t.ToAccount = c.ToAccount;
     t.Amount = amount;
     return t;
 }

@@ -14,6 +14,10 @@ inline bool IsTransferCategory(const Category &c)
     return !c.Expense && c.Transfer;
 }
 
+// Books t to category c: its key, its kind and its accounts, as every window
+// and import that makes or edits an entry from a category does.
+void BookToCategory(Transaction &t, const Category &c);
+
 // A new transaction for category c. Year follows the accounting year; the flags
 // and accounts come from the category; KindofDesc stays empty.
 Transaction BuildTransaction(const CoinhrbrData &doc, int day, int month, const QString &description,

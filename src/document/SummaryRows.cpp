@@ -81,7 +81,7 @@ MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
     const int entries = entriesHeld(doc);
     for (int j = 1; j <= entries; ++j) {
         const Transaction &t = doc.Ledger[j];
-        const auto it = byKey.find(t.Kind + 1);
+        const auto it = byKey.find(CategoryKeyOf(t.Kind));
         if (it == byKey.end())
             continue;
         Figures &f = it.value();
@@ -176,7 +176,7 @@ CategorySummary BuildCategorySummary(const CoinhrbrData &doc, int categoryIndex)
     }
 
     std::array<Money, 13> monthTotals;   // by calendar month 1..12
-    const int kind = c.CatNo - 1;
+    const int kind = EntryKindOf(c);
     const int entries = entriesHeld(doc);
     for (int j = 1; j <= entries; ++j) {
         const Transaction &t = doc.Ledger[j];

@@ -93,7 +93,7 @@ void TransactionEdit::Initialise()
     MonthField->setText(QString::number(t.Month));
     OldDate = t.Month * 100 + t.Day;
     YearText->setText(CoinhrbrData::YearLabelOf(d.Year, d.StartMonth));
-    ETCatMenu->setListIndex(d.GetCatIndex(t.Kind + 1) - 1);
+    ETCatMenu->setListIndex(d.GetCatIndex(CategoryKeyOf(t.Kind)) - 1);
     DescField->setText(t.Description);
     TypeText->setText(KindName(t.Expense, t.Transfer));
     OKTickBox->setChecked(t.OKTick);

@@ -106,7 +106,7 @@ QString transactionsText(const CoinhrbrData &doc)
         const Transaction &t = doc.Ledger[i];
         appendLine(out,
                    {QString::number(t.Day), QString::number(t.Month), QString::number(t.Year),
-                    categoryName(t.Kind + 1), ExchangeField(t.Description), t.Amount.SaveValue()});
+                    categoryName(CategoryKeyOf(t.Kind)), ExchangeField(t.Description), t.Amount.SaveValue()});
     }
     return out;
 }

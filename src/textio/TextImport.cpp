@@ -405,7 +405,7 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const Impor
         t.Month = *month;
         t.Year = *year;
         t.KindofDesc = c.Description;   // the same text, shared rather than one more string a line
-        t.Kind = c.CatNo - 1;
+        t.Kind = EntryKindOf(c);
         t.AccountNo = c.AccountNo;
         t.ToAccount = c.ToAccount;
         t.Expense = c.Expense;

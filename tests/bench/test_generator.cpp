@@ -86,7 +86,7 @@ TEST_P(GeneratedYear, IsConsistentAndInDateOrder)
         if (i > 1) {
             EXPECT_LE(doc.Automatics[i - 1].Day, a.Day);
         }
-        EXPECT_GT(doc.GetCatIndex(a.Kind + 1), 0);
+        EXPECT_GT(doc.GetCatIndex(CategoryKeyOf(a.Kind)), 0);
         EXPECT_TRUE(QStringList({"M", "Q", "S", "A"}).contains(a.Frequency));
     }
     EXPECT_GT(doc.FastCodeCount, 0);
@@ -103,7 +103,7 @@ TEST_P(GeneratedYear, IsConsistentAndInDateOrder)
         }
         EXPECT_TRUE(QDate(t.Year, t.Month, t.Day).isValid());
         EXPECT_EQ(t.Year, CoinhrbrData::CalendarYearOf(t.Month, doc.Year, doc.StartMonth));
-        const int ci = doc.GetCatIndex(t.Kind + 1);
+        const int ci = doc.GetCatIndex(CategoryKeyOf(t.Kind));
         ASSERT_GT(ci, 0);
         const Category &cat = doc.Categories[ci];
         EXPECT_EQ(t.Expense, cat.Expense);

@@ -30,6 +30,21 @@ TEST(Records, NewRecordsAreEmptyAndOwnTheirAmounts)
     EXPECT_FALSE(c.Budget.Positive());
 }
 
+// An entry's Kind is its category's key less one, both ways; a stored value
+// at either end of the 32-bit range wraps instead of overflowing.
+TEST(Records, EntryKindAndCategoryKeyAreOneApart)
+{
+    const struct {
+        int32_t catNo, kind;
+    } cases[] = {{1, 0}, {2, 1}, {41, 40}, {0, -1}, {INT32_MIN, INT32_MAX}};
+    for (const auto &k : cases) {
+        Category c;
+        c.CatNo = k.catNo;
+        EXPECT_EQ(EntryKindOf(c), k.kind) << k.catNo;
+        EXPECT_EQ(CategoryKeyOf(k.kind), k.catNo) << k.kind;
+    }
+}
+
 TEST(FileTypes, DeclaredTypesAndCodes)
 {
     EXPECT_EQ(FileTypes::pAccountBinary().Name, "account/binary");

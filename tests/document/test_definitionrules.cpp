@@ -858,14 +858,14 @@ std::map<QString, QString> resolvedReferences(const CoinhrbrData &d)
     }
     for (int i = 1; i <= d.EntryCount; ++i) {
         const Transaction &t = d.Ledger[i];
-        refs[QStringLiteral("t%1").arg(i)] = categoryName(d, t.Kind + 1) + QStringLiteral(":")
+        refs[QStringLiteral("t%1").arg(i)] = categoryName(d, CategoryKeyOf(t.Kind)) + QStringLiteral(":")
             + accountName(d, t.AccountNo) + QStringLiteral("->")
             + (t.Transfer ? accountName(d, t.ToAccount) : QString());
     }
     for (int i = 1; i <= d.FastCodeCount; ++i)
         refs[d.FastCodes[i].Name] = categoryName(d, d.FastCodes[i].Category);
     for (int i = 1; i <= d.AutomaticCount; ++i)
-        refs[d.Automatics[i].Name] = categoryName(d, d.Automatics[i].Kind + 1);
+        refs[d.Automatics[i].Name] = categoryName(d, CategoryKeyOf(d.Automatics[i].Kind));
     return refs;
 }
 

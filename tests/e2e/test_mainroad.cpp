@@ -248,7 +248,7 @@ protected:
         QList<Entry> out;
         for (int i = 1; i <= d.EntryCount; ++i) {
             const Transaction &t = d.Ledger[i];
-            const int c = d.GetCatIndex(t.Kind + 1);
+            const int c = d.GetCatIndex(CategoryKeyOf(t.Kind));
             out.push_back({t.Day, t.Month, t.Description, c ? d.Categories[c].Description : QString(),
                            t.Amount.SaveValue()});
         }

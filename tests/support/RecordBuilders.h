@@ -6,6 +6,7 @@
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
+#include "document/NewTransaction.h"
 
 #include <QString>
 
@@ -85,11 +86,7 @@ inline Transaction EntryIn(const Category &c, int day, int month, int year, cons
                            const char *amount)
 {
     Transaction t = MakeEntry(day, month, year, description);
-    t.Kind = c.CatNo - 1;
-    t.Expense = c.Expense;
-    t.Transfer = c.Transfer;
-    t.AccountNo = c.AccountNo;
-    t.ToAccount = c.ToAccount;
+    BookToCategory(t, c);
     t.Amount = Amount(amount);
     return t;
 }
