@@ -27,9 +27,10 @@ function(ch_test NAME DIR)
   # The source tree, so a test finds its fixtures and the project's own
   # files from whatever folder it runs in.
   target_compile_definitions(${NAME} PRIVATE COINHARBOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Tests find their fixtures beside their own source (__FILE__). With the
-  # shared compiler cache the compiler sees source paths relative to the build
-  # folder, so the tests run from there.
+  # Tests find their fixtures through COINHARBOR_SOURCE_DIR
+  # (tests/support/SourceFiles.h), never through __FILE__: with the shared
+  # compiler cache the compiler sees source paths relative to the build
+  # folder. CTest runs them from there; they run from any folder.
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

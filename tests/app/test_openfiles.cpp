@@ -11,6 +11,7 @@
 #include "support/AppShellFixture.h"
 #include "years/ConfirmWindows.h"
 #include "support/RecordBuilders.h"
+#include "support/SourceFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 
 QByteArray fixture()
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../datafile/fixtures/three_years.xml"));
+    QFile f(DataFileFixture(QStringLiteral("three_years.xml")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     return f.readAll();
 }

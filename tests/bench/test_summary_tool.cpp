@@ -3,6 +3,7 @@
 
 #include "BenchTool.h"
 #include "platform/Interaction.h"
+#include "support/SourceFiles.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -13,8 +14,7 @@ namespace {
 
 QString Fixture()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-        + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    return DataFileFixture(QStringLiteral("three_years.xml"));
 }
 
 struct ToolRun {

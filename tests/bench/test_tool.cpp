@@ -8,6 +8,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
 #include "support/Printers.h"
+#include "support/SourceFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -346,7 +347,7 @@ TEST(BenchCommandLine, UsageListsEverySubcommandAsTheReadmeDoes)
     es.flush();
     EXPECT_TRUE(e.startsWith(QLatin1String("Unknown subcommand frobnicate\n"))) << qPrintable(e);
 
-    QFile readme(QStringLiteral(COINHARBOR_SOURCE_DIR "/bench/README.md"));
+    QFile readme(SourceFile(QStringLiteral("bench/README.md")));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll());
     QStringList documented;

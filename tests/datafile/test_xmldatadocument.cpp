@@ -8,6 +8,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
 #include "support/Printers.h"
+#include "support/SourceFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace {
 
 QString fixturePath(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    return DataFileFixture(name);
 }
 
 QByteArray fixtureBytes(const QString &name)

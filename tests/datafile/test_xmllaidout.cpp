@@ -10,6 +10,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
 #include "support/Printers.h"
+#include "support/SourceFiles.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -25,7 +26,7 @@ namespace {
 
 QByteArray fixtureBytes(const QString &name)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name);
+    QFile f(DataFileFixture(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }
@@ -500,7 +501,7 @@ TEST(XmlLaidOut, OtherNamesOnlyWhereBothRulesAllowThem)
 // readers or is refused by both.
 TEST(XmlLaidOut, FuzzFindingsReadAlikeByBothReaders)
 {
-    const QDir dir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/fuzz"));
+    const QDir dir(DataFileFixture(QStringLiteral("fuzz")));
     const QStringList names = dir.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     for (const QString &name : names) {

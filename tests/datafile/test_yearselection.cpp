@@ -3,6 +3,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
+#include "support/SourceFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,7 @@ class YearSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                + QStringLiteral("/fixtures/three_years.xml"));
+        QFile f(DataFileFixture(QStringLiteral("three_years.xml")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         doc.xmlData = std::make_shared<xmlDataDocument>(&doc);
         ASSERT_TRUE(doc.xmlData->openXMLText(f.readAll()));

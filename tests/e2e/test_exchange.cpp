@@ -20,6 +20,7 @@
 #include "years/ImportEW.h"
 #include "support/ProgramFixture.h"
 #include "support/ShotsFolder.h"
+#include "support/SourceFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,8 +60,7 @@ protected:
     {
         ProgramTest::SetUp();
         Coinhrbr *opened = nullptr;
-        ASSERT_NO_FATAL_FAILURE(startOnDataFile(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                                                    + QStringLiteral("/../datafile/fixtures/three_years.xml"),
+        ASSERT_NO_FATAL_FAILURE(startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")),
                                                 opened));
         source = opened;
     }

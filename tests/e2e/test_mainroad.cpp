@@ -29,6 +29,7 @@
 #include "support/EntrySheetDriving.h"
 #include "support/Printers.h"
 #include "support/ProgramFixture.h"
+#include "support/SourceFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -685,8 +686,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
 // leaves the other as it was.
 TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
 {
-    const QString fixture = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-        + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    const QString fixture = DataFileFixture(QStringLiteral("three_years.xml"));
     const QString first = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
     const QString second = QDir(folders.documents()).filePath(QStringLiteral("Other.xml"));
     ASSERT_TRUE(QFile::copy(fixture, first));
@@ -818,8 +818,7 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
 TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
 {
     const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                                + QStringLiteral("/../datafile/fixtures/three_years.xml"),
+    ASSERT_TRUE(QFile::copy(DataFileFixture(QStringLiteral("three_years.xml")),
                             data));
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
     QPointer<Coinhrbr> w = startProgram();

@@ -41,6 +41,7 @@
 #include "datafile/xmlDataDocument.h"
 
 #include "../help/LocalHttpServer.h"
+#include "support/SourceFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,8 +75,7 @@ QString fixturePath()
     const QString given = qEnvironmentVariable("COINHARBOR_SHOTS_FIXTURE");
     if (!given.isEmpty())
         return given;
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-        + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    return DataFileFixture(QStringLiteral("three_years.xml"));
 }
 
 // What is wrong with the layout of a window as it is drawn: controls that

@@ -16,6 +16,7 @@
 #include "platform/Title.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
+#include "support/SourceFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,7 @@ namespace {
 
 QString fixture()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-        + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    return DataFileFixture(QStringLiteral("three_years.xml"));
 }
 
 QFile::Permissions perms(const QString &path)

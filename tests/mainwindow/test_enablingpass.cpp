@@ -6,6 +6,7 @@
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/Interaction.h"
+#include "support/SourceFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +16,7 @@ namespace {
 
 QByteArray threeYears()
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-            + QStringLiteral("/../datafile/fixtures/three_years.xml"));
+    QFile f(DataFileFixture(QStringLiteral("three_years.xml")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }

@@ -3,6 +3,7 @@
 // month July), and reading a file back whole.
 
 #include "support/FileBytes.h"
+#include "support/SourceFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +12,5 @@
 
 inline QString Fixture()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-        + QStringLiteral("/../datafile/fixtures/three_years.xml");
+    return DataFileFixture(QStringLiteral("three_years.xml"));
 }

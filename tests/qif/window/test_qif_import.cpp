@@ -23,6 +23,7 @@
 #include "support/JulyYearWindow.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
+#include "support/SourceFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +45,7 @@ namespace {
 
 QString fixture()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/statement.qif");
+    return SourceFile(QStringLiteral("tests/qif/fixtures/statement.qif"));
 }
 
 class QifImportTest : public JulyYearWindowTest {
