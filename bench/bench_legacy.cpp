@@ -53,8 +53,7 @@ void BM_ReadYear44(benchmark::State &state)
     HeadlessLegacyHost host;
     for (auto _ : state) {
         CoinhrbrData doc;
-        BinaryReader in(bytes, Legacy::LegacyByteOrder);
-        if (!Legacy::ReadYear(in, doc, host))
+        if (!Legacy::ReadYear(bytes, doc, host))
             state.SkipWithError("the year did not read");
         benchmark::DoNotOptimize(doc.EntryCount);
     }
@@ -113,8 +112,7 @@ void BM_RefuseCountBeyondBytes(benchmark::State &state)
     for (auto _ : state) {
         quiet.messages.clear();
         CoinhrbrData doc;
-        BinaryReader in(w.bytes, Legacy::LegacyByteOrder);
-        if (Legacy::ReadYear(in, doc, host) || doc.AccountCount != 0)
+        if (Legacy::ReadYear(w.bytes, doc, host) || doc.AccountCount != 0)
             state.SkipWithError("the file was not refused");
     }
     state.counters["bytes"] = double(w.bytes.size());

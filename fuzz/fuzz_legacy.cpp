@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptedInteraction ui;
     CoinhrbrData doc;
     HeadlessLegacyHost host;
-    BinaryReader in(bytes, Legacy::LegacyByteOrder);
-    if (Legacy::ReadYear(in, doc, host)) {
+    if (Legacy::ReadYear(bytes, doc, host)) {
         xmlDataDocument xml(&doc);
         Legacy::StoreYear(xml, doc);
         xml.getOutputBytes();

@@ -1,6 +1,7 @@
 #include "datafile/DocumentFileRules.h"
 
 #include "datafile/xmlDataDocument.h"
+#include "document/CoinhrbrData.h"
 #include "platform/FileLock.h"
 
 #include <QBuffer>
@@ -84,9 +85,27 @@ WriteCheck CheckWritable(const QString &path, QString *error)
     return WriteCheck::Ok;
 }
 
+QString YearLeftOut(const xmlDataDocument &xml)
+{
+    // Without a document the text would be empty: a file that opens no more.
+    if (!xml.hasDocument())
+        return QStringLiteral("there is no year to write");
+    // The year the document holds (Year 0: none loaded) must be in the text.
+    // A year the data-file object could not take (one outside the years a
+    // file keeps) would otherwise be lost with a save that says it succeeded.
+    if (xml.parent && xml.parent->Year != 0 && !xml.YearsHeld().contains(xml.parent->Year))
+        return QStringLiteral("the year %1 would be left out of the file").arg(xml.parent->Year);
+    return QString();
+}
+
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path)
 {
     WriteResult result;
+    if (const QString leftOut = YearLeftOut(xml); !leftOut.isEmpty()) {
+        result.failure = WriteResult::Failure::Create;
+        result.error = QStringLiteral("nothing was written: ") + leftOut;
+        return result;
+    }
     // A locked data file is held by a window (or was locked by the user): the
     // holder takes the flag off before it writes. The replace would go through
     // the flag, since it renames rather than writes, so refuse here.

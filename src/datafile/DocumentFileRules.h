@@ -55,9 +55,16 @@ enum class WriteCheck {
 };
 WriteCheck CheckWritable(const QString &path, QString *error = nullptr);
 
+// Why the data-file object's text would leave out a year it holds: it has
+// no year at all, or the year its document holds is not among its years.
+// Empty when it is whole.
+QString YearLeftOut(const xmlDataDocument &xml);
+
 // Writes the data-file object's whole text to path (see WriteFileWhole). A
-// locked file is refused as one that cannot be created; on any failure the
-// file at path is as it was.
+// locked file, or a text that would leave out a year (YearLeftOut), is
+// refused as a file that cannot be created, before anything is written; on
+// any failure the file at path is as it was. Every save, Save As, Backup,
+// conversion and import writes through here.
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path);
 
 }   // namespace DocumentFileRules

@@ -3,8 +3,10 @@
 // the header texts, and the keys by which the tagged formats (4.1 to 4.4) are
 // read. The test-side writer of these files uses the same constants.
 //
-// Byte order: every 32-bit integer of every legacy year file is big-endian
-// (most significant byte first). Text is Latin-1, byte for byte.
+// Byte order: every 32-bit integer of one legacy year file is in one order,
+// but older programs wrote files in both. The order of a file is decided from
+// its first integers (ReadYear); where they read alike in both orders, the
+// file is taken as big-endian. Text is Latin-1, byte for byte.
 //
 // Tags are recognised by keys, never by the whole tag: the characters after
 // the first "<" (or from the start when there is none), six for a section key,
@@ -19,7 +21,8 @@
 
 namespace Legacy {
 
-inline constexpr ByteOrder LegacyByteOrder = ByteOrder::BigEndian;
+// The order taken when a file's first integers do not tell.
+inline constexpr ByteOrder DefaultByteOrder = ByteOrder::BigEndian;
 
 // The two magic texts of the legacy header.
 inline QString Magic()

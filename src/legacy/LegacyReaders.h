@@ -4,6 +4,8 @@
 // fuzzers go through the dispatch.
 
 #include <QString>
+#include <QStringList>
+#include <QtEndian>
 #include <optional>
 
 class BinaryReader;
@@ -38,6 +40,49 @@ bool ReadTagged(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const Tag
 // The positional formats 1, 2, 3 and 4 (4.0).
 bool ReadPositional(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, int version);
 
+// What a body's first integers say about its byte order: each integer is
+// read as both orders give it, and counts in the order where it reads as
+// what it must be (a year, a start month, a count the bytes left can hold).
+struct OrderEvidence {
+    int tests = 0;
+    int bigEndian = 0;
+    int littleEndian = 0;
+
+    // v as the big-endian order reads it.
+    template<class Fits> void judge(qint32 v, Fits fits)
+    {
+        ++tests;
+        bigEndian += fits(v) ? 1 : 0;
+        littleEndian += fits(qbswap(v)) ? 1 : 0;
+    }
+};
+// The reader `body` is big-endian and positioned at the body; it is read on.
+OrderEvidence PositionalOrderEvidence(BinaryReader &body, int version);
+OrderEvidence TaggedOrderEvidence(BinaryReader &body);
+
+// The tests of that evidence. A year of the calendar, not only one a data
+// file keeps: a file's year outside those is refused with its own message.
+inline bool ReadsAsYear(qint32 v)
+{
+    return v >= 1 && v <= 9999;
+}
+inline bool ReadsAsMonth(qint32 v)
+{
+    return v >= 1 && v <= 12;
+}
+// A count of records of at least recordBytes each that bytesLeft can hold.
+inline bool CountFits(qint32 n, qint64 bytesLeft, int recordBytes)
+{
+    return n >= 0 && qint64(n) * recordBytes <= bytesLeft;
+}
+
+// A Kind (CatNo - 1) that names none of `declared` categories. Compared
+// without `declared - 1`, which overflows for the least integer.
+inline bool KindOutOfRange(qint32 kind, qint32 declared)
+{
+    return kind < 0 || kind >= declared;
+}
+
 // The Invalid window for one record (Errorname := kindWord, InvalidName :=
 // name), offering the categories held, at most `declared` of them. The
 // chosen category's own CatNo; nullopt when there is none to choose from:
@@ -54,9 +99,26 @@ int FavouriteCategory(qint32 stored, bool storedMinusOne);
 // then the Invalid window; Kind becomes the chosen category's CatNo - 1.
 void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message);
 
-// An entry's month must be 1..12, the year's start month too and its year
-// above 0: false after the message, and the read is refused.
-bool CheckEntryMonth(const Transaction &t, CoinhrbrData &doc, LegacyHost &host);
+// The year's start month must be 1..12 and its year one a data file keeps
+// (IsHeldYear): false after a message naming the value, and the read is
+// refused.
 bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host);
+
+// Entries whose month is not 1..12 cannot be put in any month of the year.
+// Each costs only itself: it is left out, and once the year is read one
+// message names them all (description, the date as stored, the amount), so
+// the user can enter them again by hand.
+class LeftOutEntries {
+public:
+    // True when t's month is 1..12; otherwise t is noted for the message.
+    bool keep(const Transaction &t);
+    // The message, when an entry was left out.
+    void report(LegacyHost &host) const;
+    int count() const { return m_count; }
+
+private:
+    QStringList m_named;   // the first ones, each a line of the message
+    int m_count = 0;
+};
 
 }   // namespace Legacy

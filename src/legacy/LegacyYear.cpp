@@ -6,9 +6,12 @@
 
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
+#include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace Legacy {
 
@@ -45,9 +48,31 @@ QString FormatOf(const Header &h)
     return QString();
 }
 
-bool ReadYear(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host)
+namespace {
+
+std::optional<ByteOrder> ChooseByteOrder(const OrderEvidence &e)
+{
+    // Nothing to judge by (a body cut short): the reader will say so.
+    if (e.tests == 0)
+        return DefaultByteOrder;
+    if (e.bigEndian == 0 && e.littleEndian == 0)
+        return std::nullopt;
+    // Files of both orders exist; a small value read in the wrong order is
+    // a huge or negative one, so the order in which more of the first
+    // integers make sense is the file's. A tie keeps the usual order.
+    if (e.littleEndian > e.bigEndian)
+        return ByteOrder::LittleEndian;
+    if (e.bigEndian > e.littleEndian)
+        return ByteOrder::BigEndian;
+    return DefaultByteOrder;
+}
+
+}   // namespace
+
+bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
 {
     auto say = [&host](const QString &text) { Interaction::current().message(text, host.messageParent()); };
+    BinaryReader in(bytes, DefaultByteOrder);
     const Header h = ReadHeader(in);
     doc.StartMonth = 1;
     host.ShowDataLevel(DataLevel(h));
@@ -57,6 +82,20 @@ bool ReadYear(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host)
         say(h.major == QLatin1String("4") ? QStringLiteral("Unrecognisable version")
                                           : QStringLiteral("Unknown data version"));
         return false;
+    }
+    const bool tagged = format.startsWith(QLatin1String("4."));
+    {
+        BinaryReader body(bytes, ByteOrder::BigEndian);
+        ReadHeader(body);
+        const std::optional<ByteOrder> order =
+            ChooseByteOrder(tagged ? TaggedOrderEvidence(body) : PositionalOrderEvidence(body, format.toInt()));
+        if (!order) {
+            say(QStringLiteral("The file could not be read in either byte order."));
+            return false;
+        }
+        if (*order != DefaultByteOrder)
+            AppDebug(QStringLiteral("ReadYear: the file's integers are little-endian."));
+        in.setByteOrder(*order);
     }
     bool read = false;
     if (format == QLatin1String("4.1"))
@@ -87,8 +126,7 @@ bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
         Interaction::current().message(QStringLiteral("File Open Error"), host.messageParent());
         return false;
     }
-    BinaryReader in(bytes, LegacyByteOrder);
-    return ReadYear(in, doc, host);
+    return ReadYear(bytes, doc, host);
 }
 
 }   // namespace Legacy

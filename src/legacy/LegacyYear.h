@@ -10,6 +10,7 @@
 // Every reader is bounded by the bytes of its stream: a count is never trusted
 // beyond what the bytes left can hold, and the end of the data ends every loop.
 
+#include <QByteArray>
 #include <QString>
 
 class BinaryReader;
@@ -35,9 +36,11 @@ QString DataLevel(const Header &h);
 // "4.1" .. "4.4"); empty when no reader handles it (see VersionMessage).
 QString FormatOf(const Header &h);
 
-// The dispatch over a byte stream, positioned at the start of the file:
-// header, data level, the reader of the version. True when the year was read.
-bool ReadYear(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host);
+// The dispatch over a year file's bytes: header, data level, the byte order
+// (decided from the body's first integers; "The file could not be read in
+// either byte order." when they read in neither), the reader of the version.
+// True when the year was read.
+bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host);
 
 // The same on a file: "File Open Error" when it cannot be opened.
 bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host);

@@ -3,8 +3,10 @@
 // reader; the formats differ in the switches of PositionalFormat.
 //
 // A count is trusted only as far as the bytes left can hold that many
-// records, and every record stops at the end of the data: a damaged or cut
-// file ends with "Database Content Error" and the read fails.
+// records, and every record stops at the end of the data: a file damaged or
+// cut before its last entry ends with "Database Content Error" and the read
+// fails. Once every entry has been read, a missing or different end marker
+// costs nothing: the message is shown and the year stands as read.
 
 #include "legacy/LegacyFormat.h"
 #include "legacy/LegacyHost.h"
@@ -69,7 +71,7 @@ private:
         const qint32 n = integer();
         if (!in.ok())
             return std::nullopt;
-        if (n > 0 && qint64(n) * bytes > in.bytesLeft())
+        if (n > 0 && !CountFits(n, in.bytesLeft(), bytes))
             return std::nullopt;
         return std::max(n, 0);
     }
@@ -80,14 +82,11 @@ private:
         return false;
     }
 
-    // How the entries ended: read, cut off or damaged, or refused (a
-    // month out of range, after its own message).
-    enum class Entries { Read, Damaged, Refused };
-
     bool accounts();
     bool categories(int n, bool expense, int firstCatNo);
     bool favourites();
-    Entries entries();
+    // False when the entries are cut off or damaged.
+    bool entries();
 };
 
 bool PositionalReader::accounts()
@@ -158,14 +157,15 @@ bool PositionalReader::favourites()
     return true;
 }
 
-PositionalReader::Entries PositionalReader::entries()
+bool PositionalReader::entries()
 {
     const std::optional<int> n = count(f.entryBytes());
     if (!n)
-        return Entries::Damaged;
+        return false;
     doc.WindowModified(QStringLiteral("Data"), true);
     if (f.preferences())
         host.PreferencesChanged();
+    LeftOutEntries leftOut;
     for (int i = 1; i <= *n; ++i) {
         Transaction t;
         t.Description = string();
@@ -185,10 +185,10 @@ PositionalReader::Entries PositionalReader::entries()
         if (f.trailingString())
             string();
         if (!in.ok())
-            return Entries::Damaged;
-        if (!CheckEntryMonth(t, doc, host))
-            return Entries::Refused;
-        if (t.Kind < 0 || t.Kind > doc.CategoryCount - 1)
+            return false;
+        if (!leftOut.keep(t))
+            continue;
+        if (KindOutOfRange(t.Kind, doc.CategoryCount))
             RepairEntryKind(t, doc, host, doc.CategoryCount, true);
         doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, doc.StartMonth);
         if (f.sortedByDate()) {
@@ -197,7 +197,8 @@ PositionalReader::Entries PositionalReader::entries()
             doc.AppendLedgerEntry(t);
         }
     }
-    return Entries::Read;
+    leftOut.report(host);
+    return true;
 }
 
 bool PositionalReader::read()
@@ -234,22 +235,41 @@ bool PositionalReader::read()
         return damaged();
     if (!in.ok())
         return damaged();
-    switch (entries()) {
-    case Entries::Refused:
-        return false;
-    case Entries::Damaged:
+    if (!entries())
         return damaged();
-    case Entries::Read:
-        break;
-    }
+    // Every record has been read: an end marker that is missing, cut off or
+    // different is told, and the year stands.
     const std::optional<QByteArray> end = in.tryReadBytes();
     if (!end || !KeyIs(*end, "EndofData"))
-        return damaged();
+        say(QStringLiteral("Database Content Error"));
     AppDebug(name + QStringLiteral(" finished."));
     return true;
 }
 
 }   // namespace
+
+OrderEvidence PositionalOrderEvidence(BinaryReader &body, int version)
+{
+    // The year, the start month (4.0) and the account count: what the body
+    // begins with in every positional format.
+    const PositionalFormat f {version};
+    OrderEvidence e;
+    const std::optional<qint32> year = body.tryReadInt32();
+    if (!year)
+        return e;
+    e.judge(*year, ReadsAsYear);
+    if (f.startMonth()) {
+        const std::optional<qint32> start = body.tryReadInt32();
+        if (!start)
+            return e;
+        e.judge(*start, ReadsAsMonth);
+    }
+    if (const std::optional<qint32> accounts = body.tryReadInt32()) {
+        const qint64 left = body.bytesLeft();
+        e.judge(*accounts, [&](qint32 n) { return CountFits(n, left, f.accountBytes()); });
+    }
+    return e;
+}
 
 bool ReadPositional(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, int version)
 {

@@ -12,6 +12,7 @@
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyReaders.h"
 
+#include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
@@ -85,7 +86,32 @@ namespace {
 enum Kind { Accounts, Categories, Automatics, FastCodes, Transactions, KindCount };
 
 // How a section ended.
-enum class Ending { Closed, EndOfData, Refused };
+enum class Ending { Closed, EndOfData };
+
+// The Global section's variables: every value an integer, going to the year,
+// the start month, a declared count, or nowhere (the next free keys, which
+// the program gives its own way).
+enum class GlobalSlot { Year, StartMonth, Count, NextKey };
+struct GlobalVariable {
+    const char *key;
+    GlobalSlot slot;
+    Kind count;   // for GlobalSlot::Count
+};
+constexpr GlobalVariable kGlobalVariables[] = {
+    {"SYea", GlobalSlot::Year, KindCount},         {"SMth", GlobalSlot::StartMonth, KindCount},
+    {"Acnt", GlobalSlot::Count, Accounts},         {"NxtA", GlobalSlot::NextKey, KindCount},
+    {"CatC", GlobalSlot::Count, Categories},       {"NxtC", GlobalSlot::NextKey, KindCount},
+    {"Auto", GlobalSlot::Count, Automatics},       {"Fast", GlobalSlot::Count, FastCodes},
+    {"Entr", GlobalSlot::Count, Transactions},
+};
+const GlobalVariable *GlobalVariableOf(QByteArrayView key)
+{
+    for (const GlobalVariable &v : kGlobalVariables) {
+        if (KeyIs(key, v.key))
+            return &v;
+    }
+    return nullptr;
+}
 
 class TaggedReader {
 public:
@@ -105,6 +131,7 @@ private:
     int met[KindCount] = {};
     bool damaged = false;   // an item cut off in its middle
     int lastMonth = 0;      // calendar month of the last transaction kept
+    LeftOutEntries leftOut;
 
     void say(const QString &text) { Interaction::current().message(text, host.messageParent()); }
 
@@ -173,7 +200,7 @@ private:
         return RepairCategory(doc, host, kindWord, name, declared[Categories]);
     }
 
-    bool kindOutOfRange(int kind) const { return kind < 0 || kind > declared[Categories] - 1; }
+    bool kindOutOfRange(qint32 kind) const { return KindOutOfRange(kind, declared[Categories]); }
 
     // The lowest number no category held carries.
     int unusedCatNo() const
@@ -204,28 +231,26 @@ Ending TaggedReader::global()
 {
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
-        if (KeyIs(k, "SYea"))
-            doc.Year = integer();
-        else if (KeyIs(k, "SMth"))
-            doc.StartMonth = integer();
-        else if (KeyIs(k, "Acnt"))
-            declared[Accounts] = integer();
-        else if (KeyIs(k, "NxtA"))
-            integer();   // the next free key: the program gives keys its own way
-        else if (KeyIs(k, "CatC"))
-            declared[Categories] = integer();
-        else if (KeyIs(k, "NxtC"))
-            integer();   // the next free key: the program gives keys its own way
-        else if (KeyIs(k, "Auto"))
-            declared[Automatics] = integer();
-        else if (KeyIs(k, "Fast"))
-            declared[FastCodes] = integer();
-        else if (KeyIs(k, "Entr"))
-            declared[Transactions] = integer();
-        else if (KeyIs(k, "/Glo"))
+        if (const GlobalVariable *v = GlobalVariableOf(k)) {
+            const qint32 value = integer();
+            switch (v->slot) {
+            case GlobalSlot::Year:
+                doc.Year = value;
+                break;
+            case GlobalSlot::StartMonth:
+                doc.StartMonth = value;
+                break;
+            case GlobalSlot::Count:
+                declared[v->count] = value;
+                break;
+            case GlobalSlot::NextKey:
+                break;
+            }
+        } else if (KeyIs(k, "/Glo")) {
             return Ending::Closed;
-        else
+        } else {
             unknownVariable("global", k, true);
+        }
     }
     return Ending::EndOfData;
 }
@@ -406,8 +431,8 @@ Ending TaggedReader::transaction()
         else if (f.omitVariable && KeyIs(k, "Omit"))
             t.Omit = flag();
         else if (KeyIs(k, "/Tra")) {
-            if (!CheckEntryMonth(t, doc, host))
-                return Ending::Refused;
+            if (!leftOut.keep(t))
+                return Ending::Closed;
             if (kindOutOfRange(t.Kind))
                 RepairEntryKind(t, doc, host, declared[Categories], f.kindMessage);
             lastMonth = t.Month;
@@ -499,8 +524,7 @@ bool TaggedReader::read()
         host.PreferencesChanged();
     }
     AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" finished."));
-    if (ending == Ending::Refused)
-        return false;
+    leftOut.report(host);
     if (!CheckYearSettings(doc, host))
         return false;
     if (lastMonth != 0)
@@ -512,6 +536,52 @@ bool TaggedReader::read()
 }
 
 }   // namespace
+
+OrderEvidence TaggedOrderEvidence(BinaryReader &body)
+{
+    // The integers of the first Global section: the year, the start month
+    // and the declared counts. Unknown sections before it hold strings only
+    // and are passed over as the reader passes them; anything else ends the
+    // looking, as does an unknown variable, whose value may be of any kind.
+    OrderEvidence e;
+    while (const std::optional<QByteArray> s = body.tryReadBytes()) {
+        const QByteArrayView key = SectionKey(*s);
+        if (KeyIs(key, "Global")) {
+            while (const std::optional<QByteArray> tag = body.tryReadBytes()) {
+                const GlobalVariable *v = GlobalVariableOf(VariableKey(*tag));
+                if (!v)
+                    return e;
+                const std::optional<qint32> value = body.tryReadInt32();
+                if (!value)
+                    return e;
+                const qint64 left = body.bytesLeft();
+                switch (v->slot) {
+                case GlobalSlot::Year:
+                    e.judge(*value, ReadsAsYear);
+                    break;
+                case GlobalSlot::StartMonth:
+                    e.judge(*value, ReadsAsMonth);
+                    break;
+                case GlobalSlot::Count:
+                    // Every section takes at least its tag and its closing tag.
+                    e.judge(*value, [left](qint32 n) { return CountFits(n, left, 2); });
+                    break;
+                case GlobalSlot::NextKey:
+                    break;
+                }
+            }
+            return e;
+        }
+        if (key.isEmpty() || KeyIs(key, "Accoun") || KeyIs(key, "Catego") || KeyIs(key, "Automa")
+            || KeyIs(key, "Fastco") || KeyIs(key, "Transa") || KeyIs(key, "/Coinh"))
+            return e;
+        std::optional<QByteArray> skipped;
+        do
+            skipped = body.tryReadBytes();
+        while (skipped && !KeyIs(SkipKey(*skipped), "/"));
+    }
+    return e;
+}
 
 std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
                                   const QString &name, int declared)
@@ -549,16 +619,38 @@ void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int de
         t.Kind = *catNo - 1;
 }
 
-bool CheckEntryMonth(const Transaction &t, CoinhrbrData &, LegacyHost &host)
+bool LeftOutEntries::keep(const Transaction &t)
 {
     // A month outside the calendar would put the entry in no month of the
-    // year: the file is refused rather than guessed at.
+    // year: the entry is left out rather than guessed at.
     if (t.Month >= 1 && t.Month <= 12)
         return true;
-    Interaction::current().message(QStringLiteral("Invalid month ") + QString::number(t.Month)
-                                       + QStringLiteral(" in transaction: ") + t.Description,
-                                   host.messageParent());
+    const QString line = t.Description
+        + QStringLiteral(": day %1, month %2, year %3, amount %4")
+              .arg(t.Day)
+              .arg(t.Month)
+              .arg(t.Year)
+              .arg(t.Amount.SaveValue());
+    AppDebug(QStringLiteral("Entry left out, its month is not 1 to 12: ") + line);
+    // A damaged file may hold many: the message names the first ones.
+    constexpr int named = 20;
+    if (m_named.size() < named)
+        m_named.append(line);
+    ++m_count;
     return false;
+}
+
+void LeftOutEntries::report(LegacyHost &host) const
+{
+    if (m_count == 0)
+        return;
+    QString text = QStringLiteral("Entries left out, their month is not a month from 1 to 12:\n");
+    for (const QString &line : m_named)
+        text += line + QLatin1Char('\n');
+    if (m_count > m_named.size())
+        text += QStringLiteral("and %1 more.\n").arg(m_count - m_named.size());
+    text += QStringLiteral("Enter them again with their right dates to keep them.");
+    Interaction::current().message(text, host.messageParent());
 }
 
 bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host)
@@ -566,8 +658,11 @@ bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host)
     QString problem;
     if (doc.StartMonth < 1 || doc.StartMonth > 12)
         problem = QStringLiteral("Invalid start month: ") + QString::number(doc.StartMonth);
-    else if (doc.Year < 1)
-        problem = QStringLiteral("Invalid year: ") + QString::number(doc.Year);
+    else if (!IsHeldYear(doc.Year))
+        problem = QStringLiteral("Invalid year: %1. A data file keeps the years %2 to %3.")
+                      .arg(doc.Year)
+                      .arg(kFirstHeldYear)
+                      .arg(kLastHeldYear);
     if (problem.isEmpty())
         return true;
     Interaction::current().message(problem, host.messageParent());

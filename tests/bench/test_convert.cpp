@@ -84,8 +84,7 @@ TEST(BenchConvert, ConsoleRepairTakesTheFirstCategoryOnAnEmptyLine)
         QTextStream out(&text);
         ConsoleLegacyHost host(out, [&c] { return c.line; });
         CoinhrbrData doc;
-        BinaryReader in(LegacyTest::TaggedFile(y), Legacy::LegacyByteOrder);
-        ASSERT_TRUE(Legacy::ReadYear(in, doc, host));
+        ASSERT_TRUE(Legacy::ReadYear(LegacyTest::TaggedFile(y), doc, host));
         EXPECT_EQ(doc.Ledger[1].Kind, c.kind);
         EXPECT_TRUE(text.contains(QStringLiteral("  2 Salary\n"))) << text.toStdString();
     }

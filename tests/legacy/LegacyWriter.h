@@ -1,6 +1,7 @@
 #pragma once
-// The tests' writer of legacy year files: items in the readers' byte order,
-// the header, and whole years of the tagged formats written from records.
+// The tests' writer of legacy year files: items in either byte order (the
+// big-endian one unless told), the header, and whole years of every format
+// written from records.
 // Header-only so that every test folder can make legacy files.
 
 #include "core/Records.h"
@@ -13,11 +14,14 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace LegacyTest {
 
 class Writer {
 public:
     QByteArray bytes;
+    ByteOrder order = Legacy::DefaultByteOrder;
 
     Writer &str(const QString &s)
     {
@@ -60,7 +64,7 @@ private:
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-        BinaryWriter w(&buffer, Legacy::LegacyByteOrder);
+        BinaryWriter w(&buffer, order);
         f(w);
     }
 };
@@ -155,9 +159,11 @@ inline Writer &WriteTaggedBody(Writer &w, const Year &y, const TaggedLayout &l =
 }
 
 // A whole tagged year file: header, body, end tag.
-inline QByteArray TaggedFile(const Year &y, const TaggedLayout &l = {})
+inline QByteArray TaggedFile(const Year &y, const TaggedLayout &l = {},
+                             ByteOrder order = Legacy::DefaultByteOrder)
 {
     Writer w;
+    w.order = order;
     w.header(l.minor, QStringLiteral("4"));
     WriteTaggedBody(w, y, l);
     w.close(QStringLiteral("Coinharbor"));
@@ -234,9 +240,10 @@ inline Year SmallYear(int year = 2006, int startMonth = 1)
 // A whole positional year file of format 1, 2, 3 or 4 (4.0). Format 1 writes
 // the income categories, then the expense ones: the year's categories must
 // already stand in that order for their numbers to stay.
-inline QByteArray PositionalFile(const Year &y, int version)
+inline QByteArray PositionalFile(const Year &y, int version, ByteOrder order = Legacy::DefaultByteOrder)
 {
     Writer w;
+    w.order = order;
     w.header(QStringLiteral("0"), QString::number(version));
     w.int32(y.year);
     if (version >= 4)
@@ -311,6 +318,40 @@ inline Year PositionalYear()
         y.ledger[i].Kind = kinds[i];
     y.ledger.prepend(y.ledger.takeLast());
     return y;
+}
+
+// Every format as a writer of a whole year file: the file type its messages
+// name ("1" .. "4", "4.1" .. "4.4"), and the year written in a byte order.
+// Positional formats take PositionalYear, tagged ones SmallYear; 4.1 to 4.3
+// write only the variables their format knows.
+struct FormatWriter {
+    const char *type;
+    bool tagged;
+    std::function<QByteArray(const Year &, ByteOrder)> write;
+};
+inline QList<FormatWriter> EveryFormat()
+{
+    auto positional = [](int v) {
+        return [v](const Year &y, ByteOrder order) { return PositionalFile(y, v, order); };
+    };
+    auto tagged = [](const char *minor, bool numbers, bool later) {
+        return [=](const Year &y, ByteOrder order) {
+            TaggedLayout l;
+            l.minor = QLatin1String(minor);
+            l.bank = l.catN = numbers;
+            l.fina = l.omit = later;
+            l.cateMinusOne = !numbers;
+            return TaggedFile(y, l, order);
+        };
+    };
+    return {{"1", false, positional(1)},
+            {"2", false, positional(2)},
+            {"3", false, positional(3)},
+            {"4", false, positional(4)},
+            {"4.1", true, tagged("1", false, false)},
+            {"4.2", true, tagged("2", true, false)},
+            {"4.3", true, tagged("3", true, false)},
+            {"4.4", true, tagged("4", true, true)}};
 }
 
 }   // namespace LegacyTest

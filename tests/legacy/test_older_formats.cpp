@@ -44,26 +44,15 @@ struct Format {
     bool tagged;
 };
 
+// The formats before 4.4, in the big-endian order.
 QList<Format> Formats()
 {
-    auto positional = [](int v) { return [v](const Year &y) { return PositionalFile(y, v); }; };
-    auto tagged = [](const char *minor, bool bank, bool minusOne) {
-        return [=](const Year &y) {
-            TaggedLayout l;
-            l.minor = QLatin1String(minor);
-            l.bank = l.catN = bank;
-            l.fina = l.omit = false;
-            l.cateMinusOne = minusOne;
-            return TaggedFile(y, l);
-        };
-    };
-    return {{"1", positional(1), false},
-            {"2", positional(2), false},
-            {"3", positional(3), false},
-            {"4", positional(4), false},
-            {"4.1", tagged("1", false, true), true},
-            {"4.2", tagged("2", true, false), true},
-            {"4.3", tagged("3", true, false), true}};
+    QList<Format> formats;
+    for (const FormatWriter &f : EveryFormat()) {
+        if (qstrcmp(f.type, "4.4") != 0)
+            formats.append({f.type, [w = f.write](const Year &y) { return w(y, ByteOrder::BigEndian); }, f.tagged});
+    }
+    return formats;
 }
 
 class OlderFormats : public ::testing::Test {
@@ -73,8 +62,7 @@ protected:
 
     bool read(const QByteArray &bytes, CoinhrbrData &doc)
     {
-        BinaryReader in(bytes, Legacy::LegacyByteOrder);
-        return Legacy::ReadYear(in, doc, host);
+        return Legacy::ReadYear(bytes, doc, host);
     }
 };
 
@@ -161,15 +149,22 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
     for (const Format &f : Formats()) {
         SCOPED_TRACE(f.name);
         const QByteArray whole = f.write(f.tagged ? SmallYear() : PositionalYear());
-        const qsizetype lastSection =
-            whole.size() - Writer().close(QStringLiteral("Coinharbor")).bytes.size();
+        // A tagged file is whole only up to its last section; a positional
+        // one once its last entry is read (its end marker, cut off, is told
+        // and costs nothing).
+        const qsizetype endItem = f.tagged ? Writer().close(QStringLiteral("Coinharbor")).bytes.size()
+                                           : Writer().str(Legacy::EndMarker()).bytes.size();
+        const qsizetype lastRecord = whole.size() - endItem;
         for (qsizetype n = 0; n < whole.size(); ++n) {
             ui.messages.clear();
             CoinhrbrData doc;
             const bool ok = read(whole.left(n), doc);
-            // Only a tagged file that ends right after its last section is whole.
-            ASSERT_EQ(ok, f.tagged && n == lastSection) << n;
+            ASSERT_EQ(ok, f.tagged ? n == lastRecord : n >= lastRecord) << n;
             EXPECT_TRUE(doc.CountsConsistent()) << n;
+            if (ok && !f.tagged) {
+                EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Database Content Error")}) << n;
+                EXPECT_EQ(doc.EntryCount, 4) << n;
+            }
             if (!ok && n > 40) {
                 ASSERT_FALSE(ui.messages.isEmpty()) << n;
                 EXPECT_EQ(ui.messages.last(),
@@ -227,20 +222,21 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
          false,
          {QStringLiteral("Invalid start month: 13"), QStringLiteral("File Read Error, File Type 4")},
          {}},
-        {"month 0 is refused",
+        {"month 0 costs only its entry",
          1,
          [](Year &y) { y.ledger[2].Month = 0; },
          {},
-         false,
-         {QStringLiteral("Invalid month 0 in transaction: Market"),
-          QStringLiteral("File Read Error, File Type 1")},
+         true,
+         {QStringLiteral("Entries left out, their month is not a month from 1 to 12:\n"
+                         "Market: day 5, month 0, year 2006, amount 45.99\n"
+                         "Enter them again with their right dates to keep them.")},
          {}},
-        {"a wrong end marker",
+        {"a wrong end marker is told and costs nothing",
          3,
          {},
          [](QByteArray &b) { b[b.size() - 1] = 'x'; },
-         false,
-         {QStringLiteral("Database Content Error"), QStringLiteral("File Read Error, File Type 3")},
+         true,
+         {QStringLiteral("Database Content Error")},
          {}},
         {"a count beyond the bytes left",
          2,

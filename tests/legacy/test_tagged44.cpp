@@ -49,8 +49,7 @@ protected:
 
     bool read(const QByteArray &bytes, CoinhrbrData &into)
     {
-        BinaryReader in(bytes, Legacy::LegacyByteOrder);
-        return Legacy::ReadYear(in, into, host);
+        return Legacy::ReadYear(bytes, into, host);
     }
     bool read(const QByteArray &bytes) { return read(bytes, doc); }
 };
@@ -329,23 +328,41 @@ TEST_F(Tagged44, MonthsAndYearSettingsAreChecked)
     EXPECT_EQ(doc.Months, 11);
 
     struct Case {
-        int startMonth, month;
+        int startMonth;
         const char *message;
     };
-    const Case refused[] = {{13, 5, "Invalid start month: 13"},
-                            {0, 5, "Invalid start month: 0"},
-                            {4, 0, "Invalid month 0 in transaction: Caf\xe9"},
-                            {4, 13, "Invalid month 13 in transaction: Caf\xe9"}};
+    const Case refused[] = {{13, "Invalid start month: 13"}, {0, "Invalid start month: 0"}};
     for (const Case &c : refused) {
         SCOPED_TRACE(c.message);
         ui.messages.clear();
         Year bad = SmallYear(2010, 4);
         bad.startMonth = c.startMonth;
-        bad.ledger[3].Month = c.month;
         CoinhrbrData d;
         EXPECT_FALSE(read(TaggedFile(bad), d));
         EXPECT_EQ(
             ui.messages,
             (QStringList {QString::fromLatin1(c.message), QStringLiteral("File Read Error, File Type 4.4")}));
+    }
+}
+
+TEST_F(Tagged44, AnEntryWithoutACalendarMonthCostsOnlyItself)
+{
+    for (const int month : {0, 13, -1, 2147483647}) {
+        SCOPED_TRACE(month);
+        ui.messages.clear();
+        Year y = SmallYear(2010, 4);
+        y.ledger[1].Month = month;   // "Market", the second of four
+        CoinhrbrData d;
+        ASSERT_TRUE(read(TaggedFile(y), d));
+        EXPECT_EQ(ui.messages,
+                  QStringList {QStringLiteral("Entries left out, their month is not a month from 1 to 12:\n"
+                                              "Market: day 5, month %1, year 2010, amount 45.99\n"
+                                              "Enter them again with their right dates to keep them.")
+                                   .arg(month)});
+        ASSERT_EQ(d.EntryCount, 3);
+        EXPECT_EQ(d.Ledger[1].Description, QStringLiteral("Pay"));
+        EXPECT_EQ(d.Ledger[2].Description, QStringLiteral("Transfer"));
+        EXPECT_EQ(d.Ledger[3].Description, QStringLiteral("Caf\xe9"));
+        EXPECT_TRUE(d.CountsConsistent());
     }
 }
