@@ -87,14 +87,18 @@ WriteCheck CheckWritable(const QString &path, QString *error)
 
 QString YearLeftOut(const xmlDataDocument &xml)
 {
-    // Without a document the text would be empty: a file that opens no more.
-    if (!xml.hasDocument())
-        return QStringLiteral("there is no year to write");
     // The year the document holds (Year 0: none loaded) must be in the text.
     // A year the data-file object could not take (one outside the years a
     // file keeps) would otherwise be lost with a save that says it succeeded.
-    if (xml.parent && xml.parent->Year != 0 && !xml.YearsHeld().contains(xml.parent->Year))
-        return QStringLiteral("the year %1 would be left out of the file").arg(xml.parent->Year);
+    if (xml.parent && xml.parent->Year != 0 && !xml.YearsHeld().contains(xml.parent->Year)) {
+        QString why = QStringLiteral("the year %1 would be left out of the file").arg(xml.parent->Year);
+        if (!IsHeldYear(xml.parent->Year))
+            why += QStringLiteral(", which keeps only the years %1 to %2").arg(kFirstHeldYear).arg(kLastHeldYear);
+        return why;
+    }
+    // Without a document the text would be empty: a file that opens no more.
+    if (!xml.hasDocument())
+        return QStringLiteral("there is no data to save in this document yet");
     return QString();
 }
 

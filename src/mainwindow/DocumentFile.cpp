@@ -354,10 +354,11 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
 
     AppDebug(QStringLiteral("Method:writeXML writing data file to disc."));
     const QString path = target.absoluteFilePath();
-    // A data-file object that has stored no year has no text: an empty file
-    // would be a data file that no longer opens, so nothing is written.
-    if (!w.xmlData->hasDocument()) {
-        message(w, QStringLiteral("There is no data to save in this document yet."));
+    // A text without the year shown, or without any year (an empty file
+    // would be a data file that no longer opens), is never written; the
+    // writer refuses it too, and here the user is told why.
+    if (const QString leftOut = YearLeftOut(*w.xmlData); !leftOut.isEmpty()) {
+        message(w, QStringLiteral("Nothing was saved: ") + leftOut + QStringLiteral("."));
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return failed();
     }

@@ -125,3 +125,56 @@ TEST(BenchConvert, TakesAYearOfEveryFormat)
         EXPECT_TRUE(xml.openXMLFile(QFileInfo(out)));
     }
 }
+
+// A file the conversion refuses makes the command fail and leaves OUT as it
+// was; a little-endian file, or one without its end marker, converts.
+TEST(BenchConvert, FailsWithoutTouchingOutAndConvertsEitherByteOrder)
+{
+    ConsoleInteraction console;
+    console.echo = false;
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("Out.xml"));
+    const QByteArray good("a data file that must stay");
+    for (const LegacyTest::FormatWriter &f : LegacyTest::EveryFormat()) {
+        SCOPED_TRACE(f.type);
+        const bool positional = !f.tagged;
+        auto yearOf = [&](int year) {
+            LegacyTest::Year y = positional ? LegacyTest::PositionalYear() : LegacyTest::SmallYear();
+            y.year = year;
+            return y;
+        };
+        QByteArray withoutEnd = f.write(yearOf(2006), ByteOrder::BigEndian);
+        withoutEnd.chop(LegacyTest::Writer().str(Legacy::EndMarker()).bytes.size());
+        struct Case {
+            const char *name;
+            QByteArray bytes;
+            int rc;
+        };
+        QList<Case> cases = {
+            {"little-endian", f.write(yearOf(2006), ByteOrder::LittleEndian), 0},
+            {"year 1021", f.write(yearOf(1021), ByteOrder::BigEndian), 1},
+            {"year 2147483647", f.write(yearOf(2147483647), ByteOrder::LittleEndian), 1},
+        };
+        if (positional)
+            cases.append({"without its end marker", withoutEnd, 0});
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString in = dir.filePath(QStringLiteral("Budget"));
+            ASSERT_TRUE(LegacyTest::Writer {c.bytes}.save(in));
+            ASSERT_TRUE(LegacyTest::Writer {good}.save(out));
+            QString text, errors;
+            QTextStream so(&text), se(&errors);
+            EXPECT_EQ(RunBenchTool({QStringLiteral("convert"), in, out}, so, se), c.rc) << text.toStdString();
+            xmlDataDocument xml;
+            if (c.rc == 0) {
+                EXPECT_TRUE(text.contains(QStringLiteral("(1 years, 4 entries)"))) << text.toStdString();
+                EXPECT_TRUE(xml.openXMLFile(QFileInfo(out)));
+            } else {
+                EXPECT_FALSE(text.contains(QStringLiteral("Wrote"))) << text.toStdString();
+                QFile f(out);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), good);
+            }
+        }
+    }
+}

@@ -268,3 +268,56 @@ TEST(WriteDataFileLock, ALockedFileIsNeverReplaced)
     SetLocked(path, false);
     EXPECT_TRUE(DocumentFileRules::WriteDataFile(xml, path).ok());
 }
+
+// The writer never puts out a text that leaves out a year its document
+// holds, nor an empty one: every save path goes through it, so none of them
+// can leave a short file in place of a good one.
+TEST(DocumentFileRules, ATextWithoutItsDocumentsYearIsNeverWritten)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    const QByteArray good("a good data file");
+    WriteBytes(path, good);
+
+    struct Case {
+        const char *name;
+        int year;          // the document's year
+        int savedYear;     // the year put into the data-file object; 0: none
+        QString leftOut;   // empty: written
+    };
+    const Case cases[] = {
+        {"the year saved", 2006, 2006, QString()},
+        {"no year loaded", 0, 2006, QString()},
+        {"nothing saved", 0, 0, QStringLiteral("there is no data to save in this document yet")},
+        {"a year the file cannot keep", 1021, 1021,
+         QStringLiteral("the year 1021 would be left out of the file, which keeps only the years 1900 to 9999")},
+        {"the largest integer", 2147483647, 2147483647,
+         QStringLiteral("the year 2147483647 would be left out of the file, which keeps only the years 1900 "
+                        "to 9999")},
+        {"another year than the one saved", 2007, 2006,
+         QStringLiteral("the year 2007 would be left out of the file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CoinhrbrData doc;
+        xmlDataDocument xml(&doc);
+        doc.AppendAccount(MakeAccount(1, QString(), "0.00", QStringLiteral("Cash")));
+        if (c.savedYear != 0)
+            xml.saveYear(doc, c.savedYear, 1, false);
+        doc.Year = c.year;
+        EXPECT_EQ(YearLeftOut(xml), c.leftOut);
+        const WriteResult r = WriteDataFile(xml, path);
+        EXPECT_EQ(r.ok(), c.leftOut.isEmpty());
+        if (c.leftOut.isEmpty()) {
+            EXPECT_EQ(ReadAll(path), xml.getOutputBytes());
+            WriteBytes(path, good);
+            continue;
+        }
+        EXPECT_EQ(r.failure, WriteResult::Failure::Create);
+        EXPECT_EQ(r.error, QStringLiteral("nothing was written: ") + c.leftOut);
+        EXPECT_EQ(ReadAll(path), good);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList {QStringLiteral("Coinharbor Data.xml")});
+    }
+}

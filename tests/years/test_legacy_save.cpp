@@ -85,3 +85,50 @@ TEST_F(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
     EXPECT_EQ(ui.questions.size(), 2);
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
+
+// A year the data file cannot keep (here a converted year moved to 1021, as
+// a damaged file once gave it) is never saved away without a word: Save, Save
+// As and Backup each report the failure, write nothing, and leave a file
+// already there byte for byte.
+TEST_F(LegacySave, NoSavePathWritesTheFileWithTheYearLeftOut)
+{
+    Convert();
+    w.Year = 1021;
+    w.WindowModified(QStringLiteral("Data"), true);
+    const QString refused = QStringLiteral("Nothing was saved: the year 1021 would be left out of the file, "
+                                           "which keeps only the years 1900 to 9999.");
+
+    EXPECT_FALSE(MenuFileSave_Action(w));
+    EXPECT_FALSE(QFile::exists(xml));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0] == refused) << ui.messages[0].toStdString();
+    EXPECT_TRUE(w.isWindowModified());
+
+    const QByteArray good("a file that must stay as it is");
+    const QString copy = dir.filePath(QStringLiteral("Copy.xml"));
+    const QString backup = dir.filePath(QStringLiteral("Backup.xml"));
+    WriteBytes(copy, good);
+    WriteBytes(backup, good);
+    ui.dialogScripts.push_back([](QDialog *d) {
+        d->findChild<QPushButton *>(QStringLiteral("YesButton"))->click();
+        return d->result();
+    });
+    ui.files.push_back(copy);
+    EXPECT_FALSE(MenuFileSaveAs_Action(w));
+    ui.files.push_back(backup);
+    EXPECT_FALSE(MenuFileBackupTo_Action(w));
+    EXPECT_EQ(ReadAll(copy), good);
+    EXPECT_EQ(ReadAll(backup), good);
+    ASSERT_EQ(ui.messages.size(), 3);
+    EXPECT_TRUE(ui.messages[1] == refused) << ui.messages[1].toStdString();
+    EXPECT_TRUE(ui.messages[2] == refused) << ui.messages[2].toStdString();
+    EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(xml).absoluteFilePath());
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+
+    // Back in a year the file keeps, the same window saves.
+    w.Year = 2006;
+    ASSERT_TRUE(MenuFileSave_Action(w)) << ui.messages.join(QLatin1Char('/')).toStdString();
+    Coinhrbr again;
+    EXPECT_TRUE(OpenXMLFile(again, xml));
+}
