@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char kUsage[] =
@@ -42,6 +44,22 @@ bool PageSetup(const QString &text, PrinterSetup &setup)
     setup.layout = QPageLayout(page, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                setup.layout.margins(QPageLayout::Point), QPageLayout::Point);
     return true;
+}
+
+// Which file a path names now: a file written anew takes the name by a
+// rename, so it is another file than the one there before.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+FileIdentity Identity(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 void settle()
@@ -81,7 +99,8 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString pdf = QFileInfo(args[4]).absoluteFilePath();
-    QFile::remove(pdf);
+    // A file already there stays until the new one has been written whole.
+    const FileIdentity before = Identity(pdf);
     console->pdfPath = pdf;
 
     InstallBindings();
@@ -148,7 +167,7 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     const double ms = ElapsedMs(timer);
     settle();
-    if (!QFileInfo::exists(pdf))
+    if (!Identity(pdf).exists || Identity(pdf) == before)
         return c.failed(QStringLiteral("Nothing was printed"));
     out << "Printed the " << kind << " report of " << year << " to " << pdf << " in " << MsText(ms) << "\n";
     return 0;

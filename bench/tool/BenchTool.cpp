@@ -607,5 +607,9 @@ std::unique_ptr<Graphics> ConsoleInteraction::openPrinter(const PrinterSetup &se
 {
     if (pdfPath.isEmpty())
         return nullptr;
-    return OpenPdfGraphics(setup, pdfPath);
+    QString error;
+    auto pdf = OpenPdfGraphics(setup, pdfPath, &error);
+    if (!pdf)
+        message(QStringLiteral("The report was not printed: ") + error, nullptr, MessageIcon::Stop);
+    return pdf;
 }

@@ -38,6 +38,11 @@ public:
     // The drawing area in points (printers: the printable area of the page).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Ends a print job: every page handed to the printer, or every byte of a
+    // PDF file written and the file in place. False when that failed, with
+    // the reason in JobError(). Surfaces that are no print job end at once.
+    virtual bool End() { return true; }
+    virtual QString JobError() const { return QString(); }
 };
 
 // The faces made with the widths of a classic printer face ("Helvetica",

@@ -297,6 +297,17 @@ std::unique_ptr<Graphics> QtInteraction::openPrinter(const PrinterSetup &setup)
     QPrintDialog dialog(printer.get(), nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // Printed to a file: written as every file of the program is, so a
+        // failed write says so and leaves a file already there whole.
+        PrinterSetup chosen;
+        chosen.layout = printer->pageLayout();
+        QString error;
+        auto pdf = OpenPdfGraphics(chosen, printer->outputFileName(), &error);
+        if (!pdf)
+            message(QStringLiteral("The report was not printed: ") + error, nullptr, MessageIcon::Stop);
+        return pdf;
+    }
     return PrinterGraphics::begin(std::move(printer));
 }
 

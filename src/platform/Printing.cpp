@@ -1,8 +1,12 @@
 #include "platform/Printing.h"
 
+#include "platform/SafeWriteDevice.h"
+
 #include <QLocale>
 #include <QPageSize>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStringList>
 
@@ -147,8 +151,7 @@ std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter
 
 PrinterGraphics::~PrinterGraphics()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+    End();
 }
 
 void PrinterGraphics::NextPage()
@@ -161,10 +164,87 @@ bool PrinterGraphics::isActive() const
     return m_painter && m_painter->isActive();
 }
 
-std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path)
+bool PrinterGraphics::End()
 {
-    auto printer = MakePrinter(setup);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    return PrinterGraphics::begin(std::move(printer));
+    if (m_ended)
+        return m_error.isEmpty();
+    m_ended = true;
+    // The painter's end sends the job; a printer that refuses it says so here.
+    if (m_painter && m_painter->isActive() && !m_painter->end())
+        m_error = QStringLiteral("the printer did not take the job");
+    return m_error.isEmpty();
+}
+
+// ---- PDF files ----------------------------------------------------------------------
+
+QString PdfWriteError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("\"%1\" could not be written (%2). A file already there is left as it was.")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+PdfGraphics::PdfGraphics(std::unique_ptr<SafeWriteDevice> device, std::unique_ptr<QPdfWriter> writer,
+                         std::unique_ptr<QPainter> painter, int w, int h)
+    : PainterGraphics(*painter, w, h), m_device(std::move(device)), m_writer(std::move(writer)),
+      m_painter(std::move(painter))
+{ }
+
+PdfGraphics::~PdfGraphics()
+{
+    End();
+}
+
+std::unique_ptr<PdfGraphics> PdfGraphics::begin(const PrinterSetup &setup, const QString &path, QString *error)
+{
+    auto device = std::make_unique<SafeWriteDevice>(path);
+    if (!device->begin()) {
+        if (error)
+            *error = PdfWriteError(path, device->failure());
+        return nullptr;
+    }
+    auto writer = std::make_unique<QPdfWriter>(device.get());
+    // The resolution of a high-resolution printer: positions in points
+    // land on whole device units.
+    writer->setResolution(1200);
+    writer->setPageLayout(setup.layout);
+    writer->setCreator(QStringLiteral("Coinharbor"));
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(writer.get())) {
+        if (error)
+            *error = PdfWriteError(path, QStringLiteral("the PDF writer did not start"));
+        return nullptr;
+    }
+    // User space in points, origin at the top left of the printable area.
+    const double scale = writer->resolution() / 72.0;
+    painter->scale(scale, scale);
+    const QRectF area = setup.layout.paintRect(QPageLayout::Point);
+    const int w = static_cast<int>(area.width());
+    const int h = static_cast<int>(area.height());
+    return std::unique_ptr<PdfGraphics>(
+        new PdfGraphics(std::move(device), std::move(writer), std::move(painter), w, h));
+}
+
+void PdfGraphics::NextPage()
+{
+    m_writer->newPage();
+}
+
+bool PdfGraphics::End()
+{
+    if (m_ended)
+        return m_error.isEmpty();
+    m_ended = true;
+    // The painter's end writes the last page and the file's trailer; only
+    // then is every byte with the writer.
+    const bool drawn = !m_painter->isActive() || m_painter->end();
+    if (!m_device->commit())
+        m_error = PdfWriteError(m_device->target(), m_device->failure());
+    else if (!drawn)
+        m_error = PdfWriteError(m_device->target(), QStringLiteral("the PDF writer did not finish"));
+    return m_error.isEmpty();
+}
+
+std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path, QString *error)
+{
+    return PdfGraphics::begin(setup, path, error);
 }

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+class QPdfWriter;
 class QPrinter;
+class SafeWriteDevice;
 
 class PrinterSetup {
 public:
@@ -43,16 +45,51 @@ public:
 
     void NextPage() override;
     bool isActive() const;
+    bool End() override;
+    QString JobError() const override { return m_error; }
 
 private:
     PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w, int h);
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    bool m_ended = false;
+    QString m_error;
 };
 
-// A print job that writes a PDF file with the given set-up (tests, the
-// headless tool). Empty when the file cannot be written.
-std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path);
+// A print job that writes a PDF file, as every file of the program is
+// written: into a new file beside it through the checked writer, which
+// End() completes (the painter's end, every byte flushed and synced) and
+// only then moves over the file. A job that fails leaves a file already
+// there as it was. Released without End(), it ends then.
+class PdfGraphics : public PainterGraphics {
+public:
+    ~PdfGraphics() override;
+
+    // Empty, with the reason in *error, when the new file cannot be made.
+    static std::unique_ptr<PdfGraphics> begin(const PrinterSetup &setup, const QString &path,
+                                              QString *error = nullptr);
+
+    void NextPage() override;
+    bool End() override;
+    QString JobError() const override { return m_error; }
+
+private:
+    PdfGraphics(std::unique_ptr<SafeWriteDevice> device, std::unique_ptr<QPdfWriter> writer,
+                std::unique_ptr<QPainter> painter, int w, int h);
+    std::unique_ptr<SafeWriteDevice> m_device;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_ended = false;
+    QString m_error;
+};
+
+// A print job that writes a PDF file with the given set-up (PdfGraphics).
+// Empty when the file cannot be made, with the reason in *error.
+std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path,
+                                          QString *error = nullptr);
+
+// The reason a PDF file could not be written, as messages give it.
+QString PdfWriteError(const QString &path, const QString &reason);
 
 // A QPrinter laid out as the set-up says (high resolution).
 std::unique_ptr<QPrinter> MakePrinter(const PrinterSetup &setup);

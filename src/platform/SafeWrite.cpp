@@ -240,3 +240,8 @@ ScopedWriteFault::~ScopedWriteFault()
 {
     SetFileWriterFactory({});
 }
+
+std::unique_ptr<FileWriter> NewFileWriter()
+{
+    return factory() ? factory()() : NewSystemFileWriter();
+}

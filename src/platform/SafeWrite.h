@@ -64,3 +64,7 @@ public:
     ScopedWriteFault(const ScopedWriteFault &) = delete;
     ScopedWriteFault &operator=(const ScopedWriteFault &) = delete;
 };
+
+// The writer for the next write: the tests' factory's when one is set, else
+// the system's. For writers that stream (SafeWriteDevice).
+std::unique_ptr<FileWriter> NewFileWriter();

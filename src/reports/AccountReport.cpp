@@ -84,4 +84,5 @@ void AccountSummary(Coinhrbr &w)
     }
     f.finish();
     SetTitle(&w, w.MyTitle);
+    EndPrintJob(std::move(job));
 }

@@ -53,4 +53,5 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
         f.endRow();
     }
     f.finish();
+    EndPrintJob(std::move(job));
 }

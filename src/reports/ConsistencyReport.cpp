@@ -71,4 +71,5 @@ void PrintConsistencyReport(const CoinhrbrData &doc, const QList<ConsistencyScan
     if (!job)
         return;
     DrawConsistencyReport(*job, rows, lines, resultText);
+    EndPrintJob(std::move(job));
 }

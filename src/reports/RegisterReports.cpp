@@ -194,6 +194,7 @@ void PrintTransactions(Coinhrbr &w, int month)
         f.endRow(printed);
     }
     f.finish();
+    EndPrintJob(std::move(job));
 }
 
 // ---- Selected Transaction Report ----------------------------------------------------------------
@@ -231,4 +232,5 @@ void PrintSelectedTransactions(Coinhrbr &w)
         f.endRow();
     }
     f.finish();
+    EndPrintJob(std::move(job));
 }

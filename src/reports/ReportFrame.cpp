@@ -36,6 +36,15 @@ std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc)
     return Interaction::current().openPrinter(setup);
 }
 
+bool EndPrintJob(std::unique_ptr<Graphics> job)
+{
+    if (!job || job->End())
+        return true;
+    Interaction::current().message(QStringLiteral("The report was not printed: ") + job->JobError(), nullptr,
+                                   MessageIcon::Stop);
+    return false;
+}
+
 QString ReportYearText(const CoinhrbrData &doc)
 {
     return CoinhrbrData::YearLabelOf(doc.Year, doc.StartMonth);

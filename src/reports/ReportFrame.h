@@ -80,6 +80,11 @@ constexpr int kLandscapeDesignWidth = 720;
 // opens with that set-up (or the platform's default); Cancel gives nothing.
 std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc);
 
+// Ends the job a report drew (every page sent, every byte of a PDF file
+// written): a job that failed says so, with the reason, in a message.
+// Returns whether it was printed.
+bool EndPrintJob(std::unique_ptr<Graphics> job);
+
 // The year as reports print it: 2006, or 2006-7 for a year that starts
 // after January.
 QString ReportYearText(const CoinhrbrData &doc);

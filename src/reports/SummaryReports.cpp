@@ -95,6 +95,7 @@ void PrintMV_Action(Coinhrbr &w)
         g.DrawString(note, std::max(x, 0), y + 10);
     }
     f.footer(y);
+    EndPrintJob(std::move(job));
 }
 
 void PrintCV_Action(Coinhrbr &w)
@@ -176,4 +177,5 @@ void PrintCV_Action(Coinhrbr &w)
         graphY = 20;
     }
     DrawGraph(w, g, f.pick(1, 100), graphY);
+    EndPrintJob(std::move(job));
 }

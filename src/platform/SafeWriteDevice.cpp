@@ -1,0 +1,75 @@
+#include "platform/SafeWriteDevice.h"
+
+#include "platform/SafeWrite.h"
+
+SafeWriteDevice::SafeWriteDevice(const QString &target) : m_target(target), m_writer(NewFileWriter()) { }
+
+SafeWriteDevice::~SafeWriteDevice()
+{
+    if (!m_committed)
+        m_writer->discard();
+}
+
+bool SafeWriteDevice::begin()
+{
+    if (!m_writer->begin(m_target)) {
+        m_ended = true;
+        fail(QStringLiteral("the file could not be made"));
+        m_writer->discard();
+        return false;
+    }
+    // Unbuffered: every write reaches the writer at once, so a full disk
+    // shows at the write that meets it.
+    return open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+void SafeWriteDevice::fail(const QString &fallback)
+{
+    if (!m_failure.isEmpty())
+        return;
+    m_failure = m_writer->errorString();
+    if (m_failure.isEmpty())
+        m_failure = fallback;
+}
+
+qint64 SafeWriteDevice::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 SafeWriteDevice::writeData(const char *data, qint64 size)
+{
+    if (!m_failure.isEmpty())
+        return -1;
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = m_writer->write(data + done, size - done);
+        if (n <= 0) {
+            fail(QStringLiteral("only %1 bytes were written").arg(m_written + done));
+            return -1;
+        }
+        done += n;
+    }
+    m_written += done;
+    return done;
+}
+
+bool SafeWriteDevice::commit()
+{
+    if (m_ended)
+        return m_committed;
+    m_ended = true;
+    if (isOpen())
+        close();
+    bool ok = m_failure.isEmpty() && m_writer->flush() && m_writer->sync();
+    // Closed in every case; a failed close is a failed write too.
+    const bool closed = m_writer->close();
+    ok = ok && closed && m_writer->replace();
+    if (!ok) {
+        fail(QStringLiteral("only %1 bytes were written").arg(m_written));
+        m_writer->discard();
+        return false;
+    }
+    m_committed = true;
+    return true;
+}

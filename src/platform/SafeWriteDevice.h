@@ -1,0 +1,44 @@
+#pragma once
+// A file written as a stream (a printed PDF) the way every file of the
+// program is written: the bytes go into a new file beside the target
+// through the one checked writer (platform/SafeWrite.h); commit() flushes,
+// syncs and closes it and only then moves it over the target. A failed
+// write, flush, sync, close or rename, or no commit at all, removes the new
+// file and leaves the target as it was.
+
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+class FileWriter;
+
+class SafeWriteDevice : public QIODevice {
+public:
+    explicit SafeWriteDevice(const QString &target);
+    ~SafeWriteDevice() override;
+
+    // Makes the new file and opens the device for writing; false with the
+    // reason in failure().
+    bool begin();
+    // Every byte written, the file synced and moved over the target; false
+    // with the reason in failure(), the target untouched.
+    bool commit();
+    // The system's reason of the first failure; empty while all went well.
+    QString failure() const { return m_failure; }
+    QString target() const { return m_target; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    void fail(const QString &fallback);
+
+    QString m_target;
+    std::unique_ptr<FileWriter> m_writer;
+    QString m_failure;
+    qint64 m_written = 0;
+    bool m_ended = false;
+    bool m_committed = false;
+};
