@@ -2,7 +2,10 @@
 #include "platform/Graphics.h"
 #include "platform/Interaction.h"
 #include "platform/Printing.h"
+#include "platform/SafeWrite.h"
+#include "support/FileBytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -147,6 +150,102 @@ TEST(Graphics, APdfFileThatCannotBeWrittenGivesNoJob)
 {
     PrinterSetup setup;
     EXPECT_FALSE(OpenPdfGraphics(setup, QStringLiteral("/nonexistent-folder/x/out.pdf")));
+}
+
+namespace {
+
+// Draws pages of text and a rectangle: a PDF of well over 20,000 bytes.
+void DrawPages(Graphics &g)
+{
+    g.TextFont(QStringLiteral("Helvetica"));
+    g.TextSize(10);
+    for (int page = 0; page < 20; ++page) {
+        if (page > 0)
+            g.NextPage();
+        for (int row = 0; row < 40; ++row)
+            g.DrawString(QStringLiteral("Row %1 of page %2: $1,234,567.89").arg(row).arg(page + 1), 20,
+                         40 + 14 * row);
+        g.FillRect(300, 300, 40, -100);
+    }
+}
+
+QStringList FilesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}   // namespace
+
+// A PDF is written as the data file is: into a new file beside the target,
+// completed and moved over it at the job's end.
+TEST(Graphics, APdfJobWritesANewFileBesideItsTargetAndMovesItOverAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the report printed last week");
+    }
+    PrinterSetup setup;
+    auto g = OpenPdfGraphics(setup, path);
+    ASSERT_TRUE(g);
+    DrawPages(*g);
+    // While the job draws, the file already there is whole and the new one
+    // is a hidden file beside it.
+    EXPECT_EQ(ReadAll(path), QByteArray("the report printed last week"));
+    EXPECT_EQ(FilesIn(dir).size(), 2);
+    ASSERT_TRUE(g->End());
+    EXPECT_TRUE(g->JobError().isEmpty());
+    EXPECT_TRUE(g->End());   // once ended, it stays ended
+    const QByteArray pdf = ReadAll(path);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    EXPECT_GT(pdf.size(), 20000);
+    EXPECT_EQ(FilesIn(dir), QStringList({QStringLiteral("report.pdf")}));
+}
+
+// A disk that fills up, at the first byte or later, or fails to flush,
+// sync, close or rename: the job says it failed and why, the file already
+// there is left as it was, and no part-written file stays behind.
+TEST(Graphics, APdfJobThatCannotWriteEveryByteFailsAndLeavesTheOldFileWhole)
+{
+    using Step = ScopedWriteFault::Step;
+    const struct {
+        const char *name;
+        Step step;
+        qint64 atByte;
+    } faults[] = {{"create", Step::Create, 0}, {"write at 0", Step::Write, 0},
+                  {"write at 1,000", Step::Write, 1000}, {"write at 20,000", Step::Write, 20000},
+                  {"flush", Step::Flush, 0}, {"sync", Step::Sync, 0},
+                  {"close", Step::Close, 0}, {"rename", Step::Replace, 0}};
+    for (const auto &f : faults) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the report printed last week");
+        }
+        PrinterSetup setup;
+        QString error;
+        {
+            ScopedWriteFault fault(f.step, f.atByte);
+            auto g = OpenPdfGraphics(setup, path, &error);
+            if (g) {
+                DrawPages(*g);
+                EXPECT_FALSE(g->End());
+                error = g->JobError();
+            } else {
+                EXPECT_EQ(f.step, Step::Create);
+            }
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("\"report.pdf\" could not be written (No space left on device)")))
+            << error.toStdString();
+        EXPECT_EQ(ReadAll(path), QByteArray("the report printed last week"));
+        EXPECT_EQ(FilesIn(dir), QStringList({QStringLiteral("report.pdf")}));
+    }
 }
 
 TEST(ScriptedInteraction, PrintDialogsAnswerFromTheScriptAndCancelWhenUnscripted)

@@ -1,0 +1,402 @@
+// Every report of a year with seven-figure amounts, printed to PDF on A4 and
+// Letter, portrait and landscape, with nothing printed over anything: the
+// texts and bars are checked where they are drawn (their boxes in the face
+// that drew them) and the words read back from the PDF (pdftotext -bbox).
+// CTest runs these again with only the DejaVu faces visible, as on a fresh
+// machine. And a print whose file cannot be written says so.
+
+#include "ReportFixture.h"
+
+#include "automatics/AutomaticW.h"
+#include "platform/SafeWrite.h"
+#include "reports/AccountReport.h"
+#include "reports/ConsistencyReport.h"
+#include "reports/RegisterReports.h"
+#include "reports/ReportFrame.h"
+#include "reports/SummaryReports.h"
+#include "support/FileBytes.h"
+#include "views/Graph.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+struct Inked {
+    QString text;
+    QRectF box;
+    int page;
+};
+
+// What a print job drew: the box of every text's ink (leading and trailing
+// blanks left out) and every filled rectangle, page by page, measured in
+// the face the job draws with. Everything goes on to the real job.
+class BoxRecorder : public Graphics {
+public:
+    BoxRecorder(std::unique_ptr<Graphics> job, std::vector<Inked> *texts, std::vector<Inked> *figures)
+        : m_job(std::move(job)), m_texts(texts), m_figures(figures)
+    { }
+    void TextFont(const QString &name) override { m_job->TextFont(name); }
+    void TextSize(int size) override { m_job->TextSize(size); }
+    void Bold(bool bold) override { m_job->Bold(bold); }
+    void ForeColor(int red, int green, int blue) override { m_job->ForeColor(red, green, blue); }
+    void DrawString(const QString &text, int x, int y) override
+    {
+        const QString inked = QString(text).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        const QString ink = QString(inked).remove(QRegularExpression(QStringLiteral("^\\s+")));
+        if (!ink.isEmpty()) {
+            const double from = x + m_job->StringWidth(inked.left(inked.size() - ink.size()));
+            const double to = x + m_job->StringWidth(inked);
+            m_texts->push_back({text, QRectF(QPointF(from, y - m_job->TextAscent()),
+                                             QPointF(to, y + m_job->TextDescent())),
+                                m_page});
+        }
+        m_job->DrawString(text, x, y);
+    }
+    void DrawLine(int x1, int y1, int x2, int y2) override { m_job->DrawLine(x1, y1, x2, y2); }
+    void FillRect(int x, int y, int width, int height) override
+    {
+        m_figures->push_back({QStringLiteral("bar"), QRectF(x, y, width, height).normalized(), m_page});
+        m_job->FillRect(x, y, width, height);
+    }
+    double StringWidth(const QString &text) override { return m_job->StringWidth(text); }
+    double TextAscent() override { return m_job->TextAscent(); }
+    double TextDescent() override { return m_job->TextDescent(); }
+    void NextPage() override
+    {
+        ++m_page;
+        m_job->NextPage();
+    }
+    QString CheckMark() override { return m_job->CheckMark(); }
+    int Width() const override { return m_job->Width(); }
+    int Height() const override { return m_job->Height(); }
+    bool End() override { return m_job->End(); }
+    QString JobError() const override { return m_job->JobError(); }
+
+private:
+    std::unique_ptr<Graphics> m_job;
+    std::vector<Inked> *m_texts;
+    std::vector<Inked> *m_figures;
+    int m_page = 1;
+};
+
+bool Meet(const QRectF &a, const QRectF &b)
+{
+    constexpr double e = 0.01;   // boxes that only touch do not overlap
+    return a.left() < b.right() - e && b.left() < a.right() - e && a.top() < b.bottom() - e
+        && b.top() < a.bottom() - e;
+}
+
+// Every pair of texts whose ink overlaps, and every text a bar touches.
+QStringList Collisions(const std::vector<Inked> &texts, const std::vector<Inked> &figures)
+{
+    QStringList out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t k = i + 1; k < texts.size(); ++k)
+            if (texts[i].page == texts[k].page && Meet(texts[i].box, texts[k].box))
+                out << QStringLiteral("\"%1\" over \"%2\"").arg(texts[i].text, texts[k].text);
+        for (const Inked &f : figures)
+            if (f.page == texts[i].page && Meet(f.box.adjusted(-0.5, -0.5, 0.5, 0.5), texts[i].box))
+                out << QStringLiteral("a bar over \"%1\"").arg(texts[i].text);
+    }
+    return out;
+}
+
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+// The words of a PDF, page by page, as pdftotext -bbox reads them back.
+QList<QList<Word>> PdfWords(const QString &pdftotext, const QString &path)
+{
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re"));
+    QList<QList<Word>> pages;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QStringLiteral("<page")))
+            pages.append(QList<Word>());
+        const auto m = word.match(line);
+        if (m.hasMatch() && !pages.isEmpty())
+            pages.last().append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return pages;
+}
+
+// Words on one line (their heights overlap by more than half) whose boxes
+// overlap, and words in which a name runs into an amount ("Exp$101.36").
+QStringList WordCollisions(const QList<QList<Word>> &pages)
+{
+    QStringList out;
+    static const QRegularExpression runTogether(QStringLiteral("[A-Za-z][$(]"));
+    for (const QList<Word> &words : pages) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (words[i].text.contains(runTogether))
+                out << QStringLiteral("run together: \"%1\"").arg(words[i].text);
+            for (qsizetype k = i + 1; k < words.size(); ++k) {
+                const QRectF a = words[i].box, b = words[k].box;
+                const double high = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double wide = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+                if (high > 0.5 * std::min(a.height(), b.height()) && wide > 0.2)
+                    out << QStringLiteral("\"%1\" over \"%2\"").arg(words[i].text, words[k].text);
+            }
+        }
+    }
+    return out;
+}
+
+const char kSeven[] = "1234567.89";
+
+}   // namespace
+
+// The summaries' window holding a year with seven-figure amounts, long
+// names and an automatic marked "(regular)".
+class PrintedReportsTest : public ReportTest {
+protected:
+    void loadSevenFigures()
+    {
+        w->Year = 2006;
+        w->StartMonth = 7;
+        w->ClearAllEntries();
+        w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("32-0424-001-7368-45"), kSeven,
+                                                QStringLiteral("Everyday household account of the family"))));
+        w->AppendAccount(Uncomputed(MakeAccount(2, QStringLiteral("222"), "-1234567.89",
+                                                QStringLiteral("Savings"))));
+        category(1, "Groceries and household supplies from the market", true, false, kSeven);
+        category(2, "Salary and wages from the employer", false, false, kSeven);
+        category(3, "Gifts", true, false, "-1.00");
+        category(4, "Move to savings for the holidays", false, true, "-1.00");
+        entry(7, 1, 2, kSeven, "Salary for July with the annual bonus included");
+        entry(7, 3, 1, kSeven, "Supermarket purchase for the whole family");
+        entry(7, 5, 1, "80.00", "Corner shop");
+        entry(8, 2, 1, "999999.99", "Furniture and appliances for the new house");
+        entry(8, 4, 2, "101.36", "Interest");
+        entry(8, 9, 4, kSeven, "Transfer to savings");
+        entry(9, 12, 3, "12.00", "Flowers");
+        for (int m = 10; m <= 12; ++m)
+            entry(m, 2, 1, "1000000.00", "Monthly shopping");
+        entry(6, 2, 1, kSeven, "Monthly shopping");
+        finishLoad();
+        w->AppendAutomatic(Auto("Rent for the flat in town (regular)", 9, "M", 1, "-1234567.89", 0));
+        w->AppendAutomatic(Auto("Salary (regular)", 25, "M", 1, kSeven, 1));
+        w->MonthMenu->setListIndex(1);
+        w->CategoryMenu->setListIndex(0);
+        w->AccountMenu->setListIndex(0);
+        w->ViewTabPanel->setValue(1);
+        w->CatTMenu->setListIndex(0);
+        if (w->CatMMenu->rowCount() > 0)
+            w->CatMMenu->setListIndex(0);
+        w->ViewTabPanel->setValue(0);
+    }
+
+    // Prints every report on every paper and orientation to PDF and checks
+    // what each drew and what its PDF holds.
+    void printEveryReport(const QStringList &kinds)
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        AutomaticW *automatics = OpenAutomaticsList(*w);
+        ASSERT_TRUE(automatics);
+        const QList<ConsistencyScan::Row> consistencyRows {
+            {QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"),
+             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"), QString()},
+            {QStringLiteral("                     Year "), QStringLiteral("    2006"), QStringLiteral("$1,234,567.89"),
+             QStringLiteral("($1,234,567.89)"), QStringLiteral("See note B")}};
+        const std::map<QString, std::function<void()>> print {
+            {QStringLiteral("month"), [this] { PrintMV_Action(*w); }},
+            {QStringLiteral("category"), [this] { PrintCV_Action(*w); }},
+            {QStringLiteral("transactions"), [this] { PrintTransactions(*w, 0); }},
+            {QStringLiteral("selected"), [this] { PrintSelectedTransactions(*w); }},
+            {QStringLiteral("account"), [this] { AccountSummary(*w); }},
+            {QStringLiteral("automatics"), [automatics] { automatics->PrintPB_Action(); }},
+            {QStringLiteral("consistency"), [this, &consistencyRows] {
+                 PrintConsistencyReport(*w, consistencyRows, 2, QStringLiteral("Inconsistencies detected."));
+             }}};
+        QTemporaryDir dir;
+        for (const QString &kind : kinds) {
+            for (const auto paper : {QPageSize::A4, QPageSize::Letter}) {
+                for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+                    const QString name = QStringLiteral("%1 on %2 %3")
+                                             .arg(kind, paper == QPageSize::A4 ? QStringLiteral("A4")
+                                                                               : QStringLiteral("Letter"),
+                                                  orientation == QPageLayout::Portrait ? QStringLiteral("portrait")
+                                                                                       : QStringLiteral("landscape"));
+                    SCOPED_TRACE(name.toStdString());
+                    const QString path = dir.filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                                      + QStringLiteral(".pdf"));
+                    std::vector<Inked> texts, figures;
+                    ui.printers.push_back([&, paper, orientation](const PrinterSetup &) {
+                        PrinterSetup setup;
+                        setup.layout = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
+                                                   QPageLayout::Point);
+                        QString error;
+                        auto pdf = OpenPdfGraphics(setup, path, &error);
+                        EXPECT_TRUE(pdf) << error.toStdString() << " " << path.toStdString();
+                        return pdf ? std::make_unique<BoxRecorder>(std::move(pdf), &texts, &figures) : nullptr;
+                    });
+                    print.at(kind)();
+                    EXPECT_TRUE(ui.printers.empty());
+                    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+                    ASSERT_FALSE(texts.empty());
+                    EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
+                    if (kind == QStringLiteral("category"))
+                        EXPECT_EQ(figures.size(), 12u);   // the graph's bars, one a month
+                    if (pdftotext.isEmpty())
+                        continue;
+                    const QList<QList<Word>> pages = PdfWords(pdftotext, path);
+                    EXPECT_EQ(WordCollisions(pages).join(QLatin1Char('\n')).toStdString(), "");
+                    QString all;
+                    for (const auto &page : pages)
+                        for (const Word &word : page)
+                            all += word.text + QLatin1Char(' ');
+                    EXPECT_TRUE(all.contains(QStringLiteral("1,234,567.89"))) << all.toStdString();
+                }
+            }
+        }
+        automatics->ClosePB_Action();
+    }
+};
+
+class PrintedReportsWideTest : public PrintedReportsTest {
+protected:
+    bool Wide() const override { return true; }
+};
+
+TEST_F(PrintedReportsTest, EveryReportOnEveryPaperPrintsNothingOverAnything)
+{
+    loadSevenFigures();
+    printEveryReport({QStringLiteral("month"), QStringLiteral("category"), QStringLiteral("transactions"),
+                      QStringLiteral("selected"), QStringLiteral("account"), QStringLiteral("automatics"),
+                      QStringLiteral("consistency")});
+}
+
+TEST_F(PrintedReportsWideTest, TheRegisterReportsInWideModePrintNothingOverAnything)
+{
+    loadSevenFigures();
+    printEveryReport({QStringLiteral("transactions"), QStringLiteral("selected")});
+}
+
+// A mark or a label moves left into free room rather than under an amount
+// that needs its place; a column text is shortened instead.
+TEST(ReportFrame, ATextThatWouldTouchTheNextFieldGivesWay)
+{
+    RecordingGraphics g(612, 792);
+    ReportFrame f(g, ReportStyle {}, QStringLiteral("2006"), nullptr);
+    f.header();   // size 10 plain from here: 5 points a character
+    struct Case {
+        const char *name;
+        QString text;
+        int at;
+        int width;   // -1: a text of no column
+        QString amount;
+        QString drawn;
+        int x;
+    };
+    const Case cases[] = {
+        // "   Exp" (30 points) at 340 ends at 370; "$80.00" starts at 380.
+        {"fits at its place", QStringLiteral("   Exp"), 340, -1, QStringLiteral("$80.00"), QStringLiteral("   Exp"),
+         340},
+        // "$1,234,567.89" (65 points) starts at 345: the mark moves left.
+        {"moves left", QStringLiteral("   Exp"), 340, -1, QStringLiteral("$1,234,567.89"), QStringLiteral("   Exp"),
+         345 - 3 - 30},
+        // A column text keeps its x and is shortened to the 102 points left
+        // (the ellipsis is 15 points here, so it is asked again with less).
+        {"column text", QStringLiteral("Groceries and household"), 240, 100, QStringLiteral("$1,234,567.89"),
+         QStringLiteral("Groceries and hou..."), 240},
+    };
+    for (const Case &c : cases) {
+        g.ops.clear();
+        f.left(QStringLiteral("7/3/06"), 15);
+        f.left(c.text, c.at, c.width);
+        f.right(c.amount, 410);
+        f.drawFields();
+        EXPECT_TRUE(g.ops.contains(QStringLiteral("string %1 85 ").arg(c.x) + c.drawn))
+            << c.name << "\n" << g.ops.join(QLatin1Char('\n')).toStdString();
+        int amountX = 0;
+        ASSERT_TRUE(g.find(c.amount, &amountX)) << c.name;
+        EXPECT_EQ(amountX, 410 - 5 * int(c.amount.size())) << c.name;   // the amount keeps its edge
+    }
+    // A column text with no room at all prints nothing rather than under
+    // the amount.
+    g.ops.clear();
+    f.left(QStringLiteral("Label"), 390, 50);
+    f.right(QStringLiteral("$1,234,567.89"), 400);
+    f.drawFields();
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("string 390 85 ")));
+    EXPECT_FALSE(g.find(QStringLiteral("Label")));
+}
+
+// The November bar (x + 425 to x + 435) stands where "Average" would; the
+// label takes the nearest clear place along its line instead.
+TEST_F(PrintedReportsTest, TheGraphsAverageLabelStandsClearOfEveryBar)
+{
+    w->GraphValid = true;
+    w->GraphColumns = 12;
+    w->BudgetDollars = -1;
+    w->GraphData = {QString()};
+    w->GraphAxis = {QString()};
+    for (int m = 1; m <= 12; ++m) {
+        w->GraphData << (m == 11 ? QStringLiteral("1234567.89") : QStringLiteral("100000.00"));
+        w->GraphAxis << QStringLiteral("   M%1").arg(m);
+    }
+    RecordingGraphics g(612, 792);
+    g.TextSize(10);
+    DrawGraph(*w, g, 1, 300);
+    std::vector<Inked> texts, figures;
+    int x = 0, y = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("Average"), &x, &y));
+    for (const QString &op : g.ops) {
+        const QStringList p = op.split(QLatin1Char(' '));
+        if (p[0] == QStringLiteral("rect"))
+            figures.push_back({QStringLiteral("bar"),
+                               QRectF(p[1].toInt(), p[2].toInt(), p[3].toInt(), p[4].toInt()).normalized(), 1});
+    }
+    texts.push_back({QStringLiteral("Average"), QRectF(x, y - 8, 35, 10), 1});
+    EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_NE(x, 1 + 410);   // its own place is under the November bar
+    // The value labels (up to 1300000, 35 points) end before the axis at 61.
+    int labelX = 0;
+    ASSERT_TRUE(g.find(QStringLiteral("1300000"), &labelX));
+    EXPECT_LE(labelX + 35, 61 - 2);
+}
+
+// With the disk full part way through, the report says it was not printed
+// and why, and the PDF printed before is still there, whole.
+TEST_F(PrintedReportsTest, APrintThatCannotWriteItsPdfSaysSoAndLeavesTheOldFile)
+{
+    loadSevenFigures();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("month.pdf"));
+    WriteBytes(path, "the month printed before");
+    for (const qint64 at : {qint64(0), qint64(1000)}) {
+        ui.messages.clear();
+        ui.printers.push_back([&path](const PrinterSetup &setup) { return OpenPdfGraphics(setup, path); });
+        {
+            ScopedWriteFault fault(ScopedWriteFault::Step::Write, at);
+            PrintMV_Action(*w);
+        }
+        EXPECT_EQ(ui.messages,
+                  QStringList({QStringLiteral("The report was not printed: \"month.pdf\" could not be written (No "
+                                              "space left on device). A file already there is left as it was.")}))
+            << at;
+        EXPECT_EQ(ReadAll(path), QByteArray("the month printed before"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("month.pdf")}));
+    }
+    // Written whole, it takes the old one's place without a word.
+    ui.messages.clear();
+    ui.printers.push_back([&path](const PrinterSetup &setup) { return OpenPdfGraphics(setup, path); });
+    PrintMV_Action(*w);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF-"));
+}
