@@ -27,7 +27,5 @@ void LoadYear(CoinhrbrData &doc, int year)
     doc.Year = year;
     if (doc.xmlData)
         doc.xmlData->getYear(doc, year);
-    doc.LoadAccounts();
-    doc.LoadCategories();
-    doc.LoadTransactions();
+    doc.ShowLoadedYear();
 }

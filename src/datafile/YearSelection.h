@@ -12,6 +12,7 @@ bool SelectYear(CoinhrbrData &doc, int year);
 // The reload every year switch shares (selection, new year, clear year):
 // empties the document, starts the month reached from 0 (a year without
 // entries must not inherit the month of the year shown before), loads `year`
-// from the data file in memory and refills the lists. The caller has put any
+// from the data file in memory and shows it (ShowLoadedYear: the lists, the
+// register, every view afresh). The caller has put any
 // changes of the year shown where they belong first.
 void LoadYear(CoinhrbrData &doc, int year);

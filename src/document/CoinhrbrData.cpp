@@ -1,5 +1,7 @@
 #include "document/CoinhrbrData.h"
 
+#include "document/SummaryRows.h"
+
 #include "platform/DebugLog.h"
 
 #include <QSet>
@@ -110,6 +112,15 @@ void CoinhrbrData::DisplayAllTransactions(bool skip, const QString &caller)
     FinishDisplayFlags();
     AppDebug(QStringLiteral("Method:DisplayAllTransactions from ") + caller
              + QStringLiteral(" now finished."));
+}
+
+void CoinhrbrData::ShowLoadedYear()
+{
+    ClearAllMenus = true;
+    ForgetCategorySummary(*this);
+    LoadAccounts();
+    LoadCategories();
+    LoadTransactions();
 }
 
 void CoinhrbrData::ClearAllRecords()

@@ -40,6 +40,10 @@
 //   DisplayAllTransactions(skip, caller)  base: the data half of the redisplay
 //                                   (see below); the window rebuilds its popups and
 //                                   the register.
+//   ShowLoadedYear()                base: asks the next redisplay to reset the views,
+//                                   forgets the category summary's graph, loads the
+//                                   lists and redisplays; the window also empties its
+//                                   lists first and shows both summaries unbuilt.
 // Logging goes straight to AppDebug (platform/DebugLog.h).
 
 #include "core/Money.h"
@@ -202,6 +206,15 @@ public:
     virtual void LoadCategories();
     virtual void LoadTransactions();
     virtual void DisplayAllTransactions(bool skip, const QString &caller);
+    // The one place that decides what a change of the loaded year, or of its
+    // records as a whole, refreshes: every year command (select, create,
+    // clear, restore), the clearing of transactions and favourites, an
+    // import, opening and converting a file call it once the records are in
+    // place. Every view then shows the year now loaded: the lists, year
+    // labels and register are loaded afresh, the summaries and the
+    // Category/Month View start empty with no choice made (ClearAllMenus),
+    // and no figure or graph bar of what was shown before remains.
+    virtual void ShowLoadedYear();
 
     // The data half of ClearAllEntries: logs, sets TransScrollPosition and
     // TransMenuIndex to 0, empties Accounts, Categories, Automatics, FastCodes

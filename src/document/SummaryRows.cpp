@@ -229,3 +229,14 @@ void StoreCategorySummaryState(CoinhrbrData &doc, const CategorySummary &summary
     doc.GraphTotal = double(summary.YearTotal.totalCents()) / 100.0;
     doc.GraphAverage = doc.GraphColumns > 0 ? doc.GraphTotal / doc.GraphColumns : 0.0;
 }
+
+void ForgetCategorySummary(CoinhrbrData &doc)
+{
+    doc.BudgetDollars = 0;
+    doc.GraphData = QStringList {QString()};
+    doc.GraphAxis = QStringList {QString()};
+    doc.GraphColumns = 0;
+    doc.GraphValid = false;
+    doc.GraphTotal = 0.0;
+    doc.GraphAverage = 0.0;
+}

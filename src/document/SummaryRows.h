@@ -126,3 +126,6 @@ CategorySummary BuildCategorySummary(const CoinhrbrData &doc, int categoryIndex)
 // GraphTotal and GraphAverage (the year total and the average as numbers).
 // Nothing changes for a summary that was not built.
 void StoreCategorySummaryState(CoinhrbrData &doc, const CategorySummary &summary);
+// The graph fields as no summary has left them: GraphValid false (the graph
+// draws its background only), no columns, no data, totals 0.
+void ForgetCategorySummary(CoinhrbrData &doc);

@@ -208,6 +208,9 @@ public:
     void LoadCategories() override;
     void LoadTransactions() override;
     void DisplayAllTransactions(bool skip, const QString &caller) override;
+    // Empties the account and category lists, then the document's part (see
+    // CoinhrbrData), then handlers.SummariesReset, then the enabling pass.
+    void ShowLoadedYear() override;
     void SetMenus();
     // The year label of the four views (AVYear, CMYear, MSYear, CSYear).
     void writeYearLabels(const QString &text);
@@ -334,6 +337,10 @@ public:
         // after the records changed (WindowModified): lists that keep ledger
         // positions rebuild or empty themselves.
         std::function<void()> LedgerChanged;
+        // Runs when the window shows a year afresh (ShowLoadedYear), after
+        // the redisplay: both summaries show what they show while nothing is
+        // built, and the graph its background only.
+        std::function<void()> SummariesReset;
         // Window events. Event_CancelClose returns true to keep the window open.
         std::function<bool()> Event_CancelClose;
         std::function<void()> Event_Close;

@@ -165,6 +165,17 @@ void Coinhrbr::DisplayAllTransactions(bool skip, const QString &caller)
     RefreshMenus();
 }
 
+void Coinhrbr::ShowLoadedYear()
+{
+    // The lists are loaded afresh: rows of the records shown before go first.
+    AccountListBox->deleteAllRows();
+    CatListBox->deleteAllRows();
+    CoinhrbrData::ShowLoadedYear();
+    if (handlers.SummariesReset)
+        handlers.SummariesReset();
+    RefreshMenus();
+}
+
 void Coinhrbr::AccountMenu_Change()
 {
     if (IgnoreAccntMenuChange) {

@@ -46,9 +46,7 @@ void finish(Coinhrbr &w)
     w.VersionNo = App::ShortVersion();
     if (w.VersionT)
         w.VersionT->setText(App::LongVersion());
-    w.LoadAccounts();
-    w.LoadCategories();
-    w.LoadTransactions();
+    w.ShowLoadedYear();
     w.IgnoreAccntMenuChange = true;
     if (w.AccountMenu)
         w.AccountMenu->setListIndex(0);
@@ -249,9 +247,7 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     }
     if (!IsLegacyProbe(*text)) {
         message(w, QStringLiteral("Invalid Data File"));
-        w.LoadAccounts();
-        w.LoadCategories();
-        w.LoadTransactions();
+        w.ShowLoadedYear();
         return;
     }
     convertLegacy(w, f);

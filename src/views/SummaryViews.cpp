@@ -21,12 +21,20 @@ void writeField(ListBox *field, int offset, const QString &text)
     field->addRow(text);
 }
 
+void showMonthSummary(Coinhrbr &w, const MonthSummary &summary);
+
 }   // namespace
 
 void MonthMenu_Change(Coinhrbr &w)
 {
+    showMonthSummary(w, BuildMonthSummary(w, w.MonthMenu->listIndex()));
+}
+
+namespace {
+
+void showMonthSummary(Coinhrbr &w, const MonthSummary &summary)
+{
     const int offset = TheApp().Offset;
-    const MonthSummary summary = BuildMonthSummary(w, w.MonthMenu->listIndex());
     StoreMonthSummaryState(w, summary);
 
     w.MonthLB->deleteAllRows();
@@ -51,6 +59,8 @@ void MonthMenu_Change(Coinhrbr &w)
     w.MonthLB->addRows(rows);
     w.PrintMV->setEnabled(true);
 }
+
+}   // namespace
 
 void CategoryMenu_Change(Coinhrbr &w)
 {
@@ -95,10 +105,26 @@ void CategoryMenu_Change(Coinhrbr &w)
     writeField(w.YTDField, offset + 5, summary.YTDText);
 }
 
+void ShowSummariesUnbuilt(Coinhrbr &w)
+{
+    showMonthSummary(w, BuildMonthSummary(w, -1));
+
+    const int offset = TheApp().Offset;
+    w.CategoryLB->deleteAllRows();
+    w.BudgetText->hide();
+    w.BudgetLabel->hide();
+    w.PrintCV->setEnabled(false);
+    for (ListBox *field : {w.AveField, w.TotField, w.YTDField})
+        writeField(field, offset + 5, SummaryText::NoTotal);
+    ForgetCategorySummary(w);
+    w.CatCanvas->refresh();
+}
+
 void BindViewHandlers(Coinhrbr &w)
 {
     Coinhrbr *win = &w;
     auto &h = w.handlers;
+    h.SummariesReset = [win] { ShowSummariesUnbuilt(*win); };
     h.MonthMenu_Change = [win] { MonthMenu_Change(*win); };
     h.CategoryMenu_Change = [win] { CategoryMenu_Change(*win); };
     BindCategoryMonthHandlers(w);

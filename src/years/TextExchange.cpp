@@ -60,32 +60,6 @@ bool exportList(Coinhrbr &w, ExchangeList list)
     return true;
 }
 
-// What the windows show after an import: the new records in their lists,
-// the year labels and the register.
-void endSteps(Coinhrbr &w, ExchangeList list)
-{
-    switch (list) {
-    case ExchangeList::Accounts:
-        w.AccountListBox->deleteAllRows();
-        w.LoadAccounts();
-        w.writeYearLabels(w.YearLabel());
-        w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("ImportAccnts"));
-        break;
-    case ExchangeList::Categories:
-        w.CategoryMenu->deleteAllRows();
-        // The next redisplay starts the category and month views afresh.
-        w.ClearAllMenus = true;
-        w.LoadTransactions();
-        w.CatListBox->deleteAllRows();
-        w.LoadCategories();
-        break;
-    case ExchangeList::Transactions:
-        w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("ImportTrans"));
-        break;
-    }
-}
-
-// Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool importList(Coinhrbr &w, ExchangeList list)
 {
     const Command &c = commandOf(list);
@@ -111,7 +85,8 @@ bool importList(Coinhrbr &w, ExchangeList list)
                  .arg(r.taken)
                  .arg(r.dropped)
                  .arg(r.cancelled ? QStringLiteral(", cancelled") : QString()));
-    endSteps(w, list);
+    // The records read are the year's now, in every list and view.
+    w.ShowLoadedYear();
     return false;
 }
 

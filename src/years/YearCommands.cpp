@@ -82,7 +82,6 @@ bool MenuFileRestorefrom_Action(Coinhrbr &w)
     w.Months = 0;
     w.WindowModified(QStringLiteral("XML"), true);
     ReadData(w, QFileInfo(chosen), false);
-    w.RefreshMenus();
     AppDebug(QStringLiteral("RestoreFrom finished reading xml file."));
     return true;
 }
@@ -129,7 +128,6 @@ bool MenuFileCreateNewYear_Action(Coinhrbr &w)
     ++w.FinalYear;
     ++w.NumYears;
     LoadYear(w, w.Year + 1);
-    w.RefreshMenus();
     return true;
 }
 
@@ -147,28 +145,29 @@ bool MenuFileClearYear_Action(Coinhrbr &w)
     w.WindowModified(QStringLiteral("Data"), true);
     if (w.DataT)
         w.DataT->setText(QStringLiteral("No data loaded"));
-    if (!w.xmlData)
-        return false;   // a document not yet saved: nothing else holds the year
-
-    // A document started empty has no first year yet: its one year is kept.
-    if (w.FirstYear == w.FinalYear || w.FirstYear == 0) {
+    // A document not yet saved (nothing else holds the year), and one started
+    // empty (no first year yet), keep their one year, empty.
+    const bool keepsItsYear = !w.xmlData || w.FirstYear == w.FinalYear || w.FirstYear == 0;
+    const bool wasFirst = w.Year == w.FirstYear;
+    QList<int> years;
+    if (!keepsItsYear) {
+        w.xmlData->removeYear(w.Year);
+        years = w.xmlData->YearsHeld();
+    } else if (w.xmlData) {
         w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
+    }
+    if (years.isEmpty()) {
+        w.ShowLoadedYear();   // the year shown, now empty
         return false;
     }
-    const bool wasFirst = w.Year == w.FirstYear;
-    w.xmlData->removeYear(w.Year);
     // The neighbour as the file holds it, so a file with a gap between its
     // years shows a year it really has.
-    const QList<int> years = w.xmlData->YearsHeld();
-    if (years.isEmpty())
-        return false;
     w.FirstYear = years.first();
     w.FinalYear = years.last();
     const int shown = wasFirst ? w.FirstYear : w.FinalYear;
     w.NumYears = w.FinalYear - w.FirstYear + 1;
     showDataLevel(w);
     LoadYear(w, shown);
-    w.RefreshMenus();
     return false;
 }
 
@@ -185,14 +184,11 @@ bool MenuTransactionsClear_Action(Coinhrbr &w)
         w.RemoveLedgerEntry(i);
     w.Months = 0;
     w.WindowModified(QStringLiteral("Data"), true);
-    w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("TransClear"));
-    if (w.MonthMenu)
-        w.MonthMenu->deleteAllRows();
-    if (w.CatMMenu)
-        w.CatMMenu->deleteAllRows();
-    if (w.CategoryLB)
-        w.CategoryLB->deleteAllRows();
-    w.RefreshMenus();
+    w.ShowLoadedYear();
+    // No month is left to choose in either view.
+    w.MonthMenu->deleteAllRows();
+    w.CatMMenu->deleteAllRows();
+    w.CategoryLB->deleteAllRows();
     return false;
 }
 
@@ -205,7 +201,7 @@ bool MenuDefinesClear_Action(Coinhrbr &w)
     for (int i = w.FastCodeCount; i >= 1; --i)
         w.RemoveFastCode(i);
     w.WindowModified(QStringLiteral("Data"), true);
-    w.RefreshMenus();
+    w.ShowLoadedYear();
     return false;
 }
 
