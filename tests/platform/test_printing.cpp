@@ -5,7 +5,12 @@
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -269,4 +274,51 @@ TEST(ScriptedInteraction, PrintDialogsAnswerFromTheScriptAndCancelWhenUnscripted
     EXPECT_EQ(script.printRequests.size(), 2);
     EXPECT_EQ(script.unexpected,
               QStringList({QStringLiteral("page set-up"), QStringLiteral("print dialog")}));
+}
+
+// The program's own print dialog, answered "print to file": the PDF goes
+// through the checked writer, and a file that cannot be written is said so
+// before anything is drawn.
+TEST(QtInteraction, PrintingToAFileWritesThePdfThroughTheCheckedWriter)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    WriteBytes(path, "printed before");
+    QStringList shown;
+    bool sawDialog = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *print = qobject_cast<QPrintDialog *>(modal)) {
+            auto *file = print->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (!file || !file->isEnabled())
+                return;   // a real printer is chosen: this machine cannot be tested so
+            sawDialog = true;
+            file->setText(path);
+            print->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    QtInteraction qt;
+    PrinterSetup setup;
+    {
+        ScopedWriteFault fault(ScopedWriteFault::Step::Create);
+        EXPECT_FALSE(qt.openPrinter(setup));
+    }
+    if (!sawDialog)
+        GTEST_SKIP() << "the print dialog offers no file to print to here";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The report was not printed: \"printed.pdf\" could not be written")))
+        << shown[0].toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("printed before"));
+    auto g = qt.openPrinter(setup);
+    ASSERT_TRUE(g);
+    DrawPages(*g);
+    EXPECT_EQ(ReadAll(path), QByteArray("printed before"));
+    EXPECT_TRUE(g->End()) << g->JobError().toStdString();
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF-"));
 }
