@@ -99,6 +99,13 @@ void BM_ImportTransactions(benchmark::State &state)
 }
 BENCHMARK(BM_ImportTransactions)->Unit(benchmark::kMillisecond);
 
+// The time of one line, ns_per_line: at 100,000 lines it must stay within
+// 1.5x of that at 10,000, for every list.
+benchmark::Counter NanosecondsPerLine(int lines)
+{
+    return benchmark::Counter(lines * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // A transactions file of range(0) lines (in a smoke run 1,000): the year's
 // exported lines over and over, read into its definitions. peak_rss_MB is
 // the process's peak after the run: take each size in a process of its own
@@ -129,9 +136,73 @@ void BM_ImportLines(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["lines"] = lines;
+    state.counters["ns_per_line"] = NanosecondsPerLine(lines);
     state.counters["MB"] = double(text.toUtf8().size()) / (1 << 20);
     state.counters["peak_rss_MB"] = BenchFixtures::PeakRssMegabytes();
 }
-BENCHMARK(BM_ImportLines)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLines)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// range(0) lines of a list of definitions, each with a name of its own, read
+// into a document that holds the year (and for categories the accounts they
+// name): the duplicate checks and the keys of new records against a list
+// that grows with every line.
+void ImportDefinitionLines(benchmark::State &state, ExchangeList list)
+{
+    const int lines = kSmoke ? 1000 : int(state.range(0));
+    QString text;
+    for (int i = 1; i <= lines; ++i) {
+        if (list == ExchangeList::Accounts)
+            text += QStringLiteral("2006\t7\tN%1\tAccount %1\t%2.00\n").arg(i).arg(i % 500);
+        else
+            text += QStringLiteral("Category %1\tN%2\t%3\t%4.50\n")
+                        .arg(i)
+                        .arg(i % 30 + 1)
+                        .arg(i % 3 ? QStringLiteral("expense") : QStringLiteral("income"))
+                        .arg(i % 90);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CoinhrbrData>();
+        doc->Year = 2006;
+        doc->StartMonth = 7;
+        if (list == ExchangeList::Categories) {
+            for (int a = 1; a <= 30; ++a) {
+                Bank b;
+                b.BankNo = a;
+                b.Number = QStringLiteral("N%1").arg(a);
+                b.Description = QStringLiteral("Account %1").arg(a);
+                doc->AppendAccount(b);
+            }
+        }
+        state.ResumeTiming();
+        const textio::ImportResult r = textio::ImportExchangeText(
+            *doc, list, text, [](CoinhrbrData &, bool) { return textio::ImportAnswer::Skip; });
+        if (r.taken != lines || r.errors != 0)
+            state.SkipWithError("the import did not take every line");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["ns_per_line"] = NanosecondsPerLine(lines);
+}
+
+void BM_ImportAccountLines(benchmark::State &state)
+{
+    ImportDefinitionLines(state, ExchangeList::Accounts);
+}
+BENCHMARK(BM_ImportAccountLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCategoryLines(benchmark::State &state)
+{
+    ImportDefinitionLines(state, ExchangeList::Categories);
+}
+BENCHMARK(BM_ImportCategoryLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }   // namespace

@@ -100,3 +100,12 @@ struct QIFRecord {
 
     bool operator==(const QIFRecord &) const = default;
 };
+
+// Every field is a value Qt may move in memory as bytes (QString, Money,
+// numbers), so the record lists grow in place instead of copying each record:
+// a ledger of a million entries otherwise holds twice its size while it grows.
+Q_DECLARE_TYPEINFO(Transaction, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Category, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Bank, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Automatic, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(FastCode, Q_RELOCATABLE_TYPE);

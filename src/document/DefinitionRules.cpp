@@ -19,22 +19,18 @@ bool validPosition(int position, int count)
     return position >= 1 && position <= count;
 }
 
-// A key for a new record: count + 1, which is free while the keys run 1..count.
-// Data that breaks that rule (a key above the count already taken) must not
-// give two records one key, so the key then goes past the largest one.
+// The keys of the records 1..count of a list, for the key rule of NewKeys.
 template<typename Record, typename KeyOf>
-int nextFreeKey(const QList<Record> &records, int count, KeyOf keyOf)
+QSet<int> keysOf(const QList<Record> &records, int count, KeyOf keyOf, int *largest)
 {
-    int key = count + 1;
-    int largest = 0;
-    bool taken = false;
+    QSet<int> keys;
+    *largest = 0;
     for (int i = 1; i <= count && i < records.size(); ++i) {
         const int k = keyOf(records[i]);
-        largest = std::max(largest, k);
-        if (k == key)
-            taken = true;
+        *largest = std::max(*largest, k);
+        keys.insert(k);
     }
-    return taken ? largest + 1 : key;
+    return keys;
 }
 
 // The refusal of a typed amount: the reader's message for a text that is no
@@ -118,14 +114,43 @@ PeriodPopups EditAccountPeriod(const CoinhrbrData &doc, int todayYear)
 
 // ---------------------------------------------------------------- keys
 
+NewKeys NewKeys::ForAccounts(const CoinhrbrData &doc)
+{
+    int largest = 0;
+    QSet<int> keys = keysOf(doc.Accounts, doc.AccountCount, [](const Bank &b) { return int(b.BankNo); }, &largest);
+    return NewKeys(std::move(keys), doc.AccountCount, largest);
+}
+
+NewKeys NewKeys::ForCategories(const CoinhrbrData &doc)
+{
+    int largest = 0;
+    QSet<int> keys =
+        keysOf(doc.Categories, doc.CategoryCount, [](const Category &x) { return int(x.CatNo); }, &largest);
+    return NewKeys(std::move(keys), doc.CategoryCount, largest);
+}
+
+// A key for a new record: count + 1, which is free while the keys run 1..count.
+// Data that breaks that rule (a key above the count already taken) must not
+// give two records one key, so the key then goes past the largest one.
+int NewKeys::Next()
+{
+    int key = m_count + 1;
+    if (m_keys.contains(key))
+        key = m_largest + 1;
+    m_keys.insert(key);
+    m_largest = std::max(m_largest, key);
+    ++m_count;
+    return key;
+}
+
 int NextAccountKey(const CoinhrbrData &doc)
 {
-    return nextFreeKey(doc.Accounts, doc.AccountCount, [](const Bank &b) { return int(b.BankNo); });
+    return NewKeys::ForAccounts(doc).Next();
 }
 
 int NextCategoryKey(const CoinhrbrData &doc)
 {
-    return nextFreeKey(doc.Categories, doc.CategoryCount, [](const Category &x) { return int(x.CatNo); });
+    return NewKeys::ForCategories(doc).Next();
 }
 
 // ---------------------------------------------------------------- accounts

@@ -16,6 +16,7 @@
 #include "document/Verdict.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class CoinhrbrData;
@@ -84,6 +85,23 @@ PeriodPopups EditAccountPeriod(const CoinhrbrData &doc, int todayYear);
 // key when that one is taken already, so no two records ever share a key.
 int NextAccountKey(const CoinhrbrData &doc);
 int NextCategoryKey(const CoinhrbrData &doc);
+
+// The same rule for many new records in a row (an import): each Next() is the
+// key NextAccountKey / NextCategoryKey would give once the records before it
+// were appended, without a pass over the whole list for every record.
+class NewKeys {
+public:
+    static NewKeys ForAccounts(const CoinhrbrData &doc);
+    static NewKeys ForCategories(const CoinhrbrData &doc);
+    // The key of the next record appended to the list; taken from then on.
+    int Next();
+
+private:
+    NewKeys(QSet<int> keys, int count, int largest) : m_keys(std::move(keys)), m_count(count), m_largest(largest) { }
+    QSet<int> m_keys;
+    int m_count = 0;
+    int m_largest = 0;
+};
 
 // ---- Accounts --------------------------------------------------------------------
 struct AccountForm {

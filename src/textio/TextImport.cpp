@@ -180,6 +180,16 @@ QHash<QString, int> lastPositions(const QList<Record> &records, int count, KeyOf
     return positions;
 }
 
+// The lines of a text that can each hold a record of at least `shortest`
+// characters, line end included: room taken once for what a file can add,
+// where growing a list or set record by record moves it to fresh memory
+// again and again (a file of 100,000 lines took up to four times as long per
+// line as one of 10,000). A file of empty lines reserves nothing much.
+qsizetype recordsAtMost(QStringView text, qsizetype shortest)
+{
+    return std::min(text.count(u'\n') + 1, text.size() / shortest + 1);
+}
+
 bool holdsYear(const CoinhrbrData &doc)
 {
     return doc.Year > 0 && doc.StartMonth >= 1 && doc.StartMonth <= 12;
@@ -195,6 +205,8 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
     // Account numbers so far, for the duplicate check over the accounts the
     // document holds and those added in this run (linear in the file).
     QSet<QString> numbers;
+    numbers.reserve(doc.AccountCount + recordsAtMost(text, 10));
+    DefinitionRules::NewKeys keys = DefinitionRules::NewKeys::ForAccounts(doc);
     for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i)
         numbers.insert(doc.Accounts[i].Number);
 
@@ -252,7 +264,7 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
         b.Description = description;
         b.Initial = *initial;
         b.Final.SetValue(0, 0);
-        b.BankNo = DefinitionRules::NextAccountKey(doc);
+        b.BankNo = keys.Next();
         doc.AppendAccount(b);
         numbers.insert(number);
         run.added();
@@ -268,6 +280,8 @@ ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportE
     const QHash<QString, int> accountAt =
         lastPositions(doc.Accounts, doc.AccountCount, [](const Bank &b) { return b.Number; });
     QSet<QString> descriptions;
+    descriptions.reserve(doc.CategoryCount + recordsAtMost(text, 10));
+    DefinitionRules::NewKeys keys = DefinitionRules::NewKeys::ForCategories(doc);
     for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i)
         descriptions.insert(doc.Categories[i].Description);
 
@@ -341,7 +355,7 @@ ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportE
         }
         c.Expense = *kind == CategoryKind::Expense;
         c.Transfer = *kind == CategoryKind::Transfer;
-        c.CatNo = DefinitionRules::NextCategoryKey(doc);
+        c.CatNo = keys.Next();
         doc.AppendCategory(c);
         descriptions.insert(description);
         run.added();
@@ -358,6 +372,8 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const Impor
     // Put in all at once at the end: one by one, a file in no date order
     // would move the ledger's tail for every line.
     QList<Transaction> taken;
+    // A line that passes holds at least 14 characters and its line end.
+    taken.reserve(recordsAtMost(text, 15));
 
     const ImportResult result = run.readAll(text, msg::InvalidDelimiter, false, [&](Fields &f) {
         // The checks stop at the line's first error.

@@ -324,6 +324,48 @@ TEST(TextImportCategories, BudgetsAndAccountsByKey)
         EXPECT_EQ(doc.Categories[i].CatNo, i);
 }
 
+// The keys of imported records follow the windows' rule record by record,
+// also in a list whose keys are damaged (a key above the count taken).
+TEST(TextImportKeys, EachNewRecordTakesTheKeyTheWindowsWouldGive)
+{
+    using DefinitionRules::CategoryKind;
+    // Categories keyed 1 and 3: the count + 1 (3) is taken.
+    const auto damaged = [](CoinhrbrData &d) {
+        BuildSampleDefinitions(d);
+        while (d.CategoryCount > 0)
+            d.RemoveCategory(d.CategoryCount);
+        d.AppendCategory(MakeCategory(1, "Food", CategoryKind::Expense, 1, 0, "1.00"));
+        d.AppendCategory(MakeCategory(3, "Rent", CategoryKind::Expense, 1, 0, "1.00"));
+    };
+    CoinhrbrData doc;
+    damaged(doc);
+    CoinhrbrData reference;
+    damaged(reference);
+    ErrorLog log;
+    Import(doc, ExchangeList::Categories, "Fuel\t100-1\texpense\t1.00\nTips\t100-1\tincome\t1.00\n", log);
+    ASSERT_TRUE(log.messages.isEmpty());
+    ASSERT_EQ(doc.CategoryCount, 4);
+    for (int i = 3; i <= 4; ++i) {
+        Category c = doc.Categories[i];
+        c.CatNo = DefinitionRules::NextCategoryKey(reference);
+        reference.AppendCategory(c);
+        EXPECT_EQ(doc.Categories[i].CatNo, c.CatNo) << "category " << i;
+    }
+    EXPECT_EQ(doc.Categories[3].CatNo, 4);
+    EXPECT_EQ(doc.Categories[4].CatNo, 5);
+
+    // Accounts keyed 2, 1, 3 in dragged order, then one keyed 5: the
+    // count + 1 (5) is taken, so the keys go on past the largest.
+    CoinhrbrData accounts;
+    BuildSampleDefinitions(accounts);
+    accounts.AppendAccount(MakeAccount(5, "500-5", "0.00", "Spare"));
+    Import(accounts, ExchangeList::Accounts, "2006\t7\t600-6\tA\t1.00\n2006\t7\t700-7\tB\t1.00\n", log);
+    ASSERT_TRUE(log.messages.isEmpty());
+    ASSERT_EQ(accounts.AccountCount, 6);
+    EXPECT_EQ(accounts.Accounts[5].BankNo, 6);
+    EXPECT_EQ(accounts.Accounts[6].BankNo, 7);
+}
+
 TEST(TextImportTransactions, EntriesFromTheirCategoryInDateOrder)
 {
     CoinhrbrData doc;
