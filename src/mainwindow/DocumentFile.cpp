@@ -13,6 +13,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
+#include "platform/SafeWrite.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -190,6 +191,9 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
         if (given && xmlPath && f.exists())
             w.DataFileStamp = StampOf(f.filePath());
         if (given) {
+            // What saves of this file killed in the middle left beside it.
+            if (xmlPath && f.exists())
+                RemoveLeftoverTemporaries(f.filePath());
             if (xmlPath && f.exists())
                 SetLocked(f.filePath(), true);
             w.DataFileLocked = xmlPath;

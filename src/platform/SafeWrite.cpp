@@ -1,16 +1,45 @@
 #include "platform/SafeWrite.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The file a write of `target` replaces: a link is followed to the file it
+// names, so the rename replaces that file and the link stays in place.
+QString resolvedTarget(const QString &target)
+{
+    const QFileInfo given(target);
+    return given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
+                                                                     : given.absoluteFilePath();
+}
+
+// ".<name>.<pid>-<random>.tmp" beside the target.
+QString temporaryName(const QString &fileName, qint64 pid, quint32 random)
+{
+    return QStringLiteral(".") + fileName + QStringLiteral(".") + QString::number(pid) + QStringLiteral("-")
+        + QString::number(random, 36) + QStringLiteral(".tmp");
+}
+
+// Whether a process of that id still runs on this machine.
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 
 QString systemError(int code)
 {
@@ -31,9 +60,7 @@ public:
     {
         // A link is followed to the file it names: the rename replaces that
         // file, and the link (to a synced folder, say) stays in place.
-        const QFileInfo given(target);
-        m_target = given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
-                                                                             : given.absoluteFilePath();
+        m_target = resolvedTarget(target);
         const QFileInfo info(m_target);
         struct stat st;
         if (::stat(QFile::encodeName(m_target).constData(), &st) == 0)
@@ -43,9 +70,13 @@ public:
         const mode_t newMode = m_mode >= 0 ? 0600 : 0666;
         // The new file is hidden beside the target, so the rename stays on one
         // file system and never shows a half-written file under a real name.
+        // Its name carries this process's id, and the lock held on it says
+        // that its writer is at work: a file that neither shows was left by
+        // a writer that is gone.
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".")
-                + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+            m_temp = info.absolutePath() + QLatin1Char('/')
+                + temporaryName(info.fileName(), QCoreApplication::applicationPid(),
+                                QRandomGenerator::global()->generate());
             m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           newMode);
             if (m_fd < 0 && errno != EEXIST)
@@ -53,6 +84,11 @@ public:
         }
         if (m_fd < 0)
             return fail(EEXIST);
+        // Only a cleaner looking at the file holds its lock, and only for a
+        // moment. A file system without locks still has the process id to go
+        // by.
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
         return true;
     }
 
@@ -198,8 +234,59 @@ void SetFileWriterFactory(std::function<std::unique_ptr<FileWriter>()> f)
     factory() = std::move(f);
 }
 
+qint64 TemporaryWriterPid(const QString &fileName, const QString &name)
+{
+    const QString head = QStringLiteral(".") + fileName + QStringLiteral(".");
+    const QString tail = QStringLiteral(".tmp");
+    if (!name.startsWith(head) || !name.endsWith(tail) || name.size() <= head.size() + tail.size())
+        return -1;
+    const QStringView middle = QStringView(name).sliced(head.size(), name.size() - head.size() - tail.size());
+    const qsizetype dash = middle.indexOf(u'-');
+    if (dash <= 0 || dash == middle.size() - 1)
+        return -1;
+    bool ok = false;
+    const qint64 pid = middle.first(dash).toLongLong(&ok);
+    if (!ok || pid <= 0 || middle.first(dash).startsWith(u'+'))
+        return -1;
+    for (QChar c : middle.sliced(dash + 1))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return -1;
+    return pid;
+}
+
+int RemoveLeftoverTemporaries(const QString &path)
+{
+    const QFileInfo target(resolvedTarget(path));
+    const QDir folder = target.absoluteDir();
+    const QString pattern = QStringLiteral(".") + target.fileName() + QStringLiteral(".*-*.tmp");
+    int removed = 0;
+    for (const QFileInfo &f : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
+        if (f.isSymLink())
+            continue;
+        const qint64 pid = TemporaryWriterPid(target.fileName(), f.fileName());
+        if (pid < 0)
+            continue;
+        const QByteArray name = QFile::encodeName(f.absoluteFilePath());
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // A writer at work holds the lock; one that is gone holds nothing.
+        // Between making its file and taking the lock a writer holds none
+        // for a moment, so a free lock counts only together with a writer
+        // process that has ended or a file untouched for a minute.
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        const bool stale = f.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+        if (!held && (!processAlive(pid) || stale) && ::unlink(name.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
 {
+    // What writers of this file that were killed in the middle left behind.
+    RemoveLeftoverTemporaries(path);
     std::unique_ptr<FileWriter> w = factory() ? factory()() : NewSystemFileWriter();
     WriteResult result;
     if (!w->begin(path)) {

@@ -7,6 +7,12 @@
 //
 // The steps go through a FileWriter, so tests can make any one of them fail
 // (a full disk at byte N, a failed flush, a failed sync).
+//
+// The new file is named ".<target's name>.<writer's process id>-<random>.tmp"
+// and its writer holds a lock on it (flock) until it is renamed or removed.
+// A writer that was killed in the middle leaves such a file behind; the next
+// write of the same target, and the opening of a data file, remove every one
+// of them that no writer holds any more (RemoveLeftoverTemporaries).
 
 #include <QByteArray>
 #include <QString>
@@ -48,6 +54,17 @@ struct WriteResult {
 };
 
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes);
+
+// Removes the new files that writes of `path` (a link is followed, as a write
+// follows it) left behind: those of its temporary-name pattern whose lock no
+// writer holds and whose writer is gone (its process has ended, or the file
+// has not changed for a minute). A file that a running writer holds is never
+// touched. Returns how many were removed.
+int RemoveLeftoverTemporaries(const QString &path);
+
+// The temporary-name pattern of a target named `fileName`: the writer's
+// process id, or -1 when `name` is not one of its new files.
+qint64 TemporaryWriterPid(const QString &fileName, const QString &name);
 
 // Tests: writers for every following write come from this factory; an empty
 // function restores the system writer.

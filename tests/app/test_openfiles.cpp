@@ -22,6 +22,9 @@
 
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray fixture()
@@ -189,4 +192,29 @@ TEST_F(RealFiles, TypedIntoTheEmptyDocumentAndSavedAsANewFile)
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("Cash"));
+}
+
+// What a save killed in the middle left beside the data file goes when the
+// file is opened again; a file of another name's pattern stays.
+TEST_F(RealFiles, OpeningADataFileRemovesWhatAKilledSaveLeftBesideIt)
+{
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(fixture());
+    f.close();
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const QString leftover = prefs.filePath(QStringLiteral(".Coinharbor Data.xml.%1-x1y2.tmp").arg(gone));
+    const QString other = prefs.filePath(QStringLiteral(".Backup.xml.%1-x1y2.tmp").arg(gone));
+    for (const QString &path : {leftover, other}) {
+        QFile half(path);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write(fixture().left(100));
+    }
+    App_Event_OpenDocument(data);
+    ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }

@@ -1,0 +1,162 @@
+// The new files of whole-file writes that a killed writer leaves behind: a
+// later write of the same file, or the opening of a data file, removes those
+// no writer holds any more, and never one a writer is still filling.
+#include "platform/SafeWrite.h"
+
+#include "support/FileBytes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kData = QStringLiteral("Coinharbor Data.xml");
+
+QStringList hiddenFiles(const QTemporaryDir &dir)
+{
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(kData);
+    names.sort();
+    return names;
+}
+
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}   // namespace
+
+TEST(WriteLeftovers, TheTemporaryNamePatternAndItsWriter)
+{
+    struct Case {
+        const char *name;
+        qint64 pid;   // -1: not a new file of "Coinharbor Data.xml"
+    };
+    const Case cases[] = {
+        {".Coinharbor Data.xml.4242-k3x9a.tmp", 4242},
+        {".Coinharbor Data.xml.1-0.tmp", 1},
+        {".Coinharbor Data.xml.k3x9a.tmp", -1},        // no writer's id
+        {".Coinharbor Data.xml.42x-k3x9a.tmp", -1},
+        {".Coinharbor Data.xml.+42-k3x9a.tmp", -1},
+        {".Coinharbor Data.xml.0-k3x9a.tmp", -1},
+        {".Coinharbor Data.xml.42-K3X9A.tmp", -1},
+        {".Coinharbor Data.xml.42-.tmp", -1},
+        {".Coinharbor Data.xml.42-ab.tmp.bak", -1},
+        {"Coinharbor Data.xml.42-k3x9a.tmp", -1},      // not hidden
+        {".Coinharbor Data.xml.old.42-k3x9a.tmp", -1},  // another file's
+        {".Other.xml.42-k3x9a.tmp", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TemporaryWriterPid(kData, QString::fromUtf8(c.name)), c.pid) << c.name;
+}
+
+// A real writer, killed in the middle of its write: while it writes its new
+// file stays, once it is gone the next write of the file removes it.
+TEST(WriteLeftovers, AWriterKilledMidWriteLeavesAFileTheNextWriteRemoves)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(kData);
+    WriteBytes(target, "the file as it was");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // The child writes half a file and then waits to be killed.
+        std::unique_ptr<FileWriter> w = NewSystemFileWriter();
+        const QByteArray half(1 << 20, 'x');
+        if (!w->begin(target) || w->write(half.constData(), half.size()) != half.size())
+            ::_exit(1);
+        const char one = 1;
+        if (::write(ready[1], &one, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer did not start";
+    ::close(ready[0]);
+
+    const QStringList during = hiddenFiles(dir);
+    ASSERT_EQ(during.size(), 1) << during.join("|").toStdString();
+    EXPECT_EQ(TemporaryWriterPid(kData, during[0]), qint64(writer));
+    // A writer at work: its file is not touched, whoever looks.
+    EXPECT_EQ(RemoveLeftoverTemporaries(target), 0);
+    EXPECT_EQ(hiddenFiles(dir), during);
+
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(hiddenFiles(dir), during) << "the killed writer's file is the leftover";
+    EXPECT_EQ(ReadAll(target), QByteArray("the file as it was"));
+
+    // The next write of the file removes it, and leaves only its own result.
+    ASSERT_TRUE(WriteFileWhole(target, "new").ok());
+    EXPECT_EQ(hiddenFiles(dir), QStringList());
+    EXPECT_EQ(ReadAll(target), QByteArray("new"));
+}
+
+// Planted files: only those of this file's pattern whose writer is gone.
+TEST(WriteLeftovers, OnlyTheFilesOfGoneWritersOfThisFileGo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(kData);
+    WriteBytes(target, "data");
+    const qint64 gone = endedProcess();
+    const qint64 alive = QCoreApplication::applicationPid();
+    auto plant = [&](const QString &name, int ageSeconds = 0) {
+        const QString path = dir.filePath(name);
+        WriteBytes(path, "half a file");
+        if (ageSeconds > 0) {
+            QFile f(path);
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+        }
+        return name;
+    };
+    const QString goneWriter = plant(QStringLiteral(".%1.%2-abc.tmp").arg(kData).arg(gone));
+    const QString staleWriter = plant(QStringLiteral(".%1.%2-def.tmp").arg(kData).arg(alive), 120);
+    const QStringList kept = {
+        plant(QStringLiteral(".%1.%2-ghi.tmp").arg(kData).arg(alive)),   // a writer of this program, at work
+        plant(QStringLiteral(".%1.%2-abc.tmp").arg(QStringLiteral("Other.xml")).arg(gone)),
+        plant(QStringLiteral(".%1.abc.tmp").arg(kData), 120),
+        plant(QStringLiteral("%1.%2-abc.tmp").arg(kData).arg(gone)),
+    };
+    EXPECT_EQ(RemoveLeftoverTemporaries(target), 2);
+    QStringList left = hiddenFiles(dir);
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_FALSE(left.contains(goneWriter));
+    EXPECT_FALSE(left.contains(staleWriter));
+    EXPECT_EQ(ReadAll(target), QByteArray("data"));
+}
+
+// The new file a write makes carries the writer's process id.
+TEST(WriteLeftovers, ANewFileIsNamedForItsWriter)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(kData);
+    std::unique_ptr<FileWriter> w = NewSystemFileWriter();
+    ASSERT_TRUE(w->begin(target));
+    const QStringList during = hiddenFiles(dir);
+    ASSERT_EQ(during.size(), 1);
+    EXPECT_EQ(TemporaryWriterPid(kData, during[0]), QCoreApplication::applicationPid());
+    EXPECT_EQ(RemoveLeftoverTemporaries(target), 0);
+    w->discard();
+    EXPECT_EQ(hiddenFiles(dir), QStringList());
+}
