@@ -8,7 +8,7 @@ cd "$root"
 # face the printed reports were laid out for (same widths).
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
-          fonts-urw-base35)
+          fonts-urw-base35 desktop-file-utils)
 
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install
 # them when they run, so the ordinary build and test run stays lean.
