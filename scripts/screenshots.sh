@@ -60,7 +60,10 @@ shoot_main_window() {   # $1 wide|narrow, $2 output file
   mkdir -p "$prefs" "$home/Documents"
   cp "$fixture" "$prefs/Coinharbor Data.xml"
   write_prefs "$prefs/Coinharbor Prefs" "$([ "$1" = wide ] && echo True || echo False)"
+  # A socket of its own: a Coinharbor running elsewhere must not take the
+  # start over (a later start hands its files to the running program).
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DOCUMENTS_DIR=$home/Documents \
+    COINHARBOR_INSTANCE_SOCKET=$home/coinharbor.socket \
     xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
       "$0" & pid=$!
       win=""

@@ -39,6 +39,8 @@ void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
     if (screenWidth > 0 && screenWidth < 800)
         app.WideScreen = false;   // the file keeps its value unless something else changes
 
+    if (hooks.Ready)
+        hooks.Ready();
     if (hooks.Splash) {
         hooks.Splash();
     } else {

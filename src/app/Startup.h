@@ -15,6 +15,9 @@ struct StartupHooks {
     std::function<int()> ScreenWidth;
     // Shows the splash and waits for it; tests may replace it.
     std::function<void()> Splash;
+    // Called once the number format and preferences are read, just before
+    // the splash: from then on files that later starts hand over open at once.
+    std::function<void()> Ready;
 };
 
 // Number format and offset, preferences, narrow mode on small screens, the
