@@ -22,7 +22,10 @@ void say(LegacyHost &host, const QString &text)
 
 std::shared_ptr<xmlDataDocument> failed(CoinhrbrData &doc)
 {
+    // Emptied, and no year loaded: a refused year (one the file cannot
+    // keep, say) is not left showing over an empty document.
     doc.ClearAllEntries();
+    doc.Year = 0;
     return nullptr;
 }
 

@@ -5,7 +5,8 @@
 //
 // Nothing is written to disk here. A year that cannot be read, or a year file
 // that holds another year or another start month than the years before it,
-// ends the conversion: the result is null and the document is emptied.
+// ends the conversion: the result is null and the document is emptied, with
+// no year loaded (Year 0).
 
 #include <QFileInfoList>
 #include <QString>

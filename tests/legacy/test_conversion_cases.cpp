@@ -311,6 +311,8 @@ TEST_F(ConversionCases, AYearFolderRefusesAYearOutsideTheYearsKept)
                             QStringLiteral("File Read Error, File Type 4.4"),
                             QStringLiteral("The year file 2021 could not be read. Nothing was converted.")}));
     EXPECT_EQ(doc.EntryCount, 0);
+    EXPECT_EQ(doc.AccountCount, 0);
+    EXPECT_EQ(doc.Year, 0);   // the refused year is not left showing
 }
 
 // A declared category count of the least integer: every comparison with it
