@@ -104,7 +104,7 @@ void BM_RedisplayInWindow(benchmark::State &state)
     const Transaction t = MiddleEntry(window);
     for (auto _ : state) {
         const int pos = Insert(window, t);
-        window.WindowModified(QStringLiteral("Data"), true);
+        window.WindowModified(Changed::Data, true);
         Threader::Run(window);
         while (Threader::Pending(window))
             QCoreApplication::processEvents();

@@ -105,7 +105,7 @@ void BM_FileSaveInWindow(benchmark::State &state)
         Transaction t = window.Ledger[window.EntryCount];
         t.Description = QStringLiteral("Typed entry");
         window.AddTransaction(t);
-        window.WindowModified(QStringLiteral("Data"), true);
+        window.WindowModified(Changed::Data, true);
     };
     typeEntry();
     if (!MenuFileSave_Action(window))

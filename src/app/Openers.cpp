@@ -189,8 +189,8 @@ void StartupSearch::emptyDocument(const QString &debugLine)
     W->ReadOnly = true;
     W->show();
     ops.ReadData(*W, QString(), true);
-    W->FileMode = QStringLiteral("NewDocument");
-    W->Source = QStringLiteral("None");
+    W->FileMode = DocumentMode::NewDocument;
+    W->Source = DocumentSource::None;
     AppDebug(debugLine);
 }
 
@@ -210,8 +210,8 @@ void StartupSearch::xmlFolder()
     W->show();
     cascade(W, QStringLiteral("App.NewDocument moving window."));
     ops.ReadData(*W, QString(), true);
-    W->FileMode = QStringLiteral("NewDocument");
-    W->Source = QStringLiteral("Preferences");
+    W->FileMode = DocumentMode::NewDocument;
+    W->Source = DocumentSource::Preferences;
     AppDebug(QStringLiteral("App.NewDocument nil #3 finished."));
 }
 
@@ -230,8 +230,8 @@ bool StartupSearch::xmlFile(const QString &path)
         readOnlyWhenHeld(path, QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"),
                          QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"));
         ops.ReadData(*W, path, true);
-        W->FileMode = QStringLiteral("XMLDocument");
-        W->Source = QStringLiteral("Preferences");
+        W->FileMode = DocumentMode::XMLDocument;
+        W->Source = DocumentSource::Preferences;
         AppDebug(QStringLiteral("App.NewDocument (xml) finished."));
         return true;
     }
@@ -268,8 +268,8 @@ void StartupSearch::legacyFolder(const QString &path)
     W->FinalYear = scan.final;
     W->RefreshMenus();
     W->show();
-    W->FileMode = QStringLiteral("OpenDocument");
-    W->Source = QStringLiteral("Preferences");
+    W->FileMode = DocumentMode::OpenDocument;
+    W->Source = DocumentSource::Preferences;
     ops.ReadData(*W, QDir(path).filePath(QString::number(scan.final)), true);
     AppDebug(QStringLiteral("App.NewDocument (multi) finished."));
 }
@@ -291,18 +291,18 @@ void StartupSearch::singleFile(const QString &path)
         file.clear();
     } else if (IsXmlProbe(probe)) {
         AppDebug(QStringLiteral("App.NewDocument found XML witout extension."));
-        W->FileMode = QStringLiteral("XMLDocument");
+        W->FileMode = DocumentMode::XMLDocument;
         if (!ops.OpenXMLFile(*W, path))
             file.clear();
     } else {
-        W->FileMode = QStringLiteral("OpenDocument");
-        W->Source = QStringLiteral("Preferences");
+        W->FileMode = DocumentMode::OpenDocument;
+        W->Source = DocumentSource::Preferences;
     }
     if (file.isEmpty()) {
         forgetRejectedFile(*W);
         W->ReadOnly = true;
-        W->FileMode = QStringLiteral("NewDocument");
-        W->Source = QStringLiteral("None");
+        W->FileMode = DocumentMode::NewDocument;
+        W->Source = DocumentSource::None;
     }
     ops.ReadData(*W, file, true);
     AppDebug(QStringLiteral("App.NewDocument (single) finished."));
@@ -380,16 +380,16 @@ void App_Event_OpenDocument(const QString &F)
         // Nothing was read: the window is an empty document that a later
         // open replaces.
         W->ReadOnly = true;
-        W->FileMode = QStringLiteral("NewDocument");
-        W->Source = QStringLiteral("None");
+        W->FileMode = DocumentMode::NewDocument;
+        W->Source = DocumentSource::None;
         ops.ReadData(*W, QString(), true);
         return;
     }
 
     if (IsXmlProbe(probe)) {
         if (ops.OpenXMLFile(*W, F)) {
-            W->FileMode = QStringLiteral("XMLDocument");
-            W->Source = QStringLiteral("Files");
+            W->FileMode = DocumentMode::XMLDocument;
+            W->Source = DocumentSource::Files;
             AppDebug(QStringLiteral("OpenDocument opened an xmlDocument"));
             ops.ReadData(*W, F, true);
             AppDebug(QStringLiteral("App.OpenDocument finished xml file."));
@@ -401,8 +401,8 @@ void App_Event_OpenDocument(const QString &F)
         if (KeepBlankWindow()) {
             AppDebug(QStringLiteral("Open xml file failed, opening blank window"));
             W->ReadOnly = true;
-            W->FileMode = QStringLiteral("NewDocument");
-            W->Source = QStringLiteral("None");
+            W->FileMode = DocumentMode::NewDocument;
+            W->Source = DocumentSource::None;
             ops.ReadData(*W, QString(), true);
         } else {
             AppDebug(QStringLiteral("Open xml file failed, closing window"));
@@ -413,8 +413,8 @@ void App_Event_OpenDocument(const QString &F)
 
     if (IsLegacyProbe(probe)) {
         ops.ReadData(*W, F, true);
-        W->FileMode = QStringLiteral("OpenDocument");
-        W->Source = QStringLiteral("Files");
+        W->FileMode = DocumentMode::OpenDocument;
+        W->Source = DocumentSource::Files;
         AppDebug(QStringLiteral("App.OpenDocument finished."));
         return;
     }
@@ -424,8 +424,8 @@ void App_Event_OpenDocument(const QString &F)
     if (KeepBlankWindow()) {
         AppDebug(QStringLiteral("Open document failed, opening blank window"));
         W->ReadOnly = true;
-        W->FileMode = QStringLiteral("NewDocument");
-        W->Source = QStringLiteral("None");
+        W->FileMode = DocumentMode::NewDocument;
+        W->Source = DocumentSource::None;
         W->show();
         W->NumYears = 0;
         ops.ReadData(*W, QString(), true);
@@ -462,8 +462,8 @@ bool App_MenuFileNew_Action()
     W->MultiYear = false;
     SetTitle(W, QStringLiteral("Coinharbor1"));
     W->ReadOnly = true;
-    W->FileMode = QStringLiteral("NewDocument");
-    W->Source = QStringLiteral("None");
+    W->FileMode = DocumentMode::NewDocument;
+    W->Source = DocumentSource::None;
     DocumentFile().ReadData(*W, QString(), false);
     app.AddWindow(W, QStringLiteral("Coinharbor1"));
     W->show();
@@ -565,7 +565,7 @@ bool Event_CancelClose(Coinhrbr &w)
     App &app = TheApp();
     AppDebug(QStringLiteral("Event:Coinharbor(") + H(&w) + QStringLiteral(").CancelClose called."));
     if (w.xmlData && w.DirtyXml)
-        w.WindowModified(QStringLiteral("Data"), true);
+        w.WindowModified(Changed::Data, true);
     const QString reply = app.CloseReply;
     app.CloseReply.clear();
 
@@ -626,7 +626,7 @@ bool App_MenuFileClose_Action()
     }
     // Changes kept only in the data-file object count as changes here too.
     if (w->xmlData && w->DirtyXml)
-        w->WindowModified(QStringLiteral("Data"), true);
+        w->WindowModified(Changed::Data, true);
     if (!w->DirtyData) {
         app.CloseReply = QStringLiteral("No");
     } else {

@@ -141,7 +141,7 @@ void AutomaticSheet::finish(bool changed)
         // The list window has gone meanwhile (its document closed it): the
         // change stands, and the title is the document's own again.
         if (changed)
-            Parent->WindowModified(QStringLiteral("Data"), true);
+            Parent->WindowModified(Changed::Data, true);
         SetTitle(Parent, Parent->MyTitle);
     }
     hide();

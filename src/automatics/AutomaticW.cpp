@@ -193,7 +193,7 @@ bool AutomaticW::AutomaticLB_DragReorderRows(int from, int to)
     if (!Parent || !Parent->AutoAll)
         return true;
     if (DragAutomatic(*Parent, from, to)) {
-        Parent->WindowModified(QStringLiteral("Data"), true);
+        Parent->WindowModified(Changed::Data, true);
         refill();
     }
     return true;
@@ -250,7 +250,7 @@ void AutomaticW::DeletePB_Action()
     if (k < 1 || k > Parent->AutomaticCount)
         return;
     Parent->RemoveAutomatic(k);
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     Parent->AutoAll = true;
     refill();
 }
@@ -262,7 +262,7 @@ void AutomaticW::returnFromSheet(bool changed)
         SetTitle(Parent, automaticTransactionsTitle());
     show();
     if (changed && Parent) {
-        Parent->WindowModified(QStringLiteral("Data"), true);
+        Parent->WindowModified(Changed::Data, true);
         Parent->AutoAll = true;
         refill();
     }

@@ -13,8 +13,8 @@ bool SelectYear(CoinhrbrData &doc, int year)
     if (doc.DirtyData) {
         doc.CalculateBalances();
         doc.xmlData->saveYear(doc, doc.Year, doc.StartMonth, false);
-        doc.WindowModified(QStringLiteral("XML"), true);
-        doc.WindowModified(QStringLiteral("Data"), false);
+        doc.WindowModified(Changed::XML, true);
+        doc.WindowModified(Changed::Data, false);
     }
     LoadYear(doc, year);
     return true;

@@ -152,7 +152,7 @@ bool AccountNew::SaveAccount()
         return false;
     AppDebug(QStringLiteral("AccountNew: SavingAccount."));
     ApplyNewAccount(*Parent, form);
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     Parent->PrintSumA->setEnabled(true);
     Parent->AccountListBox->deleteAllRows();
     Parent->LoadAccounts();
@@ -203,7 +203,7 @@ void AccountEdit::Initialise()
         DescField->setText(account.Description);
         AmntField->setText(TypedAmountText(account.Initial));
         // Opening on an account counts as a change, whether or not it is saved.
-        Parent->WindowModified(QStringLiteral("Data"), true);
+        Parent->WindowModified(Changed::Data, true);
     }
     const PeriodPopups p = EditAccountPeriod(*Parent, todayYear());
     m_period.fill(Parent->Year, todayYear(), p.year, p.startMonth, valid && p.enabled);
@@ -219,7 +219,7 @@ void AccountEdit::SaveButton_Action()
         return;
     ApplyAccountEdit(*Parent, index, form);
     SetYearLabels(*Parent);
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     Parent->AccountListBox->deleteAllRows();
     Parent->LoadAccounts();
 

@@ -151,7 +151,7 @@ void CategoryNew::SaveButton_Action()
         return;
     AppDebug(QStringLiteral("Saving new category."));
     ApplyNewCategory(*Parent, form);
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     Parent->PrintSumB->setEnabled(true);
     Parent->NewTrans->setEnabled(true);
     Parent->CategoryMenu->deleteAllRows();
@@ -270,7 +270,7 @@ void CategoryEdit::SaveButton_Action()
     if (refused(CheckCategoryEdit(*Parent, index, form), ClearField::Budget, MonthlyField))
         return;
     ApplyCategoryEdit(*Parent, index, form);
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     Parent->CatListBox->deleteAllRows();
     Parent->LoadCategories();
     Parent->GraphValid = false;

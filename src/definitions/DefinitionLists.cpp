@@ -117,7 +117,7 @@ bool CatListBox_DragReorderRows(Coinhrbr &w, int from, int to)
     const int position = from + 1;
     if (!MoveCategory(w, position, to + 1))
         return false;
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     refillCategoryPopups(w);
     w.IgnoreAccntMenuChange = true;
     w.AccountMenu->setListIndex(0);
@@ -140,7 +140,7 @@ bool AccountListBox_DragReorderRows(Coinhrbr &w, int from, int to)
     if (!MoveAccount(w, from + 1, to + 1))
         return false;
     w.TransMenuIndex = shownKey == 0 ? 0 : w.GetBankIndex(shownKey);
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DragRorder2"));
     return false;   // moved in the document; false lets the list move its own row to match
 }
@@ -160,7 +160,7 @@ void DelAcButton_Action(Coinhrbr &w)
     const int shown = w.AccountMenu->listIndex();
     w.TransMenuIndex = shown < 0 ? 0 : shown;
     DeleteAccount(w, position);
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     w.AccountListBox->deleteAllRows();
     w.LoadAccounts();
     if (w.AccountCount == 0) {
@@ -183,7 +183,7 @@ void DelCatButton_Action(Coinhrbr &w)
         return;
     }
     DeleteCategory(w, position);
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     if (w.CategoryCount == 0) {
         w.PrintSumB->setEnabled(false);
         w.NewTrans->setEnabled(false);

@@ -143,7 +143,7 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
             BuildTransaction(doc, row.value(CellDay).toInt(), m.month, row.value(CellName),
                              doc.Categories[cat], Money::fromText(row.value(CellStorage)), false, false);
         doc.AddTransaction(t);
-        doc.WindowModified(QStringLiteral("Data"), true);
+        doc.WindowModified(Changed::Data, true);
         doc.TransScrollPosition += 1;
         doc.DisplayAllTransactions(doc.SkipTransactionDisplay, QStringLiteral("AutoSubmit"));
         ++out.booked;

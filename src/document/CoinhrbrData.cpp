@@ -63,17 +63,47 @@ CoinhrbrData::~CoinhrbrData() = default;
 // Hooks: data-only defaults
 // ---------------------------------------------------------------------------
 
-void CoinhrbrData::WindowModified(const QString &kind, bool flag)
+QString ModeText(DocumentMode mode)
 {
-    if (kind == QLatin1String("All")) {
+    switch (mode) {
+    case DocumentMode::NewDocument:
+        return QStringLiteral("NewDocument");
+    case DocumentMode::OpenDocument:
+        return QStringLiteral("OpenDocument");
+    case DocumentMode::XMLDocument:
+        return QStringLiteral("XMLDocument");
+    case DocumentMode::Unknown:
+        break;
+    }
+    return QStringLiteral("Unknown");
+}
+
+QString SourceText(DocumentSource source)
+{
+    switch (source) {
+    case DocumentSource::None:
+        return QStringLiteral("None");
+    case DocumentSource::Files:
+        return QStringLiteral("Files");
+    case DocumentSource::Preferences:
+        return QStringLiteral("Preferences");
+    case DocumentSource::Unknown:
+        break;
+    }
+    return QStringLiteral("Unknown");
+}
+
+void CoinhrbrData::WindowModified(Changed kind, bool flag)
+{
+    if (kind == Changed::All) {
         DirtyData = flag;
         DirtyXml = flag;
-    } else if (kind == QLatin1String("XML")) {
+    } else if (kind == Changed::XML) {
         DirtyXml = flag;
     } else {
         DirtyData = flag;
     }
-    if (flag && kind != QLatin1String("XML"))
+    if (flag && kind != Changed::XML)
         ++LedgerVersion;
 }
 

@@ -62,6 +62,17 @@
 class xmlDataDocument;   // datafile/: the multi-year XML data file in memory
 class AutomaticW;        // automatics/: the automatic transactions window
 
+// What a change touched, for WindowModified: the shown year's records (Data,
+// DirtyData), the file's years in memory (XML, DirtyXml), or both (All).
+enum class Changed { Data, XML, All };
+
+// How the document came to be (FileMode) and where its file was found
+// (Source). The debug log names them by the words ModeText and SourceText give.
+enum class DocumentMode { Unknown, NewDocument, OpenDocument, XMLDocument };
+enum class DocumentSource { Unknown, None, Files, Preferences };
+QString ModeText(DocumentMode mode);
+QString SourceText(DocumentSource source);
+
 // The count of a record array: an int to read, changed only by CoinhrbrData.
 class RecordCount {
 public:
@@ -108,8 +119,8 @@ public:
     QFileInfo DataFileInfo;   // no data file when its path is empty (HasDataFile())
     bool DataFileLocked = false;
     bool ReadOnly = false;
-    QString FileMode = QStringLiteral("Unknown");   // "NewDocument", "OpenDocument", "XMLDocument"
-    QString Source = QStringLiteral("Unknown");     // "None", "Files", "Preferences"
+    DocumentMode FileMode = DocumentMode::Unknown;
+    DocumentSource Source = DocumentSource::Unknown;
     bool NoData = false;
     bool Loaded = false;
     // The data file in memory; null for an empty document. Shared ownership so
@@ -137,8 +148,8 @@ public:
     bool JumpFromPanel = false;
     int OldTabPanel = 0;
     int SelectDisplay = 0;
-    // Raised by every change of the records (WindowModified with "Data" or
-    // "All" and true) and by emptying them: lists that keep ledger positions
+    // Raised by every change of the records (WindowModified with Data or
+    // All and true) and by emptying them: lists that keep ledger positions
     // note the value they were built at and are stale once it moves on.
     quint64 LedgerVersion = 0;
     quint64 SelectVersion = 0;   // LedgerVersion when CatTListBox was built
@@ -200,7 +211,7 @@ public:
     // ======================================================================
     // "All" sets both flags, "XML" sets DirtyXml, any other kind sets DirtyData.
     // Setting a flag other than "XML" raises LedgerVersion.
-    virtual void WindowModified(const QString &kind, bool flag);
+    virtual void WindowModified(Changed kind, bool flag);
     virtual void ClearAllEntries();
     virtual void LoadAccounts();
     virtual void LoadCategories();

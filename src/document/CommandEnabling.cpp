@@ -26,12 +26,12 @@ CommandEnabling EnableMenuItems(CoinhrbrData &doc, bool hasXmlData, const QList<
     auto on = [&r](const char *name) { r.enabled.insert(QString::fromLatin1(name)); };
 
     if (hasXmlData && doc.DirtyXml && !doc.DirtyData) {
-        doc.WindowModified(QStringLiteral("Data"), true);
+        doc.WindowModified(Changed::Data, true);
         r.markedDataChanged = true;
     }
     if (!doc.ReadOnly && doc.DirtyData)
         on("FileSave");
-    if (doc.Source == QLatin1String("Files") || (doc.Source == QLatin1String("None") && doc.DirtyData))
+    if (doc.Source == DocumentSource::Files || (doc.Source == DocumentSource::None && doc.DirtyData))
         on("FileSaveAs");
     for (const QString &name : AlwaysEnabledCommands())
         r.enabled.insert(name);

@@ -23,7 +23,7 @@ struct CommandEnabling {
 // The enabling pass over a document. `hasXmlData` tells whether the document
 // holds a data file in memory; `yearsInFile` lists the years that file really
 // holds (empty without one). When the XML document has unwritten changes the
-// pass marks the records changed through doc.WindowModified("Data", true), so
+// pass marks the records changed through doc.WindowModified(Changed::Data, true), so
 // Save becomes available.
 CommandEnabling EnableMenuItems(CoinhrbrData &doc, bool hasXmlData, const QList<int> &yearsInFile);
 

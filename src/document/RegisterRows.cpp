@@ -343,7 +343,7 @@ bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
     if (p < 1 || p > doc.EntryCount || d < 1 || d > doc.EntryCount || p == d)
         return true;
 
-    doc.WindowModified(QStringLiteral("Data"), true);
+    doc.WindowModified(Changed::Data, true);
     AppDebug(QStringLiteral("Moving %1, pointer = %2")
                  .arg(o < n ? QStringLiteral("down") : QStringLiteral("up"))
                  .arg(d));

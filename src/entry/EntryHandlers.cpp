@@ -93,7 +93,7 @@ void DeleteTrans_Action(Coinhrbr &w)
     w.TransListBox->removeRow(row);
     if (row < w.RegisterPlaces.size())
         w.RegisterPlaces.removeAt(row);
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     w.RemoveLedgerEntry(p);
     if (w.BackButton)
         w.BackButton->setEnabled(false);
@@ -113,7 +113,7 @@ void TransListBox_CellAction(Coinhrbr &w, int row, int column)
         return;
     w.Ledger[p].OKTick = w.TransListBox->cellCheck(row, column);
     // Through WindowModified, so the window shows the unsaved change.
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
 }
 
 bool TransListBox_CellClick(Coinhrbr &w, int, int, int, int)

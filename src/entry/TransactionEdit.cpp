@@ -159,7 +159,7 @@ void TransactionEdit::SaveButton_Action()
 
     const EditOutcome out = ApplyEdit(d, d.TransIndex, f, c, NewAmount, OldDate);
     NewMonth = NewMonth || out.newMonth;
-    d.WindowModified(QStringLiteral("Data"), true);
+    d.WindowModified(Changed::Data, true);
     if (d.JumpFromPanel)
         d.ClearCMMenus = true;
 

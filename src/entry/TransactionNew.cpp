@@ -274,7 +274,7 @@ void TransactionNew::DefinePB_Action()
 {
     if (!Parent)
         return;
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     const int found = FindFastCode(*Parent, DescField->text());
     switch (ChooseDefineAction(Favourite, found > 0)) {
     case DefineAction::Delete:
@@ -385,7 +385,7 @@ TypedDayMonth TransactionNew::typedDate() const
 void TransactionNew::insertEntry(const Transaction &t)
 {
     Parent->AddTransaction(t);
-    Parent->WindowModified(QStringLiteral("Data"), true);
+    Parent->WindowModified(Changed::Data, true);
     ++Parent->TransScrollPosition;
     Parent->LastDay = DayField->text();
     Parent->LastMonth = MonthField->text();

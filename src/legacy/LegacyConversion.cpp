@@ -78,7 +78,7 @@ std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &
     // The balances a legacy file stores may be stale or missing: the ones
     // shown and saved are those of the transactions read.
     doc.CalculateBalances();
-    doc.WindowModified(QStringLiteral("Data"), true);
+    doc.WindowModified(Changed::Data, true);
     return std::make_shared<xmlDataDocument>(&doc);
 }
 
@@ -123,7 +123,7 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
         AppDebug(QStringLiteral("Converted year ") + name + QStringLiteral("."));
     }
     doc.CalculateBalances();
-    doc.WindowModified(QStringLiteral("Data"), true);
+    doc.WindowModified(Changed::Data, true);
     return xml;
 }
 

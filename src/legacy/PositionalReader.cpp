@@ -149,7 +149,7 @@ bool PositionalReader::favourites()
             if (const std::optional<int> catNo =
                     RepairCategory(doc, host, QStringLiteral("Define"), fc.Name, doc.CategoryCount)) {
                 fc.Category = *catNo;
-                doc.WindowModified(QStringLiteral("Data"), true);
+                doc.WindowModified(Changed::Data, true);
             }
         }
         doc.AppendFastCode(fc);
@@ -162,7 +162,7 @@ bool PositionalReader::entries()
     const std::optional<int> n = count(f.entryBytes());
     if (!n)
         return false;
-    doc.WindowModified(QStringLiteral("Data"), true);
+    doc.WindowModified(Changed::Data, true);
     if (f.preferences())
         host.PreferencesChanged();
     LeftOutEntries leftOut;

@@ -360,7 +360,7 @@ Ending TaggedReader::automatic()
             if (kindOutOfRange(a.Kind)) {
                 if (const std::optional<int> catNo = repair(QStringLiteral("Automatic"), a.Name)) {
                     a.Kind = *catNo - 1;
-                    doc.WindowModified(QStringLiteral("Data"), true);
+                    doc.WindowModified(Changed::Data, true);
                 }
             }
             doc.AppendAutomatic(a);
@@ -388,7 +388,7 @@ Ending TaggedReader::fastCode()
             if (fc.Category < 1 || fc.Category > declared[Categories]) {
                 if (const std::optional<int> catNo = repair(QStringLiteral("Define"), fc.Name)) {
                     fc.Category = *catNo;
-                    doc.WindowModified(QStringLiteral("Data"), true);
+                    doc.WindowModified(Changed::Data, true);
                 }
             }
             doc.AppendFastCode(fc);
@@ -520,7 +520,7 @@ bool TaggedReader::read()
         declared[Accounts] = declared[Categories] = declared[Transactions] = 0;
     }
     if (f.changedAtEnd) {
-        doc.WindowModified(QStringLiteral("Data"), true);
+        doc.WindowModified(Changed::Data, true);
         host.PreferencesChanged();
     }
     AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" finished."));

@@ -715,7 +715,7 @@ void Coinhrbr::dropEvent(QDropEvent *event)
 // Change flags
 // ---------------------------------------------------------------------------
 
-void Coinhrbr::WindowModified(const QString &kind, bool flag)
+void Coinhrbr::WindowModified(Changed kind, bool flag)
 {
     // The window list is asked for this window as the other window events do
     // (its lookup writes the log line); the mark goes on this window itself.

@@ -194,7 +194,7 @@ public:
     qint32 Handle() const;
 
     // ---- Change flags and modified mark --------------------------------------------------
-    void WindowModified(const QString &kind, bool flag) override;
+    void WindowModified(Changed kind, bool flag) override;
 
     // The data file as this window last read or wrote it; none while unknown
     // (no data file yet, or one that a conversion still has to make). A save

@@ -20,7 +20,8 @@ void RunEnablingPass(Coinhrbr &w)
     const QList<int> years = hasXml ? w.xmlData->YearsHeld() : QList<int>();
     const CommandEnabling r = EnableMenuItems(w, hasXml, years);
     AppDebug(QStringLiteral("Event:EnableMenu (Mul RO=%1, %2, %3)")
-                 .arg(w.ReadOnly ? QStringLiteral("True") : QStringLiteral("False"), w.FileMode, w.Source));
+                 .arg(w.ReadOnly ? QStringLiteral("True") : QStringLiteral("False"), ModeText(w.FileMode),
+                      SourceText(w.Source)));
 
     for (const QString &name : r.enabled)
         if (MenuItem *item = w.MenuItemNamed(name))

@@ -93,8 +93,8 @@ void keepUnconverted(Coinhrbr &w)
     AppDebug(QStringLiteral("ReadData: File reading stopped."));
     w.DataFileLocked = false;
     w.ReadOnly = true;
-    w.FileMode = QStringLiteral("NewDocument");
-    w.Source = QStringLiteral("None");
+    w.FileMode = DocumentMode::NewDocument;
+    w.Source = DocumentSource::None;
     emptyDocument(w);
     finish(w);
 }
@@ -133,7 +133,7 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
         return;
     }
 
-    w.WindowModified(QStringLiteral("XML"), true);
+    w.WindowModified(Changed::XML, true);
     WindowLegacyHost host(w);
     std::shared_ptr<xmlDataDocument> xml;
     QFileInfo target;
@@ -149,7 +149,7 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
         xml = Legacy::ConvertFile(f.filePath(), w, host);
     }
     if (!xml) {
-        w.WindowModified(QStringLiteral("All"), false);
+        w.WindowModified(Changed::All, false);
         keepUnconverted(w);
         return;
     }
@@ -272,7 +272,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     auto failed = [&w, hadXmlData, dirtyXmlBefore] {
         if (!hadXmlData && w.xmlData) {
             w.xmlData.reset();
-            w.WindowModified(QStringLiteral("XML"), dirtyXmlBefore);
+            w.WindowModified(Changed::XML, dirtyXmlBefore);
         }
         return false;
     };
@@ -299,7 +299,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
         // The first save of a converted legacy file makes its XML file. A file
         // of that name already there (a data file that did not open, say) is
         // replaced only when the user says so.
-        if (!w.DataFileStamp && w.FileMode == QLatin1String("OpenDocument")
+        if (!w.DataFileStamp && w.FileMode == DocumentMode::OpenDocument
             && QFileInfo::exists(target.absoluteFilePath())
             && Interaction::current().ask(
                    QStringLiteral("\"") + target.fileName()
@@ -349,7 +349,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     if (w.DirtyData) {
         w.CalculateBalances();
         w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
-        w.WindowModified(QStringLiteral("XML"), true);
+        w.WindowModified(Changed::XML, true);
     }
 
     AppDebug(QStringLiteral("Method:writeXML writing data file to disc."));

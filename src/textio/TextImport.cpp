@@ -106,7 +106,7 @@ public:
     {
         ++result.taken;
         if (!m_marked) {
-            doc.WindowModified(QStringLiteral("Data"), true);
+            doc.WindowModified(Changed::Data, true);
             m_marked = true;
         }
     }

@@ -251,7 +251,7 @@ bool MenuConsistencyCheck_Action(Coinhrbr &w)
                 SelectYear(w, w.Year);
             }
         } else if (answer == QLatin1String("No")) {
-            w.WindowModified(QStringLiteral("Data"), false);
+            w.WindowModified(Changed::Data, false);
             discarded = true;
         } else {
             SetTitle(&w, w.MyTitle);

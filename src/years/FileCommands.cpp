@@ -87,7 +87,7 @@ bool MenuFileSave_Action(Coinhrbr &w)
             SetLocked(path, false);
         // A converted legacy document's XML file is made by its first save;
         // any other data file that is missing has vanished and is not remade.
-        const bool converted = w.FileMode == QLatin1String("OpenDocument") && w.xmlData;
+        const bool converted = w.FileMode == DocumentMode::OpenDocument && w.xmlData;
         if (!TestOpenForWriting(path, converted))
             return false;
     }
@@ -104,7 +104,7 @@ bool MenuFileSave_Action(Coinhrbr &w)
 
     SetLocked(w.DataFileInfo.absoluteFilePath(), true);
     w.DataFileLocked = true;
-    w.WindowModified(QStringLiteral("All"), false);
+    w.WindowModified(Changed::All, false);
     return true;
 }
 
@@ -157,10 +157,10 @@ bool MenuFileSaveAs_Action(Coinhrbr &w)
     SetTitle(&w, w.DataFileInfo.fileName());
     w.MyTitle = TitleText(&w);
     w.ReadOnly = false;
-    w.FileMode = QStringLiteral("XMLDocument");
-    w.Source = QStringLiteral("Files");
+    w.FileMode = DocumentMode::XMLDocument;
+    w.Source = DocumentSource::Files;
     w.NoData = false;
-    w.WindowModified(QStringLiteral("All"), false);
+    w.WindowModified(Changed::All, false);
     if (w.xmlData && w.DataT)
         w.DataT->setText(
             DocumentFileRules::DataLevelText(w.xmlData->getMajorVersion(), w.xmlData->getMinorVersion()));

@@ -80,7 +80,7 @@ bool MenuFileRestorefrom_Action(Coinhrbr &w)
     AppDebug(QStringLiteral("RestoreFrom opened an xmlDocument"));
     w.ClearAllEntries();
     w.Months = 0;
-    w.WindowModified(QStringLiteral("XML"), true);
+    w.WindowModified(Changed::XML, true);
     ReadData(w, QFileInfo(chosen), false);
     AppDebug(QStringLiteral("RestoreFrom finished reading xml file."));
     return true;
@@ -120,10 +120,10 @@ bool MenuFileCreateNewYear_Action(Coinhrbr &w)
     w.CalculateBalances();
     if (w.DirtyData) {
         w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
-        w.WindowModified(QStringLiteral("Data"), false);
+        w.WindowModified(Changed::Data, false);
     }
     w.xmlData->saveYear(w, w.Year, w.StartMonth, true);
-    w.WindowModified(QStringLiteral("XML"), true);
+    w.WindowModified(Changed::XML, true);
 
     ++w.FinalYear;
     ++w.NumYears;
@@ -142,7 +142,7 @@ bool MenuFileClearYear_Action(Coinhrbr &w)
 
     w.ClearAllEntries();
     w.Months = 0;
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     if (w.DataT)
         w.DataT->setText(QStringLiteral("No data loaded"));
     // A document not yet saved (nothing else holds the year), and one started
@@ -183,7 +183,7 @@ bool MenuTransactionsClear_Action(Coinhrbr &w)
     for (int i = w.EntryCount; i >= 1; --i)
         w.RemoveLedgerEntry(i);
     w.Months = 0;
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     w.ShowLoadedYear();
     // No month is left to choose in either view.
     w.MonthMenu->deleteAllRows();
@@ -200,7 +200,7 @@ bool MenuDefinesClear_Action(Coinhrbr &w)
         return false;
     for (int i = w.FastCodeCount; i >= 1; --i)
         w.RemoveFastCode(i);
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     w.ShowLoadedYear();
     return false;
 }

@@ -124,8 +124,8 @@ protected:
 struct Expect {
     bool readOnly;
     bool multiYear;
-    QString fileMode;
-    QString source;
+    DocumentMode fileMode;
+    DocumentSource source;
     QString readFile;   // file handed to ReadData, relative to the preferences folder; "" = none
 };
 
@@ -151,7 +151,7 @@ void expectFields(Coinhrbr *w, const Expect &e, const FakeFileSide &files, const
 TEST_F(Openers, SearchFindsNothing)
 {
     App_Event_NewDocument();
-    expectFields(only(), {true, false, "NewDocument", "None", ""}, files, prefs);
+    expectFields(only(), {true, false, DocumentMode::NewDocument, DocumentSource::None, ""}, files, prefs);
     EXPECT_EQ(TheApp().WindowMenuItems()[0].Text, "Coinharbor Data");
     EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -161,14 +161,14 @@ TEST_F(Openers, SearchFindsAFolderNamedLikeTheXmlFile)
     prefs.mkdir("Coinharbor Data.xml");
     write("Coinharbor Data", legacy());   // not looked at: the search ends at the folder
     App_Event_NewDocument();
-    expectFields(only(), {true, false, "NewDocument", "Preferences", ""}, files, prefs);
+    expectFields(only(), {true, false, DocumentMode::NewDocument, DocumentSource::Preferences, ""}, files, prefs);
 }
 
 TEST_F(Openers, SearchOpensAValidXmlFile)
 {
     const QString f = write("Coinharbor Data.xml", validXml());
     App_Event_NewDocument();
-    expectFields(only(), {false, false, "XMLDocument", "Preferences", "Coinharbor Data.xml"}, files, prefs);
+    expectFields(only(), {false, false, DocumentMode::XMLDocument, DocumentSource::Preferences, "Coinharbor Data.xml"}, files, prefs);
     EXPECT_TRUE(IsLocked(f));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -178,7 +178,7 @@ TEST_F(Openers, SearchTakesALockAsLeftOverOnlyWhenNoOtherWindowIsOpen)
     const QString f = write("Coinharbor Data.xml", validXml());
     SetLocked(f, true);
     App_Event_NewDocument();
-    expectFields(only(), {false, false, "XMLDocument", "Preferences", "Coinharbor Data.xml"}, files, prefs);
+    expectFields(only(), {false, false, DocumentMode::XMLDocument, DocumentSource::Preferences, "Coinharbor Data.xml"}, files, prefs);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(Openers, TheDebugWindowDoesNotCountAsAnotherDocument)
     TheApp().DebugWindow = &debugWindow;
     App_Event_NewDocument();
     TheApp().DebugWindow = nullptr;
-    expectFields(only(), {false, false, "XMLDocument", "Preferences", "Coinharbor Data.xml"}, files, prefs);
+    expectFields(only(), {false, false, DocumentMode::XMLDocument, DocumentSource::Preferences, "Coinharbor Data.xml"}, files, prefs);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(Openers, SearchOpensALockedFileReadOnlyWhileAnotherWindowIsOpen)
     auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(1));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->ReadOnly);
-    EXPECT_EQ(w->FileMode, "XMLDocument");
+    EXPECT_EQ(w->FileMode, DocumentMode::XMLDocument);
     EXPECT_EQ(ui.messages, QStringList {"XML Coinharbor Data is locked, opening as Read-Only"});
     EXPECT_TRUE(IsLocked(f));
 }
@@ -221,7 +221,7 @@ TEST_F(Openers, RejectedXmlCandidateLeavesNoTraceAndTheSearchGoesOn)
         write(year, legacy(), QDir(folder));
     App_Event_NewDocument();
     EXPECT_EQ(files.xmlChecked, QStringList {bad});
-    expectFields(only(), {false, true, "OpenDocument", "Preferences", "Coinharbor Data/2006"}, files, prefs);
+    expectFields(only(), {false, true, DocumentMode::OpenDocument, DocumentSource::Preferences, "Coinharbor Data/2006"}, files, prefs);
     Coinhrbr *w = only();
     EXPECT_EQ(w->NumYears, 3);
     EXPECT_EQ(w->FirstYear, 2004);
@@ -236,14 +236,14 @@ TEST_F(Openers, RejectedXmlWithNothingElseGivesTheEmptyReadOnlyDocument)
 {
     write("Coinharbor Data.xml", "<?xml version=\"1.0\"?>\n<Other/>\n");
     App_Event_NewDocument();
-    expectFields(only(), {true, false, "NewDocument", "None", ""}, files, prefs);
+    expectFields(only(), {true, false, DocumentMode::NewDocument, DocumentSource::None, ""}, files, prefs);
 }
 
 TEST_F(Openers, SearchLegacyFolderWithoutYears)
 {
     prefs.mkdir("Coinharbor Data");
     App_Event_NewDocument();
-    expectFields(only(), {true, true, "NewDocument", "None", ""}, files, prefs);
+    expectFields(only(), {true, true, DocumentMode::NewDocument, DocumentSource::None, ""}, files, prefs);
     EXPECT_EQ(only()->NumYears, 0);
 
     // The first window goes with the list, so no later test finds it open.
@@ -290,7 +290,7 @@ TEST_F(Openers, SearchSingleFiles)
     // XML without extension: opened as XML, Source left alone.
     const QString single = write("Coinharbor Data", validXml());
     App_Event_NewDocument();
-    expectFields(only(), {false, false, "XMLDocument", "Unknown", "Coinharbor Data"}, files, prefs);
+    expectFields(only(), {false, false, DocumentMode::XMLDocument, DocumentSource::Unknown, "Coinharbor Data"}, files, prefs);
 }
 
 TEST_F(Openers, SearchSingleLegacyFileLockedOpensReadOnly)
@@ -298,7 +298,7 @@ TEST_F(Openers, SearchSingleLegacyFileLockedOpensReadOnly)
     const QString single = write("Coinharbor Data", legacy());
     SetLocked(single, true);
     App_Event_NewDocument();
-    expectFields(only(), {true, false, "OpenDocument", "Preferences", "Coinharbor Data"}, files, prefs);
+    expectFields(only(), {true, false, DocumentMode::OpenDocument, DocumentSource::Preferences, "Coinharbor Data"}, files, prefs);
     EXPECT_EQ(ui.messages, QStringList {"File is locked, attempting to open it read-only"});
 }
 
@@ -330,8 +330,8 @@ TEST_F(Openers, LockedFileAloneIsTakenAsLeftOver)
     SetLocked(f, true);
     App_Event_OpenDocument(f);
     Coinhrbr *w = only();
-    EXPECT_EQ(w->FileMode, "XMLDocument");
-    EXPECT_EQ(w->Source, "Files");
+    EXPECT_EQ(w->FileMode, DocumentMode::XMLDocument);
+    EXPECT_EQ(w->Source, DocumentSource::Files);
     EXPECT_FALSE(w->ReadOnly);
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(TheApp().WindowMenuItems()[0].Text, "Home");
@@ -352,8 +352,8 @@ TEST_F(Openers, SiblingXmlQuestionIsAskedOnceAndCancelOpensNothing)
     EXPECT_TRUE(App_MenuFileOpen_Action());
     EXPECT_EQ(files.xmlQuestions, 2);   // File Open asked; the open request did not ask again
     Coinhrbr *w = only();
-    EXPECT_EQ(w->FileMode, "OpenDocument");
-    EXPECT_EQ(w->Source, "Files");
+    EXPECT_EQ(w->FileMode, DocumentMode::OpenDocument);
+    EXPECT_EQ(w->Source, DocumentSource::Files);
 
     // Names ending in "xml" never ask.
     write("Budgetxml", legacy(), QDir(dir.path()));
@@ -406,8 +406,8 @@ TEST_F(Openers, FileNewGivesAnEmptyReadOnlyDocument)
         auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(i));
         EXPECT_TRUE(w->ReadOnly);
         EXPECT_TRUE(w->NoData);
-        EXPECT_EQ(w->FileMode, "NewDocument");
-        EXPECT_EQ(w->Source, "None");
+        EXPECT_EQ(w->FileMode, DocumentMode::NewDocument);
+        EXPECT_EQ(w->Source, DocumentSource::None);
         EXPECT_EQ(TitleText(w), "Coinharbor1");
         EXPECT_FALSE(w->HasDataFile());
     }
@@ -428,7 +428,7 @@ TEST_F(Openers, ApplicationCommandsRunWithNoWindowOpen)
     EXPECT_FALSE(Menu::instance().runApp(QStringLiteral("FileSave"))) << "a window's command";
     Menu::instance().runApp(QStringLiteral("FileNew"));
     ASSERT_EQ(TheApp().GetWindowCounter(), 1);
-    EXPECT_EQ(only()->FileMode, "NewDocument");
+    EXPECT_EQ(only()->FileMode, DocumentMode::NewDocument);
 }
 
 // ---------------------------------------------------------------------------
@@ -468,7 +468,7 @@ TEST_F(Closing, UnchangedDocumentClosesAndReleasesItsLock)
 TEST_F(Closing, CancelKeepsTheWindowWithItsChangesAndLock)
 {
     Coinhrbr *w = openDocument();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     ui.dialogScripts.push_back(press("Cancel"));
     EXPECT_FALSE(w->close());
     EXPECT_EQ(ui.dialogs, QStringList {"Coinharbor"});
@@ -482,7 +482,7 @@ TEST_F(Closing, CancelKeepsTheWindowWithItsChangesAndLock)
 TEST_F(Closing, YesWritesThenReleasesTheLock)
 {
     Coinhrbr *w = openDocument();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_TRUE(w->close());
     EXPECT_EQ(files.writes, QStringList {QString()});
@@ -495,7 +495,7 @@ TEST_F(Closing, FailedWriteKeepsTheWindowTheFileAndTheLock)
 {
     Coinhrbr *w = openDocument();
     const QByteArray before = onDisk();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     files.writeSucceeds = false;
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_FALSE(w->close());
@@ -511,7 +511,7 @@ TEST_F(Closing, FailedWriteKeepsTheWindowTheFileAndTheLock)
 TEST_F(Closing, FailedWriteTestKeepsTheWindow)
 {
     Coinhrbr *w = openDocument();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     // The data file has become a folder: it cannot be opened for writing.
     SetLocked(path, false);
     QFile::remove(path);
@@ -533,7 +533,7 @@ TEST_F(Closing, FailedWriteTestKeepsTheWindow)
 TEST_F(Closing, NoClosesWithoutWriting)
 {
     Coinhrbr *w = openDocument();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     ui.dialogScripts.push_back(press("No"));
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(files.writes.isEmpty());
@@ -545,7 +545,7 @@ TEST_F(Closing, ReadOnlyYesAsksForANewFileAndNeverWritesTheHeldOne)
 {
     Coinhrbr *w = openDocument();
     w->ReadOnly = true;
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     // Cancelled save dialog: the window stays.
     ui.dialogScripts.push_back(press("Yes"));
     ui.files.push_back(QString());
@@ -590,7 +590,7 @@ TEST_F(Closing, FileCloseAsksWhenOnlyTheXmlDocumentChangedAndCancelLeavesNoReply
 TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
 {
     Coinhrbr *w = openDocument();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     files.writeSucceeds = false;
     ui.dialogScripts.push_back(press("Yes"));
     App_MenuFileClose_Action();
@@ -603,14 +603,14 @@ TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
 TEST_F(Closing, QuitAsksEachChangedDocumentAndCancelStopsIt)
 {
     Coinhrbr *first = openDocument();
-    first->WindowModified("Data", true);
+    first->WindowModified(Changed::Data, true);
     Coinhrbr *second = NewMainWindow();
     TheApp().AddWindow(second, "Second");
     second->show();
     second->MyTitle = "Second";
     second->ReadOnly = true;
     second->NoData = true;
-    second->WindowModified("Data", true);
+    second->WindowModified(Changed::Data, true);
 
     // "No" on the first, "Cancel" on the second: the quit stops with it open.
     ui.dialogScripts.push_back(press("No"));

@@ -70,15 +70,15 @@ TEST_F(RealFiles, StartUpShowsTheFinalYearAndHoldsTheLockWhileOpen)
     EXPECT_EQ(w->Year, 2007);
     EXPECT_EQ(w->FirstYear, 2005);
     EXPECT_EQ(w->FinalYear, 2007);
-    EXPECT_EQ(w->FileMode, "XMLDocument");
-    EXPECT_EQ(w->Source, "Preferences");
+    EXPECT_EQ(w->FileMode, DocumentMode::XMLDocument);
+    EXPECT_EQ(w->Source, DocumentSource::Preferences);
     EXPECT_FALSE(w->ReadOnly);
     EXPECT_EQ(TitleText(w), "Coinharbor Data");
     EXPECT_TRUE(IsLocked(data));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
 
     // A change, closed with Yes: written, and the lock goes with the window.
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     ui.dialogScripts.push_back(press("Yes"));
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(IsLocked(data));
@@ -91,7 +91,7 @@ TEST_F(RealFiles, StartUpShowsTheFinalYearAndHoldsTheLockWhileOpen)
     auto *again = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Year, 2007);
-    EXPECT_EQ(again->FileMode, "XMLDocument");
+    EXPECT_EQ(again->FileMode, DocumentMode::XMLDocument);
 }
 
 TEST_F(RealFiles, WriteThatFailsHalfWayLeavesTheOldFileAndTheChanges)
@@ -99,7 +99,7 @@ TEST_F(RealFiles, WriteThatFailsHalfWayLeavesTheOldFileAndTheChanges)
     Coinhrbr *w = startWithDataFile();
     ASSERT_NE(w, nullptr);
     const QByteArray before = onDisk();
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     std::optional<ScopedWriteFault> disk;
     disk.emplace(ScopedWriteFault::Step::Write, 100);
     ui.dialogScripts.push_back(press("Yes"));
@@ -133,7 +133,7 @@ TEST_F(RealFiles, InvalidXmlAtStartUpLeavesAnEmptyReadOnlyDocument)
     EXPECT_TRUE(w->ReadOnly);
     EXPECT_TRUE(w->NoData);
     EXPECT_FALSE(w->HasDataFile());
-    EXPECT_EQ(w->FileMode, "NewDocument");
+    EXPECT_EQ(w->FileMode, DocumentMode::NewDocument);
     EXPECT_FALSE(IsLocked(data));
     EXPECT_EQ(onDisk(), QByteArray("<?xml version=\"1.0\"?>\n<Something/>\n"));
 }
@@ -178,7 +178,7 @@ TEST_F(RealFiles, TypedIntoTheEmptyDocumentAndSavedAsANewFile)
     w->Year = 2026;
     w->StartMonth = 1;
     w->AppendAccount(MakeAccount(1, "1", "0.00", "Cash"));
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     // Cancelled save dialog: the window stays with what was typed.
     ui.dialogScripts.push_back(press("Yes"));
     ui.files.push_back(QString());

@@ -258,7 +258,7 @@ TEST_F(AutomaticWindowTest, DraggingSetsTheDayAndANewMonthRefusesIt)
     EXPECT_TRUE(w->DirtyData);
     a->ClosePB->click();
 
-    w->WindowModified(QStringLiteral("All"), false);
+    w->WindowModified(Changed::All, false);
     w->Months = 1;
     w->AutoAll = false;
     AutomaticW *due = OpenAutomaticsAsItIs(*w);

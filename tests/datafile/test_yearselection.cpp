@@ -34,7 +34,7 @@ TEST_F(YearSelectionTest, ChangesOfTheYearShownSurviveASwitchAndBack)
     t.Description = QStringLiteral("Added in 2006");
     t.Day = 11;
     doc.AddTransaction(t);
-    doc.WindowModified(QStringLiteral("Data"), true);
+    doc.WindowModified(Changed::Data, true);
 
     ASSERT_TRUE(SelectYear(doc, 2005));
     EXPECT_EQ(doc.Year, 2005);

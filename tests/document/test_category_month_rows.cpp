@@ -157,15 +157,15 @@ TEST(LedgerVersion, EveryChangeOfTheRecordsMovesItOn)
         seen = doc.LedgerVersion;
         return m;
     };
-    doc.WindowModified(QStringLiteral("Data"), true);
+    doc.WindowModified(Changed::Data, true);
     EXPECT_TRUE(moved());
-    doc.WindowModified(QStringLiteral("All"), true);
+    doc.WindowModified(Changed::All, true);
     EXPECT_TRUE(moved());
     doc.ClearAllRecords();
     EXPECT_TRUE(moved());
     // Saving clears the flags and writing the file changes no record.
-    doc.WindowModified(QStringLiteral("All"), false);
-    doc.WindowModified(QStringLiteral("XML"), true);
+    doc.WindowModified(Changed::All, false);
+    doc.WindowModified(Changed::XML, true);
     EXPECT_FALSE(moved());
 }
 

@@ -58,8 +58,8 @@ TEST(CoinhrbrData, NewDocumentHoldsOnlyThePlaceholders)
     EXPECT_EQ(doc.FastCodes.size(), 1);
     EXPECT_EQ(doc.Automatics.size(), 1);
     EXPECT_TRUE(doc.CountsConsistent());
-    EXPECT_EQ(doc.FileMode, "Unknown");
-    EXPECT_EQ(doc.Source, "Unknown");
+    EXPECT_EQ(doc.FileMode, DocumentMode::Unknown);
+    EXPECT_EQ(doc.Source, DocumentSource::Unknown);
     EXPECT_EQ(doc.xmlData, nullptr);
     EXPECT_FALSE(doc.HasDataFile());
     EXPECT_EQ(doc.Balance.SaveValue(), "0.00");
@@ -484,15 +484,16 @@ TEST(ClearAllEntries, EmptiesToThePlaceholderAndKeepsYearState)
 TEST(WindowModified, KindsSetTheirFlags)
 {
     CoinhrbrData doc;
-    doc.WindowModified("XML", true);
+    doc.WindowModified(Changed::XML, true);
     EXPECT_TRUE(doc.DirtyXml);
     EXPECT_FALSE(doc.DirtyData);
-    doc.WindowModified("Data", true);
+    doc.WindowModified(Changed::Data, true);
     EXPECT_TRUE(doc.DirtyData);
-    doc.WindowModified("All", false);
+    doc.WindowModified(Changed::All, false);
     EXPECT_FALSE(doc.DirtyData);
     EXPECT_FALSE(doc.DirtyXml);
-    doc.WindowModified("anything", true);
+    // Data marks the records alone, leaving the file's years as they were.
+    doc.WindowModified(Changed::Data, true);
     EXPECT_TRUE(doc.DirtyData);
     EXPECT_FALSE(doc.DirtyXml);
 }

@@ -11,7 +11,7 @@ struct State {
     bool dirtyData = false;
     bool dirtyXml = false;
     bool xml = true;
-    const char *source = "Files";
+    DocumentSource source = DocumentSource::Files;
     int accounts = 0, categories = 0, entries = 0, favourites = 0;
     QList<int> years = {2006};
     QStringList on;    // must be enabled
@@ -23,7 +23,7 @@ void fill(CoinhrbrData &d, const State &s)
     d.ReadOnly = s.readOnly;
     d.DirtyData = s.dirtyData;
     d.DirtyXml = s.dirtyXml;
-    d.Source = QString::fromLatin1(s.source);
+    d.Source = s.source;
     for (int i = 0; i < s.accounts; ++i)
         d.AppendAccount(Bank {});
     for (int i = 0; i < s.categories; ++i)
@@ -46,7 +46,7 @@ const std::vector<State> states = {
      false,
      false,
      false,
-     "None",
+     DocumentSource::None,
      0,
      0,
      0,
@@ -60,7 +60,7 @@ const std::vector<State> states = {
      true,
      false,
      false,
-     "None",
+     DocumentSource::None,
      1,
      0,
      0,
@@ -73,7 +73,7 @@ const std::vector<State> states = {
      true,
      false,
      true,
-     "Preferences",
+     DocumentSource::Preferences,
      2,
      3,
      0,
@@ -86,7 +86,7 @@ const std::vector<State> states = {
      false,
      false,
      true,
-     "Files",
+     DocumentSource::Files,
      2,
      3,
      5,
@@ -99,7 +99,7 @@ const std::vector<State> states = {
      false,
      false,
      true,
-     "Files",
+     DocumentSource::Files,
      1,
      0,
      0,
@@ -112,7 +112,7 @@ const std::vector<State> states = {
      false,
      true,
      true,
-     "Files",
+     DocumentSource::Files,
      1,
      1,
      1,
@@ -125,7 +125,7 @@ const std::vector<State> states = {
      false,
      false,
      false,
-     "Files",
+     DocumentSource::Files,
      1,
      1,
      1,

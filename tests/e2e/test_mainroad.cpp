@@ -392,7 +392,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->ReadOnly);
-    EXPECT_EQ(w->FileMode, QStringLiteral("NewDocument"));
+    EXPECT_EQ(w->FileMode, DocumentMode::NewDocument);
     EXPECT_FALSE(w->HasDataFile());
     EXPECT_EQ(w->AccountCount, 0);
     EXPECT_EQ(w->CategoryCount, 0);
@@ -632,7 +632,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     ASSERT_TRUE(w);
     EXPECT_FALSE(blank);   // the empty document made way for the file
     EXPECT_FALSE(w->ReadOnly);
-    EXPECT_EQ(w->FileMode, QStringLiteral("XMLDocument"));
+    EXPECT_EQ(w->FileMode, DocumentMode::XMLDocument);
     EXPECT_TRUE(IsLocked(path));
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_EQ(w->Year, Y);

@@ -600,7 +600,7 @@ protected:
         settle();   // the redisplay asked for by the saves shows all accounts
         w->AccountMenu->setListIndex(1);
         settle();
-        w->WindowModified(QStringLiteral("All"), false);
+        w->WindowModified(Changed::All, false);
         DebugLog::instance().clear();
     }
 

@@ -55,8 +55,8 @@ protected:
     std::unique_ptr<Coinhrbr> open(const QString &path)
     {
         auto w = openWindow(false);
-        w->FileMode = QStringLiteral("XMLDocument");
-        w->Source = QStringLiteral("Files");
+        w->FileMode = DocumentMode::XMLDocument;
+        w->Source = DocumentSource::Files;
         EXPECT_TRUE(OpenXMLFile(*w, path));
         ReadData(*w, path, true);
         return w;
@@ -180,7 +180,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
 
     // Not converted: the question is answered "No".
     auto w = openWindow(false);
-    w->FileMode = QStringLiteral("OpenDocument");
+    w->FileMode = DocumentMode::OpenDocument;
     ui.dialogScripts.push_back([](QDialog *d) {
         qobject_cast<XmlCheck *>(d)->NoButton->click();
         return d->result();
@@ -193,7 +193,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
     EXPECT_FALSE(w->DataFileLocked);
     EXPECT_TRUE(w->ReadOnly);
     EXPECT_TRUE(w->NoData);
-    EXPECT_EQ(w->FileMode, QStringLiteral("NewDocument"));
+    EXPECT_EQ(w->FileMode, DocumentMode::NewDocument);
     EXPECT_TRUE(w->Loaded);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Coinharbor Data")});
 
@@ -216,7 +216,7 @@ TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
     auto w = open(path);
     w->Accounts[1].Description = QStringLiteral("Current account");
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     SetLocked(path, false);   // as File Save does before writing
 
     ASSERT_TRUE(writeXML(*w));
@@ -241,7 +241,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     SetLocked(path, false);
     const QByteArray before = ReadAll(path);
     w->Accounts[1].Description = QStringLiteral("Changed");
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
 
     {
         ScopedWriteFault disk(ScopedWriteFault::Step::Write, 1000);
@@ -280,7 +280,7 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     w->AppendAccount(MakeAccount(1, QString(), "10.00", QStringLiteral("Cash")));
     w->Year = 2024;
     w->StartMonth = 1;
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
 
     // Cancelled: nothing written, no message, still no data file.
     ui.files.push_back(QString());
@@ -350,7 +350,7 @@ TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
     w->AppendAccount(MakeAccount(1, QString(), "0.00", QStringLiteral("Cash")));
     w->Year = 2006;
     w->StartMonth = 1;
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     ASSERT_TRUE(writeXML(*w));
     EXPECT_EQ(w->DataFileInfo.fileName(), QStringLiteral("Budget.xml"));
     EXPECT_FALSE(QFile::exists(legacy));

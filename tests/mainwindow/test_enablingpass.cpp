@@ -34,7 +34,7 @@ TEST(EnablingPass, SaveOnlyAfterAChangeAndEveryYearOfTheFile)
     w.FinalYear = 2007;
     w.NumYears = 3;
     w.MultiYear = true;
-    w.Source = QStringLiteral("Files");
+    w.Source = DocumentSource::Files;
     w.Year = 2007;
     w.xmlData->getYear(w, 2007);
 
@@ -50,7 +50,7 @@ TEST(EnablingPass, SaveOnlyAfterAChangeAndEveryYearOfTheFile)
     w.Event_EnableMenuItems();
     EXPECT_EQ(w.FileSelect()->Count(), 3);
 
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     w.Event_EnableMenuItems();
     EXPECT_TRUE(w.FileSave()->Enabled);
 

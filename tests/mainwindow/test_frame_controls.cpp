@@ -81,31 +81,33 @@ TEST_F(FrameTest, WindowModifiedSetsFlagsAndMark)
 {
     auto w = openWindow(true);
     struct Step {
-        const char *kind;
+        Changed kind;
         bool flag;
         bool data, xml;
     } steps[] = {
-        {"Data", true, true, false}, {"XML", false, true, false},  {"All", false, false, false},
-        {"XML", true, false, true},  {"", true, true, true},       {"Data", false, false, true},
-        {"Other", true, true, true}, {"All", false, false, false},
+        {Changed::Data, true, true, false}, {Changed::XML, false, true, false}, {Changed::All, false, false, false},
+        {Changed::XML, true, false, true},  {Changed::Data, true, true, true},  {Changed::Data, false, false, true},
+        {Changed::All, true, true, true},   {Changed::All, false, false, false},
     };
+    int step = 0;
     for (const Step &s : steps) {
+        ++step;
         w->WindowModified(s.kind, s.flag);
-        EXPECT_EQ(w->DirtyData, s.data) << s.kind;
-        EXPECT_EQ(w->DirtyXml, s.xml) << s.kind;
-        EXPECT_EQ(w->isWindowModified(), s.data || s.xml) << s.kind;
+        EXPECT_EQ(w->DirtyData, s.data) << "step " << step;
+        EXPECT_EQ(w->DirtyXml, s.xml) << "step " << step;
+        EXPECT_EQ(w->isWindowModified(), s.data || s.xml) << "step " << step;
     }
     // A flag set directly shows at the next call, even one that changes nothing.
     w->DirtyData = true;
     EXPECT_FALSE(w->isWindowModified());
-    w->WindowModified("XML", false);
+    w->WindowModified(Changed::XML, false);
     EXPECT_TRUE(w->isWindowModified());
 }
 
 TEST_F(FrameTest, ModifiedMarkSurvivesTitleChanges)
 {
     auto w = openWindow(true);
-    w->WindowModified("Data", true);
+    w->WindowModified(Changed::Data, true);
     w->show();
     SetTitle(w.get(), "My Data [*] file");
     EXPECT_TRUE(w->isWindowModified());

@@ -75,7 +75,7 @@ protected:
         w->FirstYear = first;
         w->FinalYear = final;
         w->NumYears = final - first + 1;
-        w->FileMode = QStringLiteral("OpenDocument");
+        w->FileMode = DocumentMode::OpenDocument;
         ReadData(*w, QDir(folder).filePath(QString::number(final)), true);
         return w;
     }
@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(w.EntryCount, 0);
         EXPECT_FALSE(w.DirtyData);
         EXPECT_FALSE(w.DirtyXml);
-        EXPECT_EQ(w.FileMode, QStringLiteral("NewDocument"));
+        EXPECT_EQ(w.FileMode, DocumentMode::NewDocument);
     }
 };
 

@@ -118,7 +118,7 @@ TEST_F(CategoryMonthWindowTest, EditFromTheListNeverOpensAnEntryThatMovedAway)
     Transaction early = w->Ledger[1];
     early.Description = QStringLiteral("early");
     w->AddTransaction(early);
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     doubleClickRow(w->CatTListBox, 1);
     EXPECT_EQ(openSheet(), nullptr) << "no sheet on a position of the old ledger";
     // The list was rebuilt at once on the present ledger.

@@ -203,7 +203,7 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
             f.write(threeYears());
             f.close();
             w->DataFileInfo = QFileInfo(path);
-            w->FileMode = QStringLiteral("XMLDocument");
+            w->FileMode = DocumentMode::XMLDocument;
             if (c.file == File::LockedElsewhere)
                 ASSERT_TRUE(SetLocked(path, true));
         }

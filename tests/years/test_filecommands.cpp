@@ -112,7 +112,7 @@ struct FakeDisk {
             if (!w.HasDataFile())
                 return false;   // no file and no dialog in this stand-in
             if (w.DirtyData)
-                w.WindowModified(QStringLiteral("XML"), true);
+                w.WindowModified(Changed::XML, true);
             return write(w.DataFileInfo.absoluteFilePath());
         };
         writers.writeFile = [this](Coinhrbr &w, const QFileInfo &target) {
@@ -121,7 +121,7 @@ struct FakeDisk {
             if (target.filePath().isEmpty())
                 return false;
             if (w.DirtyData)
-                w.WindowModified(QStringLiteral("XML"), true);
+                w.WindowModified(Changed::XML, true);
             return write(target.absoluteFilePath());
         };
         SetDataFileWritersForTests(writers);
@@ -154,10 +154,10 @@ protected:
         w->DataFileLocked = true;
         w->MyTitle = QStringLiteral("Household");
         SetTitle(w.get(), w->MyTitle);
-        w->FileMode = QStringLiteral("XMLDocument");
-        w->Source = QStringLiteral("Files");
+        w->FileMode = DocumentMode::XMLDocument;
+        w->Source = DocumentSource::Files;
         w->ReadOnly = false;
-        w->WindowModified(QStringLiteral("All"), changed);
+        w->WindowModified(Changed::All, changed);
     }
 
     void ExpectStillChanged()
@@ -281,8 +281,8 @@ TEST_F(FileCommandsTest, SaveThatFailsToWriteKeepsFileAndFlags)
 // file (the user cancelled its dialog) the document is left as it was.
 TEST_F(FileCommandsTest, SaveWithoutAFileThatEndsWithoutOneChangesNothing)
 {
-    w->Source = QStringLiteral("None");
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->Source = DocumentSource::None;
+    w->WindowModified(Changed::Data, true);
     EXPECT_FALSE(MenuFileSave_Action(*w));
     EXPECT_EQ(disk.xmlWrites, 1);
     EXPECT_FALSE(w->HasDataFile());
@@ -299,7 +299,7 @@ TEST_F(FileCommandsTest, SaveAsMovesTheDocumentToTheNewFile)
 {
     OpenChanged(false);
     w->ReadOnly = true;
-    w->FileMode = QStringLiteral("OpenDocument");
+    w->FileMode = DocumentMode::OpenDocument;
     w->NoData = true;
     w->Year = 2024;
     w->StartMonth = 1;
@@ -333,8 +333,8 @@ TEST_F(FileCommandsTest, SaveAsMovesTheDocumentToTheNewFile)
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Copy 2024.xml"));
     EXPECT_EQ(w->MyTitle, QStringLiteral("Copy 2024.xml"));
     EXPECT_FALSE(w->ReadOnly);
-    EXPECT_EQ(w->FileMode, QStringLiteral("XMLDocument"));
-    EXPECT_EQ(w->Source, QStringLiteral("Files"));
+    EXPECT_EQ(w->FileMode, DocumentMode::XMLDocument);
+    EXPECT_EQ(w->Source, DocumentSource::Files);
     EXPECT_FALSE(w->NoData);
     EXPECT_FALSE(w->DirtyData);
     EXPECT_FALSE(w->DirtyXml);
@@ -387,12 +387,12 @@ TEST_F(FileCommandsTest, SaveAsOfAChangedDocumentAsksFirst)
 TEST_F(FileCommandsTest, SaveAsGivesANewDocumentItsFirstFile)
 {
     w->ReadOnly = true;
-    w->Source = QStringLiteral("None");
-    w->FileMode = QStringLiteral("NewDocument");
+    w->Source = DocumentSource::None;
+    w->FileMode = DocumentMode::NewDocument;
     w->NoData = true;
     w->MyTitle = QStringLiteral("Coinharbor Data");
     SetTitle(w.get(), w->MyTitle);
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     const QString newPath = QDir(folders.documents()).filePath(QStringLiteral("Mine"));
     ui.files.push_back(newPath);
 
@@ -402,8 +402,8 @@ TEST_F(FileCommandsTest, SaveAsGivesANewDocumentItsFirstFile)
     EXPECT_TRUE(IsLocked(newPath));
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Mine"));
     EXPECT_FALSE(w->ReadOnly);
-    EXPECT_EQ(w->Source, QStringLiteral("Files"));
-    EXPECT_EQ(w->FileMode, QStringLiteral("XMLDocument"));
+    EXPECT_EQ(w->Source, DocumentSource::Files);
+    EXPECT_EQ(w->FileMode, DocumentMode::XMLDocument);
     EXPECT_FALSE(w->NoData);
     EXPECT_FALSE(w->isWindowModified());
 }
@@ -503,7 +503,7 @@ TEST_F(FileCommandsTest, BackupWritesACopyAndLeavesTheDocumentWhereItWas)
     EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(dataPath).absoluteFilePath());
     EXPECT_TRUE(w->DataFileLocked);
     EXPECT_EQ(w->MyTitle, QStringLiteral("Household"));
-    EXPECT_EQ(w->Source, QStringLiteral("Files"));
+    EXPECT_EQ(w->Source, DocumentSource::Files);
     // The next Save still has the changes to write to the document's own file.
     EXPECT_TRUE(w->DirtyData);
     EXPECT_TRUE(w->DirtyXml);

@@ -70,8 +70,8 @@ protected:
     {
         windows.push_back(std::make_unique<Coinhrbr>());
         Coinhrbr &w = *windows.back();
-        w.FileMode = QStringLiteral("XMLDocument");
-        w.Source = QStringLiteral("Files");
+        w.FileMode = DocumentMode::XMLDocument;
+        w.Source = DocumentSource::Files;
         EXPECT_TRUE(OpenXMLFile(w, QFileInfo(path)));
         ReadData(w, QFileInfo(path), true);
         return w;
@@ -88,7 +88,7 @@ protected:
     static void Change(Coinhrbr &w, const QString &description)
     {
         w.Accounts[1].Description = description;
-        w.WindowModified(QStringLiteral("Data"), true);
+        w.WindowModified(Changed::Data, true);
     }
 
     ScopedTestFolders folders;
@@ -126,7 +126,7 @@ TEST_F(SavingFilesTest, FirstSaveOfANewDocumentBindsAndHoldsTheChosenFile)
     w.AppendAccount(MakeAccount(1, QStringLiteral("1"), "0.00", QStringLiteral("Cash")));
     w.Year = 2024;
     w.StartMonth = 1;
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     const QString target = Folder(QStringLiteral("Coinharbor Data.xml"));
     ui.files.push_back(target);
 

@@ -25,7 +25,7 @@ protected:
     void Convert()
     {
         ASSERT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear())}.save(legacy));
-        w.FileMode = QStringLiteral("OpenDocument");
+        w.FileMode = DocumentMode::OpenDocument;
         ui.dialogScripts.push_back([](QDialog *d) {
             qobject_cast<XmlCheck *>(d)->YesButton->click();
             return d->result();
@@ -80,7 +80,7 @@ TEST_F(LegacySave, AFileAlreadyWhereTheConversionGoesIsReplacedOnlyOnRequest)
     Coinhrbr again;
     EXPECT_TRUE(OpenXMLFile(again, xml));
     // Saved once, the file is the document's own: no more question.
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     EXPECT_TRUE(MenuFileSave_Action(w));
     EXPECT_EQ(ui.questions.size(), 2);
     EXPECT_TRUE(ui.unexpected.isEmpty());
@@ -94,7 +94,7 @@ TEST_F(LegacySave, NoSavePathWritesTheFileWithTheYearLeftOut)
 {
     Convert();
     w.Year = 1021;
-    w.WindowModified(QStringLiteral("Data"), true);
+    w.WindowModified(Changed::Data, true);
     const QString refused = QStringLiteral("Nothing was saved: the year 1021 would be left out of the file, "
                                            "which keeps only the years 1900 to 9999.");
 

@@ -81,8 +81,8 @@ protected:
     void openWithEveryViewBuilt()
     {
         w = openWindow(false);
-        w->FileMode = QStringLiteral("XMLDocument");
-        w->Source = QStringLiteral("Files");
+        w->FileMode = DocumentMode::XMLDocument;
+        w->Source = DocumentSource::Files;
         ASSERT_TRUE(OpenXMLFile(*w, QFileInfo(dataPath)));
         ReadData(*w, QFileInfo(dataPath), true);
         ASSERT_EQ(w->Year, 2007);
@@ -91,7 +91,7 @@ protected:
         AddLoaded(*w, EntryOf(*w, 1, 8, 9, QStringLiteral("Baker"), "2300.00"));
         AddLoaded(*w, EntryOf(*w, 2, 9, 25, QStringLiteral("Pay"), "1999.99"));
         w->Months = 3;
-        w->WindowModified(QStringLiteral("Data"), true);
+        w->WindowModified(Changed::Data, true);
         w->DisplayAllTransactions(false, QStringLiteral("test"));
 
         w->MonthMenu->setListIndex(2);

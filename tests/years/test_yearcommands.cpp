@@ -87,8 +87,8 @@ protected:
     {
         windows.push_back(std::make_unique<Coinhrbr>());
         Coinhrbr &win = *windows.back();
-        win.FileMode = QStringLiteral("XMLDocument");
-        win.Source = QStringLiteral("Files");
+        win.FileMode = DocumentMode::XMLDocument;
+        win.Source = DocumentSource::Files;
         EXPECT_TRUE(OpenXMLFile(win, QFileInfo(path)));
         ReadData(win, QFileInfo(path), true);
         return &win;
@@ -143,7 +143,7 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     f.Amount = QStringLiteral("2.50");
     f.Category = 1;
     w->AppendFastCode(f);
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     const Money initial = w->Accounts[1].Initial;
     const QString savings = w->Accounts[2].Initial.SaveValue();   // no entry of 2007 touches it
     w->Accounts[1].Final.SetValue(-1, 0);
@@ -282,7 +282,7 @@ TEST_F(YearCommandsTest, SwitchingYearsKeepsChangesAndStartsTheMonthAfresh)
 
     // A change in 2007 survives a trip to 2005 and back, marked changed throughout.
     w->Accounts[1].Description = QStringLiteral("Renamed in 2007");
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     ASSERT_TRUE(SelectYear(*w, 2005));
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_NE(w->Accounts[1].Description, QStringLiteral("Renamed in 2007"));
@@ -294,14 +294,14 @@ TEST_F(YearCommandsTest, SwitchingYearsKeepsChangesAndStartsTheMonthAfresh)
     // Without a file on disk the changes stay in the data file in memory.
     w->DataFileInfo = QFileInfo();
     w->Accounts[1].Description = QStringLiteral("No file yet");
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     ASSERT_TRUE(SelectYear(*w, 2006));
     ASSERT_TRUE(SelectYear(*w, 2007));
     EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("No file yet"));
 
     // Without a data file in memory there is nowhere to keep them: refused.
     w->xmlData.reset();
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     EXPECT_FALSE(SelectYear(*w, 2006));
     EXPECT_EQ(w->Year, 2007);
     EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("No file yet"));
@@ -378,7 +378,7 @@ TEST_F(YearCommandsTest, ARefusedOrDamagedBackupChangesNothing)
         {"not ours", "<?xml version=\"1.0\"?><Other/>", "Sorry, cannot restore. Invalid xml data file."},
     };
     w->Accounts[1].Description = QStringLiteral("Unsaved change");
-    w->WindowModified(QStringLiteral("Data"), true);
+    w->WindowModified(Changed::Data, true);
     const Snapshot before = Snapshot::of(*w);
     const QByteArray onDisk = ReadAll(dataPath);
     for (const Case &c : cases) {

@@ -75,7 +75,7 @@ QString QifReview::YearWarning()
 void QifReview::insert(const Transaction &t, const EntryFields &f)
 {
     m_doc.AddTransaction(t);
-    m_doc.WindowModified(QStringLiteral("Data"), true);
+    m_doc.WindowModified(Changed::Data, true);
     ++m_doc.TransScrollPosition;
     m_doc.LastDay = f.day;
     m_doc.LastMonth = f.month;
