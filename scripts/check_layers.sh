@@ -21,9 +21,10 @@ layers=(
   "views: platform core document datafile legacy appstate mainwindow entry"
   "reports: platform core document datafile legacy appstate mainwindow views"
   "automatics: platform core document datafile legacy appstate mainwindow entry reports"
-  "qif/window: platform core document datafile legacy appstate mainwindow entry qif"
+  "qifwindow: platform core document datafile legacy appstate mainwindow entry qif"
   "years: platform core document datafile legacy textio appstate mainwindow reports"
   "help: platform core document datafile legacy appstate mainwindow"
+  "app: platform core document datafile legacy textio qif appstate mainwindow entry definitions views reports automatics qifwindow years help"
 )
 declare -A allowed=()
 seen=""
@@ -37,6 +38,16 @@ for line in "${layers[@]}"; do
   seen="$seen $folder"
 done
 status=0
+# Every folder of src/ that holds sources is a layer of the list, and none
+# sits inside another.
+while IFS= read -r dir; do
+  folder=${dir#"$src"/}
+  if [ -z "${allowed[$folder]+set}" ]; then
+    echo "$dir: a folder of sources that is not a layer of scripts/check_layers.sh"
+    status=1
+  fi
+done < <(find "$src" -mindepth 1 -type d \
+  -exec sh -c 'for f in "$1"/*.h "$1"/*.cpp; do [ -f "$f" ] && exit 0; done; exit 1' _ {} \; -print)
 for folder in "${!allowed[@]}"; do
   dir="$src/$folder"
   [ -d "$dir" ] || continue
@@ -44,7 +55,6 @@ for folder in "${!allowed[@]}"; do
     [ -f "$f" ] || continue
     while IFS= read -r inc; do
       target=${inc%/*}
-      case "$target" in qif/window/*) target=qif/window ;; esac
       [ "$target" = "$inc" ] && continue   # no folder: a Qt or local header
       ok=0
       for a in ${allowed[$folder]}; do [ "$a" = "$target" ] && ok=1; done

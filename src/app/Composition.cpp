@@ -7,7 +7,7 @@
 #include "help/HelpHandlers.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
-#include "qif/window/QifImport.h"
+#include "qifwindow/QifImport.h"
 #include "reports/ReportCommands.h"
 #include "views/Graph.h"
 #include "views/SummaryViews.h"

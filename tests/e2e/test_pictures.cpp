@@ -13,7 +13,7 @@
 #include "appstate/App.h"
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
-#include "qif/window/ImportQIFTransaction.h"
+#include "qifwindow/ImportQIFTransaction.h"
 #include "core/CCNumberFormat.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"

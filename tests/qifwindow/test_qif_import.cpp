@@ -3,11 +3,11 @@
 // cancelled), the due automatics after a save that opens a month, and the
 // review's rules on their own.
 
-#include "qif/window/ImportQIFTransaction.h"
-#include "qif/window/QifImport.h"
-#include "qif/window/QifReview.h"
+#include "qifwindow/ImportQIFTransaction.h"
+#include "qifwindow/QifImport.h"
+#include "qifwindow/QifReview.h"
 
-#include "../../core/CoreTestSupport.h"
+#include "../core/CoreTestSupport.h"
 #include "automatics/AutomaticW.h"
 #include "core/TypedAmount.h"
 #include "automatics/AutomaticsHandlers.h"

@@ -5,7 +5,7 @@
 // window is made for each record; the rules are in QifReview.h.
 
 #include "entry/SheetControls.h"
-#include "qif/window/QifReview.h"
+#include "qifwindow/QifReview.h"
 
 #include <QDialog>
 #include <QPointer>

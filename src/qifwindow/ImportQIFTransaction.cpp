@@ -1,4 +1,4 @@
-#include "qif/window/ImportQIFTransaction.h"
+#include "qifwindow/ImportQIFTransaction.h"
 
 #include "entry/DueAutomatics.h"
 #include "entry/Threader.h"

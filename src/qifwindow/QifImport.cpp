@@ -1,4 +1,4 @@
-#include "qif/window/QifImport.h"
+#include "qifwindow/QifImport.h"
 
 #include "core/FileTypes.h"
 #include "mainwindow/Coinhrbr.h"
@@ -7,7 +7,7 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "qif/QifReader.h"
-#include "qif/window/ImportQIFTransaction.h"
+#include "qifwindow/ImportQIFTransaction.h"
 
 #include <QFile>
 #include <QPointer>

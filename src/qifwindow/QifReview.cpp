@@ -1,4 +1,4 @@
-#include "qif/window/QifReview.h"
+#include "qifwindow/QifReview.h"
 
 #include "document/NewTransaction.h"
 #include "platform/DebugLog.h"
