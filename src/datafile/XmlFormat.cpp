@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace DataFileXml {
 
@@ -91,7 +95,7 @@ void noteUnread(QList<UnreadValue> *unread, const QString &name, const QString &
         unread->append({name, text, readAs});
 }
 
-template<class E> int intAttr(const E &e, const QString &name, QList<UnreadValue> *unread = nullptr)
+template<class E, class N> int intAttr(const E &e, const N &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name).trimmed();
     bool ok = false;
@@ -101,7 +105,7 @@ template<class E> int intAttr(const E &e, const QString &name, QList<UnreadValue
     return ok ? v : 0;
 }
 
-template<class E> bool boolAttr(const E &e, const QString &name, QList<UnreadValue> *unread = nullptr)
+template<class E, class N> bool boolAttr(const E &e, const N &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name);
     if (text == QLatin1String("True"))
@@ -111,7 +115,7 @@ template<class E> bool boolAttr(const E &e, const QString &name, QList<UnreadVal
     return false;
 }
 
-template<class E> Money moneyAttr(const E &e, const QString &name, QList<UnreadValue> *unread = nullptr)
+template<class E, class N> Money moneyAttr(const E &e, const N &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name);
     if (text.isEmpty())
@@ -135,7 +139,7 @@ bool asciiBytes(const RecordAttributes::Item *i)
     return true;
 }
 
-int intAttr(const RecordAttributes &e, const QString &name, QList<UnreadValue> *unread = nullptr)
+int intAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
     if (!asciiBytes(i))
@@ -148,7 +152,7 @@ int intAttr(const RecordAttributes &e, const QString &name, QList<UnreadValue> *
     return ok ? v : 0;
 }
 
-bool boolAttr(const RecordAttributes &e, const QString &name, QList<UnreadValue> *unread = nullptr)
+bool boolAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
     if (!asciiBytes(i))
@@ -206,109 +210,221 @@ QString xmlSafe(const QString &text)
     return out;
 }
 
+// ---- The records' tables ---------------------------------------------------------------
+// Each record is described once: its element's name and, in the order the
+// writer writes them, each attribute's name and the member that holds it. The
+// member's type is the encoding: QString the text itself (made XML-safe on
+// writing), Money storage text (empty reads as 0.00), int32_t a decimal
+// numeral (unreadable reads as 0), bool "True" or "False". The writer, both
+// readers (elements of a parsed document and attributes read straight from
+// the text) and the writer's attribute order (kKnownTags, which the byte
+// reader checks a file against) all come from these tables, so no field can
+// be written and not read. Everything is resolved when compiling: a record
+// is read and written as if each attribute were spelt out by hand.
+
+namespace {
+
+template<class R, class T> struct Field {
+    using Record = R;
+    const char *name;
+    T R::*member;
+    // Written instead of `member` for the record as it opens the following
+    // year (an account's opening balance is the saved year's final one).
+    T R::*nextYear = nullptr;
+};
+
+template<class... F> struct RecordTable {
+    const char *tag;
+    std::tuple<F...> fields;
+    constexpr RecordTable(const char *t, F... f) : tag(t), fields(f...) { }
+    static constexpr size_t size = sizeof...(F);
+    // The attribute names in written order.
+    constexpr std::array<const char *, sizeof...(F)> names() const
+    {
+        return std::apply([](const auto &...f) { return std::array<const char *, sizeof...(F)> {f.name...}; },
+                          fields);
+    }
+};
+
+constexpr RecordTable kAccountTable {
+    kYearLists[0].record,
+    Field<Bank, QString> {"Desc", &Bank::Description},
+    Field<Bank, QString> {"Numb", &Bank::Number},
+    Field<Bank, Money> {"Init", &Bank::Initial, &Bank::Final},
+    Field<Bank, Money> {"Final", &Bank::Final},
+    Field<Bank, int32_t> {"Bank", &Bank::BankNo},
+};
+
+constexpr RecordTable kCategoryTable {
+    kYearLists[1].record,
+    Field<Category, QString> {"Desc", &Category::Description},
+    Field<Category, int32_t> {"Numb", &Category::AccountNo},
+    Field<Category, Money> {"Amnt", &Category::Budget},
+    Field<Category, int32_t> {"ToAcnt", &Category::ToAccount},
+    Field<Category, int32_t> {"CatNum", &Category::CatNo},
+    Field<Category, bool> {"Exp", &Category::Expense},
+    Field<Category, bool> {"Trans", &Category::Transfer},
+};
+
+constexpr RecordTable kAutomaticTable {
+    kYearLists[2].record,
+    Field<Automatic, QString> {"Name", &Automatic::Name},
+    Field<Automatic, Money> {"Amnt", &Automatic::Amount},
+    Field<Automatic, int32_t> {"Kind", &Automatic::Kind},
+    Field<Automatic, int32_t> {"Start", &Automatic::StartMonth},
+    Field<Automatic, int32_t> {"Day", &Automatic::Day},
+    Field<Automatic, QString> {"Freq", &Automatic::Frequency},
+};
+
+constexpr RecordTable kFastcodeTable {
+    kYearLists[3].record,
+    Field<FastCode, QString> {"Name", &FastCode::Name},
+    Field<FastCode, QString> {"Amnt", &FastCode::Amount},
+    Field<FastCode, int32_t> {"Cat", &FastCode::Category},
+};
+
+constexpr RecordTable kTransactionTable {
+    kYearLists[4].record,
+    Field<Transaction, QString> {"Desc", &Transaction::Description},
+    Field<Transaction, int32_t> {"Acnt", &Transaction::AccountNo},
+    Field<Transaction, int32_t> {"ToAcnt", &Transaction::ToAccount},
+    Field<Transaction, Money> {"Amnt", &Transaction::Amount},
+    Field<Transaction, int32_t> {"Day", &Transaction::Day},
+    Field<Transaction, int32_t> {"Mnth", &Transaction::Month},
+    Field<Transaction, int32_t> {"Kind", &Transaction::Kind},
+    Field<Transaction, bool> {"Exp", &Transaction::Expense},
+    Field<Transaction, bool> {"Trans", &Transaction::Transfer},
+    Field<Transaction, bool> {"Tick", &Transaction::OKTick},
+    Field<Transaction, bool> {"Omit", &Transaction::Omit},
+};
+
+// No record has two attributes of one name.
+template<class Table> constexpr bool namesDiffer(const Table &table)
+{
+    const auto names = table.names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            if (std::string_view(names[i]) == std::string_view(names[j]))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(namesDiffer(kAccountTable) && namesDiffer(kCategoryTable) && namesDiffer(kAutomaticTable)
+              && namesDiffer(kFastcodeTable) && namesDiffer(kTransactionTable));
+
+// The names as the tables give them, kept for kKnownTags.
+constexpr auto kTransactionNames = kTransactionTable.names();
+constexpr auto kAccountNames = kAccountTable.names();
+constexpr auto kCategoryNames = kCategoryTable.names();
+constexpr auto kAutomaticNames = kAutomaticTable.names();
+constexpr auto kFastcodeNames = kFastcodeTable.names();
+constexpr const char *kYearNames[] = {"Date",           kYearLists[0].list, kYearLists[1].list,
+                                      kYearLists[2].list, kYearLists[3].list, kYearLists[4].list};
+constexpr const char *kGlobalNames[] = {"Minor", "Major", "First", "Final", "Start"};
+
+// A name of a table as text, made once: for elements of a parsed document,
+// whose attributes are looked up by QString.
+template<const auto &Table, size_t I> const QString &nameText()
+{
+    static const QString text = QLatin1StringView(std::get<I>(Table.fields).name);
+    return text;
+}
+template<const auto &Table> const QString &tagText()
+{
+    static const QString text = QLatin1StringView(Table.tag);
+    return text;
+}
+
+// The encodings on writing, chosen by the member's type.
+QString encode(const QString &v)
+{
+    return xmlSafe(v);
+}
+QString encode(const Money &v)
+{
+    return v.SaveValue();
+}
+QString encode(int32_t v)
+{
+    return QString::number(v);
+}
+QString encode(bool v)
+{
+    return boolText(v);
+}
+
+template<const auto &Table, class R>
+QDomElement writeRecord(QDomDocument *doc, const R &r, bool nextYear, QString *line)
+{
+    RecordWriter w(doc, tagText<Table>(), line);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                constexpr auto f = std::get<I>(Table.fields);
+                if constexpr (f.nextYear != nullptr)
+                    w.attr(nameText<Table, I>(), encode(nextYear ? r.*(f.nextYear) : r.*(f.member)));
+                else
+                    w.attr(nameText<Table, I>(), encode(r.*(f.member)));
+            }(),
+            ...);
+    }(std::make_index_sequence<std::remove_cvref_t<decltype(Table)>::size> {});
+    return w.finish();
+}
+
+}   // namespace
+
+constexpr KnownTag kKnownTags[kKnownTagCount] = {
+    {kTransactionTable.tag, kTransactionNames},
+    {kAccountTable.tag, kAccountNames},
+    {kCategoryTable.tag, kCategoryNames},
+    {kAutomaticTable.tag, kAutomaticNames},
+    {kFastcodeTable.tag, kFastcodeNames},
+    {"Year", kYearNames},
+    {"Global", kGlobalNames},
+};
+
 // ---- Records to elements -----------------------------------------------------------
-
-static QDomElement accountElementImpl(QDomDocument *doc, const Bank &b, bool nextYear, QString *line)
-{
-    RecordWriter w(doc, QStringLiteral("Account"), line);
-    w.attr(QStringLiteral("Desc"), xmlSafe(b.Description));
-    w.attr(QStringLiteral("Numb"), xmlSafe(b.Number));
-    w.attr(QStringLiteral("Init"), nextYear ? b.Final.SaveValue() : b.Initial.SaveValue());
-    w.attr(QStringLiteral("Final"), b.Final.SaveValue());
-    w.attr(QStringLiteral("Bank"), QString::number(b.BankNo));
-    return w.finish();
-}
-
-static QDomElement categoryElementImpl(QDomDocument *doc, const Category &c, QString *line)
-{
-    RecordWriter w(doc, QStringLiteral("Category"), line);
-    w.attr(QStringLiteral("Desc"), xmlSafe(c.Description));
-    w.attr(QStringLiteral("Numb"), QString::number(c.AccountNo));
-    w.attr(QStringLiteral("Amnt"), c.Budget.SaveValue());
-    w.attr(QStringLiteral("ToAcnt"), QString::number(c.ToAccount));
-    w.attr(QStringLiteral("CatNum"), QString::number(c.CatNo));
-    w.attr(QStringLiteral("Exp"), boolText(c.Expense));
-    w.attr(QStringLiteral("Trans"), boolText(c.Transfer));
-    return w.finish();
-}
-
-static QDomElement automaticElementImpl(QDomDocument *doc, const Automatic &a, QString *line)
-{
-    RecordWriter w(doc, QStringLiteral("Automatic"), line);
-    w.attr(QStringLiteral("Name"), xmlSafe(a.Name));
-    w.attr(QStringLiteral("Amnt"), a.Amount.SaveValue());
-    w.attr(QStringLiteral("Kind"), QString::number(a.Kind));
-    w.attr(QStringLiteral("Start"), QString::number(a.StartMonth));
-    w.attr(QStringLiteral("Day"), QString::number(a.Day));
-    w.attr(QStringLiteral("Freq"), xmlSafe(a.Frequency));
-    return w.finish();
-}
-
-static QDomElement fastcodeElementImpl(QDomDocument *doc, const FastCode &f, QString *line)
-{
-    RecordWriter w(doc, QStringLiteral("Fastcode"), line);
-    w.attr(QStringLiteral("Name"), xmlSafe(f.Name));
-    w.attr(QStringLiteral("Amnt"), xmlSafe(f.Amount));
-    w.attr(QStringLiteral("Cat"), QString::number(f.Category));
-    return w.finish();
-}
-
-static QDomElement transactionElementImpl(QDomDocument *doc, const Transaction &t, QString *line)
-{
-    RecordWriter w(doc, QStringLiteral("Transaction"), line);
-    w.attr(QStringLiteral("Desc"), xmlSafe(t.Description));
-    w.attr(QStringLiteral("Acnt"), QString::number(t.AccountNo));
-    w.attr(QStringLiteral("ToAcnt"), QString::number(t.ToAccount));
-    w.attr(QStringLiteral("Amnt"), t.Amount.SaveValue());
-    w.attr(QStringLiteral("Day"), QString::number(t.Day));
-    w.attr(QStringLiteral("Mnth"), QString::number(t.Month));
-    w.attr(QStringLiteral("Kind"), QString::number(t.Kind));
-    w.attr(QStringLiteral("Exp"), boolText(t.Expense));
-    w.attr(QStringLiteral("Trans"), boolText(t.Transfer));
-    w.attr(QStringLiteral("Tick"), boolText(t.OKTick));
-    w.attr(QStringLiteral("Omit"), boolText(t.Omit));
-    return w.finish();
-}
 
 QDomElement accountElement(QDomDocument &doc, const Bank &b, bool nextYear, QString *line)
 {
-    return accountElementImpl(&doc, b, nextYear, line);
+    return writeRecord<kAccountTable>(&doc, b, nextYear, line);
 }
 QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line)
 {
-    return categoryElementImpl(&doc, c, line);
+    return writeRecord<kCategoryTable>(&doc, c, false, line);
 }
 QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line)
 {
-    return automaticElementImpl(&doc, a, line);
+    return writeRecord<kAutomaticTable>(&doc, a, false, line);
 }
 QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line)
 {
-    return fastcodeElementImpl(&doc, f, line);
+    return writeRecord<kFastcodeTable>(&doc, f, false, line);
 }
 QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line)
 {
-    return transactionElementImpl(&doc, t, line);
+    return writeRecord<kTransactionTable>(&doc, t, false, line);
 }
 void appendAccountLine(QString &line, const Bank &b, bool nextYear)
 {
-    accountElementImpl(nullptr, b, nextYear, &line);
+    writeRecord<kAccountTable>(nullptr, b, nextYear, &line);
 }
 void appendCategoryLine(QString &line, const Category &c)
 {
-    categoryElementImpl(nullptr, c, &line);
+    writeRecord<kCategoryTable>(nullptr, c, false, &line);
 }
 void appendAutomaticLine(QString &line, const Automatic &a)
 {
-    automaticElementImpl(nullptr, a, &line);
+    writeRecord<kAutomaticTable>(nullptr, a, false, &line);
 }
 void appendFastcodeLine(QString &line, const FastCode &f)
 {
-    fastcodeElementImpl(nullptr, f, &line);
+    writeRecord<kFastcodeTable>(nullptr, f, false, &line);
 }
 void appendTransactionLine(QString &line, const Transaction &t)
 {
-    transactionElementImpl(nullptr, t, &line);
+    writeRecord<kTransactionTable>(nullptr, t, false, &line);
 }
 
 // ---- Elements to records --------------------------------------------------------------
@@ -317,109 +433,86 @@ void appendTransactionLine(QString &line, const Transaction &t)
 
 namespace {
 
-template<class E> Bank readAccountFrom(const E &e, QList<UnreadValue> *unread)
+// The attribute's name as each source looks it up: elements by text,
+// attributes read from the text by their bytes.
+template<const auto &Table, size_t I> const QString &lookupName(const QDomElement &)
 {
-    Bank b;
-    b.Description = e.attribute(QStringLiteral("Desc"));
-    b.Number = e.attribute(QStringLiteral("Numb"));
-    b.Initial = moneyAttr(e, QStringLiteral("Init"), unread);
-    b.Final = moneyAttr(e, QStringLiteral("Final"), unread);
-    b.BankNo = intAttr(e, QStringLiteral("Bank"), unread);
-    return b;
+    return nameText<Table, I>();
+}
+template<const auto &Table, size_t I> QLatin1StringView lookupName(const RecordAttributes &)
+{
+    return QLatin1StringView(std::get<I>(Table.fields).name);
 }
 
-template<class E> Category readCategoryFrom(const E &e, QList<UnreadValue> *unread)
+// The encodings on reading, chosen by the member's type.
+template<class E, class N> void decode(const E &e, const N &name, QString &v, QList<UnreadValue> *)
 {
-    Category c;
-    c.Description = e.attribute(QStringLiteral("Desc"));
-    c.AccountNo = intAttr(e, QStringLiteral("Numb"), unread);
-    c.Budget = moneyAttr(e, QStringLiteral("Amnt"), unread);
-    c.ToAccount = intAttr(e, QStringLiteral("ToAcnt"), unread);
-    c.CatNo = intAttr(e, QStringLiteral("CatNum"), unread);
-    c.Expense = boolAttr(e, QStringLiteral("Exp"), unread);
-    c.Transfer = boolAttr(e, QStringLiteral("Trans"), unread);
-    return c;
+    v = e.attribute(name);
+}
+template<class E, class N> void decode(const E &e, const N &name, Money &v, QList<UnreadValue> *unread)
+{
+    v = moneyAttr(e, name, unread);
+}
+template<class E, class N> void decode(const E &e, const N &name, int32_t &v, QList<UnreadValue> *unread)
+{
+    v = intAttr(e, name, unread);
+}
+template<class E, class N> void decode(const E &e, const N &name, bool &v, QList<UnreadValue> *unread)
+{
+    v = boolAttr(e, name, unread);
 }
 
-template<class E> Automatic readAutomaticFrom(const E &e, QList<UnreadValue> *unread)
+// Fields without an attribute keep a new record's value.
+template<const auto &Table, class R, class E> R readRecord(const E &e, QList<UnreadValue> *unread)
 {
-    Automatic a;
-    a.Name = e.attribute(QStringLiteral("Name"));
-    a.Amount = moneyAttr(e, QStringLiteral("Amnt"), unread);
-    a.Kind = intAttr(e, QStringLiteral("Kind"), unread);
-    a.StartMonth = intAttr(e, QStringLiteral("Start"), unread);
-    a.Day = intAttr(e, QStringLiteral("Day"), unread);
-    a.Frequency = e.attribute(QStringLiteral("Freq"));
-    return a;
-}
-
-template<class E> FastCode readFastcodeFrom(const E &e, QList<UnreadValue> *unread)
-{
-    FastCode f;
-    f.Name = e.attribute(QStringLiteral("Name"));
-    f.Amount = e.attribute(QStringLiteral("Amnt"));
-    f.Category = intAttr(e, QStringLiteral("Cat"), unread);
-    return f;
-}
-
-template<class E> Transaction readTransactionFrom(const E &e, QList<UnreadValue> *unread)
-{
-    Transaction t;
-    t.Description = e.attribute(QStringLiteral("Desc"));
-    t.AccountNo = intAttr(e, QStringLiteral("Acnt"), unread);
-    t.ToAccount = intAttr(e, QStringLiteral("ToAcnt"), unread);
-    t.Amount = moneyAttr(e, QStringLiteral("Amnt"), unread);
-    t.Day = intAttr(e, QStringLiteral("Day"), unread);
-    t.Month = intAttr(e, QStringLiteral("Mnth"), unread);
-    t.Kind = intAttr(e, QStringLiteral("Kind"), unread);
-    t.Expense = boolAttr(e, QStringLiteral("Exp"), unread);
-    t.Transfer = boolAttr(e, QStringLiteral("Trans"), unread);
-    t.OKTick = boolAttr(e, QStringLiteral("Tick"), unread);
-    t.Omit = boolAttr(e, QStringLiteral("Omit"), unread);
-    return t;
+    R r;
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (decode(e, lookupName<Table, I>(e), r.*(std::get<I>(Table.fields).member), unread), ...);
+    }(std::make_index_sequence<std::remove_cvref_t<decltype(Table)>::size> {});
+    return r;
 }
 
 }   // namespace
 
 Bank readAccount(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readAccountFrom(e, unread);
+    return readRecord<kAccountTable, Bank>(e, unread);
 }
 Category readCategory(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readCategoryFrom(e, unread);
+    return readRecord<kCategoryTable, Category>(e, unread);
 }
 Automatic readAutomatic(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readAutomaticFrom(e, unread);
+    return readRecord<kAutomaticTable, Automatic>(e, unread);
 }
 FastCode readFastcode(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readFastcodeFrom(e, unread);
+    return readRecord<kFastcodeTable, FastCode>(e, unread);
 }
 Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readTransactionFrom(e, unread);
+    return readRecord<kTransactionTable, Transaction>(e, unread);
 }
 Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readAccountFrom(a, unread);
+    return readRecord<kAccountTable, Bank>(a, unread);
 }
 Category readCategory(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readCategoryFrom(a, unread);
+    return readRecord<kCategoryTable, Category>(a, unread);
 }
 Automatic readAutomatic(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readAutomaticFrom(a, unread);
+    return readRecord<kAutomaticTable, Automatic>(a, unread);
 }
 FastCode readFastcode(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readFastcodeFrom(a, unread);
+    return readRecord<kFastcodeTable, FastCode>(a, unread);
 }
 Transaction readTransaction(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
-    return readTransactionFrom(a, unread);
+    return readRecord<kTransactionTable, Transaction>(a, unread);
 }
 
 const QStringList &attributeOrder(QLatin1StringView tag)

@@ -1,7 +1,8 @@
 #pragma once
 // The element and attribute layer of the XML data file: how each record maps
-// to its element and back, the attribute encodings, and the writer that turns
-// elements into the file's text with its fixed line layout.
+// to its element and back (one table per record in XmlFormat.cpp, which the
+// writer and both readers use), the attribute encodings, and the writer that
+// turns elements into the file's text with its fixed line layout.
 //
 // The text is written by our own serialiser rather than QDomNode::save: QDom
 // keeps attributes in a hash, so it cannot write them in the file's fixed

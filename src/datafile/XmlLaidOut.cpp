@@ -201,7 +201,7 @@ ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, b
     return r;
 }
 
-const RecordAttributes::Item *RecordAttributes::find(const QString &name) const
+const RecordAttributes::Item *RecordAttributes::find(QLatin1StringView name) const
 {
     // Asked for in the order the writer writes them, as a rule: the search
     // starts after the last one found.
@@ -216,7 +216,7 @@ const RecordAttributes::Item *RecordAttributes::find(const QString &name) const
     return nullptr;
 }
 
-QString RecordAttributes::attribute(const QString &name) const
+QString RecordAttributes::attribute(QLatin1StringView name) const
 {
     const Item *i = find(name);
     if (!i)

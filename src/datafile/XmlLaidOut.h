@@ -144,9 +144,9 @@ struct RecordAttributes {
     QVarLengthArray<Item, 12> items;
     // The value, or a null string when the element lacks the attribute (as
     // QDomElement::attribute gives it).
-    QString attribute(const QString &name) const;
+    QString attribute(QLatin1StringView name) const;
     // The attribute, or null when the element lacks it.
-    const Item *find(const QString &name) const;
+    const Item *find(QLatin1StringView name) const;
 
 private:
     mutable qsizetype m_next = 0;

@@ -6,7 +6,7 @@
 // them from here.
 
 #include <array>
-#include <initializer_list>
+#include <span>
 
 namespace DataFileXml {
 
@@ -30,23 +30,16 @@ using ListCounts = std::array<int, kListCount>;
 inline constexpr ListCounts kNoLists {-1, -1, -1, -1, -1};
 
 // The attributes the writer writes for the program's elements, in order;
-// records first, as they are by far the most frequent.
+// records first, as they are by far the most frequent. Defined in
+// XmlFormat.cpp, where each record's attributes come from its record's table
+// (the one description of its attributes, members and encodings that the
+// writer and both readers use).
 struct KnownTag {
     const char *tag;
-    std::initializer_list<const char *> attributes;
+    std::span<const char *const> attributes;
 };
-inline const KnownTag kKnownTags[] = {
-    {"Transaction",
-     {"Desc", "Acnt", "ToAcnt", "Amnt", "Day", "Mnth", "Kind", "Exp", "Trans", "Tick", "Omit"}},
-    {"Account", {"Desc", "Numb", "Init", "Final", "Bank"}},
-    {"Category", {"Desc", "Numb", "Amnt", "ToAcnt", "CatNum", "Exp", "Trans"}},
-    {"Automatic", {"Name", "Amnt", "Kind", "Start", "Day", "Freq"}},
-    {"Fastcode", {"Name", "Amnt", "Cat"}},
-    {"Year",
-     {"Date", kYearLists[0].list, kYearLists[1].list, kYearLists[2].list, kYearLists[3].list,
-      kYearLists[4].list}},
-    {"Global", {"Minor", "Major", "First", "Final", "Start"}},
-};
+inline constexpr int kKnownTagCount = 7;
+extern const KnownTag kKnownTags[kKnownTagCount];
 
 // The layout puts a line break before a start tag whose name begins with
 // one of these: the Year and its lists.

@@ -77,7 +77,7 @@ bool QuickReader::order(Bytes tag, qsizetype tagLen, QVarLengthArray<Attr, 16> &
         if (known) {
             // Looked for from where the last one stood first: in a file in
             // the writer's order that is the first name tried.
-            const char *const *names = known->attributes.begin();
+            const char *const *names = known->attributes.data();
             for (int j = next; j < knownCount && a.rank < 0; ++j) {
                 if (equals(a.name, a.nameLen, names[j]))
                     a.rank = j;

@@ -525,3 +525,93 @@ TEST(XmlLaidOut, FuzzFindingsReadAlikeByBothReaders)
         }
     }
 }
+
+// Every stored field of every record, each with a value other than a new
+// record's, comes back from the text and from the elements the writer makes:
+// a field written and not read (or read under another name) shows here.
+TEST(XmlLaidOut, EveryStoredFieldReadsBackFromTheTextAndFromTheElements)
+{
+    Bank b;
+    b.Description = QStringLiteral("Current & co");
+    b.Number = QStringLiteral("12-34");
+    b.Initial = Money::fromParts(100, 1);
+    b.Final = Money::fromParts(-7, 2);
+    b.BankNo = 3;
+    Category c;
+    c.Description = QStringLiteral("Food");
+    c.AccountNo = 2;
+    c.Budget = Money::fromParts(55, 3);
+    c.ToAccount = 4;
+    c.CatNo = 9;
+    c.Expense = true;
+    c.Transfer = true;
+    Automatic a;
+    a.Name = QStringLiteral("Rent");
+    a.Amount = Money::fromParts(-600, 4);
+    a.Kind = 5;
+    a.StartMonth = 7;
+    a.Day = 28;
+    a.Frequency = QStringLiteral("Q");
+    FastCode f;
+    f.Name = QStringLiteral("Fav");
+    f.Amount = QStringLiteral("1,5");
+    f.Category = 6;
+    Transaction t;
+    t.Description = QStringLiteral("Shop");
+    t.AccountNo = 2;
+    t.ToAccount = 3;
+    t.Amount = Money::fromParts(-2, 50);
+    t.Day = 17;
+    t.Month = 11;
+    t.Kind = 8;
+    t.Expense = true;
+    t.Transfer = true;
+    t.OKTick = true;
+    t.Omit = true;
+
+    QString text = QStringLiteral("<Year Date=\"2006\">\n<Accounts>\n");
+    QDomDocument dom;
+    QDomElement year = dom.createElement(QStringLiteral("Year"));
+    dom.appendChild(year);
+    auto list = [&](const char *name) {
+        QDomElement e = dom.createElement(QLatin1String(name));
+        year.appendChild(e);
+        return e;
+    };
+    QDomElement accounts = list("Accounts");
+    accounts.appendChild(accountElement(dom, b, false, &text));
+    text += QStringLiteral("</Accounts>\n<Categories>\n");
+    list("Categories").appendChild(categoryElement(dom, c, &text));
+    text += QStringLiteral("</Categories>\n<Automatics>\n");
+    list("Automatics").appendChild(automaticElement(dom, a, &text));
+    text += QStringLiteral("</Automatics>\n<Fastcodes>\n");
+    list("Fastcodes").appendChild(fastcodeElement(dom, f, &text));
+    text += QStringLiteral("</Fastcodes>\n<Transactions>\n");
+    list("Transactions").appendChild(transactionElement(dom, t, &text));
+    text += QStringLiteral("</Transactions>\n</Year>\n");
+
+    YearRecords quick;
+    ASSERT_TRUE(readLaidOutYear(text.toUtf8(), quick)) << text.toStdString();
+    bool parsed = false;
+    const YearRecords elements = recordsFromElements(text.toUtf8(), &parsed);
+    ASSERT_TRUE(parsed);
+    for (const YearRecords *r : std::initializer_list<const YearRecords *> {&quick, &elements}) {
+        ASSERT_EQ(r->accounts.size(), 1);
+        EXPECT_EQ(r->accounts[0], b);
+        ASSERT_EQ(r->categories.size(), 1);
+        EXPECT_EQ(r->categories[0], c);
+        ASSERT_EQ(r->automatics.size(), 1);
+        EXPECT_EQ(r->automatics[0], a);
+        ASSERT_EQ(r->fastcodes.size(), 1);
+        EXPECT_EQ(r->fastcodes[0], f);
+        ASSERT_EQ(r->transactions.size(), 1);
+        EXPECT_EQ(r->transactions[0], t);
+        EXPECT_TRUE(r->unread.isEmpty());
+    }
+    // The elements the writer made hold the same.
+    EXPECT_EQ(readAccount(accounts.firstChildElement()), b);
+    // The following year's account opens with the saved year's final balance.
+    QString next;
+    appendAccountLine(next, b, true);
+    EXPECT_TRUE(next.contains(QStringLiteral(" Init=\"-7.02\" Final=\"-7.02\""))) << next.toStdString();
+}
