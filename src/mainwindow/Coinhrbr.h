@@ -147,7 +147,8 @@ public:
 
     // Every control by its name; nullptr for an unknown name.
     QWidget *control(const QString &name) const;
-    // The 77 names in the order the controls are created.
+    // The 77 names in the order of the design's control table (each page's
+    // controls are created in this order too).
     static const QStringList &ControlNames();
 
     // ---- Geometry in window coordinates -------------------------------------------
@@ -365,7 +366,40 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Building the controls (CoinhrbrControls.cpp), one section of the window each.
+    void createEnvironmentSection();
+    void createAccountsPage(QWidget *page);
+    void createCategoriesPage(QWidget *page);
+    void createTransactionsSection();
+    void createAccountViewPage(QWidget *page);
+    void createCategoryMonthPage(QWidget *page);
+    void createMonthSummaryPage(QWidget *page);
+    void createCategorySummaryPage(QWidget *page);
+    void createTitlesAndSplitter();
+    void applyControlFonts();
+    void bindDefaultButtonKeys();
+    void setKeyboardOrder();
+    // The builders the sections use: each control is registered under its name
+    // and placed in window coordinates.
+    void registerControl(QWidget *w, const char *name);
+    QLabel *makeLabel(QWidget *parent, const char *name, int l, int t, int w, int h, const QString &text);
+    QPushButton *makeButton(QWidget *parent, const char *name, int l, int t, const QString &text, bool enabled);
+    ListBox *makeList(QWidget *parent, const char *name, int l, int t, int w, int h, int columns,
+                      const QString &widths, bool heading, bool drag, Qt::ScrollBarPolicy scroll);
+    ListBox *makeField(QWidget *parent, const char *name, int l, int t, int w, int h, Qt::ScrollBarPolicy scroll);
+    PopupMenu *makePopup(QWidget *parent, const char *name, int t);
+    GripLine *makeLine(const char *name, int x1, int y1, int x2, int y2, QRgb colour);
+
+    // Binding the control events (CoinhrbrEvents.cpp), one section of the window each.
     void bindControlEvents();
+    void bindEnvironmentEvents();
+    void bindAccountViewEvents();
+    void bindCategoryMonthEvents();
+    void bindMonthSummaryEvents();
+    void bindCategorySummaryEvents();
+    void guardUnboundButtons();
+    void bindSplitterEvents();
+
     void applyFonts();
     void applyDecimalSymbol();
     void resetCategoryViews(bool all);
