@@ -9,6 +9,7 @@
 #include "textio/TextImport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -84,10 +85,9 @@ void BM_ImportTransactions(benchmark::State &state)
         auto doc = std::make_unique<CoinhrbrData>();
         definitionsOnly(source, *doc);
         state.ResumeTiming();
-        QString text;
-        textio::ReadExchangeFile(path, &text);
-        const textio::ImportResult r = textio::ImportTransactions(
-            *doc, text, [](CoinhrbrData &, bool) { return textio::ImportAnswer::Skip; });
+        const textio::ImportResult r = textio::ImportExchangeFile(
+            *doc, ExchangeList::Transactions, path, [](CoinhrbrData &, bool) { return textio::ImportAnswer::Skip; },
+            nullptr);
         // The header line is the one error.
         if (r.taken != source.EntryCount || r.errors != 1)
             state.SkipWithError("the import did not take every entry");
@@ -107,29 +107,47 @@ benchmark::Counter NanosecondsPerLine(int lines)
 }
 
 // A transactions file of range(0) lines (in a smoke run 1,000): the year's
-// exported lines over and over, read into its definitions. peak_rss_MB is
-// the process's peak after the run: take each size in a process of its own
-// (--benchmark_filter) for its peak.
+// exported lines over and over, read from the file into its definitions as
+// the menu command reads it. peak_rss_MB is the process's peak after the
+// run: take each size in a process of its own (--benchmark_filter) for its
+// peak.
 void BM_ImportLines(benchmark::State &state)
 {
     const CoinhrbrData &source = year();
     const int lines = kSmoke ? 1000 : int(state.range(0));
-    const QString exported = textio::ExchangeText(source, ExchangeList::Transactions);
-    const QString body = exported.mid(exported.indexOf(u'\n') + 1);
-    QString text;
-    text.reserve(qsizetype(double(body.size()) / source.EntryCount * lines) + 64);
-    for (int made = 0; made < lines; made += source.EntryCount) {
-        const bool whole = made + source.EntryCount <= lines;
-        text += whole ? body : body.first(nthLineEnd(body, lines - made));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(textio::ExchangeFileName(ExchangeList::Transactions));
+    qint64 bytes = 0;
+    {
+        const QString exported = textio::ExchangeText(source, ExchangeList::Transactions);
+        const QByteArray body = exported.mid(exported.indexOf(u'\n') + 1).toUtf8();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the file was not written");
+            return;
+        }
+        for (int made = 0; made < lines; made += source.EntryCount) {
+            const bool whole = made + source.EntryCount <= lines;
+            qsizetype size = body.size();
+            if (!whole) {
+                size = 0;
+                for (int i = 0; i < lines - made; ++i)
+                    size = body.indexOf('\n', size) + 1;
+            }
+            file.write(body.constData(), size);
+        }
+        bytes = file.size();
     }
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CoinhrbrData>();
         definitionsOnly(source, *doc);
         state.ResumeTiming();
-        const textio::ImportResult r = textio::ImportTransactions(
-            *doc, text, [](CoinhrbrData &, bool) { return textio::ImportAnswer::Skip; });
-        if (r.taken != lines || r.errors != 0)
+        bool read = false;
+        const textio::ImportResult r = textio::ImportExchangeFile(
+            *doc, ExchangeList::Transactions, path, [](CoinhrbrData &, bool) { return textio::ImportAnswer::Skip; },
+            &read);
+        if (!read || r.taken != lines || r.errors != 0)
             state.SkipWithError("the import did not take every line");
         state.PauseTiming();
         doc.reset();
@@ -137,7 +155,7 @@ void BM_ImportLines(benchmark::State &state)
     }
     state.counters["lines"] = lines;
     state.counters["ns_per_line"] = NanosecondsPerLine(lines);
-    state.counters["MB"] = double(text.toUtf8().size()) / (1 << 20);
+    state.counters["MB"] = double(bytes) / (1 << 20);
     state.counters["peak_rss_MB"] = BenchFixtures::PeakRssMegabytes();
 }
 BENCHMARK(BM_ImportLines)

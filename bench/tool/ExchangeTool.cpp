@@ -61,17 +61,19 @@ ImportFolderResult ImportFolder(const QString &folder, const QString &out)
     timer.start();
     for (textio::ExchangeList list : kOrder) {
         const QString path = QDir(folder).filePath(textio::ExchangeFileName(list));
-        QString text;
-        if (!textio::ReadExchangeFile(path, &text)) {
+        bool read = false;
+        const textio::ImportResult result = textio::ImportExchangeFile(
+            doc, list, path,
+            [&r](CoinhrbrData &d, bool) {
+                r.messages << d.ImportError + QLatin1Char('\t') + d.ImportData;
+                return textio::ImportAnswer::Skip;
+            },
+            &read);
+        r.taken += result.taken;
+        if (!read) {
             r.error = QStringLiteral("Cannot read %1").arg(path);
             return r;
         }
-        const textio::ImportResult result =
-            textio::ImportExchangeText(doc, list, text, [&r](CoinhrbrData &d, bool) {
-                r.messages << d.ImportError + QLatin1Char('\t') + d.ImportData;
-                return textio::ImportAnswer::Skip;
-            });
-        r.taken += result.taken;
     }
     r.milliseconds = ElapsedMs(timer);
     if (doc.Year == 0) {

@@ -118,15 +118,15 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path)
         result.error = QStringLiteral("the file is locked");
         return result;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!xml.writeOutput(buffer)) {
+    // The pieces the data-file object holds go to the file one by one: a
+    // large file is never put together in memory a second time.
+    QList<QByteArray> pieces;
+    if (!xml.outputPieces(pieces)) {
         result.failure = WriteResult::Failure::Write;
         result.error = QStringLiteral("the data could not be put together");
         return result;
     }
-    return WriteFileWhole(path, bytes);
+    return WriteFileWhole(path, pieces);
 }
 
 }   // namespace DocumentFileRules

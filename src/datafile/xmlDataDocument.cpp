@@ -502,14 +502,22 @@ QDomElement xmlDataDocument::buildGlobal(int minor, int major, int first, int fi
     return g;
 }
 
-QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QString &text)
+QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)
 {
     // Only the Year element itself, with its attributes, goes into the
     // document now; its lists are written as text and become elements when
     // something reads them (built()). Saving so costs the text alone.
     QDomElement y = inputDoc.createElement(QStringLiteral("Year"));
     const ListCounts counts = listCountsOf(doc, following);
-    text.reserve(256 + 160 * qsizetype(std::accumulate(counts.begin(), counts.end(), 0)));
+    // The text goes into UTF-8 a piece at a time: the whole year as UTF-16
+    // beside its UTF-8 took three times the file's size at once (a million
+    // entries: 440 MB).
+    utf8.reserve(256 + 160 * qsizetype(std::accumulate(counts.begin(), counts.end(), 0)));
+    QString text;
+    auto flush = [&] {
+        utf8 += text.toUtf8();
+        text.resize(0);
+    };
     text += eol();
     text += QLatin1String("<Year");
     auto yearAttr = [&](const QString &name, int value) {
@@ -536,8 +544,11 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
             return;
         }
         text += QLatin1Char('>');
-        for (int i = 1; i <= count; ++i)
+        for (int i = 1; i <= count; ++i) {
             record(i);
+            if (text.size() >= 1 << 16)
+                flush();
+        }
         text += QLatin1String("</");
         text += QLatin1String(name);
         text += QLatin1Char('>');
@@ -550,6 +561,8 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
     list(4, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
     text += QLatin1String("</Year>");
     text += eol();
+    flush();
+    utf8.squeeze();
     return y;
 }
 
@@ -614,9 +627,9 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
     // The saved year takes the place of the element with its Date; a year the
     // file lacks goes in before the first later year, so no other year moves.
     auto put = [this, &doc](int date, bool following) {
-        QString text;
+        QByteArray text;
         const QDomElement built = buildYear(doc, date, following, text);
-        const Child child {built, text.toUtf8(), true, listCountsOf(doc, following)};
+        const Child child {built, std::move(text), true, listCountsOf(doc, following)};
         const QDomElement existing = findYear(date);
         if (!existing.isNull()) {
             replaceChild(indexOfChild(existing), child);

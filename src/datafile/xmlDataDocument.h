@@ -105,6 +105,9 @@ public:
     // text in memory. False when the device refused a write. Writes nothing
     // (and returns true) when the object holds no document.
     bool writeOutput(QIODevice &device);
+    // The file's text as the pieces this object holds (each year's text
+    // shared, not copied); false without a document.
+    bool outputPieces(QList<QByteArray> &pieces);
 
     // False only when doc is not a data file of this program at all (wrong
     // root, no year). Gaps and counts that disagree with their lists are
@@ -140,7 +143,6 @@ private:
     bool openText(const QByteArray &text, std::shared_ptr<const void> owner, const QString &displayName);
     bool checkParsed(const QString &displayName);
     // The file's bytes in order: declaration and root tag, each child, end tag.
-    bool outputPieces(QList<QByteArray> &pieces);
     // One element child of the root as held here, kept in step with the
     // root by every change made here.
     struct Child {
@@ -159,7 +161,7 @@ private:
     QDomElement built(int index);
     QDomElement findYear(int year) const;   // first Year element with that Date
     // The Year element (attributes only) and its laid-out text, lists and all.
-    QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QString &text);
+    QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8);
     QDomElement buildGlobal(int minor, int major, int first, int final, int start);
     // Global in the first place, instead of the one there.
     void putGlobal(const QDomElement &global);

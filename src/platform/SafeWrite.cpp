@@ -285,6 +285,11 @@ int RemoveLeftoverTemporaries(const QString &path)
 
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
 {
+    return WriteFileWhole(path, QList<QByteArray> {bytes});
+}
+
+WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces)
+{
     // What writers of this file that were killed in the middle left behind.
     RemoveLeftoverTemporaries(path);
     std::unique_ptr<FileWriter> w = factory() ? factory()() : NewSystemFileWriter();
@@ -295,16 +300,25 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
         w->discard();
         return result;
     }
+    qint64 total = 0;
+    for (const QByteArray &piece : pieces)
+        total += piece.size();
     qint64 written = 0;
     bool ok = true;
-    while (ok && written < bytes.size()) {
-        const qint64 n = w->write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            ok = false;
-        else
-            written += n;
+    for (const QByteArray &piece : pieces) {
+        qint64 done = 0;
+        while (ok && done < piece.size()) {
+            const qint64 n = w->write(piece.constData() + done, piece.size() - done);
+            if (n <= 0)
+                ok = false;
+            else
+                done += n;
+        }
+        written += done;
+        if (!ok)
+            break;
     }
-    ok = ok && written == bytes.size() && w->flush() && w->sync();
+    ok = ok && written == total && w->flush() && w->sync();
     // Closed in every case; a failed close is a failed write too.
     const bool closed = w->close();
     ok = ok && closed && w->replace();
@@ -312,7 +326,7 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
         result.failure = WriteResult::Failure::Write;
         result.error = w->errorString();
         if (result.error.isEmpty())
-            result.error = QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(bytes.size());
+            result.error = QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(total);
         w->discard();
     }
     return result;

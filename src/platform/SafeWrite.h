@@ -15,6 +15,7 @@
 // of them that no writer holds any more (RemoveLeftoverTemporaries).
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -54,6 +55,9 @@ struct WriteResult {
 };
 
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes);
+// The same for a text made of pieces, written one after the other, so a large
+// text is never copied into one array first.
+WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces);
 
 // Removes the new files that writes of `path` (a link is followed, as a write
 // follows it) left behind: those of its temporary-name pattern whose lock no

@@ -14,31 +14,141 @@ namespace textio {
 
 namespace {
 
-// The lines of a text; a line ends with LF, CR LF or CR. Text after the last
-// line end is a line of its own; a text that ends with a line end has no
-// empty line after it.
-class Lines {
+// Where the lines of an import come from. A line ends with LF, CR LF or CR.
+// Text after the last line end is a line of its own; a text that ends with a
+// line end has no empty line after it. A line handed out stays valid until
+// the next call.
+class LineSource {
 public:
-    explicit Lines(QStringView text) : m_text(text) { }
+    virtual ~LineSource() = default;
+    virtual bool next(QStringView &line) = 0;
+    // Sizes known before the first line: line ends and characters at most.
+    virtual qsizetype lineEnds() const = 0;
+    virtual qsizetype characters() const = 0;
+};
 
-    bool next(QStringView &line)
+// The end of the line that starts at `from` in `text`: the position of its
+// line end character, or -1 when the text holds none after `from`.
+qsizetype lineEnd(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == u'\n' || text[i] == u'\r')
+            return i;
+    return -1;
+}
+
+// The lines of a text held whole.
+class TextLines : public LineSource {
+public:
+    explicit TextLines(QStringView text) : m_text(text) { }
+
+    bool next(QStringView &line) override
     {
         const qsizetype n = m_text.size();
         if (m_pos >= n)
             return false;
-        qsizetype i = m_pos;
-        while (i < n && m_text[i] != u'\n' && m_text[i] != u'\r')
-            ++i;
+        qsizetype i = lineEnd(m_text, m_pos);
+        if (i < 0)
+            i = n;
         line = m_text.sliced(m_pos, i - m_pos);
         if (i < n && m_text[i] == u'\r' && i + 1 < n && m_text[i + 1] == u'\n')
             ++i;
         m_pos = i + 1;
         return true;
     }
+    qsizetype lineEnds() const override { return m_text.count(u'\n') + m_text.count(u'\r'); }
+    qsizetype characters() const override { return m_text.size(); }
 
 private:
     QStringView m_text;
     qsizetype m_pos = 0;
+};
+
+// The lines of a file, read and decoded a piece at a time, so an import never
+// holds the whole file (a million-line file is 40 MB of bytes and twice that
+// as text). The file is read twice: first to choose its decoding as
+// DecodeExchangeBytes chooses it (UTF-8, or Latin-1 when the bytes are not
+// valid UTF-8) and to count its line ends, then line by line.
+class FileLines : public LineSource {
+public:
+    static constexpr qint64 kPiece = 1 << 20;
+
+    // False when the file cannot be opened or read.
+    bool open(const QString &path)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QByteArray piece;
+        for (;;) {
+            piece = m_file.read(kPiece);
+            if (m_file.error() != QFileDevice::NoError)
+                return false;
+            if (piece.isEmpty())
+                break;
+            m_bytes += piece.size();
+            m_lineEnds += piece.count('\n') + piece.count('\r');
+            // decode() converts only when its result is taken.
+            if (!utf8.hasError()) {
+                const QString checked = utf8.decode(piece);
+                Q_UNUSED(checked);
+            }
+        }
+        m_decoder = QStringDecoder(utf8.hasError() ? QStringDecoder::Latin1 : QStringDecoder::Utf8);
+        return m_file.seek(0);
+    }
+
+    bool next(QStringView &line) override
+    {
+        for (;;) {
+            const qsizetype i = lineEnd(m_text, m_pos);
+            // A CR at the end of what is read may be the first half of CR LF.
+            if (i >= 0 && !(m_text[i] == u'\r' && i + 1 == m_text.size() && !m_atEnd)) {
+                line = QStringView(m_text).sliced(m_pos, i - m_pos);
+                qsizetype after = i + 1;
+                if (m_text[i] == u'\r' && after < m_text.size() && m_text[after] == u'\n')
+                    ++after;
+                m_pos = after;
+                return true;
+            }
+            if (m_atEnd) {
+                if (m_pos >= m_text.size())
+                    return false;
+                line = QStringView(m_text).sliced(m_pos);
+                m_pos = m_text.size();
+                return true;
+            }
+            readPiece();
+        }
+    }
+    qsizetype lineEnds() const override { return m_lineEnds; }
+    qsizetype characters() const override { return m_bytes; }   // at most one character a byte
+    bool failed() const { return m_failed; }
+
+private:
+    void readPiece()
+    {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+        const QByteArray piece = m_file.read(kPiece);
+        if (m_file.error() != QFileDevice::NoError)
+            m_failed = true;
+        if (piece.isEmpty() || m_failed) {
+            m_atEnd = true;
+            return;
+        }
+        m_text += m_decoder.decode(piece);
+    }
+
+    QFile m_file;
+    QStringDecoder m_decoder;
+    QString m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_bytes = 0;
+    qsizetype m_lineEnds = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
 };
 
 // The fields of one line, taken from the left.
@@ -115,10 +225,9 @@ public:
     // rule with its fields, reports its errors through report() and adds its
     // record when it passes.
     template<class Check>
-    ImportResult readAll(QStringView text, const QString &delimiterMessage, bool delimiterEndsImport,
+    ImportResult readAll(LineSource &lines, const QString &delimiterMessage, bool delimiterEndsImport,
                          Check check)
     {
-        Lines lines(text);
         QStringView line;
         while (!result.cancelled && lines.next(line)) {
             ++result.lines;
@@ -185,9 +294,9 @@ QHash<QString, int> lastPositions(const QList<Record> &records, int count, KeyOf
 // where growing a list or set record by record moves it to fresh memory
 // again and again (a file of 100,000 lines took up to four times as long per
 // line as one of 10,000). A file of empty lines reserves nothing much.
-qsizetype recordsAtMost(QStringView text, qsizetype shortest)
+qsizetype recordsAtMost(const LineSource &lines, qsizetype shortest)
 {
-    return std::min(text.count(u'\n') + 1, text.size() / shortest + 1);
+    return std::min(lines.lineEnds() + 1, lines.characters() / shortest + 1);
 }
 
 bool holdsYear(const CoinhrbrData &doc)
@@ -199,7 +308,7 @@ bool holdsYear(const CoinhrbrData &doc)
 
 // ---- Accounts ------------------------------------------------------------------------
 
-ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const ImportErrorHandler &onError)
 {
     Run run(doc, onError);
     // Account numbers so far, for the duplicate check over the accounts the
@@ -273,7 +382,7 @@ ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErr
 
 // ---- Categories ----------------------------------------------------------------------
 
-ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const ImportErrorHandler &onError)
 {
     using DefinitionRules::CategoryKind;
     Run run(doc, onError);
@@ -364,7 +473,7 @@ ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportE
 
 // ---- Transactions --------------------------------------------------------------------
 
-ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+static ImportResult importTransactions(CoinhrbrData &doc, LineSource &text, const ImportErrorHandler &onError)
 {
     Run run(doc, onError);
     const QHash<QString, int> categoryAt =
@@ -445,18 +554,61 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const Impor
     return result;
 }
 
-ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
-                                const ImportErrorHandler &onError)
+namespace {
+
+ImportResult importList(CoinhrbrData &doc, ExchangeList list, LineSource &lines, const ImportErrorHandler &onError)
 {
     switch (list) {
     case ExchangeList::Accounts:
-        return ImportAccounts(doc, text, onError);
+        return importAccounts(doc, lines, onError);
     case ExchangeList::Categories:
-        return ImportCategories(doc, text, onError);
+        return importCategories(doc, lines, onError);
     case ExchangeList::Transactions:
-        return ImportTransactions(doc, text, onError);
+        return importTransactions(doc, lines, onError);
     }
     return {};
+}
+
+}   // namespace
+
+ImportResult ImportAccounts(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+{
+    TextLines lines(text);
+    return importAccounts(doc, lines, onError);
+}
+
+ImportResult ImportCategories(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+{
+    TextLines lines(text);
+    return importCategories(doc, lines, onError);
+}
+
+ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const ImportErrorHandler &onError)
+{
+    TextLines lines(text);
+    return importTransactions(doc, lines, onError);
+}
+
+ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
+                                const ImportErrorHandler &onError)
+{
+    TextLines lines(text);
+    return importList(doc, list, lines, onError);
+}
+
+ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QString &path,
+                                const ImportErrorHandler &onError, bool *read)
+{
+    FileLines lines;
+    if (!lines.open(path)) {
+        if (read)
+            *read = false;
+        return {};
+    }
+    const ImportResult result = importList(doc, list, lines, onError);
+    if (read)
+        *read = !lines.failed();
+    return result;
 }
 
 QString DecodeExchangeBytes(const QByteArray &bytes)

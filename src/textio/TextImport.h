@@ -118,6 +118,14 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const Impor
 ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
                                 const ImportErrorHandler &onError);
 
+// The same over the file at `path`, read a piece at a time and decoded as
+// DecodeExchangeBytes decodes it, so the whole file is never held. *read is
+// false when the file cannot be opened or read: before the first line
+// nothing was imported; a read that fails later ends the import there, the
+// records added before it staying.
+ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QString &path,
+                                const ImportErrorHandler &onError, bool *read);
+
 // The text of an exchange file's bytes: UTF-8 (a leading byte-order mark
 // dropped), or Latin-1 when the bytes are not valid UTF-8, so no character is
 // ever replaced.

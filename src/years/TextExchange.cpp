@@ -71,15 +71,18 @@ bool importList(Coinhrbr &w, ExchangeList list)
     SetTitle(&w, w.MyTitle);
     if (path.isEmpty())
         return false;
-    QString text;
-    if (!textio::ReadExchangeFile(path, &text)) {
+    bool read = false;
+    const textio::ImportResult r = textio::ImportExchangeFile(
+        w, list, path, [&w](CoinhrbrData &, bool delimiterError) { return AskImportError(w, delimiterError); },
+        &read);
+    if (!read) {
         Interaction::current().message(QStringLiteral("File Error"), &w);
+        // A file that could not be read to its end: what was taken before
+        // stays, and the windows show it.
+        if (r.lines > 0)
+            w.ShowLoadedYear();
         return false;
     }
-    const textio::ImportResult r =
-        textio::ImportExchangeText(w, list, text, [&w](CoinhrbrData &, bool delimiterError) {
-            return AskImportError(w, delimiterError);
-        });
     AppDebug(QStringLiteral("Import: %1 lines, %2 taken, %3 dropped%4.")
                  .arg(r.lines)
                  .arg(r.taken)

@@ -399,3 +399,25 @@ TEST(StandardFolders, FileDialogsStartInAnExistingDocumentsFolder)
     EXPECT_EQ(folder, QDir(docs).absolutePath());
     EXPECT_EQ(name, QString());
 }
+
+// A text in pieces is written as one: every piece in order, and a failure in
+// any piece leaves the old file whole.
+TEST(WholeFileWrite, PiecesAreWrittenAsOneText)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "Coinharbor Data.xml", "old");
+    const QList<QByteArray> pieces = {"<?xml", QByteArray(), QByteArray(5000, 'y'), "</Coinharbor>"};
+    const QByteArray whole = pieces.join();
+    for (const qint64 failAt : {qint64(3), qint64(2000), whole.size() - 1}) {
+        ScopedWriteFault disk(ScopedWriteFault::Step::Write, failAt);
+        EXPECT_FALSE(WriteFileWhole(path, pieces).ok()) << failAt;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old")) << failAt;
+    }
+    ASSERT_TRUE(WriteFileWhole(path, pieces).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), whole);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Coinharbor Data.xml"});
+}

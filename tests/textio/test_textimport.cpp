@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -480,3 +481,97 @@ TEST(TextImportRoundTrip, EveryLineIsTakenOrReported)
 }
 
 }   // namespace
+
+// ---- Reading from the file a piece at a time -------------------------------------------
+
+namespace {
+
+// What an import of `bytes` leaves: the records and every error shown.
+struct ImportOutcome {
+    QStringList messages, lines;
+    QList<Transaction> ledger;
+    int taken = 0;
+    bool operator==(const ImportOutcome &) const = default;
+};
+
+ImportOutcome throughText(const QByteArray &bytes)
+{
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    ErrorLog log;
+    const textio::ImportResult r =
+        Import(doc, ExchangeList::Transactions, textio::DecodeExchangeBytes(bytes), log);
+    return {log.messages, log.lines, doc.Ledger, r.taken};
+}
+
+ImportOutcome throughFile(const QByteArray &bytes, const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Transactions"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    ErrorLog log;
+    bool read = false;
+    const textio::ImportResult r =
+        textio::ImportExchangeFile(doc, ExchangeList::Transactions, path, log.handler(), &read);
+    EXPECT_TRUE(read);
+    return {log.messages, log.lines, doc.Ledger, r.taken};
+}
+
+}   // namespace
+
+// A file read a megabyte at a time gives what its whole text gives: line
+// ends split between pieces, characters of several bytes split between
+// pieces, a byte-order mark, Latin-1, no line end at the end.
+TEST(TextImportFile, ReadInPiecesAsTheWholeTextReads)
+{
+    const QByteArray line = QByteArray("3\t8\t2006\tFood\tCaf\xC3\xA9 ");
+    auto big = [&](const QByteArray &end, qsizetype filler) {
+        QByteArray bytes;
+        int n = 0;
+        while (bytes.size() < 2 * (1 << 20) + 4096)
+            bytes += line + QByteArray(filler + (n++ % 7), 'x') + "\t1.00" + end;
+        return bytes;
+    };
+    const QList<QByteArray> files = {
+        big("\r\n", 10),
+        big("\r\n", 11),
+        big("\r", 12),
+        big("\n", 13),
+        "\xEF\xBB\xBF" "Day\tMonth\n3\t8\t2006\tFood\tLunch\t1.00",
+        "3\t8\t2006\tFood\tCaf\xE9\t1.00\r\n4\t8\t2006\tFood\tbad\tx\r\n",
+        "",
+        "\n\n\r\n",
+    };
+    QTemporaryDir dir;
+    for (const QByteArray &bytes : files) {
+        const ImportOutcome whole = throughText(bytes);
+        const ImportOutcome pieces = throughFile(bytes, dir);
+        EXPECT_EQ(pieces.taken, whole.taken) << bytes.left(40).toStdString();
+        EXPECT_EQ(pieces.messages, whole.messages);
+        EXPECT_EQ(pieces.lines, whole.lines);
+        EXPECT_TRUE(pieces.ledger == whole.ledger) << bytes.left(40).toStdString();
+    }
+    EXPECT_GT(throughText(files[0]).taken, 50000);
+}
+
+TEST(TextImportFile, AFileThatCannotBeReadImportsNothing)
+{
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    ErrorLog log;
+    bool read = true;
+    QTemporaryDir dir;
+    const textio::ImportResult r = textio::ImportExchangeFile(doc, ExchangeList::Transactions,
+                                                              dir.filePath("missing"), log.handler(), &read);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(r.lines, 0);
+    EXPECT_EQ(doc.EntryCount, 0);
+    read = true;
+    textio::ImportExchangeFile(doc, ExchangeList::Transactions, dir.path(), log.handler(), &read);
+    EXPECT_FALSE(read) << "a folder is no file";
+    EXPECT_EQ(doc.EntryCount, 0);
+}
