@@ -95,6 +95,142 @@ ListCounts listCountsOf(const CoinhrbrData &doc, bool following)
             following ? 0 : doc.EntryCount};
 }
 
+// ---- The steps of loading a year: load, check, report --------------------------------------
+
+// The problems found in a year's records. The message names the first ones
+// and counts the rest: a damaged year may hold a problem in every record.
+struct YearProblems {
+    static constexpr int shown = 20;
+    QStringList problems;
+    qsizetype problemCount = 0;
+    int overLimit = 0;
+
+    template <typename Describe>
+    void problem(Describe &&describe)
+    {
+        if (problems.size() < shown)
+            problems.append(describe());
+        ++problemCount;
+    }
+};
+
+// Appends the year's records to the document's arrays; a transaction's
+// month that is not a month is a problem.
+void appendYearRecords(CoinhrbrData &doc, const YearRecords &records, int year, int fileStart,
+                       YearProblems &found)
+{
+    const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
+
+    doc.Accounts.reserve(doc.Accounts.size() + records.accounts.size() + 1);
+    doc.Categories.reserve(doc.Categories.size() + records.categories.size() + 1);
+    doc.Automatics.reserve(doc.Automatics.size() + records.automatics.size() + 1);
+    doc.FastCodes.reserve(doc.FastCodes.size() + records.fastcodes.size() + 1);
+    doc.Ledger.reserve(doc.Ledger.size() + records.transactions.size() + 1);
+    for (const Bank &b : std::as_const(records.accounts))
+        doc.AppendAccount(b);
+    for (const Category &c : std::as_const(records.categories))
+        doc.AppendCategory(c);
+    for (const Automatic &a : std::as_const(records.automatics))
+        doc.AppendAutomatic(a);
+    for (const FastCode &f : std::as_const(records.fastcodes))
+        doc.AppendFastCode(f);
+    for (qsizetype k = 0; k < records.transactions.size(); ++k) {
+        Transaction t = records.transactions[k];
+        t.Year = CoinhrbrData::CalendarYearOf(t.Month, year, fileStart);
+        if (isMonth(t.Month)) {
+            doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, docStart);
+        } else {
+            found.problem([&] {
+                return recordName("transaction", int(k) + 1, t.Description)
+                    + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month);
+            });
+        }
+        doc.AppendLedgerEntry(t);
+    }
+}
+
+// Every automatic and transaction of the year names a category of the document.
+void checkCategoryNumbers(const CoinhrbrData &doc, int firstEntry, int firstAutomatic, YearProblems &found)
+{
+    auto checkKind = [&](const char *kind, int index, const QString &name, int category) {
+        if (!namesCategory(doc, category))
+            found.problem([&] {
+                return recordName(kind, index, name)
+                    + QStringLiteral(": category number %1 names no category").arg(qint64(category) + 1);
+            });
+    };
+    for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
+        checkKind("automatic", i - firstAutomatic + 1, doc.Automatics[i].Name, doc.Automatics[i].Kind);
+    for (int i = firstEntry; i <= doc.EntryCount; ++i)
+        checkKind("transaction", i - firstEntry + 1, doc.Ledger[i].Description, doc.Ledger[i].Kind);
+}
+
+// An amount beyond the limit cannot be written back as it stands (the
+// money text stops at 99999999.99): say so now, not after a save.
+void checkAmountLimits(const YearRecords &records, YearProblems &found)
+{
+    auto checkLimit = [&](const char *kind, int index, const QString &name, const char *what,
+                          const Money &m) {
+        if (m.WithinLimit())
+            return;
+        ++found.overLimit;
+        found.problem([&] {
+            return recordName(kind, index, name)
+                + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what));
+        });
+    };
+    for (qsizetype k = 0; k < records.accounts.size(); ++k) {
+        const Bank &b = records.accounts[k];
+        checkLimit("account", int(k) + 1, b.Description, "initial balance", b.Initial);
+        checkLimit("account", int(k) + 1, b.Description, "final balance", b.Final);
+    }
+    for (qsizetype k = 0; k < records.categories.size(); ++k)
+        checkLimit("category", int(k) + 1, records.categories[k].Description, "budget",
+                   records.categories[k].Budget);
+    for (qsizetype k = 0; k < records.automatics.size(); ++k)
+        checkLimit("automatic", int(k) + 1, records.automatics[k].Name, "amount",
+                   records.automatics[k].Amount);
+    for (qsizetype k = 0; k < records.transactions.size(); ++k)
+        checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
+                   records.transactions[k].Amount);
+}
+
+// A value that does not read whole was read as far as it goes (or as 0,
+// or as False): a figure the user never wrote, so it is named here rather
+// than used without a word.
+void checkUnreadValues(const YearRecords &records, YearProblems &found)
+{
+    static const char *const kRecordKinds[kListCount] = {"account", "category", "automatic", "favourite",
+                                                         "transaction"};
+    for (const YearRecords::Unread &u : std::as_const(records.unread)) {
+        found.problem([&] {
+            return recordName(kRecordKinds[u.list], int(u.index) + 1, u.record)
+                + QStringLiteral(": %1=\"%2\" does not read whole and is read as %3")
+                      .arg(u.value.attribute, u.value.text, u.value.readAs);
+        });
+    }
+}
+
+// One message for all the year's problems; the records are kept as they are.
+void reportYearProblems(int year, const YearProblems &found, bool unreadValues)
+{
+    if (found.problemCount == 0)
+        return;
+    QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(year);
+    for (const QString &p : std::as_const(found.problems))
+        text += p + QLatin1Char('\n');
+    if (found.problemCount > YearProblems::shown)
+        text += QStringLiteral("and %1 more.\n").arg(found.problemCount - YearProblems::shown);
+    text += QStringLiteral("The records are kept unchanged.");
+    if (found.overLimit > 0)
+        text += QStringLiteral(" An amount more than 99999999.99 is saved as 99999999.99 "
+                               "(or -99999999.99) unless it is corrected first.");
+    if (unreadValues)
+        text += QStringLiteral(" A value that does not read whole is saved as it is read "
+                               "unless it is corrected first.");
+    message(text);
+}
+
 }   // namespace
 
 // ---- Opening and checking ------------------------------------------------------------
@@ -313,6 +449,29 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
     if (inputDoc.isNull() || year < FirstYear || year > FinalYear)
         return;
 
+    readFileHead();
+    const QDomElement yearElement = findYear(year);
+    if (yearElement.isNull()) {
+        reportMissingYear(year);
+        return;
+    }
+    const YearRecords records = recordsOfYear(yearElement);
+
+    // Load, check, report. Positions of this year's transactions and
+    // automatics in the arrays are checked against the categories once every
+    // list is loaded (the lists may stand in any order in a file edited by hand).
+    YearProblems problems;
+    const int firstEntry = doc.EntryCount + 1;
+    const int firstAutomatic = doc.AutomaticCount + 1;
+    appendYearRecords(doc, records, year, StartMonth, problems);
+    checkCategoryNumbers(doc, firstEntry, firstAutomatic, problems);
+    checkAmountLimits(records, problems);
+    checkUnreadValues(records, problems);
+    reportYearProblems(year, problems, !records.unread.isEmpty());
+}
+
+void xmlDataDocument::readFileHead()
+{
     if (!IsXmlOK(inputDoc, false))
         message(QStringLiteral("Input document check failed"));
 
@@ -332,26 +491,28 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
 
     if (countElementChildren(root) != qint64(FinalYear) - FirstYear + 2)
         message(QStringLiteral("File inconsistent"));
+}
 
+void xmlDataDocument::reportMissingYear(int year)
+{
     // The year is found by its Date. Where the position a gapless file would
     // give holds another year and no element has this Date, the position's
     // year is named, as a gapless file expects it there.
-    QDomElement yearElement = findYear(year);
-    if (yearElement.isNull()) {
-        QDomElement atPosition = root.firstChildElement();
-        for (int i = 0; i < year - FirstYear + 1 && !atPosition.isNull(); ++i)
-            atPosition = atPosition.nextSiblingElement();
-        if (atPosition.isNull() || !isYear(atPosition)) {
-            message(QStringLiteral("Year missing"));
-        } else {
-            // No blank before "but", as earlier versions wrote it: logs and tools match this text.
-            message(QStringLiteral("Expected year ") + QString::number(year) + QStringLiteral("but got year ")
-                    + QString::number(readInt(atPosition, QStringLiteral("Date")))
-                    + QStringLiteral(" at Node ") + atPosition.tagName());
-        }
-        return;
+    QDomElement atPosition = inputDoc.documentElement().firstChildElement();
+    for (int i = 0; i < year - FirstYear + 1 && !atPosition.isNull(); ++i)
+        atPosition = atPosition.nextSiblingElement();
+    if (atPosition.isNull() || !isYear(atPosition)) {
+        message(QStringLiteral("Year missing"));
+    } else {
+        // No blank before "but", as earlier versions wrote it: logs and tools match this text.
+        message(QStringLiteral("Expected year ") + QString::number(year) + QStringLiteral("but got year ")
+                + QString::number(readInt(atPosition, QStringLiteral("Date")))
+                + QStringLiteral(" at Node ") + atPosition.tagName());
     }
+}
 
+YearRecords xmlDataDocument::recordsOfYear(const QDomElement &yearElement)
+{
     // The records come from the year's text; only a text the quick reader
     // does not take (comments, character data: a file edited by hand) is
     // parsed into elements, and those are not kept.
@@ -368,119 +529,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
         else
             records = recordsOf(yearElement);
     }
-
-    const int fileStart = StartMonth;
-    const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
-    // The message names the first problems and counts the rest: a damaged
-    // year may hold a problem in every record.
-    constexpr int shown = 20;
-    QStringList problems;
-    qsizetype problemCount = 0;
-    auto problem = [&](auto &&describe) {
-        if (problems.size() < shown)
-            problems.append(describe());
-        ++problemCount;
-    };
-    // Positions of this year's transactions and automatics in the arrays,
-    // checked against the categories once every list is loaded (the lists
-    // may stand in any order in a file edited by hand).
-    const int firstEntry = doc.EntryCount + 1;
-    const int firstAutomatic = doc.AutomaticCount + 1;
-
-    doc.Accounts.reserve(doc.Accounts.size() + records.accounts.size() + 1);
-    doc.Categories.reserve(doc.Categories.size() + records.categories.size() + 1);
-    doc.Automatics.reserve(doc.Automatics.size() + records.automatics.size() + 1);
-    doc.FastCodes.reserve(doc.FastCodes.size() + records.fastcodes.size() + 1);
-    doc.Ledger.reserve(doc.Ledger.size() + records.transactions.size() + 1);
-    for (const Bank &b : std::as_const(records.accounts))
-        doc.AppendAccount(b);
-    for (const Category &c : std::as_const(records.categories))
-        doc.AppendCategory(c);
-    for (const Automatic &a : std::as_const(records.automatics))
-        doc.AppendAutomatic(a);
-    for (const FastCode &f : std::as_const(records.fastcodes))
-        doc.AppendFastCode(f);
-    for (qsizetype k = 0; k < records.transactions.size(); ++k) {
-        Transaction t = records.transactions[k];
-        t.Year = CoinhrbrData::CalendarYearOf(t.Month, year, fileStart);
-        if (isMonth(t.Month)) {
-            doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, docStart);
-        } else {
-            problem([&] {
-                return recordName("transaction", int(k) + 1, t.Description)
-                    + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month);
-            });
-        }
-        doc.AppendLedgerEntry(t);
-    }
-
-    auto checkKind = [&](const char *kind, int index, const QString &name, int category) {
-        if (!namesCategory(doc, category))
-            problem([&] {
-                return recordName(kind, index, name)
-                    + QStringLiteral(": category number %1 names no category").arg(qint64(category) + 1);
-            });
-    };
-    for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
-        checkKind("automatic", i - firstAutomatic + 1, doc.Automatics[i].Name, doc.Automatics[i].Kind);
-    for (int i = firstEntry; i <= doc.EntryCount; ++i)
-        checkKind("transaction", i - firstEntry + 1, doc.Ledger[i].Description, doc.Ledger[i].Kind);
-    // An amount beyond the limit cannot be written back as it stands (the
-    // money text stops at 99999999.99): say so now, not after a save.
-    int overLimit = 0;
-    auto checkLimit = [&](const char *kind, int index, const QString &name, const char *what,
-                          const Money &m) {
-        if (m.WithinLimit())
-            return;
-        ++overLimit;
-        problem([&] {
-            return recordName(kind, index, name)
-                + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what));
-        });
-    };
-    for (qsizetype k = 0; k < records.accounts.size(); ++k) {
-        const Bank &b = records.accounts[k];
-        checkLimit("account", int(k) + 1, b.Description, "initial balance", b.Initial);
-        checkLimit("account", int(k) + 1, b.Description, "final balance", b.Final);
-    }
-    for (qsizetype k = 0; k < records.categories.size(); ++k)
-        checkLimit("category", int(k) + 1, records.categories[k].Description, "budget",
-                   records.categories[k].Budget);
-    for (qsizetype k = 0; k < records.automatics.size(); ++k)
-        checkLimit("automatic", int(k) + 1, records.automatics[k].Name, "amount",
-                   records.automatics[k].Amount);
-    for (qsizetype k = 0; k < records.transactions.size(); ++k)
-        checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
-                   records.transactions[k].Amount);
-
-    // A value that does not read whole was read as far as it goes (or as 0,
-    // or as False): a figure the user never wrote, so it is named here rather
-    // than used without a word.
-    static const char *const kRecordKinds[kListCount] = {"account", "category", "automatic", "favourite",
-                                                         "transaction"};
-    for (const YearRecords::Unread &u : std::as_const(records.unread)) {
-        problem([&] {
-            return recordName(kRecordKinds[u.list], int(u.index) + 1, u.record)
-                + QStringLiteral(": %1=\"%2\" does not read whole and is read as %3")
-                      .arg(u.value.attribute, u.value.text, u.value.readAs);
-        });
-    }
-
-    if (problemCount > 0) {
-        QString text = QStringLiteral("Year %1 holds records that cannot be used as they are:\n").arg(year);
-        for (const QString &p : std::as_const(problems))
-            text += p + QLatin1Char('\n');
-        if (problemCount > shown)
-            text += QStringLiteral("and %1 more.\n").arg(problemCount - shown);
-        text += QStringLiteral("The records are kept unchanged.");
-        if (overLimit > 0)
-            text += QStringLiteral(" An amount more than 99999999.99 is saved as 99999999.99 "
-                                   "(or -99999999.99) unless it is corrected first.");
-        if (!records.unread.isEmpty())
-            text += QStringLiteral(" A value that does not read whole is saved as it is read "
-                                   "unless it is corrected first.");
-        message(text);
-    }
+    return records;
 }
 
 // ---- Saving a year --------------------------------------------------------------------------

@@ -57,6 +57,10 @@ inline constexpr bool IsHeldYear(qint64 year)
     return year >= kFirstHeldYear && year <= kLastHeldYear;
 }
 
+namespace DataFileXml {
+struct YearRecords;
+}
+
 class xmlDataDocument {
 public:
     xmlDataDocument() = default;
@@ -142,6 +146,12 @@ private:
     // owner: keeps text's bytes alive when they are lent (fromRawData).
     bool openText(const QByteArray &text, std::shared_ptr<const void> owner, const QString &displayName);
     bool checkParsed(const QString &displayName);
+    // The steps of getYear: the file's head read and checked (versions, start
+    // month, the count of years), the message for a year not found, and the
+    // year's records read from its text.
+    void readFileHead();
+    void reportMissingYear(int year);
+    DataFileXml::YearRecords recordsOfYear(const QDomElement &yearElement);
     // The file's bytes in order: declaration and root tag, each child, end tag.
     // One element child of the root as held here, kept in step with the
     // root by every change made here.

@@ -257,72 +257,78 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     convertLegacy(w, f);
 }
 
-bool writeXML(Coinhrbr &w, const QFileInfo &f)
-{
-    AppDebug(QStringLiteral("Method:writeXML called."));
+namespace {
+
+// Where a write goes and what becomes of the file afterwards.
+struct WritePlan {
     QFileInfo target;
     QFileInfo legacy;           // a legacy data file that gets its "Old " name after the write
     bool adoptTarget = false;   // the written file becomes the document's data file
     bool ownTarget = false;     // the written file is the document's data file
-    // A data-file object made for this write is dropped again when the write
-    // fails, so the document is as before and the next Save asks again
-    // instead of finding a data file in memory with no file behind it.
-    const bool hadXmlData = w.xmlData != nullptr;
-    const bool dirtyXmlBefore = w.DirtyXml;
-    auto failed = [&w, hadXmlData, dirtyXmlBefore] {
-        if (!hadXmlData && w.xmlData) {
-            w.xmlData.reset();
-            w.WindowModified(Changed::XML, dirtyXmlBefore);
-        }
-        return false;
-    };
+};
 
+// The document's own data file may be written: nobody changed it on disk
+// since this window read it, and a converted legacy file's first save
+// replaces a file already there only when the user says so.
+bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
+{
+    // Another copy of the program (or any other program) may have saved
+    // the file since this window read it: writing now would throw its
+    // changes away without a word.
+    if (w.DataFileStamp && StampOf(target.absoluteFilePath()) != *w.DataFileStamp) {
+        message(w, kChangedOnDisk);
+        AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
+        return false;
+    }
+    // The first save of a converted legacy file makes its XML file. A file
+    // of that name already there (a data file that did not open, say) is
+    // replaced only when the user says so.
+    if (!w.DataFileStamp && w.FileMode == DocumentMode::OpenDocument
+        && QFileInfo::exists(target.absoluteFilePath())
+        && Interaction::current().ask(
+               QStringLiteral("\"") + target.fileName()
+                   + QStringLiteral("\" is already there. Saving the converted data "
+                                    "replaces it, and what it holds now is lost."),
+               {QStringLiteral("Cancel"), QStringLiteral("Replace")}, QStringLiteral("Cancel"),
+               QStringLiteral("Cancel"), &w)
+            != QLatin1String("Replace")) {
+        AppDebug(QStringLiteral("Method:writeXML kept the file already there, nothing written."));
+        return false;
+    }
+    return true;
+}
+
+// Chooses the file to write (asking the user where there is none) and makes
+// the data-file object where the document has none yet; nothing when there
+// is nothing to write.
+std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
+{
+    WritePlan plan;
     switch (ChooseWriteTarget(hasPath(f), w.xmlData != nullptr, w.DataFileInfo)) {
     case WriteTarget::Given:
-        target = f;
+        plan.target = f;
         if (!w.xmlData)
             makeXmlData(w);
         AppDebug(QStringLiteral("Method:writeXML using given data file."));
         break;
     case WriteTarget::OwnFile:
-        target = w.DataFileInfo;
-        ownTarget = true;
+        plan.target = w.DataFileInfo;
+        plan.ownTarget = true;
         AppDebug(QStringLiteral("Method:writeXML using existing name."));
-        // Another copy of the program (or any other program) may have saved
-        // the file since this window read it: writing now would throw its
-        // changes away without a word.
-        if (w.DataFileStamp && StampOf(target.absoluteFilePath()) != *w.DataFileStamp) {
-            message(w, kChangedOnDisk);
-            AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
-            return false;
-        }
-        // The first save of a converted legacy file makes its XML file. A file
-        // of that name already there (a data file that did not open, say) is
-        // replaced only when the user says so.
-        if (!w.DataFileStamp && w.FileMode == DocumentMode::OpenDocument
-            && QFileInfo::exists(target.absoluteFilePath())
-            && Interaction::current().ask(
-                   QStringLiteral("\"") + target.fileName()
-                       + QStringLiteral("\" is already there. Saving the converted data "
-                                        "replaces it, and what it holds now is lost."),
-                   {QStringLiteral("Cancel"), QStringLiteral("Replace")}, QStringLiteral("Cancel"),
-                   QStringLiteral("Cancel"), &w)
-                != QLatin1String("Replace")) {
-            AppDebug(QStringLiteral("Method:writeXML kept the file already there, nothing written."));
-            return false;
-        }
+        if (!ownFileMayBeWritten(w, plan.target))
+            return std::nullopt;
         break;
     case WriteTarget::NoFileName:
         AppDebug(QStringLiteral("Method:writeXML has xmlData but no file name."));
-        return false;
+        return std::nullopt;
     case WriteTarget::Folder:
         AppDebug(QStringLiteral("Method:writeXML converting data folder - ha ha."));
-        return false;
+        return std::nullopt;
     case WriteTarget::ConvertLegacy:
         AppDebug(QStringLiteral("Method:writeXML converting data file."));
-        legacy = w.DataFileInfo;
-        target = XmlFileBeside(legacy);
-        adoptTarget = true;
+        plan.legacy = w.DataFileInfo;
+        plan.target = XmlFileBeside(plan.legacy);
+        plan.adoptTarget = true;
         makeXmlData(w);
         break;
     case WriteTarget::AskUser: {
@@ -331,21 +337,27 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
                                                                FileTypes::NameFilters(FileTypes::Xml), &w);
         if (chosen.isEmpty()) {
             AppDebug(QStringLiteral("Method:writeXML cancelled by user."));
-            return false;
+            return std::nullopt;
         }
         if (IsLocked(chosen)) {
             // Another window holds that file: never write over it.
             message(w, QStringLiteral("Sorry, file is read-only. It could be already open."));
-            return false;
+            return std::nullopt;
         }
-        target = QFileInfo(chosen);
-        adoptTarget = true;
+        plan.target = QFileInfo(chosen);
+        plan.adoptTarget = true;
         makeXmlData(w);
         AppDebug(QStringLiteral("Method:writeXML got output filename."));
         break;
     }
     }
+    return plan;
+}
 
+// Puts the year shown into the data-file object and writes the whole text
+// to `path` through the data-file writer; a refused or failed write is said.
+bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
+{
     if (w.DirtyData) {
         w.CalculateBalances();
         w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
@@ -353,14 +365,13 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     }
 
     AppDebug(QStringLiteral("Method:writeXML writing data file to disc."));
-    const QString path = target.absoluteFilePath();
     // A text without the year shown, or without any year (an empty file
     // would be a data file that no longer opens), is never written; the
     // writer refuses it too, and here the user is told why.
     if (const QString leftOut = YearLeftOut(*w.xmlData); !leftOut.isEmpty()) {
         message(w, QStringLiteral("Nothing was saved: ") + leftOut + QStringLiteral("."));
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
-        return failed();
+        return false;
     }
     const WriteResult written = WriteDataFile(*w.xmlData, path);
     if (!written.ok()) {
@@ -373,21 +384,52 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
             message(w, WithReason(QStringLiteral("Sorry, an IO Error has occurred."), written.error));
         AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + written.error);
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
-        return failed();
+        return false;
     }
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
+    return true;
+}
 
-    if (hasPath(legacy)) {
+// After a write: a converted legacy file takes its "Old " name, and the
+// written file becomes (or stays) the document's data file.
+void adoptWrittenFile(Coinhrbr &w, const WritePlan &plan, const QString &path)
+{
+    if (hasPath(plan.legacy)) {
         // The legacy file stays beside the new XML file under its "Old " name;
         // it is renamed only now that the XML file holds the data.
-        const QFileInfo old = OldNameFor(legacy);
-        if (!QFile::exists(old.filePath()) && !QFile::rename(legacy.filePath(), old.filePath()))
-            AppDebug(QStringLiteral("Method:writeXML could not rename ") + legacy.fileName());
+        const QFileInfo old = OldNameFor(plan.legacy);
+        if (!QFile::exists(old.filePath()) && !QFile::rename(plan.legacy.filePath(), old.filePath()))
+            AppDebug(QStringLiteral("Method:writeXML could not rename ") + plan.legacy.fileName());
     }
-    if (adoptTarget)
+    if (plan.adoptTarget)
         w.DataFileInfo = QFileInfo(path);
-    if (adoptTarget || ownTarget)
+    if (plan.adoptTarget || plan.ownTarget)
         w.DataFileStamp = StampOf(path);
+}
+
+}   // namespace
+
+bool writeXML(Coinhrbr &w, const QFileInfo &f)
+{
+    AppDebug(QStringLiteral("Method:writeXML called."));
+    // A data-file object made for this write is dropped again when the write
+    // fails, so the document is as before and the next Save asks again
+    // instead of finding a data file in memory with no file behind it.
+    const bool hadXmlData = w.xmlData != nullptr;
+    const bool dirtyXmlBefore = w.DirtyXml;
+
+    const std::optional<WritePlan> plan = chooseWrite(w, f);
+    if (!plan)
+        return false;
+    const QString path = plan->target.absoluteFilePath();
+    if (!writeDataText(w, plan->target, path)) {
+        if (!hadXmlData && w.xmlData) {
+            w.xmlData.reset();
+            w.WindowModified(Changed::XML, dirtyXmlBefore);
+        }
+        return false;
+    }
+    adoptWrittenFile(w, *plan, path);
     AppDebug(QStringLiteral("Method:writeXML finished writing data."));
     return true;
 }
