@@ -11,7 +11,9 @@
 # another build folder, that one is used as it stands and nothing is built.
 #
 # Each run uses fresh temporary preferences and home folders, so the user's
-# own data file and preferences are never touched.
+# own data file and preferences are never touched, and sees only the DejaVu
+# faces, as a fresh machine does (SHOTS_ALL_FONTS=1 lets it see every face).
+# The README's picture is main-wide.png, copied to docs/main-window.png.
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
 packages+=(imagemagick xdotool)
@@ -34,6 +36,21 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Amounts and dates as an English-speaking user sees them (Qt carries the
+# locale data itself, so the machine needs no generated locale for this).
+export LANG=${SHOTS_LANG:-en_US.UTF-8}
+if [ -z "${SHOTS_ALL_FONTS:-}" ]; then
+  cat >"$work/dejavu-only.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$work/fontconfig-cache</cachedir>
+</fontconfig>
+CONF
+  export FONTCONFIG_FILE=$work/dejavu-only.conf
+fi
 
 # Three accounting years starting in July, four accounts, a dozen categories.
 fixture=$work/fixture.xml

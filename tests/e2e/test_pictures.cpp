@@ -286,9 +286,17 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
     s->DescField->setText(QStringLiteral("Supermarket"));
     s->AmntField->setText(QStringLiteral("1,234.56"));
     picture(s, QStringLiteral("transaction-new"));
-    // The year's first entry opens its first month: the due automatics are offered.
+    // The year's first entry opens its first month: the due automatics are
+    // offered. A data file handed in by scripts/screenshots.sh may already
+    // have entries in that month, so only the test's own file must offer them.
+    const bool ownFixture = qEnvironmentVariable("COINHARBOR_SHOTS_FIXTURE").isEmpty();
     pictureNextModal(QStringLiteral("automatics-due"));
     s->SaveButton->click();   // the edit sheet below has an entry to open
+    int expectedPictures = 19;
+    if (!ownFixture && !ui.dialogScripts.empty()) {
+        ui.dialogScripts.pop_back();
+        --expectedPictures;
+    }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     s->NTCatMenu->setListIndex(0);
     s->DescField->setText(QStringLiteral("Market"));
@@ -338,7 +346,7 @@ TEST_F(Pictures, EverySheetOfADocumentWindow)
 
     Settle();
     EXPECT_TRUE(ui.dialogScripts.empty());
-    EXPECT_EQ(pictures, 19);
+    EXPECT_EQ(pictures, expectedPictures);
 }
 
 TEST_F(Pictures, TheAutomaticTransactionsWindows)
