@@ -1,0 +1,352 @@
+// Saving, removing and writing out years: the other half of the data file
+// object; opening, checking and loading a year are in xmlDataDocument.cpp.
+#include "datafile/xmlDataDocument.h"
+
+#include "datafile/XmlFormat.h"
+#include "datafile/XmlLaidOut.h"
+#include "datafile/XmlYearElement.h"
+#include "document/CoinhrbrData.h"
+#include "platform/DebugLog.h"
+#include "platform/Interaction.h"
+
+#include <QIODevice>
+
+using namespace DataFileXml;
+
+namespace {
+
+// The size of each list of a year saved from doc; the following year of a
+// new year has no transactions.
+ListCounts listCountsOf(const CoinhrbrData &doc, bool following)
+{
+    return {doc.AccountCount, doc.CategoryCount, doc.AutomaticCount, doc.FastCodeCount,
+            following ? 0 : doc.EntryCount};
+}
+
+}   // namespace
+
+// ---- Saving a year --------------------------------------------------------------------------
+
+void xmlDataDocument::saveYear(int year, int startMonth, bool newYear)
+{
+    if (parent)
+        saveYear(*parent, year, startMonth, newYear);
+}
+
+QDomElement xmlDataDocument::buildGlobal(int minor, int major, int first, int final, int start)
+{
+    QDomElement g = inputDoc.createElement(QStringLiteral("Global"));
+    g.setAttribute(QStringLiteral("Minor"), QString::number(minor));
+    g.setAttribute(QStringLiteral("Major"), QString::number(major));
+    g.setAttribute(QStringLiteral("First"), QString::number(first));
+    g.setAttribute(QStringLiteral("Final"), QString::number(final));
+    g.setAttribute(QStringLiteral("Start"), QString::number(start));
+    return g;
+}
+
+QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)
+{
+    // Only the Year element itself, with its attributes, goes into the
+    // document now; its lists are written as text and become elements when
+    // something reads them (built()). Saving so costs the text alone.
+    QDomElement y = inputDoc.createElement(QStringLiteral("Year"));
+    const ListCounts counts = listCountsOf(doc, following);
+    // The text goes into UTF-8 a piece at a time: the whole year as UTF-16
+    // beside its UTF-8 took three times the file's size at once (a million
+    // entries: 440 MB).
+    utf8.reserve(256 + 160 * qsizetype(std::accumulate(counts.begin(), counts.end(), 0)));
+    QString text;
+    auto flush = [&] {
+        utf8 += text.toUtf8();
+        text.resize(0);
+    };
+    text += eol();
+    text += QLatin1String("<Year");
+    auto yearAttr = [&](const QString &name, int value) {
+        const QString v = QString::number(value);
+        y.setAttribute(name, v);
+        appendAttribute(text, name, v);
+    };
+    yearAttr(QStringLiteral("Date"), year);
+    for (int k = 0; k < kListCount; ++k)
+        yearAttr(QLatin1String(kYearLists[k].list), counts[k]);
+    text += QLatin1Char('>');
+
+    // A list with records: "\n<Name>" + one line per record + "</Name>";
+    // an empty list: "\n<Name/>\n" (the layout rules applied to compact text).
+    auto list = [&](int k, auto &&record) {
+        const char *name = kYearLists[k].list;
+        const int count = counts[k];
+        text += eol();
+        text += QLatin1Char('<');
+        text += QLatin1String(name);
+        if (count == 0) {
+            text += QLatin1String("/>");
+            text += eol();
+            return;
+        }
+        text += QLatin1Char('>');
+        for (int i = 1; i <= count; ++i) {
+            record(i);
+            if (text.size() >= 1 << 16)
+                flush();
+        }
+        text += QLatin1String("</");
+        text += QLatin1String(name);
+        text += QLatin1Char('>');
+    };
+    // In kYearLists' order.
+    list(0, [&](int i) { appendAccountLine(text, doc.Accounts[i], following); });
+    list(1, [&](int i) { appendCategoryLine(text, doc.Categories[i]); });
+    list(2, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
+    list(3, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
+    list(4, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
+    text += QLatin1String("</Year>");
+    text += eol();
+    flush();
+    utf8.squeeze();
+    return y;
+}
+
+QDomElement xmlDataDocument::built(int index)
+{
+    if (index < 0 || index >= m_children.size())
+        return QDomElement();
+    Child &child = m_children[index];
+    if (!child.unbuilt)
+        return child.element;
+    // The text is exactly what a parse of the written file reads for this
+    // year, so parsing it gives the element the file will hold.
+    child.unbuilt = false;
+    QDomDocument piece;
+    if (!piece.setContent(child.text))
+        return child.element;   // cannot happen: the text is our own writing
+    const QDomElement e = inputDoc.importNode(piece.documentElement(), true).toElement();
+    inputDoc.documentElement().replaceChild(e, child.element);
+    child.element = e;
+    return e;
+}
+
+const QDomDocument &xmlDataDocument::document()
+{
+    for (int i = 0; i < m_children.size(); ++i)
+        built(i);
+    return inputDoc;
+}
+
+void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth, bool newYear)
+{
+    // A file with such a year could not be opened again.
+    if (!IsHeldYear(year))
+        return;
+    if (newYear && !IsHeldYear(qint64(year) + 1))
+        newYear = false;
+    if (FirstYear == 0 && FinalYear == 0) {
+        FirstYear = year;
+        FinalYear = year;
+        StartMonth = startMonth;
+    }
+    if (year < FirstYear || year > FinalYear)
+        return;
+    if (newYear && year != FinalYear)
+        return;
+    AppDebug(QStringLiteral("Method:xmlData.saveYear ") + QString::number(year)
+             + (newYear ? QStringLiteral(" called with newYear set.")
+                        : QStringLiteral(" called with newYear reset.")));
+
+    if (inputDoc.isNull()) {
+        inputDoc = QDomDocument();
+        inputDoc.appendChild(inputDoc.createElement(QStringLiteral("Coinharbor")));
+        m_children.clear();
+    }
+
+    putGlobal(buildGlobal(0, 5, FirstYear, newYear ? FinalYear + 1 : FinalYear, StartMonth));
+    if (MajorVersion == 0 || MinorVersion == 0) {
+        MajorVersion = 5;
+        MinorVersion = 0;
+    }
+
+    // The saved year takes the place of the element with its Date; a year the
+    // file lacks goes in before the first later year, so no other year moves.
+    auto put = [this, &doc](int date, bool following) {
+        QByteArray text;
+        const QDomElement built = buildYear(doc, date, following, text);
+        const Child child {built, std::move(text), true, listCountsOf(doc, following)};
+        const QDomElement existing = findYear(date);
+        if (!existing.isNull()) {
+            replaceChild(indexOfChild(existing), child);
+            return;
+        }
+        int at = int(m_children.size());
+        for (int i = 1; i < m_children.size(); ++i) {
+            if (isYear(m_children[i].element)
+                && readInt(m_children[i].element, QStringLiteral("Date")) > date) {
+                at = i;
+                break;
+            }
+        }
+        insertChild(at, child);
+    };
+    put(year, false);
+    if (newYear) {
+        put(year + 1, true);
+        FinalYear = FinalYear + 1;
+    }
+    AppDebug(QStringLiteral("Method:xmlData.saveYear finished."));
+}
+
+// ---- Removing a year ---------------------------------------------------------------------------
+
+void xmlDataDocument::removeYear(int year)
+{
+    if (year < FirstYear || year > FinalYear || (FirstYear < year && year < FinalYear) || FirstYear == 0
+        || FinalYear == 0 || inputDoc.isNull())
+        return;
+    // The only year stays: a file without years could not be opened again.
+    if (FirstYear == FinalYear)
+        return;
+    AppDebug(QStringLiteral("xmlData Method:removeYear called with year = ") + QString::number(year));
+    const int first = year == FirstYear ? FirstYear + 1 : FirstYear;
+    const int final = year == FinalYear ? FinalYear - 1 : FinalYear;
+
+    // The removed year is the element with that Date; where the file lacks it
+    // (a gap at its end), no other year's data goes instead.
+    const QDomElement gone = findYear(year);
+    if (!gone.isNull())
+        removeChildAt(indexOfChild(gone));
+    putGlobal(buildGlobal(MinorVersion, MajorVersion, first, final, StartMonth));
+    FirstYear = first;
+    FinalYear = final;
+    AppDebug(QStringLiteral("xmlData Method:removeYear finished."));
+}
+
+// ---- Output --------------------------------------------------------------------------------------
+
+QString xmlDataDocument::getOutput()
+{
+    return QString::fromUtf8(getOutputBytes());
+}
+
+QByteArray xmlDataDocument::getOutputBytes()
+{
+    QList<QByteArray> pieces;
+    if (!outputPieces(pieces))
+        return QByteArray();
+    qsizetype total = 0;
+    for (const QByteArray &p : std::as_const(pieces))
+        total += p.size();
+    QByteArray out;
+    out.reserve(total);
+    for (const QByteArray &p : std::as_const(pieces))
+        out += p;
+    return out;
+}
+
+bool xmlDataDocument::writeOutput(QIODevice &device)
+{
+    QList<QByteArray> pieces;
+    if (!outputPieces(pieces))
+        return true;
+    for (const QByteArray &p : std::as_const(pieces)) {
+        if (device.write(p) != p.size())
+            return false;
+    }
+    return true;
+}
+
+bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces)
+{
+    if (inputDoc.isNull()) {
+        AppDebug(QStringLiteral("Method:getOutput called with nil document."));
+        return false;
+    }
+    AppDebug(QStringLiteral("Method:getOutput called."));
+    const QDomElement root = inputDoc.documentElement();
+
+    QString open;
+    {
+        // The root's own start tag, attributes and all, without its children.
+        const QDomElement bare = root.cloneNode(false).toElement();
+        appendElement(open, bare);
+        if (open.endsWith(QLatin1String("/>"))) {
+            open.chop(2);
+            open += QLatin1Char('>');
+        }
+    }
+    pieces.append((declaration() + open).toUtf8());
+    for (Child &child : m_children)
+        pieces.append(textOf(child));
+    pieces.append((QLatin1String("</") + root.tagName() + QLatin1Char('>')).toUtf8());
+    return true;
+}
+
+// ---- The root's children and their texts ------------------------------------------------------------
+
+const QByteArray &xmlDataDocument::textOf(Child &child)
+{
+    if (child.text.isEmpty()) {
+        QString text;
+        appendLaidOut(text, child.element);
+        child.text = text.toUtf8();
+    }
+    return child.text;
+}
+
+QList<int> xmlDataDocument::YearsHeld() const
+{
+    QList<int> years;
+    for (int i = 1; i < m_children.size(); ++i) {
+        if (isYear(m_children[i].element))
+            years.append(readInt(m_children[i].element, QStringLiteral("Date")));
+    }
+    return years;
+}
+
+QDomElement xmlDataDocument::findYear(int year) const
+{
+    for (int i = 1; i < m_children.size(); ++i) {
+        const QDomElement &e = m_children[i].element;
+        if (isYear(e) && readInt(e, QStringLiteral("Date")) == year)
+            return e;
+    }
+    return QDomElement();
+}
+
+int xmlDataDocument::indexOfChild(const QDomElement &e) const
+{
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (m_children[i].element == e)
+            return i;
+    }
+    return -1;
+}
+
+void xmlDataDocument::putGlobal(const QDomElement &global)
+{
+    if (!m_children.isEmpty() && m_children.first().element.tagName() == QLatin1String("Global"))
+        replaceChild(0, {global});
+    else
+        insertChild(0, {global});
+}
+
+void xmlDataDocument::replaceChild(int index, const Child &child)
+{
+    inputDoc.documentElement().replaceChild(child.element, m_children[index].element);
+    m_children[index] = child;
+}
+
+void xmlDataDocument::insertChild(int index, const Child &child)
+{
+    QDomElement root = inputDoc.documentElement();
+    if (index < m_children.size())
+        root.insertBefore(child.element, m_children[index].element);
+    else
+        root.appendChild(child.element);
+    m_children.insert(index, child);
+}
+
+void xmlDataDocument::removeChildAt(int index)
+{
+    inputDoc.documentElement().removeChild(m_children[index].element);
+    m_children.removeAt(index);
+}
