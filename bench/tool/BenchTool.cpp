@@ -567,13 +567,15 @@ void ConsoleInteraction::message(const QString &text, QWidget *, MessageIcon)
         std::fprintf(stderr, "Message: %s\n", qPrintable(text));
 }
 
-QString ConsoleInteraction::ask(const QString &text, const QStringList &buttons, const QString &,
-                                const QString &cancelButton, QWidget *, const QString &, MessageIcon)
+Reply ConsoleInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,
+                              std::optional<Reply> cancelButton, QWidget *, const QString &, MessageIcon)
 {
     messages.append(text);
-    const QString answer = cancelButton.isEmpty() ? buttons.value(buttons.size() - 1) : cancelButton;
+    const Reply answer = cancelButton     ? *cancelButton
+                         : buttons.empty() ? Reply::Cancel
+                                           : buttons.last();
     if (echo)
-        std::fprintf(stderr, "Message: %s [%s]\n", qPrintable(text), qPrintable(answer));
+        std::fprintf(stderr, "Message: %s [%s]\n", qPrintable(text), qPrintable(replyText(answer)));
     return answer;
 }
 

@@ -85,9 +85,9 @@ public:
     bool echo = true;
 
     void message(const QString &text, QWidget *parent, MessageIcon icon) override;
-    QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
-                const QString &cancelButton, QWidget *parent, const QString &title,
-                MessageIcon icon) override;
+    Reply ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton,
+              std::optional<Reply> cancelButton, QWidget *parent, const QString &title,
+              MessageIcon icon) override;
     int runModal(QDialog *dialog) override;
     QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
                      QWidget *parent) override;

@@ -289,9 +289,8 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
                QStringLiteral("\"") + target.fileName()
                    + QStringLiteral("\" is already there. Saving the converted data "
                                     "replaces it, and what it holds now is lost."),
-               {QStringLiteral("Cancel"), QStringLiteral("Replace")}, QStringLiteral("Cancel"),
-               QStringLiteral("Cancel"), &w)
-            != QLatin1String("Replace")) {
+               {Reply::Cancel, Reply::Replace}, Reply::Cancel, Reply::Cancel, &w)
+            != Reply::Replace) {
         AppDebug(QStringLiteral("Method:writeXML kept the file already there, nothing written."));
         return false;
     }

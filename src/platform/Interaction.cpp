@@ -42,11 +42,11 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
 }
 
 // Escape, closing the box, or a missing answer all mean this button.
-QString cancelChoice(const QStringList &buttons, const QString &cancelButton)
+Reply cancelChoice(const QList<Reply> &buttons, std::optional<Reply> cancelButton)
 {
-    if (!cancelButton.isEmpty())
-        return cancelButton;
-    return buttons.isEmpty() ? QString() : buttons.last();
+    if (cancelButton)
+        return *cancelButton;
+    return buttons.isEmpty() ? Reply::Cancel : buttons.last();
 }
 
 QString boxTitle(const QString &title)
@@ -71,6 +71,27 @@ void preparePlainBox(QMessageBox &box, const QString &text, const QString &title
 
 }   // namespace
 
+QString replyText(Reply reply)
+{
+    switch (reply) {
+    case Reply::Yes: return QStringLiteral("Yes");
+    case Reply::No: return QStringLiteral("No");
+    case Reply::Cancel: return QStringLiteral("Cancel");
+    case Reply::Save: return QStringLiteral("Save");
+    case Reply::DontSave: return QStringLiteral("Don't Save");
+    case Reply::Replace: return QStringLiteral("Replace");
+    }
+    return {};
+}
+
+std::optional<Reply> replyFromText(const QString &text)
+{
+    for (const Reply reply : {Reply::Yes, Reply::No, Reply::Cancel, Reply::Save, Reply::DontSave, Reply::Replace})
+        if (replyText(reply) == text)
+            return reply;
+    return std::nullopt;
+}
+
 Interaction &Interaction::current()
 {
     return g_installed ? *g_installed : qtInteraction();
@@ -93,37 +114,39 @@ void QtInteraction::message(const QString &text, QWidget *parent, MessageIcon ic
     box.exec();
 }
 
-std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(const QString &text, const QStringList &buttons,
-                                                            const QString &defaultButton,
-                                                            const QString &cancelButton, QWidget *parent,
+std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(const QString &text, const QList<Reply> &buttons,
+                                                            std::optional<Reply> defaultButton,
+                                                            std::optional<Reply> cancelButton, QWidget *parent,
                                                             const QString &title, MessageIcon icon)
 {
     auto box = std::make_unique<QMessageBox>(parent);
     preparePlainBox(*box, text, title, icon);
-    const QString cancel = cancelChoice(buttons, cancelButton);
-    for (const QString &name : buttons) {
+    const Reply cancel = cancelChoice(buttons, cancelButton);
+    for (const Reply reply : buttons) {
+        const QString name = replyText(reply);
         // One role for all keeps the buttons in the order given.
         QPushButton *button = box->addButton(name, QMessageBox::ActionRole);
-        // The name travels with the button: a platform theme may add '&'
+        // The word travels with the button: a platform theme may add '&'
         // mnemonics to the shown text.
         button->setProperty("choice", name);
-        if (name == defaultButton)
+        if (reply == defaultButton)
             box->setDefaultButton(button);
-        if (name == cancel)
+        if (reply == cancel)
             box->setEscapeButton(button);
     }
     return box;
 }
 
-QString QtInteraction::ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
-                           const QString &cancelButton, QWidget *parent, const QString &title,
-                           MessageIcon icon)
+Reply QtInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton,
+                         std::optional<Reply> cancelButton, QWidget *parent, const QString &title,
+                         MessageIcon icon)
 {
     auto box = makeQuestionBox(text, buttons, defaultButton, cancelButton, parent, title, icon);
     box->exec();
     QAbstractButton *clicked = box->clickedButton();
-    const QString choice = clicked ? clicked->property("choice").toString() : QString();
-    return choice.isEmpty() ? cancelChoice(buttons, cancelButton) : choice;
+    const std::optional<Reply> choice =
+        clicked ? replyFromText(clicked->property("choice").toString()) : std::nullopt;
+    return choice ? *choice : cancelChoice(buttons, cancelButton);
 }
 
 int QtInteraction::runModal(QDialog *dialog)
@@ -209,23 +232,24 @@ void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon)
     messages.append(text);
 }
 
-QString ScriptedInteraction::ask(const QString &text, const QStringList &buttons, const QString &,
-                                 const QString &cancelButton, QWidget *, const QString &, MessageIcon)
+Reply ScriptedInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,
+                               std::optional<Reply> cancelButton, QWidget *, const QString &, MessageIcon)
 {
     questions.append(text);
-    const QString cancel = cancelChoice(buttons, cancelButton);
+    const Reply cancel = cancelChoice(buttons, cancelButton);
     if (answers.empty()) {
         unexpected.append(text);
         return cancel;
     }
     const QString answer = answers.front();
     answers.pop_front();
-    if (!buttons.contains(answer)) {
+    const std::optional<Reply> reply = replyFromText(answer);
+    if (!reply || !buttons.contains(*reply)) {
         // A script naming a button the question does not have is a test fault.
         unexpected.append(QStringLiteral("no button \"%1\" for: %2").arg(answer, text));
         return cancel;
     }
-    return answer;
+    return *reply;
 }
 
 int ScriptedInteraction::runModal(QDialog *dialog)

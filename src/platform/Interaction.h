@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Graphics;
 class PrinterSetup;
@@ -15,6 +16,15 @@ class QMessageBox;
 class QWidget;
 
 enum class MessageIcon { None, Note, Caution, Stop };
+
+// The answers a question can get; each is a button whose shown word is
+// replyText(). Program code compares these, never the words.
+enum class Reply { Yes, No, Cancel, Save, DontSave, Replace };
+
+// The word on the answer's button ("Don't Save" for DontSave).
+QString replyText(Reply reply);
+// The answer whose button shows `text`; nothing for a word no answer has.
+std::optional<Reply> replyFromText(const QString &text);
 
 struct FileFilter {
     QStringList nameFilters;   // Qt name filters, e.g. "XML data file (*.xml)"
@@ -28,12 +38,12 @@ public:
     virtual void message(const QString &text, QWidget *parent = nullptr,
                          MessageIcon icon = MessageIcon::Note) = 0;
 
-    // A modal question with buttons named by their texts (first is leftmost).
-    // Returns the text of the pressed button; Escape/close gives cancelButton
-    // (or the last button when cancelButton is empty).
-    virtual QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton = {},
-                        const QString &cancelButton = {}, QWidget *parent = nullptr,
-                        const QString &title = {}, MessageIcon icon = MessageIcon::Caution) = 0;
+    // A modal question with one button per answer (first is leftmost), each
+    // showing replyText(). Returns the pressed button's answer; Escape/close
+    // gives cancelButton (or the last button when there is none).
+    virtual Reply ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton = {},
+                      std::optional<Reply> cancelButton = {}, QWidget *parent = nullptr,
+                      const QString &title = {}, MessageIcon icon = MessageIcon::Caution) = 0;
 
     // Shows a dialog modally (window-modal on its parent when it has one) and
     // returns QDialog's result code. A scripted implementation instead hands the
@@ -66,9 +76,9 @@ public:
 class QtInteraction : public Interaction {
 public:
     void message(const QString &text, QWidget *parent, MessageIcon icon) override;
-    QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
-                const QString &cancelButton, QWidget *parent, const QString &title,
-                MessageIcon icon) override;
+    Reply ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton,
+              std::optional<Reply> cancelButton, QWidget *parent, const QString &title,
+              MessageIcon icon) override;
     int runModal(QDialog *dialog) override;
     QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
                      QWidget *parent) override;
@@ -79,10 +89,10 @@ public:
     std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) override;
 
     // The box ask() shows, built but not shown, so its set-up can be checked
-    // headless. Each button carries its name in the property "choice".
-    static std::unique_ptr<QMessageBox> makeQuestionBox(const QString &text, const QStringList &buttons,
-                                                        const QString &defaultButton,
-                                                        const QString &cancelButton, QWidget *parent,
+    // headless. Each button carries its word in the property "choice".
+    static std::unique_ptr<QMessageBox> makeQuestionBox(const QString &text, const QList<Reply> &buttons,
+                                                        std::optional<Reply> defaultButton,
+                                                        std::optional<Reply> cancelButton, QWidget *parent,
                                                         const QString &title, MessageIcon icon);
 };
 
@@ -100,7 +110,7 @@ public:
     QStringList fileRequests;   // titles of every file chooser
     QStringList unexpected;     // what came with no scripted answer
 
-    std::deque<QString> answers;                               // button texts for ask()
+    std::deque<QString> answers;                               // button words for ask()
     std::deque<std::function<int(QDialog *)>> dialogScripts;   // for runModal()
     std::deque<QString> files;   // paths for openFile/saveFile/chooseFolder ("" = cancel)
     // Page set-up: each script may change the set-up and returns whether the
@@ -112,9 +122,9 @@ public:
     QStringList printRequests;
 
     void message(const QString &text, QWidget *parent, MessageIcon icon) override;
-    QString ask(const QString &text, const QStringList &buttons, const QString &defaultButton,
-                const QString &cancelButton, QWidget *parent, const QString &title,
-                MessageIcon icon) override;
+    Reply ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton,
+              std::optional<Reply> cancelButton, QWidget *parent, const QString &title,
+              MessageIcon icon) override;
     int runModal(QDialog *dialog) override;
     QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
                      QWidget *parent) override;

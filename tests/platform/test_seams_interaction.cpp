@@ -48,9 +48,11 @@ TEST(ScriptedInteraction, RecordsMessagesAndAnswersQuestionsFromTheScript)
     script.answers = {"No", "Save"};
 
     Interaction::current().message("Data file <b>saved</b> & closed.");
-    EXPECT_EQ(Interaction::current().ask("Delete the account?", {"Yes", "No"}, "Yes", "No"), "No");
-    EXPECT_EQ(Interaction::current().ask("Save changes?", {"Save", "Don't Save", "Cancel"}, "Save", "Cancel"),
-              "Save");
+    EXPECT_EQ(Interaction::current().ask("Delete the account?", {Reply::Yes, Reply::No}, Reply::Yes, Reply::No),
+              Reply::No);
+    EXPECT_EQ(Interaction::current().ask("Save changes?", {Reply::Save, Reply::DontSave, Reply::Cancel}, Reply::Save,
+                                          Reply::Cancel),
+              Reply::Save);
 
     EXPECT_EQ(script.messages, QStringList {"Data file <b>saved</b> & closed."});
     EXPECT_EQ(script.questions, (QStringList {"Delete the account?", "Save changes?"}));
@@ -62,10 +64,11 @@ TEST(ScriptedInteraction, UnscriptedQuestionIsRecordedAndCancelled)
 {
     ScriptedInteraction script;
     // Named cancel button.
-    EXPECT_EQ(Interaction::current().ask("Save changes?", {"Save", "Don't Save", "Cancel"}, "Save", "Cancel"),
-              "Cancel");
+    EXPECT_EQ(Interaction::current().ask("Save changes?", {Reply::Save, Reply::DontSave, Reply::Cancel}, Reply::Save,
+                                          Reply::Cancel),
+              Reply::Cancel);
     // Without a named one, the last button stands for cancel.
-    EXPECT_EQ(Interaction::current().ask("Replace it?", {"Replace", "Keep"}), "Keep");
+    EXPECT_EQ(Interaction::current().ask("Replace it?", {Reply::Replace, Reply::No}), Reply::No);
     EXPECT_EQ(script.unexpected, (QStringList {"Save changes?", "Replace it?"}));
     EXPECT_EQ(script.questions.size(), 2);
 }
@@ -74,9 +77,34 @@ TEST(ScriptedInteraction, AnswerThatIsNoButtonIsAFaultOfTheScript)
 {
     ScriptedInteraction script;
     script.answers = {"Maybe"};
-    EXPECT_EQ(Interaction::current().ask("Delete?", {"Yes", "No"}, "Yes", "No"), "No");
+    EXPECT_EQ(Interaction::current().ask("Delete?", {Reply::Yes, Reply::No}, Reply::Yes, Reply::No), Reply::No);
     ASSERT_EQ(script.unexpected.size(), 1);
     EXPECT_TRUE(script.unexpected.first().contains("Maybe"));
+}
+
+TEST(Reply, EachAnswerShowsItsWordAndIsFoundByIt)
+{
+    const struct {
+        Reply reply;
+        const char *word;
+    } cases[] = {{Reply::Yes, "Yes"},   {Reply::No, "No"},       {Reply::Cancel, "Cancel"},
+                 {Reply::Save, "Save"}, {Reply::DontSave, "Don't Save"}, {Reply::Replace, "Replace"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(replyText(c.reply), c.word);
+        EXPECT_EQ(replyFromText(c.word), c.reply) << c.word;
+    }
+    EXPECT_EQ(replyFromText("Dont Save"), std::nullopt);
+    EXPECT_EQ(replyFromText("yes"), std::nullopt);
+}
+
+TEST(ScriptedInteraction, ScriptAnswersByTheButtonsWord)
+{
+    ScriptedInteraction script;
+    script.answers = {"Don't Save"};
+    EXPECT_EQ(Interaction::current().ask("Save changes?", {Reply::Save, Reply::DontSave, Reply::Cancel},
+                                         Reply::Save, Reply::Cancel),
+              Reply::DontSave);
+    EXPECT_TRUE(script.unexpected.isEmpty());
 }
 
 TEST(ScriptedInteraction, DialogScriptFillsAFieldAndAccepts)
@@ -121,8 +149,8 @@ TEST(ScriptedInteraction, FileChoosersAnswerFromTheFileQueue)
 TEST(QtInteraction, QuestionBoxShowsPlainTextWithNamedDefaultAndEscapeButtons)
 {
     auto box =
-        QtInteraction::makeQuestionBox("File <i>a&b</i>.xml was changed.", {"Save", "Don't Save", "Cancel"},
-                                       "Save", "Cancel", nullptr, "Coinharbor", MessageIcon::Caution);
+        QtInteraction::makeQuestionBox("File <i>a&b</i>.xml was changed.", {Reply::Save, Reply::DontSave, Reply::Cancel},
+                                       Reply::Save, Reply::Cancel, nullptr, "Coinharbor", MessageIcon::Caution);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), "File <i>a&b</i>.xml was changed.");
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
@@ -135,11 +163,11 @@ TEST(QtInteraction, QuestionBoxShowsPlainTextWithNamedDefaultAndEscapeButtons)
 
 TEST(QtInteraction, WithoutNamedCancelTheLastButtonIsEscape)
 {
-    auto box = QtInteraction::makeQuestionBox("Replace?", {"Replace", "Keep"}, {}, {}, nullptr, {},
+    auto box = QtInteraction::makeQuestionBox("Replace?", {Reply::Replace, Reply::No}, {}, {}, nullptr, {},
                                               MessageIcon::Stop);
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     ASSERT_NE(box->escapeButton(), nullptr);
-    EXPECT_EQ(box->escapeButton()->property("choice").toString(), "Keep");
+    EXPECT_EQ(box->escapeButton()->property("choice").toString(), "No");
 }
 
 class DebugLogTest : public ::testing::Test {
