@@ -331,10 +331,15 @@ static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const Im
         const bool monthValid = startMonth && *startMonth >= 1 && *startMonth <= 12;
         if (monthValid)
             doc.Month = *startMonth;
-        // Until the document has a start month every start month passes: a
-        // header line reports its year only.
-        if (doc.StartMonth != 0 && (!monthValid || *startMonth != doc.StartMonth)
-            && run.report(msg::InvalidStartMonth))
+        // A document without a start month takes one from the first line that
+        // passes, so a line that could give it a year but no start month is
+        // refused (its accounts would sit in a year that cannot be saved or
+        // exported). A header line has no year either, so it reports its
+        // year only.
+        const bool yearValid = year && *year >= 1 && *year <= 9999;
+        const bool monthRefused = doc.StartMonth != 0 ? (!monthValid || *startMonth != doc.StartMonth)
+                                                      : (yearValid && !monthValid);
+        if (monthRefused && run.report(msg::InvalidStartMonth))
             return;
         const QString number = f.take().toString();
         if (number.isEmpty() && run.report(msg::InvalidAccountNumber))

@@ -268,10 +268,11 @@ TEST(TextImportAccounts, ADocumentWithoutAYearTakesItFromTheFirstLineThatPasses)
     EXPECT_EQ(doc.Accounts[2].Number, "300-3");
 }
 
-// While the document has no start month every start month passes; the year
-// and start month come from the first line that holds a real one, and from
-// then on they are checked.
-TEST(TextImportAccounts, WithoutAStartMonthEveryStartMonthPasses)
+// The document takes its year and start month from the first line that
+// holds both; a line with a year but no real start month cannot give it one
+// and is refused; from then on both are checked. A header line, which has no
+// year, reports its year only.
+TEST(TextImportAccounts, TheYearAndStartMonthComeFromTheFirstLineHoldingBoth)
 {
     CoinhrbrData doc;
     ErrorLog log;
@@ -283,15 +284,15 @@ TEST(TextImportAccounts, WithoutAStartMonthEveryStartMonthPasses)
            "2006\t8\t400-4\tLoan\t4.00\n"
            "2006\tJuly\t500-5\tSpare\t5.00\n",
            log);
-    EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidStartMonth}));
+    EXPECT_EQ(log.messages, QStringList({msg::InvalidYear, msg::InvalidStartMonth, msg::InvalidStartMonth,
+                                         msg::InvalidStartMonth, msg::InvalidStartMonth}));
     EXPECT_EQ(log.lines, QStringList({"Year\tStart Month\tAccount number\tDescription\tInitial value",
+                                      "2006\tJuly\t100-1\tCheque\t1.00", "2006\t13\t200-2\tSavings\t2.00",
                                       "2006\t8\t400-4\tLoan\t4.00", "2006\tJuly\t500-5\tSpare\t5.00"}));
     EXPECT_EQ(doc.Year, 2006);
     EXPECT_EQ(doc.StartMonth, 7);
-    ASSERT_EQ(doc.AccountCount, 3);
-    EXPECT_EQ(doc.Accounts[1].Number, "100-1");
-    EXPECT_EQ(doc.Accounts[2].Number, "200-2");
-    EXPECT_EQ(doc.Accounts[3].Number, "300-3");
+    ASSERT_EQ(doc.AccountCount, 1);
+    EXPECT_EQ(doc.Accounts[1].Number, "300-3");
 }
 
 TEST(TextImportCategories, BudgetsAndAccountsByKey)
