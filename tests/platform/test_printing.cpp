@@ -187,11 +187,7 @@ TEST(Graphics, APdfJobWritesANewFileBesideItsTargetAndMovesItOverAtTheEnd)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the report printed last week");
-    }
+    WriteBytes(path, "the report printed last week");
     PrinterSetup setup;
     auto g = OpenPdfGraphics(setup, path);
     ASSERT_TRUE(g);
@@ -228,11 +224,7 @@ TEST(Graphics, APdfJobThatCannotWriteEveryByteFailsAndLeavesTheOldFileWhole)
         SCOPED_TRACE(f.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("report.pdf"));
-        {
-            QFile old(path);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("the report printed last week");
-        }
+        WriteBytes(path, "the report printed last week");
         PrinterSetup setup;
         QString error;
         {
