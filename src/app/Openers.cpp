@@ -341,7 +341,7 @@ void App_Event_OpenDocument(const QString &F)
     AppDebug(QStringLiteral("App.OpenDocument called."));
 
     if (!app.XMLFileChecked && needsXmlQuestion(F)) {
-        if (ops.AskXmlFile() == QLatin1String("Cancel")) {
+        if (ops.AskXmlFile() == Reply::Cancel) {
             AppDebug(QStringLiteral("App.Opendocument:FileOpen killed."));
             return;
         }
@@ -445,7 +445,7 @@ bool App_MenuFileOpen_Action()
         AppDebug(QStringLiteral("App Menu item:FileOpen cancelled."));
         return false;
     }
-    if (needsXmlQuestion(path) && DocumentFile().AskXmlFile() == QLatin1String("Cancel")) {
+    if (needsXmlQuestion(path) && DocumentFile().AskXmlFile() == Reply::Cancel) {
         AppDebug(QStringLiteral("App Menu item:FileOpen killed."));
         return false;
     }
@@ -483,8 +483,9 @@ void FilesDropped(const QStringList &paths)
 
 namespace {
 
-// The save question, attached to the window (or to the application when w is null).
-QString askSave(Coinhrbr *w)
+// The save question, attached to the window (or to the application when w is
+// null). Nothing when it was closed without an answer.
+std::optional<Reply> askSave(Coinhrbr *w)
 {
     SaveCheck check;
     if (w) {
@@ -492,7 +493,7 @@ QString askSave(Coinhrbr *w)
         check.Initialise();
     }
     check.Show();
-    const QString answer = check.Button;
+    const std::optional<Reply> answer = check.Button;
     check.Close();
     return answer;
 }
@@ -566,25 +567,27 @@ bool Event_CancelClose(Coinhrbr &w)
     AppDebug(QStringLiteral("Event:Coinharbor(") + H(&w) + QStringLiteral(").CancelClose called."));
     if (w.xmlData && w.DirtyXml)
         w.WindowModified(Changed::Data, true);
-    const QString reply = app.CloseReply;
-    app.CloseReply.clear();
+    const std::optional<Reply> reply = app.CloseReply;
+    app.CloseReply.reset();
 
     if (w.DirtyData) {
         SetTitle(&w, QStringLiteral("Coinharbor - Saving Data"));
-        const QString answer = reply.isEmpty() ? askSave(&w) : reply;
-        if (answer == QLatin1String("No")) {
+        const std::optional<Reply> answer = reply ? reply : askSave(&w);
+        if (answer == Reply::No) {
             releaseLock(w);
             return false;
         }
-        if (answer == QLatin1String("Cancel")) {
+        if (answer == Reply::Cancel) {
             SetTitle(&w, w.MyTitle);
             return true;
         }
         bool written;
-        if (answer == QLatin1String("Yes")) {
+        if (answer == Reply::Yes) {
             written = writeOnClose(w, true);
         } else {
-            Interaction::current().message(QStringLiteral("Save failure, CloseReply is ") + answer, &w);
+            // Shows the word of the answer, empty when there was none.
+            Interaction::current().message(
+                QStringLiteral("Save failure, CloseReply is ") + (answer ? replyText(*answer) : QString()), &w);
             written = writeOnClose(w, false);
         }
         if (!written) {
@@ -592,7 +595,7 @@ bool Event_CancelClose(Coinhrbr &w)
             SetTitle(&w, w.MyTitle);
             return true;
         }
-        if (answer == QLatin1String("Yes"))
+        if (answer == Reply::Yes)
             releaseLock(w);
         return false;
     }
@@ -628,18 +631,18 @@ bool App_MenuFileClose_Action()
     if (w->xmlData && w->DirtyXml)
         w->WindowModified(Changed::Data, true);
     if (!w->DirtyData) {
-        app.CloseReply = QStringLiteral("No");
+        app.CloseReply = Reply::No;
     } else {
-        const QString answer = askSave(nullptr);
-        if (answer == QLatin1String("Cancel"))
+        const std::optional<Reply> answer = askSave(nullptr);
+        if (answer == Reply::Cancel)
             return false;
-        AppDebug(QStringLiteral("App FileClose response was ") + answer);
+        AppDebug(QStringLiteral("App FileClose response was ") + (answer ? replyText(*answer) : QString()));
         app.CloseReply = answer;
     }
     // The window's close query takes the reply; when it keeps the window
     // open (a failed write), the window stays in the list.
     w->close();
-    app.CloseReply.clear();
+    app.CloseReply.reset();
     return false;
 }
 

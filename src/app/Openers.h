@@ -6,6 +6,7 @@
 // the main window's; the openers reach it through DocumentFile().
 
 #include "legacy/LegacyConversion.h"
+#include "platform/Interaction.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -28,8 +29,8 @@ struct DocumentFileOps {
     // Writes the document to the given file. True when written.
     std::function<bool(Coinhrbr &, const QString &path)> writeXMLTo;
     // The question about a same-named ".xml" file beside the chosen one:
-    // "Yes" or "Cancel".
-    std::function<QString()> AskXmlFile;
+    // Yes or Cancel.
+    std::function<Reply()> AskXmlFile;
 };
 DocumentFileOps &DocumentFile();
 

@@ -9,6 +9,7 @@
 
 #include "appstate/Preferences.h"
 #include "platform/DebugLog.h"
+#include "platform/Interaction.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -65,7 +67,7 @@ public:
     // ---- marks the open and close paths hand to each other ----
     bool OpenWindow = false;       // the next main window is opened by the program: lay it out
     bool XMLFileChecked = false;   // File Open already settled the ".xml" sibling question
-    QString CloseReply;            // File Close's answer for the closing window's close query
+    std::optional<Reply> CloseReply;   // File Close's answer for the closing window's close query
     bool AboutDisplayed = false;
 
     // ---- window list and Window menu ----

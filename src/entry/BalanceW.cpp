@@ -51,20 +51,20 @@ BalanceW::BalanceW(Coinhrbr *parent) : QDialog(parent), Parent(parent)
 
 void BalanceW::YesButton_Action()
 {
-    Button = QStringLiteral("Yes");
+    Button = Reply::Yes;
     done(QDialog::Accepted);
 }
 
 void BalanceW::NoButton_Action()
 {
-    Button = QStringLiteral("No");
+    Button = Reply::No;
     done(QDialog::Rejected);
 }
 
 void BalanceW::reject()
 {
-    if (Button.isEmpty())
-        Button = QStringLiteral("No");
+    if (!Button)
+        Button = Reply::No;
     QDialog::reject();
 }
 
@@ -99,10 +99,10 @@ bool AskBalanceWarning(Coinhrbr &doc, const QString &verb)
     auto *w = new BalanceW(&doc);
     w->Initialise();
     Interaction::current().runModal(w);
-    const QString answer = w->Button;
+    const std::optional<Reply> answer = w->Button;
     w->close();
     w->deleteLater();
     // Only a confirmed change goes ahead; a window closed without an answer
     // refuses it like "No".
-    return answer == QStringLiteral("Yes");
+    return answer == Reply::Yes;
 }

@@ -2,8 +2,11 @@
 // The question asked before a change to a year that a later year of the same
 // data file was built on: "Yes" lets the change go ahead, "No" refuses it.
 
+#include "platform/Interaction.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class Coinhrbr;
 class QLabel;
@@ -15,7 +18,7 @@ public:
     explicit BalanceW(Coinhrbr *parent);
 
     QString Verb;     // unused: the question's verb comes from Parent->Verb
-    QString Button;   // "Yes" or "No" once answered
+    std::optional<Reply> Button;   // none until a button is pressed
     QPointer<Coinhrbr> Parent;
 
     QLabel *Canvas1 = nullptr;

@@ -27,11 +27,6 @@ std::function<void(Coinhrbr &)> &binderSlot()
     return binder;
 }
 
-QString logHandle(const Coinhrbr *w)
-{
-    return QString::number(w->Handle());
-}
-
 }   // namespace
 
 // ---------------------------------------------------------------------------

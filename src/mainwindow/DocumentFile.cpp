@@ -118,7 +118,7 @@ void checkConversionTarget(Coinhrbr &w, const QFileInfo &target, const QString &
 void convertLegacy(Coinhrbr &w, const QFileInfo &f)
 {
     SetTitle(&w, QStringLiteral("Coinharbor - Data Check"));
-    QString answer;
+    std::optional<Reply> answer;
     {
         XmlCheck check(&w);
         check.setWindowModality(Qt::WindowModal);
@@ -128,7 +128,7 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
         answer = check.Button;
     }
     SetTitle(&w, w.MyTitle);
-    if (answer != QLatin1String("Yes")) {
+    if (answer != Reply::Yes) {
         keepUnconverted(w);
         return;
     }
@@ -485,9 +485,9 @@ QString WithReason(const QString &message, const QString &reason)
     return message + QLatin1Char('\n') + said;
 }
 
-QString AskXmlFile()
+Reply AskXmlFile()
 {
     XmlFile question;
     Interaction::current().runModal(&question);
-    return question.Button.isEmpty() ? QStringLiteral("Cancel") : question.Button;
+    return question.Button.value_or(Reply::Cancel);
 }

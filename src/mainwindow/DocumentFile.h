@@ -35,6 +35,8 @@
 //
 // A file reference with an empty path stands for no file.
 
+#include "platform/Interaction.h"
+
 #include <QFileInfo>
 #include <QString>
 
@@ -72,4 +74,4 @@ QString WithReason(const QString &message, const QString &reason);
 // The question of File Open and the open-document request about a file of the
 // same name ending ".xml" beside the chosen one: shows the XmlFile window
 // application-modally and answers "Yes" or "Cancel".
-QString AskXmlFile();
+Reply AskXmlFile();

@@ -39,13 +39,13 @@ void XmlCheck::Initialise()
 
 void XmlCheck::YesButton_Action()
 {
-    Button = QStringLiteral("Yes");
+    Button = Reply::Yes;
     accept();
 }
 
 void XmlCheck::NoButton_Action()
 {
-    Button = QStringLiteral("No");
+    Button = Reply::No;
     accept();
 }
 

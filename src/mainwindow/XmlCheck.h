@@ -3,9 +3,12 @@
 // data file? "Yes" or "No" in Button; the window has no other way out (no
 // close box, Escape does nothing, Return answers "Yes").
 
+#include "platform/Interaction.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class Coinhrbr;
 class QLabel;
@@ -16,7 +19,7 @@ class XmlCheck : public QDialog {
 public:
     explicit XmlCheck(QWidget *parent = nullptr);
 
-    QString Button;              // "" until a button is pressed
+    std::optional<Reply> Button;   // none until a button is pressed
     QPointer<Coinhrbr> Parent;   // the document being opened
 
     // After Parent is set: composes the single-file explanation, which the

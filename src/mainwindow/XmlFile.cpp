@@ -34,13 +34,13 @@ XmlFile::XmlFile(QWidget *parent)
 
 void XmlFile::YesButton_Action()
 {
-    Button = QStringLiteral("Yes");
+    Button = Reply::Yes;
     accept();
 }
 
 void XmlFile::CancelButton_Action()
 {
-    Button = QStringLiteral("Cancel");
+    Button = Reply::Cancel;
     accept();
 }
 

@@ -4,8 +4,11 @@
 // "Cancel" in Button. Shown application-modally: no window for the file exists
 // yet. Return answers "Cancel"; Escape and the frame give no answer.
 
+#include "platform/Interaction.h"
+
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -15,7 +18,7 @@ class XmlFile : public QDialog {
 public:
     explicit XmlFile(QWidget *parent = nullptr);
 
-    QString Button;   // "" until a button is pressed
+    std::optional<Reply> Button;   // none until a button is pressed
 
     QLabel *Canvas1 = nullptr;
     QLabel *SaveText = nullptr;

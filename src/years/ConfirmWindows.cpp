@@ -310,24 +310,24 @@ void ConfirmWindow::restoreTitle()
 
 void ConfirmWindow::YesButton_Action()
 {
-    answer(QStringLiteral("Yes"));
+    answer(Reply::Yes);
 }
 void ConfirmWindow::NoButton_Action()
 {
-    answer(QStringLiteral("No"));
+    answer(Reply::No);
 }
 
 void ConfirmWindow::CancelButton_Action()
 {
     if (m_kind == ConfirmKind::SaveCheck)
-        answer(QStringLiteral("Cancel"));
+        answer(Reply::Cancel);
 }
 
-void ConfirmWindow::answer(const QString &text)
+void ConfirmWindow::answer(Reply reply)
 {
-    m_answer = text;
+    m_answer = reply;
     // Hiding ends the modal show; the answer stays readable until Close().
-    done(text == QLatin1String("Yes") ? QDialog::Accepted : QDialog::Rejected);
+    done(reply == Reply::Yes ? QDialog::Accepted : QDialog::Rejected);
 }
 
 QPushButton *ConfirmWindow::button(const QString &name) const

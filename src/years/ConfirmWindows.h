@@ -7,10 +7,12 @@
 // Opening pattern: create, SetParent(window), Initialise(), Show() (modal
 // through Interaction, so tests can answer), read the answer field, Close().
 
+#include "platform/Interaction.h"
 #include "platform/Title.h"
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class CoinhrbrData;
@@ -74,8 +76,9 @@ public:
     // window's title back to its MyTitle.
     void Close();
 
-    // The answer: "", "Yes", "No" or (save question only) "Cancel".
-    const QString &Answer() const { return m_answer; }
+    // The answer: none until a button is pressed; Yes, No or (save question
+    // only) Cancel.
+    const std::optional<Reply> &Answer() const { return m_answer; }
 
     void YesButton_Action();
     void NoButton_Action();
@@ -89,10 +92,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-    QString m_answer;
+    std::optional<Reply> m_answer;
 
 private:
-    void answer(const QString &text);
+    void answer(Reply reply);
     void restoreTitle();
 
     ConfirmKind m_kind;
@@ -108,7 +111,7 @@ private:
     class Name : public ConfirmWindow {                                                                      \
     public:                                                                                                  \
         Name() : ConfirmWindow(ConfirmKind::Name) { }                                                        \
-        const QString &Field = m_answer;                                                                     \
+        const std::optional<Reply> &Field = m_answer;                                                                     \
     };
 CONFIRM_CLASS(ClearTranCheck, ButtonPressed)
 CONFIRM_CLASS(ClearDefines, ButtonPressed)
@@ -120,10 +123,10 @@ CONFIRM_CLASS(SaveCheck, Button)
 #undef CONFIRM_CLASS
 
 // The opening pattern in one call: the question about document window w,
-// shown, its answer read and the question closed: "Yes", "No", "Cancel"
-// (the save question) or "" when it was closed without one. With
+// shown, its answer read and the question closed: Yes, No, Cancel (the save
+// question) or nothing when it was closed without one. With
 // titleWhileUp the window's title reads so while the question is up.
-template<class Question, class W> QString AskConfirm(W &w, const QString &titleWhileUp = QString())
+template<class Question, class W> std::optional<Reply> AskConfirm(W &w, const QString &titleWhileUp = QString())
 {
     Question q;
     q.SetParent(&w);
@@ -131,7 +134,7 @@ template<class Question, class W> QString AskConfirm(W &w, const QString &titleW
     if (!titleWhileUp.isEmpty())
         SetTitle(&w, titleWhileUp);
     q.Show();
-    const QString answer = q.Answer();
+    const std::optional<Reply> answer = q.Answer();
     q.Close();
     return answer;
 }

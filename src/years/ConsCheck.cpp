@@ -237,8 +237,8 @@ bool MenuConsistencyCheck_Action(Coinhrbr &w)
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Consistency Check"));
     bool discarded = false;
     if (w.DirtyData) {
-        const QString answer = AskConfirm<SaveCheck>(w);
-        if (answer == QLatin1String("Yes")) {
+        const std::optional<Reply> answer = AskConfirm<SaveCheck>(w);
+        if (answer == Reply::Yes) {
             // The changes are kept in every case: written by Save when the
             // document has its file (a failed write keeps them marked and
             // ends the command), put into the years in memory otherwise.
@@ -250,7 +250,7 @@ bool MenuConsistencyCheck_Action(Coinhrbr &w)
             } else {
                 SelectYear(w, w.Year);
             }
-        } else if (answer == QLatin1String("No")) {
+        } else if (answer == Reply::No) {
             w.WindowModified(Changed::Data, false);
             discarded = true;
         } else {

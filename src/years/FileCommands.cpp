@@ -116,10 +116,10 @@ bool MenuFileSaveAs_Action(Coinhrbr &w)
     // take the file for writing while this one still holds it.
     bool released = false;
     if ((w.DirtyData || w.DirtyXml) && w.HasDataFile()) {
-        const QString answer = AskConfirm<SaveAsCheck>(w);
-        if (answer == QStringLiteral("No"))
+        const std::optional<Reply> answer = AskConfirm<SaveAsCheck>(w);
+        if (answer == Reply::No)
             return false;
-        if (answer == QStringLiteral("Yes") && w.DataFileLocked) {
+        if (answer == Reply::Yes && w.DataFileLocked) {
             SetLocked(w.DataFileInfo.absoluteFilePath(), false);
             released = true;
         }

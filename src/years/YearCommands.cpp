@@ -34,12 +34,12 @@ bool MenuFileRestorefrom_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileRestoreFrom called."));
     if (w.Loaded) {
-        const QString answer = AskConfirm<RestoreCheck>(w);
-        if (answer == QLatin1String("No")) {
+        const std::optional<Reply> answer = AskConfirm<RestoreCheck>(w);
+        if (answer == Reply::No) {
             AppDebug(QStringLiteral("RestoreFrom cancelled by RestoreCheck."));
             return false;
         }
-        if (answer == QLatin1String("Yes"))
+        if (answer == Reply::Yes)
             AppDebug(QStringLiteral("RestoreFrom approved by RestoreCheck."));
     }
 
@@ -103,7 +103,7 @@ bool MenuFileCreateNewYear_Action(Coinhrbr &w)
                     .arg(w.Year));
         return false;
     }
-    if (AskConfirm<CreateNewYear>(w) != QLatin1String("Yes"))
+    if (AskConfirm<CreateNewYear>(w) != Reply::Yes)
         return false;
 
     if (!w.MultiYear) {
@@ -135,8 +135,8 @@ bool MenuFileCreateNewYear_Action(Coinhrbr &w)
 bool MenuFileClearYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileClearYear called."));
-    const QString answer = AskConfirm<ClearYearCheck>(w);
-    if (answer != QLatin1String("Yes")
+    const std::optional<Reply> answer = AskConfirm<ClearYearCheck>(w);
+    if (answer != Reply::Yes
         || (w.Year != w.FirstYear && w.Year != w.FinalYear && w.FirstYear != 0))
         return false;
 
@@ -175,8 +175,7 @@ bool MenuFileClearYear_Action(Coinhrbr &w)
 bool MenuTransactionsClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:TransactionsClear called."));
-    if (AskConfirm<ClearTranCheck>(w, w.MyTitle + QStringLiteral(" - Clear All Transactions"))
-        != QLatin1String("Yes"))
+    if (AskConfirm<ClearTranCheck>(w, w.MyTitle + QStringLiteral(" - Clear All Transactions")) != Reply::Yes)
         return false;
     for (int i = w.FastCodeCount; i >= 1; --i)
         w.RemoveFastCode(i);
@@ -196,7 +195,7 @@ bool MenuTransactionsClear_Action(Coinhrbr &w)
 bool MenuDefinesClear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:DefinesClear called."));
-    if (AskConfirm<ClearDefines>(w) != QLatin1String("Yes"))
+    if (AskConfirm<ClearDefines>(w) != Reply::Yes)
         return false;
     for (int i = w.FastCodeCount; i >= 1; --i)
         w.RemoveFastCode(i);

@@ -30,7 +30,7 @@ struct FakeFileSide {
     QVector<Read> reads;      // ReadData calls
     QStringList writes;       // writeXML / writeXMLTo targets ("" = own target)
     bool writeSucceeds = true;
-    QStringList xmlQuestionAnswers;   // answers to the ".xml" sibling question
+    QList<Reply> xmlQuestionAnswers;   // answers to the ".xml" sibling question
     int xmlQuestions = 0;
 
     void install()
@@ -71,7 +71,7 @@ struct FakeFileSide {
         };
         ops.AskXmlFile = [this] {
             ++xmlQuestions;
-            return xmlQuestionAnswers.isEmpty() ? QStringLiteral("Cancel") : xmlQuestionAnswers.takeFirst();
+            return xmlQuestionAnswers.isEmpty() ? Reply::Cancel : xmlQuestionAnswers.takeFirst();
         };
     }
     void uninstall() { DocumentFile() = saved; }
@@ -342,12 +342,12 @@ TEST_F(Openers, SiblingXmlQuestionIsAskedOnceAndCancelOpensNothing)
     QTemporaryDir dir;
     const QString old = write("Accounts", legacy(), QDir(dir.path()));
     write("Accounts.xml", validXml(), QDir(dir.path()));
-    files.xmlQuestionAnswers = {"Cancel"};
+    files.xmlQuestionAnswers = {Reply::Cancel};
     App_Event_OpenDocument(old);
     EXPECT_EQ(files.xmlQuestions, 1);
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
 
-    files.xmlQuestionAnswers = {"Yes"};
+    files.xmlQuestionAnswers = {Reply::Yes};
     ui.files.push_back(old);
     EXPECT_TRUE(App_MenuFileOpen_Action());
     EXPECT_EQ(files.xmlQuestions, 2);   // File Open asked; the open request did not ask again
@@ -541,6 +541,19 @@ TEST_F(Closing, NoClosesWithoutWriting)
     EXPECT_FALSE(IsLocked(path));
 }
 
+// A save question closed without an answer says so with the answer's word,
+// here none, and still writes: nothing typed is thrown away.
+TEST_F(Closing, UnansweredSaveQuestionSaysSoAndWrites)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified(Changed::Data, true);
+    ui.dialogScripts.push_back([](QDialog *d) { return d->result(); });
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(ui.messages, QStringList {"Save failure, CloseReply is "});
+    EXPECT_EQ(files.writes, QStringList {QString()});
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+}
+
 TEST_F(Closing, ReadOnlyYesAsksForANewFileAndNeverWritesTheHeldOne)
 {
     Coinhrbr *w = openDocument();
@@ -575,7 +588,7 @@ TEST_F(Closing, FileCloseAsksWhenOnlyTheXmlDocumentChangedAndCancelLeavesNoReply
     ui.dialogScripts.push_back(press("Cancel"));
     EXPECT_FALSE(App_MenuFileClose_Action());
     EXPECT_EQ(ui.dialogs.size(), 1);
-    EXPECT_TRUE(TheApp().CloseReply.isEmpty());
+    EXPECT_FALSE(TheApp().CloseReply.has_value());
     EXPECT_EQ(TheApp().GetWindowCounter(), 1);
 
     // "No" is handed to the close query, which asks nothing more.
@@ -583,7 +596,7 @@ TEST_F(Closing, FileCloseAsksWhenOnlyTheXmlDocumentChangedAndCancelLeavesNoReply
     App_MenuFileClose_Action();
     EXPECT_EQ(ui.dialogs.size(), 2);
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
-    EXPECT_TRUE(TheApp().CloseReply.isEmpty());
+    EXPECT_FALSE(TheApp().CloseReply.has_value());
     EXPECT_FALSE(IsLocked(path));
 }
 
@@ -597,7 +610,7 @@ TEST_F(Closing, FileCloseWithAFailedWriteKeepsTheWindowListed)
     EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {w});
     EXPECT_EQ(TheApp().WindowMenuItems().size(), 1);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(TheApp().CloseReply.isEmpty());
+    EXPECT_FALSE(TheApp().CloseReply.has_value());
 }
 
 TEST_F(Closing, QuitAsksEachChangedDocumentAndCancelStopsIt)

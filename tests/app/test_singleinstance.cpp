@@ -302,7 +302,7 @@ TEST_F(HandOverTest, TheSameNamedXmlFileIsAskedAboutAsForAnyFileTheSystemHandsOv
     int asked = 0;
     DocumentFile().AskXmlFile = [&asked] {
         ++asked;
-        return QStringLiteral("Cancel");
+        return Reply::Cancel;
     };
     send({legacy});
     DocumentFile() = saved;

@@ -130,7 +130,7 @@ protected:
     {
         App &app = TheApp();
         app.ResetWindowList();
-        app.CloseReply.clear();
+        app.CloseReply.reset();
         app.WideScreen = false;
         app.Winsize = app.WinCentre = app.AutoSize = 0;
         app.DirtyPrefs = false;

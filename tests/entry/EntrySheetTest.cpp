@@ -392,7 +392,7 @@ TEST_F(SheetTest, TheWarningPlacesItselfAndReturnAnswersYes)
         EXPECT_EQ(b.Detail->text().count(QStringLiteral("Deleting")), 1);
         EXPECT_TRUE(b.YesButton->isDefault());
         b.reject();   // closing it unanswered refuses
-        EXPECT_EQ(b.Button, QStringLiteral("No"));
+        EXPECT_EQ(b.Button, Reply::No);
     }
     BalanceW b(w.get());
     b.Initialise();
@@ -400,7 +400,7 @@ TEST_F(SheetTest, TheWarningPlacesItselfAndReturnAnswersYes)
     settle();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&b, &press);
-    EXPECT_EQ(b.Button, QStringLiteral("Yes"));
+    EXPECT_EQ(b.Button, Reply::Yes);
     EXPECT_FALSE(b.isVisible());
 }
 

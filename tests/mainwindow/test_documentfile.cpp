@@ -405,19 +405,19 @@ TEST_F(DocumentFileTest, XmlFileQuestionAnswers)
         q->YesButton->click();
         return d->result();
     });
-    EXPECT_EQ(AskXmlFile(), QStringLiteral("Yes"));
+    EXPECT_EQ(AskXmlFile(), Reply::Yes);
     ui.dialogScripts.push_back([](QDialog *d) {
         qobject_cast<XmlFile *>(d)->CancelButton->click();
         return d->result();
     });
-    EXPECT_EQ(AskXmlFile(), QStringLiteral("Cancel"));
+    EXPECT_EQ(AskXmlFile(), Reply::Cancel);
     // Escape gives no answer; an unanswered window counts as Cancel.
     ui.dialogScripts.push_back([](QDialog *d) {
         d->reject();
-        EXPECT_TRUE(qobject_cast<XmlFile *>(d)->Button.isEmpty());
+        EXPECT_FALSE(qobject_cast<XmlFile *>(d)->Button.has_value());
         return d->result();
     });
-    EXPECT_EQ(AskXmlFile(), QStringLiteral("Cancel"));
+    EXPECT_EQ(AskXmlFile(), Reply::Cancel);
 }
 
 TEST_F(DocumentFileTest, OpeningWindowsAnswerOnlyThroughTheirButtons)
@@ -437,11 +437,11 @@ TEST_F(DocumentFileTest, OpeningWindowsAnswerOnlyThroughTheirButtons)
     EXPECT_TRUE(check.YesButton->isDefault());
     EXPECT_FALSE(check.windowFlags() & Qt::WindowCloseButtonHint);
     check.reject();   // Escape: no answer, the window stays
-    EXPECT_TRUE(check.Button.isEmpty());
+    EXPECT_FALSE(check.Button.has_value());
     check.NoButton->click();
-    EXPECT_EQ(check.Button, QStringLiteral("No"));
+    EXPECT_EQ(check.Button, Reply::No);
     check.YesButton->click();
-    EXPECT_EQ(check.Button, QStringLiteral("Yes"));
+    EXPECT_EQ(check.Button, Reply::Yes);
 
     DataWarnW warning(w.get());
     EXPECT_EQ(warning.windowTitle(), QStringLiteral("Warning"));

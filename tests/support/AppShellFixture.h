@@ -22,7 +22,7 @@ protected:
     {
         App &app = TheApp();
         app.ResetWindowList();
-        app.CloseReply.clear();
+        app.CloseReply.reset();
         savedQuit = app.QuitRequest;
         app.QuitRequest = [this] { ++quits; };
         InstallAppShell();

@@ -65,7 +65,7 @@ TEST_P(ConfirmTest, EachButtonAnswersAndTitleFollows)
         });
         w.Show();
         EXPECT_TRUE(ui.unexpected.isEmpty());
-        EXPECT_EQ(w.Answer(), pressed);
+        EXPECT_EQ(w.Answer(), replyFromText(pressed));
         EXPECT_FALSE(w.isVisible());
         w.Close();
         EXPECT_EQ(TitleText(&doc),
@@ -81,9 +81,9 @@ TEST_P(ConfirmTest, ReturnAnswersDefaultEscapeNothing)
     ConfirmWindow w(c.kind);
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_TRUE(w.Answer().isEmpty());
+    EXPECT_FALSE(w.Answer().has_value());
     QTest::keyClick(&w, Qt::Key_Return);
-    EXPECT_EQ(w.Answer(), QString::fromLatin1(c.defaultAnswer));
+    EXPECT_EQ(w.Answer(), replyFromText(QString::fromLatin1(c.defaultAnswer)));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSeven, ConfirmTest, ::testing::ValuesIn(cases));
@@ -96,13 +96,13 @@ TEST(ConfirmWindows, NamedMembersExposeTheirAnswerField)
     ct.YesButton_Action();
     rc.NoButton_Action();
     sc.CancelButton_Action();
-    EXPECT_EQ(ct.ButtonPressed, QStringLiteral("Yes"));
-    EXPECT_EQ(rc.Button, QStringLiteral("No"));
-    EXPECT_EQ(sc.Button, QStringLiteral("Cancel"));
+    EXPECT_EQ(ct.ButtonPressed, Reply::Yes);
+    EXPECT_EQ(rc.Button, Reply::No);
+    EXPECT_EQ(sc.Button, Reply::Cancel);
     // Only the save question has a Cancel answer.
     ClearYearCheck cy;
     cy.CancelButton_Action();
-    EXPECT_TRUE(cy.ButtonPressed.isEmpty());
+    EXPECT_FALSE(cy.ButtonPressed.has_value());
 }
 
 TEST(ConfirmWindows, TextsAsTheUserReadsThem)
