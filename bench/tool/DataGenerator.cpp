@@ -228,7 +228,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
             CategoryProfile &p = m_profiles[pos];
             p.typicalCents = std::max<int64_t>(100, p.typicalCents * expenseFlow * 103 / 100 / incomeFlow);
             Category &c = doc.Categories[pos];
-            if (c.Budget.Dollars != -1)
+            if (c.Budget.DollarsOnly() != -1)
                 c.Budget = Money::fromParts(int32_t(p.typicalCents / 100), 0);
         }
     }
@@ -238,7 +238,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
     // A budget covers a month's expected entries, in whole tens of dollars.
     for (int pos = 1; pos <= doc.CategoryCount; ++pos) {
         Category &c = doc.Categories[pos];
-        if (!c.Expense || c.Budget.Dollars != 0)
+        if (!c.Expense || c.Budget.DollarsOnly() != 0)
             continue;
         const CategoryProfile &p = m_profiles[pos];
         const int64_t perMonth =
@@ -290,7 +290,7 @@ void DataGenerator::MakeProfiles(const CoinhrbrData &doc)
         const Category &c = doc.Categories[pos];
         CategoryProfile p;
         p.weight = c.Transfer ? 3 : 5;
-        p.typicalCents = c.Budget.Dollars > 0 ? int64_t(c.Budget.Dollars) * 100 / 4 : 5000;
+        p.typicalCents = c.Budget.DollarsOnly() > 0 ? int64_t(c.Budget.DollarsOnly()) * 100 / 4 : 5000;
         p.payeeGroup = c.Transfer ? 2000
             : c.Expense           ? (pos % int(std::size(kExpenseKinds)))
                                   : 1000 + pos % int(std::size(kIncomeKinds));
@@ -383,8 +383,8 @@ void DataGenerator::AdjustForNewYear(CoinhrbrData &doc)
     // Prices go up: each budget rises by 0 to 5 per cent, in whole dollars.
     for (int pos = 1; pos <= doc.CategoryCount; ++pos) {
         Category &c = doc.Categories[pos];
-        if (c.Budget.Dollars > 0)
-            c.Budget = Money::fromParts(c.Budget.Dollars + c.Budget.Dollars * m_random.range(0, 5) / 100, 0);
+        if (c.Budget.DollarsOnly() > 0)
+            c.Budget = Money::fromParts(c.Budget.DollarsOnly() + c.Budget.DollarsOnly() * m_random.range(0, 5) / 100, 0);
     }
     for (int pos = 1; pos < m_profiles.size(); ++pos)
         m_profiles[pos].typicalCents += m_profiles[pos].typicalCents * m_random.range(0, 4) / 100;

@@ -59,7 +59,12 @@ QString threeDigits(int64_t v)
 // non-zero amount negative. Both fields then share that sign, whatever the
 // order of the characters ("5.50-", "-0.5"). The whole units are not limited:
 // the data file reports a stored amount beyond the limit.
-void parseStored(Money &m, const QString &text)
+struct StoredParts {
+    int32_t dollars;
+    int32_t cents;
+};
+
+StoredParts parseStored(const QString &text)
 {
     const QString t = text.trimmed();
     const bool minus = t.contains(u'-');
@@ -81,8 +86,7 @@ void parseStored(Money &m, const QString &text)
     const int32_t d = toInt32Saturated(magnitude(dollars));
     const int32_t c = int32_t(magnitude(cents));   // at most two digits
     const bool negative = minus && (d != 0 || c != 0);
-    m.Dollars = negative ? -d : d;
-    m.Cents = negative ? -c : c;
+    return {negative ? -d : d, negative ? -c : c};
 }
 
 }   // namespace
@@ -105,7 +109,9 @@ bool Money::LoadValue(const QString &text)
 
 void Money::ReadValue(const QString &text)
 {
-    parseStored(*this, text);
+    const StoredParts parts = parseStored(text);
+    Dollars = parts.dollars;
+    Cents = parts.cents;
 }
 
 Money Money::fromCents(int64_t total)
@@ -139,6 +145,23 @@ void Money::Add(const Money &other)
 void Money::Subtract(const Money &other)
 {
     *this = fromCents(totalCents() - other.totalCents());
+}
+
+std::optional<Money> Money::CheckedAdd(const Money &other) const
+{
+    // Totals stay far inside 64 bits, so the exact sum cannot overflow.
+    const int64_t total = totalCents() + other.totalCents();
+    if (total > LimitCents || total < -LimitCents)
+        return std::nullopt;
+    return fromCents(total);
+}
+
+std::optional<Money> Money::CheckedSubtract(const Money &other) const
+{
+    const int64_t total = totalCents() - other.totalCents();
+    if (total > LimitCents || total < -LimitCents)
+        return std::nullopt;
+    return fromCents(total);
 }
 
 void Money::Multiply(int32_t n)

@@ -4,16 +4,12 @@
 
 #include <QString>
 #include <QStringView>
+#include <compare>
 #include <cstdint>
 #include <optional>
 
 class Money {
 public:
-    // One sign: the two fields never have opposite signs, and an amount below
-    // one unit carries its sign in Cents (-0.50 is Dollars 0, Cents -50).
-    int32_t Dollars = 0;
-    int32_t Cents = 0;   // -99..99
-
     // Largest whole units the arithmetic keeps (either sign).
     static constexpr int32_t Limit = 99999999;
 
@@ -24,11 +20,15 @@ public:
     // ReadTypedAmount (core/TypedAmount.h), which also says why a text is
     // refused. False, and 0.00, for a text that does not read whole.
     [[nodiscard]] bool LoadValue(const QString &text);
-    // self := self + other. A sum beyond 99 999 999.99 either way stops there:
-    // callers that could pass the limit refuse the input before adding.
+    // self := self + other. A sum beyond 99 999 999.99 either way stops there
+    // without a word: where passing the limit must be refused, use CheckedAdd.
     void Add(const Money &other);
     // self := self - other, limited as Add.
     void Subtract(const Money &other);
+    // The exact sum or difference, or nothing when it lies beyond
+    // 99 999 999.99 either way: for input that must be refused, not capped.
+    [[nodiscard]] std::optional<Money> CheckedAdd(const Money &other) const;
+    [[nodiscard]] std::optional<Money> CheckedSubtract(const Money &other) const;
     // The storage text: optional "-", dollar digits, ".", two cent digits,
     // capped at "99999999.99" / "-99999999.99". Always "." whatever the locale.
     // Amounts below one unit keep a 0 before the point: "0.50", "-0.50".
@@ -45,10 +45,12 @@ public:
     // self := self / n to the nearest cent, halves away from zero. n >= 1;
     // n == 0 leaves the amount unchanged.
     void Divide(int32_t n);
-    // Equality of both fields; no order.
+    // Equality of the amounts.
     bool Compare(const Money &other) const;
     // The whole units without the cents.
     int32_t DollarsOnly() const;
+    // The hundredths without the whole units: -99..99, with the amount's sign.
+    int32_t CentsOnly() const { return Cents; }
 
     // Conveniences.
     static Money fromParts(int32_t dollars, int32_t cents);   // SetValue
@@ -69,5 +71,21 @@ public:
     static constexpr int64_t LimitCents = int64_t(Limit) * 100 + 99;
     // Whether the amount lies within the limit (a stored text can hold more).
     bool WithinLimit() const { return Dollars >= -Limit && Dollars <= Limit; }
+
+    // The arithmetic of Add and Subtract (limited the same way) and the
+    // order of the amounts.
+    friend Money operator+(Money a, const Money &b) { a.Add(b); return a; }
+    friend Money operator-(Money a, const Money &b) { a.Subtract(b); return a; }
+    Money operator-() const { return fromCents(-totalCents()); }
+    Money &operator+=(const Money &other) { Add(other); return *this; }
+    Money &operator-=(const Money &other) { Subtract(other); return *this; }
     bool operator==(const Money &other) const { return Compare(other); }
+    std::strong_ordering operator<=>(const Money &other) const { return totalCents() <=> other.totalCents(); }
+
+private:
+    // One sign: the two fields never have opposite signs, and an amount below
+    // one unit carries its sign in Cents (-0.50 is Dollars 0, Cents -50).
+    // Every way of making an amount keeps it so; nothing outside sets them.
+    int32_t Dollars = 0;
+    int32_t Cents = 0;   // -99..99
 };

@@ -170,9 +170,9 @@ TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format)
 
     TypedAmount r;
     r.status = TypedAmountStatus::Read;
-    const bool signed_ = negative && (whole != 0 || cents != 0);
-    r.amount.Dollars = int32_t(signed_ ? -whole : whole);
-    r.amount.Cents = signed_ ? -cents : cents;
+    // Within the limit here, so the amount is exact.
+    const int64_t total = int64_t(whole) * 100 + cents;
+    r.amount = Money::fromCents(negative ? -total : total);
     return r;
 }
 

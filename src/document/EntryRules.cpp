@@ -116,10 +116,9 @@ Money SplitProgress::balanceBefore(const QString &amountFieldText) const
 
 bool SplitProgress::wouldPassLimit(const QString &amountFieldText, const Money &part, bool partExpense) const
 {
-    const int64_t before = balanceBefore(amountFieldText).totalCents();
+    const Money before = balanceBefore(amountFieldText);
     const bool usesUp = Splits == 0 || partExpense == SplitType;
-    const int64_t after = usesUp ? before - part.totalCents() : before + part.totalCents();
-    return after > Money::LimitCents || after < -Money::LimitCents;
+    return !(usesUp ? before.CheckedSubtract(part) : before.CheckedAdd(part));
 }
 
 bool SplitProgress::bookPart(const QString &amountFieldText, const Transaction &part)

@@ -20,7 +20,7 @@ Kind KindOf(const Category &c)
 QString AmountText(const QString &statementAmount, bool asWritten)
 {
     if (const std::optional<Money> m = qif::StatementAmount(statementAmount))
-        return TypedAmountText(asWritten ? *m : Money::fromCents(-m->totalCents()));
+        return TypedAmountText(asWritten ? *m : -*m);
     if (asWritten)
         return statementAmount;
     return statementAmount.startsWith(QLatin1Char('-')) ? statementAmount.mid(1)

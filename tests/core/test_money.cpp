@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,8 +57,8 @@ void ExpectParsed(const std::vector<ParseCase> &cases, const std::function<Money
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
         const Money m = parse(QString::fromUtf8(c.text));
-        EXPECT_EQ(m.Dollars, c.dollars);
-        EXPECT_EQ(m.Cents, c.cents);
+        EXPECT_EQ(m.DollarsOnly(), c.dollars);
+        EXPECT_EQ(m.CentsOnly(), c.cents);
         EXPECT_TRUE(OneSign(m));
     }
 }
@@ -103,8 +104,8 @@ TEST(MoneyValue, SetValueTakesTheSignFromTheDollars)
         SCOPED_TRACE(testing::Message() << "SetValue(" << c.dollars << ", " << c.cents << ")");
         Money m = M(9, 9);
         m.SetValue(c.dollars, c.cents);
-        EXPECT_EQ(m.Dollars, c.wantDollars);
-        EXPECT_EQ(m.Cents, c.wantCents);
+        EXPECT_EQ(m.DollarsOnly(), c.wantDollars);
+        EXPECT_EQ(m.CentsOnly(), c.wantCents);
         EXPECT_TRUE(OneSign(m));
     }
 }
@@ -138,6 +139,8 @@ TEST(MoneyArithmetic, Table)
         {Op::Add, M(L, 99), M(0, 1), 0, M(L, 99)},
         {Op::Subtract, M(-L, -99), M(0, 1), 0, M(-L, -99)},
         {Op::Add, M(L, 99), M(0, -1), 0, M(L, 98)},
+        {Op::Add, M(L, 98), M(0, 1), 0, M(L, 99)},         // the limit itself is reached, not passed
+        {Op::Subtract, M(-L, -98), M(0, 1), 0, M(-L, -99)},
         {Op::Multiply, M(0, 75), {}, 4, M(3, 0)},
         {Op::Multiply, M(5, 50), {}, -2, M(-11, 0)},
         {Op::Multiply, M(1, 50), {}, 0, M(0, 0)},
@@ -164,8 +167,8 @@ TEST(MoneyArithmetic, Table)
     };
     for (const ArithCase &c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "op " << int(c.op) << " on " << c.self.Dollars << "/" << c.self.Cents << " with "
-                     << c.other.Dollars << "/" << c.other.Cents << " n " << c.n);
+                     << "op " << int(c.op) << " on " << c.self.DollarsOnly() << "/" << c.self.CentsOnly() << " with "
+                     << c.other.DollarsOnly() << "/" << c.other.CentsOnly() << " n " << c.n);
         Money m = c.self;
         const Money other = c.other;
         switch (c.op) {
@@ -182,11 +185,60 @@ TEST(MoneyArithmetic, Table)
             m.Divide(c.n);
             break;
         }
-        EXPECT_EQ(m.Dollars, c.want.Dollars);
-        EXPECT_EQ(m.Cents, c.want.Cents);
+        EXPECT_EQ(m.DollarsOnly(), c.want.DollarsOnly());
+        EXPECT_EQ(m.CentsOnly(), c.want.CentsOnly());
         EXPECT_TRUE(OneSign(m));
         EXPECT_EQ(other, c.other);   // the operand is left alone
+
+        if (c.op == Op::Add || c.op == Op::Subtract) {
+            const bool add = c.op == Op::Add;
+            // The operators are Add and Subtract.
+            EXPECT_EQ(add ? c.self + other : c.self - other, c.want);
+            Money compound = c.self;
+            if (add)
+                compound += other;
+            else
+                compound -= other;
+            EXPECT_EQ(compound, c.want);
+            // The checked forms give the exact result, or nothing where the
+            // plain ones stop at the limit.
+            const int64_t exact =
+                add ? c.self.totalCents() + other.totalCents() : c.self.totalCents() - other.totalCents();
+            const std::optional<Money> checked = add ? c.self.CheckedAdd(other) : c.self.CheckedSubtract(other);
+            if (exact > Money::LimitCents || exact < -Money::LimitCents) {
+                EXPECT_FALSE(checked.has_value());
+            } else {
+                ASSERT_TRUE(checked.has_value());
+                EXPECT_EQ(*checked, c.want);
+                EXPECT_TRUE(OneSign(*checked));
+            }
+        }
     }
+}
+
+// Amounts order by value, whatever the split between units and cents, and a
+// stored amount beyond the limit still sorts above (or below) every other.
+TEST(MoneyArithmetic, OrderAndNegation)
+{
+    constexpr int32_t L = Money::Limit;
+    const std::vector<Money> ascending = {
+        Money::fromText(QStringLiteral("-1234567890.00")), M(-L, -99), M(-1, 0), M(0, -99), M(0, -50),
+        M(0, 0), M(0, 1), M(0, 99), M(1, 0), M(1, 1), M(L, 99), Money::fromText(QStringLiteral("100000000.00")),
+    };
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        for (size_t j = 0; j < ascending.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << ascending[i].SaveValue().toStdString() << " against "
+                                            << ascending[j].SaveValue().toStdString());
+            EXPECT_EQ(ascending[i] < ascending[j], i < j);
+            EXPECT_EQ(ascending[i] == ascending[j], i == j);
+            EXPECT_EQ(ascending[i] >= ascending[j], i >= j);
+        }
+    }
+    EXPECT_EQ(-M(1, 50), M(-1, -50));
+    EXPECT_EQ(-M(0, 50), M(0, -50));
+    EXPECT_EQ(-M(-L, -99), M(L, 99));
+    EXPECT_EQ(-Money(), Money());
+    EXPECT_TRUE(OneSign(-M(0, 50)));
 }
 
 TEST(MoneyArithmetic, AddingToItselfDoubles)
@@ -231,8 +283,8 @@ TEST(MoneyValue, SignTestEqualityAndWholeUnits)
     EXPECT_EQ(M(-12, -99).DollarsOnly(), -12);
 
     const Money fresh;
-    EXPECT_EQ(fresh.Dollars, 0);
-    EXPECT_EQ(fresh.Cents, 0);
+    EXPECT_EQ(fresh.DollarsOnly(), 0);
+    EXPECT_EQ(fresh.CentsOnly(), 0);
 }
 
 TEST(MoneyText, Table)

@@ -28,7 +28,7 @@ void ExpectFormatted(const CCNumberFormat &format, const std::vector<FormatCase>
     NumberFormatScope scope(format);
     for (const FormatCase &c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.amount.Dollars << "/" << c.amount.Cents << (c.full ? " full" : " short"));
+                     << c.amount.DollarsOnly() << "/" << c.amount.CentsOnly() << (c.full ? " full" : " short"));
         EXPECT_EQ(c.amount.FormatValue(c.full), QString::fromUtf8(c.text));
     }
 }

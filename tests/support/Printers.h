@@ -16,7 +16,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 inline void PrintTo(const Money &m, std::ostream *os)
 {
-    *os << "Money{" << m.Dollars << ", " << m.Cents << "}";
+    *os << "Money{" << m.DollarsOnly() << ", " << m.CentsOnly() << "}";
 }
 
 inline void PrintTo(const Transaction &t, std::ostream *os)
