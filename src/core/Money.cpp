@@ -114,29 +114,6 @@ void Money::ReadValue(const QString &text)
     Cents = parts.cents;
 }
 
-Money Money::fromCents(int64_t total)
-{
-    // A total beyond the limit stops at the limit, cents included: keeping
-    // the cents of an overflow would make a sum smaller than its parts
-    // (99 999 999.99 + 0.01 giving 99 999 999.00).
-    if (total > LimitCents)
-        total = LimitCents;
-    if (total < -LimitCents)
-        total = -LimitCents;
-    // Truncating division gives both parts the sign of the total.
-    const int64_t d = total / 100;
-    const int64_t c = total % 100;
-    Money m;
-    m.Dollars = int32_t(d);
-    m.Cents = int32_t(c);
-    return m;
-}
-
-int64_t Money::totalCents() const
-{
-    return int64_t(Dollars) * 100 + Cents;
-}
-
 void Money::Add(const Money &other)
 {
     *this = fromCents(totalCents() + other.totalCents());

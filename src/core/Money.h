@@ -66,7 +66,7 @@ public:
     // magnitude: the stored texts a reading takes whole.
     static bool IsStorageText(QStringView text);
     static Money fromCents(int64_t totalCents);   // exact, limited as Add
-    int64_t totalCents() const;                   // Dollars * 100 + Cents
+    int64_t totalCents() const { return int64_t(Dollars) * 100 + Cents; }
     // The largest amount in cents, either way: 99 999 999.99.
     static constexpr int64_t LimitCents = int64_t(Limit) * 100 + 99;
     // Whether the amount lies within the limit (a stored text can hold more).
@@ -89,3 +89,20 @@ private:
     int32_t Dollars = 0;
     int32_t Cents = 0;   // -99..99
 };
+
+// Here, not in Money.cpp: every reader and every sum makes its amount this way.
+inline Money Money::fromCents(int64_t total)
+{
+    // A total beyond the limit stops at the limit, cents included: keeping
+    // the cents of an overflow would make a sum smaller than its parts
+    // (99 999 999.99 + 0.01 giving 99 999 999.00).
+    if (total > LimitCents)
+        total = LimitCents;
+    if (total < -LimitCents)
+        total = -LimitCents;
+    // Truncating division gives both parts the sign of the total.
+    Money m;
+    m.Dollars = int32_t(total / 100);
+    m.Cents = int32_t(total % 100);
+    return m;
+}
