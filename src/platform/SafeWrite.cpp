@@ -1,5 +1,7 @@
 #include "platform/SafeWrite.h"
 
+#include "platform/SafeWriteDevice.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -290,44 +292,19 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
 
 WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces)
 {
-    // What writers of this file that were killed in the middle left behind.
-    RemoveLeftoverTemporaries(path);
-    std::unique_ptr<FileWriter> w = factory() ? factory()() : NewSystemFileWriter();
+    SafeWriteDevice file(path);
     WriteResult result;
-    if (!w->begin(path)) {
+    if (!file.begin()) {
         result.failure = WriteResult::Failure::Create;
-        result.error = w->errorString();
-        w->discard();
+        result.error = file.failure();
         return result;
     }
-    qint64 total = 0;
     for (const QByteArray &piece : pieces)
-        total += piece.size();
-    qint64 written = 0;
-    bool ok = true;
-    for (const QByteArray &piece : pieces) {
-        qint64 done = 0;
-        while (ok && done < piece.size()) {
-            const qint64 n = w->write(piece.constData() + done, piece.size() - done);
-            if (n <= 0)
-                ok = false;
-            else
-                done += n;
-        }
-        written += done;
-        if (!ok)
-            break;
-    }
-    ok = ok && written == total && w->flush() && w->sync();
-    // Closed in every case; a failed close is a failed write too.
-    const bool closed = w->close();
-    ok = ok && closed && w->replace();
-    if (!ok) {
+        if (file.write(piece) != piece.size())
+            break;   // commit() reports it
+    if (!file.commit()) {
         result.failure = WriteResult::Failure::Write;
-        result.error = w->errorString();
-        if (result.error.isEmpty())
-            result.error = QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(total);
-        w->discard();
+        result.error = file.failure();
     }
     return result;
 }

@@ -12,6 +12,8 @@ SafeWriteDevice::~SafeWriteDevice()
 
 bool SafeWriteDevice::begin()
 {
+    // What writers of this file that were killed in the middle left behind.
+    RemoveLeftoverTemporaries(m_target);
     if (!m_writer->begin(m_target)) {
         m_ended = true;
         fail(QStringLiteral("the file could not be made"));

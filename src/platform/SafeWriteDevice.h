@@ -4,7 +4,8 @@
 // through the one checked writer (platform/SafeWrite.h); commit() flushes,
 // syncs and closes it and only then moves it over the target. A failed
 // write, flush, sync, close or rename, or no commit at all, removes the new
-// file and leaves the target as it was.
+// file and leaves the target as it was. WriteFileWhole writes through it
+// too, and begin() first removes what killed writers of the target left.
 
 #include <QIODevice>
 #include <QString>

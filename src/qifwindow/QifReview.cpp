@@ -10,13 +10,6 @@ using namespace entry;
 
 namespace qifreview {
 
-Kind KindOf(const Category &c)
-{
-    if (c.Expense)
-        return Kind::Expense;
-    return c.Transfer ? Kind::Transfer : Kind::Income;
-}
-
 QString AmountText(const QString &statementAmount, bool asWritten)
 {
     if (const std::optional<Money> m = qif::StatementAmount(statementAmount))

@@ -7,6 +7,7 @@
 
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
+#include "document/DefinitionRules.h"
 #include "document/EntryRules.h"
 
 #include <QString>
@@ -14,8 +15,9 @@
 
 namespace qifreview {
 
-enum class Kind { Expense, Income, Transfer };
-Kind KindOf(const Category &c);
+// A category's kind, as the definition windows read it.
+using Kind = DefinitionRules::CategoryKind;
+using DefinitionRules::KindOf;
 
 // The amount field's text for a statement amount, in the user's number format:
 // with its sign inverted (the review starts from an expense), or as written.

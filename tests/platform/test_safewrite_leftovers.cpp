@@ -2,6 +2,7 @@
 // later write of the same file, or the opening of a data file, removes those
 // no writer holds any more, and never one a writer is still filling.
 #include "platform/SafeWrite.h"
+#include "platform/SafeWriteDevice.h"
 
 #include "support/FileBytes.h"
 
@@ -159,4 +160,21 @@ TEST(WriteLeftovers, ANewFileIsNamedForItsWriter)
     EXPECT_EQ(RemoveLeftoverTemporaries(target), 0);
     w->discard();
     EXPECT_EQ(hiddenFiles(dir), QStringList());
+}
+
+// A file written as a stream (a printed PDF) sweeps the same way: what a
+// killed print of it left goes when it is printed again.
+TEST(WriteLeftovers, AStreamedWriteRemovesTheLeftoversOfItsTarget)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Report.pdf"));
+    const QString leftover = QStringLiteral(".Report.pdf.%1-abc.tmp").arg(endedProcess());
+    WriteBytes(dir.filePath(leftover), "half a report");
+    SafeWriteDevice pdf(target);
+    ASSERT_TRUE(pdf.begin());
+    ASSERT_EQ(pdf.write("%PDF-1.4"), 8);
+    ASSERT_TRUE(pdf.commit()) << pdf.failure().toStdString();
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(names, QStringList {QStringLiteral("Report.pdf")});
+    EXPECT_EQ(ReadAll(target), QByteArray("%PDF-1.4"));
 }
