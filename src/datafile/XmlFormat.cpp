@@ -298,6 +298,15 @@ constexpr RecordTable kTransactionTable {
     Field<Transaction, bool> {"Omit", &Transaction::Omit},
 };
 
+constexpr RecordTable kGlobalTable {
+    kGlobalTag,
+    Field<GlobalRecord, int32_t> {"Minor", &GlobalRecord::Minor},
+    Field<GlobalRecord, int32_t> {"Major", &GlobalRecord::Major},
+    Field<GlobalRecord, int32_t> {"First", &GlobalRecord::First},
+    Field<GlobalRecord, int32_t> {"Final", &GlobalRecord::Final},
+    Field<GlobalRecord, int32_t> {"Start", &GlobalRecord::Start},
+};
+
 // No record has two attributes of one name.
 template<class Table> constexpr bool namesDiffer(const Table &table)
 {
@@ -311,7 +320,7 @@ template<class Table> constexpr bool namesDiffer(const Table &table)
     return true;
 }
 static_assert(namesDiffer(kAccountTable) && namesDiffer(kCategoryTable) && namesDiffer(kAutomaticTable)
-              && namesDiffer(kFastcodeTable) && namesDiffer(kTransactionTable));
+              && namesDiffer(kFastcodeTable) && namesDiffer(kTransactionTable) && namesDiffer(kGlobalTable));
 
 // The names as the tables give them, kept for kKnownTags.
 constexpr auto kTransactionNames = kTransactionTable.names();
@@ -319,9 +328,9 @@ constexpr auto kAccountNames = kAccountTable.names();
 constexpr auto kCategoryNames = kCategoryTable.names();
 constexpr auto kAutomaticNames = kAutomaticTable.names();
 constexpr auto kFastcodeNames = kFastcodeTable.names();
-constexpr const char *kYearNames[] = {"Date",           kYearLists[0].list, kYearLists[1].list,
+constexpr auto kGlobalNames = kGlobalTable.names();
+constexpr const char *kYearNames[] = {kYearDate,          kYearLists[0].list, kYearLists[1].list,
                                       kYearLists[2].list, kYearLists[3].list, kYearLists[4].list};
-constexpr const char *kGlobalNames[] = {"Minor", "Major", "First", "Final", "Start"};
 
 // A name of a table as text, made once: for elements of a parsed document,
 // whose attributes are looked up by QString.
@@ -380,8 +389,8 @@ constexpr KnownTag kKnownTags[kKnownTagCount] = {
     {kCategoryTable.tag, kCategoryNames},
     {kAutomaticTable.tag, kAutomaticNames},
     {kFastcodeTable.tag, kFastcodeNames},
-    {"Year", kYearNames},
-    {"Global", kGlobalNames},
+    {kYearTag, kYearNames},
+    {kGlobalTable.tag, kGlobalNames},
 };
 
 // ---- Records to elements -----------------------------------------------------------
@@ -405,6 +414,10 @@ QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line)
 QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line)
 {
     return writeRecord<kTransactionTable>(&doc, t, false, line);
+}
+QDomElement globalElement(QDomDocument &doc, const GlobalRecord &g)
+{
+    return writeRecord<kGlobalTable>(&doc, g, false, nullptr);
 }
 void appendAccountLine(QString &line, const Bank &b, bool nextYear)
 {
@@ -493,6 +506,10 @@ FastCode readFastcode(const QDomElement &e, QList<UnreadValue> *unread)
 Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread)
 {
     return readRecord<kTransactionTable, Transaction>(e, unread);
+}
+GlobalRecord readGlobal(const QDomElement &e)
+{
+    return readRecord<kGlobalTable, GlobalRecord>(e, nullptr);
 }
 Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread)
 {
@@ -676,7 +693,7 @@ void writeElement(QString &out, const QDomElement &e, bool laidOut, bool afterTe
     out += QLatin1String("</");
     out += tag;
     out += QLatin1Char('>');
-    if (laidOut && tag == QLatin1String("Year") && !beforeText)
+    if (laidOut && tag == QLatin1String(kYearTag) && !beforeText)
         out += eol();
 }
 
@@ -695,8 +712,10 @@ void appendLaidOut(QString &out, const QDomElement &e)
 QString layout(QString text)
 {
     const QString &n = eol();
-    text.replace(QLatin1String("<Year"), n + QLatin1String("<Year"));
-    text.replace(QLatin1String("</Year>"), QLatin1String("</Year>") + n);
+    const QString year = QLatin1Char('<') + QLatin1String(kYearTag);
+    const QString yearEnd = QLatin1String("</") + QLatin1String(kYearTag) + QLatin1Char('>');
+    text.replace(year, n + year);
+    text.replace(yearEnd, yearEnd + n);
     for (const YearList &l : kYearLists) {
         const QString tag = QLatin1Char('<') + QLatin1String(l.list);
         text.replace(tag, n + tag);

@@ -37,6 +37,18 @@ inline QString boolText(bool b)
 // markup characters and line breaks included, is kept and escaped on writing.
 QString xmlSafe(const QString &text);
 
+// The Global element before the years: the file's format version, its first
+// and final year as written (the readers take the years from the Year
+// elements, never from these two) and the start month of every year.
+struct GlobalRecord {
+    int32_t Minor = 0;
+    int32_t Major = 0;
+    int32_t First = 0;
+    int32_t Final = 0;
+    int32_t Start = 0;
+    bool operator==(const GlobalRecord &) const = default;
+};
+
 // ---- Records to elements --------------------------------------------------------
 // Every attribute is written, in the file's order. nextYear: the account as it
 // opens the following year (Init := the saved year's Final).
@@ -48,6 +60,7 @@ QDomElement categoryElement(QDomDocument &doc, const Category &c, QString *line 
 QDomElement automaticElement(QDomDocument &doc, const Automatic &a, QString *line = nullptr);
 QDomElement fastcodeElement(QDomDocument &doc, const FastCode &f, QString *line = nullptr);
 QDomElement transactionElement(QDomDocument &doc, const Transaction &t, QString *line = nullptr);
+QDomElement globalElement(QDomDocument &doc, const GlobalRecord &g);
 // The laid-out line alone, without an element.
 void appendAccountLine(QString &line, const Bank &b, bool nextYear = false);
 void appendCategoryLine(QString &line, const Category &c);
@@ -75,6 +88,7 @@ Category readCategory(const QDomElement &e, QList<UnreadValue> *unread = nullptr
 Automatic readAutomatic(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
 FastCode readFastcode(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
 Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
+GlobalRecord readGlobal(const QDomElement &e);
 // The same from attributes read straight from the text (XmlLaidOut.h).
 struct RecordAttributes;
 Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);

@@ -129,7 +129,7 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
                 resolveBreak(false);
                 afterText = stack.last().afterText;
                 stack.last().afterText = false;
-                if (depth == 3 && cur->name == QLatin1String("Year")) {
+                if (depth == 3 && cur->name == QLatin1String(kYearTag)) {
                     list = -1;
                     for (int k = 0; k < kListCount; ++k) {
                         if (name == QLatin1String(kYearLists[k].list))
@@ -159,7 +159,7 @@ ReadOutcome scan(QXmlStreamReader &r, ScannedFile &out, QString *refusal)
                     cur->laidOut += QLatin1String("</");
                     cur->laidOut += top.name;
                     cur->laidOut += QLatin1Char('>');
-                    if (top.name == QLatin1String("Year"))
+                    if (top.name == QLatin1String(kYearTag))
                         lineBreakAfter();
                 }
                 if (depth == 3 && list >= 0) {

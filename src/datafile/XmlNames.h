@@ -1,7 +1,8 @@
 #pragma once
-// The names of the data file's own elements, each written once: the lists of
-// a year with the record each holds, and the attributes the writer writes
-// for every element it knows, in the order it writes them. The writer, the
+// The names of the data file's own elements, each written once: the root,
+// Global and Year, the lists of a year with the record each holds, and the
+// attributes the writer writes for every element it knows, in the order it
+// writes them. The writer, the
 // byte readers, the full parser and the check of a file's counts all read
 // them from here.
 
@@ -9,6 +10,13 @@
 #include <span>
 
 namespace DataFileXml {
+
+// The root element, the element before the years, and a year with the
+// attribute that holds its year.
+inline constexpr const char *kRootTag = "Coinharbor";
+inline constexpr const char *kGlobalTag = "Global";
+inline constexpr const char *kYearTag = "Year";
+inline constexpr const char *kYearDate = "Date";
 
 // A Year's lists in the order the writer writes them, with their records'
 // name. A Year element carries each list's size in the attribute of the
@@ -45,7 +53,7 @@ extern const KnownTag kKnownTags[kKnownTagCount];
 // one of these: the Year and its lists.
 template<class StartsWith> bool breaksBeforeTag(StartsWith &&startsWith)
 {
-    if (startsWith("Year"))
+    if (startsWith(kYearTag))
         return true;
     for (const YearList &l : kYearLists) {
         if (startsWith(l.list))

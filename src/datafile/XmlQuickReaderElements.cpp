@@ -187,7 +187,7 @@ bool QuickReader::startTag(FileText &out)
             for (const Attr &a : attrs)
                 m_child->attributes.append(
                     {QString::fromUtf8(a.name, a.nameLen), textOf(decoded(a.value, a.valueEnd, true))});
-            m_isYear = equals(tag, tagLen, "Year");
+            m_isYear = equals(tag, tagLen, kYearTag);
             m_list = -1;
             const bool br = breaksBefore(tag, tagLen);
             m_sink.start(br && lt - 1 >= m_lastEnd && lt[-1] == '\n' ? lt - 1 : lt, m_end);
@@ -276,7 +276,7 @@ bool QuickReader::endTag()
         text += '>';
         m_sink.put(text);
     }
-    if (!top.pending && equals(top.name, top.len, "Year"))
+    if (!top.pending && equals(top.name, top.len, kYearTag))
         lineBreakAfter(depth);
     if (depth == 3 && m_list >= 0) {
         m_child->listCounts[m_list] = m_listCount;

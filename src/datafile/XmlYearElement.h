@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datafile/XmlNames.h"
+
 #include <QDomElement>
 
 namespace DataFileXml {
@@ -8,7 +10,7 @@ namespace DataFileXml {
 // else kept as text are not).
 inline bool isYear(const QDomElement &e)
 {
-    return e.tagName() == QLatin1String("Year");
+    return e.tagName() == QLatin1String(kYearTag);
 }
 
 }   // namespace DataFileXml

@@ -10,7 +10,6 @@
 
 #include <QFile>
 
-#include <limits>
 #include <numeric>
 #include <QIODevice>
 
@@ -44,10 +43,14 @@ bool isMonth(int m)
     return m >= 1 && m <= 12;
 }
 
-// Kind holds the category's CatNo - 1.
 bool namesCategory(const CoinhrbrData &doc, int kind)
 {
-    return kind != std::numeric_limits<int>::max() && doc.GetCatIndex(kind + 1) != 0;
+    return doc.GetCatIndex(CategoryKeyOf(kind)) != 0;
+}
+
+QString globalsMissing()
+{
+    return QStringLiteral("Globals missing");
 }
 
 QString startMonthRefused(int start)
@@ -144,7 +147,7 @@ void checkCategoryNumbers(const CoinhrbrData &doc, int firstEntry, int firstAuto
         if (!namesCategory(doc, category))
             found.problem([&] {
                 return recordName(kind, index, name)
-                    + QStringLiteral(": category number %1 names no category").arg(qint64(category) + 1);
+                    + QStringLiteral(": category number %1 names no category").arg(CategoryKeyOf(category));
             });
     };
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
@@ -287,7 +290,7 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
         // element is written back from its text, and gets its attributes
         // from there only when the whole document is asked for. An element
         // costs little more than its bytes then, whatever it carries.
-        const bool read = c.name == QLatin1String("Global") || c.name == QLatin1String("Year");
+        const bool read = c.name == QLatin1String(kGlobalTag) || c.name == QLatin1String(kYearTag);
         QDomElement e = doc.createElement(c.name);
         if (read) {
             for (const auto &[n, value] : c.attributes)
@@ -304,23 +307,38 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
 
 bool xmlDataDocument::checkParsed(const QString &)
 {
-    const QDomElement root = inputDoc.documentElement();
-    const QDomElement global = root.firstChildElement();
-    if (global.isNull() || global.tagName() != QLatin1String("Global")) {
-        message(QStringLiteral("Globals missing"));
+    // Global is looked for before the root's name is checked, so a file of
+    // another kind whose first child is not Global is named as such.
+    const std::optional<GlobalRecord> global = globalOf(inputDoc);
+    if (!global) {
+        message(globalsMissing());
         return false;
     }
-    MajorVersion = readInt(global, QStringLiteral("Major"));
-    MinorVersion = readInt(global, QStringLiteral("Minor"));
-    StartMonth = readInt(global, QStringLiteral("Start"));
     if (!IsXmlOK(inputDoc, true))
         return false;
+    return takeGlobal(*global);
+}
+
+std::optional<GlobalRecord> xmlDataDocument::globalOf(const QDomDocument &doc)
+{
+    const QDomElement global = doc.documentElement().firstChildElement();
+    if (global.isNull() || global.tagName() != QLatin1String(kGlobalTag))
+        return std::nullopt;
+    return readGlobal(global);
+}
+
+bool xmlDataDocument::takeGlobal(const GlobalRecord &global)
+{
     // Every fiscal month computation divides the year at this month; a file
-    // whose start month is not a month cannot be read sensibly.
-    if (!isMonth(StartMonth)) {
-        message(startMonthRefused(StartMonth));
+    // whose start month is not a month cannot be read sensibly, and nothing
+    // of its Global is taken.
+    if (!isMonth(global.Start)) {
+        message(startMonthRefused(global.Start));
         return false;
     }
+    MajorVersion = global.Major;
+    MinorVersion = global.Minor;
+    StartMonth = global.Start;
     return true;
 }
 
@@ -328,7 +346,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
 {
     AppDebug(QStringLiteral("xmlData Method:isXmlOK called."));
     const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("Coinharbor")) {
+    if (root.tagName() != QLatin1String(kRootTag)) {
         // Spelt as earlier versions wrote it: users and other tools match this text.
         message(QStringLiteral("Not a Coinhabor XML file"));
         return false;
@@ -368,11 +386,11 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     for (int i = firstYearPos > 0 ? firstYearPos : n; i < n; ++i) {
         if (!isYear(children[i]))
             continue;
-        const int y = readInt(children[i], QStringLiteral("Date"));
+        const int y = readInt(children[i], QLatin1String(kYearDate));
         if (!IsHeldYear(y)) {
             // Named as the file writes it: a year too long for a number
             // would otherwise read, and be named, as 0.
-            const QString written = children[i].attribute(QStringLiteral("Date")).trimmed();
+            const QString written = children[i].attribute(QLatin1String(kYearDate)).trimmed();
             message(QStringLiteral("The year %1 in this data file is not a year from %2 to %3. "
                                    "The file cannot be opened.")
                         .arg(written.isEmpty() ? QString::number(y) : written)
@@ -390,15 +408,15 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
         previous = y;
     }
     if (flag && firstYearPos > 0) {
-        FirstYear = readInt(children[firstYearPos], QStringLiteral("Date"));
-        FinalYear = readInt(children[lastYearPos], QStringLiteral("Date"));
+        FirstYear = readInt(children[firstYearPos], QLatin1String(kYearDate));
+        FinalYear = readInt(children[lastYearPos], QLatin1String(kYearDate));
     }
 
     for (int i = 1; i < n; ++i) {
         const QDomElement &c = children[i];
         if (!isYear(c))
             continue;
-        const int y = readInt(c, QStringLiteral("Date"));
+        const int y = readInt(c, QLatin1String(kYearDate));
         const qint64 expected = qint64(FirstYear) + i - (firstYearPos > 0 ? firstYearPos : 1);
         if (y != expected)
             message(QStringLiteral("Year %1 is missing").arg(expected));
@@ -463,20 +481,13 @@ void xmlDataDocument::readFileHead()
     if (!IsXmlOK(inputDoc, false))
         message(QStringLiteral("Input document check failed"));
 
-    const QDomElement root = inputDoc.documentElement();
-    const QDomElement global = root.firstChildElement();
-    if (global.isNull() || global.tagName() != QLatin1String("Global")) {
-        message(QStringLiteral("Globals missing"));
-    } else {
-        MajorVersion = readInt(global, QStringLiteral("Major"));
-        MinorVersion = readInt(global, QStringLiteral("Minor"));
-        const int start = readInt(global, QStringLiteral("Start"));
-        if (isMonth(start))
-            StartMonth = start;
-        else
-            message(startMonthRefused(start));
-    }
+    // A save rewrites Global: its versions are taken again here.
+    if (const std::optional<GlobalRecord> global = globalOf(inputDoc))
+        takeGlobal(*global);
+    else
+        message(globalsMissing());
 
+    const QDomElement root = inputDoc.documentElement();
     if (countElementChildren(root) != qint64(FinalYear) - FirstYear + 2)
         message(QStringLiteral("File inconsistent"));
 }
@@ -494,7 +505,7 @@ void xmlDataDocument::reportMissingYear(int year)
     } else {
         // No blank before "but", as earlier versions wrote it: logs and tools match this text.
         message(QStringLiteral("Expected year ") + QString::number(year) + QStringLiteral("but got year ")
-                + QString::number(readInt(atPosition, QStringLiteral("Date")))
+                + QString::number(readInt(atPosition, QLatin1String(kYearDate)))
                 + QStringLiteral(" at Node ") + atPosition.tagName());
     }
 }

@@ -31,10 +31,12 @@
 // Messages go through Interaction::current().message; log lines through
 // AppDebug.
 
+#include "datafile/XmlFormat.h"
 #include "datafile/XmlNames.h"
 
 #include <QByteArray>
 #include <memory>
+#include <optional>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFileInfo>
@@ -59,6 +61,7 @@ inline constexpr bool IsHeldYear(qint64 year)
 
 namespace DataFileXml {
 struct YearRecords;
+struct GlobalRecord;
 }
 
 class xmlDataDocument {
@@ -146,6 +149,13 @@ private:
     // owner: keeps text's bytes alive when they are lent (fromRawData).
     bool openText(const QByteArray &text, std::shared_ptr<const void> owner, const QString &displayName);
     bool checkParsed(const QString &displayName);
+    // The one reading of the Global element, the root's first child: nothing
+    // when that child is not Global ("Globals missing").
+    static std::optional<DataFileXml::GlobalRecord> globalOf(const QDomDocument &doc);
+    // Takes the file's versions and start month from Global. A start month
+    // outside 1..12 is said and nothing is taken (false): opening refuses
+    // such a file.
+    bool takeGlobal(const DataFileXml::GlobalRecord &global);
     // The steps of getYear: the file's head read and checked (versions, start
     // month, the count of years), the message for a year not found, and the
     // year's records read from its text.
@@ -172,9 +182,8 @@ private:
     QDomElement findYear(int year) const;   // first Year element with that Date
     // The Year element (attributes only) and its laid-out text, lists and all.
     QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8);
-    QDomElement buildGlobal(int minor, int major, int first, int final, int start);
-    // Global in the first place, instead of the one there.
-    void putGlobal(const QDomElement &global);
+    // Global with these values in the first place, instead of the one there.
+    void putGlobal(const DataFileXml::GlobalRecord &global);
     void replaceChild(int index, const Child &child);
     void insertChild(int index, const Child &child);
     void removeChildAt(int index);

@@ -33,23 +33,12 @@ void xmlDataDocument::saveYear(int year, int startMonth, bool newYear)
         saveYear(*parent, year, startMonth, newYear);
 }
 
-QDomElement xmlDataDocument::buildGlobal(int minor, int major, int first, int final, int start)
-{
-    QDomElement g = inputDoc.createElement(QStringLiteral("Global"));
-    g.setAttribute(QStringLiteral("Minor"), QString::number(minor));
-    g.setAttribute(QStringLiteral("Major"), QString::number(major));
-    g.setAttribute(QStringLiteral("First"), QString::number(first));
-    g.setAttribute(QStringLiteral("Final"), QString::number(final));
-    g.setAttribute(QStringLiteral("Start"), QString::number(start));
-    return g;
-}
-
 QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)
 {
     // Only the Year element itself, with its attributes, goes into the
     // document now; its lists are written as text and become elements when
     // something reads them (built()). Saving so costs the text alone.
-    QDomElement y = inputDoc.createElement(QStringLiteral("Year"));
+    QDomElement y = inputDoc.createElement(QLatin1String(kYearTag));
     const ListCounts counts = listCountsOf(doc, following);
     // The text goes into UTF-8 a piece at a time: the whole year as UTF-16
     // beside its UTF-8 took three times the file's size at once (a million
@@ -61,13 +50,14 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
         text.resize(0);
     };
     text += eol();
-    text += QLatin1String("<Year");
+    text += QLatin1Char('<');
+    text += QLatin1String(kYearTag);
     auto yearAttr = [&](const QString &name, int value) {
         const QString v = QString::number(value);
         y.setAttribute(name, v);
         appendAttribute(text, name, v);
     };
-    yearAttr(QStringLiteral("Date"), year);
+    yearAttr(QLatin1String(kYearDate), year);
     for (int k = 0; k < kListCount; ++k)
         yearAttr(QLatin1String(kYearLists[k].list), counts[k]);
     text += QLatin1Char('>');
@@ -101,7 +91,9 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
     list(2, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
     list(3, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
     list(4, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
-    text += QLatin1String("</Year>");
+    text += QLatin1String("</");
+    text += QLatin1String(kYearTag);
+    text += QLatin1Char('>');
     text += eol();
     flush();
     utf8.squeeze();
@@ -156,11 +148,11 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
 
     if (inputDoc.isNull()) {
         inputDoc = QDomDocument();
-        inputDoc.appendChild(inputDoc.createElement(QStringLiteral("Coinharbor")));
+        inputDoc.appendChild(inputDoc.createElement(QLatin1String(kRootTag)));
         m_children.clear();
     }
 
-    putGlobal(buildGlobal(0, 5, FirstYear, newYear ? FinalYear + 1 : FinalYear, StartMonth));
+    putGlobal({0, 5, FirstYear, newYear ? FinalYear + 1 : FinalYear, StartMonth});
     if (MajorVersion == 0 || MinorVersion == 0) {
         MajorVersion = 5;
         MinorVersion = 0;
@@ -180,7 +172,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
         int at = int(m_children.size());
         for (int i = 1; i < m_children.size(); ++i) {
             if (isYear(m_children[i].element)
-                && readInt(m_children[i].element, QStringLiteral("Date")) > date) {
+                && readInt(m_children[i].element, QLatin1String(kYearDate)) > date) {
                 at = i;
                 break;
             }
@@ -214,7 +206,7 @@ void xmlDataDocument::removeYear(int year)
     const QDomElement gone = findYear(year);
     if (!gone.isNull())
         removeChildAt(indexOfChild(gone));
-    putGlobal(buildGlobal(MinorVersion, MajorVersion, first, final, StartMonth));
+    putGlobal({MinorVersion, MajorVersion, first, final, StartMonth});
     FirstYear = first;
     FinalYear = final;
     AppDebug(QStringLiteral("xmlData Method:removeYear finished."));
@@ -297,7 +289,7 @@ QList<int> xmlDataDocument::YearsHeld() const
     QList<int> years;
     for (int i = 1; i < m_children.size(); ++i) {
         if (isYear(m_children[i].element))
-            years.append(readInt(m_children[i].element, QStringLiteral("Date")));
+            years.append(readInt(m_children[i].element, QLatin1String(kYearDate)));
     }
     return years;
 }
@@ -306,7 +298,7 @@ QDomElement xmlDataDocument::findYear(int year) const
 {
     for (int i = 1; i < m_children.size(); ++i) {
         const QDomElement &e = m_children[i].element;
-        if (isYear(e) && readInt(e, QStringLiteral("Date")) == year)
+        if (isYear(e) && readInt(e, QLatin1String(kYearDate)) == year)
             return e;
     }
     return QDomElement();
@@ -321,12 +313,13 @@ int xmlDataDocument::indexOfChild(const QDomElement &e) const
     return -1;
 }
 
-void xmlDataDocument::putGlobal(const QDomElement &global)
+void xmlDataDocument::putGlobal(const GlobalRecord &global)
 {
-    if (!m_children.isEmpty() && m_children.first().element.tagName() == QLatin1String("Global"))
-        replaceChild(0, {global});
+    const QDomElement element = globalElement(inputDoc, global);
+    if (!m_children.isEmpty() && m_children.first().element.tagName() == QLatin1String(kGlobalTag))
+        replaceChild(0, {element});
     else
-        insertChild(0, {global});
+        insertChild(0, {element});
 }
 
 void xmlDataDocument::replaceChild(int index, const Child &child)

@@ -133,7 +133,7 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
     const DataMonth m = DataMonthOf(doc);
     for (const QStringList &row : checkedRows) {
         const int kind = row.value(CellKind).toInt();
-        const int cat = doc.GetCatIndex(kind + 1);
+        const int cat = doc.GetCatIndex(CategoryKeyOf(kind));
         if (cat < 1) {
             out.skipped.append(MissingCategoryMessage(row.value(CellName)));
             AppDebug(QStringLiteral("AutoSubmit skipped an automatic without a category."));

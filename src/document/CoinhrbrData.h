@@ -20,8 +20,8 @@
 //
 // Keys: Category.CatNo and Bank.BankNo identify records independently of their
 // positions; GetCatIndex / GetBankIndex turn a key into a position (0: none).
-// Transaction.Kind and Automatic.Kind hold CatNo - 1; FastCode.Category holds
-// CatNo itself.
+// Transaction.Kind and Automatic.Kind name their category through EntryKindOf
+// and CategoryKeyOf (core/Records.h); FastCode.Category holds CatNo itself.
 //
 // Hooks the window overrides
 // --------------------------

@@ -138,7 +138,7 @@ QStringList AccountMenuRows(const CoinhrbrData &doc)
 namespace {
 
 // The register's category cell: the description of the first category whose
-// key is Kind + 1, as GetCatIndex finds it; looked up once per fill.
+// key is CategoryKeyOf(Kind), as GetCatIndex finds it; looked up once per fill.
 class CategoryNames {
 public:
     explicit CategoryNames(const CoinhrbrData &doc)
@@ -152,7 +152,7 @@ public:
         }
     }
     // Empty when the category no longer exists.
-    QString forKind(int kind) const { return m_names.value(kind + 1); }
+    QString forKind(int kind) const { return m_names.value(CategoryKeyOf(kind)); }
 
 private:
     QHash<int, QString> m_names;

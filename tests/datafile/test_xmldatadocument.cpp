@@ -660,7 +660,7 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
         m.contains(QStringLiteral("transaction 3 \"Bad kind\": category number 42 names no category")));
     EXPECT_TRUE(m.contains(QStringLiteral("automatic 1 \"Gym\": category number 7 names no category")));
     EXPECT_TRUE(m.contains(
-        QStringLiteral("transaction 4 \"Huge kind\": category number 2147483648 names no category")));
+        QStringLiteral("transaction 4 \"Huge kind\": category number -2147483648 names no category")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Good\"")));
 
     // Saved back unchanged.
@@ -899,6 +899,65 @@ TEST(XmlDataFile, VersionsAfterASave)
         o.load(2005);   // reads the rewritten Global
         EXPECT_EQ(o.xml.getMajorVersion(), 5);
         EXPECT_EQ(o.xml.getMinorVersion(), 0);
+    }
+}
+
+// The Global element is one record of the format: written in its order and
+// read back whole, a missing attribute read as 0 and a number that does not
+// read as 0.
+TEST(XmlGlobal, WrittenInOrderAndReadBackWhole)
+{
+    using namespace DataFileXml;
+    QDomDocument dom;
+    const GlobalRecord g {0, 5, 2005, 2007, 7};
+    const QDomElement e = globalElement(dom, g);
+    QString text;
+    appendElement(text, e);
+    EXPECT_EQ(text, QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2007\" Start=\"7\"/>"));
+    EXPECT_EQ(readGlobal(e), g);
+
+    QDomElement partial = dom.createElement(QStringLiteral("Global"));
+    partial.setAttribute(QStringLiteral("Major"), QStringLiteral("6"));
+    partial.setAttribute(QStringLiteral("Start"), QStringLiteral("x3"));
+    EXPECT_EQ(readGlobal(partial), (GlobalRecord {0, 6, 0, 0, 0}));
+}
+
+// A start month outside 1..12 follows one rule wherever Global is read:
+// it is named and nothing of Global is taken. Opening refuses such a file
+// (the cases of the opening checks); a Global changed after opening (only
+// the program writes it then) leaves the loaded year's start month and
+// versions as they were.
+TEST(XmlGlobal, AStartMonthOutsideTheYearIsNeverTaken)
+{
+    struct HeldFile : xmlDataDocument {
+        void setGlobal(const char *attribute, const QString &value)
+        {
+            inputDoc.documentElement().firstChildElement().setAttribute(QLatin1String(attribute), value);
+        }
+    };
+    for (const char *start : {"0", "13", "-2147483648"}) {
+        SCOPED_TRACE(start);
+        ScriptedInteraction ui;
+        HeldFile xml;
+        CoinhrbrData doc;
+        xml.parent = &doc;
+        ASSERT_TRUE(xml.openXMLText(
+            fileWith(emptyYear(2005), QStringLiteral("<Global Minor=\"2\" Major=\"5\" Start=\"7\"/>"))));
+        xml.setGlobal("Start", QLatin1String(start));
+        xml.setGlobal("Minor", QStringLiteral("9"));
+        xml.getYear(2005);
+        EXPECT_EQ(ui.messages,
+                  QStringList {QStringLiteral("The start month of this data file is %1, which is not a month "
+                                              "from 1 to 12. The file cannot be opened.")
+                                   .arg(QLatin1String(start))});
+        EXPECT_EQ(xml.getStartMonth(), 7);
+        EXPECT_EQ(xml.getMinorVersion(), 2);
+
+        ScriptedInteraction again;
+        xmlDataDocument refused;
+        EXPECT_FALSE(refused.openXMLText(fileWith(
+            emptyYear(2005), QStringLiteral("<Global Minor=\"0\" Major=\"5\" Start=\"%1\"/>").arg(QLatin1String(start)))));
+        EXPECT_EQ(again.messages, ui.messages);
     }
 }
 

@@ -271,3 +271,24 @@ TEST_F(AutomaticRules, SubmitRefusesWithoutAMonthAndSkipsAMissingCategory)
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1].Description, QStringLiteral("Rent"));
 }
+
+// An automatic whose Kind was edited to the largest integer names the category
+// of the smallest key (the stored value wraps): skipped while there is none,
+// booked to it once there is.
+TEST_F(AutomaticRules, SubmitTakesAKindOfTheLargestIntegerAsTheSmallestKey)
+{
+    doc.AppendAutomatic(Auto("Edited", 4, "M", 1, "3.00", 2147483647));
+    doc.Months = 1;
+    SubmitOutcome out = SubmitRows(doc, DisplayRows(doc, true));
+    EXPECT_EQ(out.booked, 0);
+    EXPECT_EQ(out.skipped, QStringList {MissingCategoryMessage(QStringLiteral("Edited"))});
+
+    doc.AppendCategory(MakeCategory(-2147483647 - 1, QStringLiteral("Lowest"),
+                                    DefinitionRules::CategoryKind::Expense, 1));
+    out = SubmitRows(doc, DisplayRows(doc, true));
+    EXPECT_EQ(out.booked, 1);
+    EXPECT_TRUE(out.skipped.isEmpty());
+    ASSERT_EQ(doc.EntryCount, 1);
+    EXPECT_EQ(doc.Ledger[1].Kind, 2147483647);
+    EXPECT_TRUE(doc.Ledger[1].Expense);
+}

@@ -28,8 +28,8 @@ protected:
     void AddEntry(int day, const QString &description, int kind, bool expense, bool transfer, int from,
                   int to, const char *amount, bool tick = false)
     {
-        Transaction t = EntryIn(FlaggedCategory(kind + 1, QString(), expense, transfer, from, to), day, 1,
-                                2006, description, amount);
+        Transaction t = EntryIn(FlaggedCategory(CategoryKeyOf(kind), QString(), expense, transfer, from, to),
+                                day, 1, 2006, description, amount);
         t.OKTick = tick;
         doc.AddTransaction(t);
     }
@@ -285,4 +285,21 @@ TEST_F(RegisterTest, EntryWithoutADateFillsItsRow)
     ASSERT_EQ(reg.Rows.size(), 1);
     EXPECT_EQ(reg.Rows[0].Cells[2], QStringLiteral("no date"));
     EXPECT_EQ(reg.Rows[0].Cells[9], CoinhrbrData::DateKeyText(0, 0, 0));
+}
+
+// A hand-edited Kind of the largest integer names the category the stored
+// value wraps to, the smallest integer, as every reader of Kind takes it; no
+// overflow on the way, and an empty cell while no such category exists.
+TEST_F(RegisterTest, KindOfTheLargestIntegerWrapsToTheSmallestKey)
+{
+    AddAccount(1, "111", "0.00");
+    AddCategory(1, "Food", true, false);
+    AddEntry(3, "edited", 2147483647, true, false, 1, 0, "2.00");
+    EXPECT_EQ(BuildRegister(doc, 0, false).Rows[0].Cells[3], QString());
+
+    AddCategory(-2147483647 - 1, "Lowest", true, false);
+    const AccountRegister reg = BuildRegister(doc, 0, false);
+    ASSERT_EQ(reg.Rows.size(), 1);
+    EXPECT_EQ(reg.Rows[0].Cells[3], QStringLiteral("Lowest"));
+    EXPECT_EQ(reg.Rows[0].Cells[7], QStringLiteral("2147483647"));
 }
