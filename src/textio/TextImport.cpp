@@ -2,6 +2,7 @@
 
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
+#include "document/NewTransaction.h"
 
 #include <QFile>
 #include <QHash>
@@ -530,20 +531,8 @@ static ImportResult importTransactions(CoinhrbrData &doc, LineSource &text, cons
         }
 
         const Category &c = doc.Categories[at];
-        Transaction t;
-        t.Day = *day;
-        t.Month = *month;
-        t.Year = *year;
+        Transaction t = BuildTransaction(doc, *day, *month, description, c, *amount, false, false);
         t.KindofDesc = c.Description;   // the same text, shared rather than one more string a line
-        t.Kind = EntryKindOf(c);
-        t.AccountNo = c.AccountNo;
-        t.ToAccount = c.ToAccount;
-        t.Expense = c.Expense;
-        t.Transfer = c.Transfer;
-        t.Description = description;
-        t.Amount = *amount;
-        t.OKTick = false;
-        t.Omit = false;
         doc.Months = std::max(doc.Months, doc.FiscalMonth(*month));
         taken.append(std::move(t));
         run.added();
