@@ -8,7 +8,7 @@ src=${1:-$(dirname "$0")/../src}
 # its top, and no arrow runs upwards.
 layers=(
   "platform:"
-  "core: platform"
+  "core:"
   "document: platform core"
   "datafile: platform core document"
   "legacy: platform core document datafile"

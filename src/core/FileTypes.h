@@ -33,6 +33,5 @@ QStringList NameFilters(const QString &typeName);
 
 }   // namespace FileTypes
 
-// Setting a file's type and creator codes: SetFileTypeAndCreator of the file
-// layer (one definition for the whole program).
-#include "platform/FileLock.h"
+// Setting a file's type and creator codes is SetFileTypeAndCreator
+// (platform/FileLock.h), the one place to change if they ever have a meaning.
