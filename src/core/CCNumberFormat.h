@@ -9,9 +9,11 @@
 
 class CCNumberFormat {
 public:
-    // Valid whenever the locale has a decimal symbol, which Qt always gives.
-    // A currency symbol longer than three characters is replaced by the ISO
-    // code; a locale without one (the C locale) gives an empty symbol.
+    // Valid when the locale gives a one-character decimal symbol and a
+    // currency symbol of one to three characters. A currency symbol longer
+    // than three characters is replaced by the ISO code (without a usable
+    // one, by its first three characters); a locale without a currency (the
+    // C locale) gives an empty symbol, and so an invalid format.
     explicit CCNumberFormat(const QLocale &locale = QLocale::system());
 
     // A format given symbol by symbol. currencyFormatBits: bit 4 (16) = the

@@ -1,5 +1,5 @@
 // The window side of the menus: handler bindings by item name, dispatch of a
-// chosen command, and the enabling pass.
+// chosen command, and when the enabling pass (CommandEnablingPass.h) runs.
 
 #include "mainwindow/Coinhrbr.h"
 

@@ -73,8 +73,9 @@ private:
 
 class BinaryWriter {
 public:
-    // Writes to an open device (a QSaveFile for anything that must not be
-    // left half-written); the caller keeps it.
+    // Writes to an open device, which the caller keeps. A file that must not
+    // be left half-written goes to a buffer here and then, whole, through
+    // WriteFileWhole (platform/SafeWrite.h), the program's one file writer.
     explicit BinaryWriter(QIODevice *device, ByteOrder order = ByteOrder::BigEndian);
 
     ByteOrder byteOrder() const { return m_order; }
