@@ -32,11 +32,16 @@ install_missing() {
   fi
 }
 
+# build [TARGET...]: configures ./build and builds the given targets, or
+# everything (program, tests, benchmarks) when none is given. JOBS sets the
+# number of parallel compiler jobs (default: one per processor).
 build() {
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Several checkouts of the tree share one compiler cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-  cmake --build build --parallel "${JOBS:-$(nproc)}"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build build --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 }
