@@ -104,6 +104,13 @@ void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int de
 // refused.
 bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host);
 
+// "Database Content Error" with its reason on a line of its own.
+QString ContentError(const QString &reason);
+
+// An entry as a message names it: its description, its date as stored and
+// its amount.
+QString EntryLine(const Transaction &t);
+
 // Entries whose month is not 1..12 cannot be put in any month of the year.
 // Each costs only itself: it is left out, and once the year is read one
 // message names them all (description, the date as stored, the amount), so

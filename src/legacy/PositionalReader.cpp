@@ -78,7 +78,7 @@ private:
 
     bool damaged()
     {
-        say(QStringLiteral("Database Content Error"));
+        say(ContentError(QStringLiteral("The file ends or is damaged before its last entry.")));
         return false;
     }
 
@@ -241,7 +241,9 @@ bool PositionalReader::read()
     // different is told, and the year stands.
     const std::optional<QByteArray> end = in.tryReadBytes();
     if (!end || !KeyIs(*end, "EndofData"))
-        say(QStringLiteral("Database Content Error"));
+        say(ContentError(QStringLiteral("The file does not end with its end marker \"%1\". Every record "
+                                        "before it was read and is kept.")
+                             .arg(EndMarker())));
     AppDebug(name + QStringLiteral(" finished."));
     return true;
 }

@@ -7,6 +7,12 @@
 // Global section are only compared with the sections met; records are kept
 // through the document's append helpers, so its counts are always the records
 // it holds.
+//
+// A file whose data ends before its end tag (cut off, in the end tag or
+// earlier) keeps every record read whole: "Database Content Error" says where
+// it ended, names the record cut off in its middle, which is left out, and
+// the records the year declares that were not there. Only a year whose Global
+// section is itself cut off is refused: it has not said what it holds.
 
 #include "legacy/LegacyFormat.h"
 #include "legacy/LegacyHost.h"
@@ -129,32 +135,28 @@ private:
 
     int declared[KindCount] = {};
     int met[KindCount] = {};
-    bool damaged = false;   // an item cut off in its middle
-    int lastMonth = 0;      // calendar month of the last transaction kept
+    bool globalRead = false;   // a Global section read to its closing tag
+    int lastMonth = 0;         // calendar month of the last transaction kept
     LeftOutEntries leftOut;
+    // The record the data ended in, left out: its kind and how it is named.
+    std::optional<Kind> cutKind;
+    QString cutName;
 
     void say(const QString &text) { Interaction::current().message(text, host.messageParent()); }
 
-    // The next string's bytes; nullopt at the end of the data (or of a damaged item).
+    // The next string's bytes; nullopt at the end of the data, an item cut
+    // off in its middle included (the stream is then at its end).
     std::optional<QByteArray> next()
     {
         if (in.atEnd())
             return std::nullopt;
-        std::optional<QByteArray> bytes = in.tryReadBytes();
-        if (!bytes)
-            damaged = true;
-        return bytes;
+        return in.tryReadBytes();
     }
     QString string() { return QString::fromLatin1(next().value_or(QByteArray())); }
     Money money() { return Money::fromText(string()); }
     bool flag() { return FlagValue(next().value_or(QByteArray())); }
-    qint32 integer()
-    {
-        const std::optional<qint32> v = in.tryReadInt32();
-        if (!v)
-            damaged = true;
-        return v.value_or(0);
-    }
+    // 0 for an integer cut off; the next read then meets the end of the data.
+    qint32 integer() { return in.tryReadInt32().value_or(0); }
 
     // A tag inside a section (VariableKey gives its key); nullopt at the end of data.
     std::optional<QByteArray> variable()
@@ -216,6 +218,20 @@ private:
         }
     }
 
+    // The data ended inside the record `position` of `kind`, named `name`.
+    Ending cutOff(Kind kind, int position, const QString &name)
+    {
+        static const char *const words[KindCount] = {"account", "category", "automatic transaction",
+                                                     "favourite", "transaction"};
+        cutKind = kind;
+        cutName = QLatin1String(words[kind]) + QLatin1Char(' ') + QString::number(position)
+            + QStringLiteral(" (") + name + QLatin1Char(')');
+        return Ending::EndOfData;
+    }
+    // "Database Content Error" and where the data ended, for a file whose
+    // data ends before its end tag.
+    void tellEndedEarly();
+
     Ending global();
     Ending account();
     Ending category();
@@ -224,7 +240,10 @@ private:
     Ending transaction();
     // Passes over an unknown section; false at the end of the data.
     bool skipSection(QByteArrayView key);
-    bool countCheck();
+    // The declared counts against the sections met. Where the data ended
+    // early, fewer records than declared is what the cut cost (and has been
+    // told); more is a fault all the same.
+    bool countCheck(bool endedEarly);
 };
 
 Ending TaggedReader::global()
@@ -247,6 +266,7 @@ Ending TaggedReader::global()
                 break;
             }
         } else if (KeyIs(k, "/Glo")) {
+            globalRead = true;
             return Ending::Closed;
         } else {
             unknownVariable("global", k, true);
@@ -282,7 +302,7 @@ Ending TaggedReader::account()
             unknownVariable("account", k, false);
         }
     }
-    return Ending::EndOfData;
+    return cutOff(Accounts, position, b.Description);
 }
 
 Ending TaggedReader::category()
@@ -335,12 +355,12 @@ Ending TaggedReader::category()
             unknownVariable("category", k, false);
         }
     }
-    return Ending::EndOfData;
+    return cutOff(Categories, position, c.Description);
 }
 
 Ending TaggedReader::automatic()
 {
-    ++met[Automatics];
+    const int position = ++met[Automatics];
     Automatic a;
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
@@ -369,12 +389,12 @@ Ending TaggedReader::automatic()
             unknownVariable("automatic", k, false);
         }
     }
-    return Ending::EndOfData;
+    return cutOff(Automatics, position, a.Name);
 }
 
 Ending TaggedReader::fastCode()
 {
-    ++met[FastCodes];
+    const int position = ++met[FastCodes];
     FastCode fc;
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
@@ -397,12 +417,12 @@ Ending TaggedReader::fastCode()
             unknownVariable("fastcode", k, false);
         }
     }
-    return Ending::EndOfData;
+    return cutOff(FastCodes, position, fc.Name);
 }
 
 Ending TaggedReader::transaction()
 {
-    ++met[Transactions];
+    const int position = ++met[Transactions];
     Transaction t;
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
@@ -442,7 +462,7 @@ Ending TaggedReader::transaction()
             unknownVariable("transaction", k, false);
         }
     }
-    return Ending::EndOfData;
+    return cutOff(Transactions, position, EntryLine(t));
 }
 
 bool TaggedReader::skipSection(QByteArrayView key)
@@ -457,11 +477,13 @@ bool TaggedReader::skipSection(QByteArrayView key)
     return false;
 }
 
-bool TaggedReader::countCheck()
+bool TaggedReader::countCheck(bool endedEarly)
 {
     bool equal = true;
-    for (int k = 0; k < KindCount; ++k)
-        equal = equal && declared[k] == met[k];
+    for (int k = 0; k < KindCount; ++k) {
+        const int whole = met[k] - (cutKind == Kind(k) ? 1 : 0);
+        equal = equal && (endedEarly ? whole <= declared[k] : declared[k] == met[k]);
+    }
     if (equal)
         return true;
     say(QStringLiteral("Data integrity error"));
@@ -479,21 +501,55 @@ bool TaggedReader::countCheck()
     return false;
 }
 
+void TaggedReader::tellEndedEarly()
+{
+    static const char *const words[KindCount] = {"accounts", "categories", "automatic transactions",
+                                                 "favourites", "transactions"};
+    if (!globalRead) {
+        say(ContentError(QStringLiteral("The file ends before its Global section does, so it does not say "
+                                        "what the year holds.")));
+        return;
+    }
+    QString text;
+    if (in.bytesLeft() > 0)
+        text = QStringLiteral("An empty tag ends the file's data before its end tag \"%1\"; what follows "
+                              "it is not read.")
+                   .arg(EndTag());
+    else
+        text = QStringLiteral("The file ends before its end tag \"%1\": it was cut off.").arg(EndTag());
+    text += QStringLiteral(" Every record read whole before that point is kept.");
+    if (cutKind)
+        text += QStringLiteral("\nLeft out, cut off in its middle: ") + cutName;
+    QStringList missing;
+    for (int k = 0; k < KindCount; ++k) {
+        const int whole = met[k] - (cutKind == Kind(k) ? 1 : 0);
+        if (whole < declared[k])
+            missing << QStringLiteral("%1 of %2 %3")
+                           .arg(declared[k] - whole)
+                           .arg(declared[k])
+                           .arg(QLatin1String(words[k]));
+    }
+    if (!missing.isEmpty())
+        text += QStringLiteral("\nNot in the file, of what the year declares: ")
+            + missing.join(QStringLiteral(", ")) + QLatin1Char('.');
+    say(ContentError(text));
+}
+
 bool TaggedReader::read()
 {
     const QString name = QLatin1String(f.name);
     AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" called."));
     doc.Months = 1;
 
-    Ending ending = Ending::Closed;
-    bool finished = false;
-    while (!finished) {
+    bool finished = false;   // the end tag read
+    for (;;) {
         const std::optional<QByteArray> s = next();
         if (!s)
             break;
         const QByteArrayView key = SectionKey(*s);
         if (key.isEmpty() && f.emptyKeyEnds)
             break;
+        Ending ending = Ending::Closed;
         if (KeyIs(key, "Global"))
             ending = global();
         else if (KeyIs(key, "Accoun"))
@@ -509,30 +565,27 @@ bool TaggedReader::read()
         else if (KeyIs(key, "/Coinh"))
             finished = true;
         else if (!skipSection(key))
-            break;
-        if (ending != Ending::Closed)
+            ending = Ending::EndOfData;
+        if (finished || ending != Ending::Closed)
             break;
     }
 
-    if (ending == Ending::EndOfData) {
-        // The data ended inside a section: the record in progress is not kept,
-        // and the year cannot pass the count check.
-        declared[Accounts] = declared[Categories] = declared[Transactions] = 0;
-    }
     if (f.changedAtEnd) {
         doc.WindowModified(Changed::Data, true);
         host.PreferencesChanged();
     }
     AppDebug(QStringLiteral("Method:ReadData") + name + QStringLiteral(" finished."));
+    const bool endedEarly = !finished;
+    if (endedEarly)
+        tellEndedEarly();
     leftOut.report(host);
+    if (endedEarly && !globalRead)
+        return false;
     if (!CheckYearSettings(doc, host))
         return false;
     if (lastMonth != 0)
         doc.Months = CoinhrbrData::FiscalMonthOf(lastMonth, doc.StartMonth);
-    const bool counted = countCheck();
-    // Data that ends inside a section is a cut-off file, even where the
-    // counts happen to agree (a Global section cut short declares nothing).
-    return counted && !damaged && ending != Ending::EndOfData;
+    return countCheck(endedEarly);
 }
 
 }   // namespace
@@ -619,18 +672,28 @@ void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int de
         t.Kind = *catNo - 1;
 }
 
+QString ContentError(const QString &reason)
+{
+    return QStringLiteral("Database Content Error\n") + reason;
+}
+
+QString EntryLine(const Transaction &t)
+{
+    return t.Description
+        + QStringLiteral(": day %1, month %2, year %3, amount %4")
+              .arg(t.Day)
+              .arg(t.Month)
+              .arg(t.Year)
+              .arg(t.Amount.SaveValue());
+}
+
 bool LeftOutEntries::keep(const Transaction &t)
 {
     // A month outside the calendar would put the entry in no month of the
     // year: the entry is left out rather than guessed at.
     if (t.Month >= 1 && t.Month <= 12)
         return true;
-    const QString line = t.Description
-        + QStringLiteral(": day %1, month %2, year %3, amount %4")
-              .arg(t.Day)
-              .arg(t.Month)
-              .arg(t.Year)
-              .arg(t.Amount.SaveValue());
+    const QString line = EntryLine(t);
     AppDebug(QStringLiteral("Entry left out, its month is not 1 to 12: ") + line);
     // A damaged file may hold many: the message names the first ones.
     constexpr int named = 20;

@@ -37,7 +37,7 @@ struct Case {
     // Converted: "*" for every entry of the year, "*-" + a description for
     // all but that one. Refused: empty.
     QStringList entries;
-    QStringList messages;   // "%1" is the file type
+    QStringList messages;   // "%1" is the file type; "%end" the message of a missing end
 };
 
 QString FileType(const FormatWriter &f)
@@ -45,11 +45,26 @@ QString FileType(const FormatWriter &f)
     return QLatin1String(f.type);
 }
 
+// What a year whose end marker or end tag is missing or cut off says, once
+// every record before it has been read.
+QString EndMissing(const FormatWriter &f)
+{
+    return f.tagged ? QStringLiteral("Database Content Error\nThe file ends before its end tag "
+                                     "\"</Coinharbor>\": it was cut off. Every record read whole before "
+                                     "that point is kept.")
+                    : QStringLiteral("Database Content Error\nThe file does not end with its end marker "
+                                     "\"EndofData\". Every record before it was read and is kept.");
+}
+
 QStringList Expected(const QStringList &messages, const FormatWriter &f)
 {
     QStringList out;
-    for (const QString &m : messages)
-        out << (m.contains(QLatin1String("%1")) ? m.arg(FileType(f)) : m);
+    for (const QString &m : messages) {
+        if (m == QLatin1String("%end"))
+            out << EndMissing(f);
+        else
+            out << (m.contains(QLatin1String("%1")) ? m.arg(FileType(f)) : m);
+    }
     return out;
 }
 
@@ -163,13 +178,7 @@ TEST_F(ConversionCases, EveryFormatConvertsOrIsRefusedAsItsDamageDeserves)
          false,
          {QStringLiteral("*")},
          {}},
-        {"end marker missing",
-         {},
-         withoutEnd,
-         true,
-         false,
-         {QStringLiteral("*")},
-         {QStringLiteral("Database Content Error")}},
+        {"end marker missing", {}, withoutEnd, false, false, {QStringLiteral("*")}, {QStringLiteral("%end")}},
         {"end marker different",
          {},
          [](const FormatWriter &f, const Year &y) {
@@ -180,18 +189,20 @@ TEST_F(ConversionCases, EveryFormatConvertsOrIsRefusedAsItsDamageDeserves)
          true,
          false,
          {QStringLiteral("*")},
-         {QStringLiteral("Database Content Error")}},
-        {"end marker missing, little-endian",
+         {QStringLiteral("%end")}},
+        {"ten bytes missing, little-endian",
          {},
          [](const FormatWriter &f, const Year &y) {
+             // Every byte of a positional end marker, the last ten of a
+             // tagged end tag.
              QByteArray b = Whole(f, y, ByteOrder::LittleEndian);
-             b.chop(Writer().str(Legacy::EndMarker()).bytes.size());
+             b.chop(10);
              return b;
          },
-         true,
+         false,
          false,
          {QStringLiteral("*")},
-         {QStringLiteral("Database Content Error")}},
+         {QStringLiteral("%end")}},
         {"an entry in month 13",
          [](Year &y) {
              for (Transaction &t : y.ledger)

@@ -149,21 +149,30 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
     for (const Format &f : Formats()) {
         SCOPED_TRACE(f.name);
         const QByteArray whole = f.write(f.tagged ? SmallYear() : PositionalYear());
-        // A tagged file is whole only up to its last section; a positional
-        // one once its last entry is read (its end marker, cut off, is told
-        // and costs nothing).
-        const qsizetype endItem = f.tagged ? Writer().close(QStringLiteral("Coinharbor")).bytes.size()
-                                           : Writer().str(Legacy::EndMarker()).bytes.size();
-        const qsizetype lastRecord = whole.size() - endItem;
+        // A tagged file keeps what it read whole once its Global section is
+        // read; a positional one only once its last entry is read (its end
+        // marker, cut off, is told and costs nothing).
+        const qsizetype endMarker = Writer().str(Legacy::EndMarker()).bytes.size();
+        const qsizetype firstKept = f.tagged ? whole.indexOf("</Global>") + qsizetype(qstrlen("</Global>"))
+                                             : whole.size() - endMarker;
         for (qsizetype n = 0; n < whole.size(); ++n) {
             ui.messages.clear();
             CoinhrbrData doc;
             const bool ok = read(whole.left(n), doc);
-            ASSERT_EQ(ok, f.tagged ? n == lastRecord : n >= lastRecord) << n;
+            ASSERT_EQ(ok, n >= firstKept) << n;
             EXPECT_TRUE(doc.CountsConsistent()) << n;
             if (ok && !f.tagged) {
-                EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Database Content Error")}) << n;
+                EXPECT_EQ(
+                    ui.messages,
+                    QStringList {QStringLiteral("Database Content Error\nThe file does not end with its end "
+                                                "marker \"EndofData\". Every record before it was read "
+                                                "and is kept.")})
+                    << n;
                 EXPECT_EQ(doc.EntryCount, 4) << n;
+            }
+            if (ok && f.tagged) {
+                ASSERT_FALSE(ui.messages.isEmpty()) << n;
+                EXPECT_TRUE(ui.messages.first().startsWith(QStringLiteral("Database Content Error\n"))) << n;
             }
             if (!ok && n > 40) {
                 ASSERT_FALSE(ui.messages.isEmpty()) << n;
@@ -236,7 +245,8 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
          {},
          [](QByteArray &b) { b[b.size() - 1] = 'x'; },
          true,
-         {QStringLiteral("Database Content Error")},
+         {QStringLiteral("Database Content Error\nThe file does not end with its end marker \"EndofData\". "
+                         "Every record before it was read and is kept.")},
          {}},
         {"a count beyond the bytes left",
          2,
@@ -249,7 +259,8 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
              b[at] = char(0x7f);
          },
          false,
-         {QStringLiteral("Database Content Error"), QStringLiteral("File Read Error, File Type 2")},
+         {QStringLiteral("Database Content Error\nThe file ends or is damaged before its last entry."),
+          QStringLiteral("File Read Error, File Type 2")},
          {}},
     };
     for (const Case &c : cases) {

@@ -269,20 +269,26 @@ TEST_F(Tagged44, NoRepairWindowWithoutCategories)
     EXPECT_EQ(doc.Ledger[1].Kind, 1);
 }
 
-TEST_F(Tagged44, EveryTruncationEndsTheReadWithItsMessage)
+TEST_F(Tagged44, EveryTruncationKeepsWhatWasReadWholeOrEndsTheRead)
 {
     const QByteArray whole = TaggedFile(SmallYear());
-    const QByteArray endTag = Writer().close(QStringLiteral("Coinharbor")).bytes;
-    const qsizetype lastSection = whole.size() - endTag.size();
+    const qsizetype globalEnd = whole.indexOf("</Global>") + qsizetype(qstrlen("</Global>"));
     for (qsizetype n = 0; n < whole.size(); ++n) {
         SCOPED_TRACE(n);
         ui.messages.clear();
         CoinhrbrData d;
         const bool ok = read(whole.left(n), d);
-        // Only a file that ends right after its last section is whole.
-        EXPECT_EQ(ok, n == lastSection);
+        // Once the Global section has said what the year holds, the records
+        // read whole before the cut are kept and the cut is told.
+        EXPECT_EQ(ok, n >= globalEnd);
         EXPECT_TRUE(d.CountsConsistent());
-        if (!ok && n > 0) {
+        if (ok) {
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_TRUE(
+                ui.messages[0].startsWith(QStringLiteral("Database Content Error\nThe file ends before "
+                                                         "its end tag")))
+                << ui.messages[0].toStdString();
+        } else if (n > 0) {
             EXPECT_TRUE(ui.messages.endsWith(QStringLiteral("File Read Error, File Type 4.4"))
                         || ui.messages.endsWith(QStringLiteral("Unknown data version"))
                         || ui.messages.endsWith(QStringLiteral("Unrecognisable version")))

@@ -205,9 +205,14 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
         QStringList messages;
     };
     const QList<Case> cases = {
-        {"truncated",
-         [](Year &y, QByteArray &bytes) { bytes = TaggedFile(y).chopped(40); },
-         {QStringLiteral("Data integrity error"), QStringLiteral("File Read Error, File Type 4.4"),
+        {"cut off before it says what it holds",
+         [](Year &y, QByteArray &bytes) {
+             bytes = TaggedFile(y);
+             bytes.truncate(bytes.indexOf("</Global>"));
+         },
+         {QStringLiteral("Database Content Error\nThe file ends before its Global section does, so it does "
+                         "not say what the year holds."),
+          QStringLiteral("File Read Error, File Type 4.4"),
           QStringLiteral("The year file 2006 could not be read. Nothing was converted.")}},
         {"another year",
          [](Year &y, QByteArray &bytes) {
