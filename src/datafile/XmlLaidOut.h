@@ -23,7 +23,9 @@
 // carry at most kMaxAttributes attributes, the root holds at most
 // kMaxRootChildren elements (each costs a record of its own); names are XML names, the ones the
 // writer can write back; entities may hold text only and may not grow the
-// file past kMaxExpansion. A file beyond them is refused with a message.
+// file past kMaxExpansion; no attribute value, as read, is longer than a
+// record's text may be (kMaxTextLength, core/TextLimit.h). A file beyond them
+// is refused with a message.
 
 #include "core/Records.h"
 #include "datafile/XmlFormat.h"

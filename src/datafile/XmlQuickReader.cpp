@@ -4,6 +4,8 @@
 
 #include "datafile/XmlQuickReader.h"
 
+#include "core/TextLimit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -216,6 +218,11 @@ bool QuickReader::markupDeclaration(bool attributeList)
                 // refers to entities would grow unseen.
                 if (++m_defaults > kMaxAttributes)
                     return refuse(attributesRefused());
+                // A default becomes a value of every element of its name.
+                if (!TextFits(n))
+                    return refuse(
+                        QStringLiteral("The file cannot be opened: ")
+                        + TextTooLongMessage(QStringLiteral("a default value of its document type"), n));
                 for (qsizetype i = 0; i < n; ++i) {
                     if (s[i] == '&' && (i + 1 == n || s[i + 1] != '#'))
                         return refuse(entitiesRefused());

@@ -135,6 +135,7 @@ struct Attr {
     Bytes spanEnd;
     bool canonical;   // the span is ` name="value"` exactly as the writer writes it
     int rank;
+    qsizetype expanded;   // characters the value's entity references add
 };
 
 class QuickReader {
@@ -267,6 +268,13 @@ private:
 
     // An attribute, from after the white space before its name.
     bool attribute(Attr &a, Bytes span);
+    // The characters of an attribute's value once read, as QString counts
+    // them (TextLimit.h).
+    qsizetype valueLength(const Attr &a);
+    // False, the file refused, when a value of the element is longer than a
+    // text may be (TextLimit.h). Linear in the value's bytes, and only looked
+    // at closely for a value of more bytes than that.
+    bool textsFit(Bytes tag, qsizetype tagLen, int depth, const QVarLengthArray<Attr, 16> &attrs);
 
     // The order the writer puts the attributes in: the element's own in their
     // written order, then any others by name. False for a duplicate.
@@ -296,6 +304,12 @@ private:
     bool m_pendingBreak = false;
     int m_list = -1;
     int m_listCount = 0;
+
+    // Where a record stands, for the message that refuses a text too long:
+    // the Date of the Year element it is in (when short), its position in
+    // its list.
+    QByteArray m_recordYear;
+    int m_recordPosition = 0;
 
     bool m_doctype = false;
     // A name beyond ASCII letters, digits, '_', '-' and '.': the parser's

@@ -4,6 +4,8 @@
 
 #include "datafile/XmlQuickReader.h"
 
+#include "core/TextLimit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +29,7 @@ bool QuickReader::attribute(Attr &a, Bytes span)
     const char quote = *m_p++;
     a.canonical = quote == '"' && span + 1 == a.name && *span == ' ' && afterName + 2 == m_p;
     a.value = m_p;
+    const qsizetype expansionBefore = m_expansion;
     while (m_p < m_end && *m_p != quote) {
         const unsigned char c = static_cast<unsigned char>(*m_p);
         if (c == '&') {
@@ -59,6 +62,120 @@ bool QuickReader::attribute(Attr &a, Bytes span)
         return malformed();
     a.valueEnd = m_p++;
     a.spanEnd = m_p;
+    a.expanded = m_expansion - expansionBefore;
+    return true;
+}
+
+qsizetype QuickReader::valueLength(const Attr &a)
+{
+    qsizetype length = 0;
+    for (Bytes p = a.value; p < a.valueEnd;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '&') {
+            const Bytes semi = static_cast<Bytes>(std::memchr(p, ';', size_t(a.valueEnd - p)));
+            if (p + 1 < semi && p[1] == '#') {
+                const bool hex = p + 2 < semi && p[2] == 'x';
+                const uint v =
+                    QByteArray(p + (hex ? 3 : 2), semi - p - (hex ? 3 : 2)).toUInt(nullptr, hex ? 16 : 10);
+                length += v >= 0x10000 ? 2 : 1;
+            } else {
+                const QByteArray name(p + 1, semi - p - 1);
+                qsizetype n = 1;
+                if (!isPredefined(name))
+                    entityLength(name, n, 0);   // measured when the value was read
+                length += n;
+            }
+            p = semi + 1;
+        } else if (c == '\r') {
+            // A line end reads as one blank, CR LF included.
+            ++length;
+            p += (p + 1 < a.valueEnd && p[1] == '\n') ? 2 : 1;
+        } else if (c < 0x80) {
+            ++length;
+            ++p;
+        } else {
+            char32_t ch = 0;
+            const int n = decodeUtf8(reinterpret_cast<const unsigned char *>(p),
+                                     reinterpret_cast<const unsigned char *>(a.valueEnd), ch);
+            length += ch >= 0x10000 ? 2 : 1;
+            p += std::max(n, 1);
+        }
+    }
+    return length;
+}
+
+namespace {
+
+// A record's element and a field's attribute as a message names them.
+QString recordWord(Bytes tag, qsizetype tagLen)
+{
+    struct Word {
+        const char *tag;
+        const char *word;
+    };
+    static constexpr Word words[] = {{"Transaction", "transaction"},
+                                     {"Account", "account"},
+                                     {"Category", "category"},
+                                     {"Automatic", "automatic transaction"},
+                                     {"Fastcode", "favourite"}};
+    for (const Word &w : words) {
+        if (equals(tag, tagLen, w.tag))
+            return QLatin1String(w.word);
+    }
+    return QStringLiteral("element ") + QString::fromUtf8(tag, tagLen);
+}
+
+QString fieldWord(const Attr &a)
+{
+    struct Word {
+        const char *name;
+        const char *word;
+    };
+    static constexpr Word words[] = {
+        {"Desc", "description"}, {"Name", "name"}, {"Numb", "account number"}, {"Amnt", "amount"}};
+    for (const Word &w : words) {
+        if (equals(a.name, a.nameLen, w.name))
+            return QLatin1String(w.word);
+    }
+    return QStringLiteral("attribute ") + QString::fromUtf8(a.name, a.nameLen);
+}
+
+}   // namespace
+
+bool QuickReader::textsFit(Bytes tag, qsizetype tagLen, int depth, const QVarLengthArray<Attr, 16> &attrs)
+{
+    if (depth == 2) {
+        m_recordYear.clear();
+        m_recordPosition = 0;
+    } else if (depth == 3) {
+        m_recordPosition = 0;
+    } else if (depth == 4) {
+        ++m_recordPosition;
+    }
+    for (const Attr &a : attrs) {
+        // No character takes less than a byte, so only entities can make a
+        // value of fewer bytes longer than that.
+        if (a.valueEnd - a.value + a.expanded <= kMaxTextLength)
+            continue;
+        const qsizetype length = valueLength(a);
+        if (TextFits(length))
+            continue;
+        QString what = QStringLiteral("the ") + fieldWord(a) + QStringLiteral(" of ");
+        if (depth == 4 && !m_recordYear.isEmpty())
+            what += recordWord(tag, tagLen) + QLatin1Char(' ') + QString::number(m_recordPosition)
+                + QStringLiteral(" of the year ") + QString::fromUtf8(m_recordYear);
+        else if (depth == 4)
+            what += recordWord(tag, tagLen) + QLatin1Char(' ') + QString::number(m_recordPosition);
+        else
+            what += QStringLiteral("the element ") + QString::fromUtf8(tag, tagLen);
+        return refuse(QStringLiteral("The file cannot be opened: ") + TextTooLongMessage(what, length));
+    }
+    if (depth == 2 && equals(tag, tagLen, "Year")) {
+        for (const Attr &a : attrs) {
+            if (equals(a.name, a.nameLen, "Date") && a.valueEnd - a.value <= 16)
+                m_recordYear = decoded(a.value, a.valueEnd, true);
+        }
+    }
     return true;
 }
 
@@ -166,6 +283,8 @@ bool QuickReader::startTag(FileText &out)
             return false;
         attrs.append(a);
     }
+    if (!textsFit(tag, tagLen, depth, attrs))
+        return false;
     QVarLengthArray<int, 16> ordered;
     if (!order(tag, tagLen, attrs, ordered))
         return false;

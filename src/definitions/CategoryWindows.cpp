@@ -1,5 +1,6 @@
 #include "definitions/CategoryWindows.h"
 
+#include "core/TextLimit.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -50,6 +51,7 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
                        QStringLiteral("CategoryNew.Open"))
 {
     DescrField = field(this, 120, 32, 220, 22);
+    DescrField->setMaxLength(kMaxTextLength);
     BudgetText = label(this, QStringLiteral("Description:"), 26, 35, 87, 16);
     AccountText = label(this, QStringLiteral("Account:"), 26, 70, 90, 16);
     AccountMenu = popup(this, 120, 67, 220, 22);
@@ -184,6 +186,7 @@ CategoryEdit::CategoryEdit(Coinhrbr *parent)
     ToMenu->hide();
     CatLabel = label(this, QStringLiteral("Category:"), 19, 85, 60, 16);
     CategoryField = field(this, 120, 82, 151, 22);
+    CategoryField->setMaxLength(kMaxTextLength);
     BudgetLabel = label(this, QStringLiteral("Monthly"), 19, 125, 66, 16);
     MonthlyField = field(this, 120, 122, 151, 22);
     AddBBox = check(this, QStringLiteral(" Add budget"), 20, 120, 100, 25);

@@ -1,5 +1,6 @@
 #include "entry/SheetControls.h"
 
+#include "core/TextLimit.h"
 #include "entry/UpDownArrows.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -71,6 +72,7 @@ void TransactionBlock::CreateEntryControls(QWidget *sheet, int down)
                                     "categories"));
     DescText = label(sheet, QStringLiteral("Description:"), 40, 182 + d, 85, 22);
     DescField = field(sheet, 136, 182 + d, 260, 22);
+    DescField->setMaxLength(kMaxTextLength);
 }
 
 void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
@@ -86,6 +88,7 @@ void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
     NTCatMenu1 = popup(sheet, 260, 260 + d, 135, 22);
     StaticText7 = label(sheet, QStringLiteral("Description:"), 50, 310 + d, 85, 22);
     DescField1 = field(sheet, 140, 310 + d, 280, 22);
+    DescField1->setMaxLength(kMaxTextLength);
 }
 
 void DayMonthControls::ConnectArrows(QWidget *sheet)

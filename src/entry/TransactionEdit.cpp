@@ -1,5 +1,6 @@
 #include "entry/TransactionEdit.h"
 
+#include "core/TextLimit.h"
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
 #include "document/EntryRules.h"
@@ -49,6 +50,7 @@ void TransactionEdit::CreateControls()
     ETCatMenu = popup(this, 241, 73, 141, 20);
     DescText = label(this, QStringLiteral("Description:"), 13, 113, 90, 16);
     DescField = field(this, 102, 110, 280, 22);
+    DescField->setMaxLength(kMaxTextLength);
     AmountText = label(this, QStringLiteral("Amount "), 13, 157, 70, 16);
     AmountField = field(this, 102, 154, 100, 22);
     OKTickBox = check(this, QStringLiteral("OK"), 248, 154, 40, 22);

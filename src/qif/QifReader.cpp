@@ -1,5 +1,6 @@
 #include "qif/QifReader.h"
 
+#include "core/TextLimit.h"
 #include "document/CoinhrbrData.h"
 
 #include <QStringDecoder>
@@ -218,6 +219,24 @@ QIFRecord QifFile::record(int i) const
     r.Type = field(s.type);
     r.Data = field(s.data);
     return r;
+}
+
+QString QifFile::tooLong(int i) const
+{
+    const Spans &s = m_records[i];
+    const struct {
+        const Span &span;
+        const char *word;
+    } fields[] = {{s.date, "date"}, {s.description, "payee"}, {s.amount, "amount"},
+                  {s.memo, "memo"}, {s.type, "category"},     {s.data, "other line"}};
+    for (const auto &f : fields) {
+        if (f.span.pos >= 0 && !TextFits(f.span.len))
+            return TextTooLongMessage(
+                       QStringLiteral("The %1 of record %2").arg(QLatin1String(f.word)).arg(i + 1),
+                       f.span.len)
+                + QStringLiteral(" Skipping record");
+    }
+    return QString();
 }
 
 bool SplitImportDate(QIFRecord &r)

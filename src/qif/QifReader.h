@@ -43,6 +43,10 @@ public:
     // codes give them (the later line wins). Day, Month and Year are left to
     // the date test.
     QIFRecord record(int i) const;
+    // Empty when every field of record i fits in a text (TextLimit.h);
+    // otherwise the message that names the record and its first field too
+    // long, and the record is skipped unread.
+    QString tooLong(int i) const;
 
 private:
     friend class Reader;

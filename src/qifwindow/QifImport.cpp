@@ -66,6 +66,12 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     }
     w.QRec = QIFRecord();
     for (int i = 0; i < f.count(); ++i) {
+        // A field longer than a record keeps is never cut to fit: the record
+        // is skipped with a word, as a record outside the year is.
+        if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
+            Interaction::current().message(tooLong, &w);
+            continue;
+        }
         const QIFRecord next = f.record(i);
         // The date's parts stay from the record before when a date does not split.
         w.QRec.Date = next.Date;

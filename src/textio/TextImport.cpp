@@ -1,5 +1,6 @@
 #include "textio/TextImport.h"
 
+#include "core/TextLimit.h"
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 #include "document/NewTransaction.h"
@@ -103,7 +104,8 @@ public:
     bool next(QStringView &line) override
     {
         for (;;) {
-            const qsizetype i = lineEnd(m_text, m_pos);
+            // A long line is looked through once, not again with each piece.
+            const qsizetype i = lineEnd(m_text, std::max(m_pos, m_scanned));
             // A CR at the end of what is read may be the first half of CR LF.
             if (i >= 0 && !(m_text[i] == u'\r' && i + 1 == m_text.size() && !m_atEnd)) {
                 line = QStringView(m_text).sliced(m_pos, i - m_pos);
@@ -111,6 +113,7 @@ public:
                 if (m_text[i] == u'\r' && after < m_text.size() && m_text[after] == u'\n')
                     ++after;
                 m_pos = after;
+                m_scanned = 0;
                 return true;
             }
             if (m_atEnd) {
@@ -132,6 +135,8 @@ private:
     {
         m_text.remove(0, m_pos);
         m_pos = 0;
+        // A CR last may be the first half of CR LF: looked at again.
+        m_scanned = std::max<qsizetype>(0, m_text.size() - 1);
         const QByteArray piece = m_file.read(kPiece);
         if (m_file.error() != QFileDevice::NoError)
             m_failed = true;
@@ -146,6 +151,7 @@ private:
     QStringDecoder m_decoder;
     QString m_text;
     qsizetype m_pos = 0;
+    qsizetype m_scanned = 0;   // m_text from m_pos to here holds no line end but a CR last
     qsizetype m_bytes = 0;
     qsizetype m_lineEnds = 0;
     bool m_atEnd = false;
@@ -211,6 +217,14 @@ public:
 
     bool lineFailed() const { return m_lineFailed; }
 
+    // A text field longer than a record keeps (TextLimit.h) is an error of
+    // its line, named by its column; true when the import is to end.
+    bool reportTooLong(QStringView field, const char *column)
+    {
+        return !TextFits(field.size())
+            && report(QStringLiteral("Error: ") + TextTooLongMessage(QLatin1String(column), field.size()));
+    }
+
     // The document is marked changed with its first new record; the flag
     // stays set for the rest of the run, so one call is enough.
     void added()
@@ -233,7 +247,11 @@ public:
         while (!result.cancelled && lines.next(line)) {
             ++result.lines;
             m_lineFailed = false;
-            doc.ImportData = line.toString();
+            // What the error window shows of the line: a line of any length
+            // shows its beginning.
+            doc.ImportData = TextFits(line.size())
+                ? line.toString()
+                : line.first(kMaxTextLength).toString() + QStringLiteral("...");
             if (delimiterFits(line)) {
                 Fields fields(line, m_delimiter);
                 check(fields);
@@ -345,11 +363,15 @@ static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const Im
         const QString number = f.take().toString();
         if (number.isEmpty() && run.report(msg::InvalidAccountNumber))
             return;
+        if (run.reportTooLong(number, "the account number"))
+            return;
         if (numbers.contains(number) && run.report(msg::DuplicateAccountNumber))
             return;
         bool delimited = false;
         const QString description = f.take(&delimited).toString();
         if (description.isEmpty() && run.report(msg::InvalidDescription))
+            return;
+        if (run.reportTooLong(description, "the description"))
             return;
         // A line that ends at the description has no initial value column;
         // it is dropped for its description already. The amount itself is
@@ -405,6 +427,8 @@ static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const 
         // when those passed.
         const QString description = f.take().toString();
         if (description.isEmpty() && run.report(msg::MissingDescription))
+            return;
+        if (run.reportTooLong(description, "the description"))
             return;
         if (descriptions.contains(description) && run.report(msg::DuplicateCategory))
             return;
@@ -516,6 +540,10 @@ static ImportResult importTransactions(CoinhrbrData &doc, LineSource &text, cons
         const QString description = f.take().toString();
         if (description.isEmpty()) {
             run.report(msg::NoDescription);
+            return;
+        }
+        if (!TextFits(description.size())) {
+            run.reportTooLong(description, "the description");
             return;
         }
         if (f.rest().isEmpty()) {

@@ -3,6 +3,7 @@
 // buttons pressed by scripts, messages are recorded.
 
 #include "core/CCNumberFormat.h"
+#include "core/TextLimit.h"
 #include "datafile/xmlDataDocument.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
@@ -231,6 +232,34 @@ TEST_F(DefinitionWindows, NewUserCreatesAccountsAndCategoriesAndEditsThem)
 }
 
 // ============================================================ account windows
+
+TEST_F(DefinitionWindows, TextsAtTheTextLimitAreTakenWholeAndNoLonger)
+{
+    const QString atLimit(kMaxTextLength, QLatin1Char('t'));
+    onWindow<AccountNew>([&](AccountNew &a) {
+        EXPECT_EQ(a.NumField->maxLength(), kMaxTextLength);
+        EXPECT_EQ(a.DescField->maxLength(), kMaxTextLength);
+        a.NumField->setText(atLimit + QLatin1Char('1'));   // what does not fit is not taken
+        a.DescField->setText(atLimit);
+        a.AmntField->setText(QStringLiteral("1"));
+        a.SaveButton->click();
+    });
+    w->handlers.NewAcButton_Action();
+    onWindow<CategoryNew>([&](CategoryNew &c) {
+        EXPECT_EQ(c.DescrField->maxLength(), kMaxTextLength);
+        c.DescrField->setText(atLimit);
+        c.ExpenseButton->click();
+        c.AccountMenu->setListIndex(0);
+        c.MonthlyField->setText(QStringLiteral("5"));
+        c.SaveButton->click();
+    });
+    w->handlers.NewCatButton_Action();
+    ASSERT_EQ(w->AccountCount, 1);
+    EXPECT_EQ(w->Accounts[1].Number, atLimit);
+    EXPECT_EQ(w->Accounts[1].Description, atLimit);
+    ASSERT_EQ(w->CategoryCount, 1);
+    EXPECT_EQ(w->Categories[1].Description, atLimit);
+}
 
 TEST_F(DefinitionWindows, NewAccountRefusalsKeepTheWindowAndTheDocument)
 {

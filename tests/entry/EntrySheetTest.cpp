@@ -11,6 +11,7 @@
 
 #include "appstate/App.h"
 #include "core/CCNumberFormat.h"
+#include "core/TextLimit.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -168,6 +169,21 @@ TEST_F(SheetTest, SavedEntriesLandInDateOrderAndTheRegisterShowsTheirBalance)
     EXPECT_EQ(again->DayField->text(), QStringLiteral("1"));
     EXPECT_EQ(again->MonthField->text(), QStringLiteral("1"));
     EXPECT_EQ(w->TransMenuIndex, 1);
+}
+
+TEST_F(SheetTest, ATypedDescriptionStopsAtTheTextLimitAndSavesWhole)
+{
+    TransactionNew *s = openNew();
+    const QString atLimit(kMaxTextLength, QLatin1Char('d'));
+    s->DescField->setText(atLimit);
+    s->DescField->end(false);
+    QTest::keyClicks(s->DescField, QStringLiteral("xy"));   // one character more is not taken
+    EXPECT_EQ(s->DescField->text(), atLimit);
+    EXPECT_EQ(s->DescField1->maxLength(), kMaxTextLength);
+    EnterEntry(s, "20", "8", qPrintable(atLimit), 1, "25.50");
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    ASSERT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Description, atLimit);
 }
 
 TEST_F(SheetTest, ACheckThatFailsShowsOneMessageAndEmptiesItsField)

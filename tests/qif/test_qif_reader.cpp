@@ -1,6 +1,7 @@
 // The QIF reader over lines and bytes: header checks, line codes, records,
 // the date test and the statement's amounts.
 
+#include "core/TextLimit.h"
 #include "qif/QifReader.h"
 #include "support/Printers.h"
 
@@ -191,4 +192,22 @@ TEST(QifReader, StatementAmounts)
         ASSERT_TRUE(m.has_value()) << c.text;
         EXPECT_EQ(m->SaveValue(), QString::fromLatin1(c.amount)) << c.text;
     }
+}
+
+TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
+{
+    const QByteArray atLimit(kMaxTextLength, 'm');
+    const QByteArray text = "!Type:Bank\n^\nD01/02/2006\nP" + atLimit + "\nM" + atLimit
+        + "\n^\nD02/02/2006\nM" + atLimit + "m\n^\nL" + atLimit + "\nX" + atLimit + "\n^\n";
+    const QifFile f = ReadQif(text);
+    ASSERT_TRUE(f.error.isEmpty());
+    ASSERT_EQ(f.count(), 3);
+    EXPECT_EQ(f.tooLong(0), QString());
+    EXPECT_EQ(f.record(0).Description.size(), kMaxTextLength);
+    EXPECT_EQ(f.tooLong(1),
+              QStringLiteral("The memo of record 2 is 65537 characters long; a text may be at most "
+                             "65536 characters long. Skipping record"));
+    EXPECT_EQ(f.tooLong(2),
+              QStringLiteral("The other line of record 3 is 65537 characters long; a text may be "
+                             "at most 65536 characters long. Skipping record"));
 }

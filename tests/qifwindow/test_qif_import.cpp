@@ -9,6 +9,7 @@
 
 #include "../core/CoreTestSupport.h"
 #include "automatics/AutomaticW.h"
+#include "core/TextLimit.h"
 #include "core/TypedAmount.h"
 #include "automatics/AutomaticsHandlers.h"
 #include "document/AutomaticRules.h"
@@ -271,6 +272,26 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
         (QStringList {"Amount must be non-zero", "Please specify an amount", "Invalid day for Leap February",
                       "Adding these transactions may upset year balances."}));
     EXPECT_EQ(ledger(), QStringList {"29/2/2008 Pay day 1200.00 I"});
+}
+
+TEST_F(QifImportTest, APayeeAtTheTextLimitIsTakenAndOneLongerSkipped)
+{
+    const QByteArray atLimit(kMaxTextLength, 'p');
+    script.files.push_back(importFile("!Type:Bank\n^\nD01/08/2006\nT-5.00\nP" + atLimit
+                                      + "p\n^\nD02/08/2006\nT-6.00\nP" + atLimit + "\n^\n"));
+    onReview([&](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->DescField->text().size(), kMaxTextLength);
+        r->NTCatMenu->setListIndex(0);
+        r->SaveButton->click();
+    });
+    MenuFileImportQIF_Action(*w);
+    EXPECT_EQ(
+        script.messages,
+        QStringList {QStringLiteral("The payee of record 1 is 65537 characters long; a text may be at most "
+                                    "65536 characters long. Skipping record")});
+    ASSERT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Description, QString::fromLatin1(atLimit));
+    EXPECT_EQ(w->Ledger[1].Day, 2);
 }
 
 TEST(QifReviewRules, AmountsInTheUsersConvention)
