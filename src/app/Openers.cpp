@@ -484,8 +484,9 @@ void FilesDropped(const QStringList &paths)
 namespace {
 
 // The save question, attached to the window (or to the application when w is
-// null). Nothing when it was closed without an answer.
-std::optional<Reply> askSave(Coinhrbr *w)
+// null). A question that went without an answer (closed by its frame, or
+// never shown) is Cancel: nothing is written or thrown away unasked.
+Reply askSave(Coinhrbr *w)
 {
     SaveCheck check;
     if (w) {
@@ -493,7 +494,7 @@ std::optional<Reply> askSave(Coinhrbr *w)
         check.Initialise();
     }
     check.Show();
-    const std::optional<Reply> answer = check.Button;
+    const Reply answer = check.Button.value_or(Reply::Cancel);
     check.Close();
     return answer;
 }
@@ -506,7 +507,7 @@ void releaseLock(Coinhrbr &w)
 
 // The "Yes" of the save question. True when the document was written; on
 // false the window stays open with its changes and its lock.
-bool writeOnClose(Coinhrbr &w, bool testFirst)
+bool writeOnClose(Coinhrbr &w)
 {
     DocumentFileOps &ops = DocumentFile();
     if (w.ReadOnly && w.HasDataFile()) {
@@ -532,22 +533,20 @@ bool writeOnClose(Coinhrbr &w, bool testFirst)
     // goes back on when the window stays open.
     if (hadLock)
         SetLocked(path, false);
-    if (testFirst) {
-        if (!IsWritable(path)) {
-            const QFileInfo info(path);
-            const bool writableBit = info.exists() ? !IsLocked(path) : true;
-            // The error code comes from a real attempt to open the file: a
-            // file object that was never opened has nothing to report.
-            QFile probe(path);
-            probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-            Interaction::current().message(
-                writableBit ? QStringLiteral("File Open Error = ") + QString::number(int(probe.error()))
-                            : QStringLiteral("Sorry, file is read-only. It could be already open."),
-                &w);
-            if (hadLock)
-                SetLocked(path, true);
-            return false;
-        }
+    if (!IsWritable(path)) {
+        const QFileInfo info(path);
+        const bool writableBit = info.exists() ? !IsLocked(path) : true;
+        // The error code comes from a real attempt to open the file: a
+        // file object that was never opened has nothing to report.
+        QFile probe(path);
+        probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        Interaction::current().message(
+            writableBit ? QStringLiteral("File Open Error = ") + QString::number(int(probe.error()))
+                        : QStringLiteral("Sorry, file is read-only. It could be already open."),
+            &w);
+        if (hadLock)
+            SetLocked(path, true);
+        return false;
     }
     if (!ops.writeXML(w)) {
         if (hadLock)
@@ -572,31 +571,27 @@ bool Event_CancelClose(Coinhrbr &w)
 
     if (w.DirtyData) {
         SetTitle(&w, QStringLiteral("Coinharbor - Saving Data"));
-        const std::optional<Reply> answer = reply ? reply : askSave(&w);
+        const Reply answer = reply ? *reply : askSave(&w);
         if (answer == Reply::No) {
             releaseLock(w);
             return false;
         }
-        if (answer == Reply::Cancel) {
+        if (answer != Reply::Yes) {
+            // Cancel, or a reply the save question never gives (said by its
+            // word): nothing is written without a Yes, and the window stays
+            // with its changes and its lock.
+            if (answer != Reply::Cancel)
+                Interaction::current().message(QStringLiteral("Save failure, CloseReply is ") + replyText(answer),
+                                               &w);
             SetTitle(&w, w.MyTitle);
             return true;
         }
-        bool written;
-        if (answer == Reply::Yes) {
-            written = writeOnClose(w, true);
-        } else {
-            // Shows the word of the answer, empty when there was none.
-            Interaction::current().message(
-                QStringLiteral("Save failure, CloseReply is ") + (answer ? replyText(*answer) : QString()), &w);
-            written = writeOnClose(w, false);
-        }
-        if (!written) {
+        if (!writeOnClose(w)) {
             // Nothing was lost: the window stays with its changes.
             SetTitle(&w, w.MyTitle);
             return true;
         }
-        if (answer == Reply::Yes)
-            releaseLock(w);
+        releaseLock(w);
         return false;
     }
 
@@ -633,10 +628,10 @@ bool App_MenuFileClose_Action()
     if (!w->DirtyData) {
         app.CloseReply = Reply::No;
     } else {
-        const std::optional<Reply> answer = askSave(nullptr);
+        const Reply answer = askSave(nullptr);
         if (answer == Reply::Cancel)
             return false;
-        AppDebug(QStringLiteral("App FileClose response was ") + (answer ? replyText(*answer) : QString()));
+        AppDebug(QStringLiteral("App FileClose response was ") + replyText(answer));
         app.CloseReply = answer;
     }
     // The window's close query takes the reply; when it keeps the window

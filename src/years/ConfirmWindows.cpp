@@ -353,11 +353,28 @@ void ConfirmWindow::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void ConfirmWindow::reject()
+{
+    // The window manager closes any window, whatever its buttons: the save
+    // question closed so has not been answered, and nothing may be written
+    // or thrown away without an answer, so it counts as Cancel. The other
+    // questions end with no answer, as before.
+    if (m_kind == ConfirmKind::SaveCheck && !m_answer) {
+        CancelButton_Action();
+        return;
+    }
+    QDialog::reject();
+}
+
 void ConfirmWindow::keyPressEvent(QKeyEvent *event)
 {
-    // No button answers Escape; Return presses the default button.
+    // Escape is the save question's Cancel and answers no other question;
+    // Return presses the default button.
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+        if (m_kind == ConfirmKind::SaveCheck)
+            CancelButton_Action();
+        else
+            event->ignore();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -77,7 +77,7 @@ public:
     void Close();
 
     // The answer: none until a button is pressed; Yes, No or (save question
-    // only) Cancel.
+    // only) Cancel, which closing it by its frame or Escape also gives.
     const std::optional<Reply> &Answer() const { return m_answer; }
 
     void YesButton_Action();
@@ -86,6 +86,10 @@ public:
 
     QPushButton *button(const QString &name) const;
     QLabel *text(const QString &name) const;
+
+    // Closing by the window frame: Cancel for the save question, no answer
+    // for the others.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,12 +10,16 @@
 #include "support/AppShellFixture.h"
 #include "years/ConfirmWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -445,6 +449,14 @@ protected:
         EXPECT_TRUE(IsLocked(path));
         return w;
     }
+    // A second data file, opened beside what is open; `path` becomes its.
+    Coinhrbr *openDocument2()
+    {
+        path = write("Away.xml", validXml(), QDir(dir.path()));
+        App_Event_OpenDocument(path);
+        EXPECT_TRUE(IsLocked(path));
+        return qobject_cast<Coinhrbr *>(TheApp().WindowAt(TheApp().GetWindowCounter() - 1));
+    }
     QByteArray onDisk() const
     {
         QFile f(path);
@@ -541,17 +553,158 @@ TEST_F(Closing, NoClosesWithoutWriting)
     EXPECT_FALSE(IsLocked(path));
 }
 
-// A save question closed without an answer says so with the answer's word,
-// here none, and still writes: nothing typed is thrown away.
-TEST_F(Closing, UnansweredSaveQuestionSaysSoAndWrites)
+// A save question that comes back without an answer (the script presses
+// nothing) is Cancel on both roads, File Close's question and the window's
+// own: nothing written, nothing closed, nothing said.
+TEST_F(Closing, UnansweredSaveQuestionWritesNothingAndKeepsTheWindow)
 {
     Coinhrbr *w = openDocument();
     w->WindowModified(Changed::Data, true);
-    ui.dialogScripts.push_back([](QDialog *d) { return d->result(); });
+    const auto unanswered = [](QDialog *d) { return d->result(); };
+    ui.dialogScripts.push_back(unanswered);
+    EXPECT_FALSE(App_MenuFileClose_Action());
+    ui.dialogScripts.push_back(unanswered);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(ui.dialogs, (QStringList {"Coinharbor", "Coinharbor"}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_EQ(onDisk(), validXml());
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(TitleText(w), w->MyTitle);
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_FALSE(TheApp().CloseReply.has_value());
+    EXPECT_EQ(quits, 0);
+}
+
+// A reply the save question never gives, handed to the close query, is said
+// by its word and writes nothing.
+TEST_F(Closing, AReplyTheQuestionNeverGivesIsSaidAndWritesNothing)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified(Changed::Data, true);
+    TheApp().CloseReply = Reply::Replace;
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(ui.messages, QStringList {"Save failure, CloseReply is Replace"});
+    EXPECT_TRUE(ui.dialogs.isEmpty());
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_FALSE(TheApp().CloseReply.has_value());
+}
+
+namespace {
+
+// The real save question, up modally on the offscreen screen through the Qt
+// interaction, answered as a user does: each step either closes the question
+// by its window frame, through the platform window's close as a window
+// manager's close arrives, or presses the named button. Anything else that
+// comes up modal is recorded and closed by its frame too, so nothing hangs.
+class RealQuestions {
+public:
+    explicit RealQuestions(Interaction &scripted) : m_scripted(scripted)
+    {
+        Interaction::install(nullptr);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+        m_timer.start(5);
+    }
+    ~RealQuestions()
+    {
+        m_timer.stop();
+        Interaction::install(&m_scripted);
+    }
+    QStringList steps;   // "frame" or a button's caption; "frame" once they run out
+    QStringList seen;    // the object name of every modal window met, in order
+
+private:
+    void step()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->windowHandle())
+            return;
+        seen << modal->objectName();
+        const QString what = steps.isEmpty() ? QStringLiteral("frame") : steps.takeFirst();
+        auto *button = modal->findChild<QPushButton *>(what + QStringLiteral("Button"));
+        if (what != QLatin1String("frame") && button)
+            button->click();
+        else
+            modal->windowHandle()->close();
+    }
+    Interaction &m_scripted;
+    QTimer m_timer;
+};
+
+}   // namespace
+
+// File Close on a changed document, its question closed by the frame; then
+// the window's close box, its question closed the same way: nothing is
+// written and the window stays, changed and holding its file. Answered No at
+// last, it closes and clears the lock flag, so the file opens again beside
+// another document.
+TEST_F(Closing, SaveQuestionClosedByItsFrameIsCancel)
+{
+    Coinhrbr *w = openDocument();
+    w->WindowModified(Changed::Data, true);
+    {
+        RealQuestions real(ui);
+        EXPECT_FALSE(App_MenuFileClose_Action());
+        EXPECT_FALSE(w->windowHandle()->close());
+        EXPECT_EQ(real.seen, (QStringList {"SaveCheck", "SaveCheck"}));
+    }
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_EQ(onDisk(), validXml());
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(TitleText(w), w->MyTitle);
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {w});
+    EXPECT_FALSE(TheApp().CloseReply.has_value());
+    EXPECT_TRUE(IsLocked(path)) << "held while its window is open";
+    EXPECT_EQ(quits, 0);
+
+    ui.dialogScripts.push_back(press("No"));
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(ui.messages, QStringList {"Save failure, CloseReply is "});
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_EQ(onDisk(), validXml());
+    EXPECT_FALSE(IsLocked(path));
+    // Beside another document the file opens, not refused as held elsewhere.
+    otherDocument();
+    App_Event_OpenDocument(path);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+    EXPECT_EQ(qobject_cast<Coinhrbr *>(TheApp().WindowAt(1))->DataFileInfo.filePath(), path);
+}
+
+// A quit asks each changed document in turn: a question closed by its frame
+// stops the quit there, that window keeping its changes and its file's lock;
+// the window answered No before it has closed and cleared its lock flag.
+TEST_F(Closing, QuitStopsAtAQuestionClosedByItsFrame)
+{
+    Coinhrbr *first = openDocument();
+    first->WindowModified(Changed::Data, true);
+    const QString firstPath = path;
+    Coinhrbr *second = openDocument2();
+    second->WindowModified(Changed::Data, true);
+    {
+        RealQuestions real(ui);
+        real.steps = {"No", "frame"};
+        EXPECT_FALSE(TheApp().CloseAllForQuit());
+        EXPECT_EQ(real.seen, (QStringList {"SaveCheck", "SaveCheck"}));
+    }
+    EXPECT_FALSE(IsLocked(firstPath));
+    EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {second});
+    EXPECT_TRUE(second->DirtyData);
+    EXPECT_TRUE(IsLocked(path));
+    EXPECT_TRUE(files.writes.isEmpty());
+    EXPECT_EQ(quits, 0);
+
+    // Quit again, Yes: written, its lock flag cleared, and the program quits.
+    ui.dialogScripts.push_back(press("Yes"));
+    EXPECT_TRUE(TheApp().CloseAllForQuit());
     EXPECT_EQ(files.writes, QStringList {QString()});
-    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+    EXPECT_FALSE(IsLocked(path));
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(Closing, ReadOnlyYesAsksForANewFileAndNeverWritesTheHeldOne)

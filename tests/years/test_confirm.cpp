@@ -6,11 +6,14 @@
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +32,7 @@ struct Case {
     const char *defaultAnswer;   // what Return answers
     bool restoresTitle;
     QStringList buttons;
+    const char *unanswered = "";   // what Escape or the window frame answers; "": nothing
 };
 
 const std::vector<Case> cases = {
@@ -39,7 +43,8 @@ const std::vector<Case> cases = {
     {ConfirmKind::SaveAsCheck, "Household - Save As Check", "No", true, {"No", "Yes"}},
     {ConfirmKind::RestoreCheck, "Household - Restore From Backup", "No", true, {"No", "Yes"}},
     // The save question leaves the title to its openers.
-    {ConfirmKind::SaveCheck, "Household", "Yes", false, {"No", "Cancel", "Yes"}},
+    // Closed without a button, it is Cancel: nothing may be written unasked.
+    {ConfirmKind::SaveCheck, "Household", "Yes", false, {"No", "Cancel", "Yes"}, "Cancel"},
 };
 
 class ConfirmTest : public ::testing::TestWithParam<Case> { };
@@ -74,16 +79,54 @@ TEST_P(ConfirmTest, EachButtonAnswersAndTitleFollows)
     }
 }
 
-// Return presses the default button; Escape answers nothing.
-TEST_P(ConfirmTest, ReturnAnswersDefaultEscapeNothing)
+std::optional<Reply> unansweredReply(const Case &c)
+{
+    return *c.unanswered ? replyFromText(QString::fromLatin1(c.unanswered)) : std::nullopt;
+}
+
+// Return presses the default button; Escape is the save question's Cancel
+// and leaves every other question up, unanswered.
+TEST_P(ConfirmTest, ReturnAnswersDefaultEscapeOnlyCancels)
 {
     const Case &c = GetParam();
+    {
+        ConfirmWindow w(c.kind);
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(w.Answer(), unansweredReply(c));
+        EXPECT_EQ(w.isVisible(), !w.Answer().has_value());
+    }
     ConfirmWindow w(c.kind);
     w.show();
-    QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_FALSE(w.Answer().has_value());
     QTest::keyClick(&w, Qt::Key_Return);
     EXPECT_EQ(w.Answer(), replyFromText(QString::fromLatin1(c.defaultAnswer)));
+}
+
+// The window manager closes a question whatever buttons it has: through the
+// platform window's close, as a click on its frame arrives, while the
+// question is up modally through the real interaction. It goes, and only the
+// save question takes that as an answer (Cancel).
+TEST_P(ConfirmTest, ClosedByItsFrame)
+{
+    const Case &c = GetParam();
+    DocWindow doc;
+    doc.show();
+    ConfirmWindow w(c.kind);
+    w.SetParent(&doc);
+    w.Initialise();
+    bool closedUp = false;
+    QTimer::singleShot(0, &w, [&] {
+        closedUp = w.isVisible() && QApplication::activeModalWidget() == &w;
+        w.windowHandle()->close();
+    });
+    // Should the close not arrive, the question goes unanswered rather than hang.
+    QTimer::singleShot(5000, &w, [&] { w.done(QDialog::Rejected); });
+    w.Show();   // QtInteraction: exec() until the question hides
+    EXPECT_TRUE(closedUp);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Answer(), unansweredReply(c));
+    w.Close();
+    EXPECT_EQ(TitleText(&doc), c.restoresTitle ? QStringLiteral("Household") : QString::fromLatin1(c.titleWhileUp));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSeven, ConfirmTest, ::testing::ValuesIn(cases));
