@@ -91,6 +91,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         if (cancel)
             break;
     }
+    // The records saved are the year's now, in every list and view: no
+    // summary may go on showing figures of before, as after the text imports.
+    w.ShowLoadedYear();
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans closed."));
     return false;
 }

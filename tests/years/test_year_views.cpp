@@ -18,7 +18,9 @@
 #include "mainwindow/XmlCheck.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
+#include "platform/PopupMenu.h"
 #include "platform/StandardFolders.h"
+#include "qifwindow/ImportQIFTransaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,6 +283,24 @@ INSTANTIATE_TEST_SUITE_P(
                          Choose(w, "FileImportTrans");
                      },
                      2007, 5},
+        // One record of a statement reviewed and saved.
+        YearCommand {"ImportQIF",
+                     [](YearViewsTest &t, Coinhrbr &w) {
+                         const QString path = t.inDocuments(QStringLiteral("statement.qif"));
+                         WriteBytes(path, "!Type:Bank\n^\nD04/07/2007\nPDeli\nT-10.00\n^\n");
+                         t.ui.files.push_back(path);
+                         t.ui.dialogScripts.push_back([](QDialog *d) {
+                             auto *review = qobject_cast<ImportQIFTransaction *>(d);
+                             EXPECT_TRUE(review);
+                             if (review) {
+                                 review->NTCatMenu->setListIndex(0);
+                                 review->SaveButton->click();
+                             }
+                             return d->result();
+                         });
+                         Choose(w, "FileImportQIF");
+                     },
+                     2007, 4},
         // A legacy year file read into the window once the user agrees.
         YearCommand {"Conversion",
                      [](YearViewsTest &t, Coinhrbr &w) {
