@@ -6,9 +6,11 @@ cd "$root"
 
 # fonts-urw-base35: Nimbus Sans, which fontconfig offers for "Helvetica", the
 # face the printed reports were laid out for (same widths).
+# desktop-file-utils, shared-mime-info and libglib2.0-bin (gio): the install
+# test checks the desktop entry and how the data file's type is found.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
-          fonts-urw-base35 desktop-file-utils)
+          fonts-urw-base35 desktop-file-utils shared-mime-info libglib2.0-bin)
 
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install
 # them when they run, so the ordinary build and test run stays lean.
