@@ -33,8 +33,16 @@ bool Threader::Pending(const Coinhrbr &doc)
     return t && t->m_pending;
 }
 
+void Threader::Drop(const Coinhrbr &doc)
+{
+    if (Threader *t = of(doc))
+        t->m_pending = false;
+}
+
 void Threader::Event_Run()
 {
+    if (!m_pending)
+        return;   // dropped
     m_pending = false;
     if (Parent)
         Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("Threader"));

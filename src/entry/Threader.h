@@ -18,6 +18,9 @@ public:
     static void Run(Coinhrbr &doc);
     // Whether a redisplay of doc is waiting to run.
     static bool Pending(const Coinhrbr &doc);
+    // Drops a redisplay of doc still waiting to run: the caller has shown the
+    // whole window afresh itself (ShowLoadedYear).
+    static void Drop(const Coinhrbr &doc);
 
     QPointer<Coinhrbr> Parent;
 

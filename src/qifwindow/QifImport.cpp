@@ -1,6 +1,7 @@
 #include "qifwindow/QifImport.h"
 
 #include "core/FileTypes.h"
+#include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
@@ -93,6 +94,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     }
     // The records saved are the year's now, in every list and view: no
     // summary may go on showing figures of before, as after the text imports.
+    // The register's redisplay a save asked for is part of this one.
+    Threader::Drop(w);
     w.ShowLoadedYear();
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans closed."));
     return false;

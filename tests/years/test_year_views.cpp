@@ -32,6 +32,7 @@
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
+#include "support/Settle.h"
 
 #include <functional>
 #include <memory>
@@ -299,6 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                              return d->result();
                          });
                          Choose(w, "FileImportQIF");
+                         // The register's redisplay the save asked for adds nothing after it.
+                         Settle();
                      },
                      2007, 4},
         // A legacy year file read into the window once the user agrees.
