@@ -332,6 +332,28 @@ bool needsXmlQuestion(const QString &path)
 {
     return !path.endsWith(QLatin1String("xml")) && QFileInfo(path + QStringLiteral(".xml")).isFile();
 }
+
+// Why a file cannot be read, in the system's words where it has them.
+QString whyUnreadable(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("it is a folder");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    char byte;
+    if (file.read(&byte, 1) < 0)
+        return file.errorString();
+    return QString();
+}
+
+// "File Open Error", then the file and why on a line of their own.
+QString fileOpenError(const QString &path)
+{
+    const QString why = whyUnreadable(path);
+    return WithReason(QStringLiteral("File Open Error"),
+                      QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+}
 }   // namespace
 
 void App_Event_OpenDocument(const QString &F)
@@ -375,7 +397,7 @@ void App_Event_OpenDocument(const QString &F)
     const QString probe = ReadProbe(F, &readable);
     if (!readable) {
         lockAgain();
-        Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+        Interaction::current().message(fileOpenError(F), W, MessageIcon::Stop);
         AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
         // Nothing was read: the window is an empty document that a later
         // open replaces.

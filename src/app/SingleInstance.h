@@ -4,23 +4,36 @@
 //
 // The first start listens on a local socket that only its user can reach
 // (in the user's private runtime folder, the socket itself owner-only). A
-// later start connects, sends its files' absolute paths and waits for the
-// running program to confirm it has them; the running program opens each
-// with App_Event_OpenDocument (the lock rule, the question about a
-// same-named ".xml" file, a window each) and comes to the front, or, for a
-// start without files, just comes to the front. A socket left by a program
-// that crashed answers nobody: the next start removes it and listens itself.
-// Deciding between handing over and listening is done under a lock file, so
-// two starts at the same moment never both listen.
+// later start connects, sends its files' absolute names (the bytes it was
+// given) and waits for the running program's answer; on it, it says "go"
+// and ends. The running program takes a request only from its own user,
+// bounded in size and time, and opens its files only once the whole request
+// is read, answered and confirmed: from the event loop, never inside the
+// socket's own signal, so the messages that opening shows (and the nested
+// event loops they run) never meet a socket that goes away under them. It
+// opens each file with App_Event_OpenDocument (the lock rule, the question
+// about a same-named ".xml" file, a window each), one request after the
+// other, and comes to the front, or, for a start without files, just comes
+// to the front. A name whose bytes do not read as text is refused with a
+// message (app/FileNames.h). A socket left by a program that crashed
+// answers nobody: the next start removes it and listens itself. Deciding
+// between handing over and listening is done under a lock file, so two
+// starts at the same moment never both listen.
 //
-// COINHARBOR_INSTANCE_SOCKET names the socket instead (a path), so tests and
-// a second installation can keep programs apart.
+// COINHARBOR_INSTANCE_SOCKET names the socket instead (a path, whose folder
+// must be the user's own and writable by nobody else), so tests and a second
+// installation can keep programs apart. COINHARBOR_INSTANCE_TIMEOUT_MS sets
+// both waits below (tests).
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 class QLocalServer;
 class QLocalSocket;
@@ -32,8 +45,17 @@ public:
     enum class Role {
         HandedOver,   // another program runs and has the files: end now
         Listening,    // this is the program: it listens for later starts
-        Alone,        // neither worked (no runtime folder, say): run without
+        Alone,        // neither is safe or possible: run without
+        NoAnswer,     // a program runs but did not take the files in time
     };
+
+    // How long a later start waits for the running program's answer, and how
+    // long the running program waits for a whole request (and its "go").
+    static constexpr int kAnswerMs = 5000;
+    // A request names files, not data: one larger than this is dropped.
+    static constexpr qint64 kLargestRequest = 1 << 20;
+    // Connections held at once; more are closed as they come.
+    static constexpr int kMostCallers = 8;
 
     explicit SingleInstance(QObject *parent = nullptr);
     ~SingleInstance() override;
@@ -41,30 +63,66 @@ public:
     // Hands `files` (made absolute against the current folder) to a running
     // program, or else starts listening. Requests that arrive are held until
     // Accept() is called.
-    Role Start(const QStringList &files);
+    Role Start(const QList<QByteArray> &files);
 
     // From now on requests are carried out: those held first, in the order
-    // they came. `open` opens one file (App_Event_OpenDocument); then the
-    // last window a request opened, or else the front document window, comes
-    // to the front.
+    // they came. `open` opens one file (App_Event_OpenDocument); names that
+    // do not read as text are refused with one message; then the last window
+    // a request opened, or else the front document window, comes to the
+    // front. A request that arrives while one is being carried out (its
+    // messages up) waits for it.
     void Accept(std::function<void(const QString &path)> open);
 
-    // A request as a later start sends it.
-    static QByteArray RequestBytes(const QStringList &files);
+    // Connections held now (tests).
+    int Callers() const { return int(m_callers.size()); }
+
+    // A request as a later start sends it: a mark, the count of names, and
+    // each name's length and bytes (big-endian 32-bit numbers).
+    static QByteArray RequestBytes(const QList<QByteArray> &files);
+    enum class Parse { Whole, Partial, Refused };
+    // Reads a request from what has arrived. Every count and length is
+    // checked against the bytes that can still follow in a request of at
+    // most kLargestRequest before anything is made for it. Whole: *files
+    // holds the names and *used the request's length.
+    static Parse ParseRequest(const QByteArray &bytes, QList<QByteArray> *files, qsizetype *used);
 
     // The socket's path: COINHARBOR_INSTANCE_SOCKET, or "coinharbor-<user
     // id>.socket" in the user's runtime folder.
     static QString SocketPath();
+    // Whether the socket's folder is safe: owned by this user and writable by
+    // nobody else (another user could put a socket of theirs there). *why
+    // says what is wrong.
+    static bool IsPrivateFolder(const QString &folder, QString *why = nullptr);
+    // The user at the other end of a connected local socket; nothing when the
+    // system does not say.
+    static std::optional<uid_t> PeerUser(qintptr descriptor);
+    // Whether that user is this program's own.
+    static bool IsOwnUser(std::optional<uid_t> peer);
 
 private:
-    void readRequest(QLocalSocket *socket);
-    void carryOut(const QStringList &files);
+    class Server;
+    struct Caller;
 
-    QLocalServer *m_server = nullptr;
-    QList<QStringList> m_held;
+    void admit(QLocalSocket *socket);
+    void readFrom(QLocalSocket *socket);
+    void drop(QLocalSocket *socket);
+    void scheduleCarryOut();
+    void carryOutWaiting();
+    void carryOut(const QList<QByteArray> &files);
+
+    Server *m_server = nullptr;
+    QList<QLocalSocket *> m_callers;
+    QList<QList<QByteArray>> m_waiting;
     bool m_accepting = false;
+    bool m_carrying = false;
+    bool m_scheduled = false;
+    int m_timeoutMs = kAnswerMs;
     std::function<void(const QString &)> m_open;
 };
 
 // Brings a window to the front: shown, not minimised, raised and active.
 void BringToFront(class QWidget *w);
+
+// A later start whose files the running program did not take: says so, and
+// gives the start's exit status (not 0).
+int SayNotHandedOver(const QList<QByteArray> &files);

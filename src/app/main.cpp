@@ -1,6 +1,7 @@
 #include "app/CoinharborApplication.h"
 #include "app/Composition.h"
 #include "app/DebugW.h"
+#include "app/FileNames.h"
 #include "app/Openers.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
@@ -21,14 +22,31 @@ int main(int argc, char *argv[])
     InstallBindings();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Event_Close(); });
 
-    // Documents named on the command line are what the system hands over.
-    const QStringList documents = QCoreApplication::arguments().mid(1);
+    // Documents named on the command line are what the system hands over,
+    // as the bytes it gave (Qt's own options already taken out of argv).
+    QList<QByteArray> names;
+    for (int i = 1; i < argc; ++i)
+        names << QByteArray(argv[i]);
 
     // A program of this user runs already: it takes the documents (or just
     // comes to the front) and this start ends.
     SingleInstance instance;
-    if (instance.Start(documents) == SingleInstance::Role::HandedOver)
+    switch (instance.Start(names)) {
+    case SingleInstance::Role::HandedOver:
         return 0;
+    case SingleInstance::Role::NoAnswer:
+        return SayNotHandedOver(names);
+    case SingleInstance::Role::Listening:
+    case SingleInstance::Role::Alone:
+        break;
+    }
+
+    // A name that does not read as text is never opened as another file's.
+    QList<QByteArray> absolute;
+    for (const QByteArray &name : names)
+        absolute << AbsoluteFileName(name);
+    const SortedFileNames sorted = SortFileNames(absolute);
+    const QStringList documents = sorted.usable;
 
     StartupHooks hooks;
     hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
@@ -38,8 +56,9 @@ int main(int argc, char *argv[])
             CoinharborApplication::Guarded([&] { App_Event_OpenDocument(path); });
         });
     };
-    QTimer::singleShot(0, &application, [documents, hooks] {
+    QTimer::singleShot(0, &application, [documents, hooks, refused = sorted.refused] {
         CoinharborApplication::Guarded([&] { App_Event_Open(documents, hooks); });
+        SayRefused(refused);
     });
     return application.exec();
 }

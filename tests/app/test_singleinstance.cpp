@@ -1,6 +1,7 @@
 // One program per user: a later start hands its files to the running program
 // and ends. Real processes of the program for the hand-over itself, and the
 // application shell for what the running program does with a request.
+#include "app/FileNames.h"
 #include "app/SingleInstance.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
@@ -8,22 +9,34 @@
 #include "platform/Title.h"
 #include "support/AppShellFixture.h"
 #include "support/FileBytes.h"
+#include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "years/FileCommands.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +77,59 @@ bool waitFor(const std::function<bool()> &condition, int ms = 20000)
     return true;
 }
 
+QList<QByteArray> NamesOf(const QStringList &files)
+{
+    QList<QByteArray> names;
+    for (const QString &f : files)
+        names << QFile::encodeName(f);
+    return names;
+}
+
+// A real start of the program in a user's session of its own. The names go
+// to it as bytes, whatever they are: through the shell's printf, as a file
+// manager passes a name that is not UTF-8.
+std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runtime, const QString &socket,
+                                       const QList<QByteArray> &names)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"), socket);
+    // A number format the program can read, or it stops at its message.
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(home);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QByteArray &name : names) {
+        QString octal;
+        for (char c : name)
+            octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+        script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
+    }
+    p->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(COINHARBOR_PROGRAM)});
+    EXPECT_TRUE(p->waitForStarted(10000));
+    return p;
+}
+
+// A later start that must hand over and end by itself, soon and without error.
+void HandOver(const QString &home, const QString &runtime, const QString &socket, const QList<QByteArray> &names)
+{
+    std::unique_ptr<QProcess> later = StartProgram(home, runtime, socket, names);
+    EXPECT_TRUE(later->waitForFinished(20000)) << "the later start kept running as a program of its own";
+    EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later->exitCode(), 0);
+    if (later->state() != QProcess::NotRunning) {
+        later->kill();
+        later->waitForFinished();
+    }
+}
+
 // A user's session for real starts of the program: a home of its own (no
 // data file, so a start without files shows an empty document), a private
 // runtime folder and a socket name no other test run shares.
@@ -88,37 +154,12 @@ public:
 
     std::unique_ptr<QProcess> start(const QStringList &files) const
     {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home.path()).filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-        env.insert(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"), socket);
-        // A number format the program can read, or it stops at its message.
-        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(home.path());
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(COINHARBOR_PROGRAM), files);
-        EXPECT_TRUE(p->waitForStarted(10000));
-        return p;
+        return StartProgram(home.path(), runtime(), socket, NamesOf(files));
     }
 
     // A start that must hand over and end by itself, soon and without error.
-    void handOver(const QStringList &files) const
-    {
-        std::unique_ptr<QProcess> later = start(files);
-        EXPECT_TRUE(later->waitForFinished(20000)) << "the later start kept running as a program of its own";
-        EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(later->exitCode(), 0);
-        if (later->state() != QProcess::NotRunning) {
-            later->kill();
-            later->waitForFinished();
-        }
-    }
+    void handOver(const QStringList &files) const { HandOver(home.path(), runtime(), socket, NamesOf(files)); }
+    void handOverNames(const QList<QByteArray> &names) const { HandOver(home.path(), runtime(), socket, names); }
 
     bool listening() const
     {
@@ -167,9 +208,57 @@ TEST(SingleInstanceProcesses, ALaterStartHandsItsFileToTheRunningProgramAndEnds)
     session.handOver({a, b});
     EXPECT_TRUE(waitFor([&] { return IsLocked(a) && IsLocked(b); }));
     EXPECT_EQ(first->state(), QProcess::Running);
+
+    // A name in Latin-1 is refused, never taken for the file its text names;
+    // the file after it opens. (Last: its message stays up.)
+    const QString decoy = session.dataFile(QString::fromUtf8("\xef\xbf\xbdt\xef\xbf\xbd.xml"));
+    const QString c = session.dataFile(QStringLiteral("C.xml"));
+    session.handOverNames({QByteArray("\xe9t\xe9.xml"), QFile::encodeName(c)});
+    EXPECT_TRUE(waitFor([&] { return IsLocked(c); }));
+    EXPECT_FALSE(IsLocked(decoy));
+    EXPECT_EQ(ReadAll(decoy), threeYears());
+    EXPECT_EQ(first->state(), QProcess::Running);
     end(*first);
-    for (const QString &f : {data, a, b})
+    for (const QString &f : {data, a, b, c, decoy})
         SetLocked(f, false);
+}
+
+// A name whose bytes are not UTF-8 on the first start: the file its text
+// would name is never opened; the others are.
+TEST(SingleInstanceProcesses, AStartNeverOpensAnotherFileForANameThatIsNotText)
+{
+    Session session;
+    const QString decoy = session.dataFile(QString::fromUtf8("\xef\xbf\xbdt\xef\xbf\xbd.xml"));
+    const QString good = session.dataFile(QStringLiteral("Good.xml"));
+    std::unique_ptr<QProcess> first = StartProgram(session.home.path(), session.runtime(), session.socket,
+                                                   {QByteArray("\xe9t\xe9.xml"), QByteArray("Good.xml")});
+    EXPECT_TRUE(waitFor([&] { return IsLocked(good); }));
+    EXPECT_FALSE(IsLocked(decoy));
+    EXPECT_EQ(ReadAll(decoy), threeYears());
+    end(*first);
+    SetLocked(good, false);
+}
+
+// While a handed-over file's message is up, the program stays, and later
+// starts still hand over to it.
+TEST(SingleInstanceProcesses, TheRunningProgramStaysUpWhileAHandedOverFileShowsItsMessage)
+{
+    Session session;
+    const QString work = session.dataFile(QStringLiteral("Work.xml"));
+    std::unique_ptr<QProcess> first = session.start({work});
+    ASSERT_TRUE(session.listening());
+    ASSERT_TRUE(waitFor([&] { return IsLocked(work); }));
+    const QString notXml = QDir(session.home.path()).filePath(QStringLiteral("notes.txt"));
+    WriteBytes(notXml, "just some text\n");
+    session.handOver({QStringLiteral("nothere.xml")});
+    EXPECT_EQ(first->state(), QProcess::Running);
+    session.handOver({work});
+    session.handOver({notXml});
+    session.handOver({session.dataFile(QStringLiteral("Third.xml"))});
+    EXPECT_FALSE(first->waitForFinished(300)) << "the running program ended";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    end(*first);
+    SetLocked(work, false);
 }
 
 TEST(SingleInstanceProcesses, TheSocketOfAProgramThatCrashedIsTakenOver)
@@ -216,17 +305,22 @@ protected:
         env.reset();
     }
 
-    // Sends a request as a later start does and lets the program read it.
+    // Sends a request as a later start does, answers the program's answer
+    // with its go, and lets the program carry it out.
     void send(const QStringList &files)
     {
         QLocalSocket client;
         client.connectToServer(SingleInstance::SocketPath());
         ASSERT_TRUE(client.waitForConnected(5000));
-        client.write(SingleInstance::RequestBytes(files));
+        client.write(SingleInstance::RequestBytes(NamesOf(files)));
         client.flush();
         ASSERT_TRUE(waitForEvents([&] { return client.bytesAvailable() > 0 || client.waitForReadyRead(10); }));
         EXPECT_EQ(client.readAll(), QByteArray("K"));
-        client.disconnectFromServer();
+        client.write("G");
+        client.flush();
+        client.waitForBytesWritten(1000);
+        EXPECT_TRUE(waitForEvents([&] { return client.state() == QLocalSocket::UnconnectedState; }))
+            << "the program kept the connection after the go";
         Settle();
     }
 
@@ -338,4 +432,480 @@ TEST(SingleInstancePath, TheUsersRuntimeFolderUnlessTheEnvironmentNamesOne)
     }
     ScopedEnv given("COINHARBOR_INSTANCE_SOCKET", "/somewhere/else.socket");
     EXPECT_EQ(SingleInstance::SocketPath(), QStringLiteral("/somewhere/else.socket"));
+}
+
+// ---- A later start that cannot be trusted, or a program that does not answer ----------
+
+TEST(SingleInstanceRequest, CountsAndLengthsAreReadAgainstWhatCanStillFollow)
+{
+    const QList<QByteArray> names{"/home/a/Household.xml", QByteArray("/home/a/\xe9t\xe9.xml"), QByteArray()};
+    const QByteArray whole = SingleInstance::RequestBytes(names);
+    QList<QByteArray> files;
+    qsizetype used = 0;
+    ASSERT_EQ(SingleInstance::ParseRequest(whole, &files, &used), SingleInstance::Parse::Whole);
+    EXPECT_EQ(files, names);
+    EXPECT_EQ(used, whole.size());
+    // Every part of a request waits for the rest.
+    for (qsizetype n = 0; n < whole.size(); ++n)
+        EXPECT_EQ(SingleInstance::ParseRequest(whole.left(n), &files, &used), SingleInstance::Parse::Partial) << n;
+
+    auto number = [](quint32 n) {
+        QByteArray b(4, '\0');
+        qToBigEndian(n, b.data());
+        return b;
+    };
+    const QByteArray mark = whole.left(4);
+    const qint64 most = SingleInstance::kLargestRequest;
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case refused[] = {
+        {"another mark", number(0x47455420) + number(1)},
+        {"a count no request can hold", mark + number(0xFFFFFFFFu)},
+        {"a count just past what can follow", mark + number(quint32((most - 8) / 4 + 1))},
+        {"a name longer than a request", mark + number(1) + number(0xFFFFFFFFu)},
+        {"a name just past what can follow", mark + number(1) + number(quint32(most - 12 + 1))},
+        {"a name that leaves no room for the next one's length", mark + number(2) + number(quint32(most - 16 + 1))},
+        {"more bytes than a request", mark + number(1) + number(quint32(most)) + QByteArray(most, 'x')},
+    };
+    for (const Case &c : refused) {
+        EXPECT_EQ(SingleInstance::ParseRequest(c.bytes, &files, &used), SingleInstance::Parse::Refused) << c.what;
+        EXPECT_TRUE(files.isEmpty()) << c.what;
+    }
+    // The largest request that fits is read whole.
+    const QByteArray largest = mark + number(1) + number(quint32(most - 12)) + QByteArray(most - 12, 'n');
+    ASSERT_EQ(SingleInstance::ParseRequest(largest, &files, &used), SingleInstance::Parse::Whole);
+    EXPECT_EQ(files.value(0).size(), most - 12);
+}
+
+TEST(SingleInstanceFileNames, ANameIsUsedOnlyWhenItsBytesComeBackFromItsText)
+{
+    struct Case {
+        QByteArray name;
+        bool usable;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"/home/a/Household.xml", true, "/home/a/Household.xml"},
+        {"/home/a/\xc3\xa9t\xc3\xa9.xml", true, QString::fromUtf8("/home/a/\xc3\xa9t\xc3\xa9.xml")},
+        {"/home/a/\xe9t\xe9.xml", false, "/home/a/\\xE9t\\xE9.xml"},
+        {"/home/a/caf\xc3\xa9-\xe9.xml", false, QString::fromUtf8("/home/a/caf\xc3\xa9-\\xE9.xml")},
+        {"/home/a/\xc0\xaf.xml", false, "/home/a/\\xC0\\xAF.xml"},                 // an overlong "/"
+        {"/home/a/\xed\xa0\x80.xml", false, "/home/a/\\xED\\xA0\\x80.xml"},        // a lone surrogate
+        {"/home/a/x\xc3", false, "/home/a/x\\xC3"},                               // cut short
+    };
+    QList<QByteArray> all;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        all << c.name;
+        EXPECT_EQ(DecodedFileName(c.name).has_value(), c.usable);
+        EXPECT_EQ(ShownFileName(c.name), c.shown);
+    }
+    const SortedFileNames sorted = SortFileNames(all);
+    EXPECT_EQ(sorted.usable,
+              QStringList({"/home/a/Household.xml", QString::fromUtf8("/home/a/\xc3\xa9t\xc3\xa9.xml")}));
+    ASSERT_EQ(sorted.refused.size(), 5);
+    // The message keeps its first line and names each refused file on a line
+    // of its own.
+    const QStringList lines = RefusedNamesMessage(sorted.refused).split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "File Open Error");
+    EXPECT_TRUE(lines[1].startsWith("/home/a/\\xE9t\\xE9.xml: the name is not UTF-8 text")) << lines[1].toStdString();
+
+    // Made absolute against the current folder byte for byte.
+    const QByteArray here = QFile::encodeName(QDir::currentPath());
+    EXPECT_EQ(AbsoluteFileName("a/../b.xml"), here + "/b.xml");
+    EXPECT_EQ(AbsoluteFileName("\xe9.xml"), here + "/\xe9.xml");
+    EXPECT_EQ(AbsoluteFileName("/x/\xe9/../y.xml"), QByteArray("/x/\xe9/../y.xml"));
+}
+
+namespace {
+
+// The socket's folder as a test makes it, and a listener at a path that
+// takes connections but never answers (a program stuck in long work).
+struct SilentListener {
+    explicit SilentListener(const QString &path)
+    {
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        ::memcpy(address.sun_path, p.constData(), size_t(p.size()));
+        ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(fd, 16) == 0;
+    }
+    ~SilentListener() { ::close(fd); }
+    int fd = -1;
+    bool ok = false;
+};
+
+}   // namespace
+
+TEST(SingleInstanceAnswer, ALaterStartThatGetsNoAnswerSaysSoAndDoesNotEndAsHandedOver)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("s"));
+    ScopedEnv socket("COINHARBOR_INSTANCE_SOCKET", QFile::encodeName(path));
+    ScopedEnv timeout("COINHARBOR_INSTANCE_TIMEOUT_MS", "300");
+    SilentListener stuck(path);
+    ASSERT_TRUE(stuck.ok);
+
+    QElapsedTimer clock;
+    clock.start();
+    SingleInstance later;
+    EXPECT_EQ(later.Start({"/home/a/Household.xml"}), SingleInstance::Role::NoAnswer);
+    EXPECT_LT(clock.elapsed(), 3000);
+    // The socket is the running program's still: nobody took it over.
+    EXPECT_EQ(later.Callers(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    ScriptedInteraction ui;
+    EXPECT_NE(SayNotHandedOver({"/home/a/Household.xml"}), 0);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains("did not answer")) << ui.messages[0].toStdString();
+}
+
+TEST(SingleInstanceOwner, TheSocketsFolderMustBeTheUsersOwnAndWritableByNobodyElse)
+{
+    QTemporaryDir dir;
+    auto folder = [&](const char *name, mode_t mode) {
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        QDir().mkpath(path);
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    };
+    struct Case {
+        QString folder;
+        bool safe;
+    };
+    const Case cases[] = {
+        {folder("private", 0700), true},
+        {folder("readable", 0755), true},
+        {folder("shared", 0777), false},
+        {folder("shared-sticky", 01777), false},
+        {folder("group", 0770), false},
+        {QDir(dir.path()).filePath("missing"), false},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        EXPECT_EQ(SingleInstance::IsPrivateFolder(c.folder, &why), c.safe) << c.folder.toStdString();
+        EXPECT_EQ(why.isEmpty(), c.safe) << why.toStdString();
+    }
+    if (::geteuid() == 0) {
+        const QString others = folder("others", 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(SingleInstance::IsPrivateFolder(others));
+    }
+
+    // A start told to use a shared folder neither hands its files to what
+    // sits there nor listens there: it runs on its own.
+    const QString shared = folder("planted", 0777);
+    const QString path = QDir(shared).filePath(QStringLiteral("s"));
+    SilentListener planted(path);
+    ASSERT_TRUE(planted.ok);
+    ScopedEnv socket("COINHARBOR_INSTANCE_SOCKET", QFile::encodeName(path));
+    SingleInstance start;
+    EXPECT_EQ(start.Start({"/home/a/Household.xml"}), SingleInstance::Role::Alone);
+    ::fcntl(planted.fd, F_SETFL, O_NONBLOCK);
+    EXPECT_LT(::accept(planted.fd, nullptr, nullptr), 0) << "the start connected to the planted socket";
+    EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+}
+
+namespace {
+
+// Runs `child` in a process of its own under another user (nobody), with a
+// pipe to report one number back. Tests run as root; elsewhere they skip.
+struct OtherUser {
+    template <class Fn>
+    explicit OtherUser(Fn child)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            const int n = child();
+            (void)!::write(fds[1], &n, sizeof n);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        report = fds[0];
+    }
+    // The child's number; -1 when it reported none.
+    int result()
+    {
+        int n = -1;
+        if (::read(report, &n, sizeof n) != sizeof n)
+            n = -1;
+        ::close(report);
+        ::waitpid(pid, nullptr, 0);
+        return n;
+    }
+    bool finished()
+    {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != pid)
+            return false;
+        reaped = true;
+        return true;
+    }
+    pid_t pid = -1;
+    int report = -1;
+    bool reaped = false;
+};
+
+int connectTo(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}   // namespace
+
+// A socket another user planted where the program looks receives no file
+// name: the later start asks the system who listens before it sends.
+TEST(SingleInstanceOwner, ALaterStartSendsNothingToASocketOfAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0711);
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("run"));
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("s")));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    OtherUser planter([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ::umask(0);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+            return -2;
+        (void)!::write(ready[1], "r", 1);
+        const int caller = ::accept(fd, nullptr, nullptr);
+        int got = 0;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(caller, buffer, sizeof buffer)) > 0;)
+            got += int(n);
+        return got;
+    });
+    ::close(ready[1]);
+    char r = 0;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1) << "the other user's socket was not made";
+    ::close(ready[0]);
+    // The folder passes as private now: only the socket in it is foreign.
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+    ScopedEnv socket("COINHARBOR_INSTANCE_SOCKET", path);
+    SingleInstance start;
+    EXPECT_EQ(start.Start({"/home/a/Household.xml"}), SingleInstance::Role::Alone);
+    EXPECT_EQ(planter.result(), 0) << "bytes reached the other user's socket";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0) << "the other user's socket was removed";
+    EXPECT_EQ(st.st_uid, 65534u);
+}
+
+TEST_F(HandOverTest, TheRunningProgramTakesNoRequestFromAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    // A folder others may pass through, and a socket whose mode lets them in
+    // (a file system that keeps no modes): only the peer check stands.
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0711);
+    SingleInstance instance;
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
+    int opened = 0;
+    instance.Accept([&opened](const QString &) { ++opened; });
+    const QByteArray path = QFile::encodeName(SingleInstance::SocketPath());
+    ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+    const QString data = file(QStringLiteral("A.xml"));
+    const QByteArray request = SingleInstance::RequestBytes({QFile::encodeName(data)});
+
+    OtherUser caller([&] {
+        const int fd = connectTo(path);
+        if (fd < 0)
+            return -2;
+        (void)!::write(fd, request.constData(), size_t(request.size()));
+        int got = 0;
+        char buffer[16];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            got += int(n);
+        if (got > 0)
+            (void)!::write(fd, "G", 1);
+        return got;
+    });
+    EXPECT_TRUE(waitForEvents([&] { return caller.finished(); }));
+    Settle();
+    EXPECT_EQ(caller.result(), 0) << "the program answered another user";
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(instance.Callers(), 0);
+}
+
+// ---- The running program outlives what later starts bring ------------------------------
+
+namespace {
+
+// A person at the running program: each message stays up, its event loop
+// running, until `pressOk` says the moment has come (the later start that
+// brought it has ended, say), as a person reads it and presses OK.
+class PersonAtTheProgram : public ScriptedInteraction {
+public:
+    void message(const QString &text, QWidget *parent, MessageIcon icon) override
+    {
+        ScriptedInteraction::message(text, parent, icon);
+        if (!pressOk)
+            return;
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (pressOk())
+                loop.quit();
+        });
+        look.start(10);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        // What the event loop had left to do before the box went.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    std::function<bool()> pressOk;
+};
+
+}   // namespace
+
+// Each later start below ends while the message its file brought is still up;
+// the program, its window and the change not yet saved all outlive it, and
+// hostile callers alike, and the change is saved at the end.
+TEST_F(HandOverTest, TheProgramOutlivesEveryHandOverWithItsWindowsAndUnsavedChanges)
+{
+    ScopedEnv timeout("COINHARBOR_INSTANCE_TIMEOUT_MS", "400");
+    SingleInstance instance;
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
+    instance.Accept([](const QString &path) { App_Event_OpenDocument(path); });
+
+    const QString work = file(QStringLiteral("Work.xml"));
+    App_Event_OpenDocument(work);
+    ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+    QPointer<Coinhrbr> w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w);
+    // An entry typed into the register, not yet saved.
+    w->AddTransaction(EntryOf(*w, 1, 8, 15, QStringLiteral("Typed before the hand-overs"), "12.34"));
+    w->WindowModified(Changed::Data, true);
+    ASSERT_EQ(w->EntryCount, 1);
+
+    const QString notXml = QDir(dir.path()).filePath(QStringLiteral("notes.txt"));
+    WriteBytes(notXml, "just some text\n");
+    // A file whose name is what a name in Latin-1 decodes to: never opened
+    // for that name.
+    const QString decoy = QDir(dir.path()).filePath(QString::fromUtf8("\xef\xbf\xbdt\xef\xbf\xbd.xml"));
+    WriteBytes(decoy, threeYears());
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/\xe9t\xe9.xml";
+
+    PersonAtTheProgram person;
+    struct Case {
+        const char *what;
+        QList<QByteArray> names;
+        QString message;
+    };
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("nothere.xml"));
+    const Case cases[] = {
+        {"a missing file", {QFile::encodeName(missing)},
+         "File Open Error\n" + missing + ": No such file or directory."},
+        {"the file the program holds", {QFile::encodeName(work)},
+         "File is locked, please close application and open ONLY this file. Thanks."},
+        {"a file that is not XML", {QFile::encodeName(notXml)}, "Invalid Data or Preference File"},
+        {"a name that is not UTF-8", {latin1}, "File Open Error\n" + ShownFileName(latin1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        person.messages.clear();
+        std::unique_ptr<QProcess> later = StartProgram(dir.path(), dir.path(), SingleInstance::SocketPath(), c.names);
+        // OK is pressed once the later start has gone.
+        person.pressOk = [&] { return later->state() == QProcess::NotRunning; };
+        EXPECT_TRUE(waitForEvents([&] { return !person.messages.isEmpty(); })) << "no message came";
+        person.pressOk = nullptr;
+        later->waitForFinished(10000);
+        EXPECT_EQ(later->exitCode(), 0);
+        Settle();
+        ASSERT_FALSE(person.messages.isEmpty());
+        EXPECT_TRUE(person.messages.last().startsWith(c.message)) << person.messages.join("|").toStdString();
+        ASSERT_TRUE(w) << "the document window went";
+    }
+    EXPECT_FALSE(IsLocked(decoy));
+    EXPECT_EQ(ReadAll(decoy), threeYears());
+
+    // Hostile callers of this user: each is dropped, none is held long and
+    // none makes the program ask for more than a request can hold.
+    auto number = [](quint32 n) {
+        QByteArray b(4, '\0');
+        qToBigEndian(n, b.data());
+        return b;
+    };
+    const QByteArray mark = SingleInstance::RequestBytes({}).left(4);
+    QByteArray noise(64 * 1024, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) & 0xFF);
+    const QByteArray hostile[] = {
+        mark + number(0xFFFFFFFFu),
+        mark + number(1) + number(0x7FFFFFFFu) + "abc",
+        mark + noise,
+        SingleInstance::RequestBytes({QFile::encodeName(file(QStringLiteral("NoGo.xml")))}),   // never says go
+    };
+    for (const QByteArray &bytes : hostile) {
+        QLocalSocket client;
+        client.connectToServer(SingleInstance::SocketPath());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(bytes);
+        client.flush();
+        EXPECT_TRUE(waitForEvents([&] { return client.state() == QLocalSocket::UnconnectedState; }))
+            << "a hostile caller was held";
+    }
+    EXPECT_FALSE(IsLocked(QDir(dir.path()).filePath(QStringLiteral("NoGo.xml"))))
+        << "a request whose start never said go was opened";
+
+    // Many idle callers: no more than a few are held at once, and those go
+    // when their time is up.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 60; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(SingleInstance::SocketPath());
+        idle.back()->waitForConnected(1000);
+        QCoreApplication::processEvents();
+        EXPECT_LE(instance.Callers(), SingleInstance::kMostCallers);
+    }
+    Settle();
+    EXPECT_GT(instance.Callers(), 0);
+    EXPECT_LE(instance.Callers(), SingleInstance::kMostCallers);
+    EXPECT_TRUE(waitForEvents([&] { return instance.Callers() == 0; })) << "idle callers were held forever";
+    idle.clear();
+
+    // A later start still hands over, and its file opens.
+    const QString good = file(QStringLiteral("Good.xml"));
+    std::unique_ptr<QProcess> later = StartProgram(dir.path(), dir.path(), SingleInstance::SocketPath(),
+                                                   {QFile::encodeName(good)});
+    EXPECT_TRUE(waitForEvents([&] { return later->state() == QProcess::NotRunning && IsLocked(good); }));
+    EXPECT_EQ(later->exitCode(), 0);
+
+    // The change made first is there still, and saves.
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->DirtyData);
+    ASSERT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Description, QStringLiteral("Typed before the hand-overs"));
+    EXPECT_TRUE(MenuFileSave_Action(*w));
+    EXPECT_TRUE(ReadAll(work).contains("Typed before the hand-overs"));
 }
