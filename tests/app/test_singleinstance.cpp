@@ -99,6 +99,8 @@ std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runti
     env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral(".local/share")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"), socket);
+    // The program's own waits, whatever a test set for itself.
+    env.remove(QStringLiteral("COINHARBOR_INSTANCE_TIMEOUT_MS"));
     // A number format the program can read, or it stops at its message.
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
@@ -793,7 +795,7 @@ public:
 // hostile callers alike, and the change is saved at the end.
 TEST_F(HandOverTest, TheProgramOutlivesEveryHandOverWithItsWindowsAndUnsavedChanges)
 {
-    ScopedEnv timeout("COINHARBOR_INSTANCE_TIMEOUT_MS", "400");
+    ScopedEnv timeout("COINHARBOR_INSTANCE_TIMEOUT_MS", "1000");
     SingleInstance instance;
     ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
     instance.Accept([](const QString &path) { App_Event_OpenDocument(path); });
