@@ -8,6 +8,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "legacy/LegacyConversion.h"
+#include "platform/Interaction.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,6 +71,11 @@ ConsoleLegacyHost::ConsoleLegacyHost(QTextStream &out, std::function<QString()> 
             return QString::fromStdString(line);
         };
     }
+}
+
+void ConsoleLegacyHost::Tell(const QString &text)
+{
+    Interaction::current().message(text);
 }
 
 void ConsoleLegacyHost::ChooseCategory(CoinhrbrData &doc, int offered)

@@ -6,7 +6,6 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +13,6 @@
 namespace Legacy {
 
 namespace {
-
-void say(LegacyHost &host, const QString &text)
-{
-    Interaction::current().message(text, host.messageParent());
-}
 
 std::shared_ptr<xmlDataDocument> failed(CoinhrbrData &doc)
 {
@@ -70,9 +64,8 @@ void StoreYear(xmlDataDocument &xml, CoinhrbrData &doc)
 std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &doc, LegacyHost &host)
 {
     if (!ReadYear(path, doc, host)) {
-        say(host,
-            QStringLiteral("The file ") + QFileInfo(path).fileName()
-                + QStringLiteral(" could not be read. Nothing was converted."));
+        host.Tell(QStringLiteral("The file ") + QFileInfo(path).fileName()
+                  + QStringLiteral(" could not be read. Nothing was converted."));
         return failed(doc);
     }
     // The balances a legacy file stores may be stale or missing: the ones
@@ -93,26 +86,23 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     for (int year = first; year <= final; ++year) {
         const QString name = QString::number(year);
         if (!ReadYear(dir.filePath(name), doc, host)) {
-            say(host,
-                QStringLiteral("The year file ") + name
-                    + QStringLiteral(" could not be read. Nothing was converted."));
+            host.Tell(QStringLiteral("The year file ") + name
+                      + QStringLiteral(" could not be read. Nothing was converted."));
             return failed(doc);
         }
         // Each year is stored under its own year and the file's one start
         // month: a file that says otherwise would overwrite another year.
         if (doc.Year != year) {
-            say(host,
-                QStringLiteral("The year file ") + name + QStringLiteral(" holds the year ")
-                    + QString::number(doc.Year) + QStringLiteral(". Nothing was converted."));
+            host.Tell(QStringLiteral("The year file ") + name + QStringLiteral(" holds the year ")
+                      + QString::number(doc.Year) + QStringLiteral(". Nothing was converted."));
             return failed(doc);
         }
         if (startMonth == 0)
             startMonth = doc.StartMonth;
         if (doc.StartMonth != startMonth) {
-            say(host,
-                QStringLiteral("The year file ") + name + QStringLiteral(" starts in month ")
-                    + QString::number(doc.StartMonth) + QStringLiteral(", the years before it in month ")
-                    + QString::number(startMonth) + QStringLiteral(". Nothing was converted."));
+            host.Tell(QStringLiteral("The year file ") + name + QStringLiteral(" starts in month ")
+                      + QString::number(doc.StartMonth) + QStringLiteral(", the years before it in month ")
+                      + QString::number(startMonth) + QStringLiteral(". Nothing was converted."));
             return failed(doc);
         }
         if (year == final)

@@ -3,6 +3,12 @@
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 
+void HeadlessLegacyHost::Tell(const QString &text)
+{
+    messages.append(text);
+    AppDebug(QStringLiteral("Message: ") + text);
+}
+
 void HeadlessLegacyHost::ChooseCategory(CoinhrbrData &doc, int offered)
 {
     (void)offered;

@@ -1,23 +1,23 @@
 #pragma once
 // What the legacy readers need of the window they read into, beyond the
-// document's data: the data-level text, the buttons enabled as records
-// arrive, the two repair windows and the preferences mark. The main window
-// implements it with its controls and the `Invalid` and `VerWarn` windows;
-// the headless host below serves tools and fuzzers.
-//
-// Messages go through Interaction::current().message with messageParent().
+// document's data: its message boxes, the data-level text, the buttons
+// enabled as records arrive, the two repair windows and the preferences mark.
+// The readers and the conversion reach the window through nothing else. The
+// main window implements it with its controls, message boxes and the
+// `Invalid` and `VerWarn` windows; the headless host below serves tools and
+// fuzzers.
 
 #include <QString>
+#include <QStringList>
 
 class CoinhrbrData;
-class QWidget;
 
 class LegacyHost {
 public:
     virtual ~LegacyHost() = default;
 
-    // The window messages are attached to; null for none.
-    virtual QWidget *messageParent() { return nullptr; }
+    // A message box with `text`; the reading goes on once it has closed.
+    virtual void Tell(const QString &text) = 0;
     // "Data Level " + major + "." + minor of the year file read last.
     virtual void ShowDataLevel(const QString &text) { (void)text; }
     // An account or a category was kept: the window enables its print and
@@ -37,13 +37,15 @@ public:
     virtual void WarnVersion(CoinhrbrData &doc, bool wait) = 0;
 };
 
-// No window: every repair takes the first category offered, the version
-// warning is only logged. For tools that convert without a person and for
-// feeding the readers arbitrary bytes.
+// No window: messages are kept and logged, every repair takes the first
+// category offered, the version warning is only logged. For tools that
+// convert without a person and for feeding the readers arbitrary bytes.
 class HeadlessLegacyHost : public LegacyHost {
 public:
+    QStringList messages;   // every message told, in order
     int repairs = 0;
     int warnings = 0;
+    void Tell(const QString &text) override;
     void ChooseCategory(CoinhrbrData &doc, int offered) override;
     void WarnVersion(CoinhrbrData &doc, bool wait) override;
 };

@@ -15,22 +15,43 @@ class LegacyHost;
 
 namespace Legacy {
 
-// The tagged formats differ from the reader of 4.4 only in these switches.
+// The tagged formats differ from the reader of 4.4 only in these switches,
+// grouped by what they describe.
 struct TaggedFormat {
-    const char *name;              // "41" .. "44": the reader's log lines
-    bool bankVariable;             // "<Bank>" known; else BankNo by position
-    bool catNVariable;             // "<CatN>" known; else CatNo by position
-    bool finaVariable;             // "<Fina>" known; else Final -1.00
-    bool omitVariable;             // "<Omit>" known
-    bool fastCodeStoredMinusOne;   // "<Cate>" holds CatNo - 1
-    bool renumberSharedCatNo;      // out-of-range CatN takes its position, then CheckCatNo
-    bool unknownMessages;          // a message box for each unknown tag
-    bool unknownValueItem;         // an unknown variable's value is read and dropped
-    bool sectionWarningWaits;      // the version warning for an unknown section waits
-    bool kindMessage;              // "Invalid kind ..." before a transaction's repair
-    bool changedAtEnd;             // the records count as changed, preferences too
-    bool countDebugLines;          // the counts in the log after "Data integrity error"
-    bool emptyKeyEnds;             // an empty key ends the data, even before the stream's end
+    const char *name;   // "41" .. "44": the reader's log lines
+
+    // The record variables the format knows beyond those all four know.
+    struct Variables {
+        bool bank;   // "<Bank>"; else BankNo by position
+        bool catN;   // "<CatN>"; else CatNo by position
+        bool fina;   // "<Fina>"; else Final -1.00
+        bool omit;   // "<Omit>"
+    } knows;
+
+    // How the format numbers categories.
+    struct Numbering {
+        bool fastCodeStoredMinusOne;   // "<Cate>" holds CatNo - 1
+        bool renumberSharedCatNo;      // an out-of-range CatN takes its position, then CheckCatNo
+    } numbering;
+
+    // What data the reader does not know costs.
+    struct Unknown {
+        bool messages;              // a message box for each unknown tag
+        bool valueItem;             // an unknown variable's value is read and dropped
+        bool sectionWarningWaits;   // the version warning for an unknown section waits
+    } unknown;
+
+    // What the reader tells beyond the messages every format gives.
+    struct Telling {
+        bool kindMessage;       // "Invalid kind ..." before a transaction's repair
+        bool countDebugLines;   // the counts in the log after "Data integrity error"
+    } tells;
+
+    // How the data ends.
+    struct Ending {
+        bool emptyKeyEnds;   // an empty key ends the data, even before the stream's end
+        bool changedAtEnd;   // the records then count as changed, the preferences too
+    } end;
 };
 
 extern const TaggedFormat Tagged41, Tagged42, Tagged43, Tagged44;
@@ -75,57 +96,5 @@ inline bool CountFits(qint32 n, qint64 bytesLeft, int recordBytes)
 {
     return n >= 0 && qint64(n) * recordBytes <= bytesLeft;
 }
-
-// A Kind (CatNo - 1) that names none of `declared` categories. Compared
-// without `declared - 1`, which overflows for the least integer.
-inline bool KindOutOfRange(qint32 kind, qint32 declared)
-{
-    return kind < 0 || kind >= declared;
-}
-
-// The Invalid window for one record (Errorname := kindWord, InvalidName :=
-// name), offering the categories held, at most `declared` of them. The
-// chosen category's own CatNo; nullopt when there is none to choose from:
-// the window is not shown and the record keeps its reference.
-std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
-                                  const QString &name, int declared);
-
-// A favourite's category as a file stores it: CatNo - 1 where
-// `storedMinusOne`. A stored number with no integer one above it gives 0,
-// a number no category has, so it is repaired like any other out of range.
-int FavouriteCategory(qint32 stored, bool storedMinusOne);
-
-// An entry whose Kind names no category: "Invalid kind ..." when `message`,
-// then the Invalid window; Kind becomes the chosen category's CatNo - 1.
-void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message);
-
-// The year's start month must be 1..12 and its year one a data file keeps
-// (IsHeldYear): false after a message naming the value, and the read is
-// refused.
-bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host);
-
-// "Database Content Error" with its reason on a line of its own.
-QString ContentError(const QString &reason);
-
-// An entry as a message names it: its description, its date as stored and
-// its amount.
-QString EntryLine(const Transaction &t);
-
-// Entries whose month is not 1..12 cannot be put in any month of the year.
-// Each costs only itself: it is left out, and once the year is read one
-// message names them all (description, the date as stored, the amount), so
-// the user can enter them again by hand.
-class LeftOutEntries {
-public:
-    // True when t's month is 1..12; otherwise t is noted for the message.
-    bool keep(const Transaction &t);
-    // The message, when an entry was left out.
-    void report(LegacyHost &host) const;
-    int count() const { return m_count; }
-
-private:
-    QStringList m_named;   // the first ones, each a line of the message
-    int m_count = 0;
-};
 
 }   // namespace Legacy

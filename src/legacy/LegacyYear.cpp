@@ -7,7 +7,6 @@
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 #include <QFile>
 
@@ -71,7 +70,6 @@ std::optional<ByteOrder> ChooseByteOrder(const OrderEvidence &e)
 
 bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
 {
-    auto say = [&host](const QString &text) { Interaction::current().message(text, host.messageParent()); };
     BinaryReader in(bytes, DefaultByteOrder);
     const Header h = ReadHeader(in);
     doc.StartMonth = 1;
@@ -79,8 +77,8 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
 
     const QString format = FormatOf(h);
     if (format.isEmpty()) {
-        say(h.major == QLatin1String("4") ? QStringLiteral("Unrecognisable version")
-                                          : QStringLiteral("Unknown data version"));
+        host.Tell(h.major == QLatin1String("4") ? QStringLiteral("Unrecognisable version")
+                                                : QStringLiteral("Unknown data version"));
         return false;
     }
     const bool tagged = format.startsWith(QLatin1String("4."));
@@ -90,7 +88,7 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
         const std::optional<ByteOrder> order =
             ChooseByteOrder(tagged ? TaggedOrderEvidence(body) : PositionalOrderEvidence(body, format.toInt()));
         if (!order) {
-            say(QStringLiteral("The file could not be read in either byte order."));
+            host.Tell(QStringLiteral("The file could not be read in either byte order."));
             return false;
         }
         if (*order != DefaultByteOrder)
@@ -109,7 +107,7 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
     else
         read = ReadPositional(in, doc, host, format.toInt());   // "1", "2", "3", "4" (4.0)
     if (!read)
-        say(QStringLiteral("File Read Error, File Type ") + format);
+        host.Tell(QStringLiteral("File Read Error, File Type ") + format);
     return read;
 }
 
@@ -117,13 +115,13 @@ bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Interaction::current().message(QStringLiteral("File Open Error"), host.messageParent());
+        host.Tell(QStringLiteral("File Open Error"));
         return false;
     }
     // A year file is small: read whole, it is parsed from memory.
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Interaction::current().message(QStringLiteral("File Open Error"), host.messageParent());
+        host.Tell(QStringLiteral("File Open Error"));
         return false;
     }
     return ReadYear(bytes, doc, host);

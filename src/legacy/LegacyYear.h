@@ -5,7 +5,7 @@
 // The caller empties the document's arrays first (ClearAllEntries) or uses a
 // new document. The readers append records, set the year settings, and leave
 // every count equal to the records kept. Failures are told in message boxes
-// (Interaction) and give false: a year that gives false must not be converted.
+// (LegacyHost::Tell) and give false: a year that gives false must not be converted.
 //
 // Every reader is bounded by the bytes of its stream: a count is never trusted
 // beyond what the bytes left can hold, and the end of the data ends every loop.

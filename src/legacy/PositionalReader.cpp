@@ -11,11 +11,11 @@
 #include "legacy/LegacyFormat.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyReaders.h"
+#include "legacy/LegacyRepairs.h"
 
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 namespace Legacy {
 
@@ -58,7 +58,6 @@ private:
     LegacyHost &host;
     PositionalFormat f;
 
-    void say(const QString &text) { Interaction::current().message(text, host.messageParent()); }
     QString string() { return in.readString(); }
     qint32 integer() { return in.readInt32(); }
     Money money() { return Money::fromText(string()); }
@@ -78,7 +77,7 @@ private:
 
     bool damaged()
     {
-        say(ContentError(QStringLiteral("The file ends or is damaged before its last entry.")));
+        host.Tell(ContentError(QStringLiteral("The file ends or is damaged before its last entry.")));
         return false;
     }
 
@@ -146,9 +145,9 @@ bool PositionalReader::favourites()
         if (!in.ok())
             return false;
         if (fc.Category < 1 || fc.Category > doc.CategoryCount) {
-            if (const std::optional<int> catNo =
+            if (const Category *c =
                     RepairCategory(doc, host, QStringLiteral("Define"), fc.Name, doc.CategoryCount)) {
-                fc.Category = *catNo;
+                fc.Category = c->CatNo;
                 doc.WindowModified(Changed::Data, true);
             }
         }
@@ -241,7 +240,8 @@ bool PositionalReader::read()
     // different is told, and the year stands.
     const std::optional<QByteArray> end = in.tryReadBytes();
     if (!end || !KeyIs(*end, "EndofData"))
-        say(ContentError(QStringLiteral("The file does not end with its end marker \"%1\". Every record "
+        host.Tell(
+            ContentError(QStringLiteral("The file does not end with its end marker \"%1\". Every record "
                                         "before it was read and is kept.")
                              .arg(EndMarker())));
     AppDebug(name + QStringLiteral(" finished."));

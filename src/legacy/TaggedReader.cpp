@@ -17,75 +17,50 @@
 #include "legacy/LegacyFormat.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyReaders.h"
+#include "legacy/LegacyRepairs.h"
 
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace Legacy {
 
-const TaggedFormat Tagged41 = {"41",
-                               /*bank*/ false,
-                               /*catN*/ false,
-                               /*fina*/ false,
-                               /*omit*/ false,
-                               /*minusOne*/ true,
-                               /*renumber*/ false,
-                               /*messages*/ false,
-                               /*valueItem*/ true,
-                               /*sectionWaits*/ true,
-                               /*kindMessage*/ false,
-                               /*changedAtEnd*/ true,
-                               /*countLines*/ false,
-                               /*emptyKeyEnds*/ false};
-const TaggedFormat Tagged42 = {"42",
-                               /*bank*/ true,
-                               /*catN*/ true,
-                               /*fina*/ false,
-                               /*omit*/ false,
-                               /*minusOne*/ false,
-                               /*renumber*/ true,
-                               /*messages*/ false,
-                               /*valueItem*/ false,
-                               /*sectionWaits*/ true,
-                               /*kindMessage*/ false,
-                               /*changedAtEnd*/ true,
-                               /*countLines*/ false,
-                               /*emptyKeyEnds*/ false};
-const TaggedFormat Tagged43 = {"43",
-                               /*bank*/ true,
-                               /*catN*/ true,
-                               /*fina*/ false,
-                               /*omit*/ false,
-                               /*minusOne*/ false,
-                               /*renumber*/ false,
-                               /*messages*/ false,
-                               /*valueItem*/ false,
-                               /*sectionWaits*/ false,
-                               /*kindMessage*/ true,
-                               /*changedAtEnd*/ false,
-                               /*countLines*/ false,
-                               /*emptyKeyEnds*/ false};
-const TaggedFormat Tagged44 = {"44",
-                               /*bank*/ true,
-                               /*catN*/ true,
-                               /*fina*/ true,
-                               /*omit*/ true,
-                               /*minusOne*/ false,
-                               /*renumber*/ false,
-                               /*messages*/ true,
-                               /*valueItem*/ false,
-                               /*sectionWaits*/ true,
-                               /*kindMessage*/ true,
-                               /*changedAtEnd*/ false,
-                               /*countLines*/ true,
-                               /*emptyKeyEnds*/ true};
+const TaggedFormat Tagged41 = {
+    .name = "41",
+    .knows = {.bank = false, .catN = false, .fina = false, .omit = false},
+    .numbering = {.fastCodeStoredMinusOne = true, .renumberSharedCatNo = false},
+    .unknown = {.messages = false, .valueItem = true, .sectionWarningWaits = true},
+    .tells = {.kindMessage = false, .countDebugLines = false},
+    .end = {.emptyKeyEnds = false, .changedAtEnd = true},
+};
+const TaggedFormat Tagged42 = {
+    .name = "42",
+    .knows = {.bank = true, .catN = true, .fina = false, .omit = false},
+    .numbering = {.fastCodeStoredMinusOne = false, .renumberSharedCatNo = true},
+    .unknown = {.messages = false, .valueItem = false, .sectionWarningWaits = true},
+    .tells = {.kindMessage = false, .countDebugLines = false},
+    .end = {.emptyKeyEnds = false, .changedAtEnd = true},
+};
+const TaggedFormat Tagged43 = {
+    .name = "43",
+    .knows = {.bank = true, .catN = true, .fina = false, .omit = false},
+    .numbering = {.fastCodeStoredMinusOne = false, .renumberSharedCatNo = false},
+    .unknown = {.messages = false, .valueItem = false, .sectionWarningWaits = false},
+    .tells = {.kindMessage = true, .countDebugLines = false},
+    .end = {.emptyKeyEnds = false, .changedAtEnd = false},
+};
+const TaggedFormat Tagged44 = {
+    .name = "44",
+    .knows = {.bank = true, .catN = true, .fina = true, .omit = true},
+    .numbering = {.fastCodeStoredMinusOne = false, .renumberSharedCatNo = false},
+    .unknown = {.messages = true, .valueItem = false, .sectionWarningWaits = true},
+    .tells = {.kindMessage = true, .countDebugLines = true},
+    .end = {.emptyKeyEnds = true, .changedAtEnd = false},
+};
 
 namespace {
 
@@ -142,8 +117,6 @@ private:
     std::optional<Kind> cutKind;
     QString cutName;
 
-    void say(const QString &text) { Interaction::current().message(text, host.messageParent()); }
-
     // The next string's bytes; nullopt at the end of the data, an item cut
     // off in its middle included (the stream is then at its end).
     std::optional<QByteArray> next()
@@ -162,7 +135,7 @@ private:
     std::optional<QByteArray> variable()
     {
         std::optional<QByteArray> s = next();
-        if (s && f.emptyKeyEnds && VariableKey(*s).isEmpty())
+        if (s && f.end.emptyKeyEnds && VariableKey(*s).isEmpty())
             return std::nullopt;
         return s;
     }
@@ -178,15 +151,15 @@ private:
 
     void unknownVariable(const char *section, QByteArrayView key, bool global)
     {
-        if (f.unknownMessages) {
+        if (f.unknown.messages) {
             const bool transaction = qstrcmp(section, "transaction") == 0;
-            say(QStringLiteral("Unknown ") + QLatin1String(section) + QStringLiteral(" variable :")
-                + text(key) + (transaction ? QString() : QStringLiteral(".")));
+            host.Tell(QStringLiteral("Unknown ") + QLatin1String(section) + QStringLiteral(" variable :")
+                      + text(key) + (transaction ? QString() : QStringLiteral(".")));
         }
         warnVersion(true);
         // The value of an unknown variable, when it has one: a tag that
         // follows at once ("<Multi>" carries no value) is left for the loop.
-        if (f.unknownValueItem) {
+        if (f.unknown.valueItem) {
             const std::optional<QByteArray> peeked = in.peekBytes();
             if (peeked && peeked->startsWith('<'))
                 return;
@@ -197,7 +170,7 @@ private:
         }
     }
 
-    std::optional<int> repair(const QString &kindWord, const QString &name)
+    const Category *repair(const QString &kindWord, const QString &name)
     {
         return RepairCategory(doc, host, kindWord, name, declared[Categories]);
     }
@@ -288,12 +261,12 @@ Ending TaggedReader::account()
             b.Number = string();
         else if (KeyIs(k, "Init"))
             b.Initial = money();
-        else if (f.bankVariable && KeyIs(k, "Bank"))
+        else if (f.knows.bank && KeyIs(k, "Bank"))
             b.BankNo = integer();
-        else if (f.finaVariable && KeyIs(k, "Fina"))
+        else if (f.knows.fina && KeyIs(k, "Fina"))
             b.Final = money();
         else if (KeyIs(k, "/Acc")) {
-            if (!f.bankVariable)
+            if (!f.knows.bank)
                 b.BankNo = position;
             doc.AppendAccount(b);
             host.AccountKept();
@@ -324,26 +297,27 @@ Ending TaggedReader::category()
             c.ToAccount = integer();
         else if (KeyIs(k, "Tran"))
             c.Transfer = flag();
-        else if (f.catNVariable && KeyIs(k, "CatN"))
+        else if (f.knows.catN && KeyIs(k, "CatN"))
             c.CatNo = integer();
         else if (KeyIs(k, "/Cat")) {
-            if (!f.catNVariable) {
+            if (!f.knows.catN) {
                 c.CatNo = position;
                 doc.AppendCategory(c);
             } else {
                 const bool inRange = c.CatNo >= 1 && c.CatNo <= declared[Categories];
-                if (f.renumberSharedCatNo) {
+                if (f.numbering.renumberSharedCatNo) {
                     if (!inRange) {
-                        say(c.Description + QStringLiteral(" has an invalid category number: ")
-                            + QString::number(c.CatNo) + QStringLiteral(", and may be wrongly corrected."));
+                        host.Tell(c.Description + QStringLiteral(" has an invalid category number: ")
+                                  + QString::number(c.CatNo)
+                                  + QStringLiteral(", and may be wrongly corrected."));
                         c.CatNo = position;
                     }
                     doc.AppendCategory(c);
                     doc.CheckCatNo(doc.CategoryCount, inRange);
                 } else {
                     if (!inRange) {
-                        say(QStringLiteral("Category ") + c.Description
-                            + QStringLiteral(" has an invalid number: ") + QString::number(c.CatNo));
+                        host.Tell(QStringLiteral("Category ") + c.Description
+                                  + QStringLiteral(" has an invalid number: ") + QString::number(c.CatNo));
                         c.CatNo = unusedCatNo();
                     }
                     doc.AppendCategory(c);
@@ -378,8 +352,8 @@ Ending TaggedReader::automatic()
             a.Frequency = string();
         else if (KeyIs(k, "/Aut")) {
             if (kindOutOfRange(a.Kind)) {
-                if (const std::optional<int> catNo = repair(QStringLiteral("Automatic"), a.Name)) {
-                    a.Kind = *catNo - 1;
+                if (const Category *c = repair(QStringLiteral("Automatic"), a.Name)) {
+                    a.Kind = EntryKindOf(*c);
                     doc.WindowModified(Changed::Data, true);
                 }
             }
@@ -403,11 +377,11 @@ Ending TaggedReader::fastCode()
         else if (KeyIs(k, "Amnt"))
             fc.Amount = string();
         else if (KeyIs(k, "Cate"))
-            fc.Category = FavouriteCategory(integer(), f.fastCodeStoredMinusOne);
+            fc.Category = FavouriteCategory(integer(), f.numbering.fastCodeStoredMinusOne);
         else if (KeyIs(k, "/Fas")) {
             if (fc.Category < 1 || fc.Category > declared[Categories]) {
-                if (const std::optional<int> catNo = repair(QStringLiteral("Define"), fc.Name)) {
-                    fc.Category = *catNo;
+                if (const Category *c = repair(QStringLiteral("Define"), fc.Name)) {
+                    fc.Category = c->CatNo;
                     doc.WindowModified(Changed::Data, true);
                 }
             }
@@ -448,13 +422,13 @@ Ending TaggedReader::transaction()
             t.Transfer = flag();
         else if (KeyIs(k, "Tick"))
             t.OKTick = flag();
-        else if (f.omitVariable && KeyIs(k, "Omit"))
+        else if (f.knows.omit && KeyIs(k, "Omit"))
             t.Omit = flag();
         else if (KeyIs(k, "/Tra")) {
             if (!leftOut.keep(t))
                 return Ending::Closed;
             if (kindOutOfRange(t.Kind))
-                RepairEntryKind(t, doc, host, declared[Categories], f.kindMessage);
+                RepairEntryKind(t, doc, host, declared[Categories], f.tells.kindMessage);
             lastMonth = t.Month;
             doc.AppendLedgerEntry(t);
             return Ending::Closed;
@@ -467,9 +441,9 @@ Ending TaggedReader::transaction()
 
 bool TaggedReader::skipSection(QByteArrayView key)
 {
-    if (f.unknownMessages)
-        say(QStringLiteral("Unknown data section :") + text(key) + QStringLiteral("."));
-    warnVersion(f.sectionWarningWaits);
+    if (f.unknown.messages)
+        host.Tell(QStringLiteral("Unknown data section :") + text(key) + QStringLiteral("."));
+    warnVersion(f.unknown.sectionWarningWaits);
     while (const std::optional<QByteArray> s = next()) {
         if (KeyIs(SkipKey(*s), "/"))
             return true;
@@ -486,8 +460,8 @@ bool TaggedReader::countCheck(bool endedEarly)
     }
     if (equal)
         return true;
-    say(QStringLiteral("Data integrity error"));
-    if (f.countDebugLines) {
+    host.Tell(QStringLiteral("Data integrity error"));
+    if (f.tells.countDebugLines) {
         const char *labels[KindCount][2] = {{"Accounts =", "Banks ="},
                                             {"Categories =", "Cats ="},
                                             {"Automatics =", "Autos ="},
@@ -506,7 +480,8 @@ void TaggedReader::tellEndedEarly()
     static const char *const words[KindCount] = {"accounts", "categories", "automatic transactions",
                                                  "favourites", "transactions"};
     if (!globalRead) {
-        say(ContentError(QStringLiteral("The file ends before its Global section does, so it does not say "
+        host.Tell(
+            ContentError(QStringLiteral("The file ends before its Global section does, so it does not say "
                                         "what the year holds.")));
         return;
     }
@@ -532,7 +507,7 @@ void TaggedReader::tellEndedEarly()
     if (!missing.isEmpty())
         text += QStringLiteral("\nNot in the file, of what the year declares: ")
             + missing.join(QStringLiteral(", ")) + QLatin1Char('.');
-    say(ContentError(text));
+    host.Tell(ContentError(text));
 }
 
 bool TaggedReader::read()
@@ -547,7 +522,7 @@ bool TaggedReader::read()
         if (!s)
             break;
         const QByteArrayView key = SectionKey(*s);
-        if (key.isEmpty() && f.emptyKeyEnds)
+        if (key.isEmpty() && f.end.emptyKeyEnds)
             break;
         Ending ending = Ending::Closed;
         if (KeyIs(key, "Global"))
@@ -570,7 +545,7 @@ bool TaggedReader::read()
             break;
     }
 
-    if (f.changedAtEnd) {
+    if (f.end.changedAtEnd) {
         doc.WindowModified(Changed::Data, true);
         host.PreferencesChanged();
     }
@@ -634,102 +609,6 @@ OrderEvidence TaggedOrderEvidence(BinaryReader &body)
         while (skipped && !KeyIs(SkipKey(*skipped), "/"));
     }
     return e;
-}
-
-std::optional<int> RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
-                                  const QString &name, int declared)
-{
-    const int offered = std::min(declared, int(doc.Categories.size()) - 1);
-    if (offered < 1) {
-        AppDebug(QStringLiteral("Invalid: no category to choose from for ") + kindWord + QStringLiteral(" ")
-                 + name);
-        return std::nullopt;
-    }
-    doc.Errorname = kindWord;
-    doc.InvalidName = name;
-    host.ChooseCategory(doc, offered);
-    const int chosen = (doc.ValidIndex >= 1 && doc.ValidIndex <= offered) ? doc.ValidIndex : 1;
-    // The chosen category's own number, whatever numbers the file gave.
-    return doc.Categories[chosen].CatNo;
-}
-
-int FavouriteCategory(qint32 stored, bool storedMinusOne)
-{
-    if (!storedMinusOne)
-        return stored;
-    return stored == std::numeric_limits<qint32>::max() ? 0 : stored + 1;
-}
-
-void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message)
-{
-    if (message)
-        Interaction::current().message(QStringLiteral("Invalid kind ") + QString::number(t.Kind)
-                                           + QStringLiteral("in transaction: ") + t.Description,
-                                       host.messageParent());
-    const QString name = t.Description + QStringLiteral(" on ") + doc.SetDate(t.Day, t.Month, t.Year);
-    if (const std::optional<int> catNo =
-            RepairCategory(doc, host, QStringLiteral("Transaction"), name, declared))
-        t.Kind = *catNo - 1;
-}
-
-QString ContentError(const QString &reason)
-{
-    return QStringLiteral("Database Content Error\n") + reason;
-}
-
-QString EntryLine(const Transaction &t)
-{
-    return t.Description
-        + QStringLiteral(": day %1, month %2, year %3, amount %4")
-              .arg(t.Day)
-              .arg(t.Month)
-              .arg(t.Year)
-              .arg(t.Amount.SaveValue());
-}
-
-bool LeftOutEntries::keep(const Transaction &t)
-{
-    // A month outside the calendar would put the entry in no month of the
-    // year: the entry is left out rather than guessed at.
-    if (t.Month >= 1 && t.Month <= 12)
-        return true;
-    const QString line = EntryLine(t);
-    AppDebug(QStringLiteral("Entry left out, its month is not 1 to 12: ") + line);
-    // A damaged file may hold many: the message names the first ones.
-    constexpr int named = 20;
-    if (m_named.size() < named)
-        m_named.append(line);
-    ++m_count;
-    return false;
-}
-
-void LeftOutEntries::report(LegacyHost &host) const
-{
-    if (m_count == 0)
-        return;
-    QString text = QStringLiteral("Entries left out, their month is not a month from 1 to 12:\n");
-    for (const QString &line : m_named)
-        text += line + QLatin1Char('\n');
-    if (m_count > m_named.size())
-        text += QStringLiteral("and %1 more.\n").arg(m_count - m_named.size());
-    text += QStringLiteral("Enter them again with their right dates to keep them.");
-    Interaction::current().message(text, host.messageParent());
-}
-
-bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host)
-{
-    QString problem;
-    if (doc.StartMonth < 1 || doc.StartMonth > 12)
-        problem = QStringLiteral("Invalid start month: ") + QString::number(doc.StartMonth);
-    else if (!IsHeldYear(doc.Year))
-        problem = QStringLiteral("Invalid year: %1. A data file keeps the years %2 to %3.")
-                      .arg(doc.Year)
-                      .arg(kFirstHeldYear)
-                      .arg(kLastHeldYear);
-    if (problem.isEmpty())
-        return true;
-    Interaction::current().message(problem, host.messageParent());
-    return false;
 }
 
 bool ReadTagged(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const TaggedFormat &format)

@@ -146,9 +146,9 @@ void VerWarn::hideEvent(QHideEvent *event)
 
 // ---------------------------------------------------------------- host
 
-QWidget *WindowLegacyHost::messageParent()
+void WindowLegacyHost::Tell(const QString &text)
 {
-    return &w;
+    Interaction::current().message(text, &w);
 }
 
 void WindowLegacyHost::ShowDataLevel(const QString &text)

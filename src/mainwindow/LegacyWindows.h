@@ -7,8 +7,9 @@
 //             in Parent->ValidIndex. Save is its only way out.
 //   VerWarn   warns once per document that data of a newer file version will
 //             be lost; OK closes it.
-//   WindowLegacyHost  shows both through the Interaction seam, writes the
-//             data level into DataT and enables the buttons as records arrive.
+//   WindowLegacyHost  shows both and the readers' messages through the
+//             Interaction seam, writes the data level into DataT and enables
+//             the buttons as records arrive.
 
 #include "legacy/LegacyHost.h"
 
@@ -81,7 +82,7 @@ class WindowLegacyHost : public LegacyHost {
 public:
     explicit WindowLegacyHost(Coinhrbr &w) : w(w) { }
 
-    QWidget *messageParent() override;
+    void Tell(const QString &text) override;
     void ShowDataLevel(const QString &text) override;
     void AccountKept() override;
     void CategoryKept() override;

@@ -11,6 +11,7 @@
 #include "legacy/LegacyConversion.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyReaders.h"
+#include "legacy/LegacyRepairs.h"
 #include "legacy/LegacyYear.h"
 #include "platform/Interaction.h"
 #include "support/Printers.h"
@@ -117,7 +118,10 @@ QByteArray Nonsense(const FormatWriter &f)
 
 class ConversionCases : public ::testing::Test {
 protected:
+    // Every message of the readers and the conversion goes through the
+    // host: none goes to the window's message boxes around it.
     ScriptedInteraction ui;
+    void TearDown() override { EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'/').toStdString(); }
     HeadlessLegacyHost host;
     QTemporaryDir dir;
     const QString legacy = dir.filePath(QStringLiteral("Budget"));
@@ -261,10 +265,10 @@ TEST_F(ConversionCases, EveryFormatConvertsOrIsRefusedAsItsDamageDeserves)
             if (c.change)
                 c.change(y);
             const QByteArray bytes = c.bytes ? c.bytes(f, y) : Whole(f, y);
-            ui.messages.clear();
+            host.messages.clear();
             CoinhrbrData reopened;
             const bool converted = convert(bytes, reopened);
-            EXPECT_EQ(ui.messages, Expected(c.messages, f));
+            EXPECT_EQ(host.messages, Expected(c.messages, f));
             if (c.entries.isEmpty()) {
                 EXPECT_FALSE(converted);
                 EXPECT_FALSE(QFile::exists(out));
@@ -294,8 +298,8 @@ TEST_F(ConversionCases, BothByteOrdersGiveTheSameYear)
             CoinhrbrData big, little;
             ASSERT_TRUE(Legacy::ReadYear(f.write(y, ByteOrder::BigEndian), big, host));
             ASSERT_TRUE(Legacy::ReadYear(f.write(y, ByteOrder::LittleEndian), little, host))
-                << ui.messages.join(QLatin1Char('/')).toStdString();
-            EXPECT_TRUE(ui.messages.isEmpty());
+                << host.messages.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(host.messages.isEmpty());
             EXPECT_EQ(little.Year, big.Year);
             EXPECT_EQ(little.StartMonth, big.StartMonth);
             EXPECT_EQ(little.Accounts, big.Accounts);
@@ -317,7 +321,7 @@ TEST_F(ConversionCases, AYearFolderRefusesAYearOutsideTheYearsKept)
     ASSERT_TRUE(Writer {TaggedFile(SmallYear(1021))}.save(QDir(folder).filePath(QStringLiteral("2021"))));
     CoinhrbrData doc;
     EXPECT_FALSE(Legacy::ConvertFolder(folder, 2020, 2021, doc, host));
-    EXPECT_EQ(ui.messages,
+    EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Invalid year: 1021. A data file keeps the years 1900 to 9999."),
                             QStringLiteral("File Read Error, File Type 4.4"),
                             QStringLiteral("The year file 2021 could not be read. Nothing was converted.")}));
@@ -352,7 +356,7 @@ TEST_F(ConversionCases, ACategoryCountOfTheLeastIntegerIsComparedSafely)
     w.close(QStringLiteral("Coinharbor"));
     CoinhrbrData doc;
     EXPECT_FALSE(Legacy::ReadYear(w.bytes, doc, host));
-    EXPECT_EQ(ui.messages,
+    EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Invalid kind 0in transaction: Pay"),
                             QStringLiteral("Data integrity error"),
                             QStringLiteral("File Read Error, File Type 4.4")}));

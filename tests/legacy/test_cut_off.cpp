@@ -25,7 +25,10 @@ const QString kCutInEndTag = QStringLiteral(
 
 class CutOff : public ::testing::Test {
 protected:
+    // Every message of the readers and the conversion goes through the
+    // host: none goes to the window's message boxes around it.
     ScriptedInteraction ui;
+    void TearDown() override { EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'/').toStdString(); }
     HeadlessLegacyHost host;
 };
 
@@ -67,11 +70,11 @@ TEST_F(CutOff, EveryCutInTheEndTagKeepsEveryEntryAndSaysSo)
             SCOPED_TRACE((c.type + QLatin1Char(' ') + OrderName(c.order)
                           + QStringLiteral(", %1 bytes of the end tag").arg(kept))
                              .toStdString());
-            ui.messages.clear();
+            host.messages.clear();
             CoinhrbrData doc;
             const QByteArray cut = whole.left(whole.size() - endTag + kept);
             ASSERT_TRUE(Legacy::ReadYear(cut, doc, host));
-            EXPECT_EQ(ui.messages, QStringList {kCutInEndTag});
+            EXPECT_EQ(host.messages, QStringList {kCutInEndTag});
             EXPECT_EQ(doc.Year, 2006);
             EXPECT_EQ(doc.StartMonth, 7);
             EXPECT_EQ(doc.AccountCount, 2);
@@ -100,7 +103,7 @@ TEST_F(CutOff, ACutOffYearConvertsWithEveryEntry)
     CoinhrbrData doc;
     const std::shared_ptr<xmlDataDocument> xml = Legacy::ConvertFile(path, doc, host);
     ASSERT_TRUE(xml);
-    EXPECT_EQ(ui.messages, QStringList {kCutInEndTag});
+    EXPECT_EQ(host.messages, QStringList {kCutInEndTag});
     Legacy::StoreYear(*xml, doc);
     CoinhrbrData loaded;
     xml->getYear(loaded, 2006);
@@ -133,14 +136,14 @@ TEST_F(CutOff, ARecordCutInItsMiddleIsLeftOutAndNamed)
     const QByteArray whole = TaggedFile(y);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ui.messages.clear();
+        host.messages.clear();
         qsizetype at = -1;
         for (int i = 0; i < c.occurrence; ++i)
             at = whole.indexOf(QByteArray(c.cutAfter), at + 1);
         ASSERT_GE(at, 0);
         CoinhrbrData doc;
         ASSERT_TRUE(Legacy::ReadYear(whole.left(at + qsizetype(qstrlen(c.cutAfter))), doc, host));
-        EXPECT_EQ(ui.messages,
+        EXPECT_EQ(host.messages,
                   QStringList {QStringLiteral("Database Content Error\n"
                                               "The file ends before its end tag \"</Coinharbor>\": it was "
                                               "cut off. Every record read whole before that point is kept.\n"
@@ -167,27 +170,27 @@ TEST_F(CutOff, AYearCutInItsGlobalSectionIsRefused)
     const qsizetype globalStart = whole.indexOf("<Global>") - 1;
     for (qsizetype n = globalStart; n < globalEnd; ++n) {
         SCOPED_TRACE(n);
-        ui.messages.clear();
+        host.messages.clear();
         CoinhrbrData doc;
         EXPECT_FALSE(Legacy::ReadYear(whole.left(n), doc, host));
         EXPECT_EQ(
-            ui.messages,
+            host.messages,
             (QStringList {QStringLiteral("Database Content Error\nThe file ends before its Global section "
                                          "does, so it does not say what the year holds."),
                           QStringLiteral("File Read Error, File Type 4.4")}));
         EXPECT_EQ(doc.AccountCount, 0);
     }
     // Right after it: the year is read, and holds nothing yet.
-    ui.messages.clear();
+    host.messages.clear();
     CoinhrbrData doc;
     EXPECT_TRUE(Legacy::ReadYear(whole.left(globalEnd), doc, host));
     EXPECT_EQ(doc.Year, 2006);
     EXPECT_EQ(doc.EntryCount, 0);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].endsWith(QStringLiteral(
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].endsWith(QStringLiteral(
         "2 of 2 accounts, 3 of 3 categories, 1 of 1 automatic transactions, 1 of 1 favourites, "
         "4 of 4 transactions.")))
-        << ui.messages[0].toStdString();
+        << host.messages[0].toStdString();
 }
 
 TEST_F(CutOff, MoreRecordsThanDeclaredStayAnIntegrityErrorWhenCut)
@@ -203,10 +206,10 @@ TEST_F(CutOff, MoreRecordsThanDeclaredStayAnIntegrityErrorWhenCut)
         .close(QStringLiteral("Transaction"));
     CoinhrbrData doc;
     EXPECT_FALSE(Legacy::ReadYear(w.bytes, doc, host));
-    ASSERT_EQ(ui.messages.size(), 3);
-    EXPECT_EQ(ui.messages[0], kCutInEndTag);
-    EXPECT_EQ(ui.messages[1], QStringLiteral("Data integrity error"));
-    EXPECT_EQ(ui.messages[2], QStringLiteral("File Read Error, File Type 4.4"));
+    ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_EQ(host.messages[0], kCutInEndTag);
+    EXPECT_EQ(host.messages[1], QStringLiteral("Data integrity error"));
+    EXPECT_EQ(host.messages[2], QStringLiteral("File Read Error, File Type 4.4"));
 }
 
 TEST_F(CutOff, AnEmptyTagEndsTheDataBeforeWhatFollows)
@@ -230,7 +233,7 @@ TEST_F(CutOff, AnEmptyTagEndsTheDataBeforeWhatFollows)
     CoinhrbrData doc;
     ASSERT_TRUE(Legacy::ReadYear(w.bytes, doc, host));
     EXPECT_EQ(
-        ui.messages,
+        host.messages,
         (QStringList {QStringLiteral("Unknown transaction variable :Note"),
                       QStringLiteral("Database Content Error\n"
                                      "An empty tag ends the file's data before its end tag "

@@ -23,10 +23,12 @@ namespace {
 
 class Host : public LegacyHost {
 public:
+    QStringList messages;
     QStringList repairs;   // Errorname "|" InvalidName
     std::deque<int> answers;
     QList<bool> warnings;   // whether each warning waited
     bool prefs = false;
+    void Tell(const QString &text) override { messages << text; }
     void PreferencesChanged() override { prefs = true; }
     void ChooseCategory(CoinhrbrData &doc, int) override
     {
@@ -57,7 +59,10 @@ QList<Format> Formats()
 
 class OlderFormats : public ::testing::Test {
 protected:
+    // Every message of the readers and the conversion goes through the
+    // host: none goes to the window's message boxes around it.
     ScriptedInteraction ui;
+    void TearDown() override { EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'/').toStdString(); }
     Host host;
 
     bool read(const QByteArray &bytes, CoinhrbrData &doc)
@@ -76,11 +81,11 @@ TEST_F(OlderFormats, EachFormatReadsItsYearAndConverts)
         const bool positional = !f.tagged;
         const int version = positional ? type.toInt() : 4;
         const Year y = positional ? PositionalYear() : SmallYear();
-        ui.messages.clear();
+        host.messages.clear();
         host.prefs = false;
         CoinhrbrData doc;
-        ASSERT_TRUE(read(f.write(y), doc)) << ui.messages.join(QLatin1Char('/')).toStdString();
-        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('/')).toStdString();
+        ASSERT_TRUE(read(f.write(y), doc)) << host.messages.join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('/')).toStdString();
         EXPECT_TRUE(host.repairs.isEmpty());
         EXPECT_TRUE(doc.CountsConsistent());
         EXPECT_EQ(doc.Year, 2006);
@@ -156,14 +161,14 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
         const qsizetype firstKept = f.tagged ? whole.indexOf("</Global>") + qsizetype(qstrlen("</Global>"))
                                              : whole.size() - endMarker;
         for (qsizetype n = 0; n < whole.size(); ++n) {
-            ui.messages.clear();
+            host.messages.clear();
             CoinhrbrData doc;
             const bool ok = read(whole.left(n), doc);
             ASSERT_EQ(ok, n >= firstKept) << n;
             EXPECT_TRUE(doc.CountsConsistent()) << n;
             if (ok && !f.tagged) {
                 EXPECT_EQ(
-                    ui.messages,
+                    host.messages,
                     QStringList {QStringLiteral("Database Content Error\nThe file does not end with its end "
                                                 "marker \"EndofData\". Every record before it was read "
                                                 "and is kept.")})
@@ -171,12 +176,13 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
                 EXPECT_EQ(doc.EntryCount, 4) << n;
             }
             if (ok && f.tagged) {
-                ASSERT_FALSE(ui.messages.isEmpty()) << n;
-                EXPECT_TRUE(ui.messages.first().startsWith(QStringLiteral("Database Content Error\n"))) << n;
+                ASSERT_FALSE(host.messages.isEmpty()) << n;
+                EXPECT_TRUE(host.messages.first().startsWith(QStringLiteral("Database Content Error\n")))
+                    << n;
             }
             if (!ok && n > 40) {
-                ASSERT_FALSE(ui.messages.isEmpty()) << n;
-                EXPECT_EQ(ui.messages.last(),
+                ASSERT_FALSE(host.messages.isEmpty()) << n;
+                EXPECT_EQ(host.messages.last(),
                           QStringLiteral("File Read Error, File Type ") + QLatin1String(f.name))
                     << n;
             }
@@ -271,13 +277,13 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
         QByteArray bytes = PositionalFile(y, c.version);
         if (c.damage)
             c.damage(bytes);
-        ui.messages.clear();
+        host.messages.clear();
         host.repairs.clear();
         host.answers = {2};
         CoinhrbrData doc;
         doc.SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         EXPECT_EQ(read(bytes, doc), c.read);
-        EXPECT_EQ(ui.messages, c.messages);
+        EXPECT_EQ(host.messages, c.messages);
         EXPECT_EQ(host.repairs, c.repairs);
         if (c.read && !c.repairs.isEmpty()) {
             // The second category offered carries CatNo 2.
@@ -306,7 +312,7 @@ TEST_F(OlderFormats, FormatOneReadsTheExpenseFlagAsAnInteger)
         .str(QString());
     w.str(QStringLiteral("EndofData"));
     CoinhrbrData doc;
-    ASSERT_TRUE(read(w.bytes, doc)) << ui.messages.join(QLatin1Char('/')).toStdString();
+    ASSERT_TRUE(read(w.bytes, doc)) << host.messages.join(QLatin1Char('/')).toStdString();
     ASSERT_EQ(doc.CategoryCount, 1);
     EXPECT_TRUE(doc.Categories[1].Expense);   // the one expense category: CatNo 1
     EXPECT_EQ(doc.Categories[1].CatNo, 1);
@@ -333,8 +339,8 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
             .close(QStringLiteral("Account"));
         w.close(QStringLiteral("Coinharbor"));
         CoinhrbrData doc;
-        ASSERT_TRUE(read(w.bytes, doc)) << ui.messages.join(QLatin1Char('/')).toStdString();
-        EXPECT_TRUE(ui.messages.isEmpty());
+        ASSERT_TRUE(read(w.bytes, doc)) << host.messages.join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(host.messages.isEmpty());
         EXPECT_EQ(host.warnings, QList<bool> {true});
         ASSERT_EQ(doc.AccountCount, 1);
         EXPECT_EQ(doc.Accounts[1].Description, QStringLiteral("Cash"));
@@ -348,13 +354,13 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
         y.categories[2].CatNo = 5;
         y.fastCodes[0].Category = 0;
         host.repairs.clear();
-        ui.messages.clear();
+        host.messages.clear();
         TaggedLayout l;
         l.minor = QStringLiteral("2");
         l.fina = l.omit = false;
         CoinhrbrData doc;
         ASSERT_TRUE(read(TaggedFile(y, l), doc));
-        EXPECT_EQ(ui.messages,
+        EXPECT_EQ(host.messages,
                   QStringList {QStringLiteral(
                       "To savings has an invalid category number: 5, and may be wrongly corrected.")});
         EXPECT_EQ(doc.Categories[1].CatNo, 2);
@@ -365,7 +371,7 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
     // 4.3: no messages; the warning of an unknown section does not wait.
     {
         host.warnings.clear();
-        ui.messages.clear();
+        host.messages.clear();
         Writer w;
         w.header(QStringLiteral("3"), QStringLiteral("4"));
         w.tag(QStringLiteral("Notes")).str(QStringLiteral("n")).close(QStringLiteral("Notes"));
@@ -379,7 +385,7 @@ TEST_F(OlderFormats, TaggedVariantsDifferWhereTheirFormatsDo)
         w.close(QStringLiteral("Coinharbor"));
         CoinhrbrData doc;
         ASSERT_TRUE(read(w.bytes, doc));
-        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_TRUE(host.messages.isEmpty());
         EXPECT_EQ(host.warnings, QList<bool> {false});
         EXPECT_EQ(doc.Accounts[1].Final, Money::fromParts(-1, 0));
     }

@@ -22,11 +22,13 @@ namespace {
 // (position 1 when it is empty).
 class RecordingHost : public LegacyHost {
 public:
+    QStringList messages;
     QStringList repairs;   // Errorname "|" InvalidName "|" offered
     std::deque<int> answers;
     int warnings = 0;
     QString dataLevel = QStringLiteral("(none)");
 
+    void Tell(const QString &text) override { messages << text; }
     void ShowDataLevel(const QString &text) override { dataLevel = text; }
     void ChooseCategory(CoinhrbrData &doc, int offered) override
     {
@@ -41,7 +43,10 @@ public:
 
 class Tagged44 : public ::testing::Test {
 protected:
+    // Every message of the readers and the conversion goes through the
+    // host: none goes to the window's message boxes around it.
     ScriptedInteraction ui;
+    void TearDown() override { EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'/').toStdString(); }
     RecordingHost host;
     CoinhrbrData doc;
 
@@ -77,7 +82,7 @@ TEST_F(Tagged44, CleanYearReadsEveryRecordAsWritten)
             WriteTaggedBody(w, y).close(QStringLiteral("Coinharbor"));
             CoinhrbrData d;
             ASSERT_TRUE(read(w.bytes, d));
-            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('/')).toStdString();
             EXPECT_EQ(host.dataLevel, QStringLiteral("Data Level 4.4"));
             EXPECT_EQ(d.Year, 2006);
             EXPECT_EQ(d.StartMonth, 7);
@@ -153,7 +158,7 @@ TEST_F(Tagged44, VersionTableChoosesTheReaderOrRefuses)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.minor) + "/" + c.major);
-        ui.messages.clear();
+        host.messages.clear();
         Writer w;
         w.header(QLatin1String(c.minor), QLatin1String(c.major));
         WriteTaggedBody(w, SmallYear()).close(QStringLiteral("Coinharbor"));
@@ -161,7 +166,7 @@ TEST_F(Tagged44, VersionTableChoosesTheReaderOrRefuses)
         d.StartMonth = 9;
         EXPECT_EQ(read(w.bytes, d), c.read);
         EXPECT_EQ(host.dataLevel, QLatin1String(c.level));
-        EXPECT_EQ(ui.messages, c.message ? QStringList {QLatin1String(c.message)} : QStringList());
+        EXPECT_EQ(host.messages, c.message ? QStringList {QLatin1String(c.message)} : QStringList());
         EXPECT_EQ(d.AccountCount, c.read ? 2 : 0);
         if (!c.read) {
             EXPECT_EQ(d.StartMonth, 1);
@@ -201,7 +206,7 @@ TEST_F(Tagged44, UnknownTagsAreToldEachTimeAndWarnedOfOnce)
             .close(QStringLiteral("Transaction"));
     });
     ASSERT_TRUE(read(bytes));
-    EXPECT_EQ(ui.messages,
+    EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Unknown global variable :Mult."),
                             QStringLiteral("Unknown data section :Budget."),
                             QStringLiteral("Unknown account variable :Colo."),
@@ -216,9 +221,9 @@ TEST_F(Tagged44, UnknownTagsAreToldEachTimeAndWarnedOfOnce)
 
     // A second year file read into the same document warns no more.
     doc.ClearAllEntries();
-    ui.messages.clear();
+    host.messages.clear();
     ASSERT_TRUE(read(bytes));
-    EXPECT_EQ(ui.messages.size(), 6);
+    EXPECT_EQ(host.messages.size(), 6);
     EXPECT_EQ(host.warnings, 1);
 }
 
@@ -236,7 +241,7 @@ TEST_F(Tagged44, InvalidCategoryNumbersAndReferencesAreRepaired)
     host.answers = {2, 3, 1};
     ASSERT_TRUE(read(TaggedFile(y)));
 
-    EXPECT_EQ(ui.messages,
+    EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Category Salary has an invalid number: 9"),
                             QStringLiteral("Invalid kind 3in transaction: Pay")}));
     // An out-of-range number becomes one no other category holds.
@@ -264,7 +269,7 @@ TEST_F(Tagged44, NoRepairWindowWithoutCategories)
     y.ledger.resize(1);
     ASSERT_TRUE(read(TaggedFile(y)));
     EXPECT_TRUE(host.repairs.isEmpty());
-    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Invalid kind 1in transaction: Pay")});
+    EXPECT_EQ(host.messages, QStringList {QStringLiteral("Invalid kind 1in transaction: Pay")});
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1].Kind, 1);
 }
@@ -275,7 +280,7 @@ TEST_F(Tagged44, EveryTruncationKeepsWhatWasReadWholeOrEndsTheRead)
     const qsizetype globalEnd = whole.indexOf("</Global>") + qsizetype(qstrlen("</Global>"));
     for (qsizetype n = 0; n < whole.size(); ++n) {
         SCOPED_TRACE(n);
-        ui.messages.clear();
+        host.messages.clear();
         CoinhrbrData d;
         const bool ok = read(whole.left(n), d);
         // Once the Global section has said what the year holds, the records
@@ -283,16 +288,16 @@ TEST_F(Tagged44, EveryTruncationKeepsWhatWasReadWholeOrEndsTheRead)
         EXPECT_EQ(ok, n >= globalEnd);
         EXPECT_TRUE(d.CountsConsistent());
         if (ok) {
-            ASSERT_EQ(ui.messages.size(), 1);
+            ASSERT_EQ(host.messages.size(), 1);
             EXPECT_TRUE(
-                ui.messages[0].startsWith(QStringLiteral("Database Content Error\nThe file ends before "
-                                                         "its end tag")))
-                << ui.messages[0].toStdString();
+                host.messages[0].startsWith(QStringLiteral("Database Content Error\nThe file ends before "
+                                                           "its end tag")))
+                << host.messages[0].toStdString();
         } else if (n > 0) {
-            EXPECT_TRUE(ui.messages.endsWith(QStringLiteral("File Read Error, File Type 4.4"))
-                        || ui.messages.endsWith(QStringLiteral("Unknown data version"))
-                        || ui.messages.endsWith(QStringLiteral("Unrecognisable version")))
-                << ui.messages.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(host.messages.endsWith(QStringLiteral("File Read Error, File Type 4.4"))
+                        || host.messages.endsWith(QStringLiteral("Unknown data version"))
+                        || host.messages.endsWith(QStringLiteral("Unrecognisable version")))
+                << host.messages.join(QLatin1Char('/')).toStdString();
         }
     }
 }
@@ -311,7 +316,7 @@ TEST_F(Tagged44, DeclaredCountsAreCheckedAndRecordsStillKept)
             w.tag(QStringLiteral("Account")).var(QStringLiteral("Bank"), i).close(QStringLiteral("Account"));
     });
     EXPECT_FALSE(read(bytes));
-    EXPECT_EQ(ui.messages,
+    EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Data integrity error"),
                             QStringLiteral("File Read Error, File Type 4.4")}));
     const QStringList log = DebugLog::instance().lines();
@@ -340,13 +345,13 @@ TEST_F(Tagged44, MonthsAndYearSettingsAreChecked)
     const Case refused[] = {{13, "Invalid start month: 13"}, {0, "Invalid start month: 0"}};
     for (const Case &c : refused) {
         SCOPED_TRACE(c.message);
-        ui.messages.clear();
+        host.messages.clear();
         Year bad = SmallYear(2010, 4);
         bad.startMonth = c.startMonth;
         CoinhrbrData d;
         EXPECT_FALSE(read(TaggedFile(bad), d));
         EXPECT_EQ(
-            ui.messages,
+            host.messages,
             (QStringList {QString::fromLatin1(c.message), QStringLiteral("File Read Error, File Type 4.4")}));
     }
 }
@@ -355,12 +360,12 @@ TEST_F(Tagged44, AnEntryWithoutACalendarMonthCostsOnlyItself)
 {
     for (const int month : {0, 13, -1, 2147483647}) {
         SCOPED_TRACE(month);
-        ui.messages.clear();
+        host.messages.clear();
         Year y = SmallYear(2010, 4);
         y.ledger[1].Month = month;   // "Market", the second of four
         CoinhrbrData d;
         ASSERT_TRUE(read(TaggedFile(y), d));
-        EXPECT_EQ(ui.messages,
+        EXPECT_EQ(host.messages,
                   QStringList {QStringLiteral("Entries left out, their month is not a month from 1 to 12:\n"
                                               "Market: day 5, month %1, year 2010, amount 45.99\n"
                                               "Enter them again with their right dates to keep them.")

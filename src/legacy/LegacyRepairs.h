@@ -1,0 +1,72 @@
+#pragma once
+// What both families of legacy readers (TaggedReader.cpp, PositionalReader.cpp)
+// do alike with a record that cannot be taken as it stands: the repair of a
+// category reference through the `Invalid` window, an entry left out for its
+// month, the year's settings checked, and the texts of their messages.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+struct Category;
+struct Transaction;
+class CoinhrbrData;
+class LegacyHost;
+
+namespace Legacy {
+
+// A Kind (CatNo - 1) that names none of `declared` categories. Compared
+// without `declared - 1`, which overflows for the least integer.
+inline bool KindOutOfRange(qint32 kind, qint32 declared)
+{
+    return kind < 0 || kind >= declared;
+}
+
+// The Invalid window for one record (Errorname := kindWord, InvalidName :=
+// name), offering the categories held, at most `declared` of them. The
+// category chosen, whatever numbers the file gave (its CatNo for a
+// favourite, EntryKindOf for a Kind); null when there is none to choose
+// from: the window is not shown and the record keeps its reference.
+const Category *RepairCategory(CoinhrbrData &doc, LegacyHost &host, const QString &kindWord,
+                               const QString &name, int declared);
+
+// A favourite's category as a file stores it: CatNo - 1 (a Kind) where
+// `storedMinusOne`. A stored number with no integer one above it wraps to
+// the least integer, a number no category has, so it is repaired like any
+// other out of range.
+int FavouriteCategory(qint32 stored, bool storedMinusOne);
+
+// An entry whose Kind names no category: "Invalid kind ..." when `message`,
+// then the Invalid window; Kind becomes the chosen category's CatNo - 1.
+void RepairEntryKind(Transaction &t, CoinhrbrData &doc, LegacyHost &host, int declared, bool message);
+
+// The year's start month must be 1..12 and its year one a data file keeps
+// (IsHeldYear): false after a message naming the value, and the read is
+// refused.
+bool CheckYearSettings(CoinhrbrData &doc, LegacyHost &host);
+
+// "Database Content Error" with its reason on a line of its own.
+QString ContentError(const QString &reason);
+
+// An entry as a message names it: its description, its date as stored and
+// its amount.
+QString EntryLine(const Transaction &t);
+
+// Entries whose month is not 1..12 cannot be put in any month of the year.
+// Each costs only itself: it is left out, and once the year is read one
+// message names them all (description, the date as stored, the amount), so
+// the user can enter them again by hand.
+class LeftOutEntries {
+public:
+    // True when t's month is 1..12; otherwise t is noted for the message.
+    bool keep(const Transaction &t);
+    // The message, when an entry was left out.
+    void report(LegacyHost &host) const;
+    int count() const { return m_count; }
+
+private:
+    QStringList m_named;   // the first ones, each a line of the message
+    int m_count = 0;
+};
+
+}   // namespace Legacy
