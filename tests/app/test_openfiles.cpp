@@ -218,3 +218,26 @@ TEST_F(RealFiles, OpeningADataFileRemovesWhatAKilledSaveLeftBesideIt)
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(other));
 }
+
+// A file that cannot be read says which file and why under the message's
+// own first line; the window stays, empty, as for any such file.
+TEST_F(RealFiles, AFileThatCannotBeReadIsNamedWithItsReason)
+{
+    const QString missing = prefs.filePath(QStringLiteral("nothere.xml"));
+    const QString folder = prefs.filePath(QStringLiteral("Folder.xml"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        QString said;
+    } cases[] = {
+        {missing, "File Open Error\n" + missing + ": No such file or directory."},
+        {folder, "File Open Error\n" + folder + ": it is a folder."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ui.messages.clear();
+        App_Event_OpenDocument(c.path);
+        EXPECT_EQ(ui.messages, QStringList{c.said});
+        EXPECT_GE(TheApp().GetWindowCounter(), 1);
+    }
+}
