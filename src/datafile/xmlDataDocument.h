@@ -61,7 +61,6 @@ inline constexpr bool IsHeldYear(qint64 year)
 
 namespace DataFileXml {
 struct YearRecords;
-struct GlobalRecord;
 }
 
 class xmlDataDocument {
