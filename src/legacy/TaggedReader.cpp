@@ -19,12 +19,10 @@
 #include "legacy/LegacyReaders.h"
 #include "legacy/LegacyRepairs.h"
 
-#include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace Legacy {
