@@ -653,6 +653,19 @@ TEST_F(RegisterTest, EditingTheDateMovesTheEntryAndTheRegisterFollows)
     EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called by TransEditSave.")), 1);
 }
 
+TEST_F(RegisterTest, TheEditSheetTakesADescriptionAtTheTextLimitAndNoMore)
+{
+    TransactionEdit *e = editRow(1);
+    ASSERT_NE(e, nullptr);
+    const QString atLimit(kMaxTextLength, QLatin1Char('e'));
+    e->DescField->setText(atLimit + QStringLiteral("more"));
+    EXPECT_EQ(e->DescField->text(), atLimit);
+    e->SaveButton->click();
+    settle();
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    EXPECT_TRUE(ledgerDescriptions().contains(atLimit));
+}
+
 TEST_F(RegisterTest, TheEditSheetRefusesImpossibleDatesAndTooLargeAmounts)
 {
     TransactionEdit *e = editRow(1);
