@@ -29,57 +29,112 @@ void AccountSummary(Coinhrbr &w)
     style.footerBelowRule = 14;
     style.lowerRuleY = 50;
     style.firstRowY = 65;
-    ReportFrame f(g, style, yearText, [&yearText](ReportFrame &f) {
-        const int W = f.W();
+
+    // Each section's columns, laid once for the page from what they print
+    // (after the frame has chosen the layout).
+    ReportColumns accounts, categories;
+    int accountPosition = 0, accountName = 0, accountNumber = 0, accountInitial = 0;
+    int categoryName = 0, categoryAccount = 0, categoryKind = 0, categoryBudget = 0;
+    auto kindOf = [](const Category &c) {
+        return c.Expense ? QStringLiteral("Expense") : c.Transfer ? QStringLiteral("Transfer") : QStringLiteral("Income");
+    };
+
+    // A page holds the headings of the rows it holds: the accounts' on the
+    // first page and on pages that go on with accounts, the categories' on
+    // pages that go on with categories.
+    bool categoryPages = false;
+    auto categoryHeadings = [&](ReportFrame &f, int y) {
+        f.heading(QStringLiteral("Category name: "), 25, y);
+        f.heading(QStringLiteral("Account"), f.pick(200, 250) + categories.shift(categoryAccount), y);
+        f.heading(QStringLiteral("Kind"), f.pick(305, f.fit(505)) + categories.shift(categoryKind), y);
+        f.heading(QStringLiteral("Budget"), f.pick(f.W() - 50, f.W() - 55) + categories.shift(categoryBudget), y);
+    };
+    ReportFrame f(g, style, yearText, [&](ReportFrame &f) {
+        if (categoryPages) {
+            f.heading(QStringLiteral("Year: ") + yearText, f.pick(5, 25), 20);
+            categoryHeadings(f, 45);
+            return;
+        }
         if (f.landscape())
             f.heading(QStringLiteral("Year: ") + yearText, 20, 45);
         else
             f.heading(QStringLiteral("Year:") + yearText, 0, 45);
         f.heading(QStringLiteral("Account Name: "), f.pick(80, 125), 45);
-        f.heading(QStringLiteral("Account Number"), f.pick(300, f.fit(500)), 45);
-        f.heading(QStringLiteral("Initial Balance"), f.pick(W - 80, W - 85), 45);
+        f.heading(QStringLiteral("Account Number"), f.pick(300, f.fit(500)) + accounts.shift(accountNumber), 45);
+        f.heading(QStringLiteral("Initial Balance"), f.pick(f.W() - 80, f.W() - 85) + accounts.shift(accountInitial),
+                  45);
     });
-    f.header();
-
     const int W = f.W();
     const int amountEdge = f.pick(W - 10, W - 15);
+    accountPosition = accounts.amount(f.pick(30, 50));
+    accountName = accounts.text(f.pick(80, 125));
+    accountNumber = accounts.whole(f.pick(300, f.fit(500)));
+    accountInitial = accounts.amount(amountEdge);
+    categoryName = categories.text(25);
+    categoryAccount = categories.whole(f.pick(220, 270));
+    categoryKind = categories.whole(f.pick(300, f.fit(500)));
+    categoryBudget = categories.amount(amountEdge);
+    g.TextSize(10);
+    g.Bold(false);
     for (int i = 1; i <= w.AccountCount; ++i) {
         const Bank &b = w.Accounts[i];
-        f.beginRow();
-        f.right(QString::number(i), f.pick(30, 50));
-        f.left(b.Description, f.pick(80, 125));
-        f.left(b.Number, f.pick(300, f.fit(500)));
-        f.right(b.Initial.FormatValue(true), amountEdge);
+        accounts.hold(g, accountPosition, QString::number(i));
+        accounts.hold(g, accountNumber, b.Number);
+        accounts.hold(g, accountInitial, b.Initial.FormatValue(true));
+    }
+    accounts.lay(W);
+    for (int i = 1; i <= w.CategoryCount; ++i) {
+        const Category &c = w.Categories[i];
+        categories.hold(g, categoryAccount, QString::number(c.AccountNo));
+        categories.hold(g, categoryKind, kindOf(c));
+        if (c.Budget.Positive())
+            categories.hold(g, categoryBudget, c.Budget.FormatValue(true));
+    }
+    categories.lay(W);
+    f.header();
+
+    // Without categories, the category section's rule, headings and rule
+    // and the closing rule and footer below them stay on the last account's
+    // page (the first category row would stand 27 points below it).
+    for (int i = 1; i <= w.AccountCount; ++i) {
+        const Bank &b = w.Accounts[i];
+        f.beginRow(i == w.AccountCount && w.CategoryCount == 0 ? 27 + f.closingDepth() : 0);
+        f.cell(accounts, accountPosition, QString::number(i));
+        f.cell(accounts, accountName, b.Description);
+        f.cell(accounts, accountNumber, b.Number);
+        f.cell(accounts, accountInitial, b.Initial.FormatValue(true));
         f.endRow();
     }
 
-    // The category section: rule, headings, rule.
-    f.keepOnPage(28);
-    int y = f.y() - 7;
-    g.Bold(true);
-    g.DrawLine(0, y, W, y);
-    y += 14;
-    f.heading(QStringLiteral("Category name: "), 25, y);
-    f.heading(QStringLiteral("Account"), f.pick(200, 250), y);
-    f.heading(QStringLiteral("Kind"), f.pick(305, f.fit(505)), y);
-    f.heading(QStringLiteral("Budget"), f.pick(W - 50, W - 55), y);
-    f.drawFields();
-    y += 5;
-    g.DrawLine(0, y, W, y);
-    g.Bold(false);
-    f.setY(y + 15);
+    // The category section: rule, headings, rule; where its first row would
+    // not fit below them, the categories begin a page of their own under
+    // their headings.
+    const int firstDepth = w.CategoryCount == 1 ? f.closingDepth() : 0;
+    if (w.CategoryCount > 0 && (f.H() - 7 < f.y() + 27 || f.y() + 27 + firstDepth > f.H())) {
+        g.DrawLine(0, f.y() - 7, W, f.y() - 7);
+        categoryPages = true;
+        f.newPage();
+    } else {
+        int y = f.y() - 7;
+        g.Bold(true);
+        g.DrawLine(0, y, W, y);
+        y += 14;
+        categoryHeadings(f, y);
+        y += f.drawFields() + 5;
+        g.DrawLine(0, y, W, y);
+        g.Bold(false);
+        f.setY(y + 15);
+        categoryPages = true;
+    }
 
     for (int i = 1; i <= w.CategoryCount; ++i) {
         const Category &c = w.Categories[i];
-        f.beginRow();
-        f.left(c.Description, 25);
-        f.left(QString::number(c.AccountNo), f.pick(220, 270));
-        f.left(c.Expense        ? QStringLiteral("Expense")
-                   : c.Transfer ? QStringLiteral("Transfer")
-                                : QStringLiteral("Income"),
-               f.pick(300, f.fit(500)));
+        f.beginRow(i == w.CategoryCount ? f.closingDepth() : 0);
+        f.cell(categories, categoryName, c.Description);
+        f.cell(categories, categoryAccount, QString::number(c.AccountNo));
+        f.cell(categories, categoryKind, kindOf(c));
         if (c.Budget.Positive())
-            f.right(c.Budget.FormatValue(true), amountEdge);
+            f.cell(categories, categoryBudget, c.Budget.FormatValue(true));
         f.endRow();
     }
     f.finish();

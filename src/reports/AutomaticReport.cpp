@@ -30,26 +30,43 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     style.footerBelowRule = 14;
     style.lowerRuleY = 50;
     style.firstRowY = 65;
-    ReportFrame f(g, style, ReportYearText(doc), [](ReportFrame &f) {
+    ReportColumns cols;
+    int frequency = 0, day = 0, start = 0, name = 0, category = 0, amount = 0;
+    ReportFrame f(g, style, ReportYearText(doc), [&cols, &amount](ReportFrame &f) {
         const int W = f.W();
         f.heading(QStringLiteral("Frequency"), 10, 45);
         f.heading(QStringLiteral("Day"), 90, 45);
         f.heading(QStringLiteral("Start Month"), f.pick(130, 150), 45);
         f.heading(QStringLiteral("Description"), f.pick(220, 250), 45);
         f.heading(QStringLiteral("Category"), f.pick(W - 180, W - 250), 45);
-        f.heading(QStringLiteral("Amount"), f.pick(W - 60, W - 70), 45);
+        f.heading(QStringLiteral("Amount"), f.pick(W - 60, W - 70) + cols.shift(amount), 45);
     });
 
+    // The columns, laid once for the page: the description and the category
+    // give way to the amounts.
     const int W = f.W();
+    frequency = cols.whole(30);
+    day = cols.whole(92);
+    start = cols.whole(f.pick(150, 170));
+    name = cols.text(f.pick(200, 230), f.pick(150, 200));
+    category = cols.text(f.pick(W - 200, W - 270), f.pick(120, 180));
+    amount = cols.amount(f.pick(W - 15, W - 25));
+    g.TextSize(10);
+    g.Bold(false);
+    for (int r = 0; r < rows; ++r)
+        cols.hold(g, amount, list.cell(r, CellAmount));
+    cols.lay(W);
+
     for (int r = 0; r < rows; ++r) {
-        f.beginRow();
-        f.left(list.cell(r, CellFreq), 30);
-        const QString day = list.cell(r, CellDay);
-        f.left(day, day.trimmed().toInt() < 10 ? 95 : 92);
-        f.left(list.cell(r, CellStart), f.pick(150, 170));
-        f.left(list.cell(r, CellName), f.pick(200, 230), f.pick(150, 200));
-        f.left(list.cell(r, CellCategory), f.pick(W - 200, W - 270), f.pick(120, 180));
-        f.right(list.cell(r, CellAmount), f.pick(W - 15, W - 25));
+        f.beginRow(r + 1 == rows ? f.closingDepth() : 0);
+        f.cell(cols, frequency, list.cell(r, CellFreq));
+        // Days below 10 stand 3 points right of the others, so the digits line up.
+        const QString dayText = list.cell(r, CellDay);
+        f.cell(cols, day, dayText).at += dayText.trimmed().toInt() < 10 ? 3 : 0;
+        f.cell(cols, start, list.cell(r, CellStart));
+        f.cell(cols, name, list.cell(r, CellName));
+        f.cell(cols, category, list.cell(r, CellCategory));
+        f.cell(cols, amount, list.cell(r, CellAmount));
         f.endRow();
     }
     f.finish();

@@ -35,26 +35,55 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
     static constexpr int kColumns[] = {-200, -100, 0, 100, 200};
     // Blank space kept after a cell that runs into the next one's place.
     static constexpr int kCellGap = 6;
-    for (int r = 0; r < count; ++r) {
-        f.beginRow();
-        // Cells are printed whole, also where they run past the page edge:
-        // an account number or an amount cut short would mislead. A cell
-        // too long for its column moves the cells after it right, so a long
-        // account number is never printed over "Initial Balance".
-        double clearFrom = 0;
+    // Below the last row: the closing rule, the result line and its rule
+    // (35 points down), which stay on its page.
+    static constexpr int kClosingDepth = 37;
+    // Cells are printed whole, also where they run past the page edge: an
+    // account number or an amount cut short would mislead. The columns are
+    // laid once for each block of rows (a run of rows with a second cell: an
+    // account's heading and its years, or the legend): a column whose cells
+    // run into the next one's place moves that column right in every row of
+    // the block, so a long account number is never printed over "Initial
+    // Balance" and the heading stays over its amounts.
+    g.TextSize(10);
+    g.Bold(false);
+    auto inkedWidth = [&g](const QString &text) {
+        // Trailing blanks leave no ink to run into.
+        qsizetype inked = text.size();
+        while (inked > 0 && text.at(inked - 1).isSpace())
+            --inked;
+        return g.StringWidth(text.left(inked));
+    };
+    int blockStart = 0;
+    while (blockStart < count) {
+        int blockEnd = blockStart + 1;
+        if (!rows[blockStart][1].isEmpty())
+            while (blockEnd < count && !rows[blockEnd][1].isEmpty())
+                ++blockEnd;
+        int x[5];
         for (int c = 0; c < 5; ++c) {
-            const QString &text = rows[r][c];
-            if (text.isEmpty())
-                continue;
-            const int x = std::max(fromCentre(f, kColumns[c]), static_cast<int>(std::ceil(clearFrom)));
-            f.left(text, x).whole = true;
-            // Trailing blanks leave no ink to run into the next cell.
-            qsizetype inked = text.size();
-            while (inked > 0 && text.at(inked - 1).isSpace())
-                --inked;
-            clearFrom = x + g.StringWidth(text.left(inked)) + kCellGap;
+            x[c] = fromCentre(f, kColumns[c]);
+            for (int r = blockStart; r < blockEnd; ++r) {
+                if (rows[r][c].isEmpty())
+                    continue;
+                // The nearest cell before it in its row.
+                for (int b = c - 1; b >= 0; --b) {
+                    if (rows[r][b].isEmpty())
+                        continue;
+                    x[c] = std::max(x[c], static_cast<int>(std::ceil(x[b] + inkedWidth(rows[r][b]) + kCellGap)));
+                    break;
+                }
+            }
         }
-        f.endRow();
+        for (int r = blockStart; r < blockEnd; ++r) {
+            f.beginRow(r + 1 == count ? kClosingDepth : 0);
+            for (int c = 0; c < 5; ++c) {
+                if (!rows[r][c].isEmpty())
+                    f.left(rows[r][c], x[c]).whole = true;
+            }
+            f.endRow();
+        }
+        blockStart = blockEnd;
     }
     const int rule = f.closingRule();
     g.TextSize(10);

@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 // ---- The month picker ---------------------------------------------------------------------
 
@@ -101,37 +103,70 @@ struct ListColumns {
     int kindXLandscape;  // the narrow mode's kind marks and their heading
 };
 
-void ColumnHeadings(ReportFrame &f, const ListColumns &c)
+// The columns of one print of a list: laid once for the page from the rows
+// it prints, so every kind mark of a page starts at one x and the amounts
+// keep their edges; where room runs out, the description and the category
+// give way.
+struct LaidColumns {
+    ReportColumns columns;
+    int date = 0, description = 0, category = 0, third = 0, amount = 0, running = 0;
+    bool wide = false;
+};
+
+void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &rows, const ListColumns &c,
+                LaidColumns &laid)
 {
     const int W = f.W();
+    laid.wide = TheApp().WideScreen;
+    ReportColumns &cols = laid.columns;
+    laid.date = cols.whole(15);
+    laid.description = cols.text(70, f.pick(150, 200));
+    laid.category = cols.text(f.pick(220, 270), f.pick(100, 180));
+    laid.third = laid.wide ? cols.amount(W - c.debitEdge) : cols.whole(f.pick(340, c.kindXLandscape));
+    laid.amount = cols.amount(W - 115);
+    laid.running = cols.amount(W - 25);
+    Graphics &g = f.g();
+    g.TextSize(10);
+    g.Bold(false);
+    const int k = c.firstCell;
+    for (const int r : rows) {
+        cols.hold(g, laid.third, list.cell(r, k + 3));
+        cols.hold(g, laid.amount, list.cell(r, k + 4));
+        cols.hold(g, laid.running, list.cell(r, k + 5));
+    }
+    cols.lay(W);
+}
+
+// The headings stand over their columns, wherever those were laid.
+void ColumnHeadings(ReportFrame &f, const ListColumns &c, const LaidColumns &laid)
+{
+    const int W = f.W();
+    const ReportColumns &cols = laid.columns;
     f.heading(QStringLiteral("Date"), 20, 65);
     f.heading(QStringLiteral("Description"), 70, 65);
-    f.heading(QStringLiteral("Category"), f.pick(220, 270), 65);
-    if (TheApp().WideScreen) {
-        f.heading(QStringLiteral("Debit"), W - c.debitHeadingX, 65);
-        f.heading(QStringLiteral("Credit"), W - 155, 65);
+    f.heading(QStringLiteral("Category"), cols.at(laid.category), 65);
+    if (laid.wide) {
+        f.heading(QStringLiteral("Debit"), W - c.debitHeadingX + cols.shift(laid.third), 65);
+        f.heading(QStringLiteral("Credit"), W - 155 + cols.shift(laid.amount), 65);
     } else {
-        f.heading(QStringLiteral("Kind"), f.pick(340, c.kindXLandscape), 65);
-        f.heading(QStringLiteral("Amount"), W - 155, 65);
+        f.heading(QStringLiteral("Kind"), cols.at(laid.third), 65);
+        f.heading(QStringLiteral("Amount"), W - 155 + cols.shift(laid.amount), 65);
     }
-    f.heading(c.last, W - c.lastHeadingX, 65);
+    f.heading(c.last, W - c.lastHeadingX + cols.shift(laid.running), 65);
 }
 
 // Date, description, category, debit or kind, credit or amount, and the
 // running figure of list row r.
-void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &c)
+void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &c, const LaidColumns &laid)
 {
-    const int W = f.W();
     const int k = c.firstCell;
-    f.left(list.cell(r, k), 15);
-    f.left(list.cell(r, k + 1), 70, f.pick(150, 200));
-    f.left(list.cell(r, k + 2), f.pick(220, 270), f.pick(100, 180));
-    if (TheApp().WideScreen)
-        f.right(list.cell(r, k + 3), W - c.debitEdge);
-    else
-        f.left(list.cell(r, k + 3), f.pick(340, c.kindXLandscape));
-    f.right(list.cell(r, k + 4), W - 115);
-    f.right(list.cell(r, k + 5), W - 25);
+    const ReportColumns &cols = laid.columns;
+    f.cell(cols, laid.date, list.cell(r, k));
+    f.cell(cols, laid.description, list.cell(r, k + 1));
+    f.cell(cols, laid.category, list.cell(r, k + 2));
+    f.cell(cols, laid.third, list.cell(r, k + 3));
+    f.cell(cols, laid.amount, list.cell(r, k + 4));
+    f.cell(cols, laid.running, list.cell(r, k + 5));
 }
 
 }   // namespace
@@ -154,12 +189,25 @@ void PrintTransactions(Coinhrbr &w, int month)
     const int rows = std::min(w.TransDisplay + 1, list->rowCount());
     if (rows <= 0)
         return;
+    const int calendarMonth = month > 0 ? CoinhrbrData::CalendarMonthOf(month, w.StartMonth) : 0;
+    const QString monthText = month > 0 ? QString::number(calendarMonth) : QString();
+    // The rows of the month chosen: pages break only between rows printed,
+    // so no page holds a header without a row.
+    std::vector<int> printed;
+    for (int r = 0; r < rows; ++r)
+        if (month == 0 || list->cell(r, 11).trimmed() == monthText)
+            printed.push_back(r);
+    if (printed.empty()) {
+        // A page of headings alone would only say the same.
+        Interaction::current().message(QStringLiteral("There is nothing to print for ") + MonthName(calendarMonth)
+                                           + QStringLiteral(": the register holds no transaction of that month."),
+                                       &w);
+        return;
+    }
     auto job = StartPrintJob(w);
     if (!job)
         return;
     Graphics &g = *job;
-    const QString monthText =
-        month > 0 ? QString::number(CoinhrbrData::CalendarMonthOf(month, w.StartMonth)) : QString();
 
     ReportStyle style;
     style.title = QStringLiteral("Transaction Report");
@@ -168,7 +216,8 @@ void PrintTransactions(Coinhrbr &w, int month)
     style.paged = true;
     style.footerBelowRule = 14;
     const ListColumns columns {1, 240, 205, QStringLiteral("Balance"), 65, 470};
-    ReportFrame f(g, style, yearText, [&w, month, account, &columns](ReportFrame &f) {
+    LaidColumns laid;
+    ReportFrame f(g, style, yearText, [&w, month, account, &columns, &laid](ReportFrame &f) {
         // Texts of a line in the order they stand on it.
         if (month > 0 && !f.landscape())
             f.heading(QStringLiteral("(Single month only)"), 345, 20);
@@ -180,18 +229,17 @@ void PrintTransactions(Coinhrbr &w, int month)
             f.heading(QStringLiteral("(Single month only)"), f.fit(500), 45);
         if (!all)
             f.heading(QStringLiteral("Number: ") + w.Accounts[account].Number, f.pick(350, f.fit(600)), 45);
-        ColumnHeadings(f, columns);
+        ColumnHeadings(f, columns, laid);
     });
+    LayColumns(f, *list, printed, columns, laid);
 
-    for (int r = 0; r < rows; ++r) {
-        f.beginRow();
-        const bool printed = month == 0 || list->cell(r, 11).trimmed() == monthText;
-        if (printed) {
-            if (list->cellCheck(r, 0))
-                f.checkMark(3, QStringLiteral("Zapf Dingbats"));
-            ColumnCells(f, *list, r, columns);
-        }
-        f.endRow(printed);
+    for (size_t i = 0; i < printed.size(); ++i) {
+        const int r = printed[i];
+        f.beginRow(i + 1 == printed.size() ? f.closingDepth() : 0);
+        if (list->cellCheck(r, 0))
+            f.checkMark(3, QStringLiteral("Zapf Dingbats"));
+        ColumnCells(f, *list, r, columns, laid);
+        f.endRow();
     }
     f.finish();
     EndPrintJob(std::move(job));
@@ -225,10 +273,15 @@ void PrintSelectedTransactions(Coinhrbr &w)
     style.paged = true;
     style.footerBelowRule = 14;
     const ListColumns columns {0, 250, 215, QStringLiteral("Total"), 55, 570};
-    ReportFrame f(g, style, ReportYearText(w), [&columns](ReportFrame &f) { ColumnHeadings(f, columns); });
+    LaidColumns laid;
+    ReportFrame f(g, style, ReportYearText(w),
+                  [&columns, &laid](ReportFrame &f) { ColumnHeadings(f, columns, laid); });
+    std::vector<int> all(static_cast<size_t>(rows));
+    std::iota(all.begin(), all.end(), 0);
+    LayColumns(f, *list, all, columns, laid);
     for (int r = 0; r < rows; ++r) {
-        f.beginRow();
-        ColumnCells(f, *list, r, columns);
+        f.beginRow(r + 1 == rows ? f.closingDepth() : 0);
+        ColumnCells(f, *list, r, columns, laid);
         f.endRow();
     }
     f.finish();

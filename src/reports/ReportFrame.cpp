@@ -53,7 +53,7 @@ QString ReportYearText(const CoinhrbrData &doc)
 ReportFrame::ReportFrame(Graphics &g, ReportStyle style, QString yearText,
                          std::function<void(ReportFrame &)> headerTexts)
     : m_g(g), m_style(std::move(style)), m_yearText(std::move(yearText)),
-      m_headerTexts(std::move(headerTexts))
+      m_headerTexts(std::move(headerTexts)), m_firstRowY(m_style.firstRowY)
 {
     if (m_style.paged) {
         m_g.TextFont(QStringLiteral("Helvetica"));
@@ -78,22 +78,31 @@ void ReportFrame::header()
     m_g.DrawLine(0, 25, W(), 25);
     if (m_headerTexts)
         m_headerTexts(*this);
-    drawFields();
+    // A heading that took more lines pushes what stands below it down.
+    const int grown = drawFields();
     if (m_style.lowerRuleY > 0)
-        m_g.DrawLine(0, m_style.lowerRuleY, W(), m_style.lowerRuleY);
+        m_g.DrawLine(0, m_style.lowerRuleY + grown, W(), m_style.lowerRuleY + grown);
     m_g.Bold(false);
-    m_y = m_style.firstRowY;
+    m_firstRowY = m_style.firstRowY + grown;
+    m_y = m_firstRowY;
 }
 
-void ReportFrame::beginRow()
+void ReportFrame::newPage()
 {
-    if (m_y == 1) {
+    drawFields();
+    if (m_style.paged)
+        m_g.DrawLine(0, m_y - 7, W(), m_y - 7);
+    m_g.NextPage();
+    ++m_page;
+    header();
+}
+
+void ReportFrame::beginRow(int keepBelow)
+{
+    if (m_y == 1)
         header();
-    } else if (!m_style.paged && H() - 7 < m_y && m_y > m_style.firstRowY) {
-        m_g.NextPage();
-        ++m_page;
-        header();
-    }
+    else if (m_y > m_firstRowY && (H() - 7 < m_y || m_y + keepBelow > H()))
+        newPage();
     m_g.TextSize(10);
     m_g.Bold(false);
 }
@@ -117,6 +126,25 @@ ReportField &ReportFrame::right(const QString &text, double edge)
     return field;
 }
 
+ReportField &ReportFrame::cell(const ReportColumns &columns, int column, const QString &text)
+{
+    switch (columns.kind(column)) {
+    case ReportColumns::Kind::Amount:
+        return right(text, columns.at(column));
+    case ReportColumns::Kind::Whole: {
+        ReportField &field = left(text, 0);
+        field.at = columns.at(column);
+        field.whole = true;
+        return field;
+    }
+    case ReportColumns::Kind::Text:
+        break;
+    }
+    ReportField &field = left(text, 0, columns.width(column));
+    field.at = columns.at(column);
+    return field;
+}
+
 void ReportFrame::checkMark(int x, const QString &font)
 {
     ReportField &field = left(QString(), x);
@@ -124,28 +152,144 @@ void ReportFrame::checkMark(int x, const QString &font)
     field.checkMark = true;
 }
 
-void ReportFrame::heading(const QString &text, int x, int y)
+void ReportFrame::heading(const QString &text, double x, int y)
 {
-    left(text, x).y = y;
+    ReportField &field = left(text, 0);
+    field.at = x;
+    field.y = y;
+    field.heading = true;
 }
+
+// ---- Columns ----------------------------------------------------------------------------------------
 
 namespace {
 
-// The width a text inks: trailing blanks leave nothing to run into.
-double inkedWidth(Graphics &g, const QString &text, double width)
+// The width of the blanks a text begins with, and the width it inks up to
+// its last mark (trailing blanks leave nothing to run into).
+struct Ink {
+    double from = 0;
+    double to = 0;
+    bool any = false;
+};
+
+Ink InkOf(Graphics &g, const QString &text, double width = -1)
 {
-    qsizetype inked = text.size();
-    while (inked > 0 && text.at(inked - 1).isSpace())
-        --inked;
-    if (inked == 0)
-        return 0;
-    return inked == text.size() ? width : g.StringWidth(text.left(inked));
+    qsizetype first = 0, end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    while (first < end && text.at(first).isSpace())
+        ++first;
+    Ink ink;
+    if (first >= end)
+        return ink;
+    ink.any = true;
+    ink.from = first == 0 ? 0 : g.StringWidth(text.left(first));
+    ink.to = end == text.size() && width >= 0 ? width : g.StringWidth(text.left(end));
+    return ink;
 }
+
+}   // namespace
+
+int ReportColumns::add(Kind kind, double place, int width)
+{
+    m_columns.push_back({kind, place, width, place, width});
+    return int(m_columns.size()) - 1;
+}
+
+int ReportColumns::text(double x, int width)
+{
+    return add(Kind::Text, x, width);
+}
+
+int ReportColumns::whole(double x)
+{
+    return add(Kind::Whole, x, -1);
+}
+
+int ReportColumns::amount(double edge)
+{
+    return add(Kind::Amount, edge, -1);
+}
+
+void ReportColumns::hold(Graphics &g, int column, const QString &text)
+{
+    Column &c = m_columns[size_t(column)];
+    if (c.kind == Kind::Text)
+        return;   // a column text gets the room there is
+    Ink ink = InkOf(g, text);
+    if (!ink.any)
+        return;
+    if (c.kind == Kind::Amount) {
+        // Drawn from edge - width (3 further right after "("); the x is cut
+        // to a whole point, which can move it left by less than one.
+        const double width = g.StringWidth(text);
+        const double shift = (text.startsWith(QLatin1Char('(')) ? 3 : 0) - width;
+        ink.from += shift - 1;
+        ink.to += shift;
+    }
+    if (!c.held) {
+        c.inkFrom = ink.from;
+        c.inkTo = ink.to;
+        c.held = true;
+    } else {
+        c.inkFrom = std::min(c.inkFrom, ink.from);
+        c.inkTo = std::max(c.inkTo, ink.to);
+    }
+}
+
+void ReportColumns::lay(int pageWidth)
+{
+    // From the right: `limit` is where the ink of the column to the right
+    // (or the page) begins, less the gap.
+    double limit = pageWidth;
+    int k = int(m_columns.size()) - 1;
+    while (k >= 0) {
+        Column &c = m_columns[size_t(k)];
+        if (c.kind != Kind::Text) {
+            c.at = c.held ? std::min(c.place, std::floor(limit - c.inkTo)) : c.place;
+            if (c.held)
+                limit = c.at + c.inkFrom - kFieldGap;
+            --k;
+            continue;
+        }
+        // A run of column texts shares the room up to `limit`.
+        int first = k;
+        while (first > 0 && m_columns[size_t(first - 1)].kind == Kind::Text)
+            --first;
+        const Column &head = m_columns[size_t(first)];
+        Column &last = m_columns[size_t(k)];
+        const double room = limit - last.place;
+        const double wanted = last.placeWidth >= 0 ? last.placeWidth : room;
+        const bool closeUp = last.placeWidth >= 0 && room < wanted / 2 && k > first;
+        const double scale = closeUp ? std::max(0.0, (limit - head.place) / (last.place + wanted - head.place))
+                                     : 1.0;
+        for (int i = first; i <= k; ++i) {
+            Column &t = m_columns[size_t(i)];
+            t.at = std::floor(head.place + (t.place - head.place) * scale);
+        }
+        for (int i = first; i <= k; ++i) {
+            Column &t = m_columns[size_t(i)];
+            const double end = i < k ? m_columns[size_t(i + 1)].at - kFieldGap : limit;
+            const double fits = std::max(0.0, std::floor(end - t.at));
+            const double own = t.placeWidth >= 0 ? std::floor(t.placeWidth * scale) : fits;
+            t.width = static_cast<int>(std::min(own, fits));
+        }
+        limit = std::min(head.place, limit) - kFieldGap;
+        k = first - 1;
+    }
+}
+
+// ---- Drawing a line of fields ----------------------------------------------------------------------
+
+namespace {
 
 struct Placed {
     QString text;
     int x = 0;
-    double ink = 0;   // inked width; 0: a blank field, which nothing runs into
+    double lead = 0;   // the blanks the text begins with
+    double ink = 0;    // inked width from x; 0: a blank field, which nothing runs into
+    int size = 0;      // a heading drawn smaller; 0: the current size
+    QStringList more;  // a heading's further lines, each 10 points lower
 };
 
 // The text shortened with "..." to the room: ClipString assumes the
@@ -156,15 +300,76 @@ void shorten(Graphics &g, const QString &text, double room, Placed &p)
     int width = static_cast<int>(std::floor(room));
     for (;;) {
         p.text = ClipString(g, text, width);
-        p.ink = p.text.isEmpty() ? 0 : g.StringWidth(p.text);
+        p.ink = p.text.isEmpty() ? 0 : InkOf(g, p.text).to;
         if (p.ink <= room || p.text.isEmpty())
             return;
         width -= std::max(1, static_cast<int>(std::ceil(p.ink - room)));
     }
 }
 
+// Splits a text into lines no wider than `first` (the first) and `rest`
+// (the others): at blanks where it can, else within a word.
+QStringList wrapped(Graphics &g, const QString &text, double first, double rest)
+{
+    QStringList lines;
+    QString left = text.trimmed();
+    while (!left.isEmpty()) {
+        const double room = lines.isEmpty() ? first : rest;
+        if (g.StringWidth(left) <= room) {
+            lines << left;
+            break;
+        }
+        qsizetype cut = left.size();
+        while (cut > 1 && g.StringWidth(left.left(cut)) > room)
+            --cut;
+        const qsizetype blank = left.left(cut + 1).lastIndexOf(QLatin1Char(' '));
+        if (blank > 0)
+            cut = blank;
+        lines << left.left(cut).trimmed();
+        left = left.mid(cut).trimmed();
+    }
+    return lines;
+}
+
+// A heading in its room (from `from` up to `next`): whole at its x, or
+// moved left into free room, or smaller, or over more lines.
+void placeHeading(Graphics &g, const ReportField &f, int currentSize, double from, double next, int pageWidth,
+                  Placed &p)
+{
+    p.text = f.text;
+    const int x = std::max(static_cast<int>(f.at), static_cast<int>(std::ceil(from)));
+    for (int size = currentSize; size >= std::min(8, currentSize); --size) {
+        g.TextSize(size);
+        const Ink ink = InkOf(g, f.text);
+        p.lead = ink.from;
+        p.ink = ink.to;
+        p.size = size == currentSize ? 0 : size;
+        p.x = x;
+        if (x + ink.to + kFieldGap <= next)
+            break;
+        const int moved = static_cast<int>(std::floor(next - kFieldGap - ink.to));
+        if (moved + ink.from >= from && moved >= 0) {
+            p.x = moved;
+            break;
+        }
+        if (size > 8)
+            continue;
+        // Not even size 8 fits: the heading takes more lines at its own
+        // size, the first up to the next field, the others across the page.
+        g.TextSize(currentSize);
+        p.size = 0;
+        const QStringList lines = wrapped(g, f.text, next - kFieldGap - x, pageWidth - x);
+        p.text = lines.value(0);
+        p.more = lines.mid(1);
+        const Ink firstInk = InkOf(g, p.text);
+        p.lead = firstInk.from;
+        p.ink = firstInk.to;
+    }
+    g.TextSize(currentSize);
+}
+
 // Lays out one line's fields (see ReportFrame::drawFields) in the current font.
-std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int pageWidth)
+std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int pageWidth, int currentSize)
 {
     std::vector<Placed> placed(n);
     for (size_t i = 0; i < n; ++i) {
@@ -177,32 +382,42 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
             g.TextFont(QStringLiteral("Helvetica"));
         } else {
             p.text = f.width >= 0 ? ClipString(g, f.text, f.width) : f.text;
-            p.ink = inkedWidth(g, p.text, g.StringWidth(p.text));
+            const Ink ink = InkOf(g, p.text);
+            p.lead = ink.from;
+            p.ink = ink.to;
         }
         p.x = f.amount ? RightAlignedX(g, f.text, f.at) : static_cast<int>(f.at);
     }
+    // The ink of the next inked field on the line.
+    auto nextInk = [&placed, n, pageWidth](size_t i) {
+        for (size_t k = i + 1; k < n; ++k) {
+            if (placed[k].ink > 0)
+                return placed[k].x + placed[k].lead;
+        }
+        return double(pageWidth + kFieldGap);
+    };
     double before = -kFieldGap;   // the right end of the last inked field so far
     for (size_t i = 0; i < n; ++i) {
         Placed &p = placed[i];
+        const ReportField &f = fields[i];
+        if (f.heading) {
+            placeHeading(g, f, currentSize, before + kFieldGap, nextInk(i), pageWidth, p);
+            before = std::max(before, p.x + p.ink);
+            continue;
+        }
         if (p.ink <= 0)
             continue;
-        if (!fields[i].amount && !fields[i].checkMark) {
-            double next = pageWidth + kFieldGap;
-            for (size_t k = i + 1; k < n; ++k) {
-                if (placed[k].ink > 0) {
-                    next = placed[k].x;
-                    break;
-                }
-            }
-            const int from = static_cast<int>(std::ceil(before + kFieldGap));
+        if (!f.amount && !f.checkMark) {
+            const double next = nextInk(i);
+            const int from = static_cast<int>(std::ceil(before + kFieldGap - p.lead));
             p.x = std::max(p.x, from);
-            if (!fields[i].whole && p.x + p.ink + kFieldGap > next) {
+            if (!f.whole && p.x + p.ink + kFieldGap > next) {
                 const int moved = static_cast<int>(std::floor(next - kFieldGap - p.ink));
-                if (fields[i].width < 0 && moved >= from && moved >= 0) {
+                if (f.width < 0 && moved >= from && moved >= 0) {
                     p.x = std::min(p.x, moved);
                 } else {
                     const double room = next - kFieldGap - p.x;
-                    shorten(g, fields[i].text, room, p);
+                    shorten(g, f.text, room, p);
                 }
             }
         }
@@ -213,14 +428,22 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
 
 }   // namespace
 
-void ReportFrame::drawFields()
+int ReportFrame::drawFields()
 {
+    // Fields are drawn at the rows' and headings' size.
+    constexpr int currentSize = 10;
+    // A heading's further lines stand a line of the face apart, so no line
+    // reaches into the next; the lines below it move down by as much.
+    const int step = std::max(currentSize, static_cast<int>(std::ceil(m_g.TextAscent() + m_g.TextDescent())));
+    int grown = 0;
     size_t start = 0;
     while (start < m_fields.size()) {
         size_t end = start + 1;
         while (end < m_fields.size() && m_fields[end].y == m_fields[start].y)
             ++end;
-        const std::vector<Placed> placed = layOut(m_g, &m_fields[start], end - start, W());
+        const std::vector<Placed> placed = layOut(m_g, &m_fields[start], end - start, W(), currentSize);
+        const int y = m_fields[start].y + grown;
+        int further = 0;
         for (size_t i = start; i < end; ++i) {
             const ReportField &f = m_fields[i];
             const Placed &p = placed[i - start];
@@ -228,37 +451,37 @@ void ReportFrame::drawFields()
                 m_g.ForeColor(f.colour->red(), f.colour->green(), f.colour->blue());
             if (!f.font.isEmpty())
                 m_g.TextFont(f.font);
-            m_g.DrawString(p.text, p.x, f.y);
+            if (p.size > 0)
+                m_g.TextSize(p.size);
+            m_g.DrawString(p.text, p.x, y);
+            for (qsizetype k = 0; k < p.more.size(); ++k)
+                m_g.DrawString(p.more[k], p.x, y + step * int(k + 1));
+            further = std::max(further, int(p.more.size()));
+            if (p.size > 0)
+                m_g.TextSize(currentSize);
             if (!f.font.isEmpty())
                 m_g.TextFont(QStringLiteral("Helvetica"));
             if (f.blackAfter)
                 m_g.ForeColor(0, 0, 0);
         }
+        grown += further * step;
         start = end;
     }
     m_fields.clear();
+    return grown;
 }
 
-void ReportFrame::endRow(bool advance)
+void ReportFrame::endRow()
 {
     drawFields();
-    if (advance)
-        m_y += 14;
-    if (m_style.paged && H() - 7 < m_y) {
-        ++m_page;
-        m_g.DrawLine(0, m_y - 7, W(), m_y - 7);
-        m_g.NextPage();
-        m_y = 1;
-    }
+    m_y += 14;
 }
 
 void ReportFrame::keepOnPage(int height)
 {
-    if (m_y + height <= H() || m_y <= m_style.firstRowY)
+    if (m_y + height <= H() || m_y <= m_firstRowY)
         return;
-    m_g.NextPage();
-    ++m_page;
-    header();
+    newPage();
 }
 
 void ReportFrame::startTotals(int height)

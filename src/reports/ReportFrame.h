@@ -40,6 +40,9 @@ struct ReportField {
     // A text printed whole wherever it runs (an account number cut short
     // would mislead): it is never shortened or moved left.
     bool whole = false;
+    // A heading: never shortened. Where it cannot stand whole in its room
+    // it is drawn smaller (down to size 8), else over more lines.
+    bool heading = false;
     // Drawn in this face (a check mark: the face's own tick), then in
     // Helvetica again.
     QString font;
@@ -52,6 +55,62 @@ struct ReportField {
 // Between a text and the next field on its line: a blank's width, so the two
 // never read as one word.
 constexpr int kFieldGap = 3;
+
+// The columns of a report's rows, laid once for the page from the texts they
+// will hold, so every row of a column stands at one x (or one right edge).
+// Each column keeps its place where everything fits. Where it does not, the
+// columns are laid from the right: an amount keeps its right edge unless the
+// amounts to its right need the room; a text printed whole (a kind mark, an
+// account number) moves left as far as the widest text it holds needs; the
+// column texts before them (descriptions, names) give way: the last one's
+// width shrinks, and where that would leave it less than half its width,
+// the run of column texts closes up in proportion. A column laid this way
+// prints nothing over its neighbours, however wide the face.
+class ReportColumns {
+public:
+    enum class Kind { Text, Whole, Amount };
+
+    // A column text from x, shortened with "..." to width (-1: the room up
+    // to the next column). Returns the column's number.
+    int text(double x, int width = -1);
+    // A text printed whole from x.
+    int whole(double x);
+    // Amounts right-aligned at edge (a text that begins with "(" ends 3
+    // points further right).
+    int amount(double edge);
+
+    // Measures, in g's current font, a text the column will print.
+    void hold(Graphics &g, int column, const QString &text);
+    // Lays the columns on a page `pageWidth` wide.
+    void lay(int pageWidth);
+
+    Kind kind(int column) const { return m_columns[size_t(column)].kind; }
+    // A text column's x, an amount column's right edge.
+    double at(int column) const { return m_columns[size_t(column)].at; }
+    // A column text's width (-1: none).
+    int width(int column) const { return m_columns[size_t(column)].width; }
+    // How far the column stands left of its place (0 or less): its heading
+    // moves with it.
+    double shift(int column) const
+    {
+        const Column &c = m_columns[size_t(column)];
+        return c.at - c.place;
+    }
+
+private:
+    struct Column {
+        Kind kind;
+        double place;        // the layout's x or right edge
+        int placeWidth;      // the layout's width of a column text
+        double at;           // laid
+        int width;
+        bool held = false;   // some text with ink was measured
+        double inkFrom = 0;  // relative to the x (or the edge): the leftmost ink
+        double inkTo = 0;    // and the rightmost
+    };
+    int add(Kind kind, double place, int width);
+    std::vector<Column> m_columns;
+};
 
 // What a report tells the frame about itself.
 struct ReportStyle {
@@ -118,36 +177,54 @@ public:
     void setY(int y) { m_y = y; }
     int page() const { return m_page; }
 
-    // Draws the page header (title, year and page of paged reports, rules,
-    // the report's header texts) and sets the first row's y.
-    void header();
+    // The report's style; a report whose pages differ (the Account report's
+    // category pages, the Category Summary's graph page) changes it before
+    // the next page's header.
+    ReportStyle &style() { return m_style; }
 
-    // Before a row: draws a header when a page break made one due. A
-    // one-page report whose row would fall below the printable area goes on
-    // on a new page under the same header, so no row is lost.
-    void beginRow();
+    // Draws the page header (title, year and page of paged reports, rules,
+    // the report's header texts) and sets the first row's y. A heading that
+    // needs more than its line pushes the lines below it, the lower rule
+    // and the first row down.
+    void header();
+    // Ends the page (a paged report closes it with a rule 7 points below
+    // its last row) and draws the next page's header.
+    void newPage();
+
+    // Before a row: draws a header when none is drawn yet. A row that would
+    // fall below the printable area goes onto a new page under the header,
+    // and so does a row with less than `keepBelow` points below its
+    // baseline: the closing lines that follow the last row stay on its
+    // page, so no page holds headings without a row.
+    void beginRow(int keepBelow = 0);
+    // What finish() draws below the last row's baseline: the closing rule
+    // and the footer.
+    int closingDepth() const { return 9 + m_style.footerBelowRule; }
     // The fields of the row at the current y, in the order of their columns
     // from left to right; drawn by endRow (or drawFields).
     ReportField &left(const QString &text, int x, int width = -1);
     ReportField &right(const QString &text, double edge);
+    // A cell of a laid column.
+    ReportField &cell(const ReportColumns &columns, int column, const QString &text);
     // The check mark of a ticked row, in the given face.
     void checkMark(int x, const QString &font);
     // A header text at baseline y (again in column order), drawn with the
-    // other texts of its line.
-    void heading(const QString &text, int x, int y);
+    // other texts of its line; never shortened.
+    void heading(const QString &text, double x, int y);
     // Draws the fields given so far, line by line, in the current size and
     // weight. Nothing is printed over anything: an amount keeps its right
     // edge; a text keeps its x where it clears the field before it and the
     // field after it (or the page's right edge) by kFieldGap. Where it does
-    // not, the text gives way: a text of no column moves left into free
-    // room when it then fits whole; otherwise the text keeps its x and is
-    // shortened with "..." to the room it has (ClipString). A text that
-    // starts inside the field before it starts after it.
-    void drawFields();
-    // After a row: draws its fields, advances to the next row's y (unless
-    // the row printed nothing), then a page break when the next row would
-    // not fit (paged reports only).
-    void endRow(bool advance = true);
+    // not, the text gives way: a text of no column (and a heading) moves
+    // left into free room when it then fits whole; otherwise a heading is
+    // drawn smaller, down to size 8, and else over as many lines as it
+    // needs; any other text keeps its x and is shortened with "..." to the
+    // room it has (ClipString). A text that starts inside the field before
+    // it starts after it. A heading's further lines move the lines below
+    // down; returns how far (0 when every heading took one line).
+    int drawFields();
+    // After a row: draws its fields and advances to the next row's y.
+    void endRow();
     // Before a closing block `height` points tall below the current y: a new
     // page under the same header when the block would not fit.
     void keepOnPage(int height);
@@ -173,5 +250,6 @@ private:
     std::function<void(ReportFrame &)> m_headerTexts;
     int m_y = 1;
     int m_page = 1;
+    int m_firstRowY = 85;   // this page's, below a header that may have grown
     std::vector<ReportField> m_fields;
 };

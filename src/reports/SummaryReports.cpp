@@ -34,56 +34,77 @@ void PrintMV_Action(Coinhrbr &w)
     style.titleXPortrait = 240;
     style.titleXLandscape = 350;
     style.footerBelowRule = 10;
-    ReportFrame f(g, style, ReportYearText(w), [&w, &month](ReportFrame &f) {
+    // The columns, laid once for the page from the rows and the totals.
+    ReportColumns cols;
+    int name = 0, kind = 0, budget = 0, total = 0, average = 0, year = 0;
+    ReportFrame f(g, style, ReportYearText(w), [&w, &month, &cols, &kind, &budget, &total, &average,
+                                                &year](ReportFrame &f) {
         const int W = f.W();
         f.heading(QStringLiteral("Month: ") + month, f.pick(5, 25), 45);
         f.heading(QStringLiteral("Year: ") + ReportYearText(w), f.pick(W - 180, f.fit(500)), 45);
         f.heading(QStringLiteral("Months: ") + QString::number(w.MonthAv), f.pick(W - 80, f.fit(640)), 45);
         f.heading(QStringLiteral("Category"), f.pick(15, f.fit(35)), 65);
-        f.heading(QStringLiteral("Kind"), f.pick(W - 430, f.fit(250)), 65);
-        f.heading(QStringLiteral("Budget"), f.pick(W - 360, f.fit(330)), 65);
-        f.heading(QStringLiteral("Total - This Month"), f.pick(W - 300, f.fit(410)), 65);
-        f.heading(QStringLiteral("Average - Month"), f.pick(W - 185, f.fit(520)), 65);
-        f.heading(QStringLiteral("Total - Year"), f.pick(W - 75, f.fit(635)), 65);
+        f.heading(QStringLiteral("Kind"), f.pick(W - 430, f.fit(250)) + cols.shift(kind), 65);
+        f.heading(QStringLiteral("Budget"), f.pick(W - 360, f.fit(330)) + cols.shift(budget), 65);
+        f.heading(QStringLiteral("Total - This Month"), f.pick(W - 300, f.fit(410)) + cols.shift(total), 65);
+        f.heading(QStringLiteral("Average - Month"), f.pick(W - 185, f.fit(520)) + cols.shift(average), 65);
+        f.heading(QStringLiteral("Total - Year"), f.pick(W - 75, f.fit(635)) + cols.shift(year), 65);
     });
-    f.header();
 
     const int W = f.W();
-    const int budgetEdge = f.pick(W - 320, f.fit(370));
-    const int monthEdge = f.pick(W - 220, f.fit(490));
-    const int averageEdge = f.pick(W - 120, f.fit(590));
-    const int yearEdge = f.pick(W - 20, f.fit(690));
-    if (w.CategoryCount > 0) {
-        // Only the rows the list holds now: an emptied list prints none.
-        const int rows = std::min(w.CatCount + 1, w.MonthLB->rowCount());
-        for (int r = 0; r < rows; ++r) {
-            f.beginRow();
-            f.left(w.MonthLB->cell(r, 0), f.pick(15, f.fit(25)), f.pick(W - 445, f.fit(210)));
-            f.left(w.MonthLB->cell(r, 1), f.pick(W - 425, f.fit(250)));
-            f.right(w.MonthLB->cell(r, 2), budgetEdge);
-            f.right(w.MonthLB->cell(r, 3), monthEdge);
-            // The average in green or red against the budget (a code from
-            // 91 to 110 keeps the colour), black again after it.
-            const double code = w.MonthLB->cell(r, 5).toDouble();
-            ReportField &average = f.right(w.MonthLB->cell(r, 6), averageEdge);
-            if (code < 91)
-                average.colour = QColor(0, 150, 0);
-            else if (code > 110)
-                average.colour = QColor(150, 0, 0);
-            average.blackAfter = true;
-            f.right(w.MonthLB->cell(r, 4), yearEdge);
-            f.endRow();
-        }
+    name = cols.text(f.pick(15, f.fit(25)), f.pick(W - 445, f.fit(210)));
+    kind = cols.whole(f.pick(W - 425, f.fit(250)));
+    budget = cols.amount(f.pick(W - 320, f.fit(370)));
+    total = cols.amount(f.pick(W - 220, f.fit(490)));
+    average = cols.amount(f.pick(W - 120, f.fit(590)));
+    year = cols.amount(f.pick(W - 20, f.fit(690)));
+    // Only the rows the list holds now: an emptied list prints none.
+    const int rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
+    g.TextSize(10);
+    g.Bold(false);
+    for (int r = 0; r < rows; ++r) {
+        cols.hold(g, kind, w.MonthLB->cell(r, 1));
+        cols.hold(g, budget, w.MonthLB->cell(r, 2));
+        cols.hold(g, total, w.MonthLB->cell(r, 3));
+        cols.hold(g, average, w.MonthLB->cell(r, 6));
+        cols.hold(g, year, w.MonthLB->cell(r, 4));
+    }
+    cols.hold(g, budget, w.BTotalField->cell(0, 0));
+    cols.hold(g, total, w.MTotalField->cell(0, 0));
+    cols.hold(g, average, w.YAvField->cell(0, 0));
+    cols.hold(g, year, w.YTotalField->cell(0, 0));
+    cols.lay(W);
+    f.header();
+
+    // The last row keeps the totals, the note and the footer on its page.
+    constexpr int kClosingDepth = 40;
+    for (int r = 0; r < rows; ++r) {
+        f.beginRow(r + 1 == rows ? kClosingDepth : 0);
+        f.cell(cols, name, w.MonthLB->cell(r, 0));
+        f.cell(cols, kind, w.MonthLB->cell(r, 1));
+        f.cell(cols, budget, w.MonthLB->cell(r, 2));
+        f.cell(cols, total, w.MonthLB->cell(r, 3));
+        // The average in green or red against the budget (a code from
+        // 91 to 110 keeps the colour), black again after it.
+        const double code = w.MonthLB->cell(r, 5).toDouble();
+        ReportField &averageField = f.cell(cols, average, w.MonthLB->cell(r, 6));
+        if (code < 91)
+            averageField.colour = QColor(0, 150, 0);
+        else if (code > 110)
+            averageField.colour = QColor(150, 0, 0);
+        averageField.blackAfter = true;
+        f.cell(cols, year, w.MonthLB->cell(r, 4));
+        f.endRow();
     }
 
     // Rule, totals, rule, then the note and the footer on one line.
-    f.startTotals(24);
+    f.startTotals(kClosingDepth - 14);
     int y = f.y();
     f.left(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)));
-    f.right(w.BTotalField->cell(0, 0), budgetEdge);
-    f.right(w.MTotalField->cell(0, 0), monthEdge);
-    f.right(w.YAvField->cell(0, 0), averageEdge);
-    f.right(w.YTotalField->cell(0, 0), yearEdge);
+    f.cell(cols, budget, w.BTotalField->cell(0, 0));
+    f.cell(cols, total, w.MTotalField->cell(0, 0));
+    f.cell(cols, average, w.YAvField->cell(0, 0));
+    f.cell(cols, year, w.YTotalField->cell(0, 0));
     f.drawFields();
     y += 7;
     g.DrawLine(0, y, W, y);
@@ -119,63 +140,90 @@ void PrintCV_Action(Coinhrbr &w)
     style.titleXPortrait = 200;
     style.titleXLandscape = 350;
     style.footerBelowRule = 12;
-    ReportFrame f(g, style, yearText, [&category, &yearText](ReportFrame &f) {
+    ReportColumns cols;
+    int month = 0, total = 0, unspent = 0, accumulated = 0;
+    // A page of the graph alone names the category and the year as the
+    // first page does, without the table's headings.
+    bool graphPage = false;
+    ReportFrame f(g, style, yearText, [&](ReportFrame &f) {
         const double half = f.W() / 2.0;
         f.heading(QStringLiteral("Category: ") + category.Description, 5, 45);
         if (category.Budget.Positive())
             f.heading(QStringLiteral("Budget: ") + category.Budget.FormatValue(true),
                       f.pick(280, static_cast<int>(half)), 45);
         f.heading(QStringLiteral("Year: ") + yearText, f.pick(430, f.W() - 100), 45);
+        if (graphPage)
+            return;
         f.heading(QStringLiteral("Month"), 15, 65);
-        f.heading(QStringLiteral("Total"), f.pick(165, 160), 65);
-        f.heading(QStringLiteral("Unspent funds"), f.pick(280, static_cast<int>(half)), 65);
-        f.heading(QStringLiteral("Accumulated funds"), f.pick(430, f.W() - 120), 65);
+        f.heading(QStringLiteral("Total"), f.pick(165, 160) + cols.shift(total), 65);
+        f.heading(QStringLiteral("Unspent funds"), f.pick(280, static_cast<int>(half)) + cols.shift(unspent), 65);
+        f.heading(QStringLiteral("Accumulated funds"), f.pick(430, f.W() - 120) + cols.shift(accumulated), 65);
     });
-    f.header();
 
     const int W = f.W();
     const double half = W / 2.0;
-    const double middleEdge = f.landscape() ? half + 70 : 350;
-    const double lastEdge = f.pick(510, W - 40);
+    month = cols.text(25);
+    total = cols.amount(200);
+    unspent = cols.amount(f.landscape() ? half + 70 : 350);
+    accumulated = cols.amount(f.pick(510, W - 40));
     const int rows = std::min(std::max(w.Months, 0), w.CategoryLB->rowCount());
+    g.TextSize(10);
+    g.Bold(false);
     for (int r = 0; r < rows; ++r) {
-        f.beginRow();
-        f.left(w.CategoryLB->cell(r, 0), 25);
-        f.right(w.CategoryLB->cell(r, 1), 200);
-        f.right(w.CategoryLB->cell(r, 2), middleEdge);
-        f.right(w.CategoryLB->cell(r, 3), lastEdge);
+        cols.hold(g, total, w.CategoryLB->cell(r, 1));
+        cols.hold(g, unspent, w.CategoryLB->cell(r, 2));
+        cols.hold(g, accumulated, w.CategoryLB->cell(r, 3));
+    }
+    cols.hold(g, total, w.TotField->cell(0, 0));
+    cols.hold(g, unspent, w.AveField->cell(0, 0));
+    cols.hold(g, accumulated, w.YTDField->cell(0, 0));
+    cols.lay(W);
+    f.header();
+
+    // The last month keeps the totals and the footer on its page.
+    constexpr int kClosingDepth = 42;
+    for (int r = 0; r < rows; ++r) {
+        f.beginRow(r + 1 == rows ? kClosingDepth : 0);
+        f.cell(cols, month, w.CategoryLB->cell(r, 0));
+        f.cell(cols, total, w.CategoryLB->cell(r, 1));
+        f.cell(cols, unspent, w.CategoryLB->cell(r, 2));
+        f.cell(cols, accumulated, w.CategoryLB->cell(r, 3));
         f.endRow();
     }
 
     // Rule, totals, rule, footer.
-    f.startTotals(26);
+    f.startTotals(kClosingDepth - 14);
     int y = f.y();
     const struct {
         QString label;
         int x;
         QString amount;
-        double edge;
-    } totals[] = {{QStringLiteral("Grand Total"), 100, w.TotField->cell(0, 0), 200},
+        int column;
+    } totals[] = {{QStringLiteral("Grand Total"), 100, w.TotField->cell(0, 0), total},
                   {QStringLiteral("Average"), f.landscape() ? static_cast<int>(half - 30) : 260,
-                   w.AveField->cell(0, 0), middleEdge},
-                  {QStringLiteral("YTD Funds"), f.pick(400, W - 150), w.YTDField->cell(0, 0), lastEdge}};
+                   w.AveField->cell(0, 0), unspent},
+                  {QStringLiteral("YTD Funds"), f.pick(400, W - 150), w.YTDField->cell(0, 0), accumulated}};
     for (const auto &t : totals) {
         f.left(t.label, t.x);
-        f.right(t.amount, t.edge);
+        f.cell(cols, t.column, t.amount);
     }
     f.drawFields();
     y += 14;
     g.DrawLine(0, y - 7, W, y - 7);
     f.footer(y - 7);
 
-    g.TextFont(QStringLiteral("Helvetica"));
-    g.TextSize(10);
     int graphY = y + 20;
     if (w.GraphValid && graphY + 250 > f.H()) {
-        // The graph goes whole onto the next page rather than off this one.
-        g.NextPage();
-        graphY = 20;
+        // The graph goes whole onto a page of its own, under the title, the
+        // category and the year.
+        graphPage = true;
+        f.style().lowerRuleY = 50;
+        f.style().firstRowY = 55;
+        f.newPage();
+        graphY = f.y();
     }
+    g.TextFont(QStringLiteral("Helvetica"));
+    g.TextSize(10);
     DrawGraph(w, g, f.pick(1, 100), graphY);
     EndPrintJob(std::move(job));
 }

@@ -79,49 +79,64 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
 }
 
 // A long account number (19 characters, 95 points) would run into "Initial
-// Balance" at its fixed place: that cell, and the one after it if need be,
-// moves right of it with a gap of 6 points.
-TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextOnesRight)
+// Balance" at its fixed place: that column, and the one after it if need be,
+// moves right of it with a gap of 6 points, in every row, so each heading
+// stays over the amounts under it.
+TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextColumnsRightInEveryRow)
 {
     const QList<ConsistencyScan::Row> rows {
+        row(QStringLiteral("Years from 2005 to 2006")),
         row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"),
             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
+        row(QStringLiteral("          Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
+            QStringLiteral("$7.00"), QStringLiteral("See note B")),
         row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45-0001-0002"),
             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
+        row(QStringLiteral("          Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
+            QStringLiteral("($1,234,567.89)"), QStringLiteral("See note C")),
     };
     RecordingGraphics g(576, 792);
-    DrawConsistencyReport(g, rows, 2, QString());
+    DrawConsistencyReport(g, rows, 5, QString());
     const QStringList ops = drawn(g);
-    // 188 + 95 + 6 = 289; the next column's place (388) is still clear.
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 289 45 Initial Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 388 45 Final  Balance")));
-    // 188 + 145 + 6 = 339; 339 + 75 + 6 = 420.
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 339 59 Initial Balance")));
+    // 188 + 145 + 6 = 339 for column 2; 339 + 75 + 6 = 420 for column 3;
+    // 420 + 75 + 6 = 501 for column 4 ("($1,234,567.89)" is 75 points too).
+    for (const int y : {59, 87})
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 339 %1 Initial Balance").arg(y))) << y;
+    for (const int y : {73, 101})
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 339 %1 $5.00").arg(y))) << y;
     EXPECT_TRUE(ops.contains(QStringLiteral("string 420 59 Final  Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 420 73 $7.00")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 420 101 ($1,234,567.89)")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 501 73 See note B")));
+    // A row without cells after a long first one moves nothing.
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 88 45 Years from 2005 to 2006")));
 }
 
-TEST(ConsistencyReport, PagesRepeatTheTitleWithoutANumberAndAFullLastPageLeavesTheResultAlone)
+// A page of 101 points holds rows at 45, 59, 73, 87.
+TEST(ConsistencyReport, PagesRepeatTheTitleWithoutANumberAndTheLastRowKeepsTheResultOnItsPage)
 {
-    // A page of 101 points holds rows at 45, 59, 73, 87: after the fourth
-    // row y is 101 and 94 < 101 breaks the page.
     QList<ConsistencyScan::Row> rows;
     for (int i = 0; i < 8; ++i)
         rows << row(QStringLiteral("row %1").arg(i));
     RecordingGraphics g(576, 101);
     DrawConsistencyReport(g, rows, 8, QStringLiteral("Scan complete."));
     EXPECT_EQ(g.pages, 3);
-    EXPECT_EQ(g.strings().count(QStringLiteral("Consistency Check Report")), 2);
+    EXPECT_EQ(g.strings().count(QStringLiteral("Consistency Check Report")), 3);
     for (const QString &op : g.ops)
         EXPECT_FALSE(op.contains(QStringLiteral("Page"))) << op.toStdString();
     const QStringList ops = drawn(g);
-    // Under the last row of each full page a rule at y - 7; then the third
-    // page carries only the closing rule above its top, the result line at
-    // baseline 11 and the rule at 22.
-    EXPECT_EQ(ops.count(QStringLiteral("line 0 94 576 94")), 2);
-    EXPECT_EQ(ops.mid(ops.size() - 3),
-              (QStringList {QStringLiteral("line 0 -6 576 -6"),
-                            QStringLiteral("string 88 11 Result: Scan complete."),
-                            QStringLiteral("line 0 22 576 22")}));
+    // The first page ends with a rule under its fourth row. On the second,
+    // the last row (at 87) would leave the result line and its rule below
+    // the page: it goes onto a third page and they follow it there.
+    EXPECT_EQ(ops.count(QStringLiteral("line 0 94 576 94")), 1);
+    EXPECT_EQ(ops.mid(ops.size() - 7),
+              (QStringList {QStringLiteral("line 0 80 576 80"),
+                            QStringLiteral("string 208 20 Consistency Check Report"),
+                            QStringLiteral("line 0 25 576 25"), QStringLiteral("string 88 45 row 7"),
+                            QStringLiteral("line 0 52 576 52"),
+                            QStringLiteral("string 88 69 Result: Scan complete."),
+                            QStringLiteral("line 0 80 576 80")}))
+        << ops.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(g.ops.count(QStringLiteral("page")), 2);
 }
 

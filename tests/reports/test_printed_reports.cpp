@@ -15,6 +15,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
 #include "support/FileBytes.h"
+#include "support/ShotsFolder.h"
 #include "views/Graph.h"
 
 #include <QDir>
@@ -156,6 +157,150 @@ QStringList WordCollisions(const QList<QList<Word>> &pages)
     return out;
 }
 
+// The words of one printed line: those whose baselines (the bottoms of
+// their boxes) lie within a point of each other, left to right.
+QList<QList<Word>> Lines(const QList<Word> &words)
+{
+    QList<QList<Word>> lines;
+    for (const Word &word : words) {
+        bool placed = false;
+        for (QList<Word> &line : lines) {
+            if (std::abs(line.first().box.bottom() - word.box.bottom()) < 1) {
+                line.append(word);
+                placed = true;
+                break;
+            }
+        }
+        if (!placed)
+            lines.append({word});
+    }
+    for (QList<Word> &line : lines)
+        std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+    return lines;
+}
+
+bool HasWord(const QList<Word> &words, const QString &text)
+{
+    return std::any_of(words.begin(), words.end(), [&text](const Word &w) { return w.text == text; });
+}
+
+// Whether every word of a text stands on the page whole (a heading cut short
+// leaves its last word as "Househol..." and the word itself missing).
+bool HasWhole(const QList<Word> &words, const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::all_of(parts.begin(), parts.end(), [&words](const QString &p) { return HasWord(words, p); });
+}
+
+// What a printed report must show, page by page, read back from its PDF.
+struct PageRules {
+    // The words of the kind marks, one on each row that has one; `marked`
+    // rows carry them (-1: not counted).
+    QStringList marks;
+    int marked = -1;
+    // A row is a line with a word that only rows print; every page holds
+    // one (a page with bars counts too: the graph's page).
+    QRegularExpression rowWord;
+    // A line that begins with a date is a register row: it has its mark.
+    bool markOnEveryDatedLine = false;
+    // Texts printed whole on every page (the headings naming what is
+    // printed) and on the graph's page.
+    QStringList everyPage;
+    QStringList graphPage;
+    // Account report: the account numbers of its account rows; the account
+    // headings stand only on pages with account rows, the category
+    // headings on every page with category rows.
+    QStringList accountNumbers;
+    // A heading that stands over the first text of its column on the line
+    // below ("Initial Balance" over the amounts of the consistency report).
+    QString headingOverColumn;
+};
+
+// Everything the rules find wrong with a report's pages.
+QStringList BrokenRules(const QList<QList<Word>> &pages, const std::vector<Inked> &figures, const PageRules &rules)
+{
+    QStringList out;
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+    int marks = 0;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QList<Word> &words = pages[p];
+        const QString page = QStringLiteral("page %1: ").arg(p + 1);
+        const bool bars = std::any_of(figures.begin(), figures.end(), [p](const Inked &f) { return f.page == p + 1; });
+        // Kind marks: counted, and starting at one x on the page.
+        double from = 1e9, to = -1e9;
+        for (const Word &w : words) {
+            if (rules.marks.contains(w.text)) {
+                ++marks;
+                from = std::min(from, w.box.left());
+                to = std::max(to, w.box.left());
+            }
+        }
+        if (to - from > 2)
+            out << page + QStringLiteral("kind marks start from x %1 to %2").arg(from).arg(to);
+        if (rules.markOnEveryDatedLine) {
+            for (const QList<Word> &line : Lines(words)) {
+                if (!date.match(line.first().text).hasMatch())
+                    continue;
+                const int n = int(std::count_if(line.begin(), line.end(),
+                                                [&rules](const Word &w) { return rules.marks.contains(w.text); }));
+                if (n != 1) {
+                    QStringList texts;
+                    for (const Word &w : line)
+                        texts << w.text;
+                    out << page + QStringLiteral("a row with %1 kind marks: ").arg(n) + texts.join(QLatin1Char(' '));
+                }
+            }
+        }
+        const bool row = std::any_of(words.begin(), words.end(),
+                                     [&rules](const Word &w) { return rules.rowWord.match(w.text).hasMatch(); });
+        if (!row && !bars)
+            out << page + QStringLiteral("no row");
+        for (const QString &text : rules.everyPage)
+            if (!HasWhole(words, text))
+                out << page + QStringLiteral("\"%1\" is not whole").arg(text);
+        if (bars)
+            for (const QString &text : rules.graphPage)
+                if (!HasWhole(words, text))
+                    out << page + QStringLiteral("the graph's page lacks \"%1\"").arg(text);
+        if (!rules.accountNumbers.isEmpty()) {
+            const bool accountRows = std::any_of(rules.accountNumbers.begin(), rules.accountNumbers.end(),
+                                                 [&words](const QString &n) { return HasWord(words, n); });
+            const bool categoryRows = std::any_of(rules.marks.begin(), rules.marks.end(),
+                                                  [&words](const QString &m) { return HasWord(words, m); });
+            if (accountRows != (HasWord(words, QStringLiteral("Initial")) && HasWord(words, QStringLiteral("Number"))))
+                out << page + QStringLiteral("account rows %1 the account headings")
+                                  .arg(accountRows ? QStringLiteral("without") : QStringLiteral("missing, yet"));
+            if (categoryRows && !HasWhole(words, QStringLiteral("Category name: Account Kind Budget")))
+                out << page + QStringLiteral("category rows without the category headings");
+        }
+        if (!rules.headingOverColumn.isEmpty()) {
+            for (const QList<Word> &line : Lines(words)) {
+                const QString first = rules.headingOverColumn.section(QLatin1Char(' '), 0, 0);
+                auto heading = std::find_if(line.begin(), line.end(), [&first](const Word &w) { return w.text == first; });
+                if (heading == line.end())
+                    continue;
+                // The first word below it that starts within its width.
+                const Word *below = nullptr;
+                for (const Word &w : words) {
+                    if (w.box.top() > heading->box.bottom() && w.box.top() < heading->box.bottom() + 14
+                        && w.box.left() >= heading->box.left() - 30 && w.box.left() < heading->box.right()
+                        && w.text.startsWith(QLatin1Char('$')))
+                        below = &w;
+                }
+                if (below && std::abs(below->box.left() - heading->box.left()) > 2)
+                    out << page + QStringLiteral("\"%1\" at x %2 over \"%3\" at x %4")
+                                      .arg(rules.headingOverColumn)
+                                      .arg(heading->box.left())
+                                      .arg(below->text)
+                                      .arg(below->box.left());
+            }
+        }
+    }
+    if (rules.marked >= 0 && marks != rules.marked)
+        out << QStringLiteral("%1 kind marks for %2 rows").arg(marks).arg(rules.marked);
+    return out;
+}
+
 const char kSeven[] = "1234567.89";
 
 }   // namespace
@@ -190,6 +335,52 @@ protected:
         finishLoad();
         w->AppendAutomatic(Auto("Rent for the flat in town (regular)", 9, "M", 1, "-1234567.89", 0));
         w->AppendAutomatic(Auto("Salary (regular)", 25, "M", 1, kSeven, 1));
+        showViews();
+    }
+
+    // A year of 800 ordinary entries over 30 accounts and 80 categories, all
+    // with long names; every fourth entry in the first category, so its
+    // Category/Month View runs over pages.
+    void loadLongYear()
+    {
+        w->Year = 2006;
+        w->StartMonth = 7;
+        w->ClearAllEntries();
+        for (int a = 1; a <= 30; ++a)
+            w->AppendAccount(Uncomputed(
+                MakeAccount(a, QStringLiteral("4711-%1").arg(a, 4, 10, QLatin1Char('0')),
+                            a % 7 == 0 ? "-2500.75" : "2500.00",
+                            QStringLiteral("Household account %1 of the family at the savings bank in town").arg(a))));
+        QStringList names;
+        for (int c = 1; c <= 80; ++c) {
+            const bool transfer = c % 8 == 0;
+            const bool income = !transfer && c % 5 == 0;
+            const QString name = c == 1 ? QStringLiteral("Petrol and Miscellaneous Household Expenses of the Family")
+                                 : transfer ? QStringLiteral("Move to the holiday savings of account %1").arg(c % 30 + 1)
+                                 : income   ? QStringLiteral("Salary and wages from the employer, part %1").arg(c)
+                                            : QStringLiteral("Groceries and household supplies, shop %1").arg(c);
+            w->AppendCategory(FlaggedCategory(c, name, !transfer && !income, transfer, (c - 1) % 30 + 1,
+                                              transfer ? c % 30 + 1 : 0, c % 3 == 0 ? "-1.00" : "350.00"));
+        }
+        // August holds 62 entries, two full pages of A4 across, with
+        // September's after them.
+        for (int k = 0; k < 800; ++k) {
+            const int month = k % 12 == 1 && k > 740 ? 9 : (6 + k % 12) % 12 + 1;
+            const int catNo = k % 4 == 0 ? 1 : 1 + (k * 37) % 80;
+            const QByteArray amount = QByteArray::number(5 + (k * 53) % 990) + "." + QByteArray::number(10 + k % 90);
+            AddLoaded(*w, EntryOf(*w, catNo, month, 1 + (k * 7) % 28,
+                                  QStringLiteral("Supermarket purchase for the whole family, receipt %1").arg(k),
+                                  amount.constData()));
+        }
+        finishLoad();
+        w->AppendAutomatic(Auto("Rent for the flat in town, paid to the landlord by standing order", 9, "M", 1,
+                                "-850.00", 0));
+        w->AppendAutomatic(Auto("Salary (regular)", 25, "M", 1, "2150.00", 4));
+        showViews();
+    }
+
+    void showViews()
+    {
         w->MonthMenu->setListIndex(1);
         w->CategoryMenu->setListIndex(0);
         w->AccountMenu->setListIndex(0);
@@ -200,9 +391,68 @@ protected:
         w->ViewTabPanel->setValue(0);
     }
 
-    // Prints every report on every paper and orientation to PDF and checks
-    // what each drew and what its PDF holds.
-    void printEveryReport(const QStringList &kinds)
+    // The register rows of the k-th month of the year.
+    int registerRowsOf(int month) const
+    {
+        const QString calendar = QString::number(CoinhrbrData::CalendarMonthOf(month, w->StartMonth));
+        int n = 0;
+        for (int r = 0; r <= w->TransDisplay; ++r)
+            n += w->TransListBox->cell(r, 11).trimmed() == calendar ? 1 : 0;
+        return n;
+    }
+
+    // What each report must show on its pages.
+    std::map<QString, PageRules> rulesOfEveryReport() const
+    {
+        const bool narrow = !Wide();
+        const QStringList listMarks {QStringLiteral("Exp"), QStringLiteral("Xfr"), QStringLiteral("Inc")};
+        const QRegularExpression dated(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+        const Category &category = w->Categories[1];
+        const QString year = QStringLiteral("Year: ") + ReportYearText(*w);
+        QStringList numbers;
+        for (int a = 1; a <= w->AccountCount; ++a)
+            numbers << w->Accounts[a].Number;
+        std::map<QString, PageRules> rules;
+        PageRules &month = rules[QStringLiteral("month")];
+        month.marks = {QStringLiteral("Exp"), QStringLiteral("Inc")};
+        month.marked = w->CatCount + 1;
+        month.rowWord = QRegularExpression(QStringLiteral("^(Exp|Inc)$"));
+        PageRules &summary = rules[QStringLiteral("category")];
+        summary.rowWord = QRegularExpression(QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)$"));
+        summary.everyPage = {QStringLiteral("Category: ") + category.Description, year};
+        summary.graphPage = summary.everyPage;
+        for (const char *kind : {"transactions", "month transactions", "account transactions", "selected"}) {
+            PageRules &r = rules[QString::fromLatin1(kind)];
+            r.rowWord = dated;
+            if (narrow) {
+                r.marks = listMarks;
+                r.markOnEveryDatedLine = true;
+            }
+        }
+        rules[QStringLiteral("transactions")].marked = narrow ? w->TransDisplay + 1 : -1;
+        rules[QStringLiteral("transactions")].everyPage = {QStringLiteral("Account Name: All Accounts")};
+        rules[QStringLiteral("month transactions")].marked = narrow ? registerRowsOf(2) : -1;
+        rules[QStringLiteral("account transactions")].everyPage = {
+            QStringLiteral("Account Name: ") + w->Accounts[1].Description,
+            QStringLiteral("Number: ") + w->Accounts[1].Number};
+        rules[QStringLiteral("selected")].marked = narrow ? w->SelectDisplay : -1;
+        PageRules &account = rules[QStringLiteral("account")];
+        account.marks = {QStringLiteral("Expense"), QStringLiteral("Income"), QStringLiteral("Transfer")};
+        account.marked = w->CategoryCount;
+        account.rowWord = QRegularExpression(QStringLiteral("^(Expense|Income|Transfer|") + numbers.join('|') + ")$");
+        account.accountNumbers = numbers;
+        rules[QStringLiteral("automatics")].rowWord = QRegularExpression(QStringLiteral("^\\(?\\$"));
+        PageRules &consistency = rules[QStringLiteral("consistency")];
+        consistency.rowWord = QRegularExpression(QStringLiteral("^(Year|Number)$"));
+        consistency.headingOverColumn = QStringLiteral("Initial Balance");
+        return rules;
+    }
+
+    // Prints every report named on A4 and Letter, portrait and landscape,
+    // to PDF; checks what each drew, reads its words back with pdftotext
+    // -bbox and holds its pages to their rules. With COINHARBOR_SHOTS set,
+    // the PDFs stay there to be looked at.
+    void printEveryReport(const QStringList &kinds, const QString &tag, bool sevenFigures)
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         AutomaticW *automatics = OpenAutomaticsList(*w);
@@ -216,23 +466,31 @@ protected:
             {QStringLiteral("month"), [this] { PrintMV_Action(*w); }},
             {QStringLiteral("category"), [this] { PrintCV_Action(*w); }},
             {QStringLiteral("transactions"), [this] { PrintTransactions(*w, 0); }},
+            {QStringLiteral("month transactions"), [this] { PrintTransactions(*w, 2); }},
+            {QStringLiteral("account transactions"), [this] {
+                 w->AccountMenu->setListIndex(1);
+                 PrintTransactions(*w, 0);
+                 w->AccountMenu->setListIndex(0);
+             }},
             {QStringLiteral("selected"), [this] { PrintSelectedTransactions(*w); }},
             {QStringLiteral("account"), [this] { AccountSummary(*w); }},
             {QStringLiteral("automatics"), [automatics] { automatics->PrintPB_Action(); }},
             {QStringLiteral("consistency"), [this, &consistencyRows] {
                  PrintConsistencyReport(*w, consistencyRows, 2, QStringLiteral("Inconsistencies detected."));
              }}};
-        QTemporaryDir dir;
+        const std::map<QString, PageRules> rules = rulesOfEveryReport();
+        const ShotsFolder dir;
         for (const QString &kind : kinds) {
             for (const auto paper : {QPageSize::A4, QPageSize::Letter}) {
                 for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-                    const QString name = QStringLiteral("%1 on %2 %3")
-                                             .arg(kind, paper == QPageSize::A4 ? QStringLiteral("A4")
-                                                                               : QStringLiteral("Letter"),
+                    const QString name = QStringLiteral("%1 %2 on %3 %4")
+                                             .arg(tag, kind, paper == QPageSize::A4 ? QStringLiteral("A4")
+                                                                                    : QStringLiteral("Letter"),
                                                   orientation == QPageLayout::Portrait ? QStringLiteral("portrait")
                                                                                        : QStringLiteral("landscape"));
                     SCOPED_TRACE(name.toStdString());
-                    const QString path = dir.filePath(QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                    const QString path = dir.filePath(QStringLiteral("coinharbor-report-")
+                                                      + QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))
                                                       + QStringLiteral(".pdf"));
                     std::vector<Inked> texts, figures;
                     ui.printers.push_back([&, paper, orientation](const PrinterSetup &) {
@@ -250,11 +508,14 @@ protected:
                     ASSERT_FALSE(texts.empty());
                     EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
                     if (kind == QStringLiteral("category"))
-                        EXPECT_EQ(figures.size(), 12u);   // the graph's bars, one a month
+                        EXPECT_EQ(figures.size(), size_t(w->GraphColumns));   // the graph's bars, one a month
                     if (pdftotext.isEmpty())
                         continue;
                     const QList<QList<Word>> pages = PdfWords(pdftotext, path);
                     EXPECT_EQ(WordCollisions(pages).join(QLatin1Char('\n')).toStdString(), "");
+                    EXPECT_EQ(BrokenRules(pages, figures, rules.at(kind)).join(QLatin1Char('\n')).toStdString(), "");
+                    if (!sevenFigures)
+                        continue;
                     QString all;
                     for (const auto &page : pages)
                         for (const Word &word : page)
@@ -272,18 +533,41 @@ protected:
     bool Wide() const override { return true; }
 };
 
-TEST_F(PrintedReportsTest, EveryReportOnEveryPaperPrintsNothingOverAnything)
+const QStringList kEveryKind {QStringLiteral("month"),        QStringLiteral("category"),
+                              QStringLiteral("transactions"), QStringLiteral("month transactions"),
+                              QStringLiteral("account transactions"), QStringLiteral("selected"),
+                              QStringLiteral("account"),      QStringLiteral("automatics"),
+                              QStringLiteral("consistency")};
+
+TEST_F(PrintedReportsTest, EveryReportOfSevenFigureAmountsOnEveryPaperHoldsItsRulesPageByPage)
 {
     loadSevenFigures();
-    printEveryReport({QStringLiteral("month"), QStringLiteral("category"), QStringLiteral("transactions"),
-                      QStringLiteral("selected"), QStringLiteral("account"), QStringLiteral("automatics"),
-                      QStringLiteral("consistency")});
+    printEveryReport(kEveryKind, QStringLiteral("seven"), true);
 }
 
-TEST_F(PrintedReportsWideTest, TheRegisterReportsInWideModePrintNothingOverAnything)
+// Split in two, so CTest runs them side by side.
+TEST_F(PrintedReportsTest, TheSummariesAndListsOfALongYearHoldTheirRulesPageByPage)
+{
+    loadLongYear();
+    printEveryReport({QStringLiteral("month"), QStringLiteral("category"), QStringLiteral("account"),
+                      QStringLiteral("automatics"), QStringLiteral("consistency")},
+                     QStringLiteral("long"), false);
+}
+
+TEST_F(PrintedReportsTest, TheRegisterReportsOfALongYearHoldTheirRulesPageByPage)
+{
+    loadLongYear();
+    printEveryReport({QStringLiteral("transactions"), QStringLiteral("month transactions"),
+                      QStringLiteral("account transactions"), QStringLiteral("selected")},
+                     QStringLiteral("long"), false);
+}
+
+TEST_F(PrintedReportsWideTest, TheRegisterReportsInWideModeHoldTheirRulesPageByPage)
 {
     loadSevenFigures();
-    printEveryReport({QStringLiteral("transactions"), QStringLiteral("selected")});
+    printEveryReport({QStringLiteral("transactions"), QStringLiteral("month transactions"),
+                      QStringLiteral("account transactions"), QStringLiteral("selected")},
+                     QStringLiteral("seven wide"), true);
 }
 
 // A mark or a label moves left into free room rather than under an amount

@@ -28,11 +28,12 @@ ReportStyle pagedStyle()
     return s;
 }
 
-// Prints n rows of one left cell and one amount through the frame.
+// Prints n rows of one left cell and one amount through the frame, the last
+// with the closing lines kept on its page.
 void printRows(ReportFrame &f, int n, const QString &amount = QStringLiteral("12.50"))
 {
     for (int i = 0; i < n; ++i) {
-        f.beginRow();
+        f.beginRow(i + 1 == n ? f.closingDepth() : 0);
         f.left(QStringLiteral("row %1").arg(i + 1), 5);
         f.right(amount, f.W() - 20);
         f.endRow();
@@ -116,17 +117,31 @@ TEST(ReportFrame, PagedReportsBreakBeforeARowWouldPassTheEndOfThePage)
     EXPECT_EQ(f.page(), 2);
 }
 
-TEST(ReportFrame, ALastRowThatEndsAPageLeavesTheFooterAloneOnTheNextPage)
+// The eighth row (baseline 183) would leave no room for the closing rule
+// and the footer (at 204, on a page 200 high): it goes onto the next page
+// with them, so that page holds a row under its header.
+TEST(ReportFrame, TheLastRowTakesTheClosingRuleAndTheFooterOntoItsPage)
 {
     RecordingGraphics g(612, 200);
     ReportFrame f(g, pagedStyle(), QStringLiteral("2006"), nullptr);
     printRows(f, 8);
     f.finish();
     EXPECT_EQ(g.pages, 2);
-    EXPECT_EQ(g.ops.mid(g.ops.indexOf(QStringLiteral("page")) + 1).filter(QStringLiteral("string ")).size(),
-              1);
-    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 0 -6 612 -6")));
-    EXPECT_FALSE(g.find(QStringLiteral("Page: 2")));
+    const QStringList second = g.ops.mid(g.ops.indexOf(QStringLiteral("page")) + 1);
+    EXPECT_TRUE(second.contains(QStringLiteral("string 350 20 Transaction Report")));
+    EXPECT_TRUE(second.contains(QStringLiteral("string 5 85 row 8")));
+    EXPECT_TRUE(second.contains(QStringLiteral("line 0 92 612 92")));
+    EXPECT_TRUE(second.contains(QStringLiteral("string 585 106 L:612")));
+    // The first page ends with its rule under the seventh row.
+    EXPECT_TRUE(g.ops.mid(0, g.ops.indexOf(QStringLiteral("page"))).contains(QStringLiteral("line 0 176 612 176")));
+    EXPECT_TRUE(g.find(QStringLiteral("Page: 2")));
+    // Seven rows and the closing lines fit on one page.
+    RecordingGraphics seven(612, 200);
+    ReportFrame g7(seven, pagedStyle(), QStringLiteral("2006"), nullptr);
+    printRows(g7, 7);
+    g7.finish();
+    EXPECT_EQ(seven.pages, 1);
+    EXPECT_TRUE(seven.ops.contains(QStringLiteral("string 585 190 L:612")));
 }
 
 TEST(ReportFrame, OnePageReportsGoOnUnderTheSameHeaderRatherThanLoseRows)
@@ -294,5 +309,136 @@ TEST(ReportFrame, ALabelMovesLeftRatherThanRunIntoItsAmount)
         f.drawFields();
         EXPECT_EQ(g.ops.value(0), QStringLiteral("string %1 85 Grand Total").arg(c.x))
             << c.amount.toStdString();
+    }
+}
+
+// The narrow register's columns (description, category, kind mark, amount,
+// running balance) laid from what they hold: the Part's places while all
+// fits; then the marks move left as one column by what the widest amount
+// needs, the category gives way, and at last description and category
+// close up together. Size 10 plain: 5 points a character.
+TEST(ReportColumns, AreLaidOnceForThePageFromTheWidestTextTheyHold)
+{
+    struct Case {
+        int width;
+        double markX;
+        double categoryX;
+        int categoryWidth;
+        int descriptionWidth;
+    };
+    // The widest amount, "$1,234,567.89", is 65 points and may start a
+    // point early (its x is cut to a whole point); "   Exp" inks from 15
+    // to 30.
+    const Case cases[] = {
+        {612, 340, 220, 100, 147},   // the Part's places (a description ends 3 before the category)
+        {500, 286, 220, 78, 147},    // edge 385: ink from 319, marks end 3 before
+        {420, 206, 158, 59, 85},     // room for the category under half: both close up
+    };
+    for (const Case &c : cases) {
+        RecordingGraphics g(c.width, 792);
+        g.TextSize(10);
+        g.Bold(false);
+        ReportColumns cols;
+        const int description = cols.text(70, 150);
+        const int category = cols.text(220, 100);
+        const int mark = cols.whole(340);
+        const int amount = cols.amount(c.width - 115);
+        const int balance = cols.amount(c.width - 25);
+        for (const char *text : {"   Exp", "   Xfr"})
+            cols.hold(g, mark, QString::fromLatin1(text));
+        for (const char *text : {"$80.00", "$1,234,567.89", "($5.00)"})
+            cols.hold(g, amount, QString::fromLatin1(text));
+        cols.hold(g, balance, QStringLiteral("$12.00"));
+        cols.lay(c.width);
+        EXPECT_EQ(cols.at(mark), c.markX) << c.width;
+        EXPECT_EQ(cols.shift(mark), c.markX - 340) << c.width;
+        EXPECT_EQ(cols.at(category), c.categoryX) << c.width;
+        EXPECT_EQ(cols.width(category), c.categoryWidth) << c.width;
+        EXPECT_EQ(cols.at(description), 70) << c.width;
+        EXPECT_EQ(cols.width(description), c.descriptionWidth) << c.width;
+        EXPECT_EQ(cols.at(amount), c.width - 115) << c.width;   // amounts keep their edges
+        EXPECT_EQ(cols.shift(balance), 0) << c.width;
+    }
+}
+
+// Every row's mark starts at the column's x whatever its amount; where the
+// category would reach the mark it is shortened.
+TEST(ReportColumns, EveryMarkOfAPageStartsAtOneX)
+{
+    RecordingGraphics g(500, 792);
+    ReportFrame f(g, pagedStyle(), QStringLiteral("2006"), nullptr);
+    g.TextSize(10);
+    g.Bold(false);
+    ReportColumns cols;
+    const int category = cols.text(220, 100);
+    const int mark = cols.whole(340);
+    const int amount = cols.amount(385);
+    const QStringList amounts {QStringLiteral("$80.00"), QStringLiteral("$1,234,567.89"), QStringLiteral("$118.79")};
+    for (const QString &a : amounts)
+        cols.hold(g, amount, a);
+    cols.hold(g, mark, QStringLiteral("   Xfr"));
+    cols.lay(500);
+    for (const QString &a : amounts) {
+        f.beginRow();
+        f.cell(cols, category, QStringLiteral("Groceries and household supplies"));
+        f.cell(cols, mark, QStringLiteral("   Xfr"));
+        f.cell(cols, amount, a);
+        f.endRow();
+    }
+    EXPECT_EQ(countOps(g, QStringLiteral("string 286 ")), 3);
+    // 78 points: 12 characters and the ellipsis (the prefix within 69).
+    EXPECT_EQ(countOps(g, QStringLiteral("string 220 ")), 3);
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("string 220 85 Groceries an...")));
+}
+
+// A heading is never shortened: where it cannot stand whole before the next
+// heading it is drawn smaller, down to size 8, and else over more lines,
+// which push the lines, the rule and the rows below them down.
+TEST(ReportFrame, AHeadingTakesASmallerSizeOrMoreLinesButStaysWhole)
+{
+    struct Case {
+        const char *name;
+        QString heading;
+        QStringList ops;   // what the heading line draws
+        int rowY;          // the first row's baseline
+    };
+    // Bold: 6 points a character at size 10, 5.4 at 9, 4.8 at 8; the room
+    // before "Budget:" at 280 is 272 points.
+    const QString nine = QStringLiteral("Category: ") + QString(40, QLatin1Char('n'));     // 300 at 10, 270 at 9
+    const QString eight = QStringLiteral("Category: ") + QString(46, QLatin1Char('e'));    // 302 at 9, 268.8 at 8
+    const QString lines = QStringLiteral("Category: Petrol and Miscellaneous Household Expenses of the Family car");
+    const Case cases[] = {
+        {"fits", QStringLiteral("Category: Food"), {QStringLiteral("string 5 45 Category: Food")}, 85},
+        {"size 9", nine, {QStringLiteral("string 5 45 ") + nine, QStringLiteral("size 10")}, 85},
+        {"size 8", eight, {QStringLiteral("string 5 45 ") + eight, QStringLiteral("size 10")}, 85},
+        // 71 characters: 340 points at size 8; 45 characters a line at 10.
+        {"two lines", lines,
+         {QStringLiteral("string 5 45 Category: Petrol and Miscellaneous Household"),
+          QStringLiteral("string 5 55 Expenses of the Family car")},
+         95},
+    };
+    for (const Case &c : cases) {
+        RecordingGraphics g(576, 792);
+        ReportStyle s;
+        s.title = QStringLiteral("Category Summary");
+        s.titleXPortrait = 200;
+        ReportFrame f(g, s, QStringLiteral("2006"), [&c](ReportFrame &frame) {
+            frame.heading(c.heading, 5, 45);
+            frame.heading(QStringLiteral("Budget: $100.00"), 280, 45);
+            frame.heading(QStringLiteral("Month"), 15, 65);
+        });
+        f.header();
+        const int at = g.ops.indexOf(c.ops.first());
+        ASSERT_GE(at, 0) << c.name << "\n" << g.ops.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(g.ops.mid(at, c.ops.size()), c.ops) << c.name;
+        // Drawn in its size: "size 9" or "size 8" just before it.
+        if (c.ops.size() == 2 && c.ops[1] == QStringLiteral("size 10"))
+            EXPECT_EQ(g.ops.value(at - 1), QStringLiteral("size ") + QString::fromLatin1(c.name).right(1)) << c.name;
+        EXPECT_TRUE(g.ops.contains(QStringLiteral("string 280 45 Budget: $100.00"))) << c.name;
+        EXPECT_TRUE(g.ops.contains(QStringLiteral("string 15 %1 Month").arg(c.rowY - 20))) << c.name;
+        EXPECT_TRUE(g.ops.contains(QStringLiteral("line 0 %1 576 %1").arg(c.rowY - 15))) << c.name;
+        EXPECT_EQ(f.y(), c.rowY) << c.name;
+        for (const QString &op : g.ops)
+            EXPECT_FALSE(op.contains(QStringLiteral("..."))) << c.name;
     }
 }

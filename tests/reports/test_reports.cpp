@@ -238,7 +238,9 @@ TEST_F(ReportTest, CategorySummaryPrintsMonthsTotalsFooterAndTheGraphBelow)
     EXPECT_TRUE(g.strings().filter(QStringLiteral("Budget:")).isEmpty());
 }
 
-TEST_F(ReportTest, ACategoryGraphThatWouldPassThePageEndGoesWholeOntoTheNext)
+// The graph's page names the category and the year under the title, as the
+// first page does, without the table's headings.
+TEST_F(ReportTest, ACategoryGraphThatWouldPassThePageEndGoesWholeOntoAPageThatNamesIt)
 {
     load();
     w->CategoryMenu->setListIndex(0);
@@ -247,7 +249,15 @@ TEST_F(ReportTest, ACategoryGraphThatWouldPassThePageEndGoesWholeOntoTheNext)
     EXPECT_EQ(g.pages, 2);
     const int pageAt = g.ops.indexOf(QStringLiteral("page"));
     EXPECT_LT(g.ops.indexOf(QStringLiteral("string 549 153 P:576")), pageAt);
-    EXPECT_GT(g.ops.indexOf(QStringLiteral("line 61 245 61 30")), pageAt);
+    const QStringList second = g.ops.mid(pageAt);
+    for (const QString &op : {QStringLiteral("string 200 20 Category Summary"), QStringLiteral("line 0 25 576 25"),
+                              QStringLiteral("string 5 45 Category: Food"),
+                              QStringLiteral("string 280 45 Budget: $100.00"),
+                              QStringLiteral("string 430 45 Year: 2006-7"), QStringLiteral("line 0 50 576 50")})
+        EXPECT_TRUE(second.contains(op)) << op.toStdString();
+    EXPECT_TRUE(second.filter(QStringLiteral("Month")).isEmpty());
+    // The plot's top at 55: its value axis from 65 to 280.
+    EXPECT_TRUE(second.contains(QStringLiteral("line 61 280 61 65")));
 }
 
 // ---- Transaction Report ---------------------------------------------------------------------------
@@ -307,6 +317,25 @@ TEST_F(ReportTest, TransactionReportOfOneMonthPrintsOnlyThatMonthsRegisterRows)
     EXPECT_TRUE(at(g, QStringLiteral("P:576"), 576 - 27, 85 + 14 * 3 + 7));
 }
 
+// A month without a row in the register would print a page of headings
+// alone: the report says so instead and opens no print dialog.
+TEST_F(ReportTest, AMonthWithoutARowInTheRegisterSaysSoAndPrintsNothing)
+{
+    load();
+    w->AccountMenu->setListIndex(2);   // account 222: only August's transfer
+    ASSERT_EQ(w->TransDisplay, 0);
+    PrintTransactions(*w, 1);          // July
+    EXPECT_EQ(ui.messages, QStringList {QStringLiteral(
+                               "There is nothing to print for July: the register holds no transaction of that month.")});
+    EXPECT_TRUE(ui.printRequests.isEmpty());
+    // Its August prints that row.
+    ui.messages.clear();
+    RecordingGraphics &g = job(576);
+    PrintTransactions(*w, 2);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(count(g, QStringLiteral("string 15 ")), 1);
+}
+
 TEST_F(ReportTest, TheMonthPickerGoingAwayPrintsNothing)
 {
     load();
@@ -346,7 +375,9 @@ TEST_F(ReportTest, TransactionReportBreaksPagesAndNamesTheAccount)
     EXPECT_EQ(count(g, QStringLiteral("string 15 ")), rows);
     EXPECT_EQ(g.pages, (rows + 2) / 3 + (rows % 3 == 0 ? 1 : 0));
     EXPECT_TRUE(at(g, QStringLiteral("Page: 2"), 734 - 60, 20));
-    EXPECT_EQ(count(g, QStringLiteral("string 350 20 Transaction Report")), (rows + 2) / 3);
+    // Every page under its header: the last row takes the closing rule and
+    // the footer onto a page of its own where they would not fit below it.
+    EXPECT_EQ(count(g, QStringLiteral("string 350 20 Transaction Report")), g.pages);
 }
 
 // ---- Selected Transaction Report -------------------------------------------------------------------
