@@ -166,20 +166,14 @@ namespace {
 
 // The width of the blanks a text begins with, and the width it inks up to
 // its last mark (trailing blanks leave nothing to run into).
-struct Ink {
-    double from = 0;
-    double to = 0;
-    bool any = false;
-};
-
-Ink InkOf(Graphics &g, const QString &text, double width = -1)
+TextInk InkOf(Graphics &g, const QString &text, double width = -1)
 {
     qsizetype first = 0, end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     while (first < end && text.at(first).isSpace())
         ++first;
-    Ink ink;
+    TextInk ink;
     if (first >= end)
         return ink;
     ink.any = true;
@@ -216,17 +210,24 @@ void ReportColumns::hold(Graphics &g, int column, const QString &text)
     Column &c = m_columns[size_t(column)];
     if (c.kind == Kind::Text)
         return;   // a column text gets the room there is
-    Ink ink = InkOf(g, text);
-    if (!ink.any)
-        return;
-    if (c.kind == Kind::Amount) {
+    // Marks repeat from row to row: each is measured once.
+    TextInk ink;
+    if (c.kind == Kind::Whole) {
+        auto known = m_marks.constFind(text);
+        if (known == m_marks.constEnd())
+            known = m_marks.insert(text, InkOf(g, text));
+        ink = *known;
+    } else {
         // Drawn from edge - width (3 further right after "("); the x is cut
         // to a whole point, which can move it left by less than one.
         const double width = g.StringWidth(text);
+        ink = InkOf(g, text, width);
         const double shift = (text.startsWith(QLatin1Char('(')) ? 3 : 0) - width;
         ink.from += shift - 1;
         ink.to += shift;
     }
+    if (!ink.any)
+        return;
     if (!c.held) {
         c.inkFrom = ink.from;
         c.inkTo = ink.to;
@@ -340,7 +341,7 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
     const int x = std::max(static_cast<int>(f.at), static_cast<int>(std::ceil(from)));
     for (int size = currentSize; size >= std::min(8, currentSize); --size) {
         g.TextSize(size);
-        const Ink ink = InkOf(g, f.text);
+        const TextInk ink = InkOf(g, f.text);
         p.lead = ink.from;
         p.ink = ink.to;
         p.size = size == currentSize ? 0 : size;
@@ -361,7 +362,7 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
         const QStringList lines = wrapped(g, f.text, next - kFieldGap - x, pageWidth - x);
         p.text = lines.value(0);
         p.more = lines.mid(1);
-        const Ink firstInk = InkOf(g, p.text);
+        const TextInk firstInk = InkOf(g, p.text);
         p.lead = firstInk.from;
         p.ink = firstInk.to;
     }
@@ -380,13 +381,22 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
             p.text = g.CheckMark();
             p.ink = g.StringWidth(p.text);
             g.TextFont(QStringLiteral("Helvetica"));
+        } else if (f.amount) {
+            // Measured once: the ink and the x at its edge (as RightAlignedX).
+            p.text = f.text;
+            const double width = g.StringWidth(f.text);
+            const TextInk ink = InkOf(g, f.text, width);
+            p.lead = ink.from;
+            p.ink = ink.to;
+            p.x = static_cast<int>((f.text.startsWith(QLatin1Char('(')) ? f.at + 3 : f.at) - width);
+            continue;
         } else {
             p.text = f.width >= 0 ? ClipString(g, f.text, f.width) : f.text;
-            const Ink ink = InkOf(g, p.text);
+            const TextInk ink = InkOf(g, p.text);
             p.lead = ink.from;
             p.ink = ink.to;
         }
-        p.x = f.amount ? RightAlignedX(g, f.text, f.at) : static_cast<int>(f.at);
+        p.x = static_cast<int>(f.at);
     }
     // The ink of the next inked field on the line.
     auto nextInk = [&placed, n, pageWidth](size_t i) {

@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -55,6 +56,14 @@ struct ReportField {
 // Between a text and the next field on its line: a blank's width, so the two
 // never read as one word.
 constexpr int kFieldGap = 3;
+
+// Where a text inks, from its x: after the blanks it begins with, up to its
+// last mark (trailing blanks leave nothing to run into).
+struct TextInk {
+    double from = 0;
+    double to = 0;
+    bool any = false;
+};
 
 // The columns of a report's rows, laid once for the page from the texts they
 // will hold, so every row of a column stands at one x (or one right edge).
@@ -110,6 +119,7 @@ private:
     };
     int add(Kind kind, double place, int width);
     std::vector<Column> m_columns;
+    QHash<QString, TextInk> m_marks;   // a whole text's ink, measured once
 };
 
 // What a report tells the frame about itself.
