@@ -32,13 +32,13 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     style.firstRowY = 65;
     ReportColumns cols;
     int frequency = 0, day = 0, start = 0, name = 0, category = 0, amount = 0;
-    ReportFrame f(g, style, ReportYearText(doc), [&cols, &amount](ReportFrame &f) {
+    ReportFrame f(g, style, ReportYearText(doc), [&cols, &name, &category, &amount](ReportFrame &f) {
         const int W = f.W();
         f.heading(QStringLiteral("Frequency"), 10, 45);
         f.heading(QStringLiteral("Day"), 90, 45);
         f.heading(QStringLiteral("Start Month"), f.pick(130, 150), 45);
-        f.heading(QStringLiteral("Description"), f.pick(220, 250), 45);
-        f.heading(QStringLiteral("Category"), f.pick(W - 180, W - 250), 45);
+        f.heading(QStringLiteral("Description"), f.pick(220, 250) + cols.shift(name), 45);
+        f.heading(QStringLiteral("Category"), f.pick(W - 180, W - 250) + cols.shift(category), 45);
         f.heading(QStringLiteral("Amount"), f.pick(W - 60, W - 70) + cols.shift(amount), 45);
     });
 
