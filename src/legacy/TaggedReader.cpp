@@ -175,7 +175,12 @@ private:
 
     bool kindOutOfRange(qint32 kind) const { return KindOutOfRange(kind, declared[Categories]); }
 
-    // The lowest number no category held carries.
+    // Categories whose stored number was invalid, by index, still without
+    // a number: a category later in the section may carry any valid number,
+    // so one is handed out only once the section has ended.
+    QList<qsizetype> unnumbered;
+
+    // The lowest number no category carries.
     int unusedCatNo() const
     {
         int n = 1;
@@ -187,6 +192,12 @@ private:
                 return n;
             ++n;
         }
+    }
+    void numberUnnumbered()
+    {
+        for (const qsizetype i : std::as_const(unnumbered))
+            doc.Categories[i].CatNo = unusedCatNo();
+        unnumbered.clear();
     }
 
     // The data ended inside the record `position` of `kind`, named `name`.
@@ -316,9 +327,11 @@ Ending TaggedReader::category()
                     if (!inRange) {
                         host.Tell(QStringLiteral("Category ") + c.Description
                                   + QStringLiteral(" has an invalid number: ") + QString::number(c.CatNo));
-                        c.CatNo = unusedCatNo();
+                        c.CatNo = 0;   // no category carries 0: numbered when the section ends
                     }
                     doc.AppendCategory(c);
+                    if (!inRange)
+                        unnumbered << doc.CategoryCount;
                 }
             }
             host.CategoryKept();
@@ -523,6 +536,8 @@ bool TaggedReader::read()
         if (key.isEmpty() && f.end.emptyKeyEnds)
             break;
         Ending ending = Ending::Closed;
+        if (!KeyIs(key, "Catego"))
+            numberUnnumbered();
         if (KeyIs(key, "Global"))
             ending = global();
         else if (KeyIs(key, "Accoun"))
@@ -542,6 +557,7 @@ bool TaggedReader::read()
         if (finished || ending != Ending::Closed)
             break;
     }
+    numberUnnumbered();
 
     if (f.end.changedAtEnd) {
         doc.WindowModified(Changed::Data, true);

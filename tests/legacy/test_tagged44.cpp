@@ -10,8 +10,11 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 
 using namespace LegacyTest;
@@ -258,6 +261,33 @@ TEST_F(Tagged44, InvalidCategoryNumbersAndReferencesAreRepaired)
     EXPECT_EQ(doc.Ledger[2].Kind, 2);
     EXPECT_TRUE(doc.DirtyData);   // an automatic and a favourite were repaired
     EXPECT_EQ(doc.EntryCount, 4);
+}
+
+TEST_F(Tagged44, AnInvalidCategoryNumberNeverTakesOneALaterCategoryCarries)
+{
+    // The first category's number is out of range, the later ones carry 1
+    // and 2: the number handed out must be one none of them carries.
+    for (const std::array<int, 3> numbers : {std::array {0, 1, 2}, std::array {9, 2, 1},
+                                             std::array {1, 0, 2}}) {
+        SCOPED_TRACE(testing::PrintToString(numbers));
+        Year y = SmallYear();
+        ASSERT_EQ(y.categories.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            y.categories[size_t(i)].CatNo = numbers[size_t(i)];
+        CoinhrbrData into;
+        into.SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ASSERT_TRUE(read(TaggedFile(y), into));
+        ASSERT_EQ(into.CategoryCount, 3);
+        QSet<int> seen;
+        for (int i = 1; i <= 3; ++i)
+            seen.insert(into.Categories[i].CatNo);
+        EXPECT_EQ(seen, (QSet<int> {1, 2, 3}));
+        for (int i = 1; i <= 3; ++i) {
+            if (numbers[size_t(i - 1)] >= 1 && numbers[size_t(i - 1)] <= 3) {
+                EXPECT_EQ(into.Categories[i].CatNo, numbers[size_t(i - 1)]);   // valid numbers kept
+            }
+        }
+    }
 }
 
 TEST_F(Tagged44, NoRepairWindowWithoutCategories)
