@@ -1,12 +1,14 @@
 #include "appstate/Preferences.h"
 
 #include "appstate/App.h"
+#include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,64 +16,6 @@
 #include <optional>
 
 namespace {
-
-// Reads the file's items; a read past the end gives an empty string or no
-// integer, and leaves the reader at its end.
-class PrefReader {
-public:
-    explicit PrefReader(const QByteArray &bytes) : m_bytes(bytes) { }
-
-    bool atEnd() const { return m_pos >= m_bytes.size(); }
-
-    QString readString()
-    {
-        if (atEnd())
-            return {};
-        const int length = static_cast<unsigned char>(m_bytes.at(m_pos));
-        ++m_pos;
-        if (m_pos + length > m_bytes.size()) {
-            // A string cut short by the end of the file counts as no string.
-            m_pos = m_bytes.size();
-            return {};
-        }
-        const QString text = QString::fromLatin1(m_bytes.constData() + m_pos, length);
-        m_pos += length;
-        return text;
-    }
-
-    std::optional<qint32> readInt()
-    {
-        if (m_pos + 4 > m_bytes.size()) {
-            m_pos = m_bytes.size();
-            return std::nullopt;
-        }
-        const auto *p = reinterpret_cast<const unsigned char *>(m_bytes.constData() + m_pos);
-        m_pos += 4;
-        const quint32 v =
-            (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-        return static_cast<qint32>(v);
-    }
-
-private:
-    QByteArray m_bytes;
-    int m_pos = 0;
-};
-
-void writeString(QByteArray &out, const QString &text)
-{
-    const QByteArray bytes = text.toLatin1().left(255);
-    out.append(static_cast<char>(bytes.size()));
-    out.append(bytes);
-}
-
-void writeInt(QByteArray &out, qint32 value)
-{
-    const auto v = static_cast<quint32>(value);
-    out.append(static_cast<char>((v >> 24) & 0xff));
-    out.append(static_cast<char>((v >> 16) & 0xff));
-    out.append(static_cast<char>((v >> 8) & 0xff));
-    out.append(static_cast<char>(v & 0xff));
-}
 
 bool startsWithWritten(const QString &s)
 {
@@ -84,26 +28,31 @@ constexpr int NewFileAutoSize = 330;
 
 QByteArray Preferences::Encode(const PrefValues &values)
 {
-    QByteArray out;
-    writeString(out, QStringLiteral("<data>"));
-    writeString(out, QStringLiteral("auto:"));
-    writeInt(out, values.AutoSize);
-    writeString(out, QStringLiteral("centre:"));
-    writeInt(out, values.WinCentre);
-    writeString(out, QStringLiteral("size:"));
-    writeInt(out, values.Winsize);
-    writeString(out, QStringLiteral("wide:"));
-    writeString(out, values.WideScreen ? QStringLiteral("True") : QStringLiteral("False"));
-    writeString(out, QStringLiteral("end:"));
-    writeString(out, QStringLiteral("Written by savePrefs </data>"));
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    BinaryWriter out(&buffer);
+    out.writeString(QStringLiteral("<data>"));
+    out.writeString(QStringLiteral("auto:"));
+    out.writeInt32(values.AutoSize);
+    out.writeString(QStringLiteral("centre:"));
+    out.writeInt32(values.WinCentre);
+    out.writeString(QStringLiteral("size:"));
+    out.writeInt32(values.Winsize);
+    out.writeString(QStringLiteral("wide:"));
+    out.writeString(values.WideScreen ? QStringLiteral("True") : QStringLiteral("False"));
+    out.writeString(QStringLiteral("end:"));
+    out.writeString(QStringLiteral("Written by savePrefs </data>"));
+    return bytes;
 }
 
 QByteArray Preferences::CreatedFile()
 {
-    QByteArray out;
-    writeString(out, QStringLiteral("Written by getPrefs"));
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    BinaryWriter(&buffer).writeString(QStringLiteral("Written by getPrefs"));
+    return bytes;
 }
 
 Preferences::Decoded Preferences::Decode(const QByteArray &bytes, const PrefValues &start)
@@ -111,7 +60,10 @@ Preferences::Decoded Preferences::Decode(const QByteArray &bytes, const PrefValu
     Decoded result;
     result.values = start;
     PrefValues &v = result.values;
-    PrefReader in(bytes);
+    // Length-prefixed Latin-1 strings and big-endian integers, the items of
+    // the legacy data files: read past the end, a string is empty and an
+    // integer missing, and the reader stays at its end.
+    BinaryReader in(bytes);
 
     const QString first = in.readString();
     if (startsWithWritten(first)) {
@@ -126,13 +78,13 @@ Preferences::Decoded Preferences::Decode(const QByteArray &bytes, const PrefValu
         QString tag = in.readString();
         while (tag != QLatin1String("end:") && !in.atEnd()) {
             if (tag == QLatin1String("auto:")) {
-                if (auto n = in.readInt())
+                if (auto n = in.tryReadInt32())
                     v.AutoSize = *n;
             } else if (tag == QLatin1String("centre:")) {
-                if (auto n = in.readInt())
+                if (auto n = in.tryReadInt32())
                     v.WinCentre = *n;
             } else if (tag == QLatin1String("size:")) {
-                if (auto n = in.readInt())
+                if (auto n = in.tryReadInt32())
                     v.Winsize = *n;
             } else if (tag == QLatin1String("wide:")) {
                 v.WideScreen = in.readString() == QLatin1String("True");
@@ -144,7 +96,7 @@ Preferences::Decoded Preferences::Decode(const QByteArray &bytes, const PrefValu
         closing = in.readString();
     } else {
         // The older layout: the splitter position alone.
-        if (auto n = in.readInt())
+        if (auto n = in.tryReadInt32())
             v.WinCentre = *n;
         v.Winsize = 0;
         v.AutoSize = NewFileAutoSize;
