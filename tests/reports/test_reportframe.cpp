@@ -313,7 +313,7 @@ TEST(ReportFrame, ALabelMovesLeftRatherThanRunIntoItsAmount)
 }
 
 // The narrow register's columns (description, category, kind mark, amount,
-// running balance) laid from what they hold: the Part's places while all
+// running balance) laid from what they hold: the layout's places while all
 // fits; then the marks move left as one column by what the widest amount
 // needs, the category gives way, and at last description and category
 // close up together. Size 10 plain: 5 points a character.
@@ -330,7 +330,7 @@ TEST(ReportColumns, AreLaidOnceForThePageFromTheWidestTextTheyHold)
     // point early (its x is cut to a whole point); "   Exp" inks from 15
     // to 30.
     const Case cases[] = {
-        {612, 340, 220, 100, 147},   // the Part's places (a description ends 3 before the category)
+        {612, 340, 220, 100, 147},   // the layout's places (a description ends 3 before the category)
         {500, 286, 220, 78, 147},    // edge 385: ink from 319, marks end 3 before
         {420, 206, 158, 59, 85},     // room for the category under half: both close up
     };
