@@ -452,7 +452,7 @@ QString CategoryDeleteRefusal(const CoinhrbrData &doc, int position)
 void DeleteCategory(CoinhrbrData &doc, int position)
 {
     const int key = doc.Categories[position].CatNo;
-    const int kind = key - 1;
+    const int kind = EntryKindOf(doc.Categories[position]);
     doc.RemoveCategory(position);
 
     for (int i = doc.FastCodeCount; i >= 1; --i)
