@@ -109,18 +109,12 @@ namespace {
 // A record's element and a field's attribute as a message names them.
 QString recordWord(Bytes tag, qsizetype tagLen)
 {
-    struct Word {
-        const char *tag;
-        const char *word;
-    };
-    static constexpr Word words[] = {{"Transaction", "transaction"},
-                                     {"Account", "account"},
-                                     {"Category", "category"},
-                                     {"Automatic", "automatic transaction"},
-                                     {"Fastcode", "favourite"}};
-    for (const Word &w : words) {
-        if (equals(tag, tagLen, w.tag))
-            return QLatin1String(w.word);
+    // The records of kYearLists, in its order.
+    static constexpr const char *words[kListCount] = {"account", "category", "automatic transaction",
+                                                      "favourite", "transaction"};
+    for (int k = 0; k < kListCount; ++k) {
+        if (equals(tag, tagLen, kYearLists[k].record))
+            return QLatin1String(words[k]);
     }
     return QStringLiteral("element ") + QString::fromUtf8(tag, tagLen);
 }
@@ -170,9 +164,9 @@ bool QuickReader::textsFit(Bytes tag, qsizetype tagLen, int depth, const QVarLen
             what += QStringLiteral("the element ") + QString::fromUtf8(tag, tagLen);
         return refuse(QStringLiteral("The file cannot be opened: ") + TextTooLongMessage(what, length));
     }
-    if (depth == 2 && equals(tag, tagLen, "Year")) {
+    if (depth == 2 && equals(tag, tagLen, kYearTag)) {
         for (const Attr &a : attrs) {
-            if (equals(a.name, a.nameLen, "Date") && a.valueEnd - a.value <= 16)
+            if (equals(a.name, a.nameLen, kYearDate) && a.valueEnd - a.value <= 16)
                 m_recordYear = decoded(a.value, a.valueEnd, true);
         }
     }
