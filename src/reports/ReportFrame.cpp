@@ -21,11 +21,11 @@ QString ClipString(Graphics &g, const QString &text, int width)
     return t + QStringLiteral("...");
 }
 
-int RightAlignedX(Graphics &g, const QString &text, double edge)
+int RightAlignedX(const QString &text, double width, double edge)
 {
     const double e = text.startsWith(QLatin1Char('(')) ? edge + 3 : edge;
     // Truncation towards zero, the same for every report.
-    return static_cast<int>(e - g.StringWidth(text));
+    return static_cast<int>(e - width);
 }
 
 std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc)
@@ -218,8 +218,8 @@ void ReportColumns::hold(Graphics &g, int column, const QString &text)
             known = m_marks.insert(text, InkOf(g, text));
         ink = *known;
     } else {
-        // Drawn from edge - width (3 further right after "("); the x is cut
-        // to a whole point, which can move it left by less than one.
+        // Drawn at RightAlignedX: from edge - width (3 further right after
+        // "("), cut to a whole point, which can move it left by less than one.
         const double width = g.StringWidth(text);
         ink = InkOf(g, text, width);
         const double shift = (text.startsWith(QLatin1Char('(')) ? 3 : 0) - width;
@@ -382,13 +382,13 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
             p.ink = g.StringWidth(p.text);
             g.TextFont(QStringLiteral("Helvetica"));
         } else if (f.amount) {
-            // Measured once: the ink and the x at its edge (as RightAlignedX).
+            // Measured once: the ink and the x at its edge.
             p.text = f.text;
             const double width = g.StringWidth(f.text);
             const TextInk ink = InkOf(g, f.text, width);
             p.lead = ink.from;
             p.ink = ink.to;
-            p.x = static_cast<int>((f.text.startsWith(QLatin1Char('(')) ? f.at + 3 : f.at) - width);
+            p.x = RightAlignedX(f.text, width, f.at);
             continue;
         } else {
             p.text = f.width >= 0 ? ClipString(g, f.text, f.width) : f.text;

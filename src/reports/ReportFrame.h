@@ -22,9 +22,9 @@ class PrinterSetup;
 // A width too small for any text gives the empty text.
 QString ClipString(Graphics &g, const QString &text, int width);
 
-// The x at which a right-aligned text ends at edge (a text that begins
-// with "(" ends 3 points further right).
-int RightAlignedX(Graphics &g, const QString &text, double edge);
+// The x at which a right-aligned text `width` wide (as measured) ends at
+// edge (a text that begins with "(" ends 3 points further right).
+int RightAlignedX(const QString &text, double width, double edge);
 
 // One field of a printed line: a text from its x, or an amount that ends at
 // its right edge. Fields are drawn together, line by line (see
