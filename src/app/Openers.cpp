@@ -333,24 +333,9 @@ bool needsXmlQuestion(const QString &path)
     return !path.endsWith(QLatin1String("xml")) && QFileInfo(path + QStringLiteral(".xml")).isFile();
 }
 
-// Why a file cannot be read, in the system's words where it has them.
-QString whyUnreadable(const QString &path)
-{
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("it is a folder");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    char byte;
-    if (file.read(&byte, 1) < 0)
-        return file.errorString();
-    return QString();
-}
-
 // "File Open Error", then the file and why on a line of their own.
-QString fileOpenError(const QString &path)
+QString fileOpenError(const QString &path, const QString &why)
 {
-    const QString why = whyUnreadable(path);
     return WithReason(QStringLiteral("File Open Error"),
                       QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
 }
@@ -394,10 +379,11 @@ void App_Event_OpenDocument(const QString &F)
     app.XMLFileChecked = false;
 
     bool readable = false;
-    const QString probe = ReadProbe(F, &readable);
+    QString whyUnreadable;
+    const QString probe = ReadProbe(F, &readable, &whyUnreadable);
     if (!readable) {
         lockAgain();
-        Interaction::current().message(fileOpenError(F), W, MessageIcon::Stop);
+        Interaction::current().message(fileOpenError(F, whyUnreadable), W, MessageIcon::Stop);
         AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
         // Nothing was read: the window is an empty document that a later
         // open replaces.

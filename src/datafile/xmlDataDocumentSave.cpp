@@ -315,11 +315,12 @@ int xmlDataDocument::indexOfChild(const QDomElement &e) const
 
 void xmlDataDocument::putGlobal(const GlobalRecord &global)
 {
-    const QDomElement element = globalElement(inputDoc, global);
+    Child child;
+    child.element = globalElement(inputDoc, global);
     if (!m_children.isEmpty() && m_children.first().element.tagName() == QLatin1String(kGlobalTag))
-        replaceChild(0, {element});
+        replaceChild(0, child);
     else
-        insertChild(0, {element});
+        insertChild(0, child);
 }
 
 void xmlDataDocument::replaceChild(int index, const Child &child)

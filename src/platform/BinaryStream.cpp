@@ -148,24 +148,30 @@ bool BinaryWriter::writeInt32(qint32 value)
 
 // ---------------------------------------------------------------- probe
 
-QString ReadProbe(const QString &path, bool *ok)
+QString ReadProbe(const QString &path, bool *ok, QString *why)
 {
-    if (ok)
-        *ok = false;
+    auto fail = [ok, why](const QString &reason) {
+        if (ok)
+            *ok = false;
+        if (why)
+            *why = reason;
+        return QString();
+    };
     if (QFileInfo(path).isDir())
-        return {};
+        return fail(QStringLiteral("it is a folder"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray length = file.read(1);
-    if (length.isEmpty()) {
-        if (ok)
-            *ok = file.error() == QFileDevice::NoError;
-        return {};
-    }
-    const QByteArray text = file.read(static_cast<unsigned char>(length.at(0)));
+        return fail(file.errorString());
+    const QByteArray length = file.read(1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
     if (ok)
-        *ok = file.error() == QFileDevice::NoError;
+        *ok = true;
+    if (length.isEmpty())
+        return {};
+    const QByteArray text = file.read(static_cast<unsigned char>(length.at(0)));
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
     return QString::fromLatin1(text);
 }
 

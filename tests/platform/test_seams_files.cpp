@@ -335,6 +335,13 @@ TEST(DataFileProbe, MissingFileOrFolderIsNotOk)
     EXPECT_EQ(ReadProbe(dir.path(), &ok), "");
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadProbe(dir.filePath("none"), nullptr), "");
+
+    // Why, in the system's words, for the message that names the file.
+    QString why;
+    ReadProbe(dir.filePath("none"), &ok, &why);
+    EXPECT_EQ(why, QStringLiteral("No such file or directory"));
+    ReadProbe(dir.path(), &ok, &why);
+    EXPECT_EQ(why, QStringLiteral("it is a folder"));
 }
 
 // ---------------------------------------------------------------- folders
