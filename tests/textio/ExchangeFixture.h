@@ -5,10 +5,12 @@
 
 #include "../core/CoreTestSupport.h"
 #include "document/CoinhrbrData.h"
+#include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
 #include "textio/TextImport.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 // An entry of category catNo, booked as the entry sheet books it.
 inline void AddEntry(CoinhrbrData &doc, int day, int month, int year, int catNo, const char *description,
@@ -63,3 +65,14 @@ struct ErrorLog {
         };
     }
 };
+
+// The transactions of `bytes` imported into doc through a file written in
+// dir, as File Import reads one: a piece at a time. `read` tells whether the
+// file could be read.
+inline textio::ImportResult ImportTransactionsFile(CoinhrbrData &doc, const QByteArray &bytes,
+                                                   const QTemporaryDir &dir, ErrorLog &log, bool *read)
+{
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Transactions"));
+    WriteBytes(path, bytes);
+    return textio::ImportExchangeFile(doc, textio::ExchangeList::Transactions, path, log.handler(), read);
+}

@@ -7,8 +7,6 @@
 #include "core/TextLimit.h"
 #include "textio/TextImport.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using textio::ExchangeList;
@@ -65,15 +63,17 @@ TEST(TextLimitImport, EachListTakesATextAtTheLimitAndRefusesOneMore)
                 BuildSampleDefinitions(doc);
             else
                 BuildSampleYear(doc);
-            const int before = c.list == ExchangeList::Transactions ? doc.EntryCount
-                : c.list == ExchangeList::Categories                ? doc.CategoryCount
-                                                                    : doc.AccountCount;
+            // The records of the list imported into.
+            auto held = [&]() -> int {
+                return c.list == ExchangeList::Transactions ? doc.EntryCount
+                    : c.list == ExchangeList::Categories    ? doc.CategoryCount
+                                                            : doc.AccountCount;
+            };
+            const int before = held();
             ErrorLog log;
             const QString line = c.line.arg(fits ? atLimit : oneMore);
             const textio::ImportResult r = textio::ImportExchangeText(doc, c.list, line, log.handler());
-            const int after = c.list == ExchangeList::Transactions ? doc.EntryCount
-                : c.list == ExchangeList::Categories               ? doc.CategoryCount
-                                                                   : doc.AccountCount;
+            const int after = held();
             if (fits) {
                 EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(QLatin1Char('/')).toStdString();
                 EXPECT_EQ(after, before + 1);
@@ -94,23 +94,17 @@ TEST(TextLimitImport, ALineOfManyPiecesIsReadOnceAndTheLinesAfterItStill)
 {
     // A description of three million characters spans several of the pieces
     // the file is read in; a CR LF falls where one piece ends.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.txt"));
     QByteArray bytes = "1\t8\t2006\tFood\t" + QByteArray(3 * 1024 * 1024, 'x') + "\t5.00\r\n";
     const qsizetype pad = (1 << 20) - 1 - (bytes.size() % (1 << 20));
     bytes += "2\t8\t2006\tFood\t" + QByteArray(pad - 19, 'y') + "\t6.00\r\n";
     bytes += "3\t8\t2006\tFood\tLast\t7.00\n";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-    f.close();
 
+    QTemporaryDir dir;
     CoinhrbrData doc;
     BuildSampleDefinitions(doc);
     ErrorLog log;
     bool read = false;
-    const textio::ImportResult r =
-        textio::ImportExchangeFile(doc, ExchangeList::Transactions, path, log.handler(), &read);
+    const textio::ImportResult r = ImportTransactionsFile(doc, bytes, dir, log, &read);
     EXPECT_TRUE(read);
     EXPECT_EQ(r.lines, 3);
     ASSERT_EQ(log.messages.size(), 2);

@@ -507,17 +507,11 @@ ImportOutcome throughText(const QByteArray &bytes)
 
 ImportOutcome throughFile(const QByteArray &bytes, const QTemporaryDir &dir)
 {
-    const QString path = dir.filePath(QStringLiteral("Coinharbor Transactions"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
     CoinhrbrData doc;
     BuildSampleDefinitions(doc);
     ErrorLog log;
     bool read = false;
-    const textio::ImportResult r =
-        textio::ImportExchangeFile(doc, ExchangeList::Transactions, path, log.handler(), &read);
+    const textio::ImportResult r = ImportTransactionsFile(doc, bytes, dir, log, &read);
     EXPECT_TRUE(read);
     return {log.messages, log.lines, doc.Ledger, r.taken};
 }
