@@ -32,6 +32,11 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
     QStringList lines;
     QIFRecord r;
     for (int i = 0; i < f.count(); ++i) {
+        // A field longer than a record keeps skips the record, as in the import.
+        if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
+            lines << tooLong;
+            continue;
+        }
         const QIFRecord next = f.record(i);
         // The date's parts carry over from record to record, as in the import.
         r.Date = next.Date;

@@ -2,6 +2,7 @@
 // carries balances from year to year and reads back exactly; the commands
 // print what they promise and refuse bad arguments.
 
+#include "BenchQif.h"
 #include "BenchTool.h"
 #include "DataGenerator.h"
 #include "datafile/xmlDataDocument.h"
@@ -295,6 +296,19 @@ TEST(BenchCommandLine, AmountPrintsWhatTheReaderGivesUnderTheLocale)
                              "12,5-\t-12.50\n"
                              "12abc\trefused: Please type the amount as a number, such as 1.234,56\n"
                              "123456789\trefused: Amount is too large\n"));
+}
+
+// A record with a field longer than a text may be is skipped with the
+// import's message, and the next record is printed.
+TEST(BenchCommandLine, QifSkipsARecordTooLongAsTheImportDoes)
+{
+    const QByteArray payee(65537, 'p');
+    const QByteArray statement =
+        "!Type:Bank\n^\nD1/8/2006\nT-10.00\nP" + payee + "\n^\nD2/8/2006\nT-5.00\nPShop\n^\n";
+    EXPECT_EQ(QifLines(statement, 2006, 7),
+              (QStringList {QStringLiteral("The payee of record 1 is 65537 characters long; a text may be at "
+                                           "most 65536 characters long. Skipping record"),
+                            QStringLiteral("2/8/2006\t-5.00\tShop\t\t")}));
 }
 
 }   // namespace
