@@ -47,13 +47,6 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
     // Balance" and the heading stays over its amounts.
     g.TextSize(10);
     g.Bold(false);
-    auto inkedWidth = [&g](const QString &text) {
-        // Trailing blanks leave no ink to run into.
-        qsizetype inked = text.size();
-        while (inked > 0 && text.at(inked - 1).isSpace())
-            --inked;
-        return g.StringWidth(text.left(inked));
-    };
     int blockStart = 0;
     while (blockStart < count) {
         int blockEnd = blockStart + 1;
@@ -66,11 +59,13 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
             for (int r = blockStart; r < blockEnd; ++r) {
                 if (rows[r][c].isEmpty())
                     continue;
-                // The nearest cell before it in its row.
+                // The nearest cell before it in its row, up to its ink:
+                // trailing blanks leave nothing to run into.
                 for (int b = c - 1; b >= 0; --b) {
                     if (rows[r][b].isEmpty())
                         continue;
-                    x[c] = std::max(x[c], static_cast<int>(std::ceil(x[b] + inkedWidth(rows[r][b]) + kCellGap)));
+                    const double clear = x[b] + InkOf(g, rows[r][b]).to + kCellGap;
+                    x[c] = std::max(x[c], static_cast<int>(std::ceil(clear)));
                     break;
                 }
             }

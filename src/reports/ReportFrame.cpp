@@ -162,11 +162,7 @@ void ReportFrame::heading(const QString &text, double x, int y)
 
 // ---- Columns ----------------------------------------------------------------------------------------
 
-namespace {
-
-// The width of the blanks a text begins with, and the width it inks up to
-// its last mark (trailing blanks leave nothing to run into).
-TextInk InkOf(Graphics &g, const QString &text, double width = -1)
+TextInk InkOf(Graphics &g, const QString &text, double width)
 {
     qsizetype first = 0, end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
@@ -181,8 +177,6 @@ TextInk InkOf(Graphics &g, const QString &text, double width = -1)
     ink.to = end == text.size() && width >= 0 ? width : g.StringWidth(text.left(end));
     return ink;
 }
-
-}   // namespace
 
 int ReportColumns::add(Kind kind, double place, int width)
 {

@@ -65,6 +65,10 @@ struct TextInk {
     bool any = false;
 };
 
+// Measures where a text inks (above) in g's current font. `width`, where
+// given, is the whole text's width as already measured.
+TextInk InkOf(Graphics &g, const QString &text, double width = -1);
+
 // The columns of a report's rows, laid once for the page from the texts they
 // will hold, so every row of a column stands at one x (or one right edge).
 // Each column keeps its place where everything fits. Where it does not, the
