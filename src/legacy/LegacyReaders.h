@@ -3,13 +3,9 @@
 // body (after MAJOR). Called by the dispatch in LegacyYear.cpp; tests and
 // fuzzers go through the dispatch.
 
-#include <QString>
-#include <QStringList>
 #include <QtEndian>
-#include <optional>
 
 class BinaryReader;
-struct Transaction;
 class CoinhrbrData;
 class LegacyHost;
 
