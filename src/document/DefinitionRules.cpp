@@ -225,6 +225,12 @@ CategoryKind KindOf(const Category &c)
     return CategoryKind::Income;
 }
 
+void SetKind(Category &c, CategoryKind kind)
+{
+    c.Expense = kind == CategoryKind::Expense;
+    c.Transfer = kind == CategoryKind::Transfer;
+}
+
 QString KindMark(const Category &c)
 {
     switch (KindOf(c)) {
@@ -284,8 +290,7 @@ int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form)
     c.AccountNo = doc.Accounts[form.accountRow + 1].BankNo;
     c.ToAccount = form.kind == CategoryKind::Transfer ? doc.Accounts[form.toRow + 1].BankNo : 0;
     c.Budget = NewCategoryBudget(form.kind, form.noBudget, form.budget);
-    c.Expense = form.kind == CategoryKind::Expense;
-    c.Transfer = form.kind == CategoryKind::Transfer;
+    SetKind(c, form.kind);
     c.CatNo = NextCategoryKey(doc);
     doc.AppendCategory(c);
     return c.CatNo;

@@ -130,6 +130,8 @@ bool ApplyAccountEdit(CoinhrbrData &doc, int position, const AccountForm &form);
 // ---- Categories ------------------------------------------------------------------
 enum class CategoryKind { Expense, Income, Transfer };
 CategoryKind KindOf(const Category &c);
+// Sets the two flags that say the kind (the one way back from KindOf).
+void SetKind(Category &c, CategoryKind kind);
 // "   Exp", "   Xfr" or "   Inc".
 QString KindMark(const Category &c);
 

@@ -492,8 +492,7 @@ static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const 
             else
                 c.Budget.SetValue(0, 0);
         }
-        c.Expense = *kind == CategoryKind::Expense;
-        c.Transfer = *kind == CategoryKind::Transfer;
+        DefinitionRules::SetKind(c, *kind);
         c.CatNo = keys.Next();
         doc.AppendCategory(c);
         descriptions.insert(description);
