@@ -110,9 +110,9 @@ void AccountSummary(Coinhrbr &w)
     // not fit below them, the categories begin a page of their own under
     // their headings.
     const int firstDepth = w.CategoryCount == 1 ? f.closingDepth() : 0;
-    if (w.CategoryCount > 0 && (f.H() - 7 < f.y() + 27 || f.y() + 27 + firstDepth > f.H())) {
+    categoryPages = true;   // a page from here on goes on with categories
+    if (w.CategoryCount > 0 && !f.rowFits(f.y() + 27, firstDepth)) {
         g.DrawLine(0, f.y() - 7, W, f.y() - 7);
-        categoryPages = true;
         f.newPage();
     } else {
         int y = f.y() - 7;
@@ -124,7 +124,6 @@ void AccountSummary(Coinhrbr &w)
         g.DrawLine(0, y, W, y);
         g.Bold(false);
         f.setY(y + 15);
-        categoryPages = true;
     }
 
     for (int i = 1; i <= w.CategoryCount; ++i) {

@@ -101,7 +101,7 @@ void ReportFrame::beginRow(int keepBelow)
 {
     if (m_y == 1)
         header();
-    else if (m_y > m_firstRowY && (H() - 7 < m_y || m_y + keepBelow > H()))
+    else if (m_y > m_firstRowY && !rowFits(m_y, keepBelow))
         newPage();
     m_g.TextSize(10);
     m_g.Bold(false);

@@ -211,6 +211,9 @@ public:
     // baseline: the closing lines that follow the last row stay on its
     // page, so no page holds headings without a row.
     void beginRow(int keepBelow = 0);
+    // Whether a row at baseline y, with `keepBelow` points below it, fits
+    // on this page (what beginRow asks of the next row).
+    bool rowFits(int y, int keepBelow = 0) const { return y <= H() - 7 && y + keepBelow <= H(); }
     // What finish() draws below the last row's baseline: the closing rule
     // and the footer.
     int closingDepth() const { return 9 + m_style.footerBelowRule; }
