@@ -261,10 +261,6 @@ SingleInstance::Role SingleInstance::Start(const QList<QByteArray> &files)
         return Role::Alone;
     }
 
-    QList<QByteArray> absolute;
-    for (const QByteArray &f : files)
-        absolute << AbsoluteFileName(f);
-
     // One start at a time decides; a lock left by a start that died is
     // taken over by QLockFile itself.
     // A start that cannot get the lock in time (one that hangs holds it)
@@ -273,7 +269,7 @@ SingleInstance::Role SingleInstance::Start(const QList<QByteArray> &files)
     decide.setStaleLockTime(10000);
     decide.tryLock(10000);
 
-    switch (handOver(path, absolute, m_timeoutMs)) {
+    switch (handOver(path, files, m_timeoutMs)) {
     case Outcome::Taken:
         return Role::HandedOver;
     case Outcome::Silent:

@@ -60,9 +60,10 @@ public:
     explicit SingleInstance(QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands `files` (made absolute against the current folder) to a running
-    // program, or else starts listening. Requests that arrive are held until
-    // Accept() is called.
+    // Hands `files` to a running program, or else starts listening. They go
+    // as given, so a start makes them absolute first (AbsoluteFileName), once
+    // for the program it hands them to and for itself. Requests that arrive
+    // are held until Accept() is called.
     Role Start(const QList<QByteArray> &files);
 
     // From now on requests are carried out: those held first, in the order

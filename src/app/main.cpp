@@ -24,9 +24,11 @@ int main(int argc, char *argv[])
 
     // Documents named on the command line are what the system hands over,
     // as the bytes it gave (Qt's own options already taken out of argv).
+    // Made absolute once, against the folder this start runs in: the
+    // running program's folder may be another.
     QList<QByteArray> names;
     for (int i = 1; i < argc; ++i)
-        names << QByteArray(argv[i]);
+        names << AbsoluteFileName(QByteArray(argv[i]));
 
     // A program of this user runs already: it takes the documents (or just
     // comes to the front) and this start ends.
@@ -42,10 +44,7 @@ int main(int argc, char *argv[])
     }
 
     // A name that does not read as text is never opened as another file's.
-    QList<QByteArray> absolute;
-    for (const QByteArray &name : names)
-        absolute << AbsoluteFileName(name);
-    const SortedFileNames sorted = SortFileNames(absolute);
+    const SortedFileNames sorted = SortFileNames(names);
     const QStringList documents = sorted.usable;
 
     StartupHooks hooks;
