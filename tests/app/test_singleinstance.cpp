@@ -11,6 +11,7 @@
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "support/SourceFiles.h"
 #include "years/FileCommands.h"
 
 #include <QDeadlineTimer>
@@ -42,7 +43,7 @@ namespace {
 
 QByteArray threeYears()
 {
-    return ReadAll(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../datafile/fixtures/three_years.xml"));
+    return ReadAll(DataFileFixture(QStringLiteral("three_years.xml")));
 }
 
 // Sets an environment variable for a scope.
@@ -910,4 +911,93 @@ TEST_F(HandOverTest, TheProgramOutlivesEveryHandOverWithItsWindowsAndUnsavedChan
     EXPECT_EQ(w->Ledger[1].Description, QStringLiteral("Typed before the hand-overs"));
     EXPECT_TRUE(MenuFileSave_Action(*w));
     EXPECT_TRUE(ReadAll(work).contains("Typed before the hand-overs"));
+}
+
+// One request at a time: a file handed over while the message of the file
+// before it is up opens only once that message has been answered, never from
+// inside it.
+TEST_F(HandOverTest, AFileHandedOverWhileAnotherFilesMessageIsUpOpensAfterItsOk)
+{
+    SingleInstance instance;
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
+    instance.Accept([](const QString &path) { App_Event_OpenDocument(path); });
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("nothere.xml"));
+    const QString second = file(QStringLiteral("Second.xml"));
+
+    // While the first file's message is up, its event loop running, the
+    // second request comes in whole and is confirmed; then OK is pressed.
+    // (The first file's own window stands while its message is up.)
+    auto secondsWindows = [&] {
+        int n = 0;
+        for (QWidget *w : TheApp().Windows())
+            if (auto *c = qobject_cast<Coinhrbr *>(w); c && c->DataFileInfo.absoluteFilePath() == second)
+                ++n;
+        return n;
+    };
+    PersonAtTheProgram person;
+    bool handedOver = false;
+    int windowsBeforeOk = -1;
+    bool lockedBeforeOk = true;
+    person.pressOk = [&] {
+        if (!handedOver) {
+            handedOver = true;
+            send({second});
+            windowsBeforeOk = secondsWindows();
+            lockedBeforeOk = IsLocked(second);
+        }
+        return true;
+    };
+    send({missing});
+    ASSERT_TRUE(handedOver) << "the first file brought no message";
+    ASSERT_FALSE(person.messages.isEmpty());
+    EXPECT_TRUE(person.messages.first().startsWith("File Open Error\n" + missing))
+        << person.messages.join("|").toStdString();
+    EXPECT_EQ(windowsBeforeOk, 0) << "the second file opened while the first one's message was up";
+    EXPECT_FALSE(lockedBeforeOk);
+
+    person.pressOk = nullptr;
+    Settle();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 1) << "the second file did not open after the OK";
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), second);
+    EXPECT_TRUE(IsLocked(second));
+    EXPECT_EQ(TheApp().FrontWindow(), w);
+    EXPECT_EQ(person.messages.size(), 1) << person.messages.join("|").toStdString();
+}
+
+// A later start waits for the answer before it says more: a request with
+// bytes after it (its go sent unasked, a second request, noise) gets no
+// answer, is dropped, and its files are never opened.
+TEST_F(HandOverTest, ARequestWithBytesAfterItIsRefused)
+{
+    SingleInstance instance;
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
+    int opened = 0;
+    instance.Accept([&opened](const QString &) { ++opened; });
+    const QByteArray request = SingleInstance::RequestBytes({QFile::encodeName(file(QStringLiteral("A.xml")))});
+    struct Case {
+        const char *what;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"its go before the answer", "G"},
+        {"a second request", SingleInstance::RequestBytes({"/home/a/Other.xml"})},
+        {"one byte of noise", QByteArray(1, '\0')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocalSocket client;
+        client.connectToServer(SingleInstance::SocketPath());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        // In one write, so the program finds them together.
+        client.write(request + c.after);
+        client.flush();
+        EXPECT_TRUE(waitForEvents([&] { return client.state() == QLocalSocket::UnconnectedState; }))
+            << "the program kept the connection";
+        EXPECT_EQ(client.readAll(), QByteArray()) << "the program answered";
+        Settle();
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(instance.Callers(), 0);
+    }
 }
