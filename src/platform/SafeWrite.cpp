@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -58,15 +59,21 @@ public:
             ::close(m_fd);
     }
 
-    bool begin(const QString &target) override
+    bool begin(const QString &target, const WriteOptions &options) override
     {
+        m_newFileOnly = options.newFileOnly;
         // A link is followed to the file it names: the rename replaces that
-        // file, and the link (to a synced folder, say) stays in place.
-        m_target = resolvedTarget(target);
+        // file, and the link (to a synced folder, say) stays in place. A new
+        // file takes the very name given: a link there is a file there.
+        m_target = m_newFileOnly ? QFileInfo(target).absoluteFilePath() : resolvedTarget(target);
         const QFileInfo info(m_target);
         struct stat st;
+        if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && m_newFileOnly)
+            return fail(EEXIST);
         if (::stat(QFile::encodeName(m_target).constData(), &st) == 0)
             m_mode = int(st.st_mode & 07777);
+        else if (options.newFileMode >= 0)
+            m_mode = options.newFileMode & 07777;
         // Until it takes the target's permissions the new file is its owner's
         // alone: a file others may not read is never readable on the way.
         const mode_t newMode = m_mode >= 0 ? 0600 : 0666;
@@ -127,8 +134,13 @@ public:
 
     bool replace() override
     {
-        if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+        if (m_newFileOnly) {
+            if (!placeNew())
+                return false;
+        } else if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData())
+                   != 0) {
             return fail(errno);
+        }
         m_temp.clear();
         // The new name itself should reach the disk; a folder that cannot be
         // synced still holds the complete file, so this is not a failure.
@@ -161,9 +173,33 @@ private:
         return false;
     }
 
+    // The new file takes the target's name only while no file has it: a
+    // second name by a hard link, the temporary one then removed. A file
+    // system without hard links (FAT) gets a rename that refuses to replace;
+    // one that has neither gets no new file at all, never a rename that
+    // could replace one.
+    bool placeNew()
+    {
+        const QByteArray temp = QFile::encodeName(m_temp);
+        const QByteArray target = QFile::encodeName(m_target);
+        if (::link(temp.constData(), target.constData()) == 0) {
+            // A temporary name left behind is one more name of the same
+            // bytes, removed as a leftover by the next write of this name.
+            ::unlink(temp.constData());
+            return true;
+        }
+        const int linkError = errno;
+        if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS && linkError != EMLINK)
+            return fail(linkError);
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
+    }
+
     QString m_target, m_temp, m_error;
     int m_fd = -1;
     int m_mode = -1;
+    bool m_newFileOnly = false;
 };
 
 std::function<std::unique_ptr<FileWriter>()> &factory()
@@ -179,9 +215,9 @@ public:
         : m_real(NewSystemFileWriter()), m_step(step), m_left(atByte)
     { }
 
-    bool begin(const QString &target) override
+    bool begin(const QString &target, const WriteOptions &options) override
     {
-        return m_step == Step::Create ? fault() : m_real->begin(target);
+        return m_step == Step::Create ? fault() : m_real->begin(target, options);
     }
     qint64 write(const char *data, qint64 size) override
     {
@@ -285,14 +321,14 @@ int RemoveLeftoverTemporaries(const QString &path)
     return removed;
 }
 
-WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes)
+WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const WriteOptions &options)
 {
-    return WriteFileWhole(path, QList<QByteArray> {bytes});
+    return WriteFileWhole(path, QList<QByteArray> {bytes}, options);
 }
 
-WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces)
+WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces, const WriteOptions &options)
 {
-    SafeWriteDevice file(path);
+    SafeWriteDevice file(path, options);
     WriteResult result;
     if (!file.begin()) {
         result.failure = WriteResult::Failure::Create;

@@ -13,6 +13,11 @@
 // A writer that was killed in the middle leaves such a file behind; the next
 // write of the same target, and the opening of a data file, remove every one
 // of them that no writer holds any more (RemoveLeftoverTemporaries).
+//
+// A write may also make a new file only (WriteOptions::newFileOnly): the
+// synced file then takes the name by a hard link, or a rename that refuses
+// to replace, so a file that has the name, or takes it meanwhile, is never
+// touched and the write fails with "File exists".
 
 #include <QByteArray>
 #include <QList>
@@ -22,18 +27,31 @@
 #include <functional>
 #include <memory>
 
+// What a write may do with its target's name, and the permission bits of a
+// file it makes new.
+struct WriteOptions {
+    // Only a name that nothing has: a file (or link) already there, or one
+    // that appears while the bytes go in, makes the write fail with "File
+    // exists" and is left as it is. A link is not followed.
+    bool newFileOnly = false;
+    // The permission bits a file made new takes (a file replaced keeps its
+    // own); -1: the system's default, 0666 less the umask.
+    int newFileMode = -1;
+};
+
 class FileWriter {
 public:
     virtual ~FileWriter() = default;
     // Makes a new, empty file beside target for the bytes to go into.
-    virtual bool begin(const QString &target) = 0;
+    virtual bool begin(const QString &target, const WriteOptions &options) = 0;
     // Writes up to size bytes; returns how many were written, -1 on an error.
     virtual qint64 write(const char *data, qint64 size) = 0;
     virtual bool flush() = 0;
     // The bytes are on the disk, not only in the system's cache.
     virtual bool sync() = 0;
     virtual bool close() = 0;
-    // The new file takes the target's name (and the target's permissions).
+    // The new file takes the target's name (and the target's permissions);
+    // for a new file only, only while no file has the name.
     virtual bool replace() = 0;
     // Removes the new file after a failure.
     virtual void discard() = 0;
@@ -54,10 +72,11 @@ struct WriteResult {
     bool ok() const { return failure == Failure::None; }
 };
 
-WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes);
+WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const WriteOptions &options = {});
 // The same for a text made of pieces, written one after the other, so a large
 // text is never copied into one array first.
-WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces);
+WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
+                           const WriteOptions &options = {});
 
 // Removes the new files that writes of `path` (a link is followed, as a write
 // follows it) left behind: those of its temporary-name pattern whose lock no

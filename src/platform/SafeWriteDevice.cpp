@@ -2,7 +2,9 @@
 
 #include "platform/SafeWrite.h"
 
-SafeWriteDevice::SafeWriteDevice(const QString &target) : m_target(target), m_writer(NewFileWriter()) { }
+SafeWriteDevice::SafeWriteDevice(const QString &target, const WriteOptions &options)
+    : m_target(target), m_options(options), m_writer(NewFileWriter())
+{ }
 
 SafeWriteDevice::~SafeWriteDevice()
 {
@@ -14,7 +16,7 @@ bool SafeWriteDevice::begin()
 {
     // What writers of this file that were killed in the middle left behind.
     RemoveLeftoverTemporaries(m_target);
-    if (!m_writer->begin(m_target)) {
+    if (!m_writer->begin(m_target, m_options)) {
         m_ended = true;
         fail(QStringLiteral("the file could not be made"));
         m_writer->discard();

@@ -7,16 +7,16 @@
 // file and leaves the target as it was. WriteFileWhole writes through it
 // too, and begin() first removes what killed writers of the target left.
 
+#include "platform/SafeWrite.h"
+
 #include <QIODevice>
 #include <QString>
 
 #include <memory>
 
-class FileWriter;
-
 class SafeWriteDevice : public QIODevice {
 public:
-    explicit SafeWriteDevice(const QString &target);
+    explicit SafeWriteDevice(const QString &target, const WriteOptions &options = {});
     ~SafeWriteDevice() override;
 
     // Makes the new file and opens the device for writing; false with the
@@ -37,6 +37,7 @@ private:
     void fail(const QString &fallback);
 
     QString m_target;
+    WriteOptions m_options;
     std::unique_ptr<FileWriter> m_writer;
     QString m_failure;
     qint64 m_written = 0;

@@ -80,7 +80,7 @@ TEST(WriteLeftovers, AWriterKilledMidWriteLeavesAFileTheNextWriteRemoves)
         // The child writes half a file and then waits to be killed.
         std::unique_ptr<FileWriter> w = NewSystemFileWriter();
         const QByteArray half(1 << 20, 'x');
-        if (!w->begin(target) || w->write(half.constData(), half.size()) != half.size())
+        if (!w->begin(target, {}) || w->write(half.constData(), half.size()) != half.size())
             ::_exit(1);
         const char one = 1;
         if (::write(ready[1], &one, 1) != 1)
@@ -153,7 +153,7 @@ TEST(WriteLeftovers, ANewFileIsNamedForItsWriter)
     QTemporaryDir dir;
     const QString target = dir.filePath(kData);
     std::unique_ptr<FileWriter> w = NewSystemFileWriter();
-    ASSERT_TRUE(w->begin(target));
+    ASSERT_TRUE(w->begin(target, {}));
     const QStringList during = hiddenFiles(dir);
     ASSERT_EQ(during.size(), 1);
     EXPECT_EQ(TemporaryWriterPid(kData, during[0]), QCoreApplication::applicationPid());

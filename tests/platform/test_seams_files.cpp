@@ -101,7 +101,10 @@ public:
     WatchingWriter(QString folder, QList<QFileDevice::Permissions> &seen)
         : m_folder(std::move(folder)), m_seen(seen)
     { }
-    bool begin(const QString &target) override { return m_real->begin(target); }
+    bool begin(const QString &target, const WriteOptions &options) override
+    {
+        return m_real->begin(target, options);
+    }
     qint64 write(const char *data, qint64 size) override
     {
         for (const QFileInfo &f : QDir(m_folder).entryInfoList({"*.tmp"}, QDir::Files | QDir::Hidden))
