@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Fails when a source folder includes a header of a folder it must not depend on.
+# Fails when a source folder includes a header of a folder it must not depend
+# on, or its library links one of a folder that is not below it.
 set -u
 src=${1:-$(dirname "$0")/../src}
 # The layers from the bottom up. Each folder may include headers of its own
 # and of the folders named after the colon, which must all come earlier in
 # this list: reading it top to bottom is reading the program from its base to
-# its top, and no arrow runs upwards.
+# its top, and no arrow runs upwards. Each folder's library (ch_<folder>)
+# links only libraries of folders earlier in the list, and the top
+# CMakeLists.txt adds the folders in this order.
 layers=(
   "platform:"
   "core:"
@@ -27,6 +30,7 @@ layers=(
   "app: platform core document datafile legacy textio qif appstate mainwindow entry definitions views reports automatics qifwindow years help"
 )
 declare -A allowed=()
+declare -A place=()
 seen=""
 for line in "${layers[@]}"; do
   folder=${line%%:*}
@@ -35,9 +39,40 @@ for line in "${layers[@]}"; do
     case " $seen " in *" $d "*) ;; *) echo "check_layers.sh: $folder names $d, which is not below it in the list"; exit 1 ;; esac
   done
   allowed[$folder]="$deps $folder"
+  place[$folder]=${#place[@]}
   seen="$seen $folder"
 done
 status=0
+# A library links only libraries of folders below its own: every ch_<name>
+# a folder's CMakeLists.txt names (comments aside; a name followed by "(" is
+# a function such as ch_library) is its own or one of those.
+for folder in "${!allowed[@]}"; do
+  build="$src/$folder/CMakeLists.txt"
+  [ -f "$build" ] || continue
+  while IFS= read -r lib; do
+    case $lib in *"(") continue ;; esac
+    name=${lib#ch_}
+    [ "$name" = "$folder" ] && continue
+    if [ -z "${place[$name]+set}" ]; then
+      echo "$build links $lib: no layer of scripts/check_layers.sh is named $name"
+      status=1
+    elif [ "${place[$name]}" -gt "${place[$folder]}" ]; then
+      echo "$build links $lib: $folder may not link $name, which comes after it in scripts/check_layers.sh"
+      status=1
+    fi
+  done < <(sed 's/#.*//' "$build" | grep -oE '\bch_[A-Za-z0-9_]+\(?')
+done
+# The top CMakeLists.txt adds the layers' folders in the list's order.
+top="$src/../CMakeLists.txt"
+if [ -f "$top" ]; then
+  added=$(sed 's/#.*//' "$top" | sed -n 's/^[[:space:]]*add_subdirectory([[:space:]]*src\/\([^)[:space:]]*\)[[:space:]]*).*/\1/p' | xargs)
+  listed=$(for line in "${layers[@]}"; do [ -d "$src/${line%%:*}" ] && echo "${line%%:*}"; done | xargs)
+  if [ "$added" != "$listed" ]; then
+    echo "$top adds the layers as: $added"
+    echo "  but scripts/check_layers.sh lists them as: $listed"
+    status=1
+  fi
+fi
 # Every folder of src/ that holds sources is a layer of the list, and none
 # sits inside another.
 while IFS= read -r dir; do
