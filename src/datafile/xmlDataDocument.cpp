@@ -331,14 +331,18 @@ bool xmlDataDocument::takeGlobal(const GlobalRecord &global)
 {
     // Every fiscal month computation divides the year at this month; a file
     // whose start month is not a month cannot be read sensibly, and nothing
-    // of its Global is taken.
-    if (!isMonth(global.Start)) {
+    // of its Global is taken. No start month (Start missing or 0, as a year
+    // made by an accounts import into an empty document is written) puts no
+    // month before it: every entry belongs to the year of its Year element,
+    // as with January, so it is held as January and saved so.
+    const int start = global.Start == 0 ? 1 : global.Start;
+    if (!isMonth(start)) {
         message(startMonthRefused(global.Start));
         return false;
     }
     MajorVersion = global.Major;
     MinorVersion = global.Minor;
-    StartMonth = global.Start;
+    StartMonth = start;
     return true;
 }
 

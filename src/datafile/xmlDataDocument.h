@@ -73,7 +73,7 @@ public:
     // false with the check's message ("Unable to parse input file", "Globals
     // missing", "Not a Coinhabor XML file", "No year data included", the
     // message for years out of rising order or outside IsHeldYear, or the
-    // message for a start month outside 1..12).
+    // message for a start month outside 1..12; a missing or 0 one reads as 1).
     bool openXMLFile(const QFileInfo &f);
     // The same check on text already in memory (tests, benchmarks, restore).
     bool openXMLText(const QByteArray &text, const QString &displayName = QString());
@@ -152,8 +152,8 @@ private:
     // when that child is not Global ("Globals missing").
     static std::optional<DataFileXml::GlobalRecord> globalOf(const QDomDocument &doc);
     // Takes the file's versions and start month from Global. A start month
-    // outside 1..12 is said and nothing is taken (false): opening refuses
-    // such a file.
+    // missing or 0 is held as 1; any other outside 1..12 is said and nothing
+    // is taken (false): opening refuses such a file.
     bool takeGlobal(const DataFileXml::GlobalRecord &global);
     // The steps of getYear: the file's head read and checked (versions, start
     // month, the count of years), the message for a year not found, and the

@@ -448,10 +448,14 @@ TEST(XmlDataFile, OpenChecks)
          {"Year 1901 is missing"},
          1900,
          9999},
-        {"start month 0",
-         fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"0\"/>")),
+        {"start month 0", fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"0\"/>")),
+         true, {}, 2005, 2005},
+        {"no start month", fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\"/>")),
+         true, {}, 2005, 2005},
+        {"start month -1",
+         fileWith(emptyYear(2005), QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"-1\"/>")),
          false,
-         {"The start month of this data file is 0, which is not a month from 1 to 12. The file cannot be "
+         {"The start month of this data file is -1, which is not a month from 1 to 12. The file cannot be "
           "opened."},
          2005,
          2005},
@@ -935,7 +939,7 @@ TEST(XmlGlobal, AStartMonthOutsideTheYearIsNeverTaken)
             inputDoc.documentElement().firstChildElement().setAttribute(QLatin1String(attribute), value);
         }
     };
-    for (const char *start : {"0", "13", "-2147483648"}) {
+    for (const char *start : {"-1", "13", "-2147483648"}) {
         SCOPED_TRACE(start);
         ScriptedInteraction ui;
         HeldFile xml;

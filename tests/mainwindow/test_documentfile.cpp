@@ -92,6 +92,87 @@ TEST_F(DocumentFileTest, OpensTheFinalYearOfAnXmlFile)
     EXPECT_TRUE(ui.dialogs.isEmpty());
 }
 
+// A data file without a start month (Start missing or 0, as an accounts
+// import into an empty document leaves it) opens with every figure of a
+// January year: no entry moves into the next calendar year, and the year
+// label is the bare year. A start month past December is still refused.
+TEST_F(DocumentFileTest, AFileWithoutAStartMonthOpensAsAJanuaryYear)
+{
+    // The fixture's first year alone: entries in August, November, January
+    // and March, two accounts, a transfer.
+    QByteArray year2005 = ReadAll(fixture());
+    const qsizetype cut = year2005.indexOf("<Year Date=\"2006\"");
+    ASSERT_GT(cut, 0);
+    year2005 = year2005.left(cut) + "</Coinharbor>\n";
+    year2005.replace("Final=\"2007\"", "Final=\"2005\"");
+    auto withStart = [&](const QByteArray &start) {
+        QByteArray text = year2005;
+        text.replace(" Start=\"7\"", start);
+        return text;
+    };
+    struct Opened {
+        QList<Money> finals;
+        QList<Transaction> ledger;
+        int startMonth = 0, months = 0;
+        QString label;
+    };
+    auto openWith = [&](const QByteArray &start, const QString &name, Opened &out) {
+        const QString path = dir.filePath(name);
+        WriteBytes(path, withStart(start));
+        auto w = openWindow(false);
+        w->FileMode = DocumentMode::XMLDocument;
+        if (!OpenXMLFile(*w, path))
+            return false;
+        ReadData(*w, path, true);
+        w->CalculateBalances();
+        for (int i = 1; i <= w->AccountCount; ++i)
+            out.finals << w->Accounts[i].Final;
+        for (int i = 1; i <= w->EntryCount; ++i)
+            out.ledger << w->Ledger[i];
+        out.startMonth = w->StartMonth;
+        out.months = w->Months;
+        out.label = w->AVYear->text();
+        // Saved, the file says January.
+        w->WindowModified(Changed::Data, true);
+        SetLocked(path, false);   // as File Save does before writing
+        EXPECT_TRUE(writeXML(*w));
+        EXPECT_TRUE(ReadAll(path).contains(" Start=\"1\"")) << name.toStdString();
+        return true;
+    };
+
+    Opened january;
+    ASSERT_TRUE(openWith(" Start=\"1\"", QStringLiteral("January.xml"), january));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(january.ledger.size(), 4);
+    for (const Transaction &t : january.ledger)
+        EXPECT_EQ(t.Year, 2005) << t.Description.toStdString();
+    EXPECT_EQ(january.months, 3);   // March, the last entry
+    EXPECT_EQ(january.label, QStringLiteral("2005"));
+    // Checking: 1000.00 - 120.50 + 2000.00 - 300.00 - 80.25; Savings: 500.00 + 300.00.
+    EXPECT_EQ(january.finals, (QList<Money> {Money::fromText(QStringLiteral("2499.25")),
+                                             Money::fromText(QStringLiteral("800.00"))}));
+
+    for (const auto &[start, name] : {std::pair {QByteArray(), "NoStart.xml"},
+                                      std::pair {QByteArray(" Start=\"0\""), "StartZero.xml"}}) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        Opened o;
+        ASSERT_TRUE(openWith(start, QString::fromLatin1(name), o));
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(o.startMonth, 1);
+        EXPECT_EQ(o.finals, january.finals);
+        EXPECT_EQ(o.ledger, january.ledger);
+        EXPECT_EQ(o.months, january.months);
+        EXPECT_EQ(o.label, january.label);
+    }
+
+    ui.messages.clear();
+    Opened refused;
+    EXPECT_FALSE(openWith(" Start=\"13\"", QStringLiteral("Thirteen.xml"), refused));
+    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("The start month of this data file is 13, which is not a "
+                                                       "month from 1 to 12. The file cannot be opened.")});
+}
+
 TEST_F(DocumentFileTest, NumericTitlesBecomeCoinharborData)
 {
     for (auto [name, title] :
