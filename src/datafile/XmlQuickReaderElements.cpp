@@ -119,12 +119,16 @@ QString recordWord(Bytes tag, qsizetype tagLen)
     return QStringLiteral("element ") + QString::fromUtf8(tag, tagLen);
 }
 
-QString fieldWord(const Attr &a)
+QString fieldWord(Bytes tag, qsizetype tagLen, const Attr &a)
 {
     struct Word {
         const char *name;
         const char *word;
     };
+    // A category's Numb is no account number as typed but the key of the
+    // account it books to.
+    if (equals(a.name, a.nameLen, "Numb") && equals(tag, tagLen, kYearLists[1].record))
+        return QStringLiteral("account key (Numb)");
     static constexpr Word words[] = {
         {"Desc", "description"}, {"Name", "name"}, {"Numb", "account number"}, {"Amnt", "amount"}};
     for (const Word &w : words) {
@@ -154,7 +158,7 @@ bool QuickReader::textsFit(Bytes tag, qsizetype tagLen, int depth, const QVarLen
         const qsizetype length = valueLength(a);
         if (TextFits(length))
             continue;
-        QString what = QStringLiteral("the ") + fieldWord(a) + QStringLiteral(" of ");
+        QString what = QStringLiteral("the ") + fieldWord(tag, tagLen, a) + QStringLiteral(" of ");
         if (depth == 4 && !m_recordYear.isEmpty())
             what += recordWord(tag, tagLen) + QLatin1Char(' ') + QString::number(m_recordPosition)
                 + QStringLiteral(" of the year ") + QString::fromUtf8(m_recordYear);

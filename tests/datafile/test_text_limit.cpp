@@ -103,6 +103,9 @@ TEST(TextLimit, EveryTextOfARecordIsBoundedAndNamed)
          QStringLiteral("the account number of account 1 of the year 2006")},
         {QStringLiteral("Desc=\"Food\""), QStringLiteral("Desc=\"%1\"").arg(tooLong),
          QStringLiteral("the description of category 1 of the year 2006")},
+        // A category's Numb is the key of its account, no account number.
+        {QStringLiteral("Desc=\"Food\" Numb=\"1\""), QStringLiteral("Desc=\"Food\" Numb=\"%1\"").arg(tooLong),
+         QStringLiteral("the account key (Numb) of category 1 of the year 2006")},
         {QStringLiteral("<Automatics/>"),
          QStringLiteral("<Automatics><Automatic Name=\"%1\"/></Automatics>").arg(tooLong),
          QStringLiteral("the name of automatic transaction 1 of the year 2006")},
