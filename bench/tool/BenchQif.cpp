@@ -32,7 +32,8 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
     QStringList lines;
     QIFRecord r;
     for (int i = 0; i < f.count(); ++i) {
-        // A field longer than a record keeps skips the record, as in the import.
+        // A saved field longer than a record keeps skips the record, and a
+        // line only shown is cut, as in the import.
         if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
             lines << tooLong;
             continue;
@@ -50,6 +51,8 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
             lines << DateOutsideMessage();
             continue;
         }
+        if (const QString cut = f.cutShort(i); !cut.isEmpty())
+            lines << cut;
         const std::optional<Money> amount = StatementAmount(r.Amount);
         const QString date = plain(r.Day) + QLatin1Char('/') + plain(r.Month) + QLatin1Char('/') + r.Year;
         lines << QStringList {date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}

@@ -109,11 +109,16 @@ public:
 
     void line(QStringView line)
     {
-        if (m_index++ < 2) {
+        const qsizetype index = m_index++;
+        if (index == 0) {
             header(line);
             return;
         }
         if (!m_f.error.isEmpty())
+            return;
+        // The header's second line is a "^" in some statements; in those
+        // that banks and most programs write, the first record begins there.
+        if (index == 1 && line.startsWith(QLatin1Char('^')))
             return;
         const qint32 pos = qint32(line.data() - m_f.m_text.constData());
         const qint32 len = qint32(line.size());
@@ -155,18 +160,12 @@ public:
 private:
     void header(QStringView line)
     {
-        if (!m_f.error.isEmpty())
-            return;
-        if (m_index == 1) {
-            if (!line.startsWith(QLatin1Char('!'))) {
-                m_f.error = FormatErrorMessage();
-                return;
-            }
-            m_f.typeRead = true;
-            m_f.type = line.mid(qMin<qsizetype>(6, line.size())).toString();
-        } else if (line != QLatin1String("^")) {
+        if (!line.startsWith(QLatin1Char('!'))) {
             m_f.error = FormatErrorMessage();
+            return;
         }
+        m_f.typeRead = true;
+        m_f.type = line.mid(qMin<qsizetype>(6, line.size())).toString();
     }
 
     QifFile &m_f;
@@ -208,6 +207,17 @@ QString QifFile::field(Span s) const
     return s.len == 0 ? QString(QLatin1String("")) : m_text.mid(s.pos, s.len);
 }
 
+const QifFile::FieldWord QifFile::kFields[] = {
+    {&Spans::date, "Date:", true},     {&Spans::description, "Description:", true},
+    {&Spans::amount, "Amount:", true}, {&Spans::memo, "Memo:", false},
+    {&Spans::type, "Kind:", false},    {&Spans::data, "Other:", false},
+};
+
+QString QifFile::shown(Span s) const
+{
+    return field({s.pos, qMin<qint32>(s.len, qint32(kMaxTextLength))});
+}
+
 QIFRecord QifFile::record(int i) const
 {
     const Spans &s = m_records[i];
@@ -215,28 +225,48 @@ QIFRecord QifFile::record(int i) const
     r.Date = field(s.date);
     r.Description = field(s.description);
     r.Amount = field(s.amount);
-    r.Memo = field(s.memo);
-    r.Type = field(s.type);
-    r.Data = field(s.data);
+    r.Memo = shown(s.memo);
+    r.Type = shown(s.type);
+    r.Data = shown(s.data);
     return r;
 }
+
+namespace {
+
+QString fieldOfRecord(const char *word, int i)
+{
+    return QStringLiteral("The %1 line of record %2").arg(QLatin1String(word)).arg(i + 1);
+}
+
+}   // namespace
 
 QString QifFile::tooLong(int i) const
 {
     const Spans &s = m_records[i];
-    const struct {
-        const Span &span;
-        const char *word;
-    } fields[] = {{s.date, "date"}, {s.description, "payee"}, {s.amount, "amount"},
-                  {s.memo, "memo"}, {s.type, "category"},     {s.data, "other line"}};
-    for (const auto &f : fields) {
-        if (f.span.pos >= 0 && !TextFits(f.span.len))
-            return TextTooLongMessage(
-                       QStringLiteral("The %1 of record %2").arg(QLatin1String(f.word)).arg(i + 1),
-                       f.span.len)
-                + QStringLiteral(" Skipping record");
+    for (const FieldWord &f : kFields) {
+        const Span &span = s.*f.span;
+        if (f.saved && span.pos >= 0 && !TextFits(span.len))
+            return TextTooLongMessage(fieldOfRecord(f.word, i), span.len) + QStringLiteral(" Skipping record");
     }
     return QString();
+}
+
+QString QifFile::cutShort(int i) const
+{
+    const Spans &s = m_records[i];
+    QStringList said;
+    for (const FieldWord &f : kFields) {
+        const Span &span = s.*f.span;
+        if (!f.saved && span.pos >= 0 && !TextFits(span.len))
+            said << TextTooLongMessage(fieldOfRecord(f.word, i), span.len);
+    }
+    if (said.isEmpty())
+        return QString();
+    return said.join(QLatin1Char('\n'))
+        + QStringLiteral("\nThe record is shown with %1 cut to the first %2 characters; %3 not saved.")
+              .arg(said.size() == 1 ? QStringLiteral("that line") : QStringLiteral("those lines"))
+              .arg(kMaxTextLength)
+              .arg(said.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
 bool SplitImportDate(QIFRecord &r)

@@ -32,8 +32,7 @@ class QifFile {
 public:
     // Empty when the header lines pass; else the message to show.
     QString error;
-    // Whether line 1 began with "!" (the type word was taken even if line 2
-    // then failed).
+    // Whether line 1 began with "!" (the type word is taken then).
     bool typeRead = false;
     QString type;   // line 1 without its first six characters
 
@@ -41,12 +40,17 @@ public:
     int count() const { return int(m_records.size()); }
     // Record i: Date, Description, Amount, Memo, Type and Data as the line
     // codes give them (the later line wins). Day, Month and Year are left to
-    // the date test.
+    // the date test. Memo, Type and Data are only shown, never saved: one
+    // longer than a text (TextLimit.h) is cut to the limit (see cutShort).
     QIFRecord record(int i) const;
-    // Empty when every field of record i fits in a text (TextLimit.h);
-    // otherwise the message that names the record and its first field too
-    // long, and the record is skipped unread.
+    // Empty when the date, the payee and the amount of record i each fit in
+    // a text; otherwise the message that names the record and its first
+    // such line too long, and the record is skipped unread.
     QString tooLong(int i) const;
+    // Empty when the memo, the L line and the other line of record i fit in
+    // a text; otherwise one message naming each that does not, which the
+    // record shows cut.
+    QString cutShort(int i) const;
 
 private:
     friend class Reader;
@@ -60,7 +64,16 @@ private:
     struct Spans {
         Span date, description, amount, memo, type, data;
     };
+    // Each line of a record by the word the review window shows it under,
+    // and whether the import saves it or reads a figure from it.
+    struct FieldWord {
+        Span Spans::*span;
+        const char *word;
+        bool saved;
+    };
+    static const FieldWord kFields[6];
     QString field(Span s) const;
+    QString shown(Span s) const;   // at most a text's length
     QString m_text;
     QVector<Spans> m_records;
 };

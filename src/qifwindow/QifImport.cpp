@@ -67,8 +67,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     }
     w.QRec = QIFRecord();
     for (int i = 0; i < f.count(); ++i) {
-        // A field longer than a record keeps is never cut to fit: the record
-        // is skipped with a word, as a record outside the year is.
+        // A saved field longer than a record keeps is never cut to fit: the
+        // record is skipped with a word, as a record outside the year is.
+        // A line only shown (memo, L line, other line) is shown cut instead.
         if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
             Interaction::current().message(tooLong, &w);
             continue;
@@ -82,10 +83,13 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         w.QRec.Type = next.Type;
         w.QRec.Data = next.Data;
         bool cancel = false;
-        if (!CheckImportDate(w.QRec, w.Year, w.StartMonth))
+        if (!CheckImportDate(w.QRec, w.Year, w.StartMonth)) {
             Interaction::current().message(DateOutsideMessage(), &w);
-        else
+        } else {
+            if (const QString cut = f.cutShort(i); !cut.isEmpty())
+                Interaction::current().message(cut, &w);
             cancel = review(w);
+        }
         for (QString *s :
              {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})
             s->clear();

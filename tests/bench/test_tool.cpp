@@ -306,8 +306,8 @@ TEST(BenchCommandLine, QifSkipsARecordTooLongAsTheImportDoes)
     const QByteArray statement =
         "!Type:Bank\n^\nD1/8/2006\nT-10.00\nP" + payee + "\n^\nD2/8/2006\nT-5.00\nPShop\n^\n";
     EXPECT_EQ(QifLines(statement, 2006, 7),
-              (QStringList {QStringLiteral("The payee of record 1 is 65537 characters long; a text may be at "
-                                           "most 65536 characters long. Skipping record"),
+              (QStringList {QStringLiteral("The Description: line of record 1 is 65537 characters long; a text "
+                                           "may be at most 65536 characters long. Skipping record"),
                             QStringLiteral("2/8/2006\t-5.00\tShop\t\t")}));
 }
 

@@ -27,13 +27,18 @@ TEST(QifReader, HeaderChecks)
         const char *text;
         bool ok, typeRead;
         const char *type;
-    } cases[] = {{"", false, false, ""},
-                 {"!Type:Bank\n", false, true, "Bank"},
-                 {"!Type:Bank\nD01/02/2006\n^\n", false, true, "Bank"},
-                 {"Type:Bank\n^\n", false, false, ""},
-                 {"!Ty\n^\n", true, true, ""},
-                 {"!Type:CCard\r\n^\r\n", true, true, "CCard"},
-                 {"!Type:Bank\n^ \n", false, true, "Bank"}};
+        int records;
+    } cases[] = {{"", false, false, "", 0},
+                 {"!Type:Bank\n", false, true, "Bank", 0},
+                 {"Type:Bank\n^\n", false, false, "", 0},
+                 {"Type:Bank\nD01/02/2006\n^\n", false, false, "", 0},
+                 {"!Ty\n^\n", true, true, "", 0},
+                 {"!Type:CCard\r\n^\r\n", true, true, "CCard", 0},
+                 // The second line closes the header when it begins with "^";
+                 // otherwise the first record begins there.
+                 {"!Type:Bank\n^ \n", true, true, "Bank", 0},
+                 {"!Type:Bank\nD01/02/2006\n^\n", true, true, "Bank", 1},
+                 {"!Type:Bank\n\n^\n", true, true, "Bank", 1}};
     for (const auto &c : cases) {
         const QifFile f = parse(c.text);
         EXPECT_EQ(f.error.isEmpty(), c.ok) << c.text;
@@ -41,7 +46,37 @@ TEST(QifReader, HeaderChecks)
             EXPECT_EQ(f.error, FormatErrorMessage());
         EXPECT_EQ(f.typeRead, c.typeRead) << c.text;
         EXPECT_EQ(f.type, QString::fromLatin1(c.type)) << c.text;
-        EXPECT_EQ(f.count(), 0);
+        EXPECT_EQ(f.count(), c.records) << c.text;
+    }
+}
+
+// A statement as banks write it, its first record right after the header,
+// reads as the same statement with a "^" line closing its header.
+TEST(QifReader, AStatementReadsAlikeInBothHeaderForms)
+{
+    const QByteArray records = "D15/03/2007\r\nT-45.00\r\nPCorner Dairy\r\n^\r\n"
+                               "D16/03/2007\r\nT1,200.00\r\nPSalary\r\nMMarch\r\nLIncome\r\n^\r\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+    } forms[] = {{"first record on line 2", "!Type:Bank\r\n" + records},
+                 {"a \"^\" line after the header", "!Type:Bank\r\n^\r\n" + records}};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        const QifFile f = ReadQif(form.text);
+        EXPECT_EQ(f.error, QString());
+        EXPECT_EQ(f.type, QStringLiteral("Bank"));
+        ASSERT_EQ(f.count(), 2);
+        const QIFRecord a = f.record(0), b = f.record(1);
+        EXPECT_EQ(a.Date, QStringLiteral("15/03/2007"));
+        EXPECT_EQ(a.Amount, QStringLiteral("-45.00"));
+        EXPECT_EQ(a.Description, QStringLiteral("Corner Dairy"));
+        EXPECT_TRUE(a.Data.isNull());
+        EXPECT_EQ(b.Date, QStringLiteral("16/03/2007"));
+        EXPECT_EQ(b.Amount, QStringLiteral("1,200.00"));
+        EXPECT_EQ(b.Description, QStringLiteral("Salary"));
+        EXPECT_EQ(b.Memo, QStringLiteral("March"));
+        EXPECT_EQ(b.Type, QStringLiteral("Income"));
     }
 }
 
@@ -196,18 +231,42 @@ TEST(QifReader, StatementAmounts)
 
 TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
 {
+    // A line that is saved (the payee) or read for a figure (date, amount)
+    // skips its record when longer than a text; one only shown (memo, L
+    // line, other line) is cut to the limit, and said.
     const QByteArray atLimit(kMaxTextLength, 'm');
     const QByteArray text = "!Type:Bank\n^\nD01/02/2006\nP" + atLimit + "\nM" + atLimit
-        + "\n^\nD02/02/2006\nM" + atLimit + "m\n^\nL" + atLimit + "\nX" + atLimit + "\n^\n";
+        + "\n^\nD02/02/2006\nPShop\nM" + atLimit + "m\n^\nL" + atLimit + "l\nX" + atLimit
+        + "\n^\nP" + atLimit + "p\nM" + atLimit + "m\n^\nT" + atLimit + "1\n^\n";
     const QifFile f = ReadQif(text);
     ASSERT_TRUE(f.error.isEmpty());
-    ASSERT_EQ(f.count(), 3);
+    ASSERT_EQ(f.count(), 5);
     EXPECT_EQ(f.tooLong(0), QString());
+    EXPECT_EQ(f.cutShort(0), QString());
     EXPECT_EQ(f.record(0).Description.size(), kMaxTextLength);
-    EXPECT_EQ(f.tooLong(1),
-              QStringLiteral("The memo of record 2 is 65537 characters long; a text may be at most "
-                             "65536 characters long. Skipping record"));
-    EXPECT_EQ(f.tooLong(2),
-              QStringLiteral("The other line of record 3 is 65537 characters long; a text may be "
-                             "at most 65536 characters long. Skipping record"));
+    EXPECT_EQ(f.record(0).Memo.size(), kMaxTextLength);
+
+    EXPECT_EQ(f.tooLong(1), QString());
+    EXPECT_EQ(f.cutShort(1),
+              QStringLiteral("The Memo: line of record 2 is 65537 characters long; a text may be at most "
+                             "65536 characters long.\nThe record is shown with that line cut to the first "
+                             "65536 characters; it is not saved."));
+    EXPECT_EQ(f.record(1).Memo, QString::fromLatin1(atLimit));
+    EXPECT_EQ(f.record(1).Description, QStringLiteral("Shop"));
+
+    EXPECT_EQ(f.tooLong(2), QString());
+    EXPECT_EQ(f.cutShort(2),
+              QStringLiteral("The Kind: line of record 3 is 65537 characters long; a text may be at most "
+                             "65536 characters long.\nThe Other: line of record 3 is 65537 characters long; a "
+                             "text may be at most 65536 characters long.\nThe record is shown with those "
+                             "lines cut to the first 65536 characters; they are not saved."));
+    EXPECT_EQ(f.record(2).Type.size(), kMaxTextLength);
+    EXPECT_EQ(f.record(2).Data, "X" + QString::fromLatin1(atLimit.left(kMaxTextLength - 1)));
+
+    EXPECT_EQ(f.tooLong(3),
+              QStringLiteral("The Description: line of record 4 is 65537 characters long; a text may be at "
+                             "most 65536 characters long. Skipping record"));
+    EXPECT_EQ(f.tooLong(4),
+              QStringLiteral("The Amount: line of record 5 is 65537 characters long; a text may be at "
+                             "most 65536 characters long. Skipping record"));
 }

@@ -218,7 +218,8 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
         QByteArray bytes;
         const char *messages;
     } cases[] = {{"", "File Format Error"},
-                 {"!Type:Bank\r\nD01/08/2006\r\n^\r\n", "File Format Error"},
+                 {"!Type:Bank\r\n", "File Format Error"},
+                 {"Type:Bank\r\nD01/08/2006\r\n^\r\n", "File Format Error"},
                  {"!Type:Bank\n^\nD01/08/2005\nT1.00\n^\nD1/8'2006\n^\nD1/9/2006\nT2.00\n",
                   "Date outside valid range, skipping record|Date outside valid range, skipping record"}};
     for (const auto &c : cases) {
@@ -274,6 +275,47 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
     EXPECT_EQ(ledger(), QStringList {"29/2/2008 Pay day 1200.00 I"});
 }
 
+// A statement as banks write it: the first record on the line after the
+// header, no "^" line between them. Every record is offered.
+TEST_F(QifImportTest, AStatementWhoseFirstRecordFollowsTheHeaderIsImported)
+{
+    script.files.push_back(importFile("!Type:Bank\r\nD15/07/2006\r\nT-45.00\r\nPCorner Dairy\r\n^\r\n"
+                                      "D16/07/2006\r\nT-12.00\r\nPBakery\r\n^\r\n"));
+    for (int i = 0; i < 2; ++i) {
+        onReview([](ImportQIFTransaction *r) {
+            r->NTCatMenu->setListIndex(0);
+            r->SaveButton->click();
+        });
+    }
+    MenuFileImportQIF_Action(*w);
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
+    EXPECT_EQ(ledger(), (QStringList {"15/7/2006 Corner Dairy 45.00 E", "16/7/2006 Bakery 12.00 E"}));
+}
+
+// A memo, L line or other line is only shown: one longer than a text keeps
+// its record, shown cut, and is said once for the record.
+TEST_F(QifImportTest, ALineOnlyShownThatIsTooLongIsShownCut)
+{
+    const QByteArray tooLong(kMaxTextLength + 10, 'm');
+    script.files.push_back(importFile("!Type:Bank\n^\nD01/08/2006\nT-5.00\nPShop\nM" + tooLong + "\nL"
+                                      + tooLong + "\n^\n"));
+    onReview([&](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->MemoField->text(), QString::fromLatin1(tooLong.left(kMaxTextLength)));
+        EXPECT_EQ(r->KindField->text().size(), kMaxTextLength);
+        EXPECT_EQ(r->DescField->text(), QStringLiteral("Shop"));
+        r->NTCatMenu->setListIndex(0);
+        r->SaveButton->click();
+    });
+    MenuFileImportQIF_Action(*w);
+    EXPECT_EQ(script.messages,
+              QStringList {QStringLiteral("The Memo: line of record 1 is 65546 characters long; a text may be at "
+                                          "most 65536 characters long.\nThe Kind: line of record 1 is 65546 "
+                                          "characters long; a text may be at most 65536 characters long.\nThe "
+                                          "record is shown with those lines cut to the first 65536 characters; "
+                                          "they are not saved.")});
+    EXPECT_EQ(ledger(), QStringList {"1/8/2006 Shop 5.00 E"});
+}
+
 TEST_F(QifImportTest, APayeeAtTheTextLimitIsTakenAndOneLongerSkipped)
 {
     const QByteArray atLimit(kMaxTextLength, 'p');
@@ -287,8 +329,8 @@ TEST_F(QifImportTest, APayeeAtTheTextLimitIsTakenAndOneLongerSkipped)
     MenuFileImportQIF_Action(*w);
     EXPECT_EQ(
         script.messages,
-        QStringList {QStringLiteral("The payee of record 1 is 65537 characters long; a text may be at most "
-                                    "65536 characters long. Skipping record")});
+        QStringList {QStringLiteral("The Description: line of record 1 is 65537 characters long; a text may "
+                                    "be at most 65536 characters long. Skipping record")});
     ASSERT_EQ(w->EntryCount, 1);
     EXPECT_EQ(w->Ledger[1].Description, QString::fromLatin1(atLimit));
     EXPECT_EQ(w->Ledger[1].Day, 2);
