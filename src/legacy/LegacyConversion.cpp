@@ -83,12 +83,38 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     auto xml = std::make_shared<xmlDataDocument>(&doc);
     const QDir dir(folder);
     int startMonth = 0;
+    int firstConverted = 0;   // the first year the data-file object holds
     for (int year = first; year <= final; ++year) {
         const QString name = QString::number(year);
         if (!ReadYear(dir.filePath(name), doc, host)) {
+            doc.ClearAllEntries();
+            if (firstConverted == 0) {
+                // Nothing is held yet: the file begins with a later year.
+                host.Tell(QStringLiteral("The year file ") + name
+                          + QStringLiteral(" could not be read and is left out; the converted file begins "
+                                           "after it."));
+                continue;
+            }
+            // The year before it was stored with this year after it, made as
+            // Create New Year makes one: the accounts with the balances
+            // carried forward, the same categories, automatic transactions
+            // and favourites, no transactions. That year stands in for the
+            // one that cannot be read, so the years stay one after another.
             host.Tell(QStringLiteral("The year file ") + name
-                      + QStringLiteral(" could not be read. Nothing was converted."));
-            return failed(doc);
+                      + QStringLiteral(" could not be read and is left out. The converted file holds %1 as a "
+                                       "new year after %2: the accounts with the balances %2 ends with, its "
+                                       "categories, automatic transactions and favourites, and no "
+                                       "transactions.")
+                            .arg(year)
+                            .arg(year - 1));
+            doc.Year = year;
+            doc.StartMonth = startMonth;
+            xml->getYear(doc, year);
+            if (year == final)
+                break;
+            xml->saveYear(doc, year, startMonth, true);
+            doc.ClearAllEntries();
+            continue;
         }
         // Each year is stored under its own year and the file's one start
         // month: a file that says otherwise would overwrite another year.
@@ -105,6 +131,8 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
                       + QString::number(startMonth) + QStringLiteral(". Nothing was converted."));
             return failed(doc);
         }
+        if (firstConverted == 0)
+            firstConverted = year;
         if (year == final)
             break;
         StoreYear(*xml, doc);
@@ -112,6 +140,13 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
         doc.ClearAllEntries();
         AppDebug(QStringLiteral("Converted year ") + name + QStringLiteral("."));
     }
+    if (firstConverted == 0) {
+        host.Tell(QStringLiteral("No year file of the folder could be read. Nothing was converted."));
+        return failed(doc);
+    }
+    doc.FirstYear = firstConverted;
+    doc.FinalYear = final;
+    doc.NumYears = final - firstConverted + 1;
     doc.CalculateBalances();
     doc.WindowModified(Changed::Data, true);
     return xml;

@@ -3,10 +3,11 @@
 // a folder of year files named by their years. The window's opening and the
 // `convert` command of coinharbor-bench both run these.
 //
-// Nothing is written to disk here. A year that cannot be read, or a year file
-// that holds another year or another start month than the years before it,
-// ends the conversion: the result is null and the document is emptied, with
-// no year loaded (Year 0).
+// Nothing is written to disk here. A single file that cannot be read, or a
+// year file that holds another year or another start month than the years
+// before it, ends the conversion: the result is null and the document is
+// emptied, with no year loaded (Year 0). A year file of a folder that cannot
+// be read is left out and named, and the others convert (see ConvertFolder).
 
 #include <QFileInfoList>
 #include <QString>
@@ -36,7 +37,12 @@ std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &
 // Reads the year files first..final of the folder in turn. Each year but the
 // last is stored with its balances computed from its own transactions, and
 // the following year is added with the balances carried forward; the final
-// year stays in the document, marked changed. The new data-file object, or null.
+// year stays in the document, marked changed. A year file that cannot be read
+// is left out and named: before the first year read, the file begins later;
+// after it, the year carried forward from the year before stands in its
+// place (accounts and definitions, no transactions). The document's
+// FirstYear, FinalYear and NumYears are those of the converted years. The
+// new data-file object, or null when no year could be read.
 std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first, int final, CoinhrbrData &doc,
                                                LegacyHost &host);
 

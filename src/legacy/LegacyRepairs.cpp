@@ -56,6 +56,49 @@ QString EntryLine(const Transaction &t)
               .arg(t.Amount.SaveValue());
 }
 
+void CutOffRecords::declare(RecordKind kind, int count)
+{
+    m_declared[kind] = count;
+    m_known[kind] = true;
+}
+
+void CutOffRecords::cutOff(RecordKind kind, const QString &name)
+{
+    static const char *const words[KindCount] = {"account", "category", "automatic transaction", "favourite",
+                                                 "transaction"};
+    m_cutKind = kind;
+    m_cutName = QLatin1String(words[kind]) + QLatin1Char(' ') + QString::number(m_met[kind])
+        + QStringLiteral(" (") + name + QLatin1Char(')');
+}
+
+QString CutOffRecords::report(const QString &where, const QList<RecordKind> &lists) const
+{
+    static const char *const words[KindCount] = {"accounts", "categories", "automatic transactions",
+                                                 "favourites", "transactions"};
+    QString text = where + QStringLiteral(" Every record read whole before that point is kept.");
+    if (m_cutKind)
+        text += QStringLiteral("\nLeft out, cut off in its middle: ") + m_cutName;
+    QStringList missing;
+    for (int k = 0; k < KindCount; ++k) {
+        const int read = whole(RecordKind(k));
+        if (m_known[k] && read < m_declared[k])
+            missing << QStringLiteral("%1 of %2 %3").arg(m_declared[k] - read).arg(m_declared[k]).arg(
+                QLatin1String(words[k]));
+    }
+    if (!missing.isEmpty())
+        text += QStringLiteral("\nNot in the file, of what the year declares: ")
+            + missing.join(QStringLiteral(", ")) + QLatin1Char('.');
+    QStringList notReached;
+    for (const RecordKind k : lists) {
+        if (!m_known[k])
+            notReached << QLatin1String(words[k]);
+    }
+    if (!notReached.isEmpty())
+        text += QStringLiteral("\nNot in the file at all, the data ends before their lists: ")
+            + notReached.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return ContentError(text);
+}
+
 bool LeftOutEntries::keep(const Transaction &t)
 {
     // A month outside the calendar would put the entry in no month of the

@@ -4,9 +4,12 @@
 // category reference through the `Invalid` window, an entry left out for its
 // month, the year's settings checked, and the texts of their messages.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 struct Category;
 struct Transaction;
@@ -51,6 +54,42 @@ QString ContentError(const QString &reason);
 // An entry as a message names it: its description, its date as stored and
 // its amount.
 QString EntryLine(const Transaction &t);
+
+// The records of a year by kind, as both families count them.
+enum RecordKind { Accounts, Categories, Automatics, FastCodes, Transactions, KindCount };
+
+// A year whose data ends before its end (end tag or end marker): what the
+// year declares of each kind, what was met, and the record the data ended
+// in. Every record read whole is kept; the one cut off in its middle is left
+// out and named; "Database Content Error" says where the data ended, what
+// was left out and what the year declares that was not there.
+class CutOffRecords {
+public:
+    // The year's declared count of a kind; a kind never declared (a
+    // positional list whose count the data ended before) is not counted.
+    void declare(RecordKind kind, int count);
+    int declared(RecordKind kind) const { return m_declared[kind]; }
+    // One more record of a kind begins; its position from 1.
+    int begin(RecordKind kind) { return ++m_met[kind]; }
+    int met(RecordKind kind) const { return m_met[kind]; }
+    // The data ended inside the record just begun, named `name`.
+    void cutOff(RecordKind kind, const QString &name);
+    bool cut() const { return m_cutKind.has_value(); }
+    // The records of a kind read whole.
+    int whole(RecordKind kind) const { return m_met[kind] - (m_cutKind == kind ? 1 : 0); }
+    bool isDeclared(RecordKind kind) const { return m_known[kind]; }
+    // The message: `where` says where the data ended; `lists` are the kinds
+    // the format holds, those never declared named as lists the data ended
+    // before.
+    QString report(const QString &where, const QList<RecordKind> &lists = {}) const;
+
+private:
+    int m_declared[KindCount] = {};
+    bool m_known[KindCount] = {};
+    int m_met[KindCount] = {};
+    std::optional<RecordKind> m_cutKind;
+    QString m_cutName;
+};
 
 // Entries whose month is not 1..12 cannot be put in any month of the year.
 // Each costs only itself: it is left out, and once the year is read one

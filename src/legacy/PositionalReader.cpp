@@ -2,11 +2,18 @@
 // each list preceded by its count, the body closed by "EndofData". One
 // reader; the formats differ in the switches of PositionalFormat.
 //
-// A count is trusted only as far as the bytes left can hold that many
-// records, and every record stops at the end of the data: a file damaged or
-// cut before its last entry ends with "Database Content Error" and the read
-// fails. Once every entry has been read, a missing or different end marker
-// costs nothing: the message is shown and the year stands as read.
+// A count is never used to size anything, and every record stops at the end
+// of the data. A year whose data ends before its end marker (cut off, in
+// any list) keeps every record read whole, as a tagged year does: the record
+// cut off in its middle is left out and named, and the records the year
+// declares that were not there are counted (CutOffRecords). Entries that
+// stop at the end marker before the count the year declares are counted the
+// same way. Only a year cut off before it says which year it is, and its
+// start month, is refused; and a year damaged in a list: one whose count the
+// bytes left cannot hold, where a record's amount does not read as an amount
+// (read from what follows the real records, not cut off). Once every entry has been read, a missing or
+// different end marker costs nothing: the message is shown and the year
+// stands as read.
 
 #include "legacy/LegacyFormat.h"
 #include "legacy/LegacyHost.h"
@@ -33,8 +40,8 @@ struct PositionalFormat {
     bool trailingString() const { return version <= 2; }
     bool sortedByDate() const { return version <= 2; }
     bool preferences() const { return version >= 3; }
-    // The fewest bytes one record can take: each string at least its length
-    // byte, each integer four.
+    // The fewest bytes one record can take: each string at least its
+    // length byte, each integer four.
     int accountBytes() const { return 3; }
     int categoryBytes() const { return 1 + 4 + 1 + (categoryFlag() ? 1 : 0) + (transfers() ? 4 + 1 : 0); }
     int favouriteBytes() const { return 1 + 1 + 4; }
@@ -57,35 +64,79 @@ private:
     CoinhrbrData &doc;
     LegacyHost &host;
     PositionalFormat f;
+    CutOffRecords records;
+    LeftOutEntries leftOut;
+    bool stoppedAtEndMarker = false;   // fewer entries than declared, then "EndofData"
+    // The list being read declares more records than the bytes left can
+    // hold: the file is cut off in it, or the count is damaged and the
+    // records after the real ones would be read from whatever follows.
+    bool suspectCount = false;
+    std::optional<RecordKind> damagedKind;   // a record of a suspect list that did not read
+    QString damage;
 
     QString string() { return in.readString(); }
     qint32 integer() { return in.readInt32(); }
-    Money money() { return Money::fromText(string()); }
     bool flag() { return FlagValue(QByteArrayView(in.tryReadBytes().value_or(QByteArray()))); }
 
-    // A count that the bytes left can hold, records of at least `bytes`
-    // each; nullopt (the file is damaged) otherwise. Below 1: no records.
+    // A list's count, records of at least `bytes` each; nullopt when the
+    // data ends in it. Below 1: no records.
     std::optional<int> count(int bytes)
     {
-        const qint32 n = integer();
-        if (!in.ok())
+        const std::optional<qint32> n = in.tryReadInt32();
+        if (!n)
             return std::nullopt;
-        if (n > 0 && !CountFits(n, in.bytesLeft(), bytes))
-            return std::nullopt;
-        return std::max(n, 0);
+        suspectCount = !CountFits(std::max(*n, 0), in.bytesLeft(), bytes);
+        return std::max(*n, 0);
     }
-
-    bool damaged()
+    // In a list whose count is suspect, a record whose amount is no amount
+    // was read from what is not a record: the year is damaged, not cut off,
+    // and is refused rather than converted with made-up records.
+    bool readsAsRecord(RecordKind kind, const QString &amountText, const QString &name)
     {
-        host.Tell(ContentError(QStringLiteral("The file ends or is damaged before its last entry.")));
+        if (!suspectCount || !in.ok() || Money::IsStorageText(amountText))
+            return true;
+        static const char *const words[KindCount] = {"accounts", "categories", "automatic transactions",
+                                                     "favourites", "transactions"};
+        damagedKind = kind;
+        damage = QStringLiteral("The file is damaged: its list of %1 declares %2, more than the rest of the "
+                                "file can hold, and record %3 of it (%4) holds \"%5\" where an amount "
+                                "belongs.")
+                     .arg(QLatin1String(words[kind]))
+                     .arg(records.declared(kind))
+                     .arg(records.met(kind))
+                     .arg(name, amountText.left(40));
+        return false;
+    }
+    // The next free key between two lists: the program gives keys its own
+    // way. False when the data ends in it.
+    bool nextKey() { return !f.nextNumbers() || in.tryReadInt32().has_value(); }
+    // The next record of `kind` begins, unless the data has ended right
+    // before it (then none is cut off).
+    bool begin(RecordKind kind)
+    {
+        if (in.atEnd())
+            return false;
+        records.begin(kind);
+        return true;
+    }
+    // After a record's items: false, the record left out and named, when the
+    // data ended inside it.
+    bool whole(RecordKind kind, const QString &name)
+    {
+        if (in.ok())
+            return true;
+        records.cutOff(kind, name);
         return false;
     }
 
+    // Each false when the data ends in it.
     bool accounts();
     bool categories(int n, bool expense, int firstCatNo);
+    bool categoryLists();
     bool favourites();
-    // False when the entries are cut off or damaged.
     bool entries();
+    // The entries stop at the end marker, which is all that is left.
+    bool atEndMarker() const;
 };
 
 bool PositionalReader::accounts()
@@ -93,19 +144,22 @@ bool PositionalReader::accounts()
     const std::optional<int> n = count(f.accountBytes());
     if (!n)
         return false;
+    records.declare(Accounts, *n);
     for (int i = 1; i <= *n; ++i) {
+        if (!begin(Accounts))
+            return false;
         Bank b;
         b.Description = string();
         b.Number = string();
-        b.Initial = money();
+        const QString initial = string();
+        b.Initial = Money::fromText(initial);
         b.BankNo = i;
         b.Final.SetValue(-1, 0);
-        if (!in.ok())
+        if (!readsAsRecord(Accounts, initial, b.Description) || !whole(Accounts, b.Description))
             return false;
         doc.AppendAccount(b);
-    }
-    if (*n > 0)
         host.AccountKept();
+    }
     return true;
 }
 
@@ -113,36 +167,65 @@ bool PositionalReader::accounts()
 bool PositionalReader::categories(int n, bool expense, int firstCatNo)
 {
     for (int i = 0; i < n; ++i) {
+        if (!begin(Categories))
+            return false;
         Category c;
         c.Description = string();
         c.AccountNo = integer();
-        c.Budget = money();
+        const QString budget = string();
+        c.Budget = Money::fromText(budget);
         c.Expense = f.categoryFlag() ? flag() : expense;
         if (f.transfers()) {
             c.ToAccount = integer();
             c.Transfer = flag();
         }
         c.CatNo = firstCatNo + i;
-        if (!in.ok())
+        if (!readsAsRecord(Categories, budget, c.Description) || !whole(Categories, c.Description))
             return false;
         doc.AppendCategory(c);
-    }
-    if (n > 0)
         host.CategoryKept();
+    }
     return true;
+}
+
+bool PositionalReader::categoryLists()
+{
+    if (f.twoCategoryLists()) {
+        const std::optional<int> income = count(f.categoryBytes());
+        if (!income)
+            return false;
+        records.declare(Categories, *income);
+        if (!categories(*income, false, 1))
+            return false;
+        const std::optional<int> expense = count(f.categoryBytes());
+        if (!expense)
+            return false;
+        records.declare(Categories, *income + *expense);
+        return categories(*expense, true, *income + 1);
+    }
+    const std::optional<int> n = count(f.categoryBytes());
+    if (!n)
+        return false;
+    records.declare(Categories, *n);
+    return categories(*n, false, 1);
 }
 
 bool PositionalReader::favourites()
 {
+    if (!f.favourites())
+        return true;
     const std::optional<int> n = count(f.favouriteBytes());
     if (!n)
         return false;
+    records.declare(FastCodes, *n);
     for (int i = 1; i <= *n; ++i) {
+        if (!begin(FastCodes))
+            return false;
         FastCode fc;
         fc.Name = string();
         fc.Amount = string();
         fc.Category = FavouriteCategory(integer(), true);
-        if (!in.ok())
+        if (!whole(FastCodes, fc.Name))
             return false;
         if (fc.Category < 1 || fc.Category > doc.CategoryCount) {
             if (const Category *c =
@@ -156,22 +239,35 @@ bool PositionalReader::favourites()
     return true;
 }
 
+bool PositionalReader::atEndMarker() const
+{
+    const std::optional<QByteArray> next = in.peekBytes();
+    return next && KeyIs(*next, "EndofData") && in.bytesLeft() == 1 + next->size();
+}
+
 bool PositionalReader::entries()
 {
     const std::optional<int> n = count(f.entryBytes());
     if (!n)
         return false;
+    records.declare(Transactions, *n);
     doc.WindowModified(Changed::Data, true);
     if (f.preferences())
         host.PreferencesChanged();
-    LeftOutEntries leftOut;
     for (int i = 1; i <= *n; ++i) {
+        if (atEndMarker()) {
+            stoppedAtEndMarker = true;
+            return true;
+        }
+        if (!begin(Transactions))
+            return false;
         Transaction t;
         t.Description = string();
         t.AccountNo = integer();
         if (f.transfers())
             t.ToAccount = integer();
-        t.Amount = money();
+        const QString amount = string();
+        t.Amount = Money::fromText(amount);
         t.Day = integer();
         t.Month = integer();
         t.Year = integer();
@@ -183,7 +279,7 @@ bool PositionalReader::entries()
         }
         if (f.trailingString())
             string();
-        if (!in.ok())
+        if (!readsAsRecord(Transactions, amount, EntryLine(t)) || !whole(Transactions, EntryLine(t)))
             return false;
         if (!leftOut.keep(t))
             continue;
@@ -196,7 +292,6 @@ bool PositionalReader::entries()
             doc.AppendLedgerEntry(t);
         }
     }
-    leftOut.report(host);
     return true;
 }
 
@@ -208,42 +303,43 @@ bool PositionalReader::read()
     doc.Year = integer();
     if (f.startMonth())
         doc.StartMonth = integer();
-    if (!in.ok())
-        return damaged();
+    if (!in.ok()) {
+        host.Tell(ContentError(f.startMonth() ? QStringLiteral("The file ends before it says which year it "
+                                                               "holds and in which month the year starts.")
+                                              : QStringLiteral("The file ends before it says which year it "
+                                                               "holds.")));
+        return false;
+    }
     if (!CheckYearSettings(doc, host))
         return false;
-    if (!accounts())
-        return damaged();
-    if (f.nextNumbers())
-        integer();   // the next free key: the program gives keys its own way
-    if (f.twoCategoryLists()) {
-        const std::optional<int> income = count(f.categoryBytes());
-        if (!income || !categories(*income, false, 1))
-            return damaged();
-        const std::optional<int> expense = count(f.categoryBytes());
-        if (!expense || !categories(*expense, true, *income + 1))
-            return damaged();
-    } else {
-        const std::optional<int> n = count(f.categoryBytes());
-        if (!n || !categories(*n, false, 1))
-            return damaged();
+    const bool allRead =
+        accounts() && nextKey() && categoryLists() && nextKey() && favourites() && entries();
+    if (damagedKind) {
+        host.Tell(ContentError(damage));
+        return false;
     }
-    if (f.nextNumbers())
-        integer();   // the next free key: the program gives keys its own way
-    if (f.favourites() && !favourites())
-        return damaged();
-    if (!in.ok())
-        return damaged();
-    if (!entries())
-        return damaged();
-    // Every record has been read: an end marker that is missing, cut off or
-    // different is told, and the year stands.
-    const std::optional<QByteArray> end = in.tryReadBytes();
-    if (!end || !KeyIs(*end, "EndofData"))
-        host.Tell(
-            ContentError(QStringLiteral("The file does not end with its end marker \"%1\". Every record "
-                                        "before it was read and is kept.")
-                             .arg(EndMarker())));
+    QList<RecordKind> lists {Accounts, Categories, Transactions};
+    if (f.favourites())
+        lists.insert(2, FastCodes);
+    if (!allRead) {
+        host.Tell(records.report(
+            QStringLiteral("The file ends before its end marker \"%1\": it was cut off.").arg(EndMarker()),
+            lists));
+    } else if (stoppedAtEndMarker) {
+        host.Tell(records.report(QStringLiteral("The file holds fewer entries than it declares: its end marker "
+                                                "\"%1\" follows the last one.")
+                                     .arg(EndMarker())));
+    } else {
+        // Every record has been read: an end marker that is missing, cut
+        // off or different is told, and the year stands.
+        const std::optional<QByteArray> end = in.tryReadBytes();
+        if (!end || !KeyIs(*end, "EndofData"))
+            host.Tell(
+                ContentError(QStringLiteral("The file does not end with its end marker \"%1\". Every record "
+                                            "before it was read and is kept.")
+                                 .arg(EndMarker())));
+    }
+    leftOut.report(host);
     AppDebug(name + QStringLiteral(" finished."));
     return true;
 }

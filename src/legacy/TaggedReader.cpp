@@ -62,8 +62,6 @@ const TaggedFormat Tagged44 = {
 
 namespace {
 
-enum Kind { Accounts, Categories, Automatics, FastCodes, Transactions, KindCount };
-
 // How a section ended.
 enum class Ending { Closed, EndOfData };
 
@@ -74,7 +72,7 @@ enum class GlobalSlot { Year, StartMonth, Count, NextKey };
 struct GlobalVariable {
     const char *key;
     GlobalSlot slot;
-    Kind count;   // for GlobalSlot::Count
+    RecordKind count;   // for GlobalSlot::Count
 };
 constexpr GlobalVariable kGlobalVariables[] = {
     {"SYea", GlobalSlot::Year, KindCount},         {"SMth", GlobalSlot::StartMonth, KindCount},
@@ -106,14 +104,11 @@ private:
     LegacyHost &host;
     const TaggedFormat &f;
 
-    int declared[KindCount] = {};
-    int met[KindCount] = {};
+    // What the year declares, the records met and the one the data ended in.
+    CutOffRecords records;
     bool globalRead = false;   // a Global section read to its closing tag
     int lastMonth = 0;         // calendar month of the last transaction kept
     LeftOutEntries leftOut;
-    // The record the data ended in, left out: its kind and how it is named.
-    std::optional<Kind> cutKind;
-    QString cutName;
 
     // The next string's bytes; nullopt at the end of the data, an item cut
     // off in its middle included (the stream is then at its end).
@@ -170,10 +165,10 @@ private:
 
     const Category *repair(const QString &kindWord, const QString &name)
     {
-        return RepairCategory(doc, host, kindWord, name, declared[Categories]);
+        return RepairCategory(doc, host, kindWord, name, records.declared(Categories));
     }
 
-    bool kindOutOfRange(qint32 kind) const { return KindOutOfRange(kind, declared[Categories]); }
+    bool kindOutOfRange(qint32 kind) const { return KindOutOfRange(kind, records.declared(Categories)); }
 
     // Categories whose stored number was invalid, by index, still without
     // a number: a category later in the section may carry any valid number,
@@ -200,14 +195,10 @@ private:
         unnumbered.clear();
     }
 
-    // The data ended inside the record `position` of `kind`, named `name`.
-    Ending cutOff(Kind kind, int position, const QString &name)
+    // The data ended inside the record just begun of `kind`, named `name`.
+    Ending cutOff(RecordKind kind, const QString &name)
     {
-        static const char *const words[KindCount] = {"account", "category", "automatic transaction",
-                                                     "favourite", "transaction"};
-        cutKind = kind;
-        cutName = QLatin1String(words[kind]) + QLatin1Char(' ') + QString::number(position)
-            + QStringLiteral(" (") + name + QLatin1Char(')');
+        records.cutOff(kind, name);
         return Ending::EndOfData;
     }
     // "Database Content Error" and where the data ended, for a file whose
@@ -242,7 +233,7 @@ Ending TaggedReader::global()
                 doc.StartMonth = value;
                 break;
             case GlobalSlot::Count:
-                declared[v->count] = value;
+                records.declare(v->count, value);
                 break;
             case GlobalSlot::NextKey:
                 break;
@@ -259,7 +250,7 @@ Ending TaggedReader::global()
 
 Ending TaggedReader::account()
 {
-    const int position = ++met[Accounts];
+    const int position = records.begin(Accounts);
     Bank b;
     b.Final.SetValue(-1, 0);   // a final balance not yet computed
     while (const std::optional<QByteArray> tag = variable()) {
@@ -284,12 +275,12 @@ Ending TaggedReader::account()
             unknownVariable("account", k, false);
         }
     }
-    return cutOff(Accounts, position, b.Description);
+    return cutOff(Accounts, b.Description);
 }
 
 Ending TaggedReader::category()
 {
-    const int position = ++met[Categories];
+    const int position = records.begin(Categories);
     Category c;
     c.Budget.SetValue(-1, 0);   // no budget unless the file gives one
     while (const std::optional<QByteArray> tag = variable()) {
@@ -313,7 +304,7 @@ Ending TaggedReader::category()
                 c.CatNo = position;
                 doc.AppendCategory(c);
             } else {
-                const bool inRange = c.CatNo >= 1 && c.CatNo <= declared[Categories];
+                const bool inRange = c.CatNo >= 1 && c.CatNo <= records.declared(Categories);
                 if (f.numbering.renumberSharedCatNo) {
                     if (!inRange) {
                         host.Tell(c.Description + QStringLiteral(" has an invalid category number: ")
@@ -340,12 +331,12 @@ Ending TaggedReader::category()
             unknownVariable("category", k, false);
         }
     }
-    return cutOff(Categories, position, c.Description);
+    return cutOff(Categories, c.Description);
 }
 
 Ending TaggedReader::automatic()
 {
-    const int position = ++met[Automatics];
+    records.begin(Automatics);
     Automatic a;
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
@@ -374,12 +365,12 @@ Ending TaggedReader::automatic()
             unknownVariable("automatic", k, false);
         }
     }
-    return cutOff(Automatics, position, a.Name);
+    return cutOff(Automatics, a.Name);
 }
 
 Ending TaggedReader::fastCode()
 {
-    const int position = ++met[FastCodes];
+    records.begin(FastCodes);
     FastCode fc;
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
@@ -390,7 +381,7 @@ Ending TaggedReader::fastCode()
         else if (KeyIs(k, "Cate"))
             fc.Category = FavouriteCategory(integer(), f.numbering.fastCodeStoredMinusOne);
         else if (KeyIs(k, "/Fas")) {
-            if (fc.Category < 1 || fc.Category > declared[Categories]) {
+            if (fc.Category < 1 || fc.Category > records.declared(Categories)) {
                 if (const Category *c = repair(QStringLiteral("Define"), fc.Name)) {
                     fc.Category = c->CatNo;
                     doc.WindowModified(Changed::Data, true);
@@ -402,12 +393,12 @@ Ending TaggedReader::fastCode()
             unknownVariable("fastcode", k, false);
         }
     }
-    return cutOff(FastCodes, position, fc.Name);
+    return cutOff(FastCodes, fc.Name);
 }
 
 Ending TaggedReader::transaction()
 {
-    const int position = ++met[Transactions];
+    records.begin(Transactions);
     Transaction t;
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
@@ -439,7 +430,7 @@ Ending TaggedReader::transaction()
             if (!leftOut.keep(t))
                 return Ending::Closed;
             if (kindOutOfRange(t.Kind))
-                RepairEntryKind(t, doc, host, declared[Categories], f.tells.kindMessage);
+                RepairEntryKind(t, doc, host, records.declared(Categories), f.tells.kindMessage);
             lastMonth = t.Month;
             doc.AppendLedgerEntry(t);
             return Ending::Closed;
@@ -447,7 +438,7 @@ Ending TaggedReader::transaction()
             unknownVariable("transaction", k, false);
         }
     }
-    return cutOff(Transactions, position, EntryLine(t));
+    return cutOff(Transactions, EntryLine(t));
 }
 
 bool TaggedReader::skipSection(QByteArrayView key)
@@ -466,8 +457,10 @@ bool TaggedReader::countCheck(bool endedEarly)
 {
     bool equal = true;
     for (int k = 0; k < KindCount; ++k) {
-        const int whole = met[k] - (cutKind == Kind(k) ? 1 : 0);
-        equal = equal && (endedEarly ? whole <= declared[k] : declared[k] == met[k]);
+        const RecordKind kind = RecordKind(k);
+        equal = equal
+            && (endedEarly ? records.whole(kind) <= records.declared(kind)
+                           : records.declared(kind) == records.met(kind));
     }
     if (equal)
         return true;
@@ -479,8 +472,8 @@ bool TaggedReader::countCheck(bool endedEarly)
                                             {"FastCodes =", "Fasts ="},
                                             {"Entries =", "Trans ="}};
         for (int k : {Accounts, Categories, FastCodes, Automatics, Transactions}) {
-            AppDebug(QLatin1String(labels[k][0]) + QString::number(declared[k]));
-            AppDebug(QLatin1String(labels[k][1]) + QString::number(met[k]));
+            AppDebug(QLatin1String(labels[k][0]) + QString::number(records.declared(RecordKind(k))));
+            AppDebug(QLatin1String(labels[k][1]) + QString::number(records.met(RecordKind(k))));
         }
     }
     return false;
@@ -488,37 +481,19 @@ bool TaggedReader::countCheck(bool endedEarly)
 
 void TaggedReader::tellEndedEarly()
 {
-    static const char *const words[KindCount] = {"accounts", "categories", "automatic transactions",
-                                                 "favourites", "transactions"};
     if (!globalRead) {
         host.Tell(
             ContentError(QStringLiteral("The file ends before its Global section does, so it does not say "
                                         "what the year holds.")));
         return;
     }
-    QString text;
     if (in.bytesLeft() > 0)
-        text = QStringLiteral("An empty tag ends the file's data before its end tag \"%1\"; what follows "
-                              "it is not read.")
-                   .arg(EndTag());
+        host.Tell(records.report(QStringLiteral("An empty tag ends the file's data before its end tag \"%1\"; "
+                                                "what follows it is not read.")
+                                     .arg(EndTag())));
     else
-        text = QStringLiteral("The file ends before its end tag \"%1\": it was cut off.").arg(EndTag());
-    text += QStringLiteral(" Every record read whole before that point is kept.");
-    if (cutKind)
-        text += QStringLiteral("\nLeft out, cut off in its middle: ") + cutName;
-    QStringList missing;
-    for (int k = 0; k < KindCount; ++k) {
-        const int whole = met[k] - (cutKind == Kind(k) ? 1 : 0);
-        if (whole < declared[k])
-            missing << QStringLiteral("%1 of %2 %3")
-                           .arg(declared[k] - whole)
-                           .arg(declared[k])
-                           .arg(QLatin1String(words[k]));
-    }
-    if (!missing.isEmpty())
-        text += QStringLiteral("\nNot in the file, of what the year declares: ")
-            + missing.join(QStringLiteral(", ")) + QLatin1Char('.');
-    host.Tell(ContentError(text));
+        host.Tell(records.report(
+            QStringLiteral("The file ends before its end tag \"%1\": it was cut off.").arg(EndTag())));
 }
 
 bool TaggedReader::read()

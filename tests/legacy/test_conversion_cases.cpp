@@ -311,23 +311,28 @@ TEST_F(ConversionCases, BothByteOrdersGiveTheSameYear)
     }
 }
 
-// A folder of year files: a year file whose year the file cannot keep stops
-// the conversion with the year named.
-TEST_F(ConversionCases, AYearFolderRefusesAYearOutsideTheYearsKept)
+// A folder of year files: a year file whose year the file cannot keep is
+// left out with the year named, and the year before carried forward stands
+// in its place.
+TEST_F(ConversionCases, AYearFolderLeavesOutAYearOutsideTheYearsKept)
 {
     const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(Writer {TaggedFile(SmallYear(2020))}.save(QDir(folder).filePath(QStringLiteral("2020"))));
     ASSERT_TRUE(Writer {TaggedFile(SmallYear(1021))}.save(QDir(folder).filePath(QStringLiteral("2021"))));
     CoinhrbrData doc;
-    EXPECT_FALSE(Legacy::ConvertFolder(folder, 2020, 2021, doc, host));
+    EXPECT_TRUE(Legacy::ConvertFolder(folder, 2020, 2021, doc, host));
     EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Invalid year: 1021. A data file keeps the years 1900 to 9999."),
                             QStringLiteral("File Read Error, File Type 4.4"),
-                            QStringLiteral("The year file 2021 could not be read. Nothing was converted.")}));
+                            QStringLiteral("The year file 2021 could not be read and is left out. The converted "
+                                           "file holds 2021 as a new year after 2020: the accounts with the "
+                                           "balances 2020 ends with, its categories, automatic transactions "
+                                           "and favourites, and no transactions.")}));
+    EXPECT_EQ(doc.Year, 2021);
     EXPECT_EQ(doc.EntryCount, 0);
-    EXPECT_EQ(doc.AccountCount, 0);
-    EXPECT_EQ(doc.Year, 0);   // the refused year is not left showing
+    EXPECT_EQ(doc.AccountCount, 2);
+    EXPECT_EQ(doc.FirstYear, 2020);
 }
 
 // A declared category count of the least integer: every comparison with it

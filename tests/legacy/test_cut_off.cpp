@@ -10,7 +10,9 @@
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
 #include "platform/Interaction.h"
+#include "support/FileBytes.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -243,4 +245,262 @@ TEST_F(CutOff, AnEmptyTagEndsTheDataBeforeWhatFollows)
                                      "0, year 0, amount 0.00)")}));
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1], y.ledger[0]);
+}
+
+namespace {
+
+// The positional formats in both byte orders.
+struct PositionalCase {
+    int version;
+    ByteOrder order;
+};
+QList<PositionalCase> PositionalCases()
+{
+    QList<PositionalCase> cases;
+    for (const int v : {1, 2, 3, 4})
+        for (const ByteOrder order : {ByteOrder::BigEndian, ByteOrder::LittleEndian})
+            cases.append({v, order});
+    return cases;
+}
+
+QString CutInTheMiddle(const QString &leftOut, const QString &missing, const QString &notReached)
+{
+    QString text = QStringLiteral("Database Content Error\n"
+                                  "The file ends before its end marker \"EndofData\": it was cut off. Every "
+                                  "record read whole before that point is kept.\n"
+                                  "Left out, cut off in its middle: ")
+        + leftOut + QStringLiteral("\nNot in the file, of what the year declares: ") + missing + QLatin1Char('.');
+    if (!notReached.isEmpty())
+        text += QStringLiteral("\nNot in the file at all, the data ends before their lists: ") + notReached
+            + QLatin1Char('.');
+    return text;
+}
+
+QStringList Descriptions(const CoinhrbrData &doc)
+{
+    QStringList out;
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        out << doc.Ledger[i].Description;
+    return out;
+}
+
+}   // namespace
+
+// A positional year cut inside each kind of record keeps every record read
+// whole, names the one cut off and counts what the year declares and the
+// file no longer holds, in both byte orders, as a tagged year does.
+TEST_F(CutOff, APositionalYearCutInsideEachKindOfRecordKeepsWhatItRead)
+{
+    const Year y = PositionalYear();
+    struct Case {
+        const char *name;
+        const char *cutAfter;   // the cut falls right after this string
+        int accounts, categories, favourites;
+        QStringList entries;   // in file order; formats 1 and 2 sort them by date
+        std::function<QString(int version)> message;
+    };
+    const QString cafe = QString::fromLatin1("Caf\xe9");
+    const QList<Case> cases = {
+        {"the second account, after its description", "Savings", 1, 0, 0, {},
+         [](int v) {
+             return CutInTheMiddle(QStringLiteral("account 2 (Savings)"), QStringLiteral("1 of 2 accounts"),
+                                   v == 1 ? QStringLiteral("categories, transactions")
+                                          : QStringLiteral("categories, favourites, transactions"));
+         }},
+        {"the second category, after its description", "To savings", 2, 1, 0, {},
+         [](int v) {
+             // Format 1 has declared only its income categories by then.
+             return CutInTheMiddle(QStringLiteral("category 2 (To savings)"),
+                                   v == 1 ? QStringLiteral("1 of 2 categories") : QStringLiteral("2 of 3 categories"),
+                                   v == 1 ? QStringLiteral("transactions")
+                                          : QStringLiteral("favourites, transactions"));
+         }},
+        {"the favourite, after its name", "Groceries", 2, 3, 0, {},
+         [](int) {
+             return CutInTheMiddle(QStringLiteral("favourite 1 (Groceries)"), QStringLiteral("1 of 1 favourites"),
+                                   QStringLiteral("transactions"));
+         }},
+        {"the third entry, after its description", "Market", 2, 3, 1, {cafe, QStringLiteral("Pay")},
+         [](int) {
+             return CutInTheMiddle(QStringLiteral("transaction 3 (Market: day 0, month 0, year 0, amount 0.00)"),
+                                   QStringLiteral("2 of 4 transactions"), QString());
+         }},
+        {"the last entry, after its amount", "100.00", 2, 3, 1,
+         {cafe, QStringLiteral("Pay"), QStringLiteral("Market")},
+         [](int) {
+             return CutInTheMiddle(
+                 QStringLiteral("transaction 4 (Transfer: day 0, month 0, year 0, amount 100.00)"),
+                 QStringLiteral("1 of 4 transactions"), QString());
+         }},
+    };
+    for (const PositionalCase &p : PositionalCases()) {
+        const QByteArray whole = PositionalFile(y, p.version, p.order);
+        for (const Case &c : cases) {
+            if (p.version == 1 && qstrcmp(c.cutAfter, "Groceries") == 0)
+                continue;   // format 1 keeps no favourites
+            SCOPED_TRACE(QStringLiteral("format %1, %2: %3")
+                             .arg(p.version)
+                             .arg(OrderName(p.order), QLatin1String(c.name))
+                             .toStdString());
+            host.messages.clear();
+            const qsizetype at = whole.indexOf(QByteArray(c.cutAfter));
+            ASSERT_GE(at, 0);
+            CoinhrbrData doc;
+            ASSERT_TRUE(Legacy::ReadYear(whole.left(at + qsizetype(qstrlen(c.cutAfter))), doc, host));
+            EXPECT_EQ(host.messages, QStringList {c.message(p.version)});
+            EXPECT_EQ(doc.Year, 2006);
+            EXPECT_EQ(doc.AccountCount, c.accounts);
+            EXPECT_EQ(doc.CategoryCount, c.categories);
+            EXPECT_EQ(doc.FastCodeCount, p.version == 1 ? 0 : c.favourites);
+            QStringList expected = c.entries;
+            if (p.version <= 2 && expected.size() > 1)
+                expected.append(expected.takeFirst());   // the February entry after January's
+            EXPECT_EQ(Descriptions(doc), expected);
+            // The records kept are the records written.
+            for (int i = 1; i <= doc.AccountCount; ++i)
+                EXPECT_EQ(doc.Accounts[i].Initial, y.accounts[i - 1].Initial);
+            for (int i = 1; i <= doc.CategoryCount; ++i)
+                EXPECT_EQ(doc.Categories[i].Description, y.categories[i - 1].Description);
+            EXPECT_TRUE(doc.CountsConsistent());
+        }
+    }
+}
+
+// A positional year that declares more entries than it holds, its end
+// marker right after the last: the entries are kept and the missing counted.
+TEST_F(CutOff, APositionalYearDeclaringMoreEntriesThanItHoldsKeepsThem)
+{
+    const Year y = PositionalYear();
+    for (const PositionalCase &p : PositionalCases()) {
+        SCOPED_TRACE(QStringLiteral("format %1, %2").arg(p.version).arg(OrderName(p.order)).toStdString());
+        QByteArray bytes = PositionalFile(y, p.version, p.order);
+        const qsizetype count = bytes.indexOf(QByteArray("\x04" "Caf\xe9")) - 4;
+        ASSERT_GT(count, 0);
+        Writer six;
+        six.order = p.order;
+        six.int32(6);
+        bytes.replace(count, 4, six.bytes);
+        host.messages.clear();
+        CoinhrbrData doc;
+        ASSERT_TRUE(Legacy::ReadYear(bytes, doc, host));
+        EXPECT_EQ(host.messages,
+                  QStringList {QStringLiteral("Database Content Error\n"
+                                              "The file holds fewer entries than it declares: its end marker "
+                                              "\"EndofData\" follows the last one. Every record read whole "
+                                              "before that point is kept.\n"
+                                              "Not in the file, of what the year declares: 2 of 6 "
+                                              "transactions.")});
+        EXPECT_EQ(doc.EntryCount, 4);
+        EXPECT_EQ(doc.AccountCount, 2);
+    }
+}
+
+// Cut before it says which year it is, a positional year is refused.
+TEST_F(CutOff, APositionalYearCutBeforeItsYearIsRefused)
+{
+    for (const PositionalCase &p : PositionalCases()) {
+        SCOPED_TRACE(QStringLiteral("format %1, %2").arg(p.version).arg(OrderName(p.order)).toStdString());
+        const QByteArray whole = PositionalFile(PositionalYear(), p.version, p.order);
+        Writer head;
+        head.header(QStringLiteral("0"), QString::number(p.version));
+        const qsizetype settings = head.bytes.size() + (p.version >= 4 ? 8 : 4);
+        for (qsizetype n = head.bytes.size(); n < settings; ++n) {
+            host.messages.clear();
+            CoinhrbrData doc;
+            EXPECT_FALSE(Legacy::ReadYear(whole.left(n), doc, host)) << n;
+            ASSERT_EQ(host.messages.size(), 2) << n;
+            EXPECT_TRUE(host.messages[0].startsWith(
+                QStringLiteral("Database Content Error\nThe file ends before it says which year it holds")))
+                << n;
+            EXPECT_EQ(host.messages[1], QStringLiteral("File Read Error, File Type %1").arg(p.version));
+        }
+    }
+}
+
+// A folder of three years whose middle one cannot be read: the others
+// convert, the middle one is named and stands as the year carried forward
+// from the first, and nothing in the folder changes.
+TEST_F(CutOff, AFolderConvertsTheYearsAroundOneThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Year y2005 = PositionalYear(), y2006 = PositionalYear(), y2007 = PositionalYear();
+    auto dated = [](Year &y, int year) {
+        y.year = year;
+        for (Transaction &t : y.ledger)
+            t.Year = year;
+    };
+    dated(y2005, 2005);
+    dated(y2006, 2006);
+    dated(y2007, 2007);
+    const QByteArray bad = PositionalFile(y2006, 3).left(23);   // cut in its year
+    ASSERT_TRUE(Writer {PositionalFile(y2005, 3)}.save(QDir(folder).filePath(QStringLiteral("2005"))));
+    ASSERT_TRUE(Writer {bad}.save(QDir(folder).filePath(QStringLiteral("2006"))));
+    ASSERT_TRUE(Writer {PositionalFile(y2007, 3)}.save(QDir(folder).filePath(QStringLiteral("2007"))));
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+
+    CoinhrbrData doc;
+    const std::shared_ptr<xmlDataDocument> xml = Legacy::ConvertFolder(folder, 2005, 2007, doc, host);
+    ASSERT_TRUE(xml);
+    ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Database Content Error\n")));
+    EXPECT_EQ(host.messages[1], QStringLiteral("File Read Error, File Type 3"));
+    EXPECT_EQ(host.messages[2],
+              QStringLiteral("The year file 2006 could not be read and is left out. The converted file holds "
+                             "2006 as a new year after 2005: the accounts with the balances 2005 ends with, "
+                             "its categories, automatic transactions and favourites, and no transactions."));
+    EXPECT_EQ(doc.Year, 2007);
+    EXPECT_EQ(doc.FirstYear, 2005);
+    EXPECT_EQ(doc.FinalYear, 2007);
+    EXPECT_EQ(doc.EntryCount, 4);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+    EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("2006"))), bad);
+
+    Legacy::StoreYear(*xml, doc);
+    EXPECT_EQ(xml->getFirstYear(), 2005);
+    EXPECT_EQ(xml->getFinalYear(), 2007);
+    CoinhrbrData first, middle, last;
+    xml->getYear(first, 2005);
+    first.CalculateBalances();
+    xml->getYear(middle, 2006);
+    xml->getYear(last, 2007);
+    EXPECT_EQ(first.EntryCount, 4);
+    EXPECT_EQ(middle.EntryCount, 0);
+    ASSERT_EQ(middle.AccountCount, 2);
+    EXPECT_EQ(middle.CategoryCount, 3);
+    EXPECT_EQ(middle.FastCodeCount, 1);
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(middle.Accounts[i].Initial, first.Accounts[i].Final) << i;
+    EXPECT_EQ(last.EntryCount, 4);
+    // The last year keeps the balances its own file begins with.
+    EXPECT_EQ(last.Accounts[1].Initial, y2007.accounts[0].Initial);
+}
+
+// The first year of a folder that cannot be read: the file begins after it.
+TEST_F(CutOff, AFolderWhoseFirstYearCannotBeReadBeginsAfterIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(Writer {QByteArray("\x0a" "Coinharbor")}.save(QDir(folder).filePath(QStringLiteral("2005"))));
+    ASSERT_TRUE(Writer {TaggedFile(SmallYear(2006))}.save(QDir(folder).filePath(QStringLiteral("2006"))));
+    CoinhrbrData doc;
+    const std::shared_ptr<xmlDataDocument> xml = Legacy::ConvertFolder(folder, 2005, 2006, doc, host);
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(host.messages.last(), QStringLiteral("The year file 2005 could not be read and is left out; the "
+                                                   "converted file begins after it."));
+    EXPECT_EQ(doc.Year, 2006);
+    EXPECT_EQ(doc.FirstYear, 2006);
+    EXPECT_EQ(doc.NumYears, 1);
+    EXPECT_EQ(doc.EntryCount, 4);
+
+    // No year that can be read: nothing is converted.
+    ASSERT_TRUE(Writer {QByteArray("\x0a" "Coinharbor")}.save(QDir(folder).filePath(QStringLiteral("2006"))));
+    host.messages.clear();
+    CoinhrbrData none;
+    EXPECT_FALSE(Legacy::ConvertFolder(folder, 2005, 2006, none, host));
+    EXPECT_EQ(host.messages.last(),
+              QStringLiteral("No year file of the folder could be read. Nothing was converted."));
+    EXPECT_EQ(none.Year, 0);
 }

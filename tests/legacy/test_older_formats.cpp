@@ -155,18 +155,27 @@ TEST_F(OlderFormats, EveryTruncationEndsWithItsMessage)
         SCOPED_TRACE(f.name);
         const QByteArray whole = f.write(f.tagged ? SmallYear() : PositionalYear());
         // A tagged file keeps what it read whole once its Global section is
-        // read; a positional one only once its last entry is read (its end
-        // marker, cut off, is told and costs nothing).
+        // read; a positional one once its year (and start month) is read.
+        // Cut in its end marker alone, a positional file has lost nothing.
         const qsizetype endMarker = Writer().str(Legacy::EndMarker()).bytes.size();
-        const qsizetype firstKept = f.tagged ? whole.indexOf("</Global>") + qsizetype(qstrlen("</Global>"))
-                                             : whole.size() - endMarker;
+        const QString type = QLatin1String(f.name);
+        const qsizetype firstKept = f.tagged
+            ? whole.indexOf("</Global>") + qsizetype(qstrlen("</Global>"))
+            : Writer().header(QStringLiteral("0"), type).bytes.size() + (type == QLatin1String("4") ? 8 : 4);
         for (qsizetype n = 0; n < whole.size(); ++n) {
             host.messages.clear();
             CoinhrbrData doc;
             const bool ok = read(whole.left(n), doc);
             ASSERT_EQ(ok, n >= firstKept) << n;
             EXPECT_TRUE(doc.CountsConsistent()) << n;
-            if (ok && !f.tagged) {
+            if (ok && !f.tagged && n < whole.size() - endMarker) {
+                ASSERT_EQ(host.messages.size(), 1) << n;
+                EXPECT_TRUE(host.messages.first().startsWith(
+                    QStringLiteral("Database Content Error\nThe file ends before its end marker")))
+                    << n;
+                EXPECT_LT(doc.EntryCount, 4) << n;
+            }
+            if (ok && !f.tagged && n >= whole.size() - endMarker) {
                 EXPECT_EQ(
                     host.messages,
                     QStringList {QStringLiteral("Database Content Error\nThe file does not end with its end "
@@ -254,18 +263,21 @@ TEST_F(OlderFormats, PositionalChecksAndRepairs)
          {QStringLiteral("Database Content Error\nThe file does not end with its end marker \"EndofData\". "
                          "Every record before it was read and is kept.")},
          {}},
-        {"a count beyond the bytes left",
+        {"a count beyond the bytes left, damaged: its third record is none",
          2,
          {},
          [](QByteArray &b) {
-             // The account count, right after the header and the year.
+             // The account count, right after the header and the year: what
+             // follows the two accounts does not read as an account.
              const qsizetype at = b.indexOf(QByteArray("\x01"
                                                        "2"))
                  + 2 + 4;
              b[at] = char(0x7f);
          },
          false,
-         {QStringLiteral("Database Content Error\nThe file ends or is damaged before its last entry."),
+         {QStringLiteral("Database Content Error\nThe file is damaged: its list of accounts declares "
+                         "2130706434, more than the rest of the file can hold, and record 3 of it () holds "
+                         "\"\" where an amount belongs."),
           QStringLiteral("File Read Error, File Type 2")},
          {}},
     };

@@ -205,15 +205,6 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
         QStringList messages;
     };
     const QList<Case> cases = {
-        {"cut off before it says what it holds",
-         [](Year &y, QByteArray &bytes) {
-             bytes = TaggedFile(y);
-             bytes.truncate(bytes.indexOf("</Global>"));
-         },
-         {QStringLiteral("Database Content Error\nThe file ends before its Global section does, so it does "
-                         "not say what the year holds."),
-          QStringLiteral("File Read Error, File Type 4.4"),
-          QStringLiteral("The year file 2006 could not be read. Nothing was converted.")}},
         {"another year",
          [](Year &y, QByteArray &bytes) {
              y.year = 2005;
@@ -245,6 +236,49 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
         EXPECT_FALSE(QFile::exists(QDir(parent).filePath(QStringLiteral("Coinharbor Data.xml"))));
         EXPECT_EQ(ReadAll(file2006), bytes);
     }
+}
+
+// A year of the folder that cannot be read at all is left out and named;
+// the others convert, and the folder stays as it was.
+TEST_F(LegacyConversion, AYearThatCannotBeReadIsLeftOutAndTheOthersConvert)
+{
+    QList<Year> years = ChainedYears(2005, 3);
+    const QString folder = writeFolder(dir.path(), years, 2005);
+    const QString file2006 = QDir(folder).filePath(QStringLiteral("2006"));
+    QByteArray bytes = TaggedFile(years[1]);
+    bytes.truncate(bytes.indexOf("</Global>"));
+    ASSERT_TRUE(Writer {bytes}.save(file2006));
+    answerXmlCheck("Yes");
+    auto w = openFolder(folder, 2005, 2007);
+    EXPECT_EQ(ui.messages,
+              (QStringList {QStringLiteral("Database Content Error\nThe file ends before its Global section "
+                                           "does, so it does not say what the year holds."),
+                            QStringLiteral("File Read Error, File Type 4.4"),
+                            QStringLiteral("The year file 2006 could not be read and is left out. The "
+                                           "converted file holds 2006 as a new year after 2005: the accounts "
+                                           "with the balances 2005 ends with, its categories, automatic "
+                                           "transactions and favourites, and no transactions.")}));
+    ASSERT_TRUE(w->xmlData);
+    EXPECT_EQ(w->Year, 2007);
+    EXPECT_EQ(w->EntryCount, 4);
+    EXPECT_EQ(ReadAll(file2006), bytes);
+    ASSERT_TRUE(writeXML(*w));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList {QStringLiteral("2005"), QStringLiteral("2006"), QStringLiteral("2007")}));
+
+    const QString xml = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
+    auto opened = openWindow(false);
+    ASSERT_TRUE(OpenXMLFile(*opened, xml));
+    ReadData(*opened, xml, true);
+    EXPECT_EQ(opened->FirstYear, 2005);
+    EXPECT_EQ(opened->FinalYear, 2007);
+    CoinhrbrData y2005, y2006;
+    opened->xmlData->getYear(y2005, 2005);
+    opened->xmlData->getYear(y2006, 2006);
+    EXPECT_EQ(y2005.EntryCount, 4);
+    EXPECT_EQ(y2006.EntryCount, 0);
+    ASSERT_EQ(y2006.AccountCount, 2);
+    EXPECT_EQ(y2006.Accounts[1].Initial, y2005.Accounts[1].Final);
 }
 
 TEST_F(LegacyConversion, RepairAndWarningWindowsAnswerThroughTheSeam)
