@@ -46,22 +46,30 @@ status=0
 # A library links only libraries of folders below its own: every ch_<name>
 # a folder's CMakeLists.txt names (comments aside; a name followed by "(" is
 # a function such as ch_library) is its own or one of those.
+builds=()
 for folder in "${!allowed[@]}"; do
-  build="$src/$folder/CMakeLists.txt"
-  [ -f "$build" ] || continue
-  while IFS= read -r lib; do
-    case $lib in *"(") continue ;; esac
-    name=${lib#ch_}
-    [ "$name" = "$folder" ] && continue
-    if [ -z "${place[$name]+set}" ]; then
-      echo "$build links $lib: no layer of scripts/check_layers.sh is named $name"
-      status=1
-    elif [ "${place[$name]}" -gt "${place[$folder]}" ]; then
-      echo "$build links $lib: $folder may not link $name, which comes after it in scripts/check_layers.sh"
-      status=1
-    fi
-  done < <(sed 's/#.*//' "$build" | grep -oE '\bch_[A-Za-z0-9_]+\(?')
+  [ -f "$src/$folder/CMakeLists.txt" ] && builds+=("$src/$folder/CMakeLists.txt")
 done
+while read -r folder lib; do
+  build="$src/$folder/CMakeLists.txt"
+  case $lib in *"(") continue ;; esac
+  name=${lib#ch_}
+  [ "$name" = "$folder" ] && continue
+  if [ -z "${place[$name]+set}" ]; then
+    echo "$build links $lib: no layer of scripts/check_layers.sh is named $name"
+    status=1
+  elif [ "${place[$name]}" -gt "${place[$folder]}" ]; then
+    echo "$build links $lib: $folder may not link $name, which comes after it in scripts/check_layers.sh"
+    status=1
+  fi
+done < <([ ${#builds[@]} -gt 0 ] && awk '{
+    n = split(FILENAME, part, "/"); line = $0; sub(/#.*/, "", line)
+    while (match(line, /(^|[^A-Za-z0-9_])ch_[A-Za-z0-9_]+\(?/)) {
+      lib = substr(line, RSTART, RLENGTH); sub(/^[^c]/, "", lib)
+      print part[n - 1], lib
+      line = substr(line, RSTART + RLENGTH)
+    }
+  }' "${builds[@]}")
 # The top CMakeLists.txt adds the layers' folders in the list's order.
 top="$src/../CMakeLists.txt"
 if [ -f "$top" ]; then

@@ -12,13 +12,8 @@ trap 'rm -rf "$work"' EXIT
 
 copy() {
   rm -rf "$work/tree"
-  mkdir -p "$work/tree/src"
-  cp "$root/CMakeLists.txt" "$work/tree/"
-  for dir in "$root"/src/*/; do
-    folder=$(basename "$dir")
-    mkdir -p "$work/tree/src/$folder"
-    cp "$dir/CMakeLists.txt" "$work/tree/src/$folder/"
-  done
+  mkdir "$work/tree"
+  (cd "$root" && cp --parents CMakeLists.txt src/*/CMakeLists.txt "$work/tree/")
 }
 
 status=0
