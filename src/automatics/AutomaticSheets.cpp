@@ -1,10 +1,10 @@
 #include "automatics/AutomaticSheets.h"
 
 #include "automatics/AutomaticW.h"
-#include "core/TextLimit.h"
 #include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/TextField.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -45,8 +45,7 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
 
     const int descTop = edit ? 29 : 30;
     DescLabel = label(QStringLiteral("Description:"), 20, descTop, 85);
-    DescField = field(125, descTop, edit ? 310 : 330);
-    DescField->setMaxLength(kMaxTextLength);
+    DescField = controls::textField(this, 125, descTop, edit ? 310 : 330, 22);
     CatLabel = label(QStringLiteral("Category:"), 60, 70, edit ? 80 : 60);
     CatMenu = popup(edit ? 155 : 165, 70, 240, 20);
     AmtLabel = label(QStringLiteral("Amount:"), 20, 110, 55);

@@ -1,11 +1,11 @@
 #include "definitions/AccountWindows.h"
 
 #include "appstate/App.h"
-#include "core/TextLimit.h"
 #include "core/TypedAmount.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/TextField.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Title.h"
@@ -94,11 +94,9 @@ AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QStrin
     : DefinitionWindow(parent, name, title, QSize(430, 175), openLine)
 {
     NumText = label(this, QStringLiteral("Number:"), 13, 16, 60, 16);
-    NumField = field(this, 100, 13, 295, 22);
-    NumField->setMaxLength(kMaxTextLength);
+    NumField = textField(this, 100, 13, 295, 22);
     DescText = label(this, QStringLiteral("Description:"), 13, 56, 85, 16);
-    DescField = field(this, 100, 53, 295, 22);
-    DescField->setMaxLength(kMaxTextLength);
+    DescField = textField(this, 100, 53, 295, 22);
     FundText = label(this, QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
     AmntField = field(this, 100, 92, 100, 22);
     YearText = label(this, QStringLiteral("Start:"), 205, 95, 35, 16);

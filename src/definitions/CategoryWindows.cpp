@@ -1,8 +1,8 @@
 #include "definitions/CategoryWindows.h"
 
-#include "core/TextLimit.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/TextField.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Title.h"
@@ -50,8 +50,7 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     : DefinitionWindow(parent, QStringLiteral("CategoryNew"), QStringLiteral("New Category"), QSize(363, 255),
                        QStringLiteral("CategoryNew.Open"))
 {
-    DescrField = field(this, 120, 32, 220, 22);
-    DescrField->setMaxLength(kMaxTextLength);
+    DescrField = textField(this, 120, 32, 220, 22);
     BudgetText = label(this, QStringLiteral("Description:"), 26, 35, 87, 16);
     AccountText = label(this, QStringLiteral("Account:"), 26, 70, 90, 16);
     AccountMenu = popup(this, 120, 67, 220, 22);
@@ -185,8 +184,7 @@ CategoryEdit::CategoryEdit(Coinhrbr *parent)
     ToMenu = popup(this, 120, 75, 170, 22);
     ToMenu->hide();
     CatLabel = label(this, QStringLiteral("Category:"), 19, 85, 60, 16);
-    CategoryField = field(this, 120, 82, 151, 22);
-    CategoryField->setMaxLength(kMaxTextLength);
+    CategoryField = textField(this, 120, 82, 151, 22);
     BudgetLabel = label(this, QStringLiteral("Monthly"), 19, 125, 66, 16);
     MonthlyField = field(this, 120, 122, 151, 22);
     AddBBox = check(this, QStringLiteral(" Add budget"), 20, 120, 100, 25);

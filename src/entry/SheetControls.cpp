@@ -1,7 +1,7 @@
 #include "entry/SheetControls.h"
 
-#include "core/TextLimit.h"
 #include "entry/UpDownArrows.h"
+#include "mainwindow/TextField.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -71,8 +71,7 @@ void TransactionBlock::CreateEntryControls(QWidget *sheet, int down)
                      QStringLiteral("Enables the transaction to be distributed over two or more "
                                     "categories"));
     DescText = label(sheet, QStringLiteral("Description:"), 40, 182 + d, 85, 22);
-    DescField = field(sheet, 136, 182 + d, 260, 22);
-    DescField->setMaxLength(kMaxTextLength);
+    DescField = textField(sheet, 136, 182 + d, 260, 22);
 }
 
 void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
@@ -87,8 +86,7 @@ void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
     CattText1 = label(sheet, QStringLiteral("Category:"), 190, 260 + d, 62, 22);
     NTCatMenu1 = popup(sheet, 260, 260 + d, 135, 22);
     StaticText7 = label(sheet, QStringLiteral("Description:"), 50, 310 + d, 85, 22);
-    DescField1 = field(sheet, 140, 310 + d, 280, 22);
-    DescField1->setMaxLength(kMaxTextLength);
+    DescField1 = textField(sheet, 140, 310 + d, 280, 22);
 }
 
 void DayMonthControls::ConnectArrows(QWidget *sheet)

@@ -1,11 +1,11 @@
 #include "entry/TransactionEdit.h"
 
-#include "core/TextLimit.h"
+#include "document/EntryRules.h"
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
-#include "document/EntryRules.h"
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/TextField.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -49,8 +49,7 @@ void TransactionEdit::CreateControls()
     CatLabel = label(this, QStringLiteral("Category:"), 164, 74, 60, 16);
     ETCatMenu = popup(this, 241, 73, 141, 20);
     DescText = label(this, QStringLiteral("Description:"), 13, 113, 90, 16);
-    DescField = field(this, 102, 110, 280, 22);
-    DescField->setMaxLength(kMaxTextLength);
+    DescField = textField(this, 102, 110, 280, 22);
     AmountText = label(this, QStringLiteral("Amount "), 13, 157, 70, 16);
     AmountField = field(this, 102, 154, 100, 22);
     OKTickBox = check(this, QStringLiteral("OK"), 248, 154, 40, 22);

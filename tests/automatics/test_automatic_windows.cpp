@@ -10,6 +10,7 @@
 #include "../core/CoreTestSupport.h"
 #include "support/RecordBuilders.h"
 #include "core/CCNumberFormat.h"
+#include "core/TextLimit.h"
 #include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
 #include "entry/DueAutomatics.h"
@@ -175,6 +176,7 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     auto *n = qobject_cast<AutomaticNW *>(a->openSheet());
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->CatMenu->rowCount(), 2);
+    EXPECT_EQ(n->DescField->maxLength(), kMaxTextLength);
     n->DescField->setText(QStringLiteral("Water"));
     n->DayField->setText(QStringLiteral("10"));
     n->AmntField->setText(QStringLiteral("100000000"));

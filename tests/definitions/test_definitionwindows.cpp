@@ -216,6 +216,7 @@ TEST_F(DefinitionWindows, NewUserCreatesAccountsAndCategoriesAndEditsThem)
     onWindow<CategoryEdit>([&](CategoryEdit &c) {
         EXPECT_EQ(c.TypeText->text(), QStringLiteral("Expense"));
         EXPECT_EQ(c.MonthlyField->text(), QStringLiteral("250.00"));
+        EXPECT_EQ(c.CategoryField->maxLength(), kMaxTextLength);
         c.CategoryField->setText(QStringLiteral("Groceries"));
         c.MonthlyField->setText(QStringLiteral("300"));
         c.SaveButton->click();

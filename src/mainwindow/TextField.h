@@ -1,0 +1,15 @@
+#pragma once
+// The field of a text a record keeps (a description, a name, an account
+// number): a fixed-position field (platform/FixedControls.h) that takes no
+// more than a record may hold (core/TextLimit.h), so a text typed whole is
+// saved whole and opens again. Every window's text field is made here; the
+// platform's builder knows nothing of records.
+
+class QLineEdit;
+class QWidget;
+
+namespace controls {
+
+QLineEdit *textField(QWidget *parent, int left, int top, int width, int height);
+
+}   // namespace controls
