@@ -507,12 +507,6 @@ Reply askSave(Coinhrbr *w)
     return answer;
 }
 
-void releaseLock(Coinhrbr &w)
-{
-    if (!w.ReadOnly && w.HasDataFile() && w.DataFileLocked)
-        SetLocked(w.DataFileInfo.filePath(), false);
-}
-
 // The "Yes" of the save question. True when the document was written; on
 // false the window stays open with its changes and its lock.
 bool writeOnClose(Coinhrbr &w)
@@ -568,6 +562,12 @@ bool writeOnClose(Coinhrbr &w)
 
 }   // namespace
 
+void ReleaseDataFileLock(Coinhrbr &w)
+{
+    if (!w.ReadOnly && w.HasDataFile() && w.DataFileLocked)
+        SetLocked(w.DataFileInfo.filePath(), false);
+}
+
 bool Event_CancelClose(Coinhrbr &w)
 {
     App &app = TheApp();
@@ -581,7 +581,7 @@ bool Event_CancelClose(Coinhrbr &w)
         SetTitle(&w, QStringLiteral("Coinharbor - Saving Data"));
         const Reply answer = reply ? *reply : askSave(&w);
         if (answer == Reply::No) {
-            releaseLock(w);
+            ReleaseDataFileLock(w);
             return false;
         }
         if (answer != Reply::Yes) {
@@ -599,7 +599,7 @@ bool Event_CancelClose(Coinhrbr &w)
             SetTitle(&w, w.MyTitle);
             return true;
         }
-        releaseLock(w);
+        ReleaseDataFileLock(w);
         return false;
     }
 

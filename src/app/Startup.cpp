@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/EndOnSignal.h"
 #include "app/StartWindow.h"
 #include "appstate/App.h"
 #include "core/CCNumberFormat.h"
@@ -62,4 +63,7 @@ void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
             hooks.NewDocument();
     }
     QApplication::setQuitOnLastWindowClosed(true);
+    // Over the window just opened: where the changes went when the program
+    // was last ended from outside.
+    SayChangesKeptAtLastEnd();
 }

@@ -1,6 +1,7 @@
 #include "app/CoinharborApplication.h"
 #include "app/Composition.h"
 #include "app/DebugW.h"
+#include "app/EndOnSignal.h"
 #include "app/FileNames.h"
 #include "app/Openers.h"
 #include "app/SingleInstance.h"
@@ -21,6 +22,9 @@ int main(int argc, char *argv[])
     DebugW::AttachToDebugLog();
     InstallBindings();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Event_Close(); });
+    // A logout, a closed terminal or `kill` ends the program as Quit does,
+    // without a question; the changes go to new files, never to a data file.
+    InstallEndOnSignal();
 
     // Documents named on the command line are what the system hands over,
     // as the bytes it gave (Qt's own options already taken out of argv).

@@ -102,7 +102,7 @@ QString YearLeftOut(const xmlDataDocument &xml)
     return QString();
 }
 
-WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path)
+WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options)
 {
     WriteResult result;
     if (const QString leftOut = YearLeftOut(xml); !leftOut.isEmpty()) {
@@ -126,7 +126,7 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path)
         result.error = QStringLiteral("the data could not be put together");
         return result;
     }
-    return WriteFileWhole(path, pieces);
+    return WriteFileWhole(path, pieces, options);
 }
 
 }   // namespace DocumentFileRules

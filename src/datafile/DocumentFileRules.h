@@ -64,7 +64,8 @@ QString YearLeftOut(const xmlDataDocument &xml);
 // locked file, or a text that would leave out a year (YearLeftOut), is
 // refused as a file that cannot be created, before anything is written; on
 // any failure the file at path is as it was. Every save, Save As, Backup,
-// conversion and import writes through here.
-WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path);
+// conversion and import writes through here; the changes kept when the
+// program is ended from outside too, as a new file only (options).
+WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options = {});
 
 }   // namespace DocumentFileRules

@@ -353,15 +353,21 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
     return plan;
 }
 
-// Puts the year shown into the data-file object and writes the whole text
-// to `path` through the data-file writer; a refused or failed write is said.
-bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
+// The year shown, with its changes, into the data-file object.
+void storeShownYear(Coinhrbr &w)
 {
     if (w.DirtyData) {
         w.CalculateBalances();
         w.xmlData->saveYear(w, w.Year, w.StartMonth, false);
         w.WindowModified(Changed::XML, true);
     }
+}
+
+// Puts the year shown into the data-file object and writes the whole text
+// to `path` through the data-file writer; a refused or failed write is said.
+bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
+{
+    storeShownYear(w);
 
     AppDebug(QStringLiteral("Method:writeXML writing data file to disc."));
     // A text without the year shown, or without any year (an empty file
@@ -472,6 +478,18 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
     AppDebug(QStringLiteral("writeFile closed sucessfully"));
     return true;
+}
+
+WriteResult writeNewCopy(Coinhrbr &w, const QString &path, int mode)
+{
+    AppDebug(QStringLiteral("Method:writeNewCopy called."));
+    if (!w.xmlData)
+        makeXmlData(w);
+    storeShownYear(w);
+    WriteOptions options;
+    options.newFileOnly = true;
+    options.newFileMode = mode;
+    return WriteDataFile(*w.xmlData, path, options);
 }
 
 QString WithReason(const QString &message, const QString &reason)

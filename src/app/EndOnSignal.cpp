@@ -1,0 +1,226 @@
+#include "app/EndOnSignal.h"
+
+#include "app/Openers.h"
+#include "appstate/App.h"
+#include "datafile/DocumentFileRules.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/DebugLog.h"
+#include "platform/EndSignals.h"
+#include "platform/Graphics.h"
+#include "platform/Interaction.h"
+#include "platform/SafeWrite.h"
+#include "platform/StandardFolders.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// While the program ends, nothing is shown and nobody is asked: what would
+// have been said goes to the debug log, and a question is cancelled.
+class NobodyThere : public Interaction {
+public:
+    void message(const QString &text, QWidget *, MessageIcon) override { AppDebug(text); }
+    Reply ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,
+              std::optional<Reply> cancelButton, QWidget *, const QString &, MessageIcon) override
+    {
+        AppDebug(text);
+        if (cancelButton)
+            return *cancelButton;
+        return buttons.contains(Reply::Cancel) ? Reply::Cancel : Reply::No;
+    }
+    int runModal(QDialog *) override { return QDialog::Rejected; }
+    QString openFile(const QString &, const QString &, const QStringList &, QWidget *) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, const QStringList &, QWidget *,
+                     const QString &) override
+    {
+        return {};
+    }
+    QString chooseFolder(const QString &, const QString &, QWidget *) override { return {}; }
+    bool pageSetup(PrinterSetup &, QWidget *) override { return false; }
+    std::unique_ptr<Graphics> openPrinter(const PrinterSetup &) override { return nullptr; }
+};
+
+const QString kKept = QStringLiteral("kept");
+const QString kLost = QStringLiteral("lost");
+
+bool nameTaken(const QString &path)
+{
+    const QFileInfo f(path);
+    return f.exists() || f.isSymLink();
+}
+
+// The name, its base shortened where the whole would be longer than the
+// folder allows.
+QString fittingName(const QString &folder, QString base, const QDateTime &when, int n)
+{
+    long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (most <= 0)
+        most = 255;
+    QString name = UnsavedChangesFileName(base, when, n);
+    while (QFile::encodeName(name).size() > most && base.size() > 1) {
+        base.chop(base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
+        name = UnsavedChangesFileName(base.trimmed(), when, n);
+    }
+    return name;
+}
+
+// The data file's permission bits, without the lock flag; -1 when it has none.
+int modeOfDataFile(const Coinhrbr &w)
+{
+    struct stat st;
+    if (!w.HasDataFile() || ::stat(QFile::encodeName(w.DataFileInfo.absoluteFilePath()).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777) | S_IWUSR;
+}
+
+KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
+{
+    KeptChanges kept;
+    kept.title = w.MyTitle;
+    const QString base = w.HasDataFile() ? DocumentFileRules::TitleForFile(w.DataFileInfo)
+                                         : QStringLiteral("Coinharbor Data");
+    QStringList folders;
+    if (w.HasDataFile())
+        folders << w.DataFileInfo.absolutePath();
+    folders << DocumentsFolder();
+    for (const QString &folder : folders) {
+        for (int n = 1; n <= 100; ++n) {
+            const QString path = QDir(folder).filePath(fittingName(folder, base, when, n));
+            if (nameTaken(path))
+                continue;
+            const WriteResult written = writeNewCopy(w, path, modeOfDataFile(w));
+            if (written.ok()) {
+                kept.file = path;
+                kept.failure.clear();
+                return kept;
+            }
+            kept.failure = written.error;
+            // Taken while the bytes went in: the next name. Any other
+            // failure: this folder takes nothing, the next one may.
+            if (!nameTaken(path))
+                break;
+        }
+    }
+    return kept;
+}
+
+void record(const QList<KeptChanges> &changes)
+{
+    if (changes.isEmpty())
+        return;
+    const QString path = KeptChangesRecordFile();
+    QByteArray text;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly))
+        text = old.readAll();   // an earlier end that no start has said yet
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    for (const KeptChanges &k : changes) {
+        const QString line = k.file.isEmpty() ? kLost + u'\t' + k.title + u'\t' + k.failure
+                                              : kKept + u'\t' + k.file;
+        text += line.toUtf8() + '\n';
+    }
+    const WriteResult written = WriteFileWhole(path, text);
+    if (!written.ok())
+        AppDebug(QStringLiteral("The record of the kept changes was not written: ") + written.error);
+}
+
+void endOnSignal(int signal)
+{
+    static NobodyThere nobody;
+    Interaction::install(&nobody);
+    AppDebug(QStringLiteral("Ending on signal ") + QString::number(signal) + QStringLiteral("."));
+    EndWithoutAsking(QDateTime::currentDateTime());
+    EndBySignal(signal);
+}
+
+}   // namespace
+
+void InstallEndOnSignal()
+{
+    if (!CatchEndSignals(endOnSignal))
+        AppDebug(QStringLiteral("The end signals could not be caught."));
+}
+
+QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n)
+{
+    QString name = base + QStringLiteral(" (unsaved ") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
+        + QStringLiteral(")");
+    if (n > 1)
+        name += QLatin1Char(' ') + QString::number(n);
+    return name + QStringLiteral(".xml");
+}
+
+QList<KeptChanges> EndWithoutAsking(const QDateTime &when)
+{
+    App &app = TheApp();
+    QList<KeptChanges> changes;
+    for (QWidget *window : app.Windows()) {
+        auto *w = qobject_cast<Coinhrbr *>(window);
+        if (!w)
+            continue;
+        if (w->DirtyData || (w->xmlData && w->DirtyXml)) {
+            const KeptChanges kept = keepChanges(*w, when);
+            AppDebug(kept.file.isEmpty() ? QStringLiteral("The changes of ") + kept.title
+                                               + QStringLiteral(" could not be kept: ") + kept.failure
+                                         : QStringLiteral("The changes of ") + kept.title
+                                               + QStringLiteral(" were kept in ") + kept.file);
+            changes << kept;
+        }
+        ReleaseDataFileLock(*w);
+    }
+    record(changes);
+    app.Event_Close();
+    return changes;
+}
+
+QString KeptChangesRecordFile()
+{
+    return QDir(PreferencesFolder()).filePath(QStringLiteral("Coinharbor Unsaved Changes"));
+}
+
+void SayChangesKeptAtLastEnd()
+{
+    const QString path = KeptChangesRecordFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    QStringList kept, lost;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 2 && fields[0] == kKept)
+            kept << fields[1];
+        else if (fields.size() == 3 && fields[0] == kLost)
+            lost << QStringLiteral("The changes of \"") + fields[1] + QStringLiteral("\" could not be kept: ")
+                    + fields[2] + QStringLiteral(".");
+    }
+    if (!kept.isEmpty() || !lost.isEmpty()) {
+        QString text = QStringLiteral("Coinharbor was ended from outside (a logout, a closed terminal or a kill "
+                                      "signal) before its changes were saved. The data files were left as they "
+                                      "were.");
+        if (!kept.isEmpty()) {
+            const bool one = kept.size() == 1;
+            text += one ? QStringLiteral(" The changes were written to a new file:\n\n")
+                        : QStringLiteral(" The changes were written to new files, one for each window:\n\n");
+            text += kept.join(u'\n');
+            text += (one ? QStringLiteral("\n\nOpen it") : QStringLiteral("\n\nOpen each"))
+                + QStringLiteral(" with File > Open to see the changes. To keep them, close the window of the "
+                                 "data file, choose File > Save As... in the new file's window and save it under "
+                                 "the data file's name. If they are not needed, delete the new file.");
+        }
+        if (!lost.isEmpty())
+            text += QStringLiteral("\n\n") + lost.join(u'\n');
+        Interaction::current().message(text, nullptr, MessageIcon::Caution);
+    }
+    if (!QFile::remove(path))
+        AppDebug(QStringLiteral("The record of the kept changes could not be removed: ") + file.errorString());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Ending when the system asks from outside (platform/EndSignals.h: a logout,
+// the terminal closed, `kill`, Ctrl+C): the program ends as Quit ends it, but
+// asks nothing, since nobody may be there to answer.
+//
+// No data file is written without an answer. Each document window with
+// unsaved changes writes the whole data file as Save would (every year of
+// the file, the year shown with its changes) to a new file beside its data
+// file, named after it ("Books (unsaved 2026-12-14 10.31).xml"), never over
+// a file already there; a document without a data file, or whose folder
+// takes nothing, writes it to the documents folder. Every lock flag the
+// program set comes off, the preferences are written as at Quit, and the
+// new files are noted in a record in the preferences folder, which the next
+// start shows once and then removes.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// Catches the end signals; main() calls it once the application object
+// exists, before anything opens.
+void InstallEndOnSignal();
+
+// What became of one document window's unsaved changes.
+struct KeptChanges {
+    QString title;     // the window's title
+    QString file;      // the new file that holds them; empty when none was made
+    QString failure;   // the system's reason, when no file was made
+};
+
+// The name of the new file for a data file named `base` (its name less a
+// final ".xml"), made at `when`: "Books (unsaved 2026-12-14 10.31).xml", and
+// for the n-th try (n > 1) "Books (unsaved 2026-12-14 10.31) n.xml".
+QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n);
+
+// The quit without a question: keeps every window's unsaved changes in a new
+// file, takes off every lock flag the program set, writes the preferences
+// when they changed and records the new files for the next start. Shows
+// nothing and asks nothing. Returns what became of each changed window.
+QList<KeptChanges> EndWithoutAsking(const QDateTime &when);
+
+// The record in the preferences folder of the changes kept at the last end.
+QString KeptChangesRecordFile();
+
+// The next start: says once which files hold the changes kept when the
+// program was last ended from outside, then removes the record.
+void SayChangesKeptAtLastEnd();

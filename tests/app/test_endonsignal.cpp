@@ -1,0 +1,253 @@
+// Ended from outside (a logout, a closed terminal, `kill`, Ctrl+C): the
+// program ends as Quit ends it, without a question. Real processes of the
+// program for the signals, the application shell for what it leaves behind.
+#include "app/Composition.h"
+#include "app/EndOnSignal.h"
+#include "app/Openers.h"
+#include "app/Startup.h"
+#include "appstate/App.h"
+#include "datafile/xmlDataDocument.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/FileLock.h"
+#include "support/FileBytes.h"
+#include "support/ProgramFixture.h"
+#include "support/RecordBuilders.h"
+#include "support/SourceFiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char kChildVariable[] = "COINHARBOR_END_CHILD";
+const QString kTyped = QStringLiteral("Typed before the end");
+
+QByteArray threeYears()
+{
+    return ReadAll(DataFileFixture(QStringLiteral("three_years.xml")));
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// One entry typed into the year shown and not saved.
+void typeOneEntry(Coinhrbr &w)
+{
+    AddLoaded(w, EntryOf(w, 1, 12, 3, kTyped, "12.34"));
+    w.WindowModified(Changed::Data, true);
+}
+
+// The files a folder holds whose names say they hold unsaved changes.
+QStringList unsavedFilesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("* (unsaved *).xml")}, QDir::Files, QDir::Name);
+}
+
+// The program's run as main() makes it, on one data file, with one entry
+// typed and not saved; then its event loop, until something ends it.
+void runTheProgramWithAChange(const QString &dataFile)
+{
+    UsFormat format;
+    ScriptedInteraction ui;   // nothing may block the program on its way
+    InstallBindings();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { TheApp().Event_Close(); });
+    InstallEndOnSignal();
+    StartupHooks hooks;
+    hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
+    hooks.NewDocument = [] { App_Event_NewDocument(); };
+    App_Event_Open({dataFile}, hooks);
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(IsLocked(dataFile));
+    typeOneEntry(*w);
+    ASSERT_TRUE(w->DirtyData);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QCoreApplication::exec();
+    ADD_FAILURE() << "the program ended without the signal";
+}
+
+}   // namespace
+
+// Runs only as the child of the test below.
+TEST(EndOnSignalChild, TheProgramWithAnUnsavedChange)
+{
+    const QString dataFile = qEnvironmentVariable(kChildVariable);
+    if (dataFile.isEmpty())
+        GTEST_SKIP() << "the program that the signal tests end";
+    runTheProgramWithAChange(dataFile);
+}
+
+TEST(EndOnSignalProcesses, EachSignalKeepsTheChangesInANewFileAndLeavesTheDataFileAsItWas)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        QTemporaryDir home;
+        const QString config = QDir(home.path()).filePath(QStringLiteral(".config"));
+        const QString dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+        WriteBytes(dataFile, threeYears());
+        ASSERT_EQ(::chmod(QFile::encodeName(dataFile).constData(), 0640), 0);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QString::fromLatin1(kChildVariable), dataFile);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=EndOnSignalChild.*")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray said;
+        while (!said.contains("ready\n") && child.waitForReadyRead(30000))
+            said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+        // The program runs with its change, its data file locked.
+        EXPECT_EQ(modeOf(dataFile), 0440);
+
+        ASSERT_EQ(::kill(pid_t(child.processId()), signal), 0);
+        ASSERT_TRUE(child.waitForFinished(30000));
+        // It ends by the signal, as it would have without catching it.
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(child.exitCode(), signal);
+
+        // The data file: byte for byte as it was, its lock flag off.
+        EXPECT_EQ(ReadAll(dataFile), threeYears());
+        EXPECT_EQ(modeOf(dataFile), 0640);
+
+        // The changes: one new file beside it, with its permissions, holding
+        // every year of the file and the year shown with the entry typed.
+        const QStringList kept = unsavedFilesIn(home.path());
+        ASSERT_EQ(kept.size(), 1) << QDir(home.path()).entryList().join(u' ').toStdString();
+        EXPECT_TRUE(kept[0].startsWith(QStringLiteral("Books (unsaved "))) << kept[0].toStdString();
+        const QString keptFile = QDir(home.path()).filePath(kept[0]);
+        EXPECT_EQ(modeOf(keptFile), 0640);
+        const QByteArray bytes = ReadAll(keptFile);
+        const QByteArray original = threeYears();
+        const qsizetype from = original.indexOf("<Year Date=\"2005\"");
+        const qsizetype to = original.indexOf("<Year Date=\"2007\"");
+        EXPECT_TRUE(bytes.contains(original.mid(from, to - from))) << "the years not shown are not as they were";
+        EXPECT_TRUE(bytes.contains(kTyped.toUtf8()));
+        {
+            ScriptedInteraction ui;
+            xmlDataDocument xml;
+            ASSERT_TRUE(xml.openXMLFile(QFileInfo(keptFile))) << ui.messages.join(u'|').toStdString();
+            EXPECT_EQ(xml.getFirstYear(), 2005);
+            EXPECT_EQ(xml.getFinalYear(), 2007);
+            CoinhrbrData doc;
+            xml.getYear(doc, 2007);
+            ASSERT_EQ(doc.EntryCount, 1);
+            EXPECT_EQ(doc.Ledger[1].Description, kTyped);
+            EXPECT_EQ(doc.Ledger[1].Amount, Amount("12.34"));
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+        }
+
+        // Written as at Quit: the preferences (made by this first start), and
+        // the record the next start says.
+        const QString prefs = QDir(config).filePath(QStringLiteral("Coinharbor/Coinharbor Prefs"));
+        EXPECT_TRUE(ReadAll(prefs).contains("Written by savePrefs")) << ReadAll(prefs).toStdString();
+        const QString record = QDir(config).filePath(QStringLiteral("Coinharbor/Coinharbor Unsaved Changes"));
+        EXPECT_TRUE(QString::fromUtf8(ReadAll(record)).contains(keptFile));
+    }
+}
+
+namespace {
+
+class EndWithoutAskingTest : public ProgramTest {
+protected:
+    const QDateTime when {QDate(2026, 12, 14), QTime(10, 31)};
+
+    QString preferencesFile(const char *name) const { return QDir(folders.preferences()).filePath(name); }
+};
+
+}   // namespace
+
+TEST(UnsavedChangesFileName, NamedAfterTheDataFileAndTheMinute)
+{
+    const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 59));
+    EXPECT_EQ(UnsavedChangesFileName(QStringLiteral("Books"), when, 1),
+              QStringLiteral("Books (unsaved 2026-12-14 09.05).xml"));
+    EXPECT_EQ(UnsavedChangesFileName(QStringLiteral("Coinharbor Data"), when, 3),
+              QStringLiteral("Coinharbor Data (unsaved 2026-12-14 09.05) 3.xml"));
+}
+
+// Files that already have the names are never written over: the changes
+// take the first name that is free, and the data file stays as it was.
+TEST_F(EndWithoutAskingTest, TheChangesNeverReplaceAFileAlreadyThere)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    const QString dataFile = preferencesFile("Coinharbor Data.xml");
+    const QByteArray original = ReadAll(dataFile);
+    typeOneEntry(*w);
+    const QString first = preferencesFile("Coinharbor Data (unsaved 2026-12-14 10.31).xml");
+    const QString second = preferencesFile("Coinharbor Data (unsaved 2026-12-14 10.31) 2.xml");
+    WriteBytes(first, "the user's own file");
+    ASSERT_EQ(::symlink("elsewhere.xml", QFile::encodeName(second).constData()), 0);
+
+    const QList<KeptChanges> kept = EndWithoutAsking(when);
+
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].file, preferencesFile("Coinharbor Data (unsaved 2026-12-14 10.31) 3.xml"));
+    EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
+    EXPECT_EQ(ReadAll(first), QByteArray("the user's own file"));
+    EXPECT_EQ(QFileInfo(second).symLinkTarget(), preferencesFile("elsewhere.xml"));
+    EXPECT_FALSE(QFileInfo::exists(preferencesFile("elsewhere.xml")));
+    EXPECT_EQ(ReadAll(dataFile), original);
+    EXPECT_FALSE(IsLocked(dataFile));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
+}
+
+// A window without changes writes nothing and only gives up its lock.
+TEST_F(EndWithoutAskingTest, AWindowWithoutChangesOnlyGivesUpItsLock)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    const QString dataFile = preferencesFile("Coinharbor Data.xml");
+    ASSERT_TRUE(IsLocked(dataFile));
+    EXPECT_TRUE(EndWithoutAsking(when).isEmpty());
+    EXPECT_FALSE(IsLocked(dataFile));
+    EXPECT_TRUE(unsavedFilesIn(folders.preferences()).isEmpty());
+    EXPECT_TRUE(unsavedFilesIn(folders.documents()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(KeptChangesRecordFile()));
+}
+
+// The next start says once where the changes went, over its window.
+TEST_F(EndWithoutAskingTest, TheNextStartSaysOnceWhichFileHoldsTheChanges)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    typeOneEntry(*w);
+    const QList<KeptChanges> kept = EndWithoutAsking(when);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(KeptChangesRecordFile()));
+    CloseEveryDocumentWindow();
+
+    StartupHooks hooks;
+    hooks.Splash = [] {};
+    App_Event_Open({}, hooks);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("\n\n") + kept[0].file + QStringLiteral("\n\n")))
+        << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("File > Open"))) << ui.messages[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(KeptChangesRecordFile()));
+
+    App_Event_Open({}, hooks);
+    EXPECT_EQ(ui.messages.size(), 1) << "said twice";
+}
