@@ -204,18 +204,20 @@ void SayChangesKeptAtLastEnd()
                     + fields[2] + QStringLiteral(".");
     }
     if (!kept.isEmpty() || !lost.isEmpty()) {
-        QString text = QStringLiteral("Coinharbor was ended from outside (a logout, a closed terminal or a kill "
-                                      "signal) before its changes were saved. The data files were left as they "
-                                      "were.");
+        // Short lines: a line wider than the box would be drawn smaller to fit.
+        QString text = QStringLiteral("Coinharbor was ended from outside (a logout, a closed terminal\n"
+                                      "or a kill signal) before its changes were saved.\n"
+                                      "The data files were left as they were.");
         if (!kept.isEmpty()) {
             const bool one = kept.size() == 1;
-            text += one ? QStringLiteral(" The changes were written to a new file:\n\n")
-                        : QStringLiteral(" The changes were written to new files, one for each window:\n\n");
+            text += one ? QStringLiteral("\nThe changes were written to a new file:\n\n")
+                        : QStringLiteral("\nThe changes were written to new files, one for each window:\n\n");
             text += kept.join(u'\n');
             text += (one ? QStringLiteral("\n\nOpen it") : QStringLiteral("\n\nOpen each"))
-                + QStringLiteral(" with File > Open to see the changes. To keep them, close the window of the "
-                                 "data file, choose File > Save As... in the new file's window and save it under "
-                                 "the data file's name. If they are not needed, delete the new file.");
+                + QStringLiteral(" with File > Open to see the changes. To keep them,\n"
+                                 "close the window of the data file, choose File > Save As...\n"
+                                 "in the new file's window and save it under the data file's name.\n"
+                                 "If they are not needed, delete the new file.");
         }
         if (!lost.isEmpty())
             text += QStringLiteral("\n\n") + lost.join(u'\n');
