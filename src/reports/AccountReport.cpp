@@ -5,6 +5,8 @@
 #include "platform/Title.h"
 #include "reports/ReportFrame.h"
 
+#include <algorithm>
+
 void AccountSummary(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Method:AccountsSummary called."));
@@ -67,8 +69,11 @@ void AccountSummary(Coinhrbr &w)
     const int W = f.W();
     const int amountEdge = f.pick(W - 10, W - 15);
     accountPosition = accounts.amount(f.pick(30, 50));
-    accountName = accounts.text(f.pick(80, 125));
-    accountNumber = accounts.whole(f.pick(300, f.fit(500)));
+    // An account number too long for the page gives way before the names
+    // lose more than half their room.
+    const int nameX = f.pick(80, 125), numberX = f.pick(300, f.fit(500));
+    accountName = accounts.text(nameX);
+    accountNumber = accounts.whole(numberX, nameX + (numberX - nameX) / 2.0);
     accountInitial = accounts.amount(amountEdge);
     categoryName = categories.text(25);
     categoryAccount = categories.whole(f.pick(220, 270));
@@ -82,7 +87,7 @@ void AccountSummary(Coinhrbr &w)
         accounts.hold(g, accountNumber, b.Number);
         accounts.hold(g, accountInitial, b.Initial.FormatValue(true));
     }
-    accounts.lay(W);
+    accounts.lay(g);
     for (int i = 1; i <= w.CategoryCount; ++i) {
         const Category &c = w.Categories[i];
         categories.hold(g, categoryAccount, QString::number(c.AccountNo));
@@ -90,7 +95,7 @@ void AccountSummary(Coinhrbr &w)
         if (c.Budget.Positive())
             categories.hold(g, categoryBudget, c.Budget.FormatValue(true));
     }
-    categories.lay(W);
+    categories.lay(g);
     f.header();
 
     // Without categories, the category section's rule, headings and rule
@@ -106,12 +111,14 @@ void AccountSummary(Coinhrbr &w)
         f.endRow();
     }
 
-    // The category section: rule, headings, rule; where its first row would
-    // not fit below them, the categories begin a page of their own under
-    // their headings.
-    const int firstDepth = w.CategoryCount == 1 ? f.closingDepth() : 0;
+    // The category section: rule, headings, rule; where its first two rows
+    // (or its only one, with the closing lines) would not fit below them,
+    // the categories begin a page of their own under their headings, so no
+    // page ends on the headings and a single row.
+    const int firstRows = std::min(int(w.CategoryCount), 2);
+    const int firstDepth = w.CategoryCount <= 2 ? f.closingDepth() : 0;
     categoryPages = true;   // a page from here on goes on with categories
-    if (w.CategoryCount > 0 && !f.rowFits(f.y() + 27, firstDepth)) {
+    if (w.CategoryCount > 0 && !f.rowFits(f.y() + 27 + 14 * (firstRows - 1), firstDepth)) {
         g.DrawLine(0, f.y() - 7, W, f.y() - 7);
         f.newPage();
     } else {

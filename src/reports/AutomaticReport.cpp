@@ -55,7 +55,7 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     g.Bold(false);
     for (int r = 0; r < rows; ++r)
         cols.hold(g, amount, list.cell(r, CellAmount));
-    cols.lay(W);
+    cols.lay(g);
 
     for (int r = 0; r < rows; ++r) {
         f.beginRow(r + 1 == rows ? f.closingDepth() : 0);

@@ -33,20 +33,21 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
     if (count <= 0)
         return;
     static constexpr int kColumns[] = {-200, -100, 0, 100, 200};
-    // Blank space kept after a cell that runs into the next one's place.
-    static constexpr int kCellGap = 6;
     // Below the last row: the closing rule, the result line and its rule
     // (35 points down), which stay on its page.
     static constexpr int kClosingDepth = 37;
-    // Cells are printed whole, also where they run past the page edge: an
-    // account number or an amount cut short would mislead. The columns are
-    // laid once for each block of rows (a run of rows with a second cell: an
-    // account's heading and its years, or the legend): a column whose cells
-    // run into the next one's place moves that column right in every row of
-    // the block, so a long account number is never printed over "Initial
-    // Balance" and the heading stays over its amounts.
+    // The columns are laid once for each block of rows (a run of rows with a
+    // second cell: an account's heading and its years, or the legend), so a
+    // heading stays over its amounts: a column whose cells would run into
+    // the next one's place moves that column right in every row of the
+    // block, as far as the page allows. Amounts and headings print whole;
+    // nothing passes the page's right edge: where the page is too narrow,
+    // the account number gives way with "...", and so does a note too long
+    // for the page. An account's heading and its years stay on one page.
     g.TextSize(10);
     g.Bold(false);
+    // Blank space kept after a cell that runs into the next one's place.
+    const double gap = FieldGap(g);
     int blockStart = 0;
     while (blockStart < count) {
         int blockEnd = blockStart + 1;
@@ -54,26 +55,53 @@ void DrawConsistencyReport(Graphics &g, const QList<ConsistencyScan::Row> &rows,
             while (blockEnd < count && !rows[blockEnd][1].isEmpty())
                 ++blockEnd;
         int x[5];
+        double inkFrom[5], inkTo[5];
+        bool inked[5] = {false, false, false, false, false};
         for (int c = 0; c < 5; ++c) {
             x[c] = fromCentre(f, kColumns[c]);
             for (int r = blockStart; r < blockEnd; ++r) {
                 if (rows[r][c].isEmpty())
                     continue;
+                const TextInk ink = InkOf(g, rows[r][c]);
+                if (ink.any) {
+                    inkFrom[c] = inked[c] ? std::min(inkFrom[c], ink.from) : ink.from;
+                    inkTo[c] = inked[c] ? std::max(inkTo[c], ink.to) : ink.to;
+                    inked[c] = true;
+                }
                 // The nearest cell before it in its row, up to its ink:
                 // trailing blanks leave nothing to run into.
                 for (int b = c - 1; b >= 0; --b) {
                     if (rows[r][b].isEmpty())
                         continue;
-                    const double clear = x[b] + InkOf(g, rows[r][b]).to + kCellGap;
+                    const double clear = x[b] + InkOf(g, rows[r][b]).to + gap;
                     x[c] = std::max(x[c], static_cast<int>(std::ceil(clear)));
                     break;
                 }
             }
         }
+        // From the right edge back: a column moved right comes back as far
+        // as it must to stay on the page, never left of its place.
+        double limit = f.W();
+        for (int c = 4; c >= 2; --c) {
+            if (!inked[c])
+                continue;
+            const int place = fromCentre(f, kColumns[c]);
+            x[c] = std::max(place, std::min(x[c], static_cast<int>(std::floor(limit - inkTo[c]))));
+            limit = x[c] + inkFrom[c] - gap;
+        }
+        f.keepTogether(blockEnd - blockStart, blockEnd == count ? kClosingDepth : 0);
         for (int r = blockStart; r < blockEnd; ++r) {
             f.beginRow(r + 1 == count ? kClosingDepth : 0);
             for (int c = 0; c < 5; ++c) {
-                if (!rows[r][c].isEmpty())
+                if (rows[r][c].isEmpty())
+                    continue;
+                // The account number gives way to the columns after it, and
+                // a note to the page's edge; amounts and headings print whole.
+                if (c == 1)
+                    f.left(rows[r][c], x[c], std::max(0, static_cast<int>(std::floor(limit - x[c]))));
+                else if (c == 4)
+                    f.left(rows[r][c], x[c], std::max(0, f.W() - x[c]));
+                else
                     f.left(rows[r][c], x[c]).whole = true;
             }
             f.endRow();

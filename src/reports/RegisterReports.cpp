@@ -134,7 +134,7 @@ void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &row
         cols.hold(g, laid.amount, list.cell(r, k + 4));
         cols.hold(g, laid.running, list.cell(r, k + 5));
     }
-    cols.lay(W);
+    cols.lay(g);
 }
 
 // The headings stand over their columns, wherever those were laid.

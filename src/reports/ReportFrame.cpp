@@ -28,6 +28,88 @@ int RightAlignedX(const QString &text, double width, double edge)
     return static_cast<int>(e - width);
 }
 
+double FieldGap(Graphics &g)
+{
+    return g.StringWidth(QStringLiteral("  "));
+}
+
+namespace {
+
+// A text shortened to width from the character `tailFrom` on kept whole:
+// what comes before it gives way ("Car Mai... 2").
+QString ClipKeepingEnd(Graphics &g, const QString &text, qsizetype tailFrom, int width)
+{
+    const QString ellipsis = QStringLiteral("...");
+    QString tail = text.mid(tailFrom);
+    QString head = text.left(tailFrom);
+    while (!head.isEmpty() && g.StringWidth(head + ellipsis + tail) > width)
+        head.chop(1);
+    if (head.isEmpty())
+        while (tail.size() > 1 && g.StringWidth(ellipsis + tail) > width)
+            tail.remove(0, 1);
+    return head + ellipsis + tail;
+}
+
+// For each text as ClipString prints it, how far it runs alike with the
+// nearest other text the reader could take it for: one that prints the
+// same, or one that begins with what a shortened text keeps. -1: none.
+std::vector<qsizetype> AlikeRuns(const QStringList &texts, const QStringList &clipped)
+{
+    const QString ellipsis = QStringLiteral("...");
+    std::vector<qsizetype> alike(size_t(texts.size()), -1);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const bool shortened = clipped[i] != texts[i];
+        const QString kept = shortened ? clipped[i].chopped(ellipsis.size()) : QString();
+        for (qsizetype j = 0; j < texts.size(); ++j) {
+            if (texts[j] == texts[i])
+                continue;
+            if (clipped[j] != clipped[i] && !(shortened && texts[j].startsWith(kept)))
+                continue;
+            qsizetype n = 0;
+            while (n < texts[i].size() && n < texts[j].size() && texts[i][n] == texts[j][n])
+                ++n;
+            alike[size_t(i)] = std::max(alike[size_t(i)], n);
+        }
+    }
+    return alike;
+}
+
+QStringList Clipped(Graphics &g, const QStringList &texts, int width)
+{
+    QStringList clipped;
+    for (const QString &t : texts)
+        clipped << ClipString(g, t, width);
+    return clipped;
+}
+
+}   // namespace
+
+bool ClipsAlike(Graphics &g, const QStringList &texts, int width)
+{
+    const std::vector<qsizetype> alike = AlikeRuns(texts, Clipped(g, texts, width));
+    return std::any_of(alike.begin(), alike.end(), [](qsizetype n) { return n >= 0; });
+}
+
+QStringList DistinctClips(Graphics &g, const QStringList &texts, int width)
+{
+    QStringList out = Clipped(g, texts, width);
+    const std::vector<qsizetype> alike = AlikeRuns(texts, out);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &t = texts[i];
+        if (alike[size_t(i)] < 0 || out[i] == t)
+            continue;   // a text printed whole reads as itself
+        const qsizetype parts = std::min(alike[size_t(i)], t.size() - 1);
+        const qsizetype wordOfParting = t.lastIndexOf(QLatin1Char(' '), parts) + 1;
+        const qsizetype lastWord = t.lastIndexOf(QLatin1Char(' ')) + 1;
+        // From the blank before the word, so the end reads as a word.
+        qsizetype from = std::min(wordOfParting, lastWord);
+        if (from > 0)
+            --from;
+        out[i] = ClipKeepingEnd(g, t, from, width);
+    }
+    return out;
+}
+
 std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc)
 {
     PrinterSetup setup;
@@ -70,14 +152,21 @@ void ReportFrame::header()
     m_g.Bold(true);
     m_g.DrawString(m_style.title, pick(m_style.titleXPortrait, m_style.titleXLandscape), 20);
     m_g.TextSize(10);
-    if (m_style.paged && m_style.yearAndPage) {
-        m_g.DrawString(QStringLiteral("Year: ") + m_yearText, pick(5, 25), 20);
-        m_g.DrawString(QStringLiteral("Page: ") + QString::number(m_page),
-                       W() - pick(m_style.pageMarginPortrait, m_style.pageMarginLandscape), 20);
-    }
+    const bool yearAndPage = m_style.paged && m_style.yearAndPage;
+    if (yearAndPage)
+        heading(QStringLiteral("Year: ") + m_yearText, pick(5, 25), 20);
     m_g.DrawLine(0, 25, W(), 25);
     if (m_headerTexts)
         m_headerTexts(*this);
+    if (yearAndPage) {
+        // The page number ends the title line: after the report's own texts
+        // of that line, so they keep their distance from it.
+        heading(QStringLiteral("Page: ") + QString::number(m_page),
+                W() - pick(m_style.pageMarginPortrait, m_style.pageMarginLandscape), 20);
+        auto last = std::find_if(m_fields.rbegin() + 1, m_fields.rend(),
+                                 [](const ReportField &f) { return f.y == 20; });
+        std::rotate(last.base(), m_fields.end() - 1, m_fields.end());
+    }
     // A heading that took more lines pushes what stands below it down.
     const int grown = drawFields();
     if (m_style.lowerRuleY > 0)
@@ -107,6 +196,22 @@ void ReportFrame::beginRow(int keepBelow)
     m_g.Bold(false);
 }
 
+void ReportFrame::keepTogether(int rows, int keepBelow)
+{
+    if (m_y == 1)
+        header();
+    if (m_y <= m_firstRowY || rows <= 1)
+        return;
+    int n = rows;
+    int below = keepBelow;
+    if (!rowFits(m_firstRowY + 14 * (n - 1), below)) {
+        n = 2;
+        below = rows == 2 ? keepBelow : 0;
+    }
+    if (!rowFits(m_y + 14 * (n - 1), below))
+        newPage();
+}
+
 ReportField &ReportFrame::left(const QString &text, int x, int width)
 {
     ReportField field;
@@ -132,6 +237,8 @@ ReportField &ReportFrame::cell(const ReportColumns &columns, int column, const Q
     case ReportColumns::Kind::Amount:
         return right(text, columns.at(column));
     case ReportColumns::Kind::Whole: {
+        if (columns.width(column) >= 0)
+            break;   // a whole text that gives way
         ReportField &field = left(text, 0);
         field.at = columns.at(column);
         field.whole = true;
@@ -189,9 +296,11 @@ int ReportColumns::text(double x, int width)
     return add(Kind::Text, x, width);
 }
 
-int ReportColumns::whole(double x)
+int ReportColumns::whole(double x, double lowest)
 {
-    return add(Kind::Whole, x, -1);
+    const int column = add(Kind::Whole, x, -1);
+    m_columns[size_t(column)].lowest = lowest;
+    return column;
 }
 
 int ReportColumns::amount(double edge)
@@ -232,18 +341,26 @@ void ReportColumns::hold(Graphics &g, int column, const QString &text)
     }
 }
 
-void ReportColumns::lay(int pageWidth)
+void ReportColumns::lay(Graphics &g)
 {
+    m_gap = FieldGap(g);
+    m_pageWidth = g.Width();
+    const double gap = m_gap;
     // From the right: `limit` is where the ink of the column to the right
     // (or the page) begins, less the gap.
-    double limit = pageWidth;
+    double limit = m_pageWidth;
     int k = int(m_columns.size()) - 1;
     while (k >= 0) {
         Column &c = m_columns[size_t(k)];
         if (c.kind != Kind::Text) {
             c.at = c.held ? std::min(c.place, std::floor(limit - c.inkTo)) : c.place;
+            if (c.lowest >= 0 && c.at < c.lowest) {
+                // It gives way rather than squeeze the texts before it.
+                c.at = std::min(c.place, c.lowest);
+                c.width = static_cast<int>(std::max(0.0, std::floor(limit - c.at)));
+            }
             if (c.held)
-                limit = c.at + c.inkFrom - kFieldGap;
+                limit = c.at + c.inkFrom - gap;
             --k;
             continue;
         }
@@ -258,20 +375,51 @@ void ReportColumns::lay(int pageWidth)
         const bool closeUp = last.placeWidth >= 0 && room < wanted / 2 && k > first;
         const double scale = closeUp ? std::max(0.0, (limit - head.place) / (last.place + wanted - head.place))
                                      : 1.0;
+        auto own = [scale](const Column &t) { return t.placeWidth >= 0 ? std::floor(t.placeWidth * scale) : -1.0; };
         for (int i = first; i <= k; ++i) {
             Column &t = m_columns[size_t(i)];
             t.at = std::floor(head.place + (t.place - head.place) * scale);
         }
+        // The gap after a text's own width comes first from the room the
+        // next text leaves at its end: that one moves right into it, and
+        // only what is still missing is taken from the width before.
+        for (int i = first + 1; i <= k; ++i) {
+            Column &t = m_columns[size_t(i)];
+            const Column &before = m_columns[size_t(i - 1)];
+            if (own(before) < 0 || own(t) < 0)
+                continue;
+            const double missing = std::ceil(before.at + own(before) + gap - t.at);
+            const double end = i < k ? m_columns[size_t(i + 1)].at - gap : limit;
+            const double spare = std::floor(end - (t.at + own(t)));
+            if (missing > 0 && spare > 0)
+                t.at += std::min(missing, spare);
+        }
         for (int i = first; i <= k; ++i) {
             Column &t = m_columns[size_t(i)];
-            const double end = i < k ? m_columns[size_t(i + 1)].at - kFieldGap : limit;
+            const double end = i < k ? m_columns[size_t(i + 1)].at - gap : limit;
             const double fits = std::max(0.0, std::floor(end - t.at));
-            const double own = t.placeWidth >= 0 ? std::floor(t.placeWidth * scale) : fits;
-            t.width = static_cast<int>(std::min(own, fits));
+            t.width = static_cast<int>(own(t) >= 0 ? std::min(own(t), fits) : fits);
         }
-        limit = std::min(head.place, limit) - kFieldGap;
+        limit = std::min(head.place, limit) - gap;
         k = first - 1;
     }
+}
+
+void ReportColumns::widen(int column)
+{
+    const size_t k = size_t(column);
+    if (k + 1 >= m_columns.size() || m_columns[k].kind != Kind::Text || m_columns[k + 1].kind != Kind::Whole
+        || !m_columns[k + 1].held || m_columns[k + 1].width >= 0)
+        return;
+    Column &text = m_columns[k];
+    Column &mark = m_columns[k + 1];
+    double limit = m_pageWidth;
+    if (k + 2 < m_columns.size()) {
+        const Column &next = m_columns[k + 2];
+        limit = (next.held ? next.at + next.inkFrom : next.at) - m_gap;
+    }
+    mark.at = std::max(mark.at, std::floor(limit - mark.inkTo));
+    text.width = std::max(text.width, static_cast<int>(std::floor(mark.at + mark.inkFrom - m_gap - text.at)));
 }
 
 // ---- Drawing a line of fields ----------------------------------------------------------------------
@@ -303,7 +451,8 @@ void shorten(Graphics &g, const QString &text, double room, Placed &p)
 }
 
 // Splits a text into lines no wider than `first` (the first) and `rest`
-// (the others): at blanks where it can, else within a word.
+// (the others), at blanks only: a word wider than its line stands whole on
+// a line of its own, for a heading cut inside a word reads as two.
 QStringList wrapped(Graphics &g, const QString &text, double first, double rest)
 {
     QStringList lines;
@@ -318,8 +467,12 @@ QStringList wrapped(Graphics &g, const QString &text, double first, double rest)
         while (cut > 1 && g.StringWidth(left.left(cut)) > room)
             --cut;
         const qsizetype blank = left.left(cut + 1).lastIndexOf(QLatin1Char(' '));
-        if (blank > 0)
+        if (blank > 0) {
             cut = blank;
+        } else {
+            const qsizetype next = left.indexOf(QLatin1Char(' '));
+            cut = next > 0 ? next : left.size();
+        }
         lines << left.left(cut).trimmed();
         left = left.mid(cut).trimmed();
     }
@@ -329,7 +482,7 @@ QStringList wrapped(Graphics &g, const QString &text, double first, double rest)
 // A heading in its room (from `from` up to `next`): whole at its x, or
 // moved left into free room, or smaller, or over more lines.
 void placeHeading(Graphics &g, const ReportField &f, int currentSize, double from, double next, int pageWidth,
-                  Placed &p)
+                  double gap, Placed &p)
 {
     p.text = f.text;
     const int x = std::max(static_cast<int>(f.at), static_cast<int>(std::ceil(from)));
@@ -340,9 +493,9 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
         p.ink = ink.to;
         p.size = size == currentSize ? 0 : size;
         p.x = x;
-        if (x + ink.to + kFieldGap <= next)
+        if (x + ink.to + gap <= next)
             break;
-        const int moved = static_cast<int>(std::floor(next - kFieldGap - ink.to));
+        const int moved = static_cast<int>(std::floor(next - gap - ink.to));
         if (moved + ink.from >= from && moved >= 0) {
             p.x = moved;
             break;
@@ -353,7 +506,7 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
         // size, the first up to the next field, the others across the page.
         g.TextSize(currentSize);
         p.size = 0;
-        const QStringList lines = wrapped(g, f.text, next - kFieldGap - x, pageWidth - x);
+        const QStringList lines = wrapped(g, f.text, next - gap - x, pageWidth - x);
         p.text = lines.value(0);
         p.more = lines.mid(1);
         const TextInk firstInk = InkOf(g, p.text);
@@ -366,6 +519,7 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
 // Lays out one line's fields (see ReportFrame::drawFields) in the current font.
 std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int pageWidth, int currentSize)
 {
+    const double gap = FieldGap(g);
     std::vector<Placed> placed(n);
     for (size_t i = 0; i < n; ++i) {
         const ReportField &f = fields[i];
@@ -393,19 +547,19 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
         p.x = static_cast<int>(f.at);
     }
     // The ink of the next inked field on the line.
-    auto nextInk = [&placed, n, pageWidth](size_t i) {
+    auto nextInk = [&placed, n, pageWidth, gap](size_t i) {
         for (size_t k = i + 1; k < n; ++k) {
             if (placed[k].ink > 0)
                 return placed[k].x + placed[k].lead;
         }
-        return double(pageWidth + kFieldGap);
+        return pageWidth + gap;
     };
-    double before = -kFieldGap;   // the right end of the last inked field so far
+    double before = -gap;   // the right end of the last inked field so far
     for (size_t i = 0; i < n; ++i) {
         Placed &p = placed[i];
         const ReportField &f = fields[i];
         if (f.heading) {
-            placeHeading(g, f, currentSize, before + kFieldGap, nextInk(i), pageWidth, p);
+            placeHeading(g, f, currentSize, before + gap, nextInk(i), pageWidth, gap, p);
             before = std::max(before, p.x + p.ink);
             continue;
         }
@@ -413,14 +567,14 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
             continue;
         if (!f.amount && !f.checkMark) {
             const double next = nextInk(i);
-            const int from = static_cast<int>(std::ceil(before + kFieldGap - p.lead));
+            const int from = static_cast<int>(std::ceil(before + gap - p.lead));
             p.x = std::max(p.x, from);
-            if (!f.whole && p.x + p.ink + kFieldGap > next) {
-                const int moved = static_cast<int>(std::floor(next - kFieldGap - p.ink));
+            if (!f.whole && p.x + p.ink + gap > next) {
+                const int moved = static_cast<int>(std::floor(next - gap - p.ink));
                 if (f.width < 0 && moved >= from && moved >= 0) {
                     p.x = std::min(p.x, moved);
                 } else {
-                    const double room = next - kFieldGap - p.x;
+                    const double room = next - gap - p.x;
                     shorten(g, f.text, room, p);
                 }
             }

@@ -53,9 +53,18 @@ struct ReportField {
     bool blackAfter = false;
 };
 
-// Between a text and the next field on its line: a blank's width, so the two
-// never read as one word.
-constexpr int kFieldGap = 3;
+// Between a text's ink and the next field's on its line: the width of two
+// blanks in g's current face, so neighbouring fields never read as one
+// phrase.
+double FieldGap(Graphics &g);
+
+// Shortens each text to width as ClipString does; where that would print two
+// different texts alike, each of them keeps its end instead (from the word
+// where it parts from its twin, or at least its last word: "Car Mai... 2"),
+// so every row still reads as its own.
+QStringList DistinctClips(Graphics &g, const QStringList &texts, int width);
+// Whether ClipString would print two different texts alike.
+bool ClipsAlike(Graphics &g, const QStringList &texts, int width);
 
 // Where a text inks, from its x: after the blanks it begins with, up to its
 // last mark (trailing blanks leave nothing to run into).
@@ -86,16 +95,21 @@ public:
     // A column text from x, shortened with "..." to width (-1: the room up
     // to the next column). Returns the column's number.
     int text(double x, int width = -1);
-    // A text printed whole from x.
-    int whole(double x);
+    // A text printed whole from x. Given `lowest`, it moves left no further
+    // than that: where it still does not fit, it gives way with "..." (an
+    // account number, so the names before it keep half their room).
+    int whole(double x, double lowest = -1);
     // Amounts right-aligned at edge (a text that begins with "(" ends 3
     // points further right).
     int amount(double edge);
 
     // Measures, in g's current font, a text the column will print.
     void hold(Graphics &g, int column, const QString &text);
-    // Lays the columns on a page `pageWidth` wide.
-    void lay(int pageWidth);
+    // Lays the columns on g's page, two blanks of g's current face apart.
+    void lay(Graphics &g);
+    // Gives a column text the room the whole text after it leaves: that
+    // column moves right as far as the column after it allows.
+    void widen(int column);
 
     Kind kind(int column) const { return m_columns[size_t(column)].kind; }
     // A text column's x, an amount column's right edge.
@@ -117,6 +131,7 @@ private:
         int placeWidth;      // the layout's width of a column text
         double at;           // laid
         int width;
+        double lowest = -1;  // a whole text's leftmost x (-1: none)
         bool held = false;   // some text with ink was measured
         double inkFrom = 0;  // relative to the x (or the edge): the leftmost ink
         double inkTo = 0;    // and the rightmost
@@ -124,6 +139,8 @@ private:
     int add(Kind kind, double place, int width);
     std::vector<Column> m_columns;
     QHash<QString, TextInk> m_marks;   // a whole text's ink, measured once
+    double m_gap = 0;                  // as laid
+    int m_pageWidth = 0;
 };
 
 // What a report tells the frame about itself.
@@ -214,6 +231,12 @@ public:
     // Whether a row at baseline y, with `keepBelow` points below it, fits
     // on this page (what beginRow asks of the next row).
     bool rowFits(int y, int keepBelow = 0) const { return y <= H() - 7 && y + keepBelow <= H(); }
+    // Before a block of `rows` rows that belong together (an account's
+    // heading and its years): a block that would not fit below the rows
+    // already on the page starts the next page, with `keepBelow` points kept
+    // below its last row. A block taller than a page keeps its first two
+    // rows together and runs on.
+    void keepTogether(int rows, int keepBelow = 0);
     // What finish() draws below the last row's baseline: the closing rule
     // and the footer.
     int closingDepth() const { return 9 + m_style.footerBelowRule; }
@@ -231,7 +254,7 @@ public:
     // Draws the fields given so far, line by line, in the current size and
     // weight. Nothing is printed over anything: an amount keeps its right
     // edge; a text keeps its x where it clears the field before it and the
-    // field after it (or the page's right edge) by kFieldGap. Where it does
+    // field after it (or the page's right edge) by FieldGap. Where it does
     // not, the text gives way: a text of no column (and a heading) moves
     // left into free room when it then fits whole; otherwise a heading is
     // drawn smaller, down to size 8, and else over as many lines as it

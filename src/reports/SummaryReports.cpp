@@ -6,6 +6,46 @@
 #include "views/Graph.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Draws through another surface at a smaller scale about a point (the top
+// left of the category graph): sizes, positions and widths all shrink
+// alike, and what the graph measures it measures at its own scale.
+class ScaledGraphics : public Graphics {
+public:
+    ScaledGraphics(Graphics &g, double scale, int x, int y) : m_g(g), m_scale(scale), m_x(x), m_y(y) { }
+
+    void TextFont(const QString &name) override { m_g.TextFont(name); }
+    void TextSize(int size) override { m_g.TextSize(std::max(1, static_cast<int>(std::lround(size * m_scale)))); }
+    void Bold(bool bold) override { m_g.Bold(bold); }
+    void ForeColor(int red, int green, int blue) override { m_g.ForeColor(red, green, blue); }
+    void DrawString(const QString &text, int x, int y) override { m_g.DrawString(text, X(x), Y(y)); }
+    void DrawLine(int x1, int y1, int x2, int y2) override { m_g.DrawLine(X(x1), Y(y1), X(x2), Y(y2)); }
+    void FillRect(int x, int y, int width, int height) override
+    {
+        m_g.FillRect(X(x), Y(y), X(x + width) - X(x), Y(y + height) - Y(y));
+    }
+    double StringWidth(const QString &text) override { return m_g.StringWidth(text) / m_scale; }
+    double TextAscent() override { return m_g.TextAscent() / m_scale; }
+    double TextDescent() override { return m_g.TextDescent() / m_scale; }
+    void NextPage() override { m_g.NextPage(); }
+    QString CheckMark() override { return m_g.CheckMark(); }
+    int Width() const override { return m_g.Width(); }
+    int Height() const override { return m_g.Height(); }
+
+private:
+    int X(int x) const { return m_x + static_cast<int>(std::lround((x - m_x) * m_scale)); }
+    int Y(int y) const { return m_y + static_cast<int>(std::lround((y - m_y) * m_scale)); }
+
+    Graphics &m_g;
+    double m_scale;
+    int m_x;
+    int m_y;
+};
+
+}   // namespace
 
 QString MonthName(int month)
 {
@@ -73,14 +113,23 @@ void PrintMV_Action(Coinhrbr &w)
     cols.hold(g, total, w.MTotalField->cell(0, 0));
     cols.hold(g, average, w.YAvField->cell(0, 0));
     cols.hold(g, year, w.YTotalField->cell(0, 0));
-    cols.lay(W);
+    cols.lay(g);
+    // Names that the clip would print alike (a name and the same with " 2")
+    // get the room the kind marks leave, and where that is not enough they
+    // keep their ends.
+    QStringList names;
+    for (int r = 0; r < rows; ++r)
+        names << w.MonthLB->cell(r, 0);
+    if (ClipsAlike(g, names, cols.width(name)))
+        cols.widen(name);
+    const QStringList printedNames = DistinctClips(g, names, cols.width(name));
     f.header();
 
     // The last row keeps the totals, the note and the footer on its page.
     constexpr int kClosingDepth = 40;
     for (int r = 0; r < rows; ++r) {
         f.beginRow(r + 1 == rows ? kClosingDepth : 0);
-        f.cell(cols, name, w.MonthLB->cell(r, 0));
+        f.cell(cols, name, printedNames[r]);
         f.cell(cols, kind, w.MonthLB->cell(r, 1));
         f.cell(cols, budget, w.MonthLB->cell(r, 2));
         f.cell(cols, total, w.MonthLB->cell(r, 3));
@@ -112,7 +161,8 @@ void PrintMV_Action(Coinhrbr &w)
         const QString note = QStringLiteral("Note: Average does not include extra-ordinary items");
         const int footerX = f.footerX();
         // It ends before the footer, however wide the machine's face.
-        const int x = std::min(f.pick(300, f.fit(500)), static_cast<int>(footerX - g.StringWidth(note) - 3));
+        const int x = std::min(f.pick(300, f.fit(500)),
+                               static_cast<int>(std::floor(footerX - g.StringWidth(note) - FieldGap(g))));
         g.DrawString(note, std::max(x, 0), y + 10);
     }
     f.footer(y);
@@ -177,7 +227,7 @@ void PrintCV_Action(Coinhrbr &w)
     cols.hold(g, total, w.TotField->cell(0, 0));
     cols.hold(g, unspent, w.AveField->cell(0, 0));
     cols.hold(g, accumulated, w.YTDField->cell(0, 0));
-    cols.lay(W);
+    cols.lay(g);
     f.header();
 
     // The last month keeps the totals and the footer on its page.
@@ -212,18 +262,34 @@ void PrintCV_Action(Coinhrbr &w)
     g.DrawLine(0, y - 7, W, y - 7);
     f.footer(y - 7);
 
+    // The graph below the footer where it fits; else, down to 70 percent,
+    // smaller where it fits; else whole on a page of its own, centred under
+    // the title, the category and the year.
+    constexpr int kGraphWidth = 500, kGraphHeight = 250;
+    constexpr double kSmallestScale = 0.7;
+    int graphX = f.pick(1, 100);
     int graphY = y + 20;
-    if (w.GraphValid && graphY + 250 > f.H()) {
-        // The graph goes whole onto a page of its own, under the title, the
-        // category and the year.
-        graphPage = true;
-        f.style().lowerRuleY = 50;
-        f.style().firstRowY = 55;
-        f.newPage();
-        graphY = f.y();
+    double scale = 1;
+    if (w.GraphValid && graphY + kGraphHeight > f.H()) {
+        scale = std::floor(100.0 * (f.H() - graphY) / kGraphHeight) / 100.0;
+        if (scale < kSmallestScale) {
+            scale = 1;
+            graphPage = true;
+            f.style().lowerRuleY = 50;
+            f.style().firstRowY = 55;
+            f.newPage();
+            graphX = std::max(1, (W - kGraphWidth) / 2);
+            graphY = f.y() + std::max(0, (f.H() - f.y() - kGraphHeight) / 2);
+        }
     }
     g.TextFont(QStringLiteral("Helvetica"));
     g.TextSize(10);
-    DrawGraph(w, g, f.pick(1, 100), graphY);
+    if (scale < 1) {
+        ScaledGraphics small(g, scale, graphX, graphY);
+        small.TextSize(10);
+        DrawGraph(w, small, graphX, graphY);
+    } else {
+        DrawGraph(w, g, graphX, graphY);
+    }
     EndPrintJob(std::move(job));
 }

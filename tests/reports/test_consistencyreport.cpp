@@ -3,6 +3,7 @@
 // numbers, the result line, and a print run with nothing to print.
 
 #include "ReportFixture.h"
+#include "support/Printers.h"
 
 #include "document/CoinhrbrData.h"
 #include "reports/ConsistencyReport.h"
@@ -30,7 +31,9 @@ QStringList drawn(const RecordingGraphics &g)
 
 }   // namespace
 
-TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhole)
+// A note too long for the page gives way at the page's edge with "...";
+// amounts and headings keep their places whole.
+TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndNothingPassesThePage)
 {
     // Size 10 plain measures 5 points a character.
     const QString longCell = QStringLiteral("A note far too long for its column, printed whole");
@@ -43,11 +46,13 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
         int width;
         int title;
         QList<int> columns;
+        QString note;   // as the room up to the page's edge leaves it
     };
     // An odd width drops the half point, as every report drops fractions.
-    for (const Case &c :
-         {Case {576, 208, {88, 188, 288, 388, 488}}, Case {575, 207, {87, 187, 287, 387, 487}},
-          Case {792, 316, {196, 296, 396, 496, 596}}}) {
+    for (const Case &c : {Case {576, 208, {88, 188, 288, 388, 488}, QStringLiteral("A note far too...")},
+                          Case {575, 207, {87, 187, 287, 387, 487}, QStringLiteral("A note far too...")},
+                          Case {792, 316, {196, 296, 396, 496, 596},
+                                QStringLiteral("A note far too long for its column, ...")}}) {
         RecordingGraphics g(c.width, 792);
         DrawConsistencyReport(g, rows, 2, QStringLiteral("The accounts for all years are consistent."));
         const QString w = QString::number(c.width);
@@ -59,7 +64,7 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
             QStringLiteral("string %1 59 12-345").arg(c.columns[1]),
             QStringLiteral("string %1 59 Initial Balance").arg(c.columns[2]),
             QStringLiteral("string %1 59 Final  Balance").arg(c.columns[3]),
-            QStringLiteral("string %1 59 ").arg(c.columns[4]) + longCell,
+            QStringLiteral("string %1 59 ").arg(c.columns[4]) + c.note,
             QStringLiteral("line 0 66 %1 66").arg(w),
             QStringLiteral("string %1 83 Result: The accounts for all years are consistent.")
                 .arg(c.columns[0]),
@@ -80,9 +85,10 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndCellsPrintWhol
 
 // A long account number (19 characters, 95 points) would run into "Initial
 // Balance" at its fixed place: that column, and the one after it if need be,
-// moves right of it with a gap of 6 points, in every row, so each heading
-// stays over the amounts under it.
-TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextColumnsRightInEveryRow)
+// moves right of it with a gap of two blanks (10 points), in every row of
+// the account's block, so each heading stays over the amounts under it; a
+// number too long for that gives way with "...", nothing passes the page.
+TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextColumnsRightAsFarAsThePageAllows)
 {
     const QList<ConsistencyScan::Row> rows {
         row(QStringLiteral("Years from 2005 to 2006")),
@@ -90,26 +96,85 @@ TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextColumnsRightInEveryR
             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
         row(QStringLiteral("          Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
             QStringLiteral("$7.00"), QStringLiteral("See note B")),
+        row(QStringLiteral(" ")),
         row(QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45-0001-0002"),
             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
         row(QStringLiteral("          Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
             QStringLiteral("($1,234,567.89)"), QStringLiteral("See note C")),
+        row(QStringLiteral(" ")),
+        row(QStringLiteral("Account Number"),
+            QStringLiteral("10-9183-009-9536-97 joint, closed in March; see the letter"),
+            QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance")),
+        row(QStringLiteral("          Year "), QStringLiteral("    2006"), QStringLiteral("$5.00"),
+            QStringLiteral("$7.00")),
     };
     RecordingGraphics g(576, 792);
-    DrawConsistencyReport(g, rows, 5, QString());
+    DrawConsistencyReport(g, rows, int(rows.size()), QString());
     const QStringList ops = drawn(g);
-    // 188 + 145 + 6 = 339 for column 2; 339 + 75 + 6 = 420 for column 3;
-    // 420 + 75 + 6 = 501 for column 4 ("($1,234,567.89)" is 75 points too).
-    for (const int y : {59, 87})
-        EXPECT_TRUE(ops.contains(QStringLiteral("string 339 %1 Initial Balance").arg(y))) << y;
-    for (const int y : {73, 101})
-        EXPECT_TRUE(ops.contains(QStringLiteral("string 339 %1 $5.00").arg(y))) << y;
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 420 59 Final  Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 420 73 $7.00")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 420 101 ($1,234,567.89)")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 501 73 See note B")));
+    // The first block: 188 + 95 + 10 = 293 for column 2; the rest keep
+    // their places.
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 293 59 Initial Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 293 73 $5.00")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 388 59 Final  Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 488 73 See note B")));
+    // The second: 188 + 145 + 10 = 343 for column 2; 343 + 75 + 10 = 428
+    // for column 3; 428 + 75 + 10 = 513 for column 4 ("($1,234,567.89)"
+    // is 75 points too), and "See note C" still ends on the page.
+    for (const int y : {101, 115})
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 343 %1 ").arg(y)
+                                 + (y == 101 ? QStringLiteral("Initial Balance") : QStringLiteral("$5.00"))))
+            << y;
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 428 101 Final  Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 428 115 ($1,234,567.89)")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 513 115 See note C")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 101 32-0424-001-7368-45-0001-0002")));
+    // The third: a number of 58 characters (290 points) would push "Final
+    // Balance" (70 points) past the page: the headings and amounts come back
+    // (at 421 and 506) and the number gives way with "..." to the 223
+    // points left (the ellipsis is 15 points here).
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 421 143 Initial Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 421 157 $5.00")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 506 143 Final  Balance")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 506 157 $7.00")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 143 10-9183-009-9536-97 joint, closed in Marc...")))
+        << ops.join(QLatin1Char('\n')).toStdString();
     // A row without cells after a long first one moves nothing.
     EXPECT_TRUE(ops.contains(QStringLiteral("string 88 45 Years from 2005 to 2006")));
+}
+
+// An account's heading and its years stay on one page: a block that would
+// not fit below the rows already there starts the next page.
+TEST(ConsistencyReport, AnAccountsHeadingAndItsYearsStayOnOnePage)
+{
+    const auto heading = [](const QString &number) {
+        return row(QStringLiteral("Account Number"), number, QStringLiteral("Initial Balance"),
+                   QStringLiteral("Final  Balance"));
+    };
+    const auto year = [](int y) {
+        return row(QStringLiteral("          Year "), QStringLiteral("    %1").arg(y), QStringLiteral("$5.00"),
+                   QStringLiteral("$5.00"));
+    };
+    const QList<ConsistencyScan::Row> rows {row(QStringLiteral("Years from 2005 to 2006")),
+                                            heading(QStringLiteral("12-1")),
+                                            year(2005),
+                                            row(QStringLiteral(" ")),
+                                            heading(QStringLiteral("12-2")),
+                                            year(2005),
+                                            year(2006),
+                                            row(QStringLiteral(" "))};
+    // Rows fit down to baseline 123: the second account's heading would
+    // stand at 101 and its last year at 129.
+    RecordingGraphics g(576, 130);
+    DrawConsistencyReport(g, rows, int(rows.size()), QStringLiteral("Scan complete."));
+    const QStringList ops = drawn(g);
+    const int pageAt = g.ops.indexOf(QStringLiteral("page"));
+    ASSERT_GE(pageAt, 0);
+    EXPECT_EQ(g.ops.mid(0, pageAt).filter(QStringLiteral("12-2")), QStringList());
+    // The first page ends under the first account's block.
+    EXPECT_TRUE(g.ops.mid(0, pageAt).contains(QStringLiteral("line 0 94 576 94")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 45 12-2")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 59     2005")));
+    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 73     2006")));
 }
 
 // A page of 101 points holds rows at 45, 59, 73, 87.

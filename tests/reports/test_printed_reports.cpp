@@ -19,6 +19,7 @@
 #include "views/Graph.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@ struct Inked {
     QString text;
     QRectF box;
     int page;
+    double twoBlanks = 0;   // the width of two blanks in the face that drew it
 };
 
 // What a print job drew: the box of every text's ink (leading and trailing
@@ -56,7 +58,7 @@ public:
             const double to = x + m_job->StringWidth(inked);
             m_texts->push_back({text, QRectF(QPointF(from, y - m_job->TextAscent()),
                                              QPointF(to, y + m_job->TextDescent())),
-                                m_page});
+                                m_page, m_job->StringWidth(QStringLiteral("  "))});
         }
         m_job->DrawString(text, x, y);
     }
@@ -94,18 +96,49 @@ bool Meet(const QRectF &a, const QRectF &b)
         && b.top() < a.bottom() - e;
 }
 
-// Every pair of texts whose ink overlaps, and every text a bar touches.
+// Every pair of texts whose ink overlaps, every pair of fields on one line
+// that stand closer than two blanks (they would read as one phrase), and
+// every text a bar touches.
 QStringList Collisions(const std::vector<Inked> &texts, const std::vector<Inked> &figures)
 {
     QStringList out;
     for (size_t i = 0; i < texts.size(); ++i) {
-        for (size_t k = i + 1; k < texts.size(); ++k)
-            if (texts[i].page == texts[k].page && Meet(texts[i].box, texts[k].box))
-                out << QStringLiteral("\"%1\" over \"%2\"").arg(texts[i].text, texts[k].text);
+        for (size_t k = i + 1; k < texts.size(); ++k) {
+            const Inked &a = texts[i], &b = texts[k];
+            if (a.page != b.page)
+                continue;
+            if (Meet(a.box, b.box)) {
+                out << QStringLiteral("\"%1\" over \"%2\"").arg(a.text, b.text);
+                continue;
+            }
+            const double high = std::min(a.box.bottom(), b.box.bottom()) - std::max(a.box.top(), b.box.top());
+            const double apart = std::max(b.box.left() - a.box.right(), a.box.left() - b.box.right());
+            if (high > 0.5 * std::min(a.box.height(), b.box.height())
+                && apart < std::min(a.twoBlanks, b.twoBlanks) - 0.01)
+                out << QStringLiteral("\"%1\" %3 points from \"%2\"").arg(a.text, b.text).arg(apart);
+        }
         for (const Inked &f : figures)
             if (f.page == texts[i].page && Meet(f.box.adjusted(-0.5, -0.5, 0.5, 0.5), texts[i].box))
                 out << QStringLiteral("a bar over \"%1\"").arg(texts[i].text);
     }
+    return out;
+}
+
+// Every text and bar that passes the printable area of its page.
+QStringList OffThePaper(const std::vector<Inked> &texts, const std::vector<Inked> &figures, int width, int height)
+{
+    QStringList out;
+    for (const auto *list : {&texts, &figures})
+        for (const Inked &t : *list)
+            if (t.box.left() < -0.5 || t.box.top() < -0.5 || t.box.right() > width + 0.5
+                || t.box.bottom() > height + 0.5)
+                out << QStringLiteral("page %1: \"%2\" at %3, %4 to %5, %6 passes the page")
+                           .arg(t.page)
+                           .arg(t.text)
+                           .arg(t.box.left())
+                           .arg(t.box.top())
+                           .arg(t.box.right())
+                           .arg(t.box.bottom());
     return out;
 }
 
@@ -214,7 +247,27 @@ struct PageRules {
     // A heading that stands over the first text of its column on the line
     // below ("Initial Balance" over the amounts of the consistency report).
     QString headingOverColumn;
+    // What the name of a numbered row may not print as (cut to a few
+    // letters: "Hou...").
+    QRegularExpression cutShort;
+    // The rows that print a kind mark print their names (the words before
+    // the mark) differently where the names differ.
+    bool distinctNames = false;
+    // Account report: the category headings stand over at least this many
+    // category rows of their page.
+    int rowsUnderCategoryHeadings = 0;
+    // Consistency report: an account's heading (its headings whole) and its
+    // years (their amounts whole) stand on one page.
+    bool accountBlocks = false;
 };
+
+QString Joined(const QList<Word> &words)
+{
+    QStringList texts;
+    for (const Word &w : words)
+        texts << w.text;
+    return texts.join(QLatin1Char(' '));
+}
 
 // Everything the rules find wrong with a report's pages.
 QStringList BrokenRules(const QList<QList<Word>> &pages, const std::vector<Inked> &figures, const PageRules &rules)
@@ -272,6 +325,69 @@ QStringList BrokenRules(const QList<QList<Word>> &pages, const std::vector<Inked
                                   .arg(accountRows ? QStringLiteral("without") : QStringLiteral("missing, yet"));
             if (categoryRows && !HasWhole(words, QStringLiteral("Category name: Account Kind Budget")))
                 out << page + QStringLiteral("category rows without the category headings");
+            // Each heading whole on its line (not "Acco" over "unt Name:").
+            for (const char *heading : {"Account Name:", "Account Number", "Initial Balance"}) {
+                const QList<QList<Word>> lines = Lines(words);
+                const bool whole = std::any_of(lines.begin(), lines.end(), [heading](const QList<Word> &line) {
+                    return Joined(line).contains(QString::fromLatin1(heading));
+                });
+                if (accountRows && !whole)
+                    out << page + QStringLiteral("account rows without \"%1\" whole").arg(QString::fromLatin1(heading));
+            }
+        }
+        if (!rules.cutShort.pattern().isEmpty()) {
+            static const QRegularExpression number(QStringLiteral("^\\d+$"));
+            for (const QList<Word> &line : Lines(words))
+                if (line.size() > 1 && number.match(line[0].text).hasMatch()
+                    && rules.cutShort.match(line[1].text).hasMatch())
+                    out << page + QStringLiteral("a name cut short: ") + Joined(line);
+        }
+        if (rules.distinctNames) {
+            QMap<QString, QString> printed;   // printed name -> its line
+            for (const QList<Word> &line : Lines(words)) {
+                const auto mark = std::find_if(line.begin(), line.end(),
+                                               [&rules](const Word &w) { return rules.marks.contains(w.text); });
+                if (mark == line.end() || mark == line.begin())
+                    continue;
+                const QString name = Joined(line.mid(0, mark - line.begin()));
+                if (printed.contains(name) && printed[name] != Joined(line))
+                    out << page + QStringLiteral("two rows print the name \"%1\"").arg(name);
+                printed.insert(name, Joined(line));
+            }
+        }
+        if (rules.rowsUnderCategoryHeadings > 0) {
+            for (const Word &heading : words) {
+                if (heading.text != QStringLiteral("name:"))
+                    continue;
+                const int below = int(std::count_if(words.begin(), words.end(), [&](const Word &w) {
+                    return rules.marks.contains(w.text) && w.box.top() > heading.box.bottom();
+                }));
+                if (below < rules.rowsUnderCategoryHeadings)
+                    out << page + QStringLiteral("the category headings over %1 rows").arg(below);
+            }
+        }
+        if (rules.accountBlocks) {
+            static const QRegularExpression amount(QStringLiteral("^\\(?\\$[\\d,]+\\.\\d\\d\\)?$"));
+            bool open = false, years = false;
+            for (const QList<Word> &line : Lines(words)) {
+                if (HasWord(line, QStringLiteral("Number"))) {
+                    if (open && !years)
+                        out << page + QStringLiteral("an account's heading without its years: ") + Joined(line);
+                    if (!HasWhole(line, QStringLiteral("Account Number Initial Balance Final Balance")))
+                        out << page + QStringLiteral("a heading not whole: ") + Joined(line);
+                    open = true;
+                    years = false;
+                } else if (line.first().text == QStringLiteral("Year")) {
+                    if (!open)
+                        out << page + QStringLiteral("years under no account: ") + Joined(line);
+                    if (std::count_if(line.begin(), line.end(),
+                                      [](const Word &w) { return amount.match(w.text).hasMatch(); }) != 2)
+                        out << page + QStringLiteral("a year without its two amounts whole: ") + Joined(line);
+                    years = true;
+                }
+            }
+            if (open && !years)
+                out << page + QStringLiteral("the page ends on an account's heading");
         }
         if (!rules.headingOverColumn.isEmpty()) {
             for (const QList<Word> &line : Lines(words)) {
@@ -302,6 +418,7 @@ QStringList BrokenRules(const QList<QList<Word>> &pages, const std::vector<Inked
 }
 
 const char kSeven[] = "1234567.89";
+const char kLongNumber[] = "10-9183-009-9536-97 joint, closed in March; see the letter";
 
 }   // namespace
 
@@ -340,7 +457,9 @@ protected:
 
     // A year of 800 ordinary entries over 30 accounts and 80 categories, all
     // with long names; every fourth entry in the first category, so its
-    // Category/Month View runs over pages.
+    // Category/Month View runs over pages. The last account's number carries
+    // a note (58 characters, as users type them), and four categories come
+    // in pairs whose names share their first 14 characters.
     void loadLongYear()
     {
         w->Year = 2006;
@@ -348,14 +467,19 @@ protected:
         w->ClearAllEntries();
         for (int a = 1; a <= 30; ++a)
             w->AppendAccount(Uncomputed(
-                MakeAccount(a, QStringLiteral("4711-%1").arg(a, 4, 10, QLatin1Char('0')),
-                            a % 7 == 0 ? "-2500.75" : "2500.00",
+                MakeAccount(a, a == 30 ? QString::fromLatin1(kLongNumber)
+                                       : QStringLiteral("4711-%1").arg(a, 4, 10, QLatin1Char('0')),
+                            a == 30 ? "-1234567.89" : a % 7 == 0 ? "-2500.75" : "2500.00",
                             QStringLiteral("Household account %1 of the family at the savings bank in town").arg(a))));
         QStringList names;
         for (int c = 1; c <= 80; ++c) {
             const bool transfer = c % 8 == 0;
             const bool income = !transfer && c % 5 == 0;
+            static const char *const twins[] = {"Car Maintenance", "Car Maintenance 2", "Phone & Internet",
+                                                "Phone & Internet 2"};
             const QString name = c == 1 ? QStringLiteral("Petrol and Miscellaneous Household Expenses of the Family")
+                                 : c >= 2 && c <= 4 ? QString::fromLatin1(twins[c - 2])
+                                 : c == 6 ? QString::fromLatin1(twins[3])
                                  : transfer ? QStringLiteral("Move to the holiday savings of account %1").arg(c % 30 + 1)
                                  : income   ? QStringLiteral("Salary and wages from the employer, part %1").arg(c)
                                             : QStringLiteral("Groceries and household supplies, shop %1").arg(c);
@@ -417,6 +541,7 @@ protected:
         month.marks = {QStringLiteral("Exp"), QStringLiteral("Inc")};
         month.marked = w->CatCount + 1;
         month.rowWord = QRegularExpression(QStringLiteral("^(Exp|Inc)$"));
+        month.distinctNames = true;
         PageRules &summary = rules[QStringLiteral("category")];
         summary.rowWord = QRegularExpression(QStringLiteral("^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)$"));
         summary.everyPage = {QStringLiteral("Category: ") + category.Description, year};
@@ -441,10 +566,13 @@ protected:
         account.marked = w->CategoryCount;
         account.rowWord = QRegularExpression(QStringLiteral("^(Expense|Income|Transfer|") + numbers.join('|') + ")$");
         account.accountNumbers = numbers;
+        account.rowsUnderCategoryHeadings = std::min(int(w->CategoryCount), 2);
+        account.cutShort = QRegularExpression(QStringLiteral("^[A-Za-z]{1,4}\\.\\.\\.$"));
         rules[QStringLiteral("automatics")].rowWord = QRegularExpression(QStringLiteral("^\\(?\\$"));
         PageRules &consistency = rules[QStringLiteral("consistency")];
         consistency.rowWord = QRegularExpression(QStringLiteral("^(Year|Number)$"));
         consistency.headingOverColumn = QStringLiteral("Initial Balance");
+        consistency.accountBlocks = true;
         return rules;
     }
 
@@ -457,11 +585,21 @@ protected:
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         AutomaticW *automatics = OpenAutomaticsList(*w);
         ASSERT_TRUE(automatics);
-        const QList<ConsistencyScan::Row> consistencyRows {
-            {QStringLiteral("Account Number"), QStringLiteral("32-0424-001-7368-45"),
-             QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"), QString()},
-            {QStringLiteral("                     Year "), QStringLiteral("    2006"), QStringLiteral("$1,234,567.89"),
-             QStringLiteral("($1,234,567.89)"), QStringLiteral("See note B")}};
+        // The check's rows as its scan lists them: each account's heading,
+        // its two years and a blank row.
+        QList<ConsistencyScan::Row> consistencyRows {
+            {QStringLiteral("Years from 2005 to 2006"), QString(), QString(), QString(), QString()}};
+        for (int a = 1; a <= w->AccountCount; ++a) {
+            const Bank &b = w->Accounts[a];
+            consistencyRows.append({QStringLiteral("Account Number"), b.Number, QStringLiteral("Initial Balance"),
+                                    QStringLiteral("Final  Balance"), QString()});
+            for (const int year : {2005, 2006})
+                consistencyRows.append({QStringLiteral("                     Year "),
+                                        QStringLiteral("    ") + QString::number(year), b.Initial.FormatValue(true),
+                                        QStringLiteral("($1,234,567.89)"),
+                                        year == 2006 ? QStringLiteral("See note B") : QString()});
+            consistencyRows.append({QStringLiteral(" "), QString(), QString(), QString(), QString()});
+        }
         const std::map<QString, std::function<void()>> print {
             {QStringLiteral("month"), [this] { PrintMV_Action(*w); }},
             {QStringLiteral("category"), [this] { PrintCV_Action(*w); }},
@@ -476,7 +614,8 @@ protected:
             {QStringLiteral("account"), [this] { AccountSummary(*w); }},
             {QStringLiteral("automatics"), [automatics] { automatics->PrintPB_Action(); }},
             {QStringLiteral("consistency"), [this, &consistencyRows] {
-                 PrintConsistencyReport(*w, consistencyRows, 2, QStringLiteral("Inconsistencies detected."));
+                 PrintConsistencyReport(*w, consistencyRows, int(consistencyRows.size()),
+                                        QStringLiteral("Inconsistencies detected."));
              }}};
         const std::map<QString, PageRules> rules = rulesOfEveryReport();
         const ShotsFolder dir;
@@ -507,6 +646,20 @@ protected:
                     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
                     ASSERT_FALSE(texts.empty());
                     EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
+                    {
+                        const QRectF printable = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
+                                                             QPageLayout::Point)
+                                                     .paintRect(QPageLayout::Point);
+                        EXPECT_EQ(OffThePaper(texts, figures, int(printable.width()), int(printable.height()))
+                                      .join(QLatin1Char('\n'))
+                                      .toStdString(),
+                                  "");
+                    }
+                    // Across the page the graph keeps to the table's page,
+                    // at a smaller scale where it must.
+                    if (kind == QStringLiteral("category") && orientation == QPageLayout::Landscape)
+                        EXPECT_TRUE(std::all_of(figures.begin(), figures.end(),
+                                                [](const Inked &f) { return f.page == 1; }));
                     if (kind == QStringLiteral("category"))
                         EXPECT_EQ(figures.size(), size_t(w->GraphColumns));   // the graph's bars, one a month
                     if (pdftotext.isEmpty())
@@ -590,13 +743,14 @@ TEST(ReportFrame, ATextThatWouldTouchTheNextFieldGivesWay)
         // "   Exp" (30 points) at 340 ends at 370; "$80.00" starts at 380.
         {"fits at its place", QStringLiteral("   Exp"), 340, -1, QStringLiteral("$80.00"), QStringLiteral("   Exp"),
          340},
-        // "$1,234,567.89" (65 points) starts at 345: the mark moves left.
+        // "$1,234,567.89" (65 points) starts at 345: the mark moves left,
+        // two blanks (10 points) clear of it.
         {"moves left", QStringLiteral("   Exp"), 340, -1, QStringLiteral("$1,234,567.89"), QStringLiteral("   Exp"),
-         345 - 3 - 30},
-        // A column text keeps its x and is shortened to the 102 points left
+         345 - 10 - 30},
+        // A column text keeps its x and is shortened to the 95 points left
         // (the ellipsis is 15 points here, so it is asked again with less).
         {"column text", QStringLiteral("Groceries and household"), 240, 100, QStringLiteral("$1,234,567.89"),
-         QStringLiteral("Groceries and hou..."), 240},
+         QStringLiteral("Groceries and ho..."), 240},
     };
     for (const Case &c : cases) {
         g.ops.clear();

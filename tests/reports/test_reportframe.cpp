@@ -180,7 +180,40 @@ TEST(ReportFrame, HeaderTextsAreDrawnBetweenTheRulesOnEveryPage)
     EXPECT_EQ(calls, 2);
     const int first = g.ops.indexOf(QStringLiteral("string 5 65 Date"));
     EXPECT_EQ(g.ops[first - 1], QStringLiteral("line 0 25 612 25"));
-    EXPECT_EQ(g.ops[first + 1], QStringLiteral("line 0 70 612 70"));
+    // Then the year and the page number of the title line, and the lower rule.
+    QStringList drawn;
+    for (const QString &op : g.ops.mid(first + 1))
+        if (op.startsWith(QStringLiteral("string ")) || op.startsWith(QStringLiteral("line ")))
+            drawn << op;
+    EXPECT_EQ(drawn.mid(0, 3),
+              (QStringList {QStringLiteral("string 25 20 Year: 2006"), QStringLiteral("string 552 20 Page: 1"),
+                            QStringLiteral("line 0 70 612 70")}));
+}
+
+// Names that one clip would print alike keep the end where they part
+// ("Car Maintenance" and "Car Maintenance 2" both as "Car Mainte..."); the
+// rest clip as ever. Size 10 plain: 5 points a character, the ellipsis 15.
+TEST(DistinctClips, TextsTheClipWouldPrintAlikeKeepTheirEnds)
+{
+    RecordingGraphics g(576, 792);
+    g.TextSize(10);
+    g.Bold(false);
+    const QStringList texts {QStringLiteral("Car Maintenance"), QStringLiteral("Car Maintenance 2"),
+                             QStringLiteral("Food"), QStringLiteral("Groceries and household")};
+    EXPECT_TRUE(ClipsAlike(g, texts, 60));
+    EXPECT_EQ(DistinctClips(g, texts, 60),
+              (QStringList {QStringLiteral("...intenance"), QStringLiteral("Car Mai... 2"), QStringLiteral("Food"),
+                            QStringLiteral("Groceries ...")}));
+    // Printed whole, "Car Maintenance" is still the start of what "Car
+    // Maintenance 2" keeps ("Car Maintenance..."): that one keeps its end.
+    EXPECT_TRUE(ClipsAlike(g, texts, 80));
+    EXPECT_EQ(DistinctClips(g, texts, 80).mid(0, 2),
+              (QStringList {QStringLiteral("Car Maintenance"), QStringLiteral("Car Mainten... 2")}));
+    // Nothing alike: every text as ClipString gives it.
+    const QStringList apart {QStringLiteral("Groceries and household"), QStringLiteral("Salary and wages")};
+    EXPECT_FALSE(ClipsAlike(g, apart, 60));
+    EXPECT_EQ(DistinctClips(g, apart, 60),
+              (QStringList {ClipString(g, apart[0], 60), ClipString(g, apart[1], 60)}));
 }
 
 TEST(ClipString, KeepsWhatFitsAndShortensTheRestWithAnEllipsis)
@@ -299,10 +332,11 @@ TEST(ReportFrame, ALabelMovesLeftRatherThanRunIntoItsAmount)
         QString amount;
         int x;
     };
-    // "Grand Total" is 55 points wide; it keeps 3 points before the amount.
+    // "Grand Total" is 55 points wide; it keeps two blanks (10 points)
+    // before the amount.
     for (const Case &c : {Case {QStringLiteral("$1.00"), 100}, Case {QString(), 100},
-                          Case {QStringLiteral("$47,920.34"), 200 - 50 - 55 - 3},
-                          Case {QStringLiteral("($47,920.34)"), 203 - 60 - 55 - 3}}) {
+                          Case {QStringLiteral("$47,920.34"), 200 - 50 - 55 - 10},
+                          Case {QStringLiteral("($47,920.34)"), 203 - 60 - 55 - 10}}) {
         g.ops.clear();
         f.left(QStringLiteral("Grand Total"), 100);
         f.right(c.amount, 200);
@@ -328,11 +362,18 @@ TEST(ReportColumns, AreLaidOnceForThePageFromTheWidestTextTheyHold)
     };
     // The widest amount, "$1,234,567.89", is 65 points and may start a
     // point early (its x is cut to a whole point); "   Exp" inks from 15
-    // to 30.
+    // to 30. Two blanks (10 points) stand between neighbouring columns.
     const Case cases[] = {
-        {612, 340, 220, 100, 147},   // the layout's places (a description ends 3 before the category)
-        {500, 286, 220, 78, 147},    // edge 385: ink from 319, marks end 3 before
-        {420, 206, 158, 59, 85},     // room for the category under half: both close up
+        // The layout's places, but the description's 150 points would end
+        // where the category starts: the category moves right into the 10
+        // points it has spare before the marks, so nothing is cut for the gap.
+        {612, 340, 230, 100, 150},
+        // Edge 385: ink from 319, marks end 10 before; the category has
+        // no room spare, so the description gives the gap.
+        {500, 279, 220, 64, 140},
+        // Room for the category under half: both close up (by 134/250),
+        // and the category takes the one point it has spare.
+        {420, 199, 151, 53, 71},
     };
     for (const Case &c : cases) {
         RecordingGraphics g(c.width, 792);
@@ -349,7 +390,7 @@ TEST(ReportColumns, AreLaidOnceForThePageFromTheWidestTextTheyHold)
         for (const char *text : {"$80.00", "$1,234,567.89", "($5.00)"})
             cols.hold(g, amount, QString::fromLatin1(text));
         cols.hold(g, balance, QStringLiteral("$12.00"));
-        cols.lay(c.width);
+        cols.lay(g);
         EXPECT_EQ(cols.at(mark), c.markX) << c.width;
         EXPECT_EQ(cols.shift(mark), c.markX - 340) << c.width;
         EXPECT_EQ(cols.at(category), c.categoryX) << c.width;
@@ -377,7 +418,7 @@ TEST(ReportColumns, EveryMarkOfAPageStartsAtOneX)
     for (const QString &a : amounts)
         cols.hold(g, amount, a);
     cols.hold(g, mark, QStringLiteral("   Xfr"));
-    cols.lay(500);
+    cols.lay(g);
     for (const QString &a : amounts) {
         f.beginRow();
         f.cell(cols, category, QStringLiteral("Groceries and household supplies"));
@@ -385,10 +426,13 @@ TEST(ReportColumns, EveryMarkOfAPageStartsAtOneX)
         f.cell(cols, amount, a);
         f.endRow();
     }
-    EXPECT_EQ(countOps(g, QStringLiteral("string 286 ")), 3);
-    // 78 points: 12 characters and the ellipsis (the prefix within 69).
+    // The widest amount inks from 319; the marks' ink ends two blanks (10
+    // points) before it.
+    EXPECT_EQ(countOps(g, QStringLiteral("string 279 ")), 3);
+    // 64 points up to two blanks before the marks' ink (at 294): the
+    // ellipsis takes 15 points here, so 9 characters and the ellipsis.
     EXPECT_EQ(countOps(g, QStringLiteral("string 220 ")), 3);
-    EXPECT_TRUE(g.ops.contains(QStringLiteral("string 220 85 Groceries an...")));
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("string 220 85 Groceries...")));
 }
 
 // A heading is never shortened: where it cannot stand whole before the next
@@ -403,18 +447,24 @@ TEST(ReportFrame, AHeadingTakesASmallerSizeOrMoreLinesButStaysWhole)
         int rowY;          // the first row's baseline
     };
     // Bold: 6 points a character at size 10, 5.4 at 9, 4.8 at 8; the room
-    // before "Budget:" at 280 is 272 points.
-    const QString nine = QStringLiteral("Category: ") + QString(40, QLatin1Char('n'));     // 300 at 10, 270 at 9
-    const QString eight = QStringLiteral("Category: ") + QString(46, QLatin1Char('e'));    // 302 at 9, 268.8 at 8
+    // before "Budget:" at 280, less two blanks (12 points), is 263 points.
+    const QString nine = QStringLiteral("Category: ") + QString(36, QLatin1Char('n'));     // 276 at 10, 248.4 at 9
+    const QString eight = QStringLiteral("Category: ") + QString(42, QLatin1Char('e'));    // 280.8 at 9, 249.6 at 8
     const QString lines = QStringLiteral("Category: Petrol and Miscellaneous Household Expenses of the Family car");
     const Case cases[] = {
         {"fits", QStringLiteral("Category: Food"), {QStringLiteral("string 5 45 Category: Food")}, 85},
         {"size 9", nine, {QStringLiteral("string 5 45 ") + nine, QStringLiteral("size 10")}, 85},
         {"size 8", eight, {QStringLiteral("string 5 45 ") + eight, QStringLiteral("size 10")}, 85},
-        // 71 characters: 340 points at size 8; 45 characters a line at 10.
+        // 71 characters: 340 points at size 8; 43 characters a line at 10,
+        // broken between words only.
         {"two lines", lines,
-         {QStringLiteral("string 5 45 Category: Petrol and Miscellaneous Household"),
-          QStringLiteral("string 5 55 Expenses of the Family car")},
+         {QStringLiteral("string 5 45 Category: Petrol and Miscellaneous"),
+          QStringLiteral("string 5 55 Household Expenses of the Family car")},
+         95},
+        // A word wider than its line stands whole on a line of its own,
+        // never cut inside.
+        {"a long word", QStringLiteral("Category: ") + QString(50, QLatin1Char('w')),
+         {QStringLiteral("string 5 45 Category:"), QStringLiteral("string 5 55 ") + QString(50, QLatin1Char('w'))},
          95},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 // into PDF files read back with pdftotext.
 
 #include "ReportFixture.h"
+#include "support/Printers.h"
 
 #include "support/RecordBuilders.h"
 #include "automatics/AutomaticW.h"
@@ -11,6 +12,7 @@
 #include "reports/AccountReport.h"
 #include "reports/ConsistencyReport.h"
 #include "reports/RegisterReports.h"
+#include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
 
 #include <QDir>
@@ -83,8 +85,10 @@ TEST_F(ReportTest, MonthSummaryPrintsTheListWithItsTotalsNoteAndFooter)
         const QString net = w->YTotalField->cell(0, 0);
         EXPECT_TRUE(at(g, net, rightX(net, pick(W, W - 20, 690)), 92 + 14 * n));
         EXPECT_TRUE(line(g, 99 + 14 * n));
+        // In landscape the note (size 8: 204 points) ends two blanks (8
+        // points) before the footer at 707.
         EXPECT_TRUE(at(g, QStringLiteral("Note: Average does not include extra-ordinary items"),
-                       pick(W, 300, 500), 109 + 14 * n));
+                       pick(W, 300, 707 - 204 - 8), 109 + 14 * n));
         // Only the digits of the width are measured (size 8: 4 points each).
         EXPECT_TRUE(at(g, (W >= 600 ? QStringLiteral("L:") : QStringLiteral("P:")) + QString::number(W),
                        W - 12 - 15, 109 + 14 * n));
@@ -240,11 +244,31 @@ TEST_F(ReportTest, CategorySummaryPrintsMonthsTotalsFooterAndTheGraphBelow)
 
 // The graph's page names the category and the year under the title, as the
 // first page does, without the table's headings.
-TEST_F(ReportTest, ACategoryGraphThatWouldPassThePageEndGoesWholeOntoAPageThatNamesIt)
+// Where the graph would pass the page's end, it is drawn smaller below the
+// totals when 70 percent of it or more fits there.
+TEST_F(ReportTest, ACategoryGraphThatWouldPassThePageEndIsDrawnSmallerWhereItFits)
 {
     load();
     w->CategoryMenu->setListIndex(0);
     RecordingGraphics &g = job(576, 400);
+    PrintCV_Action(*w);
+    EXPECT_EQ(g.pages, 1);
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("string 549 153 P:576")));
+    // The graph's top left at (1, 168): 232 points are left, a scale of
+    // 0.92. Its value axis (61, 393 up to 178 at full size) becomes 56,
+    // 375 up to 177, and its labels are drawn at size 9.
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("line 56 375 56 177"))) << g.ops.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(g.ops.contains(QStringLiteral("line 61 393 61 178")));
+    EXPECT_TRUE(g.ops.contains(QStringLiteral("size 9")));
+}
+
+// Where less than 70 percent of it fits, the graph goes whole onto a page of
+// its own, centred below a header that names the category and the year.
+TEST_F(ReportTest, ACategoryGraphThatWouldNotFitGoesWholeAndCentredOntoAPageThatNamesIt)
+{
+    load();
+    w->CategoryMenu->setListIndex(0);
+    RecordingGraphics &g = job(576, 320);
     PrintCV_Action(*w);
     EXPECT_EQ(g.pages, 2);
     const int pageAt = g.ops.indexOf(QStringLiteral("page"));
@@ -256,8 +280,9 @@ TEST_F(ReportTest, ACategoryGraphThatWouldPassThePageEndGoesWholeOntoAPageThatNa
                               QStringLiteral("string 430 45 Year: 2006-7"), QStringLiteral("line 0 50 576 50")})
         EXPECT_TRUE(second.contains(op)) << op.toStdString();
     EXPECT_TRUE(second.filter(QStringLiteral("Month")).isEmpty());
-    // The plot's top at 55: its value axis from 65 to 280.
-    EXPECT_TRUE(second.contains(QStringLiteral("line 61 280 61 65")));
+    // Centred: the plot, 500 by 250, at (38, 62) in the 576 by 265 points
+    // below the header's rule; its value axis from 72 to 287 at x 98.
+    EXPECT_TRUE(second.contains(QStringLiteral("line 98 287 98 72"))) << second.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- Transaction Report ---------------------------------------------------------------------------
@@ -404,13 +429,15 @@ TEST_F(ReportTest, SelectedTransactionReportPrintsOnlyTheRowsTheListHolds)
         EXPECT_EQ(count(g, QStringLiteral("string 15 ")), 3);
         EXPECT_TRUE(at(g, QStringLiteral("   Exp"), pick(W, 340, 570), 85));
         EXPECT_TRUE(at(g, QStringLiteral("($3.00)"), W - 25 + 3 - 35, 113));
-        // 31 characters of 5 points in a column of 150: cut to 140 points
-        // and the ellipsis (15 points here) would end at 225, over the
-        // category at 220; it is cut until it ends 3 points before it.
+        // 31 characters of 5 points in a column of 150. The category moves
+        // right into the room it has spare (to 230), so the description
+        // keeps its 150 points with two blanks before "Food"; the ellipsis
+        // (15 points here) leaves 27 characters.
         EXPECT_TRUE(at(g,
                        W >= 600 ? QStringLiteral("A rather long description of it")
-                                : QStringLiteral("A rather long description ..."),
+                                : QStringLiteral("A rather long description o..."),
                        70, 85));
+        EXPECT_TRUE(at(g, QStringLiteral("Food"), pick(W, 230, 280), 85));
         EXPECT_TRUE(at(g, pick(W, 0, 1) ? QStringLiteral("L:770") : QStringLiteral("P:576"), W - 27, 134));
     }
 }
@@ -467,6 +494,33 @@ TEST_F(ReportTest, AccountReportListsAccountsThenCategoriesUnderTheirHeadings)
     cancelJob();
     AccountSummary(*w);
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor Data"));
+}
+
+// An account number of 58 characters (290 points) would push the numbers
+// left over the names: on a page 540 wide (amounts at edge 530) it gives way
+// with "..." once the names are down to half their room (the number from
+// 190 in portrait), and the headings stay whole, each on its line.
+TEST_F(ReportTest, AnAccountNumberTooLongForThePageGivesWayBeforeTheNames)
+{
+    load();
+    w->Accounts[1].Number = QStringLiteral("10-9183-009-9536-97 joint, closed in March; see the letter");
+    w->Accounts[1].Description = QStringLiteral("Harbour Savings Bank, the family's everyday account");
+    RecordingGraphics &g = job(540);
+    AccountSummary(*w);
+    EXPECT_TRUE(at(g, QStringLiteral("Account Name: "), 80, 45));
+    EXPECT_TRUE(at(g, QStringLiteral("Account Number"), 190, 45));
+    EXPECT_TRUE(g.find(QStringLiteral("Initial Balance")));
+    const QStringList cut = g.strings().filter(QStringLiteral("10-9183-009-9536-97"));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("..."))) << cut[0].toStdString();
+    EXPECT_TRUE(at(g, cut[0], 190, 65));
+    // It ends two blanks before the amount.
+    const QString amount = w->Accounts[1].Initial.FormatValue(true);
+    EXPECT_LE(190 + 5 * int(cut[0].size()) + 10, rightX(amount, 530));
+    // The name keeps the 100 points up to two blanks before it (17
+    // characters and the ellipsis), not three or four letters.
+    EXPECT_TRUE(at(g, QStringLiteral("Harbour Savings B..."), 80, 65));
+    EXPECT_LE(rightmost(g), 540);
 }
 
 // ---- Automatic Transactions Report ------------------------------------------------------------------
