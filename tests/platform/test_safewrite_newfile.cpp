@@ -2,6 +2,7 @@
 // write or while its bytes go in, is left as it was.
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
+#include "support/ForwardingWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,29 +32,22 @@ QStringList everyName(const QTemporaryDir &dir)
 
 // The system writer, with one more file put at the target's name while the
 // bytes go in: another program that takes the name at that moment.
-class NameTakenMeanwhile : public FileWriter {
+class NameTakenMeanwhile : public ForwardingWriter {
 public:
     explicit NameTakenMeanwhile(QByteArray theirs) : m_theirs(std::move(theirs)) { }
     bool begin(const QString &target, const WriteOptions &options) override
     {
         m_target = target;
-        return m_real->begin(target, options);
+        return ForwardingWriter::begin(target, options);
     }
     qint64 write(const char *data, qint64 size) override
     {
         if (!QFileInfo::exists(m_target))
             WriteBytes(m_target, m_theirs);
-        return m_real->write(data, size);
+        return ForwardingWriter::write(data, size);
     }
-    bool flush() override { return m_real->flush(); }
-    bool sync() override { return m_real->sync(); }
-    bool close() override { return m_real->close(); }
-    bool replace() override { return m_real->replace(); }
-    void discard() override { m_real->discard(); }
-    QString errorString() const override { return m_real->errorString(); }
 
 private:
-    std::unique_ptr<FileWriter> m_real = NewSystemFileWriter();
     QByteArray m_theirs;
     QString m_target;
 };

@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "support/ForwardingWriter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -96,30 +97,19 @@ TEST_F(FileLockTest, TypeAndCreatorCodesChangeNothing)
 
 // Passes every step to the system writer, and notes the permissions of the
 // new files in the target's folder while the bytes go in.
-class WatchingWriter : public FileWriter {
+class WatchingWriter : public ForwardingWriter {
 public:
     WatchingWriter(QString folder, QList<QFileDevice::Permissions> &seen)
         : m_folder(std::move(folder)), m_seen(seen)
     { }
-    bool begin(const QString &target, const WriteOptions &options) override
-    {
-        return m_real->begin(target, options);
-    }
     qint64 write(const char *data, qint64 size) override
     {
         for (const QFileInfo &f : QDir(m_folder).entryInfoList({"*.tmp"}, QDir::Files | QDir::Hidden))
             m_seen.append(QFile::permissions(f.absoluteFilePath()));
-        return m_real->write(data, size);
+        return ForwardingWriter::write(data, size);
     }
-    bool flush() override { return m_real->flush(); }
-    bool sync() override { return m_real->sync(); }
-    bool close() override { return m_real->close(); }
-    bool replace() override { return m_real->replace(); }
-    void discard() override { m_real->discard(); }
-    QString errorString() const override { return m_real->errorString(); }
 
 private:
-    std::unique_ptr<FileWriter> m_real = NewSystemFileWriter();
     QString m_folder;
     QList<QFileDevice::Permissions> &m_seen;
 };

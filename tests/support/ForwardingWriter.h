@@ -1,0 +1,25 @@
+#pragma once
+// A writer that hands every step to the system's writer: a test's writer
+// derives from it and overrides only the steps it watches or changes.
+
+#include "platform/SafeWrite.h"
+
+#include <memory>
+
+class ForwardingWriter : public FileWriter {
+public:
+    bool begin(const QString &target, const WriteOptions &options) override
+    {
+        return m_real->begin(target, options);
+    }
+    qint64 write(const char *data, qint64 size) override { return m_real->write(data, size); }
+    bool flush() override { return m_real->flush(); }
+    bool sync() override { return m_real->sync(); }
+    bool close() override { return m_real->close(); }
+    bool replace() override { return m_real->replace(); }
+    void discard() override { m_real->discard(); }
+    QString errorString() const override { return m_real->errorString(); }
+
+private:
+    std::unique_ptr<FileWriter> m_real = NewSystemFileWriter();
+};
