@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,18 @@ public:
 const QString kKept = QStringLiteral("kept");
 const QString kLost = QStringLiteral("lost");
 
+// A field of the record: a file name may hold a tab or a line break, so
+// every field is one line without tabs.
+QByteArray recordField(const QString &field)
+{
+    return QUrl::toPercentEncoding(field, " /()");
+}
+
+QString fieldOfRecord(const QString &field)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toUtf8()));
+}
+
 bool nameTaken(const QString &path)
 {
     const QFileInfo f(path);
@@ -75,7 +88,8 @@ QString fittingName(const QString &folder, QString base, const QDateTime &when, 
 int modeOfDataFile(const Coinhrbr &w)
 {
     struct stat st;
-    if (!w.HasDataFile() || ::stat(QFile::encodeName(w.DataFileInfo.absoluteFilePath()).constData(), &st) != 0)
+    if (!w.HasDataFile()
+        || ::stat(QFile::encodeName(w.DataFileInfo.absoluteFilePath()).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 0777) | S_IWUSR;
 }
@@ -84,8 +98,8 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
 {
     KeptChanges kept;
     kept.title = w.MyTitle;
-    const QString base = w.HasDataFile() ? DocumentFileRules::TitleForFile(w.DataFileInfo)
-                                         : QStringLiteral("Coinharbor Data");
+    const QString base =
+        w.HasDataFile() ? DocumentFileRules::TitleForFile(w.DataFileInfo) : QStringLiteral("Coinharbor Data");
     QStringList folders;
     if (w.HasDataFile())
         folders << w.DataFileInfo.absolutePath();
@@ -123,9 +137,12 @@ void record(const QList<KeptChanges> &changes)
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
     for (const KeptChanges &k : changes) {
-        const QString line = k.file.isEmpty() ? kLost + u'\t' + k.title + u'\t' + k.failure
-                                              : kKept + u'\t' + k.file;
-        text += line.toUtf8() + '\n';
+        const QStringList fields =
+            k.file.isEmpty() ? QStringList {kLost, k.title, k.failure} : QStringList {kKept, k.file};
+        QList<QByteArray> line;
+        for (const QString &field : fields)
+            line << recordField(field);
+        text += line.join('\t') + '\n';
     }
     const WriteResult written = WriteFileWhole(path, text);
     if (!written.ok())
@@ -168,10 +185,9 @@ QList<KeptChanges> EndWithoutAsking(const QDateTime &when)
             continue;
         if (w->DirtyData || (w->xmlData && w->DirtyXml)) {
             const KeptChanges kept = keepChanges(*w, when);
-            AppDebug(kept.file.isEmpty() ? QStringLiteral("The changes of ") + kept.title
-                                               + QStringLiteral(" could not be kept: ") + kept.failure
-                                         : QStringLiteral("The changes of ") + kept.title
-                                               + QStringLiteral(" were kept in ") + kept.file);
+            AppDebug(QStringLiteral("The changes of ") + kept.title
+                     + (kept.file.isEmpty() ? QStringLiteral(" could not be kept: ") + kept.failure
+                                            : QStringLiteral(" were kept in ") + kept.file));
             changes << kept;
         }
         ReleaseDataFileLock(*w);
@@ -196,7 +212,9 @@ void SayChangesKeptAtLastEnd()
     file.close();
     QStringList kept, lost;
     for (const QString &line : lines) {
-        const QStringList fields = line.split(u'\t');
+        QStringList fields;
+        for (const QString &field : line.split(u'\t'))
+            fields << fieldOfRecord(field);
         if (fields.size() == 2 && fields[0] == kKept)
             kept << fields[1];
         else if (fields.size() == 3 && fields[0] == kLost)
@@ -223,6 +241,7 @@ void SayChangesKeptAtLastEnd()
             text += QStringLiteral("\n\n") + lost.join(u'\n');
         Interaction::current().message(text, nullptr, MessageIcon::Caution);
     }
-    if (!QFile::remove(path))
-        AppDebug(QStringLiteral("The record of the kept changes could not be removed: ") + file.errorString());
+    if (!file.remove())
+        AppDebug(QStringLiteral("The record of the kept changes could not be removed: ")
+                 + file.errorString());
 }

@@ -141,7 +141,8 @@ TEST(EndOnSignalProcesses, EachSignalKeepsTheChangesInANewFileAndLeavesTheDataFi
         const QByteArray original = threeYears();
         const qsizetype from = original.indexOf("<Year Date=\"2005\"");
         const qsizetype to = original.indexOf("<Year Date=\"2007\"");
-        EXPECT_TRUE(bytes.contains(original.mid(from, to - from))) << "the years not shown are not as they were";
+        EXPECT_TRUE(bytes.contains(original.mid(from, to - from)))
+            << "the years not shown are not as they were";
         EXPECT_TRUE(bytes.contains(kTyped.toUtf8()));
         {
             ScriptedInteraction ui;
@@ -250,4 +251,55 @@ TEST_F(EndWithoutAskingTest, TheNextStartSaysOnceWhichFileHoldsTheChanges)
 
     App_Event_Open({}, hooks);
     EXPECT_EQ(ui.messages.size(), 1) << "said twice";
+}
+
+// Where the changes go when there is no folder beside a data file: the
+// documents folder, named after the data file, or as the first save names
+// a document without one.
+TEST_F(EndWithoutAskingTest, WithoutAFolderBesideADataFileTheChangesGoToTheDocumentsFolder)
+{
+    // The data file's folder gone, as with a memory stick pulled out.
+    {
+        QTemporaryDir stick;
+        const QString dataFile = QDir(stick.path()).filePath(QStringLiteral("Books.xml"));
+        WriteBytes(dataFile, threeYears());
+        App_Event_OpenDocument(dataFile);
+        Settle();
+    }
+    auto *onStick = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(onStick);
+    typeOneEntry(*onStick);
+    // A new document, never saved.
+    App_MenuFileNew_Action();
+    Settle();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+    auto *untitled = qobject_cast<Coinhrbr *>(TheApp().WindowAt(1));
+    ASSERT_TRUE(untitled && !untitled->HasDataFile());
+    // Its first account sets its year, as the account window does.
+    DefinitionRules::AccountForm account {
+        QStringLiteral("1"), QStringLiteral("Cash"), QStringLiteral("0"), true, 2026, 1};
+    ASSERT_EQ(DefinitionRules::ApplyNewAccount(*untitled, account), 1);
+    untitled->AppendCategory(
+        MakeCategory(1, QStringLiteral("Food"), DefinitionRules::CategoryKind::Expense, 1));
+    typeOneEntry(*untitled);
+
+    const QList<KeptChanges> kept = EndWithoutAsking(when);
+
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[1].failure, QString()) << kept[1].failure.toStdString();
+    const QString documents = folders.documents();
+    EXPECT_EQ(kept[0].file, QDir(documents).filePath(QStringLiteral("Books (unsaved 2026-12-14 10.31).xml")));
+    EXPECT_EQ(kept[1].file,
+              QDir(documents).filePath(QStringLiteral("Coinharbor Data (unsaved 2026-12-14 10.31).xml")));
+    for (const KeptChanges &k : kept) {
+        ScriptedInteraction quiet;
+        xmlDataDocument xml;
+        ASSERT_TRUE(xml.openXMLFile(QFileInfo(k.file))) << k.file.toStdString();
+        CoinhrbrData doc;
+        xml.getYear(doc, xml.getFinalYear());
+        ASSERT_EQ(doc.EntryCount, 1) << k.file.toStdString();
+        EXPECT_EQ(doc.Ledger[1].Description, kTyped);
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
 }

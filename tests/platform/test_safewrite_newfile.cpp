@@ -80,8 +80,10 @@ TEST(NewFileWrite, NeverWritesOverWhatHasTheName)
     };
     const Case cases[] = {
         {"a file", [](const QString &p) { WriteBytes(p, "their books"); }},
-        {"a link to a file", [&](const QString &p) { ASSERT_EQ(::symlink("Other.xml", QFile::encodeName(p)), 0); }},
-        {"a link to nothing", [](const QString &p) { ASSERT_EQ(::symlink("Gone.xml", QFile::encodeName(p)), 0); }},
+        {"a link to a file",
+         [&](const QString &p) { ASSERT_EQ(::symlink("Other.xml", QFile::encodeName(p)), 0); }},
+        {"a link to nothing",
+         [](const QString &p) { ASSERT_EQ(::symlink("Gone.xml", QFile::encodeName(p)), 0); }},
     };
     int n = 0;
     for (const Case &c : cases) {
