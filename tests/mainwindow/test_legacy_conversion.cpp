@@ -91,6 +91,15 @@ protected:
         return folder;
     }
 
+    // The data file a conversion wrote, opened again as an XML data file.
+    std::unique_ptr<Coinhrbr> openWritten(const QString &xml)
+    {
+        auto w = openWindow(false);
+        EXPECT_TRUE(OpenXMLFile(*w, xml));
+        ReadData(*w, xml, true);
+        return w;
+    }
+
     void expectUnconverted(Coinhrbr &w)
     {
         EXPECT_TRUE(w.ReadOnly);
@@ -159,10 +168,8 @@ TEST_F(LegacyConversion, YearFolderOpensAsXmlWithTheSameBalances)
     ASSERT_TRUE(writeXML(*w));
 
     // Each year of the XML file holds the balances of that year's legacy file.
-    const QString xml = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
-    auto opened = openWindow(false);
-    ASSERT_TRUE(OpenXMLFile(*opened, xml));
-    ReadData(*opened, xml, true);
+    auto opened = openWritten(dir.filePath(QStringLiteral("Coinharbor Data.xml")));
+    ASSERT_TRUE(opened->xmlData);
     EXPECT_EQ(opened->FirstYear, 2005);
     EXPECT_EQ(opened->FinalYear, 2007);
     for (const Year &y : years) {
@@ -266,10 +273,8 @@ TEST_F(LegacyConversion, AYearThatCannotBeReadIsLeftOutAndTheOthersConvert)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
               (QStringList {QStringLiteral("2005"), QStringLiteral("2006"), QStringLiteral("2007")}));
 
-    const QString xml = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
-    auto opened = openWindow(false);
-    ASSERT_TRUE(OpenXMLFile(*opened, xml));
-    ReadData(*opened, xml, true);
+    auto opened = openWritten(dir.filePath(QStringLiteral("Coinharbor Data.xml")));
+    ASSERT_TRUE(opened->xmlData);
     EXPECT_EQ(opened->FirstYear, 2005);
     EXPECT_EQ(opened->FinalYear, 2007);
     CoinhrbrData y2005, y2006;
