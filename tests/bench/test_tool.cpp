@@ -309,6 +309,14 @@ TEST(BenchCommandLine, QifSkipsARecordTooLongAsTheImportDoes)
               (QStringList {QStringLiteral("The Description: line of record 1 is 65537 characters long; a text "
                                            "may be at most 65536 characters long. Skipping record"),
                             QStringLiteral("2/8/2006\t-5.00\tShop\t\t")}));
+    // A memo that long is only shown: the record is printed with it cut.
+    const QByteArray memo(65537, 'm');
+    EXPECT_EQ(QifLines("!Type:Bank\nD2/8/2006\nT-5.00\nPShop\nM" + memo + "\n^\n", 2006, 7),
+              (QStringList {QStringLiteral("The Memo: line of record 1 is 65537 characters long; a text may be "
+                                           "at most 65536 characters long.\nThe record is shown with that "
+                                           "line cut to the first 65536 characters; it is not saved."),
+                            QStringLiteral("2/8/2006\t-5.00\tShop\t") + QString(65536, QLatin1Char('m'))
+                                + QStringLiteral("\t")}));
 }
 
 }   // namespace
