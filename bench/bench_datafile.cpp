@@ -6,7 +6,7 @@
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -90,7 +90,7 @@ const QByteArray &twentyYearFile()
 
 void BM_OpenTwentyYearFile(benchmark::State &state)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost told;
     const QByteArray &text = twentyYearFile();
     for (auto _ : state) {
         xmlDataDocument xml;
@@ -103,7 +103,7 @@ BENCHMARK(BM_OpenTwentyYearFile)->Unit(benchmark::kMillisecond);
 // Opening as a document does it: the file read and checked, its final year loaded.
 void BM_OpenAndLoadFinalYear(benchmark::State &state)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost told;
     const QByteArray &text = twentyYearFile();
     for (auto _ : state) {
         CoinhrbrData doc;
@@ -119,7 +119,7 @@ BENCHMARK(BM_OpenAndLoadFinalYear)->Unit(benchmark::kMillisecond);
 // Loading the final year again (its elements exist after the first load).
 void BM_LoadFinalYear(benchmark::State &state)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost told;
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
     xml.openXMLText(twentyYearFile());
@@ -137,7 +137,7 @@ BENCHMARK(BM_LoadFinalYear)->Unit(benchmark::kMillisecond);
 // temporary file that then replaces it.
 void BM_SaveFinalYear(benchmark::State &state)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost told;
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
     xml.openXMLText(twentyYearFile());
@@ -162,7 +162,7 @@ BENCHMARK(BM_SaveFinalYear)->Unit(benchmark::kMillisecond);
 // from the parsed file once, then kept.
 void BM_FirstSaveAfterOpen(benchmark::State &state)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost told;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Coinharbor Data.xml"));
     std::unique_ptr<CoinhrbrData> doc;
@@ -189,7 +189,7 @@ BENCHMARK(BM_FirstSaveAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The same year put back and the text produced in memory as one string.
 void BM_SaveFinalYearToText(benchmark::State &state)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost told;
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
     xml.openXMLText(twentyYearFile());

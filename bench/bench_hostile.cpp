@@ -14,7 +14,7 @@ using namespace BenchFixtures;
 
 namespace {
 
-ConsoleInteraction g_console;
+ConsoleMessageHost g_console;
 
 qsizetype Size()
 {

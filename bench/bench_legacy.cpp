@@ -31,7 +31,7 @@ using namespace BenchFixtures;
 
 namespace {
 
-ConsoleInteraction g_console;
+ConsoleMessageHost g_console;
 
 const QByteArray &YearBytes()
 {
@@ -106,11 +106,9 @@ void BM_RefuseCountBeyondBytes(benchmark::State &state)
     w.header(QStringLiteral("0"), QStringLiteral("4")).int32(2006).int32(7);
     w.int32(std::numeric_limits<qint32>::max());   // the count of accounts
     w.bytes += QByteArray(qsizetype(state.range(0)) * 1024, 'x');
-    HeadlessLegacyHost host;
-    ConsoleInteraction quiet;   // the refusal's messages, kept from the terminal
-    quiet.echo = false;
+    HeadlessLegacyHost host;   // the refusal's messages, kept from the terminal
     for (auto _ : state) {
-        quiet.messages.clear();
+        host.messages.clear();
         CoinhrbrData doc;
         if (Legacy::ReadYear(w.bytes, doc, host) || doc.AccountCount != 0)
             state.SkipWithError("the file was not refused");

@@ -11,7 +11,7 @@
 #include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 
 using namespace DataFileXml;
 
@@ -108,7 +108,7 @@ void roundTrip(const QByteArray &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    ScriptedInteraction ui;
+    KeptMessagesHost told;   // the data file's messages, kept from any window
     compareReaders(bytes);
     roundTrip(bytes);
     return 0;

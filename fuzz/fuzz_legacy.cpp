@@ -8,12 +8,12 @@
 #include "legacy/LegacyFormat.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    ScriptedInteraction ui;
+    KeptMessagesHost told;   // the data file's messages, kept from any window
     CoinhrbrData doc;
     HeadlessLegacyHost host;
     if (Legacy::ReadYear(bytes, doc, host)) {

@@ -8,7 +8,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "legacy/LegacyConversion.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +75,7 @@ ConsoleLegacyHost::ConsoleLegacyHost(QTextStream &out, std::function<QString()> 
 
 void ConsoleLegacyHost::Tell(const QString &text)
 {
-    Interaction::current().message(text);
+    MessageHost::current().Tell(text);
 }
 
 void ConsoleLegacyHost::ChooseCategory(CoinhrbrData &doc, int offered)

@@ -25,7 +25,7 @@ bool GenerateLegacyFolder(const QString &folder, const GeneratorOptions &options
 // Answers the repair and warning windows on a terminal: each is printed, a
 // question reads one line and takes its default (the first category) on an
 // empty line or at the end of the input. Messages go to the tool's
-// Interaction, which prints them.
+// MessageHost (ConsoleMessageHost), which prints them.
 class ConsoleLegacyHost : public LegacyHost {
 public:
     explicit ConsoleLegacyHost(QTextStream &out, std::function<QString()> readLine = {});

@@ -548,7 +548,23 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
     return c.usage();
 }
 
-// ---- Console interaction ------------------------------------------------------------------------
+// ---- Console messages and interaction ------------------------------------------------------------
+
+namespace {
+
+void PrintMessage(const QString &text)
+{
+    std::fprintf(stderr, "Message: %s\n", qPrintable(text));
+}
+
+}   // namespace
+
+void ConsoleMessageHost::Tell(const QString &text)
+{
+    messages.append(text);
+    if (echo)
+        PrintMessage(text);
+}
 
 ConsoleInteraction::ConsoleInteraction()
 {
@@ -564,7 +580,7 @@ void ConsoleInteraction::message(const QString &text, QWidget *, MessageIcon)
 {
     messages.append(text);
     if (echo)
-        std::fprintf(stderr, "Message: %s\n", qPrintable(text));
+        PrintMessage(text);
 }
 
 Reply ConsoleInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,

@@ -6,6 +6,7 @@
 
 #include "DataGenerator.h"
 #include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,8 +74,17 @@ bool WriteBytes(const QString &path, const QByteArray &bytes, QString *error);
 // `coinharbor-bench` with its arguments (without the program name).
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err);
 
-// Messages of the data-file object on a terminal: each one is kept and
-// written to the error stream as "Message: <text>"; questions take their
+// Messages of the data file, the preferences and the legacy readers on a
+// terminal: each one is kept and written to the error stream as
+// "Message: <text>". Installs itself for its lifetime.
+class ConsoleMessageHost : public KeptMessagesHost {
+public:
+    bool echo = true;
+    void Tell(const QString &text) override;
+};
+
+// The windows' messages on a terminal (a report's, the commands' run through
+// a window), written as ConsoleMessageHost writes them; questions take their
 // cancel answer, dialogs and file choosers are cancelled.
 class ConsoleInteraction : public Interaction {
 public:

@@ -24,7 +24,8 @@ int main(int argc, char **argv)
         app = std::move(gui);
     } else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    ConsoleInteraction interaction;
+    ConsoleMessageHost messages;        // the data file's, the preferences' and the legacy readers'
+    ConsoleInteraction interaction;   // the windows' (a report, the commands run through a window)
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app->arguments();

@@ -5,7 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 #include "platform/SafeWrite.h"
 
 #include <QBuffer>
@@ -131,12 +131,11 @@ void Preferences::getPrefs()
         AppDebug(QStringLiteral("Reading preferences from ") + FileName() + QStringLiteral("."));
         QFile file(PrefFileInfo);
         if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-            Interaction::current().message(
+            MessageHost::current().Warn(
                 QStringLiteral(
                     "The preferences file \"%1\" could not be read (%2). Default settings are used.")
                     .arg(QDir::toNativeSeparators(PrefFileInfo),
-                         info.isDir() ? QStringLiteral("it is a folder") : file.errorString()),
-                nullptr, MessageIcon::Caution);
+                         info.isDir() ? QStringLiteral("it is a folder") : file.errorString()));
             useDefaults();
         } else {
             const QByteArray bytes = file.readAll();
@@ -147,7 +146,7 @@ void Preferences::getPrefs()
             app.Winsize = decoded.values.Winsize;
             app.WideScreen = decoded.values.WideScreen;
             for (const QString &m : decoded.messages)
-                Interaction::current().message(m, nullptr, MessageIcon::Caution);
+                MessageHost::current().Warn(m);
         }
     } else {
         AppDebug(QStringLiteral("Creating preferences file ") + FileName() + QStringLiteral("."));
@@ -164,11 +163,10 @@ void Preferences::getPrefs()
                 error = result.error;
         }
         if (!written)
-            Interaction::current().message(
+            MessageHost::current().Warn(
                 QStringLiteral(
                     "The preferences file \"%1\" could not be created (%2). Default settings are used.")
-                    .arg(QDir::toNativeSeparators(PrefFileInfo), error),
-                nullptr, MessageIcon::Caution);
+                    .arg(QDir::toNativeSeparators(PrefFileInfo), error));
         useDefaults();
         app.DirtyPrefs = true;
     }
@@ -195,9 +193,8 @@ bool Preferences::savePrefs()
             SetFileTypeAndCreator(PrefFileInfo, QStringLiteral("pref"), QStringLiteral("Acnt"));
     }
     if (!written)
-        Interaction::current().message(
+        MessageHost::current().Warn(
             QStringLiteral("The preferences file \"%1\" could not be written (%2).")
-                .arg(QDir::toNativeSeparators(PrefFileInfo), error),
-            nullptr, MessageIcon::Caution);
+                .arg(QDir::toNativeSeparators(PrefFileInfo), error));
     return written;
 }

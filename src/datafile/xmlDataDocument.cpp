@@ -5,7 +5,7 @@
 #include "datafile/XmlYearElement.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@ namespace {
 
 void message(const QString &text)
 {
-    Interaction::current().message(text);
+    MessageHost::current().Tell(text);
 }
 
 QList<QDomElement> elementChildren(const QDomNode &node)

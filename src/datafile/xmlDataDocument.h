@@ -28,8 +28,8 @@
 // in the arrays, so the document held is always the one a re-parse of the
 // file would give.
 //
-// Messages go through Interaction::current().message; log lines through
-// AppDebug.
+// Messages are told to MessageHost::current() (platform/MessageHost.h); log
+// lines go through AppDebug.
 
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlNames.h"

@@ -7,7 +7,6 @@
 #include "datafile/XmlYearElement.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 #include <QIODevice>
 

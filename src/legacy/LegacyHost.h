@@ -5,19 +5,18 @@
 // The readers and the conversion reach the window through nothing else. The
 // main window implements it with its controls, message boxes and the
 // `Invalid` and `VerWarn` windows; the headless host below serves tools and
-// fuzzers.
+// fuzzers. Its messages are told as the data file's and the preferences' are
+// (`MessageHost::Tell`): one shape for every layer without windows.
+
+#include "platform/MessageHost.h"
 
 #include <QString>
 #include <QStringList>
 
 class CoinhrbrData;
 
-class LegacyHost {
+class LegacyHost : public MessageHost {
 public:
-    virtual ~LegacyHost() = default;
-
-    // A message box with `text`; the reading goes on once it has closed.
-    virtual void Tell(const QString &text) = 0;
     // "Data Level " + major + "." + minor of the year file read last.
     virtual void ShowDataLevel(const QString &text) { (void)text; }
     // An account or a category was kept: the window enables its print and

@@ -19,7 +19,7 @@
 
 TEST(BenchConvert, LegacyFolderConvertsBackWithTheSameBalances)
 {
-    ConsoleInteraction console;
+    ConsoleMessageHost console;
     console.echo = false;
     GeneratorOptions o;
     o.years = 3;
@@ -69,7 +69,7 @@ TEST(BenchConvert, LegacyFolderConvertsBackWithTheSameBalances)
 
 TEST(BenchConvert, ConsoleRepairTakesTheFirstCategoryOnAnEmptyLine)
 {
-    ConsoleInteraction console;
+    ConsoleMessageHost console;
     console.echo = false;
     struct Case {
         QString line;
@@ -92,7 +92,7 @@ TEST(BenchConvert, ConsoleRepairTakesTheFirstCategoryOnAnEmptyLine)
 
 TEST(BenchConvert, TakesAYearOfEveryFormat)
 {
-    ConsoleInteraction console;
+    ConsoleMessageHost console;
     console.echo = false;
     QTemporaryDir dir;
     struct Case {
@@ -130,7 +130,7 @@ TEST(BenchConvert, TakesAYearOfEveryFormat)
 // was; a little-endian file, or one without its end marker, converts.
 TEST(BenchConvert, FailsWithoutTouchingOutAndConvertsEitherByteOrder)
 {
-    ConsoleInteraction console;
+    ConsoleMessageHost console;
     console.echo = false;
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("Out.xml"));

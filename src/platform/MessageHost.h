@@ -1,0 +1,46 @@
+#pragma once
+// How a layer without windows speaks to the user: the data file's opening and
+// loading, the preferences and (through LegacyHost, which adds the repair
+// windows) the legacy readers. Each only tells a text; the host decides where
+// it goes. Nothing is installed in the program itself, so every message goes
+// to the Interaction seam, a message box as any window shows one; a tool or a
+// fuzz target installs a host that keeps the messages instead, and no message
+// of these layers can be lost for want of a host.
+
+#include <QString>
+#include <QStringList>
+
+class MessageHost {
+public:
+    virtual ~MessageHost() = default;
+
+    // A message box with `text`; the work goes on once it has closed.
+    virtual void Tell(const QString &text) = 0;
+    // The same for a setting that could not be kept (the preferences file),
+    // shown with the caution mark where a mark is shown at all.
+    virtual void Warn(const QString &text) { Tell(text); }
+
+    // The host of the data file and the preferences: the one installed last,
+    // else the one that shows each text through Interaction::current().
+    static MessageHost &current();
+    // Installs another host (nullptr: the Interaction one again) and gives
+    // the one installed before, to be put back. The caller keeps ownership.
+    static MessageHost *install(MessageHost *host);
+};
+
+// Keeps every text told, in order, and writes it to the debug log; installs
+// itself for its lifetime and puts the host before it back when it goes. For
+// the fuzz targets and the tools that read without a person.
+class KeptMessagesHost : public MessageHost {
+public:
+    KeptMessagesHost();
+    ~KeptMessagesHost() override;
+    KeptMessagesHost(const KeptMessagesHost &) = delete;
+    KeptMessagesHost &operator=(const KeptMessagesHost &) = delete;
+
+    QStringList messages;
+    void Tell(const QString &text) override;
+
+private:
+    MessageHost *m_before = nullptr;
+};
