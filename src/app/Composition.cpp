@@ -7,6 +7,7 @@
 #include "help/HelpHandlers.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "qifwindow/QifImport.h"
 #include "reports/ReportCommands.h"
 #include "views/Graph.h"
@@ -17,6 +18,7 @@
 void InstallBindings()
 {
     InstallAppShell();
+    InstallOpenDataFileCheck();
     InstallDueAutomatics();
     Coinhrbr::SetBinder([](Coinhrbr &w) {
         BindCommandEnabling(w);

@@ -6,10 +6,12 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/Menu.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
+#include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ConfirmWindows.h"
@@ -519,9 +521,9 @@ bool writeOnClose(Coinhrbr &w)
             XmlFileNameFilters(), &w, QStringLiteral("This document is read-only. Save it as a new file:"));
         if (target.isEmpty())
             return false;
-        if (QFileInfo(target).absoluteFilePath() == w.DataFileInfo.absoluteFilePath() || IsLocked(target)) {
-            Interaction::current().message(
-                QStringLiteral("Sorry, file is read-only. It could be already open."), &w);
+        // Its own file, or another window's, under any name: refused.
+        if (!WriteRefusal(target).isEmpty()) {
+            Interaction::current().message(ReadOnlyMessage(target), &w);
             return false;
         }
         return ops.writeXMLTo(w, target);
@@ -535,17 +537,12 @@ bool writeOnClose(Coinhrbr &w)
     // goes back on when the window stays open.
     if (hadLock)
         SetLocked(path, false);
-    if (!IsWritable(path)) {
-        const QFileInfo info(path);
-        const bool writableBit = info.exists() ? !IsLocked(path) : true;
-        // The error code comes from a real attempt to open the file: a
-        // file object that was never opened has nothing to report.
-        QFile probe(path);
-        probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-        Interaction::current().message(
-            writableBit ? QStringLiteral("File Open Error = ") + QString::number(int(probe.error()))
-                        : QStringLiteral("Sorry, file is read-only. It could be already open."),
-            &w);
+    // The same test-open as Save's: a converted legacy document's XML file
+    // is made by its first save; any other data file that is missing has
+    // vanished and is not remade. A refusal names what else holds the file.
+    const OwnDataFileWrite own(w);
+    const bool converted = w.FileMode == DocumentMode::OpenDocument && w.xmlData;
+    if (!TestOpenForWriting(path, converted, &w)) {
         if (hadLock)
             SetLocked(path, true);
         return false;

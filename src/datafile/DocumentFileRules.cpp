@@ -110,14 +110,6 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
         result.error = QStringLiteral("nothing was written: ") + leftOut;
         return result;
     }
-    // A locked data file is held by a window (or was locked by the user): the
-    // holder takes the flag off before it writes. The replace would go through
-    // the flag, since it renames rather than writes, so refuse here.
-    if (QFileInfo::exists(path) && IsLocked(path)) {
-        result.failure = WriteResult::Failure::Create;
-        result.error = QStringLiteral("the file is locked");
-        return result;
-    }
     // The pieces the data-file object holds go to the file one by one: a
     // large file is never put together in memory a second time.
     QList<QByteArray> pieces;
@@ -126,7 +118,11 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
         result.error = QStringLiteral("the data could not be put together");
         return result;
     }
-    return WriteFileWhole(path, pieces, options);
+    // A copy (Backup, Save As) is as private as the data file it is made from.
+    WriteOptions written = options;
+    if (written.madeFrom.isEmpty() && xml.parent && xml.parent->HasDataFile())
+        written.madeFrom = xml.parent->DataFileInfo.absoluteFilePath();
+    return WriteFileWhole(path, pieces, written);
 }
 
 }   // namespace DocumentFileRules

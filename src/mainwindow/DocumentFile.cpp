@@ -8,6 +8,7 @@
 #include "legacy/LegacyConversion.h"
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/LegacyWindows.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
 #include "platform/BinaryStream.h"
@@ -29,6 +30,9 @@ namespace {
 const QString kChangedOnDisk = QStringLiteral(
     "Sorry, the data file was changed on disk after this window read it, perhaps by another "
     "copy of Coinharbor. Nothing was written: use Save As to keep your changes in a new file.");
+
+const QString kGoneFromDisk =
+    QStringLiteral("Sorry, the data file is no longer where this window read it. Nothing was written.");
 
 void message(Coinhrbr &w, const QString &text)
 {
@@ -276,7 +280,9 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     // the file since this window read it: writing now would throw its
     // changes away without a word.
     if (w.DataFileStamp && StampOf(target.absoluteFilePath()) != *w.DataFileStamp) {
-        message(w, kChangedOnDisk);
+        // Gone is not changed: no other copy of the program is to blame.
+        const QString gone = WhyNoLongerThere(target.absoluteFilePath());
+        message(w, gone.isEmpty() ? kChangedOnDisk : WithReason(kGoneFromDisk, gone));
         AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
         return false;
     }
@@ -338,9 +344,9 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
             AppDebug(QStringLiteral("Method:writeXML cancelled by user."));
             return std::nullopt;
         }
-        if (IsLocked(chosen)) {
+        if (const QString refused = WriteRefusal(chosen); !refused.isEmpty()) {
             // Another window holds that file: never write over it.
-            message(w, QStringLiteral("Sorry, file is read-only. It could be already open."));
+            message(w, ReadOnlyMessage(chosen));
             return std::nullopt;
         }
         plan.target = QFileInfo(chosen);
@@ -381,7 +387,9 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
     const WriteResult written = WriteDataFile(*w.xmlData, path);
     if (!written.ok()) {
         // The file on disk is as it was; the change flags stay set.
-        if (written.failure == WriteResult::Failure::Create)
+        if (written.failure == WriteResult::Failure::Refused)
+            message(w, ReadOnlyMessage(path));
+        else if (written.failure == WriteResult::Failure::Create)
             message(w,
                     QStringLiteral("txtOut is nil, filename is ") + target.fileName()
                         + QStringLiteral(", error = ") + written.error);
@@ -426,6 +434,10 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     const std::optional<WritePlan> plan = chooseWrite(w, f);
     if (!plan)
         return false;
+    // The document's own data file is written by its own save alone.
+    std::optional<OwnDataFileWrite> own;
+    if (plan->ownTarget)
+        own.emplace(w);
     const QString path = plan->target.absoluteFilePath();
     if (!writeDataText(w, plan->target, path)) {
         if (!hadXmlData && w.xmlData) {
@@ -467,7 +479,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
             AppDebug(QStringLiteral("writeFile closed with OpenasBinary error ") + error);
             break;
         default:
-            message(w, QStringLiteral("Sorry, file is read-only. It could be already open."));
+            message(w, ReadOnlyMessage(path));
             AppDebug(QStringLiteral("writeFile closed due RO file"));
             break;
         }
@@ -501,6 +513,56 @@ QString WithReason(const QString &message, const QString &reason)
     if (!said.endsWith(QLatin1Char('.')))
         said += QLatin1Char('.');
     return message + QLatin1Char('\n') + said;
+}
+
+QString WhyNoLongerThere(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return QString();
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("The folder \"%1\" that held \"%2\" is no longer there (a disk taken out, say). "
+                              "Use Save As to keep your changes in a new file")
+            .arg(folder.absoluteFilePath(), file.fileName());
+    return QStringLiteral("\"%1\" is no longer there: it was deleted or moved away after this window read "
+                          "it. Use Save As to keep your changes in a new file")
+        .arg(file.fileName());
+}
+
+bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
+{
+    // The lock flag is checked here, not left to the system: a process
+    // running as root opens a locked file for writing all the same. A folder
+    // in the file's place reports itself writable, and its open fails.
+    if (!IsWritable(path) && !QFileInfo(path).isDir()) {
+        QString why = WriteRefusal(path);
+        if (why.isEmpty())
+            why = WhyNoLongerThere(path);
+        Interaction::current().message(
+            WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."), why), parent);
+        return false;
+    }
+    // A file that is still to be made: IsWritable has found its folder able
+    // to take it.
+    if (mayCreate && !QFile::exists(path))
+        return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        QString why = WhyNoLongerThere(path);
+        if (why.isEmpty())
+            why = f.errorString();
+        Interaction::current().message(
+            WithReason(QStringLiteral("File Open Error = ") + QString::number(int(f.error())), why), parent);
+        return false;
+    }
+    f.close();
+    return true;
+}
+
+QString ReadOnlyMessage(const QString &path)
+{
+    return WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."), WriteRefusal(path));
 }
 
 Reply AskXmlFile()

@@ -80,6 +80,27 @@ inline bool writeFile(Coinhrbr &w, const QString &path)
 // an empty reason leaves the message as it is.
 QString WithReason(const QString &message, const QString &reason);
 
+// "Sorry, file is read-only. It could be already open." with the reason the
+// writer refuses `path` under it (the window whose data file it is, or its
+// lock flag).
+QString ReadOnlyMessage(const QString &path);
+
+// The test-open before the document's own data file is written over (Save,
+// and the Yes of the close query): the file must be writable by the program
+// (its lock flag clear) and open for reading and writing; nothing is read or
+// written, the file is neither created nor truncated. On refusal it shows
+// "Sorry, file is read-only. It could be already open." for a file that is
+// not writable, "File Open Error = " + the error code otherwise, each with
+// the cause on the line under it (the window that holds the file, the file
+// or its folder no longer there, the system's reason), and answers false.
+// mayCreate: a missing file whose folder can take it passes.
+bool TestOpenForWriting(const QString &path, bool mayCreate = false, QWidget *parent = nullptr);
+
+// Why the data file at `path` is not there to be written, in plain words:
+// it was deleted or moved away, or its folder is gone (a disk taken out).
+// Empty when it is there.
+QString WhyNoLongerThere(const QString &path);
+
 // The question of File Open and the open-document request about a file of the
 // same name ending ".xml" beside the chosen one: shows the XmlFile window
 // application-modally and answers "Yes" or "Cancel".

@@ -324,13 +324,9 @@ std::unique_ptr<Graphics> QtInteraction::openPrinter(const PrinterSetup &setup)
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         // Printed to a file: written as every file of the program is, so a
         // failed write says so and leaves a file already there whole.
-        PrinterSetup chosen;
+        PrinterSetup chosen = setup;
         chosen.layout = printer->pageLayout();
-        QString error;
-        auto pdf = OpenPdfGraphics(chosen, printer->outputFileName(), &error);
-        if (!pdf)
-            message(QStringLiteral("The report was not printed: ") + error, nullptr, MessageIcon::Stop);
-        return pdf;
+        return PrintToPdfFile(chosen, printer->outputFileName());
     }
     return PrinterGraphics::begin(std::move(printer));
 }

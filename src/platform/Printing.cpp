@@ -1,5 +1,6 @@
 #include "platform/Printing.h"
 
+#include "platform/Interaction.h"
 #include "platform/SafeWriteDevice.h"
 
 #include <QLocale>
@@ -196,7 +197,9 @@ PdfGraphics::~PdfGraphics()
 
 std::unique_ptr<PdfGraphics> PdfGraphics::begin(const PrinterSetup &setup, const QString &path, QString *error)
 {
-    auto device = std::make_unique<SafeWriteDevice>(path);
+    WriteOptions options;
+    options.madeFrom = setup.dataFile;
+    auto device = std::make_unique<SafeWriteDevice>(path, options);
     if (!device->begin()) {
         if (error)
             *error = PdfWriteError(path, device->failure());
@@ -247,4 +250,14 @@ bool PdfGraphics::End()
 std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path, QString *error)
 {
     return PdfGraphics::begin(setup, path, error);
+}
+
+std::unique_ptr<Graphics> PrintToPdfFile(const PrinterSetup &setup, const QString &path)
+{
+    QString error;
+    auto pdf = OpenPdfGraphics(setup, path, &error);
+    if (!pdf)
+        Interaction::current().message(QStringLiteral("The report was not printed: ") + error, nullptr,
+                                       MessageIcon::Stop);
+    return pdf;
 }

@@ -25,6 +25,9 @@ public:
     bool SetSetupString(const QString &text);
 
     QPageLayout layout;
+    // The data file the report is printed from: a PDF file made new takes
+    // its permissions (WriteOptions::madeFrom). Not part of the set-up text.
+    QString dataFile;
 
     // The printable area in whole points.
     int Width() const;
@@ -87,6 +90,11 @@ private:
 // Empty when the file cannot be made, with the reason in *error.
 std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path,
                                           QString *error = nullptr);
+
+// A report printed to a PDF file, as the print dialog's "print to file"
+// does: the job, or nothing once a message ("The report was not printed: "
+// and the reason) has said why the file cannot be made or may not be written.
+std::unique_ptr<Graphics> PrintToPdfFile(const PrinterSetup &setup, const QString &path);
 
 // The reason a PDF file could not be written, as messages give it.
 QString PdfWriteError(const QString &path, const QString &reason);

@@ -1,8 +1,10 @@
 #include "platform/SafeWrite.h"
 
+#include "platform/FileLock.h"
 #include "platform/SafeWriteDevice.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -29,10 +32,21 @@ QString resolvedTarget(const QString &target)
                                                                      : given.absoluteFilePath();
 }
 
-// ".<name>.<pid>-<random>.tmp" beside the target.
-QString temporaryName(const QString &fileName, qint64 pid, quint32 random)
+// The longest name a file of `folder` may have, in bytes.
+long nameLimit(const QString &folder)
 {
-    return QStringLiteral(".") + fileName + QStringLiteral(".") + QString::number(pid) + QStringLiteral("-")
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+}
+
+// What a temporary name adds to the part taken from the target, at most: the
+// dots, a process id, the dash, a random number in base 36 and ".tmp".
+constexpr long kTemporaryAdds = 1 + 1 + 10 + 1 + 7 + 4;
+
+// ".<stem>.<pid>-<random>.tmp" beside the target.
+QString temporaryName(const QString &stem, qint64 pid, quint32 random)
+{
+    return QStringLiteral(".") + stem + QStringLiteral(".") + QString::number(pid) + QStringLiteral("-")
         + QString::number(random, 36) + QStringLiteral(".tmp");
 }
 
@@ -70,10 +84,20 @@ public:
         struct stat st;
         if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && m_newFileOnly)
             return fail(EEXIST);
-        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0)
+        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) {
             m_mode = int(st.st_mode & 07777);
-        else if (options.newFileMode >= 0)
-            m_mode = options.newFileMode & 07777;
+            m_group = qint64(st.st_gid);
+        } else {
+            // Made from the books: as private as they are. The data file's
+            // lock flag (owner-write off) is its window's mark, not a
+            // permission to copy.
+            if (!options.madeFrom.isEmpty() && ::stat(QFile::encodeName(options.madeFrom).constData(), &st) == 0) {
+                m_mode = int(st.st_mode & 0777) | S_IWUSR;
+                m_group = qint64(st.st_gid);
+            }
+            if (options.newFileMode >= 0)
+                m_mode = options.newFileMode & 07777;
+        }
         // Until it takes the target's permissions the new file is its owner's
         // alone: a file others may not read is never readable on the way.
         const mode_t newMode = m_mode >= 0 ? 0600 : 0666;
@@ -82,10 +106,10 @@ public:
         // Its name carries this process's id, and the lock held on it says
         // that its writer is at work: a file that neither shows was left by
         // a writer that is gone.
+        const QString stem = TemporaryStem(info.fileName(), nameLimit(info.absolutePath()));
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_temp = info.absolutePath() + QLatin1Char('/')
-                + temporaryName(info.fileName(), QCoreApplication::applicationPid(),
-                                QRandomGenerator::global()->generate());
+                + temporaryName(stem, QCoreApplication::applicationPid(), QRandomGenerator::global()->generate());
             m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           newMode);
             if (m_fd < 0 && errno != EEXIST)
@@ -120,8 +144,16 @@ public:
 
     bool close() override
     {
+        // The group first: a change of owner or group may clear bits that
+        // fchmod then sets. Where the user may not give the file that group,
+        // the group the file has instead gets no more than everybody has.
+        int mode = m_mode;
+        struct stat mine;
+        if (m_group >= 0 && ::fstat(m_fd, &mine) == 0 && qint64(mine.st_gid) != m_group
+            && ::fchown(m_fd, uid_t(-1), gid_t(m_group)) != 0)
+            mode = NarrowedGroupBits(mode);
         // The target's permissions carry over (the lock flag is one of them).
-        if (m_mode >= 0 && ::fchmod(m_fd, mode_t(m_mode)) != 0) {
+        if (mode >= 0 && ::fchmod(m_fd, mode_t(mode)) != 0) {
             const int code = errno;
             ::close(m_fd);
             m_fd = -1;
@@ -200,7 +232,14 @@ private:
     int m_fd = -1;
     int m_mode = -1;
     bool m_newFileOnly = false;
+    qint64 m_group = -1;
 };
+
+std::function<QString(const QString &)> &refusalCheck()
+{
+    static std::function<QString(const QString &)> check;
+    return check;
+}
 
 std::function<std::unique_ptr<FileWriter>()> &factory()
 {
@@ -272,9 +311,29 @@ void SetFileWriterFactory(std::function<std::unique_ptr<FileWriter>()> f)
     factory() = std::move(f);
 }
 
-qint64 TemporaryWriterPid(const QString &fileName, const QString &name)
+QString TemporaryStem(const QString &fileName, long nameMax)
 {
-    const QString head = QStringLiteral(".") + fileName + QStringLiteral(".");
+    if (QFile::encodeName(fileName).size() + kTemporaryAdds <= nameMax)
+        return fileName;
+    // The start of the name, and a digest of all of it: two long names that
+    // begin alike still have temporary names (and leftovers) of their own.
+    const QString digest = QStringLiteral("~")
+        + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha1)
+                                  .toHex()
+                                  .left(8));
+    const long room = nameMax - kTemporaryAdds - long(digest.size());
+    QString start = fileName;
+    while (!start.isEmpty() && QFile::encodeName(start).size() > room) {
+        start.chop(1);
+        if (!start.isEmpty() && start.back().isHighSurrogate())
+            start.chop(1);   // never half a character
+    }
+    return start + digest;
+}
+
+qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax)
+{
+    const QString head = QStringLiteral(".") + TemporaryStem(fileName, nameMax) + QStringLiteral(".");
     const QString tail = QStringLiteral(".tmp");
     if (!name.startsWith(head) || !name.endsWith(tail) || name.size() <= head.size() + tail.size())
         return -1;
@@ -296,12 +355,13 @@ int RemoveLeftoverTemporaries(const QString &path)
 {
     const QFileInfo target(resolvedTarget(path));
     const QDir folder = target.absoluteDir();
-    const QString pattern = QStringLiteral(".") + target.fileName() + QStringLiteral(".*-*.tmp");
+    const long limit = nameLimit(folder.absolutePath());
+    const QString pattern = QStringLiteral(".") + TemporaryStem(target.fileName(), limit) + QStringLiteral(".*-*.tmp");
     int removed = 0;
     for (const QFileInfo &f : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
         if (f.isSymLink())
             continue;
-        const qint64 pid = TemporaryWriterPid(target.fileName(), f.fileName());
+        const qint64 pid = TemporaryWriterPid(target.fileName(), f.fileName(), limit);
         if (pid < 0)
             continue;
         const QByteArray name = QFile::encodeName(f.absoluteFilePath());
@@ -321,6 +381,35 @@ int RemoveLeftoverTemporaries(const QString &path)
     return removed;
 }
 
+QString WriteRefusal(const QString &target)
+{
+    if (refusalCheck()) {
+        if (QString refused = refusalCheck()(target); !refused.isEmpty())
+            return refused;
+    }
+    // The flag is a permission bit, and a rename goes through permission
+    // bits: the writer itself has to refuse a locked file. The window that
+    // holds its data file takes the flag off before it saves.
+    if (IsLocked(resolvedTarget(target)))
+        return QStringLiteral("\"%1\" is locked: it is open as a data file, perhaps in another copy of "
+                              "Coinharbor")
+            .arg(QFileInfo(target).fileName());
+    return QString();
+}
+
+void SetWriteRefusal(std::function<QString(const QString &)> check)
+{
+    refusalCheck() = std::move(check);
+}
+
+int NarrowedGroupBits(int mode)
+{
+    if (mode < 0)
+        return mode;
+    const int others = mode & 07;
+    return (mode & ~070) | (mode & (others << 3));
+}
+
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const WriteOptions &options)
 {
     return WriteFileWhole(path, QList<QByteArray> {bytes}, options);
@@ -331,7 +420,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
     SafeWriteDevice file(path, options);
     WriteResult result;
     if (!file.begin()) {
-        result.failure = WriteResult::Failure::Create;
+        result.failure = file.refused() ? WriteResult::Failure::Refused : WriteResult::Failure::Create;
         result.error = file.failure();
         return result;
     }

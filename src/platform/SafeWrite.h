@@ -9,6 +9,7 @@
 // (a full disk at byte N, a failed flush, a failed sync).
 //
 // The new file is named ".<target's name>.<writer's process id>-<random>.tmp"
+// (a long name shortened to fit the folder's limit, TemporaryStem)
 // and its writer holds a lock on it (flock) until it is renamed or removed.
 // A writer that was killed in the middle leaves such a file behind; the next
 // write of the same target, and the opening of a data file, remove every one
@@ -18,6 +19,10 @@
 // synced file then takes the name by a hard link, or a rename that refuses
 // to replace, so a file that has the name, or takes it meanwhile, is never
 // touched and the write fails with "File exists".
+//
+// Before anything is written a write is refused when its target carries the
+// lock flag, or when the check the program installs (SetWriteRefusal) says
+// no: the data file of an open window is written only by that window.
 
 #include <QByteArray>
 #include <QList>
@@ -37,6 +42,12 @@ struct WriteOptions {
     // The permission bits a file made new takes (a file replaced keeps its
     // own); -1: the system's default, 0666 less the umask.
     int newFileMode = -1;
+    // The file the new one is made from (the data file of the books): a file
+    // made new takes its permission bits, less the lock flag (unless
+    // newFileMode gives them), and its group, so a private data file never
+    // gives away what is made from it. Empty: the system's defaults. A file
+    // replaced keeps its own bits and group.
+    QString madeFrom;
 };
 
 class FileWriter {
@@ -50,8 +61,10 @@ public:
     // The bytes are on the disk, not only in the system's cache.
     virtual bool sync() = 0;
     virtual bool close() = 0;
-    // The new file takes the target's name (and the target's permissions);
-    // for a new file only, only while no file has the name.
+    // The new file takes the target's name (and the target's permissions and
+    // group: where the group cannot be given, the group's bits are narrowed
+    // to what every user may do); for a new file only, only while no file
+    // has the name.
     virtual bool replace() = 0;
     // Removes the new file after a failure.
     virtual void discard() = 0;
@@ -64,6 +77,7 @@ std::unique_ptr<FileWriter> NewSystemFileWriter();
 struct WriteResult {
     enum class Failure {
         None,
+        Refused,  // the target is a file no write may replace: nothing was written
         Create,   // the new file could not be made: nothing was written
         Write,    // a write, flush, sync, close or the final rename failed
     };
@@ -72,11 +86,23 @@ struct WriteResult {
     bool ok() const { return failure == Failure::None; }
 };
 
+// The reason a write of `target` may not go ahead, naming the file; empty
+// when it may. The target (a link followed) carries the lock flag, or the
+// installed check refuses it.
+QString WriteRefusal(const QString &target);
+// The program's own check of a target, asked before the lock flag: the
+// layer that knows the open windows installs it. An empty function: none.
+void SetWriteRefusal(std::function<QString(const QString &target)> check);
+
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const WriteOptions &options = {});
 // The same for a text made of pieces, written one after the other, so a large
 // text is never copied into one array first.
 WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
                            const WriteOptions &options = {});
+
+// The permission bits a file keeps when it cannot be given the group it is
+// to have: the group may do no more than every other user.
+int NarrowedGroupBits(int mode);
 
 // Removes the new files that writes of `path` (a link is followed, as a write
 // follows it) left behind: those of its temporary-name pattern whose lock no
@@ -85,9 +111,15 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
 // touched. Returns how many were removed.
 int RemoveLeftoverTemporaries(const QString &path);
 
+// The part of a temporary name taken from a target named `fileName`, in a
+// folder whose names take at most nameMax bytes: the whole name, or, where
+// the temporary name would not fit, as much of its start as fits followed by
+// "~" and 8 hex digits of a digest of the whole name.
+QString TemporaryStem(const QString &fileName, long nameMax = 255);
+
 // The temporary-name pattern of a target named `fileName`: the writer's
 // process id, or -1 when `name` is not one of its new files.
-qint64 TemporaryWriterPid(const QString &fileName, const QString &name);
+qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax = 255);
 
 // Tests: writers for every following write come from this factory; an empty
 // function restores the system writer.

@@ -14,6 +14,12 @@ SafeWriteDevice::~SafeWriteDevice()
 
 bool SafeWriteDevice::begin()
 {
+    if (QString refused = WriteRefusal(m_target); !refused.isEmpty()) {
+        m_ended = true;
+        m_refused = true;
+        m_failure = refused;
+        return false;
+    }
     // What writers of this file that were killed in the middle left behind.
     RemoveLeftoverTemporaries(m_target);
     if (!m_writer->begin(m_target, m_options)) {

@@ -20,8 +20,11 @@ public:
     ~SafeWriteDevice() override;
 
     // Makes the new file and opens the device for writing; false with the
-    // reason in failure().
+    // reason in failure(). A target no write may replace (WriteRefusal) is
+    // refused before anything is made.
     bool begin();
+    // begin() refused the target.
+    bool refused() const { return m_refused; }
     // Every byte written, the file synced and moved over the target; false
     // with the reason in failure(), the target untouched.
     bool commit();
@@ -43,4 +46,5 @@ private:
     qint64 m_written = 0;
     bool m_ended = false;
     bool m_committed = false;
+    bool m_refused = false;
 };

@@ -115,6 +115,8 @@ std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc)
     PrinterSetup setup;
     if (doc.PrinterSetup)
         setup.SetSetupString(doc.PrinterSettings);
+    if (doc.HasDataFile())
+        setup.dataFile = doc.DataFileInfo.absoluteFilePath();
     return Interaction::current().openPrinter(setup);
 }
 

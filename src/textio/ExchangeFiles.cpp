@@ -152,7 +152,11 @@ QString ExchangeFileName(ExchangeList list)
 
 bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path, QString *error)
 {
-    const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8());
+    // As private as the books it is taken from.
+    WriteOptions options;
+    if (doc.HasDataFile())
+        options.madeFrom = doc.DataFileInfo.absoluteFilePath();
+    const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8(), options);
     if (!r.ok()) {
         AppDebug(QStringLiteral("Export to ") + path + QStringLiteral(" failed: ") + r.error);
         if (error)

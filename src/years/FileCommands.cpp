@@ -4,6 +4,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
@@ -13,6 +14,8 @@
 #include "years/YearCommands.h"
 
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -48,28 +51,6 @@ QString AskForTarget(Coinhrbr &w, const QString &activity, const QString &dialog
 
 }   // namespace
 
-bool TestOpenForWriting(const QString &path, bool mayCreate)
-{
-    // The lock flag is checked here, not left to the system: a process
-    // running as root opens a locked file for writing all the same.
-    if (!IsWritable(path)) {
-        Interaction::current().message(QStringLiteral("Sorry, file is read-only. It could be already open."));
-        return false;
-    }
-    // A file that is still to be made: IsWritable has found its folder able
-    // to take it.
-    if (mayCreate && !QFile::exists(path))
-        return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        Interaction::current().message(QStringLiteral("File Open Error = ")
-                                       + QString::number(int(f.error())));
-        return false;
-    }
-    f.close();
-    return true;
-}
-
 void SetDataFileWritersForTests(const DataFileWriters &writers)
 {
     g_testWriters = writers;
@@ -79,6 +60,8 @@ bool MenuFileSave_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileSave called."));
     if (w.HasDataFile()) {
+        // Its own file: a refusal names what else holds it.
+        const OwnDataFileWrite own(w);
         const QString path = w.DataFileInfo.absoluteFilePath();
         AppDebug(QStringLiteral("Saving to ") + w.DataFileInfo.fileName() + QStringLiteral("."));
         // Only the flag this window set is released; a file locked by another
@@ -138,8 +121,16 @@ bool MenuFileSaveAs_Action(Coinhrbr &w)
     if (chosen.isEmpty())
         return holdAgain();
     const QFileInfo target(chosen);
-    if (!WriteToFile(w, target))
-        return holdAgain();
+    {
+        // Onto its own file, once "Yes" took the flag off: the one write
+        // of an open data file besides its Save. Every other window's
+        // file stays refused.
+        std::optional<OwnDataFileWrite> own;
+        if (released)
+            own.emplace(w);
+        if (!WriteToFile(w, target))
+            return holdAgain();
+    }
 
     // The old file is released unchanged since its last save; the new one is
     // held by this window from now on. Released first, so a Save As onto the

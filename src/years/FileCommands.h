@@ -30,14 +30,6 @@ bool MenuFileBackupTo_Action(Coinhrbr &w);
 
 void BindYearHandlers(Coinhrbr &w);
 
-// The test-open before a save: the file must be writable by the program (its
-// lock flag clear) and open for reading and writing. Nothing is read or
-// written, the file is neither created nor truncated. On refusal it shows
-// "Sorry, file is read-only. It could be already open." for a file that is
-// not writable, "File Open Error = " + the error code otherwise, and answers
-// false. mayCreate: a missing file whose folder can take it passes.
-bool TestOpenForWriting(const QString &path, bool mayCreate = false);
-
 // How the commands put the document on disk; by default the document's own
 // writers. Each answers whether the file was written.
 //  - writeXML: the document to its own data file (with none, the writer picks

@@ -535,7 +535,9 @@ TEST_F(Closing, FailedWriteTestKeepsTheWindow)
     const QString prefix = QStringLiteral("File Open Error = ");
     ASSERT_TRUE(ui.messages[0].startsWith(prefix)) << ui.messages[0].toStdString();
     bool isNumber = false;
-    EXPECT_GT(ui.messages[0].mid(prefix.size()).toInt(&isNumber), 0);
+    EXPECT_GT(ui.messages[0].section(u'\n', 0, 0).mid(prefix.size()).toInt(&isNumber), 0);
+    // The system's reason on the line under it.
+    EXPECT_EQ(ui.messages[0].count(u'\n'), 1) << ui.messages[0].toStdString();
     EXPECT_TRUE(isNumber) << ui.messages[0].toStdString();
     EXPECT_TRUE(files.writes.isEmpty());
     EXPECT_TRUE(w->DirtyData);

@@ -381,3 +381,19 @@ TEST(BenchCommandLine, UsageListsEverySubcommandAsTheReadmeDoes)
     for (const QString &name : listed)
         EXPECT_TRUE(text.contains(QStringLiteral("\n- `%1` ").arg(name))) << qPrintable(name);
 }
+
+// A data file whose name is as long as the file system allows is generated
+// through the same writer as any other.
+TEST(BenchCommandLine, GeneratesAFileWithTheLongestName)
+{
+    for (const int length : {250, 255}) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QString(length - 4, u'g') + QStringLiteral(".xml"));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(RunBenchTool({"generate", file, "--years", "1", "--entries", "5"}, out, err), 0) << length;
+        err.flush();
+        EXPECT_TRUE(errText.isEmpty()) << qPrintable(errText);
+        EXPECT_TRUE(QFileInfo(file).size() > 0) << length;
+    }
+}

@@ -392,7 +392,8 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     ASSERT_TRUE(SetLocked(held, true));
     ui.files.push_back(held);
     EXPECT_FALSE(writeXML(*w));
-    EXPECT_TRUE(ui.messages.contains(QStringLiteral("Sorry, file is read-only. It could be already open.")));
+    EXPECT_TRUE(ui.messages.contains(QStringLiteral("Sorry, file is read-only. It could be already open.\n\"Held.xml\" is locked: it is open as a data file, perhaps in another copy of Coinharbor.")))
+        << ui.messages.join(u'|').toStdString();
     EXPECT_FALSE(w->HasDataFile());
     QFile h(held);
     ASSERT_TRUE(h.open(QIODevice::ReadOnly));
@@ -451,7 +452,9 @@ TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
     const QByteArray before = ReadAll(path);
     EXPECT_FALSE(writeFile(*w, path));
     EXPECT_EQ(ui.messages,
-              QStringList {QStringLiteral("Sorry, file is read-only. It could be already open.")});
+              QStringList {QStringLiteral("Sorry, file is read-only. It could be already open.\n\"Accounts.xml\" "
+                                          "is locked: it is open as a data file, perhaps in another copy of "
+                                          "Coinharbor.")});
     EXPECT_EQ(ReadAll(path), before);
 
     // A folder that does not exist.

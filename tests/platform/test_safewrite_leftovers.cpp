@@ -178,3 +178,63 @@ TEST(WriteLeftovers, AStreamedWriteRemovesTheLeftoversOfItsTarget)
     EXPECT_EQ(names, QStringList {QStringLiteral("Report.pdf")});
     EXPECT_EQ(ReadAll(target), QByteArray("%PDF-1.4"));
 }
+
+// A name near the file system's limit: the temporary name beside it takes
+// only the start of it, with a digest of the whole, and still fits.
+TEST(LongNames, TheTemporaryNameFitsTheFoldersLimit)
+{
+    const QString e = QString::fromUtf8("\xc3\xa9");   // two bytes
+    struct Case {
+        QString name;
+        bool whole;   // the temporary name takes the whole name
+    } cases[] = {
+        {kData, true},
+        {QString(231, u'a'), true},
+        {QString(232, u'a'), false},
+        {QString(246, u'a') + QStringLiteral(".xml"), false},   // 250 bytes
+        {QString(251, u'a') + QStringLiteral(".xml"), false},   // 255 bytes
+        {e.repeated(125) + QStringLiteral(".xml"), false},   // 254 bytes, never cut in a character
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString stem = TemporaryStem(c.name, 255);
+        EXPECT_EQ(stem == c.name, c.whole);
+        const QString longest = QStringLiteral(".") + stem + QStringLiteral(".4194304-1z141z3.tmp");
+        EXPECT_LE(QFile::encodeName(longest).size(), 255);
+        EXPECT_EQ(QString::fromUtf8(QFile::encodeName(stem)), stem);
+        EXPECT_TRUE(c.whole || c.name.startsWith(stem.left(stem.size() - 9)));
+        EXPECT_EQ(TemporaryWriterPid(c.name, QStringLiteral(".") + stem + QStringLiteral(".42-k3x9a.tmp"), 255), 42);
+    }
+    // Two long names that begin alike keep temporary names of their own.
+    const QString a = QString(246, u'a') + QStringLiteral("1.xml");
+    const QString b = QString(246, u'a') + QStringLiteral("2.xml");
+    EXPECT_NE(TemporaryStem(a, 255), TemporaryStem(b, 255));
+    EXPECT_EQ(TemporaryWriterPid(a, QStringLiteral(".") + TemporaryStem(b, 255) + QStringLiteral(".42-k.tmp"), 255),
+              -1);
+}
+
+TEST(LongNames, AFileOf250And255BytesIsWrittenAndItsLeftoversFound)
+{
+    for (const int length : {250, 255}) {
+        SCOPED_TRACE(length);
+        QTemporaryDir dir;
+        const QString name = QString(length - 4, u'b') + QStringLiteral(".xml");
+        const QString path = dir.filePath(name);
+        WriteBytes(path, "old");
+        const WriteResult first = WriteFileWhole(path, QByteArray("new"));
+        ASSERT_TRUE(first.ok()) << first.error.toStdString();
+        EXPECT_EQ(ReadAll(path), QByteArray("new"));
+        // A new file of that length, too.
+        const QString fresh = dir.filePath(QString(length - 4, u'c') + QStringLiteral(".xml"));
+        ASSERT_TRUE(WriteFileWhole(fresh, QByteArray("fresh")).ok());
+        EXPECT_EQ(ReadAll(fresh), QByteArray("fresh"));
+        // What a killed writer of it left is found and removed.
+        const QString left = dir.filePath(QStringLiteral(".") + TemporaryStem(name, 255)
+                                          + QStringLiteral(".%1-k3x9a.tmp").arg(endedProcess()));
+        WriteBytes(left, "half");
+        ASSERT_TRUE(QFile::exists(left));
+        EXPECT_EQ(RemoveLeftoverTemporaries(path), 1);
+        EXPECT_FALSE(QFile::exists(left));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
 
 #include <QApplication>
@@ -14,6 +15,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +144,48 @@ TEST(WholeFileWrite, TheNewFileIsTheOwnersAloneUntilItTakesTheTargetsPermissions
             EXPECT_EQ(bits(p), ownerOnly);
         EXPECT_EQ(bits(QFile::permissions(path)), mode);
     }
+}
+
+TEST(WholeFileWrite, AGroupThatCannotBeGivenGetsNoMoreThanEveryone)
+{
+    // Bits of the file, group bits after: the group keeps only what others have.
+    const struct {
+        int mode, narrowed;
+    } cases[] = {{0640, 0600}, {0660, 0600}, {0644, 0644}, {0664, 0644}, {0600, 0600}, {0775, 0755}, {0754, 0744},
+                 {0400, 0400}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NarrowedGroupBits(c.mode), c.narrowed) << std::oct << c.mode;
+}
+
+// A user outside the file's group replaces it: the new file cannot be given
+// that group, so the group it gets instead is not handed the old group's
+// rights. Run by a child process as "nobody", since root may give any group.
+TEST(WholeFileWrite, AReplacementTheUserCannotGiveTheGroupIsNarrowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir dir;
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = writeFile(dir, "Shared.xml", "old");
+    const QByteArray name = QFile::encodeName(path);
+    // nobody's own file, in a group nobody is not a member of.
+    ASSERT_EQ(::chown(name.constData(), nobody, 0), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+        _exit(dropped && WriteFileWhole(path, QByteArray("new")).ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat st;
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_NE(st.st_gid, gid_t(0));
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
 }
 
 TEST(BinaryStream, IntegersFollowTheChosenByteOrder)

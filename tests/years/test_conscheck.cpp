@@ -191,7 +191,8 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
     const Case cases[] = {
         {"written", File::Writable, true, false, false, {}},
         {"cannot be written", File::LockedElsewhere, false, true, false,
-         QStringLiteral("Sorry, file is read-only. It could be already open.")},
+         QStringLiteral("Sorry, file is read-only. It could be already open.\n\"Budget.xml\" is locked: it is "
+                        "open as a data file, perhaps in another copy of Coinharbor.")},
         {"no data file", File::None, true, false, true, {}},
     };
     for (const Case &c : cases) {

@@ -214,7 +214,8 @@ TEST_F(FileCommandsTest, SaveRefusesAFileItDoesNotHold)
         w->DataFileLocked = false;
         ASSERT_TRUE(QFile::setPermissions(dataPath, c.perms));
         EXPECT_FALSE(MenuFileSave_Action(*w));
-        EXPECT_EQ(ui.messages, QStringList {kReadOnly});
+        // The cause under it: the flag, as no window of this program holds the file.
+        EXPECT_EQ(ui.messages, QStringList {kReadOnly + QStringLiteral("\n\"Household.xml\" is locked: it is open as a data file, perhaps in another copy of Coinharbor.")});
         EXPECT_EQ(disk.xmlWrites, 0);
         EXPECT_EQ(ReadAll(dataPath), oldBytes);
         EXPECT_TRUE(IsLocked(dataPath)) << "another window's flag is never cleared";
@@ -237,7 +238,10 @@ TEST_F(FileCommandsTest, SaveOfAVanishedFileShowsTheOpenError)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("File Open Error = ")));
     bool isNumber = false;
-    ui.messages[0].mid(18).toInt(&isNumber);
+    ui.messages[0].section(QLatin1Char('\n'), 0, 0).mid(18).toInt(&isNumber);
+    // The cause under it: not another copy of the program, the file is gone.
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("\n\"Household.xml\" is no longer there")))
+        << ui.messages[0].toStdString();
     EXPECT_TRUE(isNumber) << ui.messages[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(dataPath));
     EXPECT_EQ(disk.xmlWrites, 0);

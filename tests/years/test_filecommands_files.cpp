@@ -279,7 +279,7 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     ASSERT_TRUE(SetLocked(backup, true));
     ui.files.push_back(backup);
     EXPECT_FALSE(MenuFileBackupTo_Action(w));
-    EXPECT_EQ(ui.messages, QStringList {"Sorry, file is read-only. It could be already open."});
+    EXPECT_EQ(ui.messages, QStringList {"Sorry, file is read-only. It could be already open.\n\"Backup.xml\" is locked: it is open as a data file, perhaps in another copy of Coinharbor."});
     EXPECT_EQ(ReadAll(backup), backupBytes);
 
     // A backup that fails half-way keeps the earlier backup whole.

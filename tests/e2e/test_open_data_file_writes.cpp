@@ -1,0 +1,201 @@
+// No write of the program replaces the data file of an open window, under
+// any name it is given: the three exports, Backup, Save As from another
+// window, and a report printed to a PDF file are each pointed at the open
+// data file (by its own path, through a link, through "..", through a hard
+// link) and refused before anything is written, with a message naming the
+// file and the window that holds it. A file that carries the lock flag is
+// refused alike. The window's own Save still writes its file.
+
+#include "app/Openers.h"
+#include "appstate/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/Menu.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/Printing.h"
+#include "platform/Title.h"
+#include "support/FileBytes.h"
+#include "support/ProgramFixture.h"
+#include "support/SourceFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+bool choose(Coinhrbr *w, const QString &name)
+{
+    w->Event_EnableMenuItems();
+    MenuItem *item = w->MenuItemNamed(name);
+    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
+    if (!item || !item->Enabled)
+        return false;
+    return w->DispatchMenu(name);
+}
+
+// Everything in a folder, hidden files included: a refused write leaves no
+// new file behind.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class OpenDataFileWrites : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), books));
+        // The year with entries in every list, so each export is offered.
+        choose(books, QStringLiteral("SelectYear2005"));
+        Settle();
+        ASSERT_EQ(books->Year, 2005);
+        dataFile = books->DataFileInfo.absoluteFilePath();
+        ASSERT_TRUE(IsLocked(dataFile));
+        // A second book in the documents folder, open in its own window.
+        other = QDir(folders.documents()).filePath(QStringLiteral("Other.xml"));
+        ASSERT_TRUE(QFile::copy(DataFileFixture(QStringLiteral("three_years.xml")), other));
+        QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+        App_Event_OpenDocument(other);
+        Settle();
+        ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+        for (QWidget *w : TheApp().Windows())
+            if (w != books)
+                second = qobject_cast<Coinhrbr *>(w);
+        ASSERT_TRUE(second);
+        choose(second, QStringLiteral("SelectYear2005"));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        UnlockFilesIn(folders.documents());
+        ProgramTest::TearDown();
+    }
+
+    Coinhrbr *books = nullptr;
+    Coinhrbr *second = nullptr;
+    QString dataFile;
+    QString other;
+};
+
+// A writer, run from a window onto a chosen file; what it says first.
+struct Writer {
+    const char *name;
+    std::function<void(OpenDataFileWrites &, Coinhrbr *, ScriptedInteraction &, const QString &)> run;
+    const char *said;   // the message before the reason
+};
+
+}   // namespace
+
+TEST_F(OpenDataFileWrites, EveryWriterRefusesTheOpenDataFileUnderEveryName)
+{
+    const QString docs = folders.documents();
+    const QString link = QDir(docs).filePath(QStringLiteral("Link to books.xml"));
+    ASSERT_TRUE(QFile::link(dataFile, link));
+    const QString hard = QDir(docs).filePath(QStringLiteral("Hard link.xml"));
+    ASSERT_EQ(::link(QFile::encodeName(dataFile).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString dotted = QDir(docs).filePath(QStringLiteral("../")
+                                               + QFileInfo(QFileInfo(dataFile).absolutePath()).fileName()
+                                               + QStringLiteral("/sub/../")
+                                               + QFileInfo(dataFile).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dataFile).absolutePath() + QStringLiteral("/sub")));
+
+    const auto menu = [](const char *item) {
+        return [item](OpenDataFileWrites &, Coinhrbr *w, ScriptedInteraction &ui, const QString &target) {
+            ui.files.push_back(target);
+            EXPECT_FALSE(choose(w, QString::fromLatin1(item)));
+        };
+    };
+    const Writer writers[] = {
+        {"export accounts", menu("FileExportAcnts"), "File Create Error"},
+        {"export categories", menu("FileExportCats"), "File Create Error"},
+        {"export transactions", menu("FileExportTrans"), "File Create Error"},
+        {"backup", menu("FileBackupTo"), "Sorry, file is read-only. It could be already open."},
+        {"save as", menu("FileSaveAs"), "Sorry, file is read-only. It could be already open."},
+        {"report printed to a PDF file",
+         [](OpenDataFileWrites &, Coinhrbr *w, ScriptedInteraction &ui, const QString &target) {
+             ui.printers.push_back([target](const PrinterSetup &setup) { return PrintToPdfFile(setup, target); });
+             w->handlers.PrintSumA_Action();
+             EXPECT_TRUE(ui.printers.empty());
+         },
+         "The report was not printed: "},
+    };
+    const QByteArray before = ReadAll(dataFile);
+    const QFileDevice::Permissions mode = QFile::permissions(dataFile);
+    const QStringList docsBefore = entries(docs);
+    const QStringList prefsBefore = entries(QFileInfo(dataFile).absolutePath());
+    // The lock flag off too: the file itself is compared, not only its flag.
+    for (const bool flag : {true, false}) {
+        ASSERT_TRUE(SetLocked(dataFile, flag));
+        for (const Writer &writer : writers) {
+            for (const QString &target : {dataFile, link, hard, dotted}) {
+                // From the window that holds the file, and from the other.
+                for (Coinhrbr *from : {books, second}) {
+                    if (std::string(writer.name) == "save as" && from == books)
+                        continue;   // a Save As onto its own file is its own save
+                    SCOPED_TRACE(std::string(writer.name) + " onto " + target.toStdString() + " from "
+                                 + TitleText(from).toStdString() + (flag ? ", locked" : ", unlocked"));
+                    ui.messages.clear();
+                    writer.run(*this, from, ui, target);
+                    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+                    const QString why = QStringLiteral("\"%1\" is the data file open in the window titled "
+                                                       "\"Coinharbor Data\"")
+                                            .arg(QFileInfo(target).fileName());
+                    EXPECT_TRUE(ui.messages[0].startsWith(QString::fromLatin1(writer.said)))
+                        << ui.messages[0].toStdString();
+                    EXPECT_TRUE(ui.messages[0].contains(why)) << ui.messages[0].toStdString();
+                    EXPECT_EQ(ReadAll(dataFile), before);
+                    EXPECT_EQ(IsLocked(dataFile), flag);
+                    EXPECT_EQ(entries(docs), docsBefore);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(entries(QFileInfo(dataFile).absolutePath()), prefsBefore);
+    EXPECT_EQ(QFile::permissions(dataFile) | QFileDevice::WriteOwner, mode | QFileDevice::WriteOwner);
+    EXPECT_TRUE(ui.files.empty());
+
+    // The window's own Save still writes it, and holds it again.
+    ASSERT_TRUE(SetLocked(dataFile, true));
+    books->Accounts[1].Description = QStringLiteral("Saved by its own window");
+    books->WindowModified(Changed::Data, true);
+    ui.messages.clear();
+    EXPECT_TRUE(choose(books, QStringLiteral("FileSave")));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ReadAll(dataFile).contains("Saved by its own window"));
+    EXPECT_TRUE(IsLocked(dataFile));
+}
+
+TEST_F(OpenDataFileWrites, AFileCarryingTheLockFlagIsRefusedByEveryWriter)
+{
+    // Held by no window of this program: another copy's data file, say.
+    const QString held = QDir(folders.documents()).filePath(QStringLiteral("Held.xml"));
+    WriteBytes(held, "held elsewhere");
+    ASSERT_TRUE(SetLocked(held, true));
+    const char *items[] = {"FileExportAcnts", "FileExportCats", "FileExportTrans", "FileBackupTo", "FileSaveAs"};
+    const QString why = QStringLiteral("\"Held.xml\" is locked: it is open as a data file, perhaps in another "
+                                       "copy of Coinharbor.");
+    for (const char *item : items) {
+        SCOPED_TRACE(item);
+        ui.messages.clear();
+        ui.files.push_back(held);
+        // Save As is offered in a window opened by File Open.
+        EXPECT_FALSE(choose(second, QString::fromLatin1(item)));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].endsWith(QLatin1Char('\n') + why)) << ui.messages[0].toStdString();
+        EXPECT_EQ(ReadAll(held), QByteArray("held elsewhere"));
+    }
+    ui.messages.clear();
+    ui.printers.push_back([held](const PrinterSetup &setup) { return PrintToPdfFile(setup, held); });
+    books->handlers.PrintSumA_Action();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("\"Held.xml\" is locked"))) << ui.messages[0].toStdString();
+    EXPECT_EQ(ReadAll(held), QByteArray("held elsewhere"));
+}
