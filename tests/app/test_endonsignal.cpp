@@ -23,7 +23,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,9 +84,47 @@ void runTheProgramWithAChange(const QString &dataFile)
     ADD_FAILURE() << "the program ended without the signal";
 }
 
+// Starts the program with its unsaved change in a child process, in a home
+// of its own; true once it runs with the change. `beforeStart` runs in the
+// child before the program starts (as a shell prepares a command).
+bool startTheProgram(QProcess &child, const QString &home, const QString &dataFile,
+                     const std::function<void()> &beforeStart = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
+    env.insert(QString::fromLatin1(kChildVariable), dataFile);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (beforeStart)
+        child.setChildProcessModifier(beforeStart);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=EndOnSignalChild.*")});
+    if (!child.waitForStarted(10000))
+        return false;
+    QByteArray said;
+    while (!said.contains("ready\n") && child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    EXPECT_TRUE(said.contains("ready\n")) << said.toStdString();
+    return said.contains("ready\n");
+}
+
+// Sends the signal to the child, only while it runs: the id of a child that
+// has ended is 0, and a signal to 0 would go to this whole process group.
+::testing::AssertionResult sendTo(QProcess &child, int signal)
+{
+    const qint64 pid = child.processId();
+    if (child.state() != QProcess::Running || pid <= 0)
+        return ::testing::AssertionFailure() << "the program does not run";
+    if (::kill(pid_t(pid), signal) != 0)
+        return ::testing::AssertionFailure() << "kill: " << std::strerror(errno);
+    return ::testing::AssertionSuccess();
+}
+
 }   // namespace
 
-// Runs only as the child of the test below.
+// Runs only as the child of the tests below.
 TEST(EndOnSignalChild, TheProgramWithAnUnsavedChange)
 {
     const QString dataFile = qEnvironmentVariable(kChildVariable);
@@ -103,24 +144,11 @@ TEST(EndOnSignalProcesses, EachSignalKeepsTheChangesInANewFileAndLeavesTheDataFi
         ASSERT_EQ(::chmod(QFile::encodeName(dataFile).constData(), 0640), 0);
 
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QString::fromLatin1(kChildVariable), dataFile);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=EndOnSignalChild.*")});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        QByteArray said;
-        while (!said.contains("ready\n") && child.waitForReadyRead(30000))
-            said += child.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+        ASSERT_TRUE(startTheProgram(child, home.path(), dataFile));
         // The program runs with its change, its data file locked.
         EXPECT_EQ(modeOf(dataFile), 0440);
 
-        ASSERT_EQ(::kill(pid_t(child.processId()), signal), 0);
+        ASSERT_TRUE(sendTo(child, signal));
         ASSERT_TRUE(child.waitForFinished(30000));
         // It ends by the signal, as it would have without catching it.
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
@@ -165,6 +193,29 @@ TEST(EndOnSignalProcesses, EachSignalKeepsTheChangesInANewFileAndLeavesTheDataFi
         const QString record = QDir(config).filePath(QStringLiteral("Coinharbor/Coinharbor Unsaved Changes"));
         EXPECT_TRUE(QString::fromUtf8(ReadAll(record)).contains(keptFile));
     }
+}
+
+// A signal ignored when the program was started (nohup ignores SIGHUP)
+// stays ignored: the program goes on with its change, and ends with the
+// next signal it was not told to ignore.
+TEST(EndOnSignalProcesses, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    QTemporaryDir home;
+    const QString dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+    WriteBytes(dataFile, threeYears());
+    QProcess child;
+    ASSERT_TRUE(startTheProgram(child, home.path(), dataFile, [] { std::signal(SIGHUP, SIG_IGN); }));
+    ASSERT_TRUE(sendTo(child, SIGHUP));
+    EXPECT_FALSE(child.waitForFinished(1500)) << "ended by an ignored signal";
+    EXPECT_TRUE(unsavedFilesIn(home.path()).isEmpty());
+    EXPECT_TRUE(IsLocked(dataFile));
+
+    ASSERT_TRUE(sendTo(child, SIGTERM));
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), SIGTERM);
+    EXPECT_EQ(unsavedFilesIn(home.path()).size(), 1);
+    EXPECT_FALSE(IsLocked(dataFile));
+    EXPECT_EQ(ReadAll(dataFile), threeYears());
 }
 
 namespace {
