@@ -628,6 +628,9 @@ struct OtherUser {
         pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
+            // The program may drop the caller before its request is written:
+            // the write must then fail, not kill the child before it reports.
+            ::signal(SIGPIPE, SIG_IGN);
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(3);
             const int n = child();
