@@ -9,6 +9,7 @@
 
 #include "appstate/Preferences.h"
 #include "platform/DebugLog.h"
+#include "core/DataLevel.h"
 #include "platform/Interaction.h"
 
 #include <QObject>
@@ -42,8 +43,8 @@ public:
     ~App() override;
 
     // ---- version of the program ----
-    static constexpr int MajorVersion = 5;
-    static constexpr int MinorVersion = 0;
+    static constexpr int MajorVersion = kDataLevelMajor;
+    static constexpr int MinorVersion = kDataLevelMinor;
     static QString ShortVersion();   // "5.0"
     static QString LongVersion();    // "Coinharbor 5.0"
 

@@ -181,8 +181,14 @@ private:
     QDomElement findYear(int year) const;   // first Year element with that Date
     // The Year element (attributes only) and its laid-out text, lists and all.
     QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8);
-    // Global with these values in the first place, instead of the one there.
-    void putGlobal(const DataFileXml::GlobalRecord &global);
+    // The one writer of Global, the root's first child, put in the first
+    // place instead of the one there: the years held (first, final) and the
+    // start month, with the versions of `versions`. A save writes the
+    // program's data level (core/DataLevel.h), and an object that holds no
+    // version yet (a new file, a Global without one) takes it; removing a
+    // year keeps the versions the object holds, the file's own.
+    enum class GlobalVersions { DataLevel, Held };
+    void writeGlobal(GlobalVersions versions, int first, int final);
     void replaceChild(int index, const Child &child);
     void insertChild(int index, const Child &child);
     void removeChildAt(int index);

@@ -5,6 +5,7 @@
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlLaidOut.h"
 #include "datafile/XmlYearElement.h"
+#include "core/DataLevel.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 
@@ -151,11 +152,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
         m_children.clear();
     }
 
-    putGlobal({0, 5, FirstYear, newYear ? FinalYear + 1 : FinalYear, StartMonth});
-    if (MajorVersion == 0 || MinorVersion == 0) {
-        MajorVersion = 5;
-        MinorVersion = 0;
-    }
+    writeGlobal(GlobalVersions::DataLevel, FirstYear, newYear ? FinalYear + 1 : FinalYear);
 
     // The saved year takes the place of the element with its Date; a year the
     // file lacks goes in before the first later year, so no other year moves.
@@ -205,7 +202,7 @@ void xmlDataDocument::removeYear(int year)
     const QDomElement gone = findYear(year);
     if (!gone.isNull())
         removeChildAt(indexOfChild(gone));
-    putGlobal({MinorVersion, MajorVersion, first, final, StartMonth});
+    writeGlobal(GlobalVersions::Held, first, final);
     FirstYear = first;
     FinalYear = final;
     AppDebug(QStringLiteral("xmlData Method:removeYear finished."));
@@ -312,8 +309,18 @@ int xmlDataDocument::indexOfChild(const QDomElement &e) const
     return -1;
 }
 
-void xmlDataDocument::putGlobal(const GlobalRecord &global)
+void xmlDataDocument::writeGlobal(GlobalVersions versions, int first, int final)
 {
+    const bool dataLevel = versions == GlobalVersions::DataLevel;
+    const GlobalRecord global {.Minor = dataLevel ? kDataLevelMinor : MinorVersion,
+                               .Major = dataLevel ? kDataLevelMajor : MajorVersion,
+                               .First = first,
+                               .Final = final,
+                               .Start = StartMonth};
+    if (dataLevel && (MajorVersion == 0 || MinorVersion == 0)) {
+        MajorVersion = kDataLevelMajor;
+        MinorVersion = kDataLevelMinor;
+    }
     Child child;
     child.element = globalElement(inputDoc, global);
     if (!m_children.isEmpty() && m_children.first().element.tagName() == QLatin1String(kGlobalTag))

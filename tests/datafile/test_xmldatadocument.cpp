@@ -906,6 +906,93 @@ TEST(XmlDataFile, VersionsAfterASave)
     }
 }
 
+// The Global written by every change of the years, byte for byte: a save
+// writes the program's data level (5.0) and the years the object then holds,
+// and a versionless object takes that level; removing the first or the last
+// year writes the versions the object holds, which are the file's own until
+// a load reads the Global a save wrote.
+TEST(XmlDataFile, GlobalWrittenBySaveAndRemove)
+{
+    const QString years = emptyYear(2005) + emptyYear(2006);
+    const QString older = QStringLiteral("<Global Minor=\"2\" Major=\"4\" First=\"2005\" Final=\"2006\" Start=\"7\"/>");
+    const QString newer = QStringLiteral("<Global Minor=\"0\" Major=\"6\" First=\"2005\" Final=\"2006\" Start=\"7\"/>");
+    const QString none = QStringLiteral("<Global First=\"2005\" Final=\"2006\" Start=\"7\"/>");
+    enum Step { Save2005, SaveWithNewYear, Remove2005, Remove2006, Load2006 };
+    struct Case {
+        const char *name;
+        QString global;
+        QList<Step> steps;
+        const char *written;
+        int major, minor;   // held afterwards
+    };
+    const Case cases[] = {
+        {"a save writes 5.0 and keeps 4.2 held", older, {Save2005},
+         R"(<Global Minor="0" Major="5" First="2005" Final="2006" Start="7"/>)", 4, 2},
+        {"a save adding a year", older, {SaveWithNewYear},
+         R"(<Global Minor="0" Major="5" First="2005" Final="2007" Start="7"/>)", 4, 2},
+        {"removing the first year keeps the file's versions", older, {Remove2005},
+         R"(<Global Minor="2" Major="4" First="2006" Final="2006" Start="7"/>)", 4, 2},
+        {"removing the last year keeps the file's versions", older, {Remove2006},
+         R"(<Global Minor="2" Major="4" First="2005" Final="2005" Start="7"/>)", 4, 2},
+        {"a removal after a save writes the versions held", older, {Save2005, Remove2005},
+         R"(<Global Minor="2" Major="4" First="2006" Final="2006" Start="7"/>)", 4, 2},
+        {"a removal after a save and a load writes 5.0", older, {Save2005, Load2006, Remove2005},
+         R"(<Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>)", 5, 0},
+        {"a minor of 0 takes the data level on a save", newer, {Save2005, Remove2006},
+         R"(<Global Minor="0" Major="5" First="2005" Final="2005" Start="7"/>)", 5, 0},
+        {"a file without versions removes with none", none, {Remove2005},
+         R"(<Global Minor="0" Major="0" First="2006" Final="2006" Start="7"/>)", 0, 0},
+        {"a file without versions saves 5.0 and takes it", none, {Save2005, Remove2005},
+         R"(<Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>)", 5, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened o(fileWith(years, c.global));
+        ASSERT_TRUE(o.ok);
+        for (Step step : c.steps) {
+            switch (step) {
+            case Save2005:
+                o.load(2005);
+                o.xml.saveYear(2005, 7, false);
+                break;
+            case SaveWithNewYear:
+                o.load(2006);
+                o.xml.saveYear(2006, 7, true);
+                break;
+            case Remove2005:
+                o.xml.removeYear(2005);
+                break;
+            case Remove2006:
+                o.xml.removeYear(2006);
+                break;
+            case Load2006:
+                o.load(2006);
+                break;
+            }
+        }
+        const QString text = o.xml.getOutput();
+        const qsizetype at = text.indexOf(QStringLiteral("<Global"));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(text.mid(at, text.indexOf(QStringLiteral("/>"), at) + 2 - at), QLatin1String(c.written));
+        EXPECT_EQ(o.xml.getMajorVersion(), c.major);
+        EXPECT_EQ(o.xml.getMinorVersion(), c.minor);
+        EXPECT_TRUE(o.ui.messages.isEmpty()) << o.ui.messages.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A new object's first save writes the data level and holds it.
+TEST(XmlDataFile, FirstSaveWritesTheDataLevel)
+{
+    ScriptedInteraction ui;
+    CoinhrbrData doc;
+    xmlDataDocument xml(&doc);
+    xml.saveYear(2005, 7, true);
+    EXPECT_TRUE(xml.getOutput().contains(
+        QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2006\" Start=\"7\"/>")));
+    EXPECT_EQ(xml.getMajorVersion(), 5);
+    EXPECT_EQ(xml.getMinorVersion(), 0);
+}
+
 // The Global element is one record of the format: written in its order and
 // read back whole, a missing attribute read as 0 and a number that does not
 // read as 0.
