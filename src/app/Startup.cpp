@@ -4,6 +4,7 @@
 #include "app/StartWindow.h"
 #include "appstate/App.h"
 #include "core/CCNumberFormat.h"
+#include "core/Money.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 
@@ -17,7 +18,11 @@ void App_SetupNumberFormat()
     const CCNumberFormat &format = IntNumFormat();
     if (!format.IsValid())
         Interaction::current().message(
-            QStringLiteral("Problem with lookup of number format, using defaults instead"));
+            WithReason(QStringLiteral("Problem with lookup of number format, using defaults instead"),
+                       QStringLiteral("The system's settings give no usable decimal or currency symbol, so "
+                                      "amounts show as %1 (\".\" before the cents, \",\" between thousands)")
+                           .arg(Money::fromCents(123456).FormatValue(true))),
+            nullptr, MessageIcon::Caution);
     app.Offset = NumberFormatOffset(format);
 }
 

@@ -103,7 +103,7 @@ Preferences::Decoded Preferences::Decode(const QByteArray &bytes, const PrefValu
         closing = in.readString();
     }
     if (!startsWithWritten(closing))
-        result.messages << QStringLiteral("Preference read error");
+        result.messages << ReadErrorText();
     return result;
 }
 
@@ -145,8 +145,19 @@ void Preferences::getPrefs()
             app.WinCentre = decoded.values.WinCentre;
             app.Winsize = decoded.values.Winsize;
             app.WideScreen = decoded.values.WideScreen;
-            for (const QString &m : decoded.messages)
-                MessageHost::current().Warn(m);
+            for (const QString &m : decoded.messages) {
+                // The file holds no data, only the layout: saying so keeps a
+                // person from fearing for the books, and tells the way out.
+                const QString shown = m != ReadErrorText()
+                    ? m
+                    : WithReason(
+                        m,
+                        QStringLiteral("The file \"%1\" is damaged; what could be read of it is used. "
+                                       "It keeps only the window layout (height, splitter, wide or "
+                                       "narrow): removing it resets the layout and nothing else")
+                            .arg(QDir::toNativeSeparators(PrefFileInfo)));
+                MessageHost::current().Warn(shown);
+            }
         }
     } else {
         AppDebug(QStringLiteral("Creating preferences file ") + FileName() + QStringLiteral("."));

@@ -25,6 +25,8 @@ struct PrefValues {
 class Preferences {
 public:
     static QString FileName() { return QStringLiteral("Coinharbor Prefs"); }
+    // The message of a file whose closing string is missing or wrong.
+    static QString ReadErrorText() { return QStringLiteral("Preference read error"); }
 
     // The file: set by getPrefs on every call, used by savePrefs.
     QString PrefFileInfo;

@@ -3,6 +3,8 @@
 // return to the list. Each returns to the list window that opened it.
 
 #include "automatics/AutomaticFields.h"
+#include "core/Money.h"
+#include "platform/WithReason.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -84,7 +86,13 @@ public:
 
 protected:
     void apply(const Automatic &a) override;
-    QString tooBigMessage() const override { return QStringLiteral("Initial value is too big"); }
+    // This window has no initial value: the field meant is its amount.
+    QString tooBigMessage() const override
+    {
+        return WithReason(QStringLiteral("Initial value is too big"),
+                          QStringLiteral("The Amount field holds more than %1, the largest amount there is")
+                              .arg(Money::fromCents(Money::LimitCents).FormatValue(true)));
+    }
     QString openLine() const override { return QStringLiteral("AutomaticEW.Open"); }
 };
 

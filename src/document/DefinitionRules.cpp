@@ -2,6 +2,7 @@
 
 #include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
+#include "platform/WithReason.h"
 
 #include <algorithm>
 
@@ -34,8 +35,11 @@ QSet<int> keysOf(const QList<Record> &records, int count, KeyOf keyOf, int *larg
 }
 
 // The refusal of a typed amount: the reader's message for a text that is no
-// amount, the window's own when it is over the limit. Empty reads 0.00.
-Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField field)
+// amount, the window's own when it is over the limit. Empty reads 0.00. The
+// reader speaks of "the amount" whatever the field, so the field it was is
+// named under it.
+Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField field,
+                      const QString &fieldName)
 {
     const TypedAmountStatus status = ReadTypedAmount(typed).status;
     switch (status) {
@@ -48,7 +52,8 @@ Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField 
     case TypedAmountStatus::TooManyDecimals:
         break;
     }
-    return {TypedAmountMessage(status)};
+    return {WithReason(TypedAmountMessage(status),
+                       QStringLiteral("The %1 field holds \"%2\"").arg(fieldName, typed.trimmed()))};
 }
 
 bool periodChanges(const CoinhrbrData &doc, const AccountForm &form)
@@ -159,7 +164,9 @@ Verdict CheckNewAccount(const CoinhrbrData &doc, const AccountForm &form, bool y
 {
     if (form.number.isEmpty() || form.description.isEmpty())
         return {MsgFillNumberDescription};
-    if (const Verdict v = amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount); !v.ok())
+    if (const Verdict v =
+            amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount, QStringLiteral("Initial Funds"));
+        !v.ok())
         return v;
     if (doc.DuplicateAccounts(form.number, 0))
         return {MsgDuplicateNumberNew};
@@ -194,7 +201,9 @@ Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountFor
         return {MsgFillNumberDescription};
     if (doc.DuplicateAccounts(form.number, position))
         return {MsgDuplicateNumberEdit};
-    if (const Verdict v = amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount); !v.ok())
+    if (const Verdict v =
+            amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount, QStringLiteral("Initial Funds"));
+        !v.ok())
         return v;
     if (doc.EntryCount == 0 && yearHeldInFile && periodChanges(doc, form))
         return {MsgYearHeldInFile};
@@ -270,7 +279,8 @@ Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form)
     // The limit is tested whatever the kind: a hidden oversized budget is
     // reported and emptied, so the next save goes through. A budget that is
     // no amount is refused only while it is used.
-    const Verdict budget = amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget);
+    const Verdict budget =
+        amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget, QStringLiteral("Monthly Budget"));
     const bool budgetUsed = form.kind != CategoryKind::Transfer && !form.noBudget;
     if (!budget.ok() && (budgetUsed || budget.clear == ClearField::Budget))
         return budget;
@@ -349,7 +359,16 @@ Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryE
         // account is gone has no To row either) reads as the same account
         // twice.
         const bool toChosen = KindOf(c) == CategoryKind::Transfer && validAccountRow(doc, form.toRow);
-        return {toChosen ? MsgSelectAccount : MsgMakeAccountsDifferent};
+        if (toChosen)
+            return {MsgSelectAccount};
+        if (KindOf(c) == CategoryKind::Transfer)
+            return {MsgMakeAccountsDifferent};
+        const QString choose = QStringLiteral("choose the category's account in the Account menu, then Save");
+        return {WithReason(
+            MsgMakeAccountsDifferent,
+            doc.GetBankIndex(c.AccountNo) == 0
+                ? QStringLiteral("The account of \"%1\" no longer exists: %2").arg(c.Description, choose)
+                : QStringLiteral("No account is chosen for \"%1\": %2").arg(c.Description, choose))};
     }
     if (KindOf(c) == CategoryKind::Transfer) {
         if (!validAccountRow(doc, form.toRow))
@@ -361,7 +380,8 @@ Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryE
         return {MsgAccountChangeDenied};
     if (form.budgetShown) {
         // " Remove budget" stores no budget whatever the field holds, within the limit.
-        const Verdict budget = amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget);
+        const Verdict budget =
+            amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget, QStringLiteral("Monthly Budget"));
         if (!budget.ok() && (!form.removeBudget || budget.clear == ClearField::Budget))
             return budget;
     }

@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
@@ -86,6 +87,13 @@ void BalanceW::Initialise()
     move(m_placed);
     if (Parent)
         Detail->setText(Parent->Verb + Detail->text());
+    // Nothing carries the change on: the years after keep their opening
+    // balances, and only the consistency check shows the difference.
+    if (!findChild<QLabel *>(QStringLiteral("Note")))
+        controls::noteBelow(
+            this, Detail,
+            QStringLiteral("The opening balance of the next year stays as it is; Transactions > "
+                           "Consistency Check shows the difference."));
 }
 
 bool NeedsBalanceWarning(const Coinhrbr &doc)

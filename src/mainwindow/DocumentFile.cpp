@@ -504,17 +504,6 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path, int mode)
     return WriteDataFile(*w.xmlData, path, options);
 }
 
-QString WithReason(const QString &message, const QString &reason)
-{
-    QString said = reason.trimmed();
-    if (said.isEmpty())
-        return message;
-    said[0] = said[0].toUpper();
-    if (!said.endsWith(QLatin1Char('.')))
-        said += QLatin1Char('.');
-    return message + QLatin1Char('\n') + said;
-}
-
 QString WhyNoLongerThere(const QString &path)
 {
     const QFileInfo file(path);

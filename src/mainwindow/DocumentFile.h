@@ -74,12 +74,6 @@ inline bool writeFile(Coinhrbr &w, const QString &path)
     return writeFile(w, QFileInfo(path));
 }
 
-// A message followed by the system's reason for it on a line of its own, in
-// plain words: "Sorry, an IO Error has occurred." then "No space left on
-// device." The reason's first letter is raised and it ends with a full stop;
-// an empty reason leaves the message as it is.
-QString WithReason(const QString &message, const QString &reason);
-
 // "Sorry, file is read-only. It could be already open." with the reason the
 // writer refuses `path` under it (the window whose data file it is, or its
 // lock flag).

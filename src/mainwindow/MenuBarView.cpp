@@ -31,7 +31,9 @@ MenuBarView::MenuBarView(QMenuBar *bar, std::function<void(const QString &)> onC
     MenuItem &root = Menu::instance().bar();
     for (int i = 0; i < root.Count(); ++i) {
         MenuItem *top = root.Item(i);
-        QMenu *m = m_bar->addMenu(top->Text);
+        // Each title opens with Alt and its first letter (File, Transactions,
+        // Window, Help: no two share one); the title reads as it stands.
+        QMenu *m = m_bar->addMenu(QLatin1Char('&') + top->Text);
         m->setObjectName(top->Name);
         m->menuAction()->setObjectName(top->Name);
         m_menus[top->Name] = m;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/XmlCheckParts.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,12 @@ XmlFile::XmlFile(QWidget *parent)
                                          QStringLiteral("Cancel"), true);
     connect(YesButton, &QPushButton::clicked, this, [this] { YesButton_Action(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+    // Converting never writes over the newer file unasked any more: say what
+    // opening does.
+    controls::noteBelow(
+        this, SaveExplanation,
+        QStringLiteral("Opening it leaves the newer file as it is: the older file is read into a new "
+                       "window, and the first save asks before it replaces the newer file."));
 }
 
 void XmlFile::YesButton_Action()

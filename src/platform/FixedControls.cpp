@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace controls {
 
 QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height)
@@ -26,6 +28,37 @@ QLabel *heading(QWidget *parent, const QString &text, int left, int top, int wid
     f.setUnderline(true);
     lab->setFont(f);
     return lab;
+}
+
+QLabel *noteBelow(QWidget *window, QWidget *above, const QString &text)
+{
+    constexpr int gap = 6;
+    constexpr int margin = 16;
+    const int left = above->x();
+    const int width = std::max(above->width(), window->width() - left - margin);
+    const int top = above->geometry().bottom() + 1 + gap;
+
+    auto *note = new QLabel(text, window);
+    note->setObjectName(QStringLiteral("Note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setFont(above->font());
+    note->setPalette(above->palette());
+    note->setStyleSheet(above->styleSheet());
+    const int height = note->heightForWidth(width);
+    const int shift = height + gap;
+    for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != note && child != above && child->y() > above->geometry().bottom())
+            child->move(child->x(), child->y() + shift);
+    note->setGeometry(left, top, width, height);
+
+    const int grown = window->height() + shift;
+    if (window->minimumHeight() == window->maximumHeight())
+        window->setFixedHeight(grown);
+    else
+        window->resize(window->width(), grown);
+    return note;
 }
 
 QFrame *line(QWidget *parent, int x1, int y, int x2)

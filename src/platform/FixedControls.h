@@ -27,6 +27,12 @@ QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int wi
 PopupMenu *popup(QWidget *parent, int left, int top, int width, int height);
 // A button that Return does not press unless it is made the default one.
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height);
+// A line of plain text put under `above`, a fixed text of the window, for
+// what that text leaves out (what else the command does, what follows): in
+// above's font, from its left edge to the window's right margin. Whatever
+// stands below `above` moves down by the note's height and the window grows
+// by as much, so the fixed text stays first and nothing is covered.
+QLabel *noteBelow(QWidget *window, QWidget *above, const QString &text);
 // Tab goes from each control to the next in `order`.
 void keyboardOrder(const QList<QWidget *> &order);
 

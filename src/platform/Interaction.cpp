@@ -227,9 +227,10 @@ ScriptedInteraction::~ScriptedInteraction()
         Interaction::install(scripts.empty() ? nullptr : scripts.back());
 }
 
-void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon)
+void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon icon)
 {
     messages.append(text);
+    icons.append(icon);
 }
 
 Reply ScriptedInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,

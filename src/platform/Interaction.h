@@ -2,6 +2,8 @@
 // Every message box, question, modal dialog and file chooser goes through
 // Interaction::current(), so tests can answer from a script and never block.
 
+#include "platform/WithReason.h"
+
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -25,6 +27,7 @@ enum class Reply { Yes, No, Cancel, Save, DontSave, Replace };
 QString replyText(Reply reply);
 // The answer whose button shows `text`; nothing for a word no answer has.
 std::optional<Reply> replyFromText(const QString &text);
+
 
 struct FileFilter {
     QStringList nameFilters;   // Qt name filters, e.g. "XML data file (*.xml)"
@@ -105,6 +108,7 @@ public:
     ~ScriptedInteraction() override;   // the one made before it (or the Qt one) answers again
 
     QStringList messages;       // every message() text, in order
+    QList<MessageIcon> icons;   // the icon each of them was shown with
     QStringList questions;      // every ask() text, in order
     QStringList dialogs;        // windowTitle() or objectName() of every runModal()
     QStringList fileRequests;   // titles of every file chooser

@@ -7,6 +7,8 @@
 // fuzz target installs a host that keeps the messages instead, and no message
 // of these layers can be lost for want of a host.
 
+#include "platform/WithReason.h"
+
 #include <QString>
 #include <QStringList>
 

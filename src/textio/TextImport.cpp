@@ -16,6 +16,15 @@ namespace textio {
 
 namespace {
 
+// An error line reads "Error: " and a sentence; a sentence made elsewhere
+// starts lower-case when it names a column ("the description is ...").
+QString capitalised(QString sentence)
+{
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    return sentence;
+}
+
 // Where the lines of an import come from. A line ends with LF, CR LF or CR.
 // Text after the last line end is a line of its own; a text that ends with a
 // line end has no empty line after it. A line handed out stays valid until
@@ -222,7 +231,8 @@ public:
     bool reportTooLong(QStringView field, const char *column)
     {
         return !TextFits(field.size())
-            && report(QStringLiteral("Error: ") + TextTooLongMessage(QLatin1String(column), field.size()));
+            && report(QStringLiteral("Error: ")
+                      + capitalised(TextTooLongMessage(QLatin1String(column), field.size())));
     }
 
     // The document is marked changed with its first new record; the flag

@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
@@ -159,6 +160,24 @@ const std::vector<ConfirmLayout> &layouts()
     return all;
 }
 
+// The questions whose fixed explanation does not say all that Yes does: the
+// text the note goes under, and the note.
+std::pair<const char *, QString> noteOf(ConfirmKind kind)
+{
+    switch (kind) {
+    case ConfirmKind::ClearTranCheck:
+        return {"ClearExplanation", QStringLiteral("The year's favourites (defines) are cleared with them.")};
+    case ConfirmKind::CreateNewYear:
+        return {
+            "ExText",
+            QStringLiteral("The automatic transactions and the favourites (defines) are carried over too, "
+                           "and each account's final balance becomes its initial balance. No "
+                           "transaction is carried.")};
+    default:
+        return {nullptr, QString()};
+    }
+}
+
 // The caution icon; some questions log at every paint of it.
 class CautionCanvas : public QWidget {
 public:
@@ -263,6 +282,10 @@ ConfirmWindow::ConfirmWindow(ConfirmKind kind)
             h = qMax(h, label->heightForWidth(item.width));
         w->setGeometry(item.left, item.top, item.width, h);
     }
+    // What the fixed explanation leaves out of what Yes does, under it.
+    const auto [explanation, note] = noteOf(kind);
+    if (explanation)
+        controls::noteBelow(this, text(QString::fromLatin1(explanation)), note);
 }
 
 ConfirmWindow::~ConfirmWindow() = default;

@@ -90,7 +90,12 @@ bool MenuFileCreateNewYear_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileCreateNewYear called."));
     if (w.MultiYear && w.Year != w.FinalYear) {
-        message(w, QStringLiteral("Not last year in file, being ignored"));
+        message(w,
+                WithReason(QStringLiteral("Not last year in file, being ignored"),
+                           QStringLiteral("A new year follows the file's last year, %1; this window shows "
+                                          "%2. Choose %1 in File > Select Year ..., then Create New Year")
+                               .arg(w.FinalYear)
+                               .arg(w.Year)));
         return false;
     }
     // A data file holds no year past the last one it can hold (the file

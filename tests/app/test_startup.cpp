@@ -118,7 +118,11 @@ TEST_F(Startup, UnreadableNumberFormatGivesTheMessageAndTheDefaultOffset)
 {
     SetIntNumFormat(CCNumberFormat::invalid());
     App_SetupNumberFormat();
-    EXPECT_EQ(ui.messages, QStringList {"Problem with lookup of number format, using defaults instead"});
+    EXPECT_EQ(
+        ui.messages,
+        QStringList {"Problem with lookup of number format, using defaults instead\nThe system's settings "
+                     "give no usable decimal or currency symbol, so amounts show as $1,234.56 (\".\" "
+                     "before the cents, \",\" between thousands)."});
     EXPECT_EQ(TheApp().Offset, -30);
 
     SetIntNumFormat(CCNumberFormat::fromSymbols(",", ".", "EUR", 0));

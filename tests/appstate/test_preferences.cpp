@@ -207,7 +207,13 @@ TEST_F(PreferencesFile, DamagedFileShowsItsMessagesInOrder)
     Preferences prefs;
     prefs.getPrefs();
     EXPECT_EQ(TheApp().Winsize, 480);
-    EXPECT_EQ(ui.messages, (QStringList {"Unrecognised preference tag:odd:", ReadError}));
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0], "Unrecognised preference tag:odd:");
+    // The read error names the file and says that it holds the layout only.
+    EXPECT_TRUE(ui.messages[1].startsWith(QString(ReadError) + "\nThe file \""))
+        << ui.messages[1].toStdString();
+    EXPECT_TRUE(ui.messages[1].contains(QDir::toNativeSeparators(prefPath())));
+    EXPECT_TRUE(ui.messages[1].contains("removing it resets the layout and nothing else"));
 }
 
 TEST_F(PreferencesFile, UnreadableOrUnwritablePlacesGiveAMessageAndTheDefaults)

@@ -226,7 +226,10 @@ TEST_F(AutomaticWindowTest, TheListKeepsTheAutomaticsThroughNewEditAndDelete)
     e->DayField->setText(QStringLiteral("20"));
     e->AmntField->setText(QStringLiteral("123456789"));
     e->SavePB->click();
-    EXPECT_EQ(script.messages.last(), QStringLiteral("Initial value is too big"));
+    // This window has no initial value: the line under the message names its field.
+    EXPECT_EQ(script.messages.last(),
+              QStringLiteral("Initial value is too big\nThe Amount field holds more than "
+                             "$99,999,999.99, the largest amount there is."));
     EXPECT_EQ(automatics(), (QStringList {"5 Rent -12.50", "10 Water -30.25", "25 Pay 1500.00"}));
     e->AmntField->setText(QStringLiteral("-13.00"));
     e->SavePB->click();

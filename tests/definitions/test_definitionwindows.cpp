@@ -722,7 +722,10 @@ TEST_F(DefinitionWindows, CategoryWhoseAccountIsGoneAsksForOne)
         c.SaveButton->click();
     });
     w->handlers.EditCatButton_Action();
-    EXPECT_EQ(ui.messages, QStringList {MsgMakeAccountsDifferent});
+    EXPECT_EQ(ui.messages,
+              QStringList {MsgMakeAccountsDifferent
+                           + "\nThe account of \"Food\" no longer exists: choose the category's "
+                             "account in the Account menu, then Save."});
     EXPECT_EQ(w->Categories[1].AccountNo, 2);
 }
 

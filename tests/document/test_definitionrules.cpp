@@ -25,6 +25,12 @@ namespace {
 
 // What the windows say, under UsFormat, about a typed amount that is no amount.
 const QString kNotANumber = QStringLiteral("Please type the amount as a number, such as 1,234.56");
+// The reader's message names the field it was typed in, under it.
+QString NotANumberIn(const char *field, const char *typed)
+{
+    return kNotANumber
+        + QStringLiteral("\nThe %1 field holds \"%2\".").arg(QLatin1String(field), QLatin1String(typed));
+}
 
 AccountForm accountForm(const QString &number, const QString &description, const QString &amount)
 {
@@ -144,8 +150,10 @@ TEST(NewAccountRules, ChecksInOrderWithTheirMessages)
         {"duplicate", "A", "Cash", "1", MsgDuplicateNumberNew, ClearField::None},
         {"limit passes", "9", "Cash", "99999999.99", QString(), ClearField::None},
         {"grouped amount passes", "9", "Cash", "-1,250.00", QString(), ClearField::None},
-        {"no amount, kept as typed", "9", "Cash", "12abc", kNotANumber, ClearField::None},
-        {"no amount before duplicate", "A", "Cash", "1.2.3", kNotANumber, ClearField::None},
+        {"no amount, kept as typed", "9", "Cash", "12abc", NotANumberIn("Initial Funds", "12abc"),
+         ClearField::None},
+        {"no amount before duplicate", "A", "Cash", "1.2.3", NotANumberIn("Initial Funds", "1.2.3"),
+         ClearField::None},
         {"blanks are not empty", " ", " ", "", QString(), ClearField::None},
         {"trailing blank differs", "A ", "Cash", "", QString(), ClearField::None},
     };
@@ -253,7 +261,7 @@ TEST(EditAccountRules, ChecksInOrderWithTheirMessages)
         {"another's number", "A", "d", "1", MsgDuplicateNumberEdit, ClearField::None},
         {"duplicate before too large", "C", "d", "100000000", MsgDuplicateNumberEdit, ClearField::None},
         {"too large", "B", "d", "-100000000", MsgInitialTooBig, ClearField::Amount},
-        {"no amount", "B", "d", "12,50", kNotANumber, ClearField::None},
+        {"no amount", "B", "d", "12,50", NotANumberIn("Initial Funds", "12,50"), ClearField::None},
         {"own number kept", "B", "d", "99999999.99", QString(), ClearField::None},
     };
     expectAccountChecks(cases, [](const CoinhrbrData &d, const AccountForm &form) {
@@ -361,7 +369,8 @@ TEST(NewCategoryRules, ChecksInOrderWithTheirMessages)
         {"no To account", categoryForm("Move", X, 0, -1), MsgSelectToAccount, ClearField::None},
         {"same accounts", categoryForm("Move", X, 1, 1), MsgSelectDifferentAccounts, ClearField::None},
         {"budget limit passes", categoryForm("Food", E, 0, -1, "99999999.99"), QString(), ClearField::None},
-        {"budget no amount", categoryForm("Food", E, 0, -1, "abc"), kNotANumber, ClearField::None},
+        {"budget no amount", categoryForm("Food", E, 0, -1, "abc"), NotANumberIn("Monthly Budget", "abc"),
+         ClearField::None},
         {"hidden budget that is no amount is not read", categoryForm("Move", X, 0, 2, "abc"), QString(),
          ClearField::None},
         {"no budget: the field is not read", categoryForm("Food", E, 0, -1, "abc", true), QString(),
@@ -521,7 +530,10 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
          ClearField::None},
         // An expense or income category whose account is gone: neither popup
         // has a row, which reads as the same account twice.
-        {"no account chosen", 1, [](CategoryEditForm &f) { f.accountRow = -1; }, MsgMakeAccountsDifferent,
+        {"no account chosen", 1, [](CategoryEditForm &f) { f.accountRow = -1; },
+         MsgMakeAccountsDifferent
+             + "\nNo account is chosen for \"Food\": choose the category's account in the Account menu, then "
+               "Save.",
          ClearField::None},
         {"transfer without From", 3, [](CategoryEditForm &f) { f.accountRow = -1; }, MsgSelectAccount,
          ClearField::None},
@@ -547,8 +559,8 @@ TEST(EditCategoryRules, ChecksInOrderWithTheirMessages)
          MsgAccountChangeDenied, ClearField::None},
         {"budget too big", 1, [](CategoryEditForm &f) { f.budget = "-100000000"; }, MsgBudgetTooBig,
          ClearField::Budget},
-        {"budget no amount", 1, [](CategoryEditForm &f) { f.budget = "7.5.3"; }, kNotANumber,
-         ClearField::None},
+        {"budget no amount", 1, [](CategoryEditForm &f) { f.budget = "7.5.3"; },
+         NotANumberIn("Monthly Budget", "7.5.3"), ClearField::None},
         {"removed budget: the field is not read", 1,
          [](CategoryEditForm &f) {
              f.removeBudget = true;

@@ -102,9 +102,10 @@ TEST_F(MenuTest, EveryWindowShowsTheSameMenusWithCtrlShortcuts)
     auto b = openWindow(true);
     for (Coinhrbr *w : {a.get(), b.get()}) {
         QStringList titles;
+        // Each title carries its keyboard mnemonic (Alt and its first letter).
         for (QAction *act : w->menuBar()->actions())
             titles << act->text();
-        EXPECT_EQ(titles, (QStringList {"File", "Transactions", "Window", "Help"}));
+        EXPECT_EQ(titles, (QStringList {"&File", "&Transactions", "&Window", "&Help"}));
         MenuBarView *v = w->menuBarView();
         // Ctrl+C stays Copy: Close takes the platform's Close keys.
         EXPECT_TRUE(v->action("FileClose")->shortcuts().contains(QKeySequence("Ctrl+W")));

@@ -16,7 +16,7 @@ namespace {
 QString TooLong(const char *field)
 {
     return QStringLiteral(
-               "Error: the %1 is 65537 characters long; a text may be at most 65536 characters long.")
+               "Error: The %1 is 65537 characters long; a text may be at most 65536 characters long.")
         .arg(QLatin1String(field));
 }
 
@@ -109,7 +109,7 @@ TEST(TextLimitImport, ALineOfManyPiecesIsReadOnceAndTheLinesAfterItStill)
     EXPECT_EQ(r.lines, 3);
     ASSERT_EQ(log.messages.size(), 2);
     EXPECT_EQ(log.messages[0],
-              QStringLiteral("Error: the description is 3145728 characters long; a text may be "
+              QStringLiteral("Error: The description is 3145728 characters long; a text may be "
                              "at most 65536 characters long."));
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1].Description, QStringLiteral("Last"));

@@ -122,7 +122,10 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     ASSERT_GT(w->Months, 0);
     answer("Yes");
     EXPECT_FALSE(MenuFileCreateNewYear_Action(*w));   // 2005 is not the final year
-    EXPECT_EQ(ui.messages, QStringList {"Not last year in file, being ignored"});
+    EXPECT_EQ(ui.messages,
+              QStringList {"Not last year in file, being ignored\nA new year follows the file's last "
+                           "year, 2007; this window shows 2005. Choose 2007 in File > Select Year "
+                           "..., then Create New Year."});
     ASSERT_EQ(ui.dialogScripts.size(), 1u);   // no question was asked
     ui.dialogScripts.clear();
     ASSERT_TRUE(SelectYear(*w, 2007));

@@ -1,0 +1,335 @@
+// What a person reads where a fixed text alone leaves them guessing: the
+// fixed text comes first, word for word, and the line under it says which
+// file or record it is about, what happened and what to do now. One table:
+// each case is provoked in the running program, through its menus, windows
+// and openers, and read through the scripted Interaction.
+
+#include "app/Openers.h"
+#include "app/Startup.h"
+#include "appstate/App.h"
+#include "automatics/AutomaticSheets.h"
+#include "automatics/AutomaticW.h"
+#include "core/CCNumberFormat.h"
+#include "datafile/YearSelection.h"
+#include "definitions/AccountWindows.h"
+#include "definitions/CategoryWindows.h"
+#include "entry/BalanceW.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "mainwindow/MenuBarView.h"
+#include "platform/FileLock.h"
+#include "platform/Interaction.h"
+#include "platform/ListBox.h"
+#include "support/FileBytes.h"
+#include "support/ProgramFixture.h"
+#include "support/SourceFiles.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <tuple>
+
+namespace {
+
+class MessagesTest;
+
+struct Case {
+    const char *name;
+    // Provokes the case and gives what the person read.
+    std::function<QString(MessagesTest &)> provoke;
+    QString fixed;                                    // the fixed text, first
+    QStringList cause;                                // what the lines under it must say
+    std::optional<MessageIcon> icon = std::nullopt;   // a failure: the icon it must show
+};
+
+// Test names and failures name the case by its words.
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The texts of a window as they are read: top to bottom, then left to right.
+QString windowText(const QWidget *window)
+{
+    QList<const QLabel *> labels;
+    for (const QLabel *l : window->findChildren<const QLabel *>())
+        if (!l->text().isEmpty() && l->isVisibleTo(window))
+            labels << l;
+    std::sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QStringList texts;
+    for (const QLabel *l : labels)
+        texts << l->text();
+    return texts.join(u'\n');
+}
+
+class MessagesTest : public ProgramTest, public ::testing::WithParamInterface<Case> {
+public:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+        ui.messages.clear();
+        ui.icons.clear();
+    }
+
+    // The last message shown, with the icon it was shown with.
+    QString lastMessage()
+    {
+        EXPECT_FALSE(ui.messages.isEmpty()) << "no message was shown";
+        if (ui.messages.isEmpty())
+            return {};
+        icon = ui.icons.last();
+        return ui.messages.last();
+    }
+
+    // The text of the next window `act` shows modally, which is then closed
+    // without an answer that changes anything.
+    QString nextWindowText(const std::function<void()> &act)
+    {
+        QString read;
+        ui.dialogScripts.push_back([&read](QDialog *d) {
+            read = windowText(d);
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        act();
+        EXPECT_TRUE(ui.dialogScripts.empty()) << "no window opened";
+        ui.dialogScripts.clear();
+        return read;
+    }
+
+    // The message Save of a definition window gives with `fill` done.
+    template<class Window>
+    QString savedDefinition(const std::function<void(Window &)> &fill, const std::function<void()> &open)
+    {
+        ui.dialogScripts.push_back([fill](QDialog *d) {
+            auto *window = qobject_cast<Window *>(d);
+            EXPECT_NE(window, nullptr) << "another window opened";
+            if (!window)
+                return int(QDialog::Rejected);
+            fill(*window);
+            window->SaveButton->click();
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        open();
+        return lastMessage();
+    }
+
+    QString preferencesFolder() const { return folders.preferences(); }
+
+    // The program started anew on a data file holding `bytes`; the first
+    // message it shows.
+    QString startOn(const QByteArray &bytes)
+    {
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+        SetLocked(data, false);
+        WriteBytes(data, bytes);
+        ui.messages.clear();
+        ui.icons.clear();
+        App_Event_NewDocument();
+        Settle();
+        EXPECT_FALSE(ui.messages.isEmpty()) << "no message was shown";
+        if (ui.messages.isEmpty())
+            return {};
+        icon = ui.icons.first();
+        return ui.messages.first();
+    }
+
+    // The message of opening `path` as the system hands a file over.
+    QString opened(const QString &path)
+    {
+        App_Event_OpenDocument(path);
+        Settle();
+        return lastMessage();
+    }
+
+    // A copy of the data file this test started on, outside every window.
+    QString copyOfDataFile(const QString &name)
+    {
+        const QString copy = QDir(folders.documents()).filePath(name);
+        EXPECT_TRUE(QFile::copy(DataFileFixture(QStringLiteral("three_years.xml")), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
+    Coinhrbr *w = nullptr;
+    std::optional<MessageIcon> icon;
+};
+
+const Case cases[] = {
+    // ---- opening a data file
+    {"a data file that is not there names the file and why",
+     [](MessagesTest &t) {
+         return t.opened(QDir(t.preferencesFolder()).filePath(QStringLiteral("nothere.xml")));
+     },
+     "File Open Error",
+     {"nothere.xml: No such file or directory."}},
+
+    // ---- smaller ones
+    {"a budget that is no amount names its field",
+     [](MessagesTest &t) {
+         t.w->CatListBox->setListIndex(0);
+         return t.savedDefinition<CategoryEdit>([](CategoryEdit &c) { c.MonthlyField->setText("12x"); },
+                                                [&t] { t.w->handlers.EditCatButton_Action(); });
+     },
+     "Please type the amount as a number, such as 1,234.56",
+     {"The Monthly Budget field holds \"12x\"."}},
+    {"an initial balance that is no amount names its field",
+     [](MessagesTest &t) {
+         t.w->AccountListBox->setListIndex(0);
+         return t.savedDefinition<AccountEdit>([](AccountEdit &a) { a.AmntField->setText("7.123"); },
+                                               [&t] { t.w->handlers.EditAcButton_Action(); });
+     },
+     "Please type the amount with no more than two decimals, such as 1,234.56",
+     {"The Initial Funds field holds \"7.123\"."}},
+    {"an expense category whose account is gone says to choose its account",
+     [](MessagesTest &t) {
+         t.w->Categories[1].AccountNo = 9;   // no account has this key
+         t.w->CatListBox->setListIndex(0);
+         return t.savedDefinition<CategoryEdit>([](CategoryEdit &) {},
+                                                [&t] { t.w->handlers.EditCatButton_Action(); });
+     },
+     "Please make from and to accounts different",
+     {"The account of \"Groceries\" no longer exists", "choose the category's account in the Account menu"}},
+    {"the edit automatic window's amount over the limit is its Amount field",
+     [](MessagesTest &t) {
+         AutomaticW *list = OpenAutomaticsList(*t.w);
+         list->AutomaticLB->setListIndex(0);
+         list->AutomaticLB_CellClick(0, 4);
+         list->EditPB->click();
+         auto *edit = qobject_cast<AutomaticEW *>(list->openSheet());
+         EXPECT_NE(edit, nullptr);
+         if (!edit)
+             return QString();
+         edit->AmntField->setText("123456789");
+         edit->SavePB->click();
+         return t.lastMessage();
+     },
+     "Initial value is too big",
+     {"The Amount field holds more than $99,999,999.99"}},
+    {"the number format's defaults are named",
+     [](MessagesTest &t) {
+         NumberFormatScope none(CCNumberFormat::invalid());
+         App_SetupNumberFormat();
+         return t.lastMessage();
+     },
+     "Problem with lookup of number format, using defaults instead",
+     {"amounts show as $1,234.56"},
+     MessageIcon::Caution},
+    {"a damaged preferences file is named, and what removing it costs",
+     [](MessagesTest &t) {
+         App &app = TheApp();
+         const auto saved = std::tuple(app.AutoSize, app.WinCentre, app.Winsize, app.WideScreen);
+         const QString prefs = QDir(t.preferencesFolder()).filePath(QStringLiteral("Coinharbor Prefs"));
+         WriteBytes(prefs, QByteArray("\x06<data>\x05size:", 13));   // ends before its value
+         app.Prefs.getPrefs();
+         std::tie(app.AutoSize, app.WinCentre, app.Winsize, app.WideScreen) = saved;
+         return t.lastMessage();
+     },
+     "Preference read error",
+     {"Coinharbor Prefs\" is damaged", "removing it resets the layout and nothing else"},
+     MessageIcon::Caution},
+    {"create new year away from the last year says how to reach it",
+     [](MessagesTest &t) {
+         EXPECT_TRUE(SelectYear(*t.w, 2005));
+         t.w->DispatchMenu(QStringLiteral("FileCreateNewYear"));
+         return t.lastMessage();
+     },
+     "Not last year in file, being ignored",
+     {"the file's last year, 2007", "this window shows 2005", "Choose 2007 in File > Select Year ..."}},
+
+    // ---- questions that do not say all they do
+    {"clear transactions says the favourites go too",
+     [](MessagesTest &t) {
+         return t.nextWindowText([&t] { t.w->DispatchMenu(QStringLiteral("TransactionsClear")); });
+     },
+     "   This will clear all the current year's transactions.",
+     {"The year's favourites (defines) are cleared with them."}},
+    {"create new year says what is carried",
+     [](MessagesTest &t) {
+         return t.nextWindowText([&t] { t.w->DispatchMenu(QStringLiteral("FileCreateNewYear")); });
+     },
+     "This will create a new year in the file, copy across only account and category details and switch to "
+     "it.",
+     {"The automatic transactions and the favourites (defines) are carried over too",
+      "final balance becomes its initial balance", "No transaction is carried."}},
+    {"the balance warning says the next year keeps its opening balance",
+     [](MessagesTest &t) {
+         EXPECT_TRUE(SelectYear(*t.w, 2006));
+         return t.nextWindowText([&t] { AskBalanceWarning(*t.w, QStringLiteral("Adding ")); });
+     },
+     "Adding this transaction will cause the final balance for this account to be changed. Do you want to "
+     "proceed?",
+     {"The opening balance of the next year stays as it is",
+      "Transactions > Consistency Check shows the difference"}},
+    {"the older file question says what opening does",
+     [](MessagesTest &t) { return t.nextWindowText([] { AskXmlFile(); }); },
+     "There is a newer file in this directory with the same name but has an .xml extension. If you open the "
+     "older file, it will over-write the newer file with the same name. Alternatively, you may wish to "
+     "cancel "
+     "and open the newer file directly.",
+     {"Opening it leaves the newer file as it is", "the first save asks before it replaces the newer file"}},
+};
+
+TEST_P(MessagesTest, TheFixedTextComesFirstAndTheCauseUnderIt)
+{
+    const Case &c = GetParam();
+    const QString shown = c.provoke(*this);
+    SCOPED_TRACE(shown.toStdString());
+    const qsizetype at = shown.indexOf(c.fixed + u'\n');
+    ASSERT_GE(at, 0) << "the fixed text, followed by a line of its own, is not there";
+    // The fixed text leads; only a window's own heading may stand above it.
+    EXPECT_TRUE(at == 0 || shown[at - 1] == u'\n');
+    const QString under = shown.mid(at + c.fixed.size() + 1);
+    for (const QString &part : c.cause)
+        EXPECT_TRUE(under.contains(part)) << "missing under it: " << part.toStdString();
+    if (c.icon)
+        EXPECT_EQ(icon, c.icon);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    std::string name;
+    for (const char *p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, MessagesTest, ::testing::ValuesIn(cases), caseName);
+
+// The menu bar is reached from the keyboard as on every desktop: Alt and the
+// title's first letter, while the title reads as it stands.
+TEST_F(ProgramTest, EveryMenuTitleHasItsMnemonicAndReadsAsItStands)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    const std::pair<const char *, const char *> titles[] = {
+        {"File", "Alt+F"}, {"Transactions", "Alt+T"}, {"Window", "Alt+W"}, {"Help", "Alt+H"}};
+    const QList<QAction *> bar = w->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QString text = bar[i]->text();
+        EXPECT_EQ(QString(text).remove(u'&'), QString::fromLatin1(titles[i].first));
+        EXPECT_EQ(QKeySequence::mnemonic(text), QKeySequence(QString::fromLatin1(titles[i].second)));
+    }
+}
+
+}   // namespace
