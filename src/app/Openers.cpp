@@ -335,6 +335,30 @@ bool needsXmlQuestion(const QString &path)
     return !path.endsWith(QLatin1String("xml")) && QFileInfo(path + QStringLiteral(".xml")).isFile();
 }
 
+// Why a locked file is refused, for the line under the message: a window of
+// ours holds it (named as the Window menu names it), or none does, and the
+// lock is the file's read-only mark, which the flag cannot tell from a lock
+// left by a run that ended without closing the file.
+QString lockedFileReason(const QString &path)
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    const App &app = TheApp();
+    for (const WindowMenuItem &item : app.WindowMenuItems()) {
+        for (QWidget *window : app.Windows()) {
+            auto *doc = qobject_cast<Coinhrbr *>(window);
+            if (doc && item.IsWindow(doc) && doc->HasDataFile()
+                && doc->DataFileInfo.absoluteFilePath() == wanted)
+                return QStringLiteral("\"%1\" is open in the window %2; see the Window menu")
+                    .arg(QDir::toNativeSeparators(path), item.Text);
+        }
+    }
+    return QStringLiteral("\"%1\" is open in no window of this program: it is marked read-only on disk, by "
+                          "hand or by a run of the program that is no longer running. Opening it as the only "
+                          "window takes that mark off and makes it writable; to keep it read-only, copy it and "
+                          "open the copy")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 // "File Open Error", then the file and why on a line of their own.
 QString fileOpenError(const QString &path, const QString &why)
 {
@@ -373,7 +397,9 @@ void App_Event_OpenDocument(const QString &F)
     };
     if (!FreeLeftOverLock(F, QStringLiteral("App.OpenDocument: Ignoring file being locked"))) {
         Interaction::current().message(
-            QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."), W);
+            WithReason(QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."),
+                       lockedFileReason(F)),
+            W, MessageIcon::Caution);
         app.XMLFileChecked = false;
         app.DeleteWindow(handle);
         return;

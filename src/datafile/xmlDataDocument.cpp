@@ -8,8 +8,11 @@
 #include "platform/MessageHost.h"
 #include "platform/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <numeric>
 #include <QIODevice>
 
@@ -17,9 +20,31 @@ using namespace DataFileXml;
 
 namespace {
 
+// Every message here tells of a problem with the file.
 void message(const QString &text)
 {
-    MessageHost::current().Tell(text);
+    MessageHost::current().Warn(text);
+}
+
+// Where a file that is no well-formed XML first goes wrong, as the parser
+// says it: "line 3, column 12: Opening and ending tag mismatch". Asked only
+// of a file already refused, so the second reading costs nothing otherwise.
+QString whereNotWellFormed(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("the file is empty");
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return {};
+    QString why = reader.errorString().trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return QStringLiteral("line %1, column %2: %3")
+        .arg(reader.lineNumber())
+        .arg(std::max<qint64>(1, reader.columnNumber()))
+        .arg(why);
 }
 
 QList<QDomElement> elementChildren(const QDomNode &node)
@@ -48,6 +73,22 @@ bool namesCategory(const CoinhrbrData &doc, int kind)
     return doc.GetCatIndex(CategoryKeyOf(kind)) != 0;
 }
 
+// A year's declared count of a list against the records the list holds, in
+// the windows' words.
+QString countsDisagree(int list, int declared, int held)
+{
+    static const char *const plural[kListCount] = {"accounts", "categories", "automatic transactions", "defines",
+                                                   "transactions"};
+    const QString what = QLatin1String(plural[list]);
+    if (held < 0)
+        return QStringLiteral("The year declares %1 %2 but holds no list of them: none are loaded").arg(declared).arg(what);
+    return QStringLiteral("The year declares %1 and holds %2 %3: all %2 are loaded, and the next save of the year "
+                          "writes %2")
+        .arg(declared)
+        .arg(held)
+        .arg(what);
+}
+
 QString globalsMissing()
 {
     return QStringLiteral("Globals missing");
@@ -62,9 +103,53 @@ QString startMonthRefused(int start)
 
 // One record's description in a message: its kind, its place in its list and
 // its name, e.g. transaction 12 "Rent".
-QString recordName(const char *kind, int index, const QString &name)
+// The lists of a year, in kYearLists' order.
+enum YearList { Accounts, Categories, Automatics, Defines, Entries };
+
+// A record as the windows show it: an entry by its date, description and
+// amount, as the register shows them; the others by their kind and name, in
+// the windows' words ("define" where the file says favourite).
+QString shownRecord(const CoinhrbrData &doc, int list, const QString &name, const Transaction *entry = nullptr)
 {
-    return QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(kind)).arg(index).arg(name);
+    switch (list) {
+    case Accounts:
+        return QStringLiteral("the account \"%1\"").arg(name);
+    case Categories:
+        return QStringLiteral("the category \"%1\"").arg(name);
+    case Automatics:
+        return QStringLiteral("the automatic transaction \"%1\"").arg(name);
+    case Defines:
+        return QStringLiteral("the define \"%1\"").arg(name);
+    default:
+        break;
+    }
+    if (!entry)
+        return QStringLiteral("the entry \"%1\"").arg(name);
+    const QString amount = entry->Amount.FormatValue(true);
+    if (!isMonth(entry->Month) || entry->Day < 1 || entry->Day > 31)
+        return QStringLiteral("the entry \"%1\" of %2").arg(entry->Description, amount);
+    return QStringLiteral("the entry of %1 \"%2\" %3")
+        .arg(doc.SetDate(entry->Day, entry->Month, entry->Year), entry->Description, amount);
+}
+
+// What the windows call a stored field, by its list and its attribute.
+QString fieldWords(int list, const QString &attribute)
+{
+    if (attribute == QLatin1String("Amnt"))
+        return list == Categories ? QStringLiteral("budget") : QStringLiteral("amount");
+    if (attribute == QLatin1String("Numb"))
+        return list == Accounts ? QStringLiteral("account number") : QStringLiteral("account");
+    static const std::pair<const char *, const char *> words[] = {
+        {"Init", "initial balance"}, {"Final", "final balance"}, {"Bank", "account's key"},
+        {"ToAcnt", "account to"},    {"CatNum", "category's key"}, {"Exp", "expense mark"},
+        {"Trans", "transfer mark"},  {"Kind", "category"},        {"Cat", "category"},
+        {"Start", "start month"},    {"Day", "day"},              {"Mnth", "month"},
+        {"Acnt", "account"},         {"Tick", "tick"},            {"Omit", "omit mark"},
+    };
+    for (const auto &[name, word] : words)
+        if (attribute == QLatin1String(name))
+            return QLatin1String(word);
+    return attribute;
 }
 
 // A Year element's records, list by list in file order: the element children
@@ -132,8 +217,8 @@ void appendYearRecords(CoinhrbrData &doc, const YearRecords &records, int year, 
             doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, docStart);
         } else {
             found.problem([&] {
-                return recordName("transaction", int(k) + 1, t.Description)
-                    + QStringLiteral(": month %1 is not a month from 1 to 12").arg(t.Month);
+                return shownRecord(doc, Entries, t.Description, &t)
+                    + QStringLiteral(": its month, %1, is not a month from 1 to 12, so no month shows it").arg(t.Month);
             });
         }
         doc.AppendLedgerEntry(t);
@@ -143,61 +228,60 @@ void appendYearRecords(CoinhrbrData &doc, const YearRecords &records, int year, 
 // Every automatic and transaction of the year names a category of the document.
 void checkCategoryNumbers(const CoinhrbrData &doc, int firstEntry, int firstAutomatic, YearProblems &found)
 {
-    auto checkKind = [&](const char *kind, int index, const QString &name, int category) {
-        if (!namesCategory(doc, category))
-            found.problem([&] {
-                return recordName(kind, index, name)
-                    + QStringLiteral(": category number %1 names no category").arg(CategoryKeyOf(category));
-            });
-    };
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
-        checkKind("automatic", i - firstAutomatic + 1, doc.Automatics[i].Name, doc.Automatics[i].Kind);
+        if (!namesCategory(doc, doc.Automatics[i].Kind))
+            found.problem([&] {
+                return shownRecord(doc, Automatics, doc.Automatics[i].Name)
+                    + QStringLiteral(": its category is none of the year's; edit it in Transactions > Automatic "
+                                     "Transactions and choose a category");
+            });
     for (int i = firstEntry; i <= doc.EntryCount; ++i)
-        checkKind("transaction", i - firstEntry + 1, doc.Ledger[i].Description, doc.Ledger[i].Kind);
+        if (!namesCategory(doc, doc.Ledger[i].Kind))
+            found.problem([&] {
+                return shownRecord(doc, Entries, doc.Ledger[i].Description, &doc.Ledger[i])
+                    + QStringLiteral(": its category is none of the year's; edit it and choose a category");
+            });
 }
 
 // An amount beyond the limit cannot be written back as it stands (the
 // money text stops at 99999999.99): say so now, not after a save.
-void checkAmountLimits(const YearRecords &records, YearProblems &found)
+// The year's entries are the document's from firstEntry on, in the file's
+// order, their calendar year derived.
+void checkAmountLimits(const CoinhrbrData &doc, const YearRecords &records, int firstEntry, YearProblems &found)
 {
-    auto checkLimit = [&](const char *kind, int index, const QString &name, const char *what,
-                          const Money &m) {
+    auto checkLimit = [&](const QString &record, const char *what, const Money &m) {
         if (m.WithinLimit())
             return;
         ++found.overLimit;
-        found.problem([&] {
-            return recordName(kind, index, name)
-                + QStringLiteral(": %1 is more than 99999999.99").arg(QLatin1String(what));
-        });
+        found.problem([&] { return record + QStringLiteral(": its %1 is more than 99999999.99").arg(QLatin1String(what)); });
     };
-    for (qsizetype k = 0; k < records.accounts.size(); ++k) {
-        const Bank &b = records.accounts[k];
-        checkLimit("account", int(k) + 1, b.Description, "initial balance", b.Initial);
-        checkLimit("account", int(k) + 1, b.Description, "final balance", b.Final);
+    for (const Bank &b : std::as_const(records.accounts)) {
+        checkLimit(shownRecord(doc, Accounts, b.Description), "initial balance", b.Initial);
+        checkLimit(shownRecord(doc, Accounts, b.Description), "final balance", b.Final);
     }
-    for (qsizetype k = 0; k < records.categories.size(); ++k)
-        checkLimit("category", int(k) + 1, records.categories[k].Description, "budget",
-                   records.categories[k].Budget);
-    for (qsizetype k = 0; k < records.automatics.size(); ++k)
-        checkLimit("automatic", int(k) + 1, records.automatics[k].Name, "amount",
-                   records.automatics[k].Amount);
-    for (qsizetype k = 0; k < records.transactions.size(); ++k)
-        checkLimit("transaction", int(k) + 1, records.transactions[k].Description, "amount",
-                   records.transactions[k].Amount);
+    for (const Category &c : std::as_const(records.categories))
+        checkLimit(shownRecord(doc, Categories, c.Description), "budget", c.Budget);
+    for (const Automatic &a : std::as_const(records.automatics))
+        checkLimit(shownRecord(doc, Automatics, a.Name), "amount", a.Amount);
+    for (qsizetype k = 0; k < records.transactions.size(); ++k) {
+        const Transaction &t = doc.Ledger[firstEntry + int(k)];
+        if (!t.Amount.WithinLimit())
+            checkLimit(shownRecord(doc, Entries, t.Description, &t), "amount", t.Amount);
+    }
 }
 
 // A value that does not read whole was read as far as it goes (or as 0,
 // or as False): a figure the user never wrote, so it is named here rather
 // than used without a word.
-void checkUnreadValues(const YearRecords &records, YearProblems &found)
+void checkUnreadValues(const CoinhrbrData &doc, const YearRecords &records, int firstEntry, YearProblems &found)
 {
-    static const char *const kRecordKinds[kListCount] = {"account", "category", "automatic", "favourite",
-                                                         "transaction"};
     for (const YearRecords::Unread &u : std::as_const(records.unread)) {
         found.problem([&] {
-            return recordName(kRecordKinds[u.list], int(u.index) + 1, u.record)
-                + QStringLiteral(": %1=\"%2\" does not read whole and is read as %3")
-                      .arg(u.value.attribute, u.value.text, u.value.readAs);
+            const Transaction *entry = u.list == Entries ? &doc.Ledger[firstEntry + int(u.index)] : nullptr;
+            return shownRecord(doc, u.list, u.record, entry)
+                + QStringLiteral(": its %1 \"%2\" is not a whole figure and is read as %3; edit it if that is "
+                                 "not right")
+                      .arg(fieldWords(u.list, u.value.attribute), u.value.text, u.value.readAs);
         });
     }
 }
@@ -241,7 +325,28 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
         message(QStringLiteral("File Open Error"));
         return false;
     }
-    return openText(whole->bytes(), whole, f.fileName());
+    // A refusal from here on names the file.
+    m_opening = f.absoluteFilePath();
+    const bool opened = openText(whole->bytes(), whole, f.fileName());
+    m_opening.clear();
+    return opened;
+}
+
+void xmlDataDocument::refuse(const QString &text, const QString &where) const
+{
+    if (m_opening.isEmpty()) {
+        message(WithReason(text, where));
+        return;
+    }
+    // The file stays as it was: saying so, with the way on, keeps a refused
+    // file at start-up from looking like lost books.
+    const QString file = QLatin1Char('"') + QDir::toNativeSeparators(m_opening) + QLatin1Char('"');
+    const QString tail = QStringLiteral("open a backup copy, or mend the file and open it again");
+    message(WithReason(text, where.isEmpty()
+                                 ? file + QStringLiteral(" was not opened and is unchanged on disk; ") + tail
+                                 : file + QStringLiteral(", ") + where
+                                       + QStringLiteral(". The file was not opened and is unchanged on disk; ")
+                                       + tail));
 }
 
 bool xmlDataDocument::openXMLText(const QByteArray &text, const QString &displayName)
@@ -264,14 +369,15 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
     case ReadOutcome::Read:
         break;
     case ReadOutcome::Refused:
-        message(refusal);
+        refuse(refusal);
         return false;
     default:
-        message(QStringLiteral("Unable to parse input file"));
+        refuse(QStringLiteral("Unable to parse input file"), whereNotWellFormed(text));
         return false;
     }
     QDomDocument doc;
     m_children.clear();
+    m_countsTold.clear();
     // The years' texts are views of the file's bytes, which are shared with
     // the caller's, not copied; bytes the caller merely lends (fromRawData)
     // are copied, as they may go when the call returns, unless their owner
@@ -311,7 +417,7 @@ bool xmlDataDocument::checkParsed(const QString &)
     // another kind whose first child is not Global is named as such.
     const std::optional<GlobalRecord> global = globalOf(inputDoc);
     if (!global) {
-        message(globalsMissing());
+        refuse(globalsMissing());
         return false;
     }
     if (!IsXmlOK(inputDoc, true))
@@ -337,7 +443,7 @@ bool xmlDataDocument::takeGlobal(const GlobalRecord &global)
     // as with January, so it is held as January and saved so.
     const int start = global.Start == 0 ? 1 : global.Start;
     if (!isMonth(start)) {
-        message(startMonthRefused(global.Start));
+        refuse(startMonthRefused(global.Start));
         return false;
     }
     MajorVersion = global.Major;
@@ -352,7 +458,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String(kRootTag)) {
         // Spelt as earlier versions wrote it: users and other tools match this text.
-        message(QStringLiteral("Not a Coinhabor XML file"));
+        refuse(QStringLiteral("Not a Coinhabor XML file"));
         return false;
     }
     // The document held here may have years that were saved and not yet
@@ -368,7 +474,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
     }
     const int n = int(children.size());
     if (n <= 1) {
-        message(QStringLiteral("No year data included"));
+        refuse(QStringLiteral("No year data included"));
         return false;
     }
 
@@ -395,7 +501,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
             // Named as the file writes it: a year too long for a number
             // would otherwise read, and be named, as 0.
             const QString written = children[i].attribute(QLatin1String(kYearDate)).trimmed();
-            message(QStringLiteral("The year %1 in this data file is not a year from %2 to %3. "
+            refuse(QStringLiteral("The year %1 in this data file is not a year from %2 to %3. "
                                    "The file cannot be opened.")
                         .arg(written.isEmpty() ? QString::number(y) : written)
                         .arg(kFirstHeldYear)
@@ -403,7 +509,7 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
             return false;
         }
         if (previous != 0 && y <= previous) {
-            message(QStringLiteral("The years in this data file are not in rising order: %1 follows %2. "
+            refuse(QStringLiteral("The years in this data file are not in rising order: %1 follows %2. "
                                    "The file cannot be opened.")
                         .arg(y)
                         .arg(previous));
@@ -437,9 +543,17 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
             }
         }
         for (int k = 0; k < kListCount; ++k) {
-            if (readInt(c, QLatin1String(kYearLists[k].list)) != counts[k])
-                message(QLatin1String(kYearLists[k].record) + QLatin1String(" missing in year ")
-                        + QString::number(y));
+            const int declared = readInt(c, QLatin1String(kYearLists[k].list));
+            if (declared == counts[k])
+                continue;
+            const QString text =
+                QLatin1String(kYearLists[k].record) + QLatin1String(" missing in year ") + QString::number(y);
+            // Every load checks the file again: a disagreement is told once
+            // for each open, not at each load of a year.
+            if (m_countsTold.contains(text))
+                continue;
+            m_countsTold.insert(text);
+            message(WithReason(text, countsDisagree(k, declared, counts[k])));
         }
     }
     return true;
@@ -475,8 +589,8 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
     const int firstAutomatic = doc.AutomaticCount + 1;
     appendYearRecords(doc, records, year, StartMonth, problems);
     checkCategoryNumbers(doc, firstEntry, firstAutomatic, problems);
-    checkAmountLimits(records, problems);
-    checkUnreadValues(records, problems);
+    checkAmountLimits(doc, records, firstEntry, problems);
+    checkUnreadValues(doc, records, firstEntry, problems);
     reportYearProblems(year, problems, !records.unread.isEmpty());
 }
 

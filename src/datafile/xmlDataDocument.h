@@ -41,6 +41,7 @@
 #include <QDomElement>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -148,6 +149,9 @@ private:
     // owner: keeps text's bytes alive when they are lent (fromRawData).
     bool openText(const QByteArray &text, std::shared_ptr<const void> owner, const QString &displayName);
     bool checkParsed(const QString &displayName);
+    // A refusal of the file: `text`, then, while a file is being opened, the
+    // file named (with `where` it went wrong) and that it is unchanged.
+    void refuse(const QString &text, const QString &where = QString()) const;
     // The one reading of the Global element, the root's first child: nothing
     // when that child is not Global ("Globals missing").
     static std::optional<DataFileXml::GlobalRecord> globalOf(const QDomDocument &doc);
@@ -204,4 +208,6 @@ private:
     // views until they are written again.
     std::shared_ptr<const void> m_textOwner;
     QList<Child> m_children;
+    QSet<QString> m_countsTold;   // count disagreements told since the file was opened
+    QString m_opening;   // the file openXMLFile is reading, while it does
 };

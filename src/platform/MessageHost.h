@@ -18,8 +18,9 @@ public:
 
     // A message box with `text`; the work goes on once it has closed.
     virtual void Tell(const QString &text) = 0;
-    // The same for a setting that could not be kept (the preferences file),
-    // shown with the caution mark where a mark is shown at all.
+    // The same for a problem the user must know of (a data file refused or
+    // damaged, a setting that could not be kept), shown with the caution
+    // mark where a mark is shown at all.
     virtual void Warn(const QString &text) { Tell(text); }
 
     // The host of the data file and the preferences: the one installed last,

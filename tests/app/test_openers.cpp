@@ -318,8 +318,15 @@ TEST_F(Openers, FileOpenRefusesALockedFileWhileAnotherWindowIsOpen)
     Coinhrbr *other = otherDocument();
     ui.files.push_back(f);
     EXPECT_TRUE(App_MenuFileOpen_Action());
+    // No window holds the file: its lock is its read-only mark, and the
+    // line under the message says what following the advice does.
     EXPECT_EQ(ui.messages,
-              QStringList {"File is locked, please close application and open ONLY this file. Thanks."});
+              QStringList {
+                  "File is locked, please close application and open ONLY this file. Thanks.\n\""
+                  + QDir::toNativeSeparators(f)
+                  + "\" is open in no window of this program: it is marked read-only on disk, by hand or "
+                    "by a run of the program that is no longer running. Opening it as the only window takes "
+                    "that mark off and makes it writable; to keep it read-only, copy it and open the copy."});
     EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {other});
     EXPECT_TRUE(IsLocked(f));
     EXPECT_FALSE(TheApp().XMLFileChecked);

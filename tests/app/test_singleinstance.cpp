@@ -376,8 +376,12 @@ TEST_F(HandOverTest, EachFileOpensInAWindowOfItsOwnAndTheLastComesToTheFront)
     // window on it, with its message, and the window holding it comes first.
     send({a});
     EXPECT_EQ(TheApp().GetWindowCounter(), 2);
-    EXPECT_TRUE(ui.messages.contains(
-        QStringLiteral("File is locked, please close application and open ONLY this file. Thanks.")))
+    EXPECT_EQ(ui.messages
+                  .filter(QStringLiteral("File is locked, please close application and open ONLY this file. "
+                                         "Thanks.\n\"%1\" is open in the window ")
+                              .arg(QDir::toNativeSeparators(a)))
+                  .size(),
+              1)
         << ui.messages.join("|").toStdString();
 
     // No file: the front document window comes to the front.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -365,8 +366,8 @@ TEST(XmlDataFile, OpenChecks)
                     "Coinharbor\x00\x01",
                     13),
          false,
-         {"Unable to parse input file"}},
-        {"empty file", QByteArray(), false, {"Unable to parse input file"}},
+         {"Unable to parse input file\nLine 2, column 1: Start tag expected."}},
+        {"empty file", QByteArray(), false, {"Unable to parse input file\nThe file is empty."}},
         {"wrong root",
          QByteArray("<?xml version=\"1.0\"?><Other><Global Start=\"1\"/>") + emptyYear(2005).toUtf8()
              + "</Other>",
@@ -393,10 +394,16 @@ TEST(XmlDataFile, OpenChecks)
         {"count disagrees with its list",
          fileWith(yearMissingAccount),
          true,
-         {"Account missing in year 2005"},
+         {"Account missing in year 2005\nThe year declares 3 and holds 2 accounts: all 2 are loaded, and the next "
+          "save of the year writes 2."},
          2005,
          2005},
-        {"list missing", fileWith(yearWithoutFastcodes), true, {"Fastcode missing in year 2005"}, 2005, 2005},
+        {"list missing",
+         fileWith(yearWithoutFastcodes),
+         true,
+         {"Fastcode missing in year 2005\nThe year declares 0 defines but holds no list of them: none are loaded."},
+         2005,
+         2005},
         {"First and Final disagree with the years",
          fileWith(emptyYear(2010) + emptyYear(2011)),
          true,
@@ -633,6 +640,15 @@ TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
 
 // ---- Months and categories that are out of range ------------------------------------------------
 
+// Whether a line of the message reads so, ".+" standing for the entry's date
+// and amount, which follow the system's formats.
+static bool hasLine(const QString &message, const QString &pattern)
+{
+    const QRegularExpression line(QStringLiteral("^") + pattern + QStringLiteral("$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(message).hasMatch();
+}
+
 TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
 {
     const QString year = QStringLiteral(
@@ -658,13 +674,15 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
     ASSERT_EQ(o.ui.messages.size(), 1);
     const QString m = o.ui.messages.first();
     EXPECT_TRUE(m.startsWith(QStringLiteral("Year 2006 ")));
-    EXPECT_TRUE(
-        m.contains(QStringLiteral("transaction 2 \"Bad month\": month 13 is not a month from 1 to 12")));
-    EXPECT_TRUE(
-        m.contains(QStringLiteral("transaction 3 \"Bad kind\": category number 42 names no category")));
-    EXPECT_TRUE(m.contains(QStringLiteral("automatic 1 \"Gym\": category number 7 names no category")));
-    EXPECT_TRUE(m.contains(
-        QStringLiteral("transaction 4 \"Huge kind\": category number -2147483648 names no category")));
+    // Named as the windows show them, with what to do.
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"Bad month\" of .+: its month, 13, is not a month from 1 to 12, "
+                                          "so no month shows it")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry of .+ \"Bad kind\" .+: its category is none of the year's; "
+                                          "edit it and choose a category")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the automatic transaction \"Gym\": its category is none of the year's; "
+                                          "edit it in Transactions > Automatic Transactions and choose a category")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry of .+ \"Huge kind\" .+: its category is none of the year's; "
+                                          "edit it and choose a category")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Good\"")));
 
     // Saved back unchanged.
@@ -692,9 +710,9 @@ TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
     ASSERT_EQ(o.doc.EntryCount, 2);
     ASSERT_EQ(o.ui.messages.size(), 1);
     const QString m = o.ui.messages.first();
-    EXPECT_TRUE(m.contains(QStringLiteral("account 2 \"Vault\": initial balance is more than 99999999.99")));
-    EXPECT_TRUE(m.contains(QStringLiteral("category 1 \"Food\": budget is more than 99999999.99")));
-    EXPECT_TRUE(m.contains(QStringLiteral("transaction 2 \"Lottery\": amount is more than 99999999.99")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the account \"Vault\": its initial balance is more than 99999999.99")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the category \"Food\": its budget is more than 99999999.99")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry of .+ \"Lottery\" .+: its amount is more than 99999999.99")));
     EXPECT_TRUE(m.contains(QStringLiteral("is saved as 99999999.99")));
     // The limit itself and the other records are no problem.
     EXPECT_FALSE(m.contains(QStringLiteral("\"Cash\"")));
@@ -732,15 +750,18 @@ TEST(XmlDataFile, ValuesThatDoNotReadWholeAreReportedWhenTheYearIsRead)
         ASSERT_EQ(o.ui.messages.size(), 1);
         const QString m = o.ui.messages.first();
         EXPECT_TRUE(m.startsWith(QStringLiteral("Year 2006 ")));
-        EXPECT_TRUE(m.contains(QStringLiteral("account 1 \"Cash\": Init=\"1,250.00\" does not read whole")));
-        EXPECT_TRUE(m.contains(QStringLiteral(
-            "transaction 2 \"Groceries\": Amnt=\"12X.84\" does not read whole and is read as 12.84")));
-        EXPECT_TRUE(m.contains(
-            QStringLiteral("transaction 3 \"Rent\": Acnt=\"3X\" does not read whole and is read as 0")));
-        EXPECT_TRUE(m.contains(
-            QStringLiteral("transaction 3 \"Rent\": Day=\"1O\" does not read whole and is read as 0")));
-        EXPECT_TRUE(m.contains(
-            QStringLiteral("transaction 3 \"Rent\": Exp=\"true\" does not read whole and is read as False")));
+        // Each record as the windows show it, the field by its window's word.
+        const char *const unread[] = {
+            "the account \"Cash\": its initial balance \"1,250.00\" is not a whole figure and is read as .+",
+            "the entry of .+ \"Groceries\" .+: its amount \"12X.84\" is not a whole figure and is read as "
+            "12.84",
+            "the entry \"Rent\" of .+: its account \"3X\" is not a whole figure and is read as 0",
+            "the entry \"Rent\" of .+: its day \"1O\" is not a whole figure and is read as 0",
+            "the entry \"Rent\" of .+: its expense mark \"true\" is not a whole figure and is read as False",
+        };
+        for (const char *line : unread)
+            EXPECT_TRUE(hasLine(m, QLatin1String(line) + QStringLiteral("; edit it if that is not right")))
+                << line;
         EXPECT_TRUE(m.contains(QStringLiteral("is saved as it is read unless it is corrected first")));
         // Short cents, "False" and the no-budget mark read whole.
         EXPECT_FALSE(m.contains(QStringLiteral("\"Fine\"")));
@@ -840,16 +861,17 @@ TEST(XmlDataFile, AttributeEncodings)
     o.load(2006);
     // <Other/> counts as a child of the list but is no record. The values
     // that do not read whole are read as the encodings say, and named.
-    ASSERT_EQ(o.ui.messages.size(), 2);
-    EXPECT_EQ(o.ui.messages[0], QStringLiteral("Account missing in year 2006"));
-    const QStringList named = o.ui.messages[1].split(QLatin1Char('\n'));
-    EXPECT_TRUE(named.contains(
-        QStringLiteral("transaction 1 \"\": Tick=\"true\" does not read whole and is read as False")));
-    EXPECT_TRUE(named.contains(
-        QStringLiteral("transaction 1 \"\": Omit=\"yes\" does not read whole and is read as False")));
-    EXPECT_TRUE(
-        named.contains(QStringLiteral("transaction 4 \"\": Day=\"x\" does not read whole and is read as 0")));
-    EXPECT_EQ(named.filter(QStringLiteral("does not read whole and is read as")).size(), 3);
+    // The count that disagrees was told when the file was opened, and is
+    // not told again at the load.
+    ASSERT_EQ(o.ui.messages.size(), 1);
+    const QString m = o.ui.messages[0];
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its tick \"true\" is not a whole figure and is read "
+                                          "as False; edit it if that is not right")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its omit mark \"yes\" is not a whole figure and is "
+                                          "read as False; edit it if that is not right")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its day \"x\" is not a whole figure and is read as "
+                                          "0; edit it if that is not right")));
+    EXPECT_EQ(m.split(QLatin1Char('\n')).filter(QStringLiteral("is not a whole figure and is read as")).size(), 3);
     ASSERT_EQ(o.doc.AccountCount, 1);
     EXPECT_EQ(o.doc.Accounts[1].Initial, Money());
     EXPECT_EQ(o.doc.Accounts[1].Final, Money::fromParts(12, 34));

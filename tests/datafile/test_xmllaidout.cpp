@@ -424,7 +424,8 @@ TEST(XmlLaidOut, HeldTextOutlivesTheCallersBytesAndABadOpen)
     EXPECT_EQ(sharedWith.getOutputBytes(), written);
 
     EXPECT_FALSE(sharedWith.openXMLText("<Coinharbor><Global/>"));
-    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("Unable to parse input file")});
+    EXPECT_EQ(ui.messages,
+              QStringList {QStringLiteral("Unable to parse input file\nLine 1, column 21: Premature end of document.")});
     EXPECT_EQ(sharedWith.getOutputBytes(), written);
     EXPECT_EQ(sharedWith.YearsHeld(), (QList<int> {2006, 2007}));
 }

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,17 @@ public:
         return ui.messages.first();
     }
 
+    // The one message shown since start-up that begins with `start`.
+    QString shownStartingWith(const QString &start)
+    {
+        const QStringList found = ui.messages.filter(QRegularExpression(u'^' + QRegularExpression::escape(start)));
+        EXPECT_EQ(found.size(), 1) << "shown " << found.size() << " times: " << start.toStdString();
+        if (found.isEmpty())
+            return {};
+        icon = ui.icons.at(ui.messages.indexOf(found.first()));
+        return found.first();
+    }
+
     // The message of opening `path` as the system hands a file over.
     QString opened(const QString &path)
     {
@@ -174,14 +186,89 @@ public:
     std::optional<MessageIcon> icon;
 };
 
+// A year whose entry names no category with an amount that does not read
+// whole, a define whose category does not read whole, and more transactions
+// than it declares.
+const QByteArray kDamagedYear =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Coinharbor><Global Minor=\"0\" Major=\"5\" First=\"2005\" Final=\"2005\" Start=\"1\"/>\n"
+    "<Year Date=\"2005\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"1\" Transactions=\"1\">\n"
+    "<Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"10.00\" Final=\"10.00\" Bank=\"1\"/></Accounts>\n"
+    "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-1.00\" ToAcnt=\"0\" CatNum=\"1\" Exp=\"True\" "
+    "Trans=\"False\"/></Categories>\n<Automatics/>\n"
+    "<Fastcodes><Fastcode Name=\"Coffee\" Amnt=\"2.50\" Cat=\"7y\"/></Fastcodes>\n"
+    "<Transactions><Transaction Desc=\"Market\" Acnt=\"1\" ToAcnt=\"0\" Amnt=\"58.01x\" Day=\"15\" Mnth=\"8\" "
+    "Kind=\"999\" Exp=\"True\" Trans=\"False\" Tick=\"False\" Omit=\"False\"/>\n"
+    "<Transaction Desc=\"Bakery\" Acnt=\"1\" ToAcnt=\"0\" Amnt=\"3.00\" Day=\"16\" Mnth=\"8\" Kind=\"0\" "
+    "Exp=\"True\" Trans=\"False\" Tick=\"False\" Omit=\"False\"/>\n"
+    "</Transactions></Year></Coinharbor>\n";
+
 const Case cases[] = {
     // ---- opening a data file
+    {"a damaged data file at start-up names the file, where it goes wrong and that it is unchanged",
+     [](MessagesTest &t) {
+         return t.startOn("<?xml version=\"1.0\"?>\n<Coinharbor><Global Major=\"5\" Start=\"1\"/>\n"
+                          "<Year Date=\"2005\"></Yaer></Coinharbor>\n");
+     },
+     "Unable to parse input file",
+     {"Coinharbor Data.xml\", line 3, column ", "The file was not opened and is unchanged on disk",
+      "open a backup copy"},
+     MessageIcon::Caution},
+    {"a data file of another kind at start-up names the file and that it is unchanged",
+     [](MessagesTest &t) {
+         return t.startOn("<?xml version=\"1.0\"?>\n<Coinharbor><Global Major=\"5\" Start=\"1\"/></Coinharbor>\n");
+     },
+     "No year data included",
+     {"Coinharbor Data.xml\" was not opened and is unchanged on disk"},
+     MessageIcon::Caution},
     {"a data file that is not there names the file and why",
      [](MessagesTest &t) {
          return t.opened(QDir(t.preferencesFolder()).filePath(QStringLiteral("nothere.xml")));
      },
      "File Open Error",
      {"nothere.xml: No such file or directory."}},
+
+    // ---- loading a year
+    {"a year's damaged records are named as the register shows them, with what to do",
+     [](MessagesTest &t) {
+         t.startOn(kDamagedYear);
+         return t.shownStartingWith(QStringLiteral("Year 2005 holds records"));
+     },
+     "Year 2005 holds records that cannot be used as they are:",
+     // The date is the register's, in the system's short-date order.
+     {"the entry of ", "\"Market\" $58.01: its category is none of the year's; edit it and choose a category",
+      "\"Market\" $58.01: its amount \"58.01x\" is not a whole figure and is read as 58.01",
+      "the define \"Coffee\": its category \"7y\" is not a whole figure"},
+     MessageIcon::Caution},
+    {"a year holding more records than it declares says how many, once for the open",
+     [](MessagesTest &t) {
+         t.startOn(kDamagedYear);
+         return t.shownStartingWith(QStringLiteral("Transaction missing in year 2005"));
+     },
+     "Transaction missing in year 2005",
+     {"The year declares 1 and holds 2 transactions: all 2 are loaded, and the next save of the year writes 2."},
+     MessageIcon::Caution},
+
+    // ---- a locked file
+    {"a locked file open in another window names that window",
+     [](MessagesTest &t) {
+         return t.opened(QDir(t.preferencesFolder()).filePath(QStringLiteral("Coinharbor Data.xml")));
+     },
+     "File is locked, please close application and open ONLY this file. Thanks.",
+     {"Coinharbor Data.xml\" is open in the window Coinharbor Data; see the Window menu."},
+     MessageIcon::Caution},
+    {"a locked file no window holds is marked read-only, and following the advice makes it writable",
+     [](MessagesTest &t) {
+         const QString copy = t.copyOfDataFile(QStringLiteral("Books.xml"));
+         SetLocked(copy, true);
+         const QString shown = t.opened(copy);
+         SetLocked(copy, false);
+         return shown;
+     },
+     "File is locked, please close application and open ONLY this file. Thanks.",
+     {"Books.xml\" is open in no window of this program: it is marked read-only on disk",
+      "program that is no longer running", "Opening it as the only window takes that mark off and makes it writable"},
+     MessageIcon::Caution},
 
     // ---- smaller ones
     {"a budget that is no amount names its field",

@@ -169,8 +169,13 @@ TEST_F(DocumentFileTest, AFileWithoutAStartMonthOpensAsAJanuaryYear)
     ui.messages.clear();
     Opened refused;
     EXPECT_FALSE(openWith(" Start=\"13\"", QStringLiteral("Thirteen.xml"), refused));
-    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("The start month of this data file is 13, which is not a "
-                                                       "month from 1 to 12. The file cannot be opened.")});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(
+        ui.messages[0].startsWith(QStringLiteral("The start month of this data file is 13, which is not a "
+                                                 "month from 1 to 12. The file cannot be opened.\n\"")));
+    EXPECT_TRUE(
+        ui.messages[0].endsWith(QStringLiteral("Thirteen.xml\" was not opened and is unchanged on disk; "
+                                               "open a backup copy, or mend the file and open it again.")));
 }
 
 TEST_F(DocumentFileTest, NumericTitlesBecomeCoinharborData)
@@ -201,7 +206,10 @@ TEST_F(DocumentFileTest, RejectedFileLeavesNoTrace)
     auto w = openWindow(false);
     EXPECT_FALSE(OpenXMLFile(*w, bad));
     EXPECT_FALSE(w->xmlData);
-    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("No year data included")});
+    EXPECT_EQ(ui.messages,
+              QStringList {QStringLiteral("No year data included\n\"") + QDir::toNativeSeparators(bad)
+                           + QStringLiteral("\" was not opened and is unchanged on disk; open a backup "
+                                            "copy, or mend the file and open it again.")});
     EXPECT_FALSE(IsLocked(bad));
     EXPECT_FALSE(OpenXMLFile(*w, dir.filePath(QStringLiteral("none.xml"))));
 
