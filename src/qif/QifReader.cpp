@@ -154,18 +154,34 @@ public:
     void finish()
     {
         if (m_index < 2 && m_f.error.isEmpty())
-            m_f.error = FormatErrorMessage();
+            refuse(m_index == 0 ? QStringLiteral("the file is empty; ") + expectedHeader()
+                                : QStringLiteral("it holds only its header line; each record follows it, ending "
+                                                 "with a line \"^\""));
     }
 
 private:
     void header(QStringView line)
     {
         if (!line.startsWith(QLatin1Char('!'))) {
-            m_f.error = FormatErrorMessage();
+            constexpr qsizetype shown = 40;
+            const QString start = line.size() > shown ? line.first(shown).toString() + QStringLiteral("...")
+                                                      : line.toString();
+            refuse(QStringLiteral("line 1 reads \"%1\"; ").arg(start) + expectedHeader());
             return;
         }
         m_f.typeRead = true;
         m_f.type = line.mid(qMin<qsizetype>(6, line.size())).toString();
+    }
+
+    static QString expectedHeader()
+    {
+        return QStringLiteral("a QIF statement begins with a header line such as \"!Type:Bank\"");
+    }
+
+    void refuse(const QString &reason)
+    {
+        m_f.error = FormatErrorMessage();
+        m_f.errorReason = reason;
     }
 
     QifFile &m_f;

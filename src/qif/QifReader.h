@@ -30,8 +30,10 @@ QStringList DecodeLines(const QByteArray &bytes);
 
 class QifFile {
 public:
-    // Empty when the header lines pass; else the message to show.
+    // Empty when the header lines pass; else the message to show, and what
+    // is wrong and what was expected, for the line under it.
     QString error;
+    QString errorReason;
     // Whether line 1 began with "!" (the type word is taken then).
     bool typeRead = false;
     QString type;   // line 1 without its first six characters

@@ -10,6 +10,8 @@
 #include "qif/QifReader.h"
 #include "qifwindow/ImportQIFTransaction.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 
@@ -40,6 +42,51 @@ bool review(Coinhrbr &w)
 
 }   // namespace
 
+namespace {
+
+// The records the year shown does not hold, named in one message before the
+// review begins rather than in a box each: as the statement gives them
+// (date, payee, amount), under the year they must fall in. Empty when every
+// record falls in it. The date test is the loop's, on the same records.
+QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
+{
+    constexpr int shown = 20;
+    QStringList named;
+    int count = 0;
+    QIFRecord scan;
+    for (int i = 0; i < f.count(); ++i) {
+        if (!f.tooLong(i).isEmpty())
+            continue;
+        const QIFRecord next = f.record(i);
+        scan.Date = next.Date;
+        scan.Description = next.Description;
+        scan.Amount = next.Amount;
+        if (CheckImportDate(scan, w.Year, w.StartMonth))
+            continue;
+        if (++count <= shown)
+            named << QStringLiteral("%1 \"%2\" %3").arg(next.Date, next.Description, next.Amount);
+    }
+    if (count == 0)
+        return {};
+    if (count > shown)
+        named << QStringLiteral("and %1 more").arg(count - shown);
+    const QDate first(w.Year, w.StartMonth, 1);
+    const QString year =
+        first.isValid()
+            ? QStringLiteral("The year %1 runs from %2 to %3")
+                  .arg(w.YearLabel(), w.SetDate(1, w.StartMonth, w.Year),
+                       w.SetDate(first.addYears(1).addDays(-1).day(), first.addYears(1).addDays(-1).month(),
+                                 first.addYears(1).addDays(-1).year()))
+            : QStringLiteral("The window holds no year");
+    return WithReason(DateOutsideMessage(),
+                      QStringLiteral("%1; %2 of the statement's records fall outside it, and are not offered")
+                          .arg(year)
+                          .arg(count))
+        + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
+}
+
+}   // namespace
+
 // Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuFileImportQIF_Action(Coinhrbr &w)
 {
@@ -62,9 +109,13 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     if (f.typeRead)
         w.QIFType = f.type;
     if (!f.error.isEmpty()) {
-        Interaction::current().message(f.error, &w);
+        Interaction::current().message(
+            WithReason(f.error, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorReason)),
+            &w, MessageIcon::Caution);
         return false;
     }
+    if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
+        Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps is never cut to fit: the
@@ -83,9 +134,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         w.QRec.Type = next.Type;
         w.QRec.Data = next.Data;
         bool cancel = false;
-        if (!CheckImportDate(w.QRec, w.Year, w.StartMonth)) {
-            Interaction::current().message(DateOutsideMessage(), &w);
-        } else {
+        // A record outside the year was named before the review began.
+        if (CheckImportDate(w.QRec, w.Year, w.StartMonth)) {
             if (const QString cut = f.cutShort(i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
             cancel = review(w);

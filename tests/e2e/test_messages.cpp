@@ -165,6 +165,18 @@ public:
         return found.first();
     }
 
+    // The messages of File > Import QIF Trans on a statement of `bytes`, the
+    // last of which is given; a record that is offered is closed unsaved.
+    QString importedQif(const QByteArray &bytes)
+    {
+        const QString path = QDir(folders.documents()).filePath(QStringLiteral("statement.qif"));
+        WriteBytes(path, bytes);
+        ui.files.push_back(path);
+        w->DispatchMenu(QStringLiteral("FileImportQIF"));
+        Settle();
+        return lastMessage();
+    }
+
     // The message of opening `path` as the system hands a file over.
     QString opened(const QString &path)
     {
@@ -247,6 +259,22 @@ const Case cases[] = {
      },
      "Transaction missing in year 2005",
      {"The year declares 1 and holds 2 transactions: all 2 are loaded, and the next save of the year writes 2."},
+     MessageIcon::Caution},
+
+    // ---- QIF statements
+    {"a QIF statement without its header says which line and what was expected",
+     [](MessagesTest &t) { return t.importedQif("D15/03/2008\nPBakery\nT-3.50\n^\n"); },
+     "File Format Error",
+     {"statement.qif\": line 1 reads \"D15/03/2008\"; a QIF statement begins with a header line such as "
+      "\"!Type:Bank\"."},
+     MessageIcon::Caution},
+    {"QIF records outside the year come in one message that names them",
+     [](MessagesTest &t) {
+         return t.importedQif("!Type:Bank\nD15/03/2005\nPBakery\nT-3.50\n^\nD01/01/2009\nPRent\nT-500.00\n^\n");
+     },
+     "Date outside valid range, skipping record",
+     {"The year 2007-8 runs from ", "2 of the statement's records fall outside it, and are not offered.",
+      "15/03/2005 \"Bakery\" -3.50\n01/01/2009 \"Rent\" -500.00"},
      MessageIcon::Caution},
 
     // ---- a locked file

@@ -214,19 +214,30 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
 
 TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
 {
+    // Each message names the file or the records, and what was expected, on
+    // a line under it; the records outside the year come in one message.
+    const QString file = QStringLiteral("\"") + QDir::toNativeSeparators(dir.filePath("statement.qif")) + "\": ";
+    const QString header = QStringLiteral("a QIF statement begins with a header line such as \"!Type:Bank\".");
+    const QString year = QStringLiteral("The year 2006-7 runs from %1 to %2; ")
+                             .arg(w->SetDate(1, 7, 2006), w->SetDate(30, 6, 2007));
     const struct {
         QByteArray bytes;
-        const char *messages;
-    } cases[] = {{"", "File Format Error"},
-                 {"!Type:Bank\r\n", "File Format Error"},
-                 {"Type:Bank\r\nD01/08/2006\r\n^\r\n", "File Format Error"},
-                 {"!Type:Bank\n^\nD01/08/2005\nT1.00\n^\nD1/8'2006\n^\nD1/9/2006\nT2.00\n",
-                  "Date outside valid range, skipping record|Date outside valid range, skipping record"}};
+        QString messages;
+    } cases[] = {{"", "File Format Error\n" + file + "the file is empty; " + header},
+                 {"!Type:Bank\r\n", "File Format Error\n" + file
+                                        + "it holds only its header line; each record follows it, ending with a "
+                                          "line \"^\"."},
+                 {"Type:Bank\r\nD01/08/2006\r\n^\r\n",
+                  "File Format Error\n" + file + "line 1 reads \"Type:Bank\"; " + header},
+                 {"!Type:Bank\n^\nD01/08/2005\nT1.00\nPBakery\n^\nD1/8'2006\n^\nD1/9/2006\nT2.00\n",
+                  "Date outside valid range, skipping record\n" + year
+                      + "2 of the statement's records fall outside it, and are not offered.\n"
+                        "01/08/2005 \"Bakery\" 1.00\n1/8'2006 \"\" "}};
     for (const auto &c : cases) {
         script.messages.clear();
         script.files.push_back(importFile(c.bytes));
         MenuFileImportQIF_Action(*w);
-        EXPECT_EQ(script.messages.join(u'|'), QString::fromLatin1(c.messages));
+        EXPECT_EQ(script.messages, QStringList {c.messages});
         EXPECT_TRUE(script.dialogs.isEmpty());
     }
     script.messages.clear();
