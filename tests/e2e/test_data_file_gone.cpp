@@ -25,16 +25,6 @@
 
 namespace {
 
-bool choose(Coinhrbr *w, const QString &name)
-{
-    w->Event_EnableMenuItems();
-    MenuItem *item = w->MenuItemNamed(name);
-    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
-    if (!item || !item->Enabled)
-        return false;
-    return w->DispatchMenu(name);
-}
-
 class DataFileGone : public ProgramTest {
 protected:
     void SetUp() override
@@ -102,7 +92,7 @@ TEST_F(DataFileGone, EachRoadSaysItsMessageThenWhatHappened)
         ASSERT_FALSE(QFileInfo::exists(dataFile));
 
         ui.messages.clear();
-        EXPECT_FALSE(choose(books, QStringLiteral("FileSave")));
+        EXPECT_FALSE(ChooseMenuItem(books, QStringLiteral("FileSave")));
         EXPECT_EQ(ui.messages, QStringList {c.save});
 
         ui.messages.clear();
@@ -136,7 +126,7 @@ TEST_F(DataFileGone, EachRoadSaysItsMessageThenWhatHappened)
     ui.messages.clear();
     ui.dialogScripts.push_back(press("Yes"));
     ui.files.push_back(kept);
-    EXPECT_TRUE(choose(books, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(ChooseMenuItem(books, QStringLiteral("FileSaveAs")));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ReadAll(kept).contains("Typed before it went"));
     EXPECT_FALSE(books->DirtyData);

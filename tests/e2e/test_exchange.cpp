@@ -36,16 +36,6 @@
 
 namespace {
 
-bool choose(Coinhrbr *w, const QString &name)
-{
-    w->Event_EnableMenuItems();
-    MenuItem *item = w->MenuItemNamed(name);
-    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
-    if (!item || !item->Enabled)
-        return false;
-    return w->DispatchMenu(name);
-}
-
 QStringList column(const ListBox *list, int column)
 {
     QStringList out;
@@ -91,17 +81,17 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     const char *exports[] = {"FileExportAcnts", "FileExportCats", "FileExportTrans"};
     const char *imports[] = {"FileImportAcnts", "FileImportCats", "FileImportTrans"};
     // The first year of the file: the one with the most entries.
-    choose(source, QStringLiteral("SelectYear2005"));
+    ChooseMenuItem(source, QStringLiteral("SelectYear2005"));
     Settle();
     ASSERT_EQ(source->Year, 2005);
     ASSERT_GT(source->EntryCount, 0);
     for (int i = 0; i < 3; ++i) {
         ui.files.push_back(inDocuments(lists[i]));
-        EXPECT_TRUE(choose(source, QString::fromLatin1(exports[i])));
+        EXPECT_TRUE(ChooseMenuItem(source, QString::fromLatin1(exports[i])));
         EXPECT_TRUE(QFileInfo::exists(inDocuments(lists[i])));
     }
 
-    choose(source, QStringLiteral("FileNew"));
+    ChooseMenuItem(source, QStringLiteral("FileNew"));
     Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 2);
     Coinhrbr *fresh = nullptr;
@@ -137,7 +127,7 @@ TEST_F(ExchangeRoad, ANewDocumentBuiltFromTheExportedFiles)
     }
     for (int i = 0; i < 3; ++i) {
         ui.files.push_back(inDocuments(lists[i]));
-        EXPECT_FALSE(choose(fresh, QString::fromLatin1(imports[i])));
+        EXPECT_FALSE(ChooseMenuItem(fresh, QString::fromLatin1(imports[i])));
         Settle();
     }
     EXPECT_EQ(

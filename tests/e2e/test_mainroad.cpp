@@ -78,21 +78,6 @@ QList<QStringList> rows(const ListBox *list, int from, int to)
     return out;
 }
 
-// The menu command as the user reaches it: the enabling pass has run and
-// the item is on.
-bool choose(Coinhrbr *w, const QString &name)
-{
-    w->Event_EnableMenuItems();
-    MenuItem *item = w->MenuItemNamed(name);
-    EXPECT_NE(item, nullptr) << name.toStdString();
-    if (!item)
-        return false;
-    EXPECT_TRUE(item->Enabled) << name.toStdString() << " is disabled";
-    if (!item->Enabled)
-        return false;
-    return w->DispatchMenu(name);
-}
-
 // One register row as the tests read it: date, description, category, the
 // two amount columns and the running balance.
 QStringList registerRow(const Coinhrbr *w, int row)
@@ -584,7 +569,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     // ---- 4. Save As into the documents folder, then close: no question ----------------
     const QString path = QDir(folders.documents()).filePath(QStringLiteral("Household.xml"));
     ui.files.push_back(path);
-    EXPECT_TRUE(choose(w, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSaveAs")));
     Settle();
     EXPECT_TRUE(ui.files.empty());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
@@ -625,7 +610,7 @@ TEST_F(MainRoad, ANewUserBuildsABookSavesItReopensItAndClosesWithTheChange)
     EXPECT_TRUE(blank->ReadOnly);
     EXPECT_EQ(blank->AccountCount, 0);
     ui.files.push_back(path);
-    EXPECT_TRUE(choose(blank, QStringLiteral("FileOpen")));
+    EXPECT_TRUE(ChooseMenuItem(blank, QStringLiteral("FileOpen")));
     Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 1);
     w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
@@ -703,7 +688,7 @@ TEST_F(MainRoad, ASecondBookOpensBesideTheFirstAndSelectsItsOwnYear)
     EXPECT_EQ(one->Year, 2007);
     EXPECT_EQ(one->FirstYear, 2005);
     ui.files.push_back(second);
-    EXPECT_TRUE(choose(one, QStringLiteral("FileOpen")));
+    EXPECT_TRUE(ChooseMenuItem(one, QStringLiteral("FileOpen")));
     Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 2);
     QPointer<Coinhrbr> two = qobject_cast<Coinhrbr *>(TheApp().WindowAt(1));
@@ -786,7 +771,7 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
 
     const QString path = QDir(folders.documents()).filePath(QStringLiteral("Konto.xml"));
     ui.files.push_back(path);
-    EXPECT_TRUE(choose(w, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSaveAs")));
     EXPECT_TRUE(w->close());
     Settle();
     EXPECT_TRUE(ui.questions.isEmpty());
@@ -796,7 +781,7 @@ TEST_F(MainRoad, ABookKeptUnderACommaSystemReadsTheSameUnderAPointSystem)
     QPointer<Coinhrbr> blank = startProgram();
     ASSERT_TRUE(blank);
     ui.files.push_back(path);
-    EXPECT_TRUE(choose(blank, QStringLiteral("FileOpen")));
+    EXPECT_TRUE(ChooseMenuItem(blank, QStringLiteral("FileOpen")));
     Settle();
     ASSERT_EQ(TheApp().GetWindowCounter(), 1);
     w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
@@ -828,7 +813,7 @@ TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
     const QString checking = w->Accounts[1].Final.SaveValue();
 
     pressOnConfirm(QStringLiteral("Yes"));
-    EXPECT_TRUE(choose(w, QStringLiteral("FileCreateNewYear")));
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileCreateNewYear")));
     EXPECT_EQ(w->Year, 2008);
     EXPECT_EQ(w->Accounts[1].Initial.SaveValue(), checking);
     EXPECT_EQ(w->AVYear->text(), CoinhrbrData::YearLabelOf(2008, 7));
@@ -845,11 +830,11 @@ TEST_F(MainRoad, ANewYearIsStartedAndTheOldestClearedThroughTheMenus)
     Settle();
     ASSERT_EQ(w->Year, 2005);
     pressOnConfirm(QStringLiteral("Yes"));
-    choose(w, QStringLiteral("FileClearYear"));
+    ChooseMenuItem(w, QStringLiteral("FileClearYear"));
     EXPECT_EQ(w->Year, 2006);
     EXPECT_EQ(w->FirstYear, 2006);
 
-    EXPECT_TRUE(choose(w, QStringLiteral("FileSave")));
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
     xmlDataDocument saved;
     ASSERT_TRUE(saved.openXMLFile(QFileInfo(data)));
     EXPECT_EQ(saved.YearsHeld(), (QList<int> {2006, 2007, 2008}));

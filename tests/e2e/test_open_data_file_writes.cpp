@@ -28,16 +28,6 @@
 
 namespace {
 
-bool choose(Coinhrbr *w, const QString &name)
-{
-    w->Event_EnableMenuItems();
-    MenuItem *item = w->MenuItemNamed(name);
-    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
-    if (!item || !item->Enabled)
-        return false;
-    return w->DispatchMenu(name);
-}
-
 // Everything in a folder, hidden files included: a refused write leaves no
 // new file behind.
 QStringList entries(const QString &folder)
@@ -53,7 +43,7 @@ protected:
         ProgramTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), books));
         // The year with entries in every list, so each export is offered.
-        choose(books, QStringLiteral("SelectYear2005"));
+        ChooseMenuItem(books, QStringLiteral("SelectYear2005"));
         Settle();
         ASSERT_EQ(books->Year, 2005);
         dataFile = books->DataFileInfo.absoluteFilePath();
@@ -69,7 +59,7 @@ protected:
             if (w != books)
                 second = qobject_cast<Coinhrbr *>(w);
         ASSERT_TRUE(second);
-        choose(second, QStringLiteral("SelectYear2005"));
+        ChooseMenuItem(second, QStringLiteral("SelectYear2005"));
         Settle();
     }
 
@@ -110,7 +100,7 @@ TEST_F(OpenDataFileWrites, EveryWriterRefusesTheOpenDataFileUnderEveryName)
     const auto menu = [](const char *item) {
         return [item](OpenDataFileWrites &, Coinhrbr *w, ScriptedInteraction &ui, const QString &target) {
             ui.files.push_back(target);
-            EXPECT_FALSE(choose(w, QString::fromLatin1(item)));
+            EXPECT_FALSE(ChooseMenuItem(w, QString::fromLatin1(item)));
         };
     };
     const Writer writers[] = {
@@ -167,7 +157,7 @@ TEST_F(OpenDataFileWrites, EveryWriterRefusesTheOpenDataFileUnderEveryName)
     books->Accounts[1].Description = QStringLiteral("Saved by its own window");
     books->WindowModified(Changed::Data, true);
     ui.messages.clear();
-    EXPECT_TRUE(choose(books, QStringLiteral("FileSave")));
+    EXPECT_TRUE(ChooseMenuItem(books, QStringLiteral("FileSave")));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ReadAll(dataFile).contains("Saved by its own window"));
     EXPECT_TRUE(IsLocked(dataFile));
@@ -187,7 +177,7 @@ TEST_F(OpenDataFileWrites, AFileCarryingTheLockFlagIsRefusedByEveryWriter)
         ui.messages.clear();
         ui.files.push_back(held);
         // Save As is offered in a window opened by File Open.
-        EXPECT_FALSE(choose(second, QString::fromLatin1(item)));
+        EXPECT_FALSE(ChooseMenuItem(second, QString::fromLatin1(item)));
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_TRUE(ui.messages[0].endsWith(QLatin1Char('\n') + why)) << ui.messages[0].toStdString();
         EXPECT_EQ(ReadAll(held), QByteArray("held elsewhere"));

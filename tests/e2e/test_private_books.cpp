@@ -26,16 +26,6 @@
 
 namespace {
 
-bool choose(Coinhrbr *w, const QString &name)
-{
-    w->Event_EnableMenuItems();
-    MenuItem *item = w->MenuItemNamed(name);
-    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
-    if (!item || !item->Enabled)
-        return false;
-    return w->DispatchMenu(name);
-}
-
 struct Made {
     int mode = -1;   // permission bits
     long group = -1;
@@ -74,7 +64,7 @@ protected:
         books = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
         ASSERT_TRUE(books);
         // The year with entries in every list, so each export is offered.
-        choose(books, QStringLiteral("SelectYear2005"));
+        ChooseMenuItem(books, QStringLiteral("SelectYear2005"));
         Settle();
         ASSERT_EQ(books->Year, 2005);
         dataFile = books->DataFileInfo.absoluteFilePath();
@@ -98,7 +88,7 @@ protected:
         auto menu = [this](const char *item) {
             return [this, item](const QString &target) {
                 ui.files.push_back(target);
-                EXPECT_TRUE(choose(books, QString::fromLatin1(item)));
+                EXPECT_TRUE(ChooseMenuItem(books, QString::fromLatin1(item)));
             };
         };
         return {
@@ -137,7 +127,7 @@ TEST_F(PrivateBooks, EveryFileMadeFromThemTakesTheirBitsAndGroup)
     // A Save As copy, which the window then holds (its lock flag set).
     const QString copy = inDocuments(QStringLiteral("Copy.xml"));
     ui.files.push_back(copy);
-    EXPECT_TRUE(choose(books, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(ChooseMenuItem(books, QStringLiteral("FileSaveAs")));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_EQ(madeOf(copy).mode, 0400) << std::oct << madeOf(copy).mode;
     EXPECT_EQ(madeOf(copy).group, long(kBooksGroup));
@@ -168,7 +158,7 @@ TEST_F(PrivateBooks, ASaveKeepsTheDataFilesGroupAndBits)
     ASSERT_TRUE(SetLocked(dataFile, true));
     books->Accounts[1].Description = QStringLiteral("Saved");
     books->WindowModified(Changed::Data, true);
-    EXPECT_TRUE(choose(books, QStringLiteral("FileSave")));
+    EXPECT_TRUE(ChooseMenuItem(books, QStringLiteral("FileSave")));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ReadAll(dataFile).contains("Saved"));
     EXPECT_EQ(madeOf(dataFile).mode, 0440) << std::oct << madeOf(dataFile).mode;   // 0640, locked

@@ -9,6 +9,7 @@
 #include "app/Openers.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/Menu.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
@@ -38,6 +39,18 @@ inline void CloseEveryDocumentWindow()
     app.ResetWindowList();
     Settle();
     Coinhrbr::SetBinder(nullptr);
+}
+
+// The menu command as the user reaches it: the enabling pass has run and
+// the item is offered. Fails the test when it is not.
+inline bool ChooseMenuItem(Coinhrbr *w, const QString &name)
+{
+    w->Event_EnableMenuItems();
+    MenuItem *item = w->MenuItemNamed(name);
+    EXPECT_TRUE(item && item->Enabled) << name.toStdString() << " is not offered";
+    if (!item || !item->Enabled)
+        return false;
+    return w->DispatchMenu(name);
 }
 
 // Takes the lock flag off every file in `folder`, so the temporary folder can go.
