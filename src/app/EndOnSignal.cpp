@@ -84,16 +84,6 @@ QString fittingName(const QString &folder, QString base, const QDateTime &when, 
     return name;
 }
 
-// The data file's permission bits, without the lock flag; -1 when it has none.
-int modeOfDataFile(const Coinhrbr &w)
-{
-    struct stat st;
-    if (!w.HasDataFile()
-        || ::stat(QFile::encodeName(w.DataFileInfo.absoluteFilePath()).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 0777) | S_IWUSR;
-}
-
 KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
 {
     KeptChanges kept;
@@ -109,7 +99,7 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
             const QString path = QDir(folder).filePath(fittingName(folder, base, when, n));
             if (nameTaken(path))
                 continue;
-            const WriteResult written = writeNewCopy(w, path, modeOfDataFile(w));
+            const WriteResult written = writeNewCopy(w, path);
             if (written.ok()) {
                 kept.file = path;
                 kept.failure.clear();

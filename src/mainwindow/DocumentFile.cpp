@@ -291,11 +291,10 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     // replaced only when the user says so.
     if (!w.DataFileStamp && w.FileMode == DocumentMode::OpenDocument
         && QFileInfo::exists(target.absoluteFilePath())
-        && Interaction::current().ask(
-               QStringLiteral("\"") + target.fileName()
-                   + QStringLiteral("\" is already there. Saving the converted data "
-                                    "replaces it, and what it holds now is lost."),
-               {Reply::Cancel, Reply::Replace}, Reply::Cancel, Reply::Cancel, &w)
+        && Interaction::current().ask(QStringLiteral("\"") + target.fileName()
+                                          + QStringLiteral("\" is already there. Saving the converted data "
+                                                           "replaces it, and what it holds now is lost."),
+                                      {Reply::Cancel, Reply::Replace}, Reply::Cancel, Reply::Cancel, &w)
             != Reply::Replace) {
         AppDebug(QStringLiteral("Method:writeXML kept the file already there, nothing written."));
         return false;
@@ -492,7 +491,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
     return true;
 }
 
-WriteResult writeNewCopy(Coinhrbr &w, const QString &path, int mode)
+WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
 {
     AppDebug(QStringLiteral("Method:writeNewCopy called."));
     if (!w.xmlData)
@@ -500,7 +499,8 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path, int mode)
     storeShownYear(w);
     WriteOptions options;
     options.newFileOnly = true;
-    options.newFileMode = mode;
+    if (w.HasDataFile())
+        options.madeFrom = w.DataFileInfo.absoluteFilePath();
     return WriteDataFile(*w.xmlData, path, options);
 }
 
@@ -511,8 +511,9 @@ QString WhyNoLongerThere(const QString &path)
         return QString();
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("The folder \"%1\" that held \"%2\" is no longer there (a disk taken out, say). "
-                              "Use Save As to keep your changes in a new file")
+        return QStringLiteral(
+                   "The folder \"%1\" that held \"%2\" is no longer there (a disk taken out, say). "
+                   "Use Save As to keep your changes in a new file")
             .arg(folder.absoluteFilePath(), file.fileName());
     return QStringLiteral("\"%1\" is no longer there: it was deleted or moved away after this window read "
                           "it. Use Save As to keep your changes in a new file")
@@ -551,7 +552,8 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
 
 QString ReadOnlyMessage(const QString &path)
 {
-    return WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."), WriteRefusal(path));
+    return WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."),
+                      WriteRefusal(path));
 }
 
 Reply AskXmlFile()

@@ -29,13 +29,12 @@
 //   writeFile(w, f)       checks that f can be written (without creating or
 //                         emptying it), then writeXML(w, f). True only when
 //                         the file was written.
-//   writeNewCopy(w, f, mode)
-//                         writes the whole data file as writeXML would (the
+//   writeNewCopy(w, f)    writes the whole data file as writeXML would (the
 //                         year on screen stored first) to f, a new file only:
 //                         never over a file already there, and f becomes
-//                         nothing of the window's. mode: f's permission bits
-//                         (-1: the system's default). Shows nothing; the
-//                         result says why it failed.
+//                         nothing of the window's. f is as private as the
+//                         data file (its permission bits and group).
+//                         Shows nothing; the result says why it failed.
 //
 // Every write goes through a temporary file that then replaces the target, so
 // a failed or interrupted write leaves the old file byte for byte as it was.
@@ -54,7 +53,7 @@ bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f);
 void ReadData(Coinhrbr &w, const QFileInfo &f, bool adopt);
 bool writeXML(Coinhrbr &w, const QFileInfo &f = QFileInfo());
 bool writeFile(Coinhrbr &w, const QFileInfo &f);
-WriteResult writeNewCopy(Coinhrbr &w, const QString &path, int mode);
+WriteResult writeNewCopy(Coinhrbr &w, const QString &path);
 
 // The same by path; an empty path stands for no file.
 inline bool OpenXMLFile(Coinhrbr &w, const QString &path)

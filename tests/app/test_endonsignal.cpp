@@ -354,3 +354,33 @@ TEST_F(EndWithoutAskingTest, WithoutAFolderBesideADataFileTheChangesGoToTheDocum
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
 }
+
+// A data file whose name takes nearly all a folder allows: the new file's
+// name keeps the start of it and still fits.
+TEST_F(EndWithoutAskingTest, TheNewFileOfALongNamedDataFileFitsTheFolder)
+{
+    QTemporaryDir folder;
+    const QString base = QStringLiteral("Household books ") + QString(230, u'x');
+    const QString dataFile = QDir(folder.path()).filePath(base + QStringLiteral(".xml"));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(dataFile).fileName()).size(), 250);
+    WriteBytes(dataFile, threeYears());
+    App_Event_OpenDocument(dataFile);
+    Settle();
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w && w->HasDataFile());
+    typeOneEntry(*w);
+
+    const QList<KeptChanges> kept = EndWithoutAsking(when);
+
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_FALSE(kept[0].file.isEmpty()) << kept[0].failure.toStdString();
+    const QFileInfo made(kept[0].file);
+    EXPECT_EQ(made.absolutePath(), QFileInfo(dataFile).absolutePath());
+    EXPECT_LE(QFile::encodeName(made.fileName()).size(), 255);
+    EXPECT_TRUE(made.fileName().startsWith(QStringLiteral("Household books xxx")))
+        << made.fileName().toStdString();
+    EXPECT_TRUE(made.fileName().endsWith(QStringLiteral(" (unsaved 2026-12-14 10.31).xml")));
+    EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
+    EXPECT_EQ(ReadAll(dataFile), threeYears());
+    EXPECT_FALSE(IsLocked(dataFile));
+}
