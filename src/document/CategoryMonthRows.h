@@ -21,6 +21,18 @@ class CoinhrbrData;
 //   8 empty   9 AccountNo   10 Month
 struct CategoryMonthRow {
     enum { CellCount = 11 };
+    enum Column {
+        ColDate = 0,
+        ColDescription = 1,
+        ColCategory = 2,
+        ColKindOrDebit = 3,
+        ColAmountOrCredit = 4,
+        ColTotal = 5,
+        ColKind = 6,
+        ColPosition = 7,
+        ColAccountNo = 9,
+        ColMonth = 10
+    };
     int LedgerIndex = 0;
     Money Total;   // the running total after this row
     std::array<QString, CellCount> Cells;

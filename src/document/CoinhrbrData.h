@@ -173,6 +173,9 @@ public:
     int MonthAv = 0;
     int CatCount = 0;
     bool AverageMod = false;
+    // The colour code of every row of the month summary shown (see
+    // ColourCode): the printed summary colours its averages by them.
+    QList<double> MonthColourCodes;
     int BudgetDollars = 0;
     int GraphColumns = 0;
     bool GraphValid = false;

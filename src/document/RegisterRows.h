@@ -112,11 +112,15 @@ void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int
 // and running balance of every row), its key and its start balance.
 void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg);
 
-// ---- Dragging a row of the register -----------------------------------------------------
+// ---- The register's columns and the drag of a row ----------------------------------------
 
 enum RegisterColumn {
     ColOK = 0,
     ColDate = 1,
+    ColDescription = 2,
+    ColCategory = 3,
+    ColKindOrDebit = 4,
+    ColAmountOrCredit = 5,
     ColBalance = 6,
     ColIndex = 8,
     ColDateKey = 9,

@@ -51,6 +51,15 @@ double ColourCode(const Money &average, const Money &budget)
     return averageUnits * 100.0 / double(budgetUnits);
 }
 
+AverageBand AverageBandOf(double code)
+{
+    if (code < 91)
+        return AverageBand::Under;
+    if (code > 110)
+        return AverageBand::Over;
+    return AverageBand::On;
+}
+
 QString ColourCodeText(double code)
 {
     return QString::number(code, 'g', QLocale::FloatingPointShortest);
@@ -144,6 +153,10 @@ void StoreMonthSummaryState(CoinhrbrData &doc, const MonthSummary &summary)
     doc.Month = summary.Month;
     doc.MonthAv = summary.MonthAv;
     doc.AverageMod = summary.AverageMod;
+    doc.MonthColourCodes.clear();
+    if (summary.Built)
+        for (const MonthSummaryRow &row : summary.Rows)
+            doc.MonthColourCodes.append(row.ColourCode);
     if (summary.Built)
         doc.CatCount = summary.LastRow();
 }

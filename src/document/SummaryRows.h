@@ -37,6 +37,16 @@ inline const QString NoTotal = QStringLiteral("$0.00");
 //   6 average       7 position of the category in Categories (1-based)
 struct MonthSummaryRow {
     enum { CellCount = 8 };
+    enum Column {
+        ColName = 0,
+        ColKind = 1,
+        ColBudget = 2,
+        ColMonthTotal = 3,
+        ColYearToDate = 4,
+        ColColourCode = 5,
+        ColAverage = 6,
+        ColPosition = 7
+    };
     int CategoryPosition = 0;
     bool Expense = false;
     bool HasBudget = false;
@@ -70,6 +80,10 @@ struct MonthSummary {
 // one unit instead, and an average below one unit against it gives 100 (on
 // budget), so the code is always a finite number.
 double ColourCode(const Money &average, const Money &budget);
+// Where a colour code stands against the budget: below 91 under it (printed
+// green), above 110 over it (red), from 91 to 110 on it (the colour stays).
+enum class AverageBand { Under, On, Over };
+AverageBand AverageBandOf(double code);
 // The code as the hidden cell keeps it: the shortest text that reads back to
 // the same number.
 QString ColourCodeText(double code);
@@ -79,8 +93,9 @@ QString ColourCodeText(double code);
 // document only.
 MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex);
 
-// What a run leaves in the document: Month, MonthAv, AverageMod always;
-// CatCount only when the summary was built.
+// What a run leaves in the document: Month, MonthAv, AverageMod and
+// MonthColourCodes (the rows' colour codes, none when nothing was built)
+// always; CatCount only when the summary was built.
 void StoreMonthSummaryState(CoinhrbrData &doc, const MonthSummary &summary);
 
 // ---- Category summary ------------------------------------------------------------
@@ -89,6 +104,7 @@ void StoreMonthSummaryState(CoinhrbrData &doc, const MonthSummary &summary);
 // month's short name, its total, and with a budget the budget difference and
 // the running year-to-date difference (" " without a budget).
 struct CategorySummaryRow {
+    enum Column { ColMonth = 0, ColTotal = 1, ColDifference = 2, ColYearToDate = 3 };
     int CalendarMonth = 0;
     Money Total;
     Money Difference;   // budget - total (with a budget)

@@ -1,6 +1,8 @@
 #include "reports/RegisterReports.h"
 
 #include "appstate/App.h"
+#include "document/CategoryMonthRows.h"
+#include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
@@ -93,9 +95,14 @@ void PrintTrans_Action(Coinhrbr &w)
 
 namespace {
 
+// The list columns a report prints, named by the builder of the list's rows.
+struct ListCells {
+    int date, description, category, third, amount, running;
+};
+
 // Where the two reports differ in their shared columns.
 struct ListColumns {
-    int firstCell;       // the list column of the date
+    ListCells cells;
     int debitHeadingX;   // from the right edge
     int debitEdge;       // from the right edge
     QString last;        // "Balance" or "Total"
@@ -128,11 +135,11 @@ void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &row
     Graphics &g = f.g();
     g.TextSize(10);
     g.Bold(false);
-    const int k = c.firstCell;
+    const ListCells &k = c.cells;
     for (const int r : rows) {
-        cols.hold(g, laid.third, list.cell(r, k + 3));
-        cols.hold(g, laid.amount, list.cell(r, k + 4));
-        cols.hold(g, laid.running, list.cell(r, k + 5));
+        cols.hold(g, laid.third, list.cell(r, k.third));
+        cols.hold(g, laid.amount, list.cell(r, k.amount));
+        cols.hold(g, laid.running, list.cell(r, k.running));
     }
     cols.lay(g);
 }
@@ -159,14 +166,14 @@ void ColumnHeadings(ReportFrame &f, const ListColumns &c, const LaidColumns &lai
 // running figure of list row r.
 void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &c, const LaidColumns &laid)
 {
-    const int k = c.firstCell;
+    const ListCells &k = c.cells;
     const ReportColumns &cols = laid.columns;
-    f.cell(cols, laid.date, list.cell(r, k));
-    f.cell(cols, laid.description, list.cell(r, k + 1));
-    f.cell(cols, laid.category, list.cell(r, k + 2));
-    f.cell(cols, laid.third, list.cell(r, k + 3));
-    f.cell(cols, laid.amount, list.cell(r, k + 4));
-    f.cell(cols, laid.running, list.cell(r, k + 5));
+    f.cell(cols, laid.date, list.cell(r, k.date));
+    f.cell(cols, laid.description, list.cell(r, k.description));
+    f.cell(cols, laid.category, list.cell(r, k.category));
+    f.cell(cols, laid.third, list.cell(r, k.third));
+    f.cell(cols, laid.amount, list.cell(r, k.amount));
+    f.cell(cols, laid.running, list.cell(r, k.running));
 }
 
 }   // namespace
@@ -195,7 +202,7 @@ void PrintTransactions(Coinhrbr &w, int month)
     // so no page holds a header without a row.
     std::vector<int> printed;
     for (int r = 0; r < rows; ++r)
-        if (month == 0 || list->cell(r, 11).trimmed() == monthText)
+        if (month == 0 || list->cell(r, ColMonth).trimmed() == monthText)
             printed.push_back(r);
     if (printed.empty()) {
         // A page of headings alone would only say the same.
@@ -215,7 +222,9 @@ void PrintTransactions(Coinhrbr &w, int month)
     style.titleXLandscape = 350;
     style.paged = true;
     style.footerBelowRule = 14;
-    const ListColumns columns {1, 240, 205, QStringLiteral("Balance"), 65, 470};
+    const ListColumns columns {
+        {ColDate, ColDescription, ColCategory, ColKindOrDebit, ColAmountOrCredit, ColBalance},
+        240, 205, QStringLiteral("Balance"), 65, 470};
     LaidColumns laid;
     ReportFrame f(g, style, yearText, [&w, month, account, &columns, &laid](ReportFrame &f) {
         // Texts of a line in the order they stand on it.
@@ -272,7 +281,10 @@ void PrintSelectedTransactions(Coinhrbr &w)
     style.titleXLandscape = 300;
     style.paged = true;
     style.footerBelowRule = 14;
-    const ListColumns columns {0, 250, 215, QStringLiteral("Total"), 55, 570};
+    using Row = CategoryMonthRow;
+    const ListColumns columns {{Row::ColDate, Row::ColDescription, Row::ColCategory, Row::ColKindOrDebit,
+                                Row::ColAmountOrCredit, Row::ColTotal},
+                               250, 215, QStringLiteral("Total"), 55, 570};
     LaidColumns laid;
     ReportFrame f(g, style, ReportYearText(w),
                   [&columns, &laid](ReportFrame &f) { ColumnHeadings(f, columns, laid); });

@@ -1,5 +1,6 @@
 #include "reports/SummaryReports.h"
 
+#include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "reports/ReportFrame.h"
@@ -63,6 +64,7 @@ void PrintMV_Action(Coinhrbr &w)
         Interaction::current().message(QStringLiteral("Please select a month"), &w);
         return;
     }
+    using Row = MonthSummaryRow;
     const QString month = MonthName(w.Month);
     auto job = StartPrintJob(w);
     if (!job)
@@ -103,11 +105,11 @@ void PrintMV_Action(Coinhrbr &w)
     g.TextSize(10);
     g.Bold(false);
     for (int r = 0; r < rows; ++r) {
-        cols.hold(g, kind, w.MonthLB->cell(r, 1));
-        cols.hold(g, budget, w.MonthLB->cell(r, 2));
-        cols.hold(g, total, w.MonthLB->cell(r, 3));
-        cols.hold(g, average, w.MonthLB->cell(r, 6));
-        cols.hold(g, year, w.MonthLB->cell(r, 4));
+        cols.hold(g, kind, w.MonthLB->cell(r, Row::ColKind));
+        cols.hold(g, budget, w.MonthLB->cell(r, Row::ColBudget));
+        cols.hold(g, total, w.MonthLB->cell(r, Row::ColMonthTotal));
+        cols.hold(g, average, w.MonthLB->cell(r, Row::ColAverage));
+        cols.hold(g, year, w.MonthLB->cell(r, Row::ColYearToDate));
     }
     cols.hold(g, budget, w.BTotalField->cell(0, 0));
     cols.hold(g, total, w.MTotalField->cell(0, 0));
@@ -119,7 +121,7 @@ void PrintMV_Action(Coinhrbr &w)
     // keep their ends.
     QStringList names;
     for (int r = 0; r < rows; ++r)
-        names << w.MonthLB->cell(r, 0);
+        names << w.MonthLB->cell(r, Row::ColName);
     if (ClipsAlike(g, names, cols.width(name)))
         cols.widen(name);
     const QStringList printedNames = DistinctClips(g, names, cols.width(name));
@@ -130,19 +132,19 @@ void PrintMV_Action(Coinhrbr &w)
     for (int r = 0; r < rows; ++r) {
         f.beginRow(r + 1 == rows ? kClosingDepth : 0);
         f.cell(cols, name, printedNames[r]);
-        f.cell(cols, kind, w.MonthLB->cell(r, 1));
-        f.cell(cols, budget, w.MonthLB->cell(r, 2));
-        f.cell(cols, total, w.MonthLB->cell(r, 3));
-        // The average in green or red against the budget (a code from
-        // 91 to 110 keeps the colour), black again after it.
-        const double code = w.MonthLB->cell(r, 5).toDouble();
-        ReportField &averageField = f.cell(cols, average, w.MonthLB->cell(r, 6));
-        if (code < 91)
+        f.cell(cols, kind, w.MonthLB->cell(r, Row::ColKind));
+        f.cell(cols, budget, w.MonthLB->cell(r, Row::ColBudget));
+        f.cell(cols, total, w.MonthLB->cell(r, Row::ColMonthTotal));
+        // The average in green or red against the budget (on it, the colour
+        // stays), black again after it.
+        ReportField &averageField = f.cell(cols, average, w.MonthLB->cell(r, Row::ColAverage));
+        const AverageBand band = r < w.MonthColourCodes.size() ? AverageBandOf(w.MonthColourCodes[r]) : AverageBand::On;
+        if (band == AverageBand::Under)
             averageField.colour = QColor(0, 150, 0);
-        else if (code > 110)
+        else if (band == AverageBand::Over)
             averageField.colour = QColor(150, 0, 0);
         averageField.blackAfter = true;
-        f.cell(cols, year, w.MonthLB->cell(r, 4));
+        f.cell(cols, year, w.MonthLB->cell(r, Row::ColYearToDate));
         f.endRow();
     }
 
@@ -179,6 +181,7 @@ void PrintCV_Action(Coinhrbr &w)
         Interaction::current().message(QStringLiteral("Please select a category"), &w);
         return;
     }
+    using Row = CategorySummaryRow;
     const Category &category = w.Categories[index + 1];
     auto job = StartPrintJob(w);
     if (!job)
@@ -220,9 +223,9 @@ void PrintCV_Action(Coinhrbr &w)
     g.TextSize(10);
     g.Bold(false);
     for (int r = 0; r < rows; ++r) {
-        cols.hold(g, total, w.CategoryLB->cell(r, 1));
-        cols.hold(g, unspent, w.CategoryLB->cell(r, 2));
-        cols.hold(g, accumulated, w.CategoryLB->cell(r, 3));
+        cols.hold(g, total, w.CategoryLB->cell(r, Row::ColTotal));
+        cols.hold(g, unspent, w.CategoryLB->cell(r, Row::ColDifference));
+        cols.hold(g, accumulated, w.CategoryLB->cell(r, Row::ColYearToDate));
     }
     cols.hold(g, total, w.TotField->cell(0, 0));
     cols.hold(g, unspent, w.AveField->cell(0, 0));
@@ -234,10 +237,10 @@ void PrintCV_Action(Coinhrbr &w)
     constexpr int kClosingDepth = 42;
     for (int r = 0; r < rows; ++r) {
         f.beginRow(r + 1 == rows ? kClosingDepth : 0);
-        f.cell(cols, month, w.CategoryLB->cell(r, 0));
-        f.cell(cols, total, w.CategoryLB->cell(r, 1));
-        f.cell(cols, unspent, w.CategoryLB->cell(r, 2));
-        f.cell(cols, accumulated, w.CategoryLB->cell(r, 3));
+        f.cell(cols, month, w.CategoryLB->cell(r, Row::ColMonth));
+        f.cell(cols, total, w.CategoryLB->cell(r, Row::ColTotal));
+        f.cell(cols, unspent, w.CategoryLB->cell(r, Row::ColDifference));
+        f.cell(cols, accumulated, w.CategoryLB->cell(r, Row::ColYearToDate));
         f.endRow();
     }
 

@@ -8,6 +8,7 @@
 #include "support/RecordBuilders.h"
 #include "automatics/AutomaticW.h"
 #include "document/AutomaticRules.h"
+#include "document/SummaryRows.h"
 #include "platform/Title.h"
 #include "reports/AccountReport.h"
 #include "reports/ConsistencyReport.h"
@@ -103,15 +104,16 @@ TEST_F(ReportTest, MonthSummaryColoursTheAverageAgainstTheBudget)
     w->MonthMenu->setListIndex(1);
     ASSERT_GE(w->CatCount + 1, 4);
     const struct {
-        QString code;
+        double code;
         QString colour;   // the op drawn just before the average; "" for none
-    } rows[] = {{QStringLiteral("90"), QStringLiteral("color 0 150 0")},
-                {QStringLiteral("91"), QString()},
-                {QStringLiteral("110"), QString()},
-                {QStringLiteral("110.5"), QStringLiteral("color 150 0 0")}};
+    } rows[] = {{90, QStringLiteral("color 0 150 0")},
+                {91, QString()},
+                {110, QString()},
+                {110.5, QStringLiteral("color 150 0 0")}};
+    ASSERT_GE(w->MonthColourCodes.size(), 4);
     for (int r = 0; r < 4; ++r) {
-        w->MonthLB->setCell(r, 5, rows[r].code);
-        w->MonthLB->setCell(r, 6, QStringLiteral("$%1.00").arg(r + 1));
+        w->MonthColourCodes[r] = rows[r].code;
+        w->MonthLB->setCell(r, MonthSummaryRow::ColAverage, QStringLiteral("$%1.00").arg(r + 1));
     }
     RecordingGraphics &g = job(734);
     PrintMV_Action(*w);
