@@ -2,10 +2,10 @@
 
 #include "BenchTool.h"
 #include "document/RegisterRows.h"
+#include "platform/FileToRead.h"
 #include "platform/ListBox.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
@@ -67,9 +67,11 @@ const QByteArray &FileText(int years)
     if (it == texts.end()) {
         QByteArray bytes;
         const QString cached = CacheDir().isEmpty() ? QString() : QDir(CacheDir()).filePath(FileName(years));
-        QFile file(cached);
-        if (!cached.isEmpty() && file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
+        std::optional<QByteArray> read;
+        if (!cached.isEmpty())
+            read = ReadFileToRead(cached);
+        if (read) {
+            bytes = *read;
         } else {
             GenerateResult r;
             bytes = GenerateDataBytes(FigureOptions(years), &r);

@@ -2,9 +2,9 @@
 
 #include "BenchCommand.h"
 
+#include "platform/FileToRead.h"
 #include "qif/QifReader.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include <optional>
@@ -97,12 +97,13 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
         year = *y;
         startMonth = *m;
     }
-    QFile f(c[1]);
-    if (!f.open(QIODevice::ReadOnly)) {
-        out << FileErrorMessage() << "\n";
+    QString why;
+    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], FileToRead::kNoBound, &why);
+    if (!bytes) {
+        out << FileMessage(FileErrorMessage(), c[1], why) << "\n";
         return 1;
     }
-    for (const QString &line : QifLines(f.readAll(), year, startMonth))
+    for (const QString &line : QifLines(*bytes, year, startMonth))
         out << line << "\n";
     return 0;
 }

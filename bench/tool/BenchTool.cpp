@@ -12,10 +12,11 @@
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "help/MacPADVersionCheckSocket.h"
 #include "help/VersionFile.h"
+#include "platform/FileToRead.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -381,10 +382,12 @@ int runVersionFile(const BenchCommand &c, QTextStream &out)
 {
     if (!c.takes(2))
         return c.usage();
-    QFile f(c[1]);
-    if (!f.open(QIODevice::ReadOnly))
-        return c.failed(QStringLiteral("Cannot read %1: %2").arg(c[1], f.errorString()));
-    const VersionPage p = ReadVersionPage(200, f.readAll(), c[2].toLower());
+    // No more than the version check takes from its server.
+    QString why;
+    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], MacPADVersionCheckSocket::BodyCap, &why);
+    if (!bytes)
+        return c.failed(QStringLiteral("Cannot read %1: %2").arg(c[1], why));
+    const VersionPage p = ReadVersionPage(200, *bytes, c[2].toLower());
     out << "Outcome: " << p.code << " " << p.message << "\n";
     out << "Latest version: " << p.newVersion << "\n";
     out << "Features: " << p.releaseNotes << "\n";

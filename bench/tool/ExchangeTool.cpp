@@ -62,16 +62,17 @@ ImportFolderResult ImportFolder(const QString &folder, const QString &out)
     for (textio::ExchangeList list : kOrder) {
         const QString path = QDir(folder).filePath(textio::ExchangeFileName(list));
         bool read = false;
+        QString why;
         const textio::ImportResult result = textio::ImportExchangeFile(
             doc, list, path,
             [&r](CoinhrbrData &d, bool) {
                 r.messages << d.ImportError + QLatin1Char('\t') + d.ImportData;
                 return textio::ImportAnswer::Skip;
             },
-            &read);
+            &read, &why);
         r.taken += result.taken;
         if (!read) {
-            r.error = QStringLiteral("Cannot read %1").arg(path);
+            r.error = QStringLiteral("Cannot read %1: %2").arg(path, why);
             return r;
         }
     }

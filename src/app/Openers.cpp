@@ -10,6 +10,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
@@ -225,9 +226,10 @@ bool StartupSearch::xmlFile(const QString &path)
     // The file is looked at before its lock is touched, so a candidate
     // that is dropped leaves its lock flag as it was found.
     bool readable = false;
-    const QString probe = ReadProbe(path, &readable);
+    QString whyUnreadable;
+    const QString probe = ReadProbe(path, &readable, &whyUnreadable);
     if (!readable) {
-        Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+        Interaction::current().message(FileOpenError(path, whyUnreadable), W, MessageIcon::Stop);
     } else if (IsXmlProbe(probe) && ops.OpenXMLFile(*W, path)) {
         readOnlyWhenHeld(path, QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"),
                          QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"));
@@ -286,10 +288,11 @@ void StartupSearch::singleFile(const QString &path)
         Interaction::current().message(QStringLiteral("File is locked, attempting to open it read-only"), W);
     }
     bool readable = false;
-    const QString probe = ReadProbe(path, &readable);
+    QString whyUnreadable;
+    const QString probe = ReadProbe(path, &readable, &whyUnreadable);
     QString file = path;
     if (!readable) {
-        Interaction::current().message(QStringLiteral("File Open Error"), W, MessageIcon::Stop);
+        Interaction::current().message(FileOpenError(path, whyUnreadable), W, MessageIcon::Stop);
         file.clear();
     } else if (IsXmlProbe(probe)) {
         AppDebug(QStringLiteral("App.NewDocument found XML witout extension."));
@@ -359,12 +362,6 @@ QString lockedFileReason(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-// "File Open Error", then the file and why on a line of their own.
-QString fileOpenError(const QString &path, const QString &why)
-{
-    return WithReason(QStringLiteral("File Open Error"),
-                      QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-}
 }   // namespace
 
 void App_Event_OpenDocument(const QString &F)
@@ -411,7 +408,7 @@ void App_Event_OpenDocument(const QString &F)
     const QString probe = ReadProbe(F, &readable, &whyUnreadable);
     if (!readable) {
         lockAgain();
-        Interaction::current().message(fileOpenError(F, whyUnreadable), W, MessageIcon::Stop);
+        Interaction::current().message(FileOpenError(F, whyUnreadable), W, MessageIcon::Stop);
         AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
         // Nothing was read: the window is an empty document that a later
         // open replaces.

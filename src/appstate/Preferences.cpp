@@ -4,13 +4,13 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/StandardFolders.h"
 #include "platform/MessageHost.h"
 #include "platform/SafeWrite.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -23,6 +23,10 @@ bool startsWithWritten(const QString &s)
 }
 
 constexpr int NewFileAutoSize = 330;
+
+// The file the program writes is 85 bytes at most; one far larger is no
+// preferences file of ours and is not read.
+constexpr qint64 kLargestFile = 64 * 1024;
 
 }   // namespace
 
@@ -129,18 +133,16 @@ void Preferences::getPrefs()
 
     if (info.exists()) {
         AppDebug(QStringLiteral("Reading preferences from ") + FileName() + QStringLiteral("."));
-        QFile file(PrefFileInfo);
-        if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        QString why;
+        const std::optional<QByteArray> bytes = ReadFileToRead(PrefFileInfo, kLargestFile, &why);
+        if (!bytes) {
             MessageHost::current().Warn(
                 QStringLiteral(
                     "The preferences file \"%1\" could not be read (%2). Default settings are used.")
-                    .arg(QDir::toNativeSeparators(PrefFileInfo),
-                         info.isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+                    .arg(QDir::toNativeSeparators(PrefFileInfo), why));
             useDefaults();
         } else {
-            const QByteArray bytes = file.readAll();
-            file.close();
-            const Decoded decoded = Decode(bytes, values);
+            const Decoded decoded = Decode(*bytes, values);
             app.AutoSize = decoded.values.AutoSize;
             app.WinCentre = decoded.values.WinCentre;
             app.Winsize = decoded.values.Winsize;

@@ -5,6 +5,7 @@
 #include "datafile/XmlYearElement.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/MessageHost.h"
 #include "platform/WholeFile.h"
 
@@ -315,14 +316,14 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
     AppDebug(QStringLiteral("xmlData Method:openXMLfile = ") + f.fileName());
     if (f.filePath().isEmpty() || !f.exists() || f.isDir())
         return false;
-    QFile file(f.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        message(QStringLiteral("File Open Error"));
+    FileToRead file;
+    if (!file.openToRead(f.absoluteFilePath())) {
+        message(FileOpenError(f.absoluteFilePath(), file.why()));
         return false;
     }
     const std::shared_ptr<const WholeFile> whole = WholeFile::read(file);
     if (!whole) {
-        message(QStringLiteral("File Open Error"));
+        message(FileOpenError(f.absoluteFilePath(), file.errorString()));
         return false;
     }
     // A refusal from here on names the file.

@@ -6,6 +6,7 @@
 #include "platform/FixedControls.h"
 #include "platform/Fonts.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -21,11 +22,24 @@
 
 const char *const DefaultVersionFileAddress = "http://coinharbor.example/downloads/Coinharbor.plist";
 
+namespace {
+
+// A settings file holds one address: one larger than this is not ours.
+constexpr qint64 kLargestSettingsFile = 64 * 1024;
+
+}   // namespace
+
 QString VersionFileAddress()
 {
     const QString file = QDir(PreferencesFolder()).filePath(QStringLiteral("Coinharbor Settings.ini"));
-    if (QFileInfo::exists(file)) {
-        const QSettings settings(file, QSettings::IniFormat);
+    // Only a regular file of a settings file's size is read, and through
+    // the descriptor that was checked: a name swapped meanwhile for a pipe
+    // or a device is never opened.
+    FileToRead checked;
+    if (QFileInfo::exists(file) && !checked.openToRead(file, kLargestSettingsFile))
+        AppDebug(QStringLiteral("Coinharbor Settings.ini is not read: ") + checked.why());
+    if (checked.isOpen()) {
+        const QSettings settings(QStringLiteral("/proc/self/fd/%1").arg(checked.handle()), QSettings::IniFormat);
         const QString given = settings.value(QStringLiteral("VersionFileAddress")).toString().trimmed();
         const QUrl url(given, QUrl::StrictMode);
         if (url.isValid() && !url.host().isEmpty()

@@ -7,8 +7,8 @@
 #include "document/CoinhrbrData.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 
-#include <QFile>
 
 #include <optional>
 
@@ -113,18 +113,14 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
 
 bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        host.Tell(QStringLiteral("File Open Error"));
-        return false;
-    }
     // A year file is small: read whole, it is parsed from memory.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        host.Tell(QStringLiteral("File Open Error"));
+    QString why;
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, FileToRead::kNoBound, &why);
+    if (!bytes) {
+        host.Tell(FileOpenError(path, why));
         return false;
     }
-    return ReadYear(bytes, doc, host);
+    return ReadYear(*bytes, doc, host);
 }
 
 }   // namespace Legacy

@@ -14,6 +14,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
@@ -66,19 +67,24 @@ void emptyDocument(Coinhrbr &w)
 }
 
 // The first length-prefixed string of the file, and the second when the
-// first is empty. nullopt when the file cannot be opened or read.
-std::optional<QString> probe(const QString &path)
+// first is empty. nullopt, with *why, when the file cannot be opened or read.
+std::optional<QString> probe(const QString &path, QString *why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    FileToRead file;
+    if (!file.openToRead(path)) {
+        *why = file.why();
         return std::nullopt;
+    }
     BinaryReader reader(&file);
     if (reader.atEnd())
         return QString();
     const std::optional<QByteArray> first = reader.tryReadBytes();
-    if (!first)
-        return reader.status() == BinaryReader::Status::ReadError ? std::nullopt
-                                                                  : std::optional<QString>(QString());
+    if (!first) {
+        if (reader.status() != BinaryReader::Status::ReadError)
+            return QString();
+        *why = file.errorString();
+        return std::nullopt;
+    }
     if (!first->isEmpty())
         return QString::fromLatin1(*first);
     const std::optional<QByteArray> second = reader.tryReadBytes();
@@ -248,9 +254,10 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     }
 
     // Not an XML data file that opened: the legacy binary formats.
-    const std::optional<QString> text = probe(f.filePath());
+    QString why;
+    const std::optional<QString> text = probe(f.filePath(), &why);
     if (!text) {
-        message(w, QStringLiteral("File Open Error"));
+        message(w, FileOpenError(f.filePath(), why));
         return;
     }
     if (!IsLegacyProbe(*text)) {

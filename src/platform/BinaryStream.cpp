@@ -1,7 +1,7 @@
 #include "platform/BinaryStream.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/FileToRead.h"
+
 #include <QtEndian>
 
 BinaryReader::BinaryReader(QIODevice *device, ByteOrder order) : m_device(device), m_order(order) { }
@@ -157,11 +157,9 @@ QString ReadProbe(const QString &path, bool *ok, QString *why)
             *why = reason;
         return QString();
     };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("it is a folder"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    FileToRead file;
+    if (!file.openToRead(path))
+        return fail(file.why());
     const QByteArray length = file.read(1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());

@@ -103,8 +103,9 @@ private:
 // legacy binary data file gives "Coinharbor" or "<Coinharbor>" (or "" when it
 // starts with an empty string). A file that ends inside that string gives the
 // bytes it has, so a short XML file still probes as XML. *ok (may be null) is
-// false only when the file cannot be opened or read, and *why (may be null)
-// then says why in the system's words; an empty file gives "" with *ok true.
+// false only when the file cannot be opened or read (a name that is no
+// regular file is never opened: platform/FileToRead.h), and *why (may be
+// null) then says why in words; an empty file gives "" with *ok true.
 QString ReadProbe(const QString &path, bool *ok, QString *why = nullptr);
 
 // The probe texts that mark the two kinds of data file.

@@ -1,6 +1,6 @@
 #include "platform/WholeFile.h"
 
-#include <QFile>
+#include "platform/FileToRead.h"
 
 #include <sys/mman.h>
 
@@ -30,38 +30,28 @@ PageBlock::~PageBlock()
     munmap(m_data, m_size);
 }
 
-std::shared_ptr<const WholeFile> WholeFile::read(QFile &file)
+std::shared_ptr<const WholeFile> WholeFile::read(FileToRead &file)
 {
     if (!file.isReadable())
         return nullptr;
     std::shared_ptr<WholeFile> out(new WholeFile);
+    // Reads end at the size the file had when it was opened: what it holds
+    // is known before the first byte is read.
     const qint64 expected = file.size() - file.pos();
-    // Small files, and files whose size is not known in advance, the
-    // ordinary way. One byte more than expected tells a file that grew.
-    if (expected >= qint64(kLargePage) && expected < (qint64(1) << 40)) {
-        if (std::shared_ptr<PageBlock> block = PageBlock::make(size_t(expected) + 1)) {
+    if (expected >= qint64(kLargePage)) {
+        if (std::shared_ptr<PageBlock> block = PageBlock::make(size_t(expected))) {
             qint64 got = 0;
-            while (got <= expected) {
-                const qint64 n = file.read(block->data() + got, expected + 1 - got);
+            while (got < expected) {
+                const qint64 n = file.read(block->data() + got, expected - got);
                 if (n < 0)
                     return nullptr;
                 if (n == 0)
-                    break;
+                    break;   // the file was shortened meanwhile
                 got += n;
             }
-            if (got <= expected) {
-                out->m_block = std::move(block);
-                out->m_data = out->m_block->data();
-                out->m_size = qsizetype(got);
-                return out;
-            }
-            // The file grew while it was read: the rest the ordinary way.
-            const QByteArray rest = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return nullptr;
-            out->m_held = QByteArray(block->data(), qsizetype(got)) + rest;
-            out->m_data = out->m_held.constData();
-            out->m_size = out->m_held.size();
+            out->m_block = std::move(block);
+            out->m_data = out->m_block->data();
+            out->m_size = qsizetype(got);
             return out;
         }
     }

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <memory>
 
-class QFile;
+class FileToRead;
 
 class PageBlock {
 public:
@@ -36,9 +36,10 @@ private:
 
 class WholeFile {
 public:
-    // Reads the rest of an open file. Null when it is not open for reading
-    // or a read fails (file.errorString() says why).
-    static std::shared_ptr<const WholeFile> read(QFile &file);
+    // Reads the rest of an open file, up to the size it had when it was
+    // opened. Null when it is not open for reading or a read fails
+    // (file.errorString() says why).
+    static std::shared_ptr<const WholeFile> read(FileToRead &file);
 
     // The bytes, lent: valid while this object lives.
     QByteArray bytes() const { return QByteArray::fromRawData(m_data, m_size); }

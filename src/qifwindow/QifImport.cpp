@@ -4,6 +4,7 @@
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -98,14 +99,13 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     SetTitle(&w, w.MyTitle);
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Interaction::current().message(FileErrorMessage(), &w);
+    QString why;
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, FileToRead::kNoBound, &why);
+    if (!bytes) {
+        Interaction::current().message(FileMessage(FileErrorMessage(), path, why), &w);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const QifFile f = ReadQif(bytes);
+    const QifFile f = ReadQif(*bytes);
     if (f.typeRead)
         w.QIFType = f.type;
     if (!f.error.isEmpty()) {

@@ -4,8 +4,8 @@
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 #include "document/NewTransaction.h"
+#include "platform/FileToRead.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -84,18 +84,22 @@ class FileLines : public LineSource {
 public:
     static constexpr qint64 kPiece = 1 << 20;
 
-    // False when the file cannot be opened or read.
+    // False, with why(), when the file cannot be opened or read. Both
+    // passes end at the size the file had when it was opened.
     bool open(const QString &path)
     {
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly))
+        if (!m_file.openToRead(path)) {
+            m_why = m_file.why();
             return false;
+        }
         QStringDecoder utf8(QStringDecoder::Utf8);
         QByteArray piece;
         for (;;) {
             piece = m_file.read(kPiece);
-            if (m_file.error() != QFileDevice::NoError)
+            if (m_file.error() != QFileDevice::NoError) {
+                m_why = m_file.errorString();
                 return false;
+            }
             if (piece.isEmpty())
                 break;
             m_bytes += piece.size();
@@ -107,7 +111,11 @@ public:
             }
         }
         m_decoder = QStringDecoder(utf8.hasError() ? QStringDecoder::Latin1 : QStringDecoder::Utf8);
-        return m_file.seek(0);
+        if (!m_file.seek(0)) {
+            m_why = m_file.errorString();
+            return false;
+        }
+        return true;
     }
 
     bool next(QStringView &line) override
@@ -138,6 +146,7 @@ public:
     qsizetype lineEnds() const override { return m_lineEnds; }
     qsizetype characters() const override { return m_bytes; }   // at most one character a byte
     bool failed() const { return m_failed; }
+    const QString &why() const { return m_why; }
 
 private:
     void readPiece()
@@ -147,8 +156,10 @@ private:
         // A CR last may be the first half of CR LF: looked at again.
         m_scanned = std::max<qsizetype>(0, m_text.size() - 1);
         const QByteArray piece = m_file.read(kPiece);
-        if (m_file.error() != QFileDevice::NoError)
+        if (m_file.error() != QFileDevice::NoError) {
             m_failed = true;
+            m_why = m_file.errorString();
+        }
         if (piece.isEmpty() || m_failed) {
             m_atEnd = true;
             return;
@@ -156,7 +167,8 @@ private:
         m_text += m_decoder.decode(piece);
     }
 
-    QFile m_file;
+    FileToRead m_file;
+    QString m_why;
     QStringDecoder m_decoder;
     QString m_text;
     qsizetype m_pos = 0;
@@ -628,17 +640,21 @@ ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringVie
 }
 
 ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QString &path,
-                                const ImportErrorHandler &onError, bool *read)
+                                const ImportErrorHandler &onError, bool *read, QString *why)
 {
     FileLines lines;
     if (!lines.open(path)) {
         if (read)
             *read = false;
+        if (why)
+            *why = lines.why();
         return {};
     }
     const ImportResult result = importList(doc, list, lines, onError);
     if (read)
         *read = !lines.failed();
+    if (why && lines.failed())
+        *why = lines.why();
     return result;
 }
 
@@ -653,14 +669,11 @@ QString DecodeExchangeBytes(const QByteArray &bytes)
 
 bool ReadExchangeFile(const QString &path, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = ReadFileToRead(path);
+    if (!bytes)
         return false;
     if (text)
-        *text = DecodeExchangeBytes(bytes);
+        *text = DecodeExchangeBytes(*bytes);
     return true;
 }
 

@@ -119,12 +119,13 @@ ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringVie
                                 const ImportErrorHandler &onError);
 
 // The same over the file at `path`, read a piece at a time and decoded as
-// DecodeExchangeBytes decodes it, so the whole file is never held. *read is
-// false when the file cannot be opened or read: before the first line
-// nothing was imported; a read that fails later ends the import there, the
-// records added before it staying.
+// DecodeExchangeBytes decodes it, so the whole file is never held; a name
+// that is no regular file is never opened (platform/FileToRead.h). *read is
+// false when the file cannot be opened or read, and *why (may be null) then
+// says why: before the first line nothing was imported; a read that fails
+// later ends the import there, the records added before it staying.
 ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QString &path,
-                                const ImportErrorHandler &onError, bool *read);
+                                const ImportErrorHandler &onError, bool *read, QString *why = nullptr);
 
 // The text of an exchange file's bytes: UTF-8 (a leading byte-order mark
 // dropped), or Latin-1 when the bytes are not valid UTF-8, so no character is

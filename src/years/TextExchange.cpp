@@ -3,6 +3,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -72,11 +73,12 @@ bool importList(Coinhrbr &w, ExchangeList list)
     if (path.isEmpty())
         return false;
     bool read = false;
+    QString why;
     const textio::ImportResult r = textio::ImportExchangeFile(
         w, list, path, [&w](CoinhrbrData &, bool delimiterError) { return AskImportError(w, delimiterError); },
-        &read);
+        &read, &why);
     if (!read) {
-        Interaction::current().message(QStringLiteral("File Error"), &w);
+        Interaction::current().message(FileMessage(QStringLiteral("File Error"), path, why), &w);
         // A file that could not be read to its end: what was taken before
         // stays, and the windows show it.
         if (r.lines > 0)

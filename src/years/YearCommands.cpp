@@ -8,6 +8,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -54,9 +55,10 @@ bool MenuFileRestorefrom_Action(Coinhrbr &w)
     }
 
     bool readable = false;
-    const QString probe = ReadProbe(chosen, &readable);
+    QString whyUnreadable;
+    const QString probe = ReadProbe(chosen, &readable, &whyUnreadable);
     if (!readable) {
-        message(w, QStringLiteral("File Open Error"));
+        message(w, FileOpenError(chosen, whyUnreadable));
         return false;
     }
     if (!IsXmlProbe(probe)) {

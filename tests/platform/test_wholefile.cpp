@@ -1,6 +1,7 @@
 // A file read whole gives its bytes exactly, small or large (a large one
 // goes into a block of its own); a file not open for reading gives nothing.
 
+#include "platform/FileToRead.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
@@ -27,8 +28,8 @@ TEST(WholeFile, GivesEveryByteOfSmallAndLargeFiles)
         ASSERT_EQ(out.write(bytes), size);
         out.close();
 
-        QFile in(path);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        FileToRead in;
+        ASSERT_TRUE(in.openToRead(path)) << in.why().toStdString();
         const std::shared_ptr<const WholeFile> whole = WholeFile::read(in);
         ASSERT_TRUE(whole);
         EXPECT_EQ(whole->bytes(), bytes);
@@ -38,7 +39,8 @@ TEST(WholeFile, GivesEveryByteOfSmallAndLargeFiles)
 TEST(WholeFile, AFileNotOpenForReadingGivesNothing)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("w")));
+    FileToRead f;
+    f.setFileName(dir.filePath(QStringLiteral("w")));
     EXPECT_FALSE(WholeFile::read(f));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     EXPECT_FALSE(WholeFile::read(f));

@@ -241,9 +241,10 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
         EXPECT_TRUE(script.dialogs.isEmpty());
     }
     script.messages.clear();
-    script.files.push_back(dir.filePath(QStringLiteral("missing.qif")));
+    const QString missing = dir.filePath(QStringLiteral("missing.qif"));
+    script.files.push_back(missing);
     MenuFileImportQIF_Action(*w);
-    EXPECT_EQ(script.messages, QStringList {"File Error"});
+    EXPECT_EQ(script.messages, QStringList {"File Error\n" + missing + ": No such file or directory."});
     script.files.push_back(QString());   // the chooser cancelled
     MenuFileImportQIF_Action(*w);
     EXPECT_EQ(script.messages.size(), 1);

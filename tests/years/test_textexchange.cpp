@@ -218,11 +218,12 @@ TEST_F(TextExchangeTest, ImportedCategoriesAreListedAndOfferedForEntry)
 
 TEST_F(TextExchangeTest, AFileThatCannotBeReadOrNoFileChosen)
 {
-    ui.files.push_back(QDir(folders.documents()).filePath("missing"));
+    const QString missing = QDir(folders.documents()).filePath("missing");
+    ui.files.push_back(missing);
     ui.files.push_back(QString());
     EXPECT_FALSE(MenuFileImportAcnts_Action(*w));
     EXPECT_FALSE(MenuFileImportAcnts_Action(*w));
-    EXPECT_EQ(ui.messages, QStringList({"File Error"}));
+    EXPECT_EQ(ui.messages, QStringList({"File Error\n" + missing + ": No such file or directory."}));
     EXPECT_EQ(w->AccountCount, 0);
     EXPECT_EQ(TitleText(w.get()), "Household");
 }
