@@ -1,6 +1,7 @@
 #include "app/FileNames.h"
 
 #include "mainwindow/DocumentFile.h"
+#include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 
 #include <QDir>
@@ -58,10 +59,27 @@ QByteArray AbsoluteFileName(const QByteArray &name)
 
 std::optional<QString> DecodedFileName(const QByteArray &name)
 {
+    if (name.size() > kLongestFileName || name.contains('\0'))
+        return std::nullopt;
     const QString text = QFile::decodeName(name);
     if (QFile::encodeName(text) != name)
         return std::nullopt;
     return text;
+}
+
+QString NameRefusal(const QByteArray &name)
+{
+    if (name.size() > kLongestFileName)
+        return QStringLiteral("the name is %1 bytes long, longer than the %2 bytes a file's name can be, so no "
+                              "file can be opened by it.")
+            .arg(name.size())
+            .arg(kLongestFileName);
+    if (name.contains('\0'))
+        return NulInNameReason() + QStringLiteral(", so the file cannot be opened by it.");
+    if (!DecodedFileName(name))
+        return QStringLiteral("the name is not UTF-8 text, so the file cannot be opened by it. Rename the file "
+                              "to open it.");
+    return {};
 }
 
 QString ShownFileName(const QByteArray &name)
@@ -95,11 +113,21 @@ SortedFileNames SortFileNames(const QList<QByteArray> &names)
 
 QString RefusedNamesMessage(const QList<QByteArray> &refused)
 {
+    // A message box lays out every character it is given: a few names, each
+    // cut to a length a person reads, whatever a request carried.
+    constexpr qsizetype kShownLength = 200;
     QStringList lines;
-    for (const QByteArray &name : refused)
-        lines << ShownFileName(name)
-                     + QStringLiteral(": the name is not UTF-8 text, so the file cannot be opened by it. Rename "
-                                      "the file to open it.");
+    for (const QByteArray &name : refused.first(std::min<qsizetype>(refused.size(), kRefusedNamesShown))) {
+        QString shown = ShownFileName(name.left(kShownLength * 4));
+        if (shown.size() > kShownLength || name.size() > kShownLength * 4)
+            shown = shown.left(kShownLength) + QStringLiteral("...");
+        lines << shown + QStringLiteral(": ") + NameRefusal(name);
+    }
+    if (refused.size() > kRefusedNamesShown) {
+        const qsizetype more = refused.size() - kRefusedNamesShown;
+        lines << (more == 1 ? QStringLiteral("and 1 more name that cannot be used.")
+                            : QStringLiteral("and %1 more names that cannot be used.").arg(more));
+    }
     return WithReason(QStringLiteral("File Open Error"), lines.join(QLatin1Char('\n')));
 }
 

@@ -1,6 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include "app/FileNames.h"
 #include "appstate/App.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
@@ -181,7 +180,7 @@ SingleInstance::Parse SingleInstance::ParseRequest(const QByteArray &bytes, QLis
     qsizetype at = 8;
     const quint32 count = readNumber(bytes, 4);
     // Every name takes at least its 4-byte length.
-    if (qint64(count) * 4 > kLargestRequest - at)
+    if (qint64(count) > kMostNames || qint64(count) * 4 > kLargestRequest - at)
         return Parse::Refused;
     for (quint32 i = 0; i < count; ++i) {
         if (bytes.size() < at + 4)
@@ -189,7 +188,7 @@ SingleInstance::Parse SingleInstance::ParseRequest(const QByteArray &bytes, QLis
         const quint32 length = readNumber(bytes, at);
         at += 4;
         const qint64 namesLeft = qint64(count - i - 1) * 4;
-        if (qint64(length) > kLargestRequest - at - namesLeft)
+        if (qint64(length) > kLongestName || qint64(length) > kLargestRequest - at - namesLeft)
             return Parse::Refused;
         if (bytes.size() < at + qsizetype(length))
             return Parse::Partial;
@@ -261,6 +260,17 @@ SingleInstance::Role SingleInstance::Start(const QList<QByteArray> &files)
         return Role::Alone;
     }
 
+    // A name no file can have would have the whole request refused: it
+    // stays here, with a message of this start's own.
+    QList<QByteArray> names;
+    m_notHandedOver.clear();
+    for (const QByteArray &name : files) {
+        if (name.size() > kLongestName)
+            m_notHandedOver << name;
+        else
+            names << name;
+    }
+
     // One start at a time decides; a lock left by a start that died is
     // taken over by QLockFile itself.
     // A start that cannot get the lock in time (one that hangs holds it)
@@ -269,7 +279,17 @@ SingleInstance::Role SingleInstance::Start(const QList<QByteArray> &files)
     decide.setStaleLockTime(10000);
     decide.tryLock(10000);
 
-    switch (handOver(path, files, m_timeoutMs)) {
+    // As many requests as the names need; a start without names still
+    // sends one, which brings the running program to the front.
+    Outcome outcome = Outcome::Taken;
+    for (qsizetype from = 0; outcome == Outcome::Taken && (from == 0 || from < names.size());
+         from += kMostNames) {
+        const Outcome sent = handOver(path, names.mid(from, kMostNames), m_timeoutMs);
+        // Once the running program took a request, it is there: any later
+        // failure means it did not answer.
+        outcome = from > 0 && sent != Outcome::Taken ? Outcome::Silent : sent;
+    }
+    switch (outcome) {
     case Outcome::Taken:
         return Role::HandedOver;
     case Outcome::Silent:
@@ -367,6 +387,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     case Parse::Partial:
         return;   // the rest is on its way, or the timer ends the wait
     case Parse::Refused:
+        AppDebug(QStringLiteral("Dropped a request from a later start that was no request or beyond its bounds."));
         drop(socket);
         return;
     case Parse::Whole:

@@ -25,6 +25,8 @@
 // installation can keep programs apart. COINHARBOR_INSTANCE_TIMEOUT_MS sets
 // both waits below (tests).
 
+#include "app/FileNames.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -52,8 +54,13 @@ public:
     // How long a later start waits for the running program's answer, and how
     // long the running program waits for a whole request (and its "go").
     static constexpr int kAnswerMs = 5000;
-    // A request names files, not data: one larger than this is dropped.
-    static constexpr qint64 kLargestRequest = 1 << 20;
+    // A request names files, not data: at most the names a command line
+    // holds, each no longer than a file's name can be. A request beyond
+    // these is dropped unread, with nothing made for it; a later start with
+    // more names sends them in several requests.
+    static constexpr qint64 kMostNames = 256;
+    static constexpr qint64 kLongestName = kLongestFileName;
+    static constexpr qint64 kLargestRequest = 8 + kMostNames * (4 + kLongestName);
     // Connections held at once; more are closed as they come.
     static constexpr int kMostCallers = 8;
 
@@ -77,14 +84,19 @@ public:
     // Connections held now (tests).
     int Callers() const { return int(m_callers.size()); }
 
+    // The names a later start did not hand over because no file can have
+    // them (longer than a file's name can be); its own message names them.
+    const QList<QByteArray> &NotHandedOver() const { return m_notHandedOver; }
+
     // A request as a later start sends it: a mark, the count of names, and
     // each name's length and bytes (big-endian 32-bit numbers).
     static QByteArray RequestBytes(const QList<QByteArray> &files);
     enum class Parse { Whole, Partial, Refused };
-    // Reads a request from what has arrived. Every count and length is
-    // checked against the bytes that can still follow in a request of at
-    // most kLargestRequest before anything is made for it. Whole: *files
-    // holds the names and *used the request's length.
+    // Reads a request from what has arrived. The count is checked against
+    // kMostNames and every length against kLongestName and the bytes that
+    // can still follow in a request of at most kLargestRequest, before
+    // anything is made for it. Whole: *files holds the names and *used the
+    // request's length.
     static Parse ParseRequest(const QByteArray &bytes, QList<QByteArray> *files, qsizetype *used);
 
     // The socket's path: COINHARBOR_INSTANCE_SOCKET, or "coinharbor-<user
@@ -119,6 +131,7 @@ private:
     bool m_scheduled = false;
     int m_timeoutMs = kAnswerMs;
     std::function<void(const QString &)> m_open;
+    QList<QByteArray> m_notHandedOver;
 };
 
 // Brings a window to the front: shown, not minimised, raised and active.

@@ -39,6 +39,7 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     switch (instance.Start(names)) {
     case SingleInstance::Role::HandedOver:
+        SayRefused(instance.NotHandedOver());
         return 0;
     case SingleInstance::Role::NoAnswer:
         return SayNotHandedOver(names);

@@ -6,9 +6,11 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/Title.h"
 #include "support/AppShellFixture.h"
 #include "support/FileBytes.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
 #include "support/SourceFiles.h"
@@ -426,6 +428,34 @@ TEST_F(HandOverTest, AnythingButARequestIsDroppedUnread)
     EXPECT_EQ(opened, 0);
 }
 
+// A later start, a real process, hands over a named pipe: the running program
+// says why it is no file without ever waiting on it, and the data file a
+// later start hands over next opens.
+TEST_F(HandOverTest, APipeALaterStartHandsOverIsRefusedAndTheFileAfterItOpens)
+{
+    SingleInstance instance;
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
+    instance.Accept([](const QString &path) { App_Event_OpenDocument(path); });
+    const QString pipe = QDir(dir.path()).filePath(QStringLiteral("Pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    PipeWatchdog watchdog(pipe);
+
+    std::unique_ptr<QProcess> later =
+        StartProgram(dir.path(), dir.path(), SingleInstance::SocketPath(), {QFile::encodeName(pipe)});
+    EXPECT_TRUE(waitForEvents([&] { return later->state() == QProcess::NotRunning && !ui.messages.isEmpty(); }));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_EQ(ui.messages, QStringList{FileOpenError(pipe, QStringLiteral("it is a named pipe, not a file"))});
+
+    const QString good = file(QStringLiteral("Good.xml"));
+    later = StartProgram(dir.path(), dir.path(), SingleInstance::SocketPath(), {QFile::encodeName(good)});
+    EXPECT_TRUE(waitForEvents([&] { return later->state() == QProcess::NotRunning && IsLocked(good); }));
+    EXPECT_EQ(later->exitCode(), 0);
+    auto *opened = qobject_cast<Coinhrbr *>(TheApp().FrontWindow());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->DataFileInfo.absoluteFilePath(), good);
+    EXPECT_FALSE(watchdog.fired()) << "the running program waited on the pipe";
+}
+
 TEST(SingleInstancePath, TheUsersRuntimeFolderUnlessTheEnvironmentNamesOne)
 {
     QTemporaryDir runtime;
@@ -480,10 +510,43 @@ TEST(SingleInstanceRequest, CountsAndLengthsAreReadAgainstWhatCanStillFollow)
         EXPECT_EQ(SingleInstance::ParseRequest(c.bytes, &files, &used), SingleInstance::Parse::Refused) << c.what;
         EXPECT_TRUE(files.isEmpty()) << c.what;
     }
-    // The largest request that fits is read whole.
-    const QByteArray largest = mark + number(1) + number(quint32(most - 12)) + QByteArray(most - 12, 'n');
+    // The largest request there can be, the most names each as long as a
+    // name can be, is read whole.
+    const QList<QByteArray> longest(SingleInstance::kMostNames, QByteArray(PATH_MAX, 'n'));
+    const QByteArray largest = SingleInstance::RequestBytes(longest);
+    EXPECT_EQ(largest.size(), most);
     ASSERT_EQ(SingleInstance::ParseRequest(largest, &files, &used), SingleInstance::Parse::Whole);
-    EXPECT_EQ(files.value(0).size(), most - 12);
+    EXPECT_EQ(files, longest);
+}
+
+TEST(SingleInstanceRequest, ARequestCarriesAtMostTheNamesOfACommandLineEachNoLongerThanAPath)
+{
+    QList<QByteArray> files;
+    qsizetype used = 0;
+    auto names = [](qsizetype count, qsizetype length) { return QList<QByteArray>(count, QByteArray(length, 'a')); };
+    struct Case {
+        const char *what;
+        QList<QByteArray> names;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"the most names", names(SingleInstance::kMostNames, 20), true},
+        {"one name more", names(SingleInstance::kMostNames + 1, 20), false},
+        {"a name as long as a path can be", names(1, PATH_MAX), true},
+        {"a name one byte longer", names(1, PATH_MAX + 1), false},
+    };
+    for (const Case &c : cases) {
+        const QByteArray request = SingleInstance::RequestBytes(c.names);
+        EXPECT_EQ(SingleInstance::ParseRequest(request, &files, &used),
+                  c.whole ? SingleInstance::Parse::Whole : SingleInstance::Parse::Refused)
+            << c.what;
+        EXPECT_EQ(files.size(), c.whole ? c.names.size() : 0) << c.what;
+        // Refused from its head alone: what follows is never waited for.
+        if (!c.whole)
+            EXPECT_EQ(SingleInstance::ParseRequest(request.left(12 + 4), &files, &used),
+                      SingleInstance::Parse::Refused)
+                << c.what;
+    }
 }
 
 TEST(SingleInstanceFileNames, ANameIsUsedOnlyWhenItsBytesComeBackFromItsText)
@@ -525,6 +588,46 @@ TEST(SingleInstanceFileNames, ANameIsUsedOnlyWhenItsBytesComeBackFromItsText)
     EXPECT_EQ(AbsoluteFileName("a/../b.xml"), here + "/b.xml");
     EXPECT_EQ(AbsoluteFileName("\xe9.xml"), here + "/\xe9.xml");
     EXPECT_EQ(AbsoluteFileName("/x/\xe9/../y.xml"), QByteArray("/x/\xe9/../y.xml"));
+}
+
+TEST(SingleInstanceFileNames, ANameWithANulByteOrLongerThanAPathIsRefusedWithItsReason)
+{
+    const QByteArray withNul("/home/a/x\0y.xml", 15);
+    const QByteArray tooLong = "/" + QByteArray(PATH_MAX, 'a');
+    const QByteArray longest = "/" + QByteArray(PATH_MAX - 1, 'a');
+    EXPECT_FALSE(DecodedFileName(withNul));
+    EXPECT_FALSE(DecodedFileName(tooLong));
+    EXPECT_TRUE(DecodedFileName(longest));
+    EXPECT_EQ(ShownFileName(withNul), "/home/a/x\\x00y.xml");
+    const SortedFileNames sorted = SortFileNames({withNul, "/home/a/x", tooLong, longest});
+    EXPECT_EQ(sorted.usable, QStringList({"/home/a/x", QString::fromLatin1(longest)}));
+    EXPECT_EQ(sorted.refused, QList<QByteArray>({withNul, tooLong}));
+    const QStringList lines = RefusedNamesMessage(sorted.refused).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], "/home/a/x\\x00y.xml: the name holds a NUL byte, which no file name can hold, so the file "
+                        "cannot be opened by it.")
+        << lines[1].toStdString();
+    // A long name is shown cut, and says why.
+    EXPECT_LT(lines[2].size(), 400);
+    EXPECT_TRUE(lines[2].startsWith("/aaaa")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("...: the name is %1 bytes long, longer than the %2 bytes")
+                                      .arg(PATH_MAX + 1)
+                                      .arg(PATH_MAX)))
+        << lines[2].toStdString();
+}
+
+TEST(SingleInstanceFileNames, AMessageNamesAFewRefusedNamesAndCountsTheRest)
+{
+    QList<QByteArray> refused;
+    for (int i = 0; i < SingleInstance::kMostNames + 1; ++i)
+        refused << QByteArray("/home/a/\xe9") + QByteArray::number(i);
+    const QStringList lines = RefusedNamesMessage(refused).split('\n');
+    ASSERT_EQ(lines.size(), 1 + kRefusedNamesShown + 1);
+    EXPECT_EQ(lines[0], "File Open Error");
+    EXPECT_TRUE(lines[kRefusedNamesShown].startsWith("/home/a/\\xE94: ")) << lines[kRefusedNamesShown].toStdString();
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("and %1 more names that cannot be used.").arg(SingleInstance::kMostNames + 1 - kRefusedNamesShown));
+    EXPECT_TRUE(RefusedNamesMessage(refused.first(kRefusedNamesShown + 1)).endsWith("and 1 more name that cannot be used."));
 }
 
 namespace {
