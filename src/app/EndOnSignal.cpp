@@ -7,6 +7,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
 #include "platform/EndSignals.h"
+#include "platform/FileToRead.h"
 #include "platform/Graphics.h"
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
@@ -22,6 +23,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The record names a file a line for each window of an end: one far larger
+// is not ours and is not read.
+constexpr qint64 kLargestRecord = 1 << 20;
 
 // While the program ends, nothing is shown and nobody is asked: what would
 // have been said goes to the debug log, and a question is cancelled.
@@ -121,9 +126,10 @@ void record(const QList<KeptChanges> &changes)
         return;
     const QString path = KeptChangesRecordFile();
     QByteArray text;
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly))
-        text = old.readAll();   // an earlier end that no start has said yet
+    // An earlier end that no start has said yet. Only a file is read: a pipe
+    // of that name would hold the ending program for good.
+    if (const std::optional<QByteArray> earlier = ReadFileToRead(path, kLargestRecord))
+        text = *earlier;
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
     for (const KeptChanges &k : changes) {
@@ -195,11 +201,14 @@ QString KeptChangesRecordFile()
 void SayChangesKeptAtLastEnd()
 {
     const QString path = KeptChangesRecordFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString why;
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, kLargestRecord, &why);
+    if (!bytes) {
+        if (QFileInfo::exists(path))
+            AppDebug(QStringLiteral("The record of the kept changes is not read: ") + why);
         return;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    file.close();
+    }
+    const QStringList lines = QString::fromUtf8(*bytes).split(u'\n', Qt::SkipEmptyParts);
     QStringList kept, lost;
     for (const QString &line : lines) {
         QStringList fields;
@@ -231,6 +240,7 @@ void SayChangesKeptAtLastEnd()
             text += QStringLiteral("\n\n") + lost.join(u'\n');
         Interaction::current().message(text, nullptr, MessageIcon::Caution);
     }
+    QFile file(path);
     if (!file.remove())
         AppDebug(QStringLiteral("The record of the kept changes could not be removed: ")
                  + file.errorString());

@@ -9,6 +9,7 @@
 // fails the test (killed, or out of the memory it may have) instead of
 // hanging it or taking the machine's memory.
 
+#include "app/EndOnSignal.h"
 #include "app/Openers.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
@@ -208,6 +209,13 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
         if (!at(inPrefs(QStringLiteral("Coinharbor Settings.ini"))))
             GTEST_SKIP();
         EXPECT_EQ(VersionFileAddress(), QString::fromLatin1(DefaultVersionFileAddress));
+    } else if (road == QLatin1String("unsaved-record")) {
+        // The record an end from outside leaves for the next start.
+        if (!at(KeptChangesRecordFile()))
+            GTEST_SKIP();
+        SayChangesKeptAtLastEnd();
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(KeptChangesRecordFile()) || QFileInfo(KeptChangesRecordFile()).isSymLink());
     } else if (road.startsWith(QLatin1String("startup-"))) {
         // The start-up search finds the candidate, passes over it and the
         // program starts.
@@ -278,7 +286,7 @@ std::vector<RoadCase> everyRoad()
     const QStringList roads = {
         "command-line",    "hand-over",   "file-open",   "data-file",       "restore",     "import-accounts",
         "import-categories", "import-transactions", "qif", "legacy-file", "legacy-folder", "preferences",
-        "settings",        "startup-xml", "startup-single", "startup-year",
+        "settings",        "unsaved-record", "startup-xml", "startup-single", "startup-year",
     };
     std::vector<RoadCase> cases;
     for (const QString &road : roads)
