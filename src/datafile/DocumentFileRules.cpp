@@ -64,7 +64,9 @@ WriteCheck CheckWritable(const QString &path, QString *error)
     if (info.exists()) {
         if (IsLocked(path) || !info.isFile()) {
             if (error)
-                *error = QStringLiteral("read-only");
+                *error = info.isDir()     ? QStringLiteral("it is a folder")
+                         : info.isFile() ? QStringLiteral("it is marked read-only")
+                                         : QStringLiteral("it is not a file");
             return WriteCheck::ReadOnly;
         }
         // Opened for reading and writing, never truncated.

@@ -19,7 +19,9 @@
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "platform/WithReason.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -111,15 +113,20 @@ void keepUnconverted(Coinhrbr &w)
 
 // The XML file a conversion will write at the first save is checked, never
 // created or emptied here: a file of that name keeps its bytes until a save
-// replaces it whole.
+// replaces it whole. The error number alone tells a person nothing: under it
+// go the file, its folder, why, and the way to keep the converted books.
 void checkConversionTarget(Coinhrbr &w, const QFileInfo &target, const QString &which)
 {
-    const WriteCheck check = CheckWritable(target.absoluteFilePath());
+    QString why;
+    const WriteCheck check = CheckWritable(target.absoluteFilePath(), &why);
     if (check == WriteCheck::Ok)
         return;
     const int code =
         check == WriteCheck::CannotOpen ? int(QFileDevice::OpenError) : int(QFileDevice::PermissionsError);
-    message(w, QStringLiteral("File Create Error ") + which + QStringLiteral(" = ") + QString::number(code));
+    message(w, WithReason(QStringLiteral("File Create Error ") + which + QStringLiteral(" = ") + QString::number(code),
+                          QStringLiteral("The converted books cannot be saved as \"%1\" in the folder \"%2\": %3. "
+                                         "Use File > Save As ... to keep the changes elsewhere.")
+                              .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()), why)));
 }
 
 // A legacy binary data file: asks whether to convert it, then reads it (or

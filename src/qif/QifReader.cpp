@@ -202,6 +202,7 @@ QifFile ReadQif(const QByteArray &bytes)
     f.m_text = decode(bytes);
     if (f.m_text.size() > std::numeric_limits<qint32>::max()) {
         f.error = FileErrorMessage();
+        f.errorReason = QStringLiteral("it holds more text than an import can read");
         f.m_text.clear();
         return f;
     }

@@ -4,6 +4,8 @@
 // each case is provoked in the running program, through its menus, windows
 // and openers, and read through the scripted Interaction.
 
+#include "../legacy/LegacyWriter.h"
+
 #include "app/Openers.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
@@ -17,6 +19,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/MenuBarView.h"
+#include "mainwindow/XmlCheck.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
@@ -41,6 +44,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -138,11 +142,18 @@ public:
     // message it shows.
     QString startOn(const QByteArray &bytes)
     {
+        return startWith([&bytes](const QString &data) { WriteBytes(data, bytes); });
+    }
+
+    // The same with the data file made by `place` (a pipe, say).
+    QString startWith(const std::function<void(const QString &)> &place)
+    {
         CloseEveryDocumentWindow();
         InstallBindings();
         const QString data = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
         SetLocked(data, false);
-        WriteBytes(data, bytes);
+        QFile::remove(data);
+        place(data);
         ui.messages.clear();
         ui.icons.clear();
         App_Event_NewDocument();
@@ -175,6 +186,50 @@ public:
         w->DispatchMenu(QStringLiteral("FileImportQIF"));
         Settle();
         return lastMessage();
+    }
+
+    // A named pipe or a folder where a file to read is expected, in the
+    // documents folder: what File > `command` shows when it is chosen (after
+    // Yes to the question it asks first, when it asks one).
+    QString chosenUnreadable(const char *command, bool pipe, bool asksFirst = false)
+    {
+        if (asksFirst)
+            ui.dialogScripts.push_back([](QDialog *d) {
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("Yes"))
+                        b->click();
+                return d->result();
+            });
+        const QString path = QDir(folders.documents()).filePath(pipe ? QStringLiteral("statement pipe")
+                                                                     : QStringLiteral("statement folder"));
+        if (pipe)
+            EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            EXPECT_TRUE(QDir().mkpath(path));
+        ui.files.push_back(path);
+        w->DispatchMenu(QString::fromLatin1(command));
+        Settle();
+        return lastMessage();
+    }
+
+    // What opening a legacy file and converting it says when the XML file
+    // it is to be saved as is a folder.
+    QString legacyConvertedBesideAFolder()
+    {
+        const QDir docs(folders.documents());
+        EXPECT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear(2006, 1))}.save(
+            docs.filePath(QStringLiteral("Budget"))));
+        EXPECT_TRUE(docs.mkpath(QStringLiteral("Budget.xml")));
+        ui.dialogScripts.push_back([](QDialog *d) {
+            auto *check = qobject_cast<XmlCheck *>(d);
+            EXPECT_TRUE(check);
+            if (check)
+                check->YesButton->click();
+            return d->result();
+        });
+        App_Event_OpenDocument(docs.filePath(QStringLiteral("Budget")));
+        Settle();
+        return shownStartingWith(QStringLiteral("File Create Error B = 13"));
     }
 
     // The message of opening `path` as the system hands a file over.
@@ -240,6 +295,24 @@ const Case cases[] = {
      "File Open Error",
      {"nothere.xml: No such file or directory."}},
 
+    {"a named pipe as the data file at start-up names the file and why",
+     [](MessagesTest &t) {
+         return t.startWith([](const QString &data) {
+             EXPECT_EQ(::mkfifo(QFile::encodeName(data).constData(), 0600), 0);
+         });
+     },
+     "File Open Error",
+     {"Coinharbor Data.xml: it is a named pipe, not a file."}},
+    {"restore from a folder names it and why",
+     [](MessagesTest &t) { return t.chosenUnreadable("FileRestorefrom", false, true); },
+     "File Open Error",
+     {"statement folder: it is a folder."}},
+    {"a legacy file whose XML file beside it is a folder says where the books cannot go and what to do",
+     [](MessagesTest &t) { return t.legacyConvertedBesideAFolder(); },
+     "File Create Error B = 13",
+     {"cannot be saved as \"Budget.xml\" in the folder \"", "\": it is a folder.",
+      "Use File > Save As ... to keep the changes elsewhere."}},
+
     // ---- loading a year
     {"a year's damaged records are named as the register shows them, with what to do",
      [](MessagesTest &t) {
@@ -268,6 +341,14 @@ const Case cases[] = {
      {"statement.qif\": line 1 reads \"D15/03/2008\"; a QIF statement begins with a header line such as "
       "\"!Type:Bank\"."},
      MessageIcon::Caution},
+    {"a QIF statement that is a folder names it and why",
+     [](MessagesTest &t) { return t.chosenUnreadable("FileImportQIF", false); },
+     "File Error",
+     {"statement folder: it is a folder."}},
+    {"a text import from a named pipe names it and why",
+     [](MessagesTest &t) { return t.chosenUnreadable("FileImportTrans", true); },
+     "File Error",
+     {"statement pipe: it is a named pipe, not a file."}},
     {"QIF records outside the year come in one message that names them",
      [](MessagesTest &t) {
          return t.importedQif("!Type:Bank\nD15/03/2005\nPBakery\nT-3.50\n^\nD01/01/2009\nPRent\nT-500.00\n^\n");
