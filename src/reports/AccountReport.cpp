@@ -1,5 +1,6 @@
 #include "reports/AccountReport.h"
 
+#include "document/EntryRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Title.h"
@@ -37,9 +38,6 @@ void AccountSummary(Coinhrbr &w)
     ReportColumns accounts, categories;
     int accountPosition = 0, accountName = 0, accountNumber = 0, accountInitial = 0;
     int categoryName = 0, categoryAccount = 0, categoryKind = 0, categoryBudget = 0;
-    auto kindOf = [](const Category &c) {
-        return c.Expense ? QStringLiteral("Expense") : c.Transfer ? QStringLiteral("Transfer") : QStringLiteral("Income");
-    };
 
     // A page holds the headings of the rows it holds: the accounts' on the
     // first page and on pages that go on with accounts, the categories' on
@@ -79,37 +77,36 @@ void AccountSummary(Coinhrbr &w)
     categoryAccount = categories.whole(f.pick(220, 270));
     categoryKind = categories.whole(f.pick(300, f.fit(500)));
     categoryBudget = categories.amount(amountEdge);
+    // Row i is the account, or the category, at position i.
+    using Text = std::optional<QString>;
+    const ReportTable accountTable {
+        {accountPosition, [](int i) -> Text { return QString::number(i); }},
+        {accountName, [&w](int i) -> Text { return w.Accounts[i].Description; }},
+        {accountNumber, [&w](int i) -> Text { return w.Accounts[i].Number; }},
+        {accountInitial, [&w](int i) -> Text { return w.Accounts[i].Initial.FormatValue(true); }}};
+    const ReportTable categoryTable {
+        {categoryName, [&w](int i) -> Text { return w.Categories[i].Description; }},
+        {categoryAccount, [&w](int i) -> Text { return QString::number(w.Categories[i].AccountNo); }},
+        {categoryKind,
+         [&w](int i) -> Text { return entry::KindName(w.Categories[i].Expense, w.Categories[i].Transfer); }},
+        {categoryBudget, [&w](int i) -> Text {
+             const Money &budget = w.Categories[i].Budget;
+             if (!budget.Positive())
+                 return std::nullopt;
+             return budget.FormatValue(true);
+         }}};
     g.TextSize(10);
     g.Bold(false);
-    for (int i = 1; i <= w.AccountCount; ++i) {
-        const Bank &b = w.Accounts[i];
-        accounts.hold(g, accountPosition, QString::number(i));
-        accounts.hold(g, accountNumber, b.Number);
-        accounts.hold(g, accountInitial, b.Initial.FormatValue(true));
-    }
+    HoldRows(accounts, g, accountTable, RowRange(1, w.AccountCount + 1));
     accounts.lay(g);
-    for (int i = 1; i <= w.CategoryCount; ++i) {
-        const Category &c = w.Categories[i];
-        categories.hold(g, categoryAccount, QString::number(c.AccountNo));
-        categories.hold(g, categoryKind, kindOf(c));
-        if (c.Budget.Positive())
-            categories.hold(g, categoryBudget, c.Budget.FormatValue(true));
-    }
+    HoldRows(categories, g, categoryTable, RowRange(1, w.CategoryCount + 1));
     categories.lay(g);
     f.header();
 
     // Without categories, the category section's rule, headings and rule
     // and the closing rule and footer below them stay on the last account's
     // page (the first category row would stand 27 points below it).
-    for (int i = 1; i <= w.AccountCount; ++i) {
-        const Bank &b = w.Accounts[i];
-        f.beginRow(i == w.AccountCount && w.CategoryCount == 0 ? 27 + f.closingDepth() : 0);
-        f.cell(accounts, accountPosition, QString::number(i));
-        f.cell(accounts, accountName, b.Description);
-        f.cell(accounts, accountNumber, b.Number);
-        f.cell(accounts, accountInitial, b.Initial.FormatValue(true));
-        f.endRow();
-    }
+    f.rows(accounts, accountTable, RowRange(1, w.AccountCount + 1), w.CategoryCount == 0 ? 27 + f.closingDepth() : 0);
 
     // The category section: rule, headings, rule; where its first two rows
     // (or its only one, with the closing lines) would not fit below them,
@@ -133,16 +130,7 @@ void AccountSummary(Coinhrbr &w)
         f.setY(y + 15);
     }
 
-    for (int i = 1; i <= w.CategoryCount; ++i) {
-        const Category &c = w.Categories[i];
-        f.beginRow(i == w.CategoryCount ? f.closingDepth() : 0);
-        f.cell(categories, categoryName, c.Description);
-        f.cell(categories, categoryAccount, QString::number(c.AccountNo));
-        f.cell(categories, categoryKind, kindOf(c));
-        if (c.Budget.Positive())
-            f.cell(categories, categoryBudget, c.Budget.FormatValue(true));
-        f.endRow();
-    }
+    f.rows(categories, categoryTable, RowRange(1, w.CategoryCount + 1), f.closingDepth());
     f.finish();
     SetTitle(&w, w.MyTitle);
     EndPrintJob(std::move(job));

@@ -51,24 +51,18 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     name = cols.text(f.pick(200, 230), f.pick(150, 200));
     category = cols.text(f.pick(W - 200, W - 270), f.pick(120, 180));
     amount = cols.amount(f.pick(W - 15, W - 25));
+    auto listCell = [&list](int cell) { return ListCellText(list, cell); };
+    // Days of one digit stand 3 points right of the others, so the digits line up.
+    auto alignDigits = [](ReportField &field, int) { field.at += field.text.trimmed().size() < 2 ? 3 : 0; };
+    const ReportTable table {{frequency, listCell(CellFreq)},  {day, listCell(CellDay), alignDigits},
+                             {start, listCell(CellStart)},     {name, listCell(CellName)},
+                             {category, listCell(CellCategory)}, {amount, listCell(CellAmount)}};
     g.TextSize(10);
     g.Bold(false);
-    for (int r = 0; r < rows; ++r)
-        cols.hold(g, amount, list.cell(r, CellAmount));
+    HoldRows(cols, g, table, RowRange(0, rows));
     cols.lay(g);
 
-    for (int r = 0; r < rows; ++r) {
-        f.beginRow(r + 1 == rows ? f.closingDepth() : 0);
-        f.cell(cols, frequency, list.cell(r, CellFreq));
-        // Days below 10 stand 3 points right of the others, so the digits line up.
-        const QString dayText = list.cell(r, CellDay);
-        f.cell(cols, day, dayText).at += dayText.trimmed().toInt() < 10 ? 3 : 0;
-        f.cell(cols, start, list.cell(r, CellStart));
-        f.cell(cols, name, list.cell(r, CellName));
-        f.cell(cols, category, list.cell(r, CellCategory));
-        f.cell(cols, amount, list.cell(r, CellAmount));
-        f.endRow();
-    }
+    f.rows(cols, table, RowRange(0, rows), f.closingDepth());
     f.finish();
     EndPrintJob(std::move(job));
 }

@@ -15,7 +15,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 // ---- The month picker ---------------------------------------------------------------------
@@ -116,7 +115,8 @@ struct ListColumns {
 // give way.
 struct LaidColumns {
     ReportColumns columns;
-    int date = 0, description = 0, category = 0, third = 0, amount = 0, running = 0;
+    ReportTable table;
+    int category = 0, third = 0, amount = 0, running = 0;
     bool wide = false;
 };
 
@@ -126,8 +126,8 @@ void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &row
     const int W = f.W();
     laid.wide = TheApp().WideScreen;
     ReportColumns &cols = laid.columns;
-    laid.date = cols.whole(15);
-    laid.description = cols.text(70, f.pick(150, 200));
+    const int date = cols.whole(15);
+    const int description = cols.text(70, f.pick(150, 200));
     laid.category = cols.text(f.pick(220, 270), f.pick(100, 180));
     laid.third = laid.wide ? cols.amount(W - c.debitEdge) : cols.whole(f.pick(340, c.kindXLandscape));
     laid.amount = cols.amount(W - 115);
@@ -135,12 +135,12 @@ void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &row
     Graphics &g = f.g();
     g.TextSize(10);
     g.Bold(false);
+    auto listCell = [&list](int cell) { return ListCellText(list, cell); };
     const ListCells &k = c.cells;
-    for (const int r : rows) {
-        cols.hold(g, laid.third, list.cell(r, k.third));
-        cols.hold(g, laid.amount, list.cell(r, k.amount));
-        cols.hold(g, laid.running, list.cell(r, k.running));
-    }
+    laid.table = {{date, listCell(k.date)},           {description, listCell(k.description)},
+                  {laid.category, listCell(k.category)}, {laid.third, listCell(k.third)},
+                  {laid.amount, listCell(k.amount)},     {laid.running, listCell(k.running)}};
+    HoldRows(cols, g, laid.table, rows);
     cols.lay(g);
 }
 
@@ -160,20 +160,6 @@ void ColumnHeadings(ReportFrame &f, const ListColumns &c, const LaidColumns &lai
         f.heading(QStringLiteral("Amount"), W - 155 + cols.shift(laid.amount), 65);
     }
     f.heading(c.last, W - c.lastHeadingX + cols.shift(laid.running), 65);
-}
-
-// Date, description, category, debit or kind, credit or amount, and the
-// running figure of list row r.
-void ColumnCells(ReportFrame &f, const ListBox &list, int r, const ListColumns &c, const LaidColumns &laid)
-{
-    const ListCells &k = c.cells;
-    const ReportColumns &cols = laid.columns;
-    f.cell(cols, laid.date, list.cell(r, k.date));
-    f.cell(cols, laid.description, list.cell(r, k.description));
-    f.cell(cols, laid.category, list.cell(r, k.category));
-    f.cell(cols, laid.third, list.cell(r, k.third));
-    f.cell(cols, laid.amount, list.cell(r, k.amount));
-    f.cell(cols, laid.running, list.cell(r, k.running));
 }
 
 }   // namespace
@@ -247,7 +233,7 @@ void PrintTransactions(Coinhrbr &w, int month)
         f.beginRow(i + 1 == printed.size() ? f.closingDepth() : 0);
         if (list->cellCheck(r, 0))
             f.checkMark(3, QStringLiteral("Zapf Dingbats"));
-        ColumnCells(f, *list, r, columns, laid);
+        f.cells(laid.columns, laid.table, r);
         f.endRow();
     }
     f.finish();
@@ -288,14 +274,8 @@ void PrintSelectedTransactions(Coinhrbr &w)
     LaidColumns laid;
     ReportFrame f(g, style, ReportYearText(w),
                   [&columns, &laid](ReportFrame &f) { ColumnHeadings(f, columns, laid); });
-    std::vector<int> all(static_cast<size_t>(rows));
-    std::iota(all.begin(), all.end(), 0);
-    LayColumns(f, *list, all, columns, laid);
-    for (int r = 0; r < rows; ++r) {
-        f.beginRow(r + 1 == rows ? f.closingDepth() : 0);
-        ColumnCells(f, *list, r, columns, laid);
-        f.endRow();
-    }
+    LayColumns(f, *list, RowRange(0, rows), columns, laid);
+    f.rows(laid.columns, laid.table, RowRange(0, rows), f.closingDepth());
     f.finish();
     EndPrintJob(std::move(job));
 }

@@ -3,6 +3,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
+#include "platform/ListBox.h"
 #include "platform/Printing.h"
 
 #include <algorithm>
@@ -233,8 +234,72 @@ ReportField &ReportFrame::right(const QString &text, double edge)
     return field;
 }
 
+namespace {
+int s_unmeasuredCells = 0;
+}   // namespace
+
+int UnmeasuredCells()
+{
+    return s_unmeasuredCells;
+}
+
+std::function<std::optional<QString>(int row)> ListCellText(const ListBox &list, int cell)
+{
+    return [&list, cell](int r) -> std::optional<QString> { return list.cell(r, cell); };
+}
+
+std::vector<int> RowRange(int first, int end)
+{
+    std::vector<int> rows;
+    for (int r = first; r < end; ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+void HoldRows(ReportColumns &columns, Graphics &g, const ReportTable &table, const std::vector<int> &rows)
+{
+    for (const TableColumn &c : table) {
+        if (columns.kind(c.column) == ReportColumns::Kind::Text) {
+            columns.hold(g, c.column, QString());   // takes the room there is
+            continue;
+        }
+        for (const int r : rows)
+            if (const std::optional<QString> text = c.text(r))
+                columns.hold(g, c.column, *text);
+    }
+}
+
+void ReportFrame::cell(const ReportColumns &columns, const TableColumn &column, int row)
+{
+    const std::optional<QString> text = column.text(row);
+    if (!text)
+        return;
+    ReportField &field = cell(columns, column.column, *text);
+    if (column.dress)
+        column.dress(field, row);
+}
+
+void ReportFrame::cells(const ReportColumns &columns, const ReportTable &table, int row)
+{
+    for (const TableColumn &c : table)
+        cell(columns, c, row);
+}
+
+void ReportFrame::rows(const ReportColumns &columns, const ReportTable &table, const std::vector<int> &rows,
+                       int lastKeepsBelow)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        beginRow(i + 1 == rows.size() ? lastKeepsBelow : 0);
+        cells(columns, table, rows[i]);
+        endRow();
+    }
+}
+
 ReportField &ReportFrame::cell(const ReportColumns &columns, int column, const QString &text)
 {
+    Q_ASSERT(columns.measured(column));
+    if (!columns.measured(column))
+        ++s_unmeasuredCells;
     switch (columns.kind(column)) {
     case ReportColumns::Kind::Amount:
         return right(text, columns.at(column));
@@ -313,6 +378,7 @@ int ReportColumns::amount(double edge)
 void ReportColumns::hold(Graphics &g, int column, const QString &text)
 {
     Column &c = m_columns[size_t(column)];
+    c.measured = true;
     if (c.kind == Kind::Text)
         return;   // a column text gets the room there is
     // Marks repeat from row to row: each is measured once.

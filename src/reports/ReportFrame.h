@@ -16,6 +16,7 @@
 #include <vector>
 
 class CoinhrbrData;
+class ListBox;
 class PrinterSetup;
 
 // Shortens a text to a column width in the current font of g with "...".
@@ -103,8 +104,13 @@ public:
     // points further right).
     int amount(double edge);
 
-    // Measures, in g's current font, a text the column will print.
+    // Measures, in g's current font, a text the column will print (a
+    // column text takes the room there is: nothing of it is measured, but
+    // the column counts as measured).
     void hold(Graphics &g, int column, const QString &text);
+    // Whether hold was given the column: a cell drawn in a column that
+    // never was is a report whose drawing strays from its measuring.
+    bool measured(int column) const { return m_columns[size_t(column)].measured; }
     // Lays the columns on g's page, two blanks of g's current face apart.
     void lay(Graphics &g);
     // Gives a column text the room the whole text after it leaves: that
@@ -132,7 +138,8 @@ private:
         double at;           // laid
         int width;
         double lowest = -1;  // a whole text's leftmost x (-1: none)
-        bool held = false;   // some text with ink was measured
+        bool measured = false;   // hold was given the column
+        bool held = false;       // some text with ink was measured
         double inkFrom = 0;  // relative to the x (or the edge): the leftmost ink
         double inkTo = 0;    // and the rightmost
     };
@@ -142,6 +149,30 @@ private:
     double m_gap = 0;                  // as laid
     int m_pageWidth = 0;
 };
+
+// One column of a report's rows: where it stands and the text each row
+// gives it (none: the row leaves the column empty). A report's columns
+// stand once, in one table, which drives both of its passes: measuring
+// (HoldRows) and drawing (ReportFrame::cell), so no column is drawn that
+// was not measured, and none measured that is not drawn.
+struct TableColumn {
+    int column = 0;
+    std::function<std::optional<QString>(int row)> text;
+    // What the drawn field of a row takes besides its text (a colour, a nudge).
+    std::function<void(ReportField &field, int row)> dress = nullptr;
+};
+using ReportTable = std::vector<TableColumn>;
+
+// A table column's texts: cell `cell` of each row of the list.
+std::function<std::optional<QString>(int row)> ListCellText(const ListBox &list, int cell);
+// The rows first to end - 1, in order.
+std::vector<int> RowRange(int first, int end);
+// Measures, in g's current font, the texts the rows give every column of the table.
+void HoldRows(ReportColumns &columns, Graphics &g, const ReportTable &table, const std::vector<int> &rows);
+
+// Cells drawn so far in a column that was never measured (see
+// ReportColumns::measured); the report tests hold it where it was.
+int UnmeasuredCells();
 
 // What a report tells the frame about itself.
 struct ReportStyle {
@@ -246,6 +277,15 @@ public:
     ReportField &right(const QString &text, double edge);
     // A cell of a laid column.
     ReportField &cell(const ReportColumns &columns, int column, const QString &text);
+    // Row `row`'s cell of one column of a table, dressed (nothing where the
+    // row gives the column no text).
+    void cell(const ReportColumns &columns, const TableColumn &column, int row);
+    // Row `row`'s cells of every column of a table, from left to right.
+    void cells(const ReportColumns &columns, const ReportTable &table, int row);
+    // The table's rows, a line each (beginRow, cells, endRow); the last one
+    // keeps `lastKeepsBelow` points below it on its page.
+    void rows(const ReportColumns &columns, const ReportTable &table, const std::vector<int> &rows,
+              int lastKeepsBelow);
     // The check mark of a ticked row, in the given face.
     void checkMark(int x, const QString &font);
     // A header text at baseline y (again in column order), drawn with the

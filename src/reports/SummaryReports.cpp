@@ -46,6 +46,19 @@ private:
     int m_y;
 };
 
+// A column of a summary's list: its cells in rows 0 to rows - 1, and on the
+// totals line below them (row `rows`) the field that totals it, if any.
+TableColumn ListColumn(int column, const ListBox &list, int rows, int cell, const ListBox *total = nullptr)
+{
+    return {column, [&list, rows, cell, total](int r) -> std::optional<QString> {
+                if (r < rows)
+                    return list.cell(r, cell);
+                if (total)
+                    return total->cell(0, 0);
+                return std::nullopt;
+            }};
+}
+
 }   // namespace
 
 QString MonthName(int month)
@@ -102,60 +115,57 @@ void PrintMV_Action(Coinhrbr &w)
     year = cols.amount(f.pick(W - 20, f.fit(690)));
     // Only the rows the list holds now: an emptied list prints none.
     const int rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
+    const ListBox &list = *w.MonthLB;
+    // The names as they print, once the columns are laid.
+    QStringList printedNames;
+    // The average in green or red against the budget (on it, the colour
+    // stays), black again after it; the total's stays black.
+    auto colourAverage = [&w, rows](ReportField &field, int r) {
+        if (r >= rows)
+            return;
+        const AverageBand band = r < w.MonthColourCodes.size() ? AverageBandOf(w.MonthColourCodes[r]) : AverageBand::On;
+        if (band == AverageBand::Under)
+            field.colour = QColor(0, 150, 0);
+        else if (band == AverageBand::Over)
+            field.colour = QColor(150, 0, 0);
+        field.blackAfter = true;
+    };
+    // Row `rows` is the totals line.
+    ReportTable table {{name, [&printedNames, rows](int r) -> std::optional<QString> {
+                            if (r < rows)
+                                return printedNames[r];
+                            return std::nullopt;
+                        }},
+                       ListColumn(kind, list, rows, Row::ColKind),
+                       ListColumn(budget, list, rows, Row::ColBudget, w.BTotalField),
+                       ListColumn(total, list, rows, Row::ColMonthTotal, w.MTotalField),
+                       ListColumn(average, list, rows, Row::ColAverage, w.YAvField),
+                       ListColumn(year, list, rows, Row::ColYearToDate, w.YTotalField)};
+    table[4].dress = colourAverage;
     g.TextSize(10);
     g.Bold(false);
-    for (int r = 0; r < rows; ++r) {
-        cols.hold(g, kind, w.MonthLB->cell(r, Row::ColKind));
-        cols.hold(g, budget, w.MonthLB->cell(r, Row::ColBudget));
-        cols.hold(g, total, w.MonthLB->cell(r, Row::ColMonthTotal));
-        cols.hold(g, average, w.MonthLB->cell(r, Row::ColAverage));
-        cols.hold(g, year, w.MonthLB->cell(r, Row::ColYearToDate));
-    }
-    cols.hold(g, budget, w.BTotalField->cell(0, 0));
-    cols.hold(g, total, w.MTotalField->cell(0, 0));
-    cols.hold(g, average, w.YAvField->cell(0, 0));
-    cols.hold(g, year, w.YTotalField->cell(0, 0));
+    HoldRows(cols, g, table, RowRange(0, rows + 1));
     cols.lay(g);
     // Names that the clip would print alike (a name and the same with " 2")
     // get the room the kind marks leave, and where that is not enough they
     // keep their ends.
     QStringList names;
     for (int r = 0; r < rows; ++r)
-        names << w.MonthLB->cell(r, Row::ColName);
+        names << list.cell(r, Row::ColName);
     if (ClipsAlike(g, names, cols.width(name)))
         cols.widen(name);
-    const QStringList printedNames = DistinctClips(g, names, cols.width(name));
+    printedNames = DistinctClips(g, names, cols.width(name));
     f.header();
 
     // The last row keeps the totals, the note and the footer on its page.
     constexpr int kClosingDepth = 40;
-    for (int r = 0; r < rows; ++r) {
-        f.beginRow(r + 1 == rows ? kClosingDepth : 0);
-        f.cell(cols, name, printedNames[r]);
-        f.cell(cols, kind, w.MonthLB->cell(r, Row::ColKind));
-        f.cell(cols, budget, w.MonthLB->cell(r, Row::ColBudget));
-        f.cell(cols, total, w.MonthLB->cell(r, Row::ColMonthTotal));
-        // The average in green or red against the budget (on it, the colour
-        // stays), black again after it.
-        ReportField &averageField = f.cell(cols, average, w.MonthLB->cell(r, Row::ColAverage));
-        const AverageBand band = r < w.MonthColourCodes.size() ? AverageBandOf(w.MonthColourCodes[r]) : AverageBand::On;
-        if (band == AverageBand::Under)
-            averageField.colour = QColor(0, 150, 0);
-        else if (band == AverageBand::Over)
-            averageField.colour = QColor(150, 0, 0);
-        averageField.blackAfter = true;
-        f.cell(cols, year, w.MonthLB->cell(r, Row::ColYearToDate));
-        f.endRow();
-    }
+    f.rows(cols, table, RowRange(0, rows), kClosingDepth);
 
     // Rule, totals, rule, then the note and the footer on one line.
     f.startTotals(kClosingDepth - 14);
     int y = f.y();
     f.left(QStringLiteral("Net increase in funds"), f.pick(60, f.fit(180)));
-    f.cell(cols, budget, w.BTotalField->cell(0, 0));
-    f.cell(cols, total, w.MTotalField->cell(0, 0));
-    f.cell(cols, average, w.YAvField->cell(0, 0));
-    f.cell(cols, year, w.YTotalField->cell(0, 0));
+    f.cells(cols, table, rows);
     f.drawFields();
     y += 7;
     g.DrawLine(0, y, W, y);
@@ -220,45 +230,36 @@ void PrintCV_Action(Coinhrbr &w)
     unspent = cols.amount(f.landscape() ? half + 70 : 350);
     accumulated = cols.amount(f.pick(510, W - 40));
     const int rows = std::min(std::max(w.Months, 0), w.CategoryLB->rowCount());
+    const ListBox &list = *w.CategoryLB;
+    // Row `rows` is the totals line.
+    const ReportTable table {ListColumn(month, list, rows, Row::ColMonth),
+                             ListColumn(total, list, rows, Row::ColTotal, w.TotField),
+                             ListColumn(unspent, list, rows, Row::ColDifference, w.AveField),
+                             ListColumn(accumulated, list, rows, Row::ColYearToDate, w.YTDField)};
     g.TextSize(10);
     g.Bold(false);
-    for (int r = 0; r < rows; ++r) {
-        cols.hold(g, total, w.CategoryLB->cell(r, Row::ColTotal));
-        cols.hold(g, unspent, w.CategoryLB->cell(r, Row::ColDifference));
-        cols.hold(g, accumulated, w.CategoryLB->cell(r, Row::ColYearToDate));
-    }
-    cols.hold(g, total, w.TotField->cell(0, 0));
-    cols.hold(g, unspent, w.AveField->cell(0, 0));
-    cols.hold(g, accumulated, w.YTDField->cell(0, 0));
+    HoldRows(cols, g, table, RowRange(0, rows + 1));
     cols.lay(g);
     f.header();
 
     // The last month keeps the totals and the footer on its page.
     constexpr int kClosingDepth = 42;
-    for (int r = 0; r < rows; ++r) {
-        f.beginRow(r + 1 == rows ? kClosingDepth : 0);
-        f.cell(cols, month, w.CategoryLB->cell(r, Row::ColMonth));
-        f.cell(cols, total, w.CategoryLB->cell(r, Row::ColTotal));
-        f.cell(cols, unspent, w.CategoryLB->cell(r, Row::ColDifference));
-        f.cell(cols, accumulated, w.CategoryLB->cell(r, Row::ColYearToDate));
-        f.endRow();
-    }
+    f.rows(cols, table, RowRange(0, rows), kClosingDepth);
 
     // Rule, totals, rule, footer.
     f.startTotals(kClosingDepth - 14);
     int y = f.y();
+    // Each total stands after its label, in the table's column.
     const struct {
         QString label;
         int x;
-        QString amount;
-        int column;
-    } totals[] = {{QStringLiteral("Grand Total"), 100, w.TotField->cell(0, 0), total},
-                  {QStringLiteral("Average"), f.landscape() ? static_cast<int>(half - 30) : 260,
-                   w.AveField->cell(0, 0), unspent},
-                  {QStringLiteral("YTD Funds"), f.pick(400, W - 150), w.YTDField->cell(0, 0), accumulated}};
+        const TableColumn &column;
+    } totals[] = {{QStringLiteral("Grand Total"), 100, table[1]},
+                  {QStringLiteral("Average"), f.landscape() ? static_cast<int>(half - 30) : 260, table[2]},
+                  {QStringLiteral("YTD Funds"), f.pick(400, W - 150), table[3]}};
     for (const auto &t : totals) {
         f.left(t.label, t.x);
-        f.cell(cols, t.column, t.amount);
+        f.cell(cols, t.column, rows);
     }
     f.drawFields();
     y += 14;

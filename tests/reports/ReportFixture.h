@@ -6,6 +6,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
+#include "reports/ReportFrame.h"
 
 #include <deque>
 
@@ -75,4 +76,12 @@ protected:
     }
 
     std::deque<RecordingGraphics> jobs;
+
+    ~ReportTest() override
+    {
+        EXPECT_EQ(UnmeasuredCells(), m_unmeasuredBefore) << "a report drew a cell of a column it never measured";
+    }
+
+private:
+    const int m_unmeasuredBefore = UnmeasuredCells();
 };
