@@ -456,6 +456,34 @@ TEST_F(HandOverTest, APipeALaterStartHandsOverIsRefusedAndTheFileAfterItOpens)
     EXPECT_FALSE(watchdog.fired()) << "the running program waited on the pipe";
 }
 
+// A later start with more names than one request carries sends them in
+// several requests, each taken whole; the running program refuses each
+// request's names that are not text in one message that names a few and
+// counts the rest.
+TEST_F(HandOverTest, ALaterStartWithMoreNamesThanARequestCarriesSendsSeveral)
+{
+    SingleInstance instance;
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
+    int opened = 0;
+    instance.Accept([&opened](const QString &) { ++opened; });
+    const int count = int(SingleInstance::kMostNames) + 44;
+    QList<QByteArray> names;
+    for (int i = 0; i < count; ++i)
+        names << QFile::encodeName(dir.path()) + "/\xe9" + QByteArray::number(i);
+    std::unique_ptr<QProcess> later = StartProgram(dir.path(), dir.path(), SingleInstance::SocketPath(), names);
+    EXPECT_TRUE(waitForEvents([&] { return later->state() == QProcess::NotRunning && ui.messages.size() == 2; }))
+        << ui.messages.size();
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages[0].endsWith(QStringLiteral("and %1 more names that cannot be used.")
+                                            .arg(SingleInstance::kMostNames - kRefusedNamesShown)))
+        << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[1].endsWith(QStringLiteral("and %1 more names that cannot be used.")
+                                            .arg(count - SingleInstance::kMostNames - kRefusedNamesShown)))
+        << ui.messages[1].toStdString();
+}
+
 TEST(SingleInstancePath, TheUsersRuntimeFolderUnlessTheEnvironmentNamesOne)
 {
     QTemporaryDir runtime;
