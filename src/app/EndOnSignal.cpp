@@ -76,17 +76,14 @@ bool nameTaken(const QString &path)
 
 // The name, its base shortened where the whole would be longer than the
 // folder allows.
-QString fittingName(const QString &folder, QString base, const QDateTime &when, int n)
+QString fittingName(const QString &folder, const QString &base, const QDateTime &when, int n)
 {
-    long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (most <= 0)
-        most = 255;
-    QString name = UnsavedChangesFileName(base, when, n);
-    while (QFile::encodeName(name).size() > most && base.size() > 1) {
-        base.chop(base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
-        name = UnsavedChangesFileName(base.trimmed(), when, n);
-    }
-    return name;
+    const QString name = UnsavedChangesFileName(base, when, n);
+    const long most = FolderNameLimit(folder);
+    if (QFile::encodeName(name).size() <= most)
+        return name;
+    const long room = most - long(QFile::encodeName(UnsavedChangesFileName(QString(), when, n)).size());
+    return UnsavedChangesFileName(CutToBytes(base, room).trimmed(), when, n);
 }
 
 KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)

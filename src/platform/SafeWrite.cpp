@@ -32,13 +32,6 @@ QString resolvedTarget(const QString &target)
                                                                      : given.absoluteFilePath();
 }
 
-// The longest name a file of `folder` may have, in bytes.
-long nameLimit(const QString &folder)
-{
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    return limit > 0 ? limit : NAME_MAX;
-}
-
 // What a temporary name adds to the part taken from the target, at most: the
 // dots, a process id, the dash, a random number in base 36 and ".tmp".
 constexpr long kTemporaryAdds = 1 + 1 + 10 + 1 + 7 + 4;
@@ -106,7 +99,7 @@ public:
         // Its name carries this process's id, and the lock held on it says
         // that its writer is at work: a file that neither shows was left by
         // a writer that is gone.
-        const QString stem = TemporaryStem(info.fileName(), nameLimit(info.absolutePath()));
+        const QString stem = TemporaryStem(info.fileName(), FolderNameLimit(info.absolutePath()));
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_temp = info.absolutePath() + QLatin1Char('/')
                 + temporaryName(stem, QCoreApplication::applicationPid(), QRandomGenerator::global()->generate());
@@ -322,13 +315,23 @@ QString TemporaryStem(const QString &fileName, long nameMax)
                                   .toHex()
                                   .left(8));
     const long room = nameMax - kTemporaryAdds - long(digest.size());
-    QString start = fileName;
-    while (!start.isEmpty() && QFile::encodeName(start).size() > room) {
-        start.chop(1);
-        if (!start.isEmpty() && start.back().isHighSurrogate())
-            start.chop(1);   // never half a character
+    return CutToBytes(fileName, room) + digest;
+}
+
+long FolderNameLimit(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+}
+
+QString CutToBytes(QString text, long maxBytes)
+{
+    while (!text.isEmpty() && QFile::encodeName(text).size() > maxBytes) {
+        text.chop(1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);   // never half a character
     }
-    return start + digest;
+    return text;
 }
 
 qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax)
@@ -355,7 +358,7 @@ int RemoveLeftoverTemporaries(const QString &path)
 {
     const QFileInfo target(resolvedTarget(path));
     const QDir folder = target.absoluteDir();
-    const long limit = nameLimit(folder.absolutePath());
+    const long limit = FolderNameLimit(folder.absolutePath());
     const QString pattern = QStringLiteral(".") + TemporaryStem(target.fileName(), limit) + QStringLiteral(".*-*.tmp");
     int removed = 0;
     for (const QFileInfo &f : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {

@@ -117,6 +117,13 @@ int RemoveLeftoverTemporaries(const QString &path);
 // "~" and 8 hex digits of a digest of the whole name.
 QString TemporaryStem(const QString &fileName, long nameMax = 255);
 
+// The longest name a file of `folder` may have, in bytes.
+long FolderNameLimit(const QString &folder);
+
+// The longest start of `text` whose file-name bytes take at most maxBytes,
+// never ending in half a character.
+QString CutToBytes(QString text, long maxBytes);
+
 // The temporary-name pattern of a target named `fileName`: the writer's
 // process id, or -1 when `name` is not one of its new files.
 qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax = 255);
