@@ -13,6 +13,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,10 +102,10 @@ bool startTheProgram(QProcess &child, const QString &home, const QString &dataFi
         child.setChildProcessModifier(beforeStart);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=EndOnSignalChild.*")});
-    if (!child.waitForStarted(10000))
+    if (!child.waitForStarted(kStepMs))
         return false;
     QByteArray said;
-    while (!said.contains("ready\n") && child.waitForReadyRead(30000))
+    while (!said.contains("ready\n") && child.waitForReadyRead(kStepMs))
         said += child.readAllStandardOutput();
     EXPECT_TRUE(said.contains("ready\n")) << said.toStdString();
     return said.contains("ready\n");
@@ -149,7 +150,7 @@ TEST(EndOnSignalProcesses, EachSignalKeepsTheChangesInANewFileAndLeavesTheDataFi
         EXPECT_EQ(modeOf(dataFile), 0440);
 
         ASSERT_TRUE(sendTo(child, signal));
-        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_TRUE(child.waitForFinished(kStepMs));
         // It ends by the signal, as it would have without catching it.
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(child.exitCode(), signal);
@@ -211,7 +212,7 @@ TEST(EndOnSignalProcesses, ASignalIgnoredAtTheStartStaysIgnored)
     EXPECT_TRUE(IsLocked(dataFile));
 
     ASSERT_TRUE(sendTo(child, SIGTERM));
-    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(child.waitForFinished(kStepMs));
     EXPECT_EQ(child.exitCode(), SIGTERM);
     EXPECT_EQ(unsavedFilesIn(home.path()).size(), 1);
     EXPECT_FALSE(IsLocked(dataFile));

@@ -23,6 +23,7 @@
 #include "qifwindow/QifImport.h"
 #include "support/AppShellFixture.h"
 #include "support/ChildProcess.h"
+#include "support/Waits.h"
 #include "years/TextExchange.h"
 #include "years/YearCommands.h"
 
@@ -138,10 +139,10 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
         instance.Accept([](const QString &p) { App_Event_OpenDocument(p); });
         QLocalSocket client;
         client.connectToServer(SingleInstance::SocketPath());
-        ASSERT_TRUE(client.waitForConnected(5000));
+        ASSERT_TRUE(client.waitForConnected(kStepMs));
         client.write(SingleInstance::RequestBytes({QFile::encodeName(path)}));
         client.flush();
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(StepsMs(2));   // the answer, then the message
         while (client.bytesAvailable() == 0 && !deadline.hasExpired()) {
             QCoreApplication::processEvents();
             client.waitForReadyRead(10);
@@ -271,7 +272,7 @@ TEST_P(ReadingRoads, EndAtOnceWithTheirMessage)
     const ChildRun run = RunChild(QCoreApplication::applicationFilePath(),
                                   {QStringLiteral("--gtest_filter=ReadingRoadChild.DISABLED_Run"),
                                    QStringLiteral("--gtest_also_run_disabled_tests")},
-                                  env, 90000);
+                                  env, StepsMs(3));
     ASSERT_TRUE(run.ended) << "the road did not end:\n" << run.output.toStdString();
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
     EXPECT_EQ(run.code, 0) << run.output.toStdString();

@@ -14,6 +14,7 @@
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
 #include "support/SourceFiles.h"
+#include "support/Waits.h"
 #include "years/FileCommands.h"
 
 #include <QDeadlineTimer>
@@ -69,15 +70,9 @@ private:
     bool m_had;
 };
 
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
+bool waitFor(const std::function<bool()> &condition, int ms = kStepMs)
 {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return WaitUntil(condition, ms);
 }
 
 QList<QByteArray> NamesOf(const QStringList &files)
@@ -89,8 +84,10 @@ QList<QByteArray> NamesOf(const QStringList &files)
 }
 
 // A real start of the program in a user's session of its own. The names go
-// to it as bytes, whatever they are: through the shell's printf, as a file
-// manager passes a name that is not UTF-8.
+// to it as bytes, whatever they are, as a file manager passes a name that is
+// not UTF-8. QProcess hands its arguments over as text, which cannot carry
+// such a name: the process it starts replaces itself with the program and
+// these bytes before QProcess would, with no shell between.
 std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runtime, const QString &socket,
                                        const QList<QByteArray> &names)
 {
@@ -110,15 +107,29 @@ std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runti
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(home);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QString script = QStringLiteral("exec \"$0\"");
-    for (const QByteArray &name : names) {
-        QString octal;
-        for (char c : name)
-            octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
-        script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
-    }
-    p->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(COINHARBOR_PROGRAM)});
-    EXPECT_TRUE(p->waitForStarted(10000));
+
+    // Everything the new process needs is laid out here: between its start
+    // and the program's it only calls execve.
+    struct Exec {
+        QList<QByteArray> args, vars;
+        std::vector<char *> argv, envp;
+    };
+    auto exec = std::make_shared<Exec>();
+    exec->args << QByteArray(COINHARBOR_PROGRAM) << names;
+    for (const QString &var : env.toStringList())
+        exec->vars << QFile::encodeName(var);
+    for (QByteArray &arg : exec->args)
+        exec->argv.push_back(arg.data());
+    exec->argv.push_back(nullptr);
+    for (QByteArray &var : exec->vars)
+        exec->envp.push_back(var.data());
+    exec->envp.push_back(nullptr);
+    p->setChildProcessModifier([exec] {
+        ::execve(exec->argv[0], exec->argv.data(), exec->envp.data());
+        ::_exit(127);
+    });
+    p->start(QStringLiteral(COINHARBOR_PROGRAM), {});
+    EXPECT_TRUE(p->waitForStarted(kStepMs));
     return p;
 }
 
@@ -126,7 +137,9 @@ std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runti
 void HandOver(const QString &home, const QString &runtime, const QString &socket, const QList<QByteArray> &names)
 {
     std::unique_ptr<QProcess> later = StartProgram(home, runtime, socket, names);
-    EXPECT_TRUE(later->waitForFinished(20000)) << "the later start kept running as a program of its own";
+    // Its start, and a request for every few hundred names.
+    const int steps = 1 + int(names.size() / SingleInstance::kMostNames) + 1;
+    EXPECT_TRUE(later->waitForFinished(StepsMs(steps))) << "the later start kept running as a program of its own";
     EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later->exitCode(), 0);
     if (later->state() != QProcess::NotRunning) {
@@ -179,7 +192,7 @@ void end(QProcess &p)
 {
     if (p.state() != QProcess::NotRunning) {
         p.kill();
-        p.waitForFinished(10000);
+        p.waitForFinished(kStepMs);
     }
 }
 
@@ -272,7 +285,7 @@ TEST(SingleInstanceProcesses, TheSocketOfAProgramThatCrashedIsTakenOver)
     std::unique_ptr<QProcess> crashed = session.start({});
     ASSERT_TRUE(session.listening());
     ::kill(pid_t(crashed->processId()), SIGKILL);
-    crashed->waitForFinished(10000);
+    crashed->waitForFinished(kStepMs);
     ASSERT_TRUE(QFileInfo::exists(session.socket)) << "the killed program left no socket to take over";
 
     // The next start finds nobody behind the socket: it is the program now,
@@ -316,28 +329,22 @@ protected:
     {
         QLocalSocket client;
         client.connectToServer(SingleInstance::SocketPath());
-        ASSERT_TRUE(client.waitForConnected(5000));
+        ASSERT_TRUE(client.waitForConnected(kStepMs));
         client.write(SingleInstance::RequestBytes(NamesOf(files)));
         client.flush();
         ASSERT_TRUE(waitForEvents([&] { return client.bytesAvailable() > 0 || client.waitForReadyRead(10); }));
         EXPECT_EQ(client.readAll(), QByteArray("K"));
         client.write("G");
         client.flush();
-        client.waitForBytesWritten(1000);
+        client.waitForBytesWritten(kStepMs);
         EXPECT_TRUE(waitForEvents([&] { return client.state() == QLocalSocket::UnconnectedState; }))
             << "the program kept the connection after the go";
         Settle();
     }
 
-    static bool waitForEvents(const std::function<bool()> &condition)
+    static bool waitForEvents(const std::function<bool()> &condition, int ms = kStepMs)
     {
-        QDeadlineTimer deadline(10000);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return WaitUntil(condition, ms);
     }
 
     QString file(const QString &name)
@@ -421,7 +428,7 @@ TEST_F(HandOverTest, AnythingButARequestIsDroppedUnread)
     instance.Accept([&opened](const QString &) { ++opened; });
     QLocalSocket client;
     client.connectToServer(SingleInstance::SocketPath());
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(client.waitForConnected(kStepMs));
     client.write("GET / HTTP/1.0\r\n\r\n");
     client.flush();
     EXPECT_TRUE(waitForEvents([&] { return client.state() == QLocalSocket::UnconnectedState; }));
@@ -471,7 +478,9 @@ TEST_F(HandOverTest, ALaterStartWithMoreNamesThanARequestCarriesSendsSeveral)
     for (int i = 0; i < count; ++i)
         names << QFile::encodeName(dir.path()) + "/\xe9" + QByteArray::number(i);
     std::unique_ptr<QProcess> later = StartProgram(dir.path(), dir.path(), SingleInstance::SocketPath(), names);
-    EXPECT_TRUE(waitForEvents([&] { return later->state() == QProcess::NotRunning && ui.messages.size() == 2; }))
+    // Its start, and each of its two requests refused.
+    EXPECT_TRUE(waitForEvents([&] { return later->state() == QProcess::NotRunning && ui.messages.size() == 2; },
+                              StepsMs(3)))
         << ui.messages.size();
     EXPECT_EQ(later->exitCode(), 0);
     EXPECT_EQ(opened, 0);
@@ -547,7 +556,7 @@ TEST(SingleInstanceRequest, CountsAndLengthsAreReadAgainstWhatCanStillFollow)
     EXPECT_EQ(files, longest);
 }
 
-TEST(SingleInstanceRequest, ARequestCarriesAtMostTheNamesOfACommandLineEachNoLongerThanAPath)
+TEST(SingleInstanceRequest, ARequestCarriesAtMostItsBoundOfNamesEachNoLongerThanAPath)
 {
     QList<QByteArray> files;
     qsizetype used = 0;
@@ -692,7 +701,9 @@ TEST(SingleInstanceAnswer, ALaterStartThatGetsNoAnswerSaysSoAndDoesNotEndAsHande
     clock.start();
     SingleInstance later;
     EXPECT_EQ(later.Start({"/home/a/Household.xml"}), SingleInstance::Role::NoAnswer);
-    EXPECT_LT(clock.elapsed(), 3000);
+    // Its own time, not the time a start waits unless told.
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), SingleInstance::kAnswerMs);
     // The socket is the running program's still: nobody took it over.
     EXPECT_EQ(later.Callers(), 0);
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -916,7 +927,7 @@ public:
                 loop.quit();
         });
         look.start(10);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kStepMs, &loop, &QEventLoop::quit);
         loop.exec();
         // What the event loop had left to do before the box went.
         for (int i = 0; i < 3; ++i) {
@@ -934,7 +945,8 @@ public:
 // hostile callers alike, and the change is saved at the end.
 TEST_F(HandOverTest, TheProgramOutlivesEveryHandOverWithItsWindowsAndUnsavedChanges)
 {
-    ScopedEnv timeout("COINHARBOR_INSTANCE_TIMEOUT_MS", "1000");
+    // The program's own time for a caller (no shorter one): the later starts
+    // below must get through it on a busy machine as they do for a user.
     SingleInstance instance;
     ASSERT_EQ(instance.Start({}), SingleInstance::Role::Listening);
     instance.Accept([](const QString &path) { App_Event_OpenDocument(path); });
@@ -980,7 +992,7 @@ TEST_F(HandOverTest, TheProgramOutlivesEveryHandOverWithItsWindowsAndUnsavedChan
         person.pressOk = [&] { return later->state() == QProcess::NotRunning; };
         EXPECT_TRUE(waitForEvents([&] { return !person.messages.isEmpty(); })) << "no message came";
         person.pressOk = nullptr;
-        later->waitForFinished(10000);
+        later->waitForFinished(kStepMs);
         EXPECT_EQ(later->exitCode(), 0);
         Settle();
         ASSERT_FALSE(person.messages.isEmpty());
@@ -1010,7 +1022,7 @@ TEST_F(HandOverTest, TheProgramOutlivesEveryHandOverWithItsWindowsAndUnsavedChan
     for (const QByteArray &bytes : hostile) {
         QLocalSocket client;
         client.connectToServer(SingleInstance::SocketPath());
-        ASSERT_TRUE(client.waitForConnected(5000));
+        ASSERT_TRUE(client.waitForConnected(kStepMs));
         client.write(bytes);
         client.flush();
         EXPECT_TRUE(waitForEvents([&] { return client.state() == QLocalSocket::UnconnectedState; }))
@@ -1127,7 +1139,7 @@ TEST_F(HandOverTest, ARequestWithBytesAfterItIsRefused)
         SCOPED_TRACE(c.what);
         QLocalSocket client;
         client.connectToServer(SingleInstance::SocketPath());
-        ASSERT_TRUE(client.waitForConnected(5000));
+        ASSERT_TRUE(client.waitForConnected(kStepMs));
         // In one write, so the program finds them together.
         client.write(request + c.after);
         client.flush();

@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "support/NumberFormatScope.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,18 +33,26 @@ TEST(Splash, ClosesOnTheEleventhTickWithItsBarFull)
     EXPECT_EQ(w.Ticks(), 110);
 }
 
+// The wait is the timer's eleven ticks (the test above counts them at their
+// interval): at least a second, and it ends by itself, however late a busy
+// machine lets the ticks come.
 TEST(Splash, ModalWaitLastsAboutASecondAndLetsEventsThrough)
 {
     StartWindow w;
     bool eventRan = false;
     QTimer::singleShot(300, [&] { eventRan = w.isVisible(); });
+    bool stuck = false;
+    QTimer::singleShot(kStepMs, &w, [&] {
+        stuck = w.isVisible();
+        w.close();
+    });
     QElapsedTimer clock;
     clock.start();
     w.ShowModal();
     const qint64 ms = clock.elapsed();
     EXPECT_TRUE(eventRan);
     EXPECT_GE(ms, 1000);
-    EXPECT_LT(ms, 5000);
+    EXPECT_FALSE(stuck) << "the wait did not end by itself";
     EXPECT_FALSE(w.isVisible());
 }
 

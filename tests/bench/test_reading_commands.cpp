@@ -5,6 +5,7 @@
 // blocks or reads without end fails the test instead of hanging it.
 
 #include "support/ChildProcess.h"
+#include "support/Waits.h"
 #include "textio/ExchangeFiles.h"
 
 #include <QDir>
@@ -87,7 +88,7 @@ TEST_P(ReadingCommands, EndAtOnceWithTheReasonAndWriteNothing)
 
     // Far longer than the command takes on a busy machine: only one that
     // waits on the pipe or reads without end comes near it.
-    const ChildRun run = RunChild(QStringLiteral(COINHARBOR_BENCH), args, {}, 60000);
+    const ChildRun run = RunChild(QStringLiteral(COINHARBOR_BENCH), args, {}, StepsMs(2));
     const QString &output = run.output;
     ASSERT_TRUE(run.ended) << "the command did not end:\n" << output.toStdString();
     EXPECT_EQ(run.status, QProcess::NormalExit) << output.toStdString();

@@ -9,6 +9,7 @@
 #include "platform/Interaction.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -212,7 +213,7 @@ TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
     mount.start(QStringLiteral("mount"),
                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                  QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
-    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+    if (!mount.waitForFinished(kStepMs) || mount.exitCode() != 0)
         GTEST_SKIP() << "a 64 KB tmpfs cannot be mounted here: "
                      << mount.readAllStandardError().toStdString();
     struct Unmount {

@@ -42,6 +42,7 @@
 
 #include "../help/LocalHttpServer.h"
 #include "support/SourceFiles.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -498,7 +499,6 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
               "</dict></plist>\n";
     };
     VersionCheck *v = MenuHelpCheckVersion_Action(*w);
-    v->VersionSocket->SetTimeout(500);
     picture(v, QStringLiteral("version-check"));
     struct Outcome {
         const char *name;
@@ -520,10 +520,15 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
         server.status = o.status;
         server.body = o.body;
         QSignalSpy spy(v->VersionSocket, &MacPADVersionCheckSocket::Finished);
+        // Only the server that never answers is given up on soon: the others
+        // answer once this process gets to them, which on a busy machine
+        // can take seconds.
+        const bool never = o.mode == LocalHttpServer::Mode::NeverAnswer;
+        v->VersionSocket->SetTimeout(never ? 500 : kStepMs);
         v->CheckPB->click();
-        if (o.mode == LocalHttpServer::Mode::NeverAnswer)
+        if (never)
             picture(v, QStringLiteral("version-check-waiting"));
-        ASSERT_TRUE(spy.wait(5000)) << o.name;
+        ASSERT_TRUE(spy.wait(StepsMs(2))) << o.name;
         picture(v, QStringLiteral("version-check-") + QString::fromLatin1(o.name));
     }
     v->ClosePB->click();

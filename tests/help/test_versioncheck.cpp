@@ -10,6 +10,7 @@
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QLabel>
@@ -54,7 +55,7 @@ Check runCheck(MacPADVersionCheckSocket &socket, const QString &url, const QStri
     QSignalSpy spy(&socket, &MacPADVersionCheckSocket::Finished);
     socket.CheckVersion(url, current);
     if (spy.isEmpty())
-        spy.wait(5000);
+        spy.wait(StepsMs(2));   // the answer, or the socket's own time (at most a step)
     QTest::qWait(20);   // nothing else may follow
     Check c;
     c.finishedCount = int(spy.size());
@@ -227,7 +228,9 @@ protected:
     VersionCheck *open()
     {
         VersionCheck *v = MenuHelpCheckVersion_Action(*w);
-        v->VersionSocket->SetTimeout(2000);
+        // The server here answers once this process gets to it: on a busy
+        // machine that can be seconds, so the check gives it a whole step.
+        v->VersionSocket->SetTimeout(kStepMs);
         return v;
     }
     // Presses Check and waits for the outcome.
@@ -238,7 +241,7 @@ protected:
         EXPECT_TRUE(v->Progress->isVisible());
         EXPECT_TRUE(v->ClosePB->isDefault());
         EXPECT_FALSE(v->CheckPB->isDefault());
-        ASSERT_TRUE(spy.wait(5000));
+        ASSERT_TRUE(spy.wait(StepsMs(2)));
         EXPECT_FALSE(v->Progress->isVisible());
     }
 
@@ -317,7 +320,7 @@ TEST_F(VersionWindow, EmptyRunningVersionAndCloseWhileChecking)
     server.mode = LocalHttpServer::Mode::NeverAnswer;
     QPointer<VersionCheck> waiting = open();
     waiting->CheckPB->click();
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, kStepMs);
     EXPECT_TRUE(waiting->Progress->turning());
     waiting->ClosePB->click();
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));

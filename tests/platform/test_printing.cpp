@@ -4,6 +4,7 @@
 #include "platform/Printing.h"
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,7 +145,7 @@ TEST(Graphics, APdfJobWritesItsPagesAndText)
         GTEST_SKIP() << "pdftotext is not installed";
     QProcess p;
     p.start(pdftotext, {path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(kStepMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("First page text")));
     EXPECT_TRUE(text.contains(QStringLiteral("Second page text")));

@@ -8,6 +8,7 @@
 #include "reports/ReportFrame.h"
 #include "views/Graph.h"
 #include "document/CoinhrbrData.h"
+#include "support/Waits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -311,7 +312,7 @@ TEST(ReportFrame, APrintedPdfHoldsTheRowsFooterAndGraph)
     }
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(kStepMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(text.count(QStringLiteral("Transaction Report")), 2) << text.toStdString();   // 46 rows a page
     EXPECT_TRUE(text.contains(QStringLiteral("Page: 2")));

@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 
 #include "support/RecordBuilders.h"
+#include "support/Waits.h"
 #include "automatics/AutomaticW.h"
 #include "document/AutomaticRules.h"
 #include "document/SummaryRows.h"
@@ -604,7 +605,7 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
         report.print();
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(20000)) << report.name;
+        ASSERT_TRUE(p.waitForFinished(kStepMs)) << report.name;
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString &t : report.texts)
             EXPECT_TRUE(text.contains(t)) << report.name << ": " << t.toStdString() << "\n"

@@ -3,6 +3,13 @@
 // does not end by then (blocked, or at work without end) is killed, so the
 // test fails instead of hanging; one that reads without end runs out of the
 // memory it may have (4 GB of address space) instead of the machine's.
+//
+// Under AddressSanitizer (or another sanitizer that maps its shadow memory
+// up front) a process reserves terabytes of address space before it runs a
+// line, so there the address space is left alone and the sanitizer itself
+// holds the child to 4 GB of memory in use (hard_rss_limit_mb).
+
+#include "support/Waits.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,6 +17,22 @@
 #include <QStringList>
 
 #include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define COINHARBOR_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define COINHARBOR_SHADOW_MEMORY 1
+#endif
+#endif
+
+// Whether a child's address space is capped (not under a sanitizer that
+// needs its shadow memory).
+#ifdef COINHARBOR_SHADOW_MEMORY
+inline constexpr bool kChildMemoryCapped = false;
+#else
+inline constexpr bool kChildMemoryCapped = true;
+#endif
 
 struct ChildRun {
     bool ended = false;   // false: killed when the time was up
@@ -29,20 +52,26 @@ inline ChildRun RunChild(const QString &program, const QStringList &args, const 
     all.insert(env);
     child.setProcessEnvironment(all);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setChildProcessModifier([] {
-        const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
-        ::setrlimit(RLIMIT_AS, &memory);
-    });
+    if (kChildMemoryCapped) {
+        child.setChildProcessModifier([] {
+            const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+        });
+    } else {
+        const QString asan = QStringLiteral("ASAN_OPTIONS");
+        all.insert(asan, all.value(asan) + QStringLiteral(":hard_rss_limit_mb=4096"));
+        child.setProcessEnvironment(all);
+    }
     child.start(program, args);
     ChildRun run;
-    if (!child.waitForStarted(10000)) {
+    if (!child.waitForStarted(kStepMs)) {
         run.output = child.errorString();
         return run;
     }
     run.ended = child.waitForFinished(ms);
     if (!run.ended) {
         child.kill();
-        child.waitForFinished(10000);
+        child.waitForFinished(kStepMs);
     }
     run.status = child.exitStatus();
     run.code = child.exitCode();

@@ -2,7 +2,11 @@
 // For a test that hands a named pipe to code that must never wait on it:
 // should the code block on the pipe after all (an open for reading waits for
 // a writer), the watchdog opens the pipe's other end after a while and
-// closes it again, so the test ends with a failure instead of hanging.
+// closes it again, so the test ends with a failure instead of hanging. It
+// counts as fired only when it found a reader there to free: a test that is
+// merely slow on a busy machine does not.
+
+#include "support/Waits.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,22 +20,21 @@
 
 class PipeWatchdog {
 public:
-    explicit PipeWatchdog(const QString &fifo, std::chrono::milliseconds after = std::chrono::seconds(30))
+    explicit PipeWatchdog(const QString &fifo, std::chrono::milliseconds after = std::chrono::milliseconds(kStepMs))
         : m_fifo(QFile::encodeName(fifo))
     {
         m_thread = std::thread([this, after] {
             const auto until = std::chrono::steady_clock::now() + after;
             while (!m_done && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (m_done)
-                return;
-            m_fired = true;
-            // Without waiting: succeeds only while a reader is blocked on it.
-            for (int i = 0; i < 100 && !m_done; ++i) {
+            // Without waiting: succeeds only while a reader has the pipe
+            // open, or is blocked opening it.
+            while (!m_done) {
                 const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
+                    m_fired = true;
                     ::close(fd);
-                    break;
+                    return;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }

@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ TEST_P(ConfirmTest, ClosedByItsFrame)
         w.windowHandle()->close();
     });
     // Should the close not arrive, the question goes unanswered rather than hang.
-    QTimer::singleShot(5000, &w, [&] { w.done(QDialog::Rejected); });
+    QTimer::singleShot(kStepMs, &w, [&] { w.done(QDialog::Rejected); });
     w.Show();   // QtInteraction: exec() until the question hides
     EXPECT_TRUE(closedUp);
     EXPECT_FALSE(w.isVisible());

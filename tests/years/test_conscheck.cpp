@@ -11,9 +11,9 @@
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,13 +59,10 @@ protected:
     }
     void TearDown() override { Interaction::install(nullptr); }
 
-    // Runs the event loop until the sheet's scan has ended (or 10 s passed).
+    // Runs the event loop until the sheet's scan of the file has ended.
     static void waitForEnd(ConsCheck *sheet)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!sheet->ScanEnded() && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(WaitUntil([sheet] { return sheet->ScanEnded(); })) << "the scan did not end";
     }
 
     ScriptedInteraction ui;
