@@ -631,6 +631,6 @@ std::unique_ptr<Graphics> ConsoleInteraction::openPrinter(const PrinterSetup &se
     QString error;
     auto pdf = OpenPdfGraphics(setup, pdfPath, &error);
     if (!pdf)
-        message(QStringLiteral("The report was not printed: ") + error, nullptr, MessageIcon::Stop);
+        message(NotPrintedMessage(error), nullptr, MessageIcon::Stop);
     return pdf;
 }

@@ -54,10 +54,12 @@ public:
     // How long a later start waits for the running program's answer, and how
     // long the running program waits for a whole request (and its "go").
     static constexpr int kAnswerMs = 5000;
-    // A request names files, not data: at most the names a command line
-    // holds, each no longer than a file's name can be. A request beyond
-    // these is dropped unread, with nothing made for it; a later start with
-    // more names sends them in several requests.
+    // A request names files, not data: at most kMostNames names, each no
+    // longer than a file's name can be, so the largest request (about 1 MB)
+    // is read whole and checked before anything is done, and one request
+    // never holds the running program long. A request beyond these is dropped
+    // unread, with nothing made for it; a later start with more names (a
+    // command line can hold thousands) sends them in several requests.
     static constexpr qint64 kMostNames = 256;
     static constexpr qint64 kLongestName = kLongestFileName;
     static constexpr qint64 kLargestRequest = 8 + kMostNames * (4 + kLongestName);

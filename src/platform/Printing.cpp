@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/SafeWriteDevice.h"
+#include "platform/WithReason.h"
 
 #include <QLocale>
 #include <QPageSize>
@@ -252,12 +253,16 @@ std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QStri
     return PdfGraphics::begin(setup, path, error);
 }
 
+QString NotPrintedMessage(const QString &reason)
+{
+    return WithReason(QStringLiteral("The report was not printed."), reason);
+}
+
 std::unique_ptr<Graphics> PrintToPdfFile(const PrinterSetup &setup, const QString &path)
 {
     QString error;
     auto pdf = OpenPdfGraphics(setup, path, &error);
     if (!pdf)
-        Interaction::current().message(QStringLiteral("The report was not printed: ") + error, nullptr,
-                                       MessageIcon::Stop);
+        Interaction::current().message(NotPrintedMessage(error), nullptr, MessageIcon::Stop);
     return pdf;
 }

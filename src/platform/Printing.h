@@ -92,9 +92,13 @@ std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QStri
                                           QString *error = nullptr);
 
 // A report printed to a PDF file, as the print dialog's "print to file"
-// does: the job, or nothing once a message ("The report was not printed: "
-// and the reason) has said why the file cannot be made or may not be written.
+// does: the job, or nothing once a message (NotPrintedMessage) has said why
+// the file cannot be made or may not be written.
 std::unique_ptr<Graphics> PrintToPdfFile(const PrinterSetup &setup, const QString &path);
+
+// The message of a print job that failed: "The report was not printed." and,
+// under it, the reason (the printer's, or PdfWriteError's).
+QString NotPrintedMessage(const QString &reason);
 
 // The reason a PDF file could not be written, as messages give it.
 QString PdfWriteError(const QString &path, const QString &reason);

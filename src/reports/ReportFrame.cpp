@@ -125,8 +125,7 @@ bool EndPrintJob(std::unique_ptr<Graphics> job)
 {
     if (!job || job->End())
         return true;
-    Interaction::current().message(QStringLiteral("The report was not printed: ") + job->JobError(), nullptr,
-                                   MessageIcon::Stop);
+    Interaction::current().message(NotPrintedMessage(job->JobError()), nullptr, MessageIcon::Stop);
     return false;
 }
 

@@ -66,7 +66,7 @@ TEST(ReportTool, AFailedPrintEndsWithAFailureAndLeavesTheOldPdf)
         EXPECT_TRUE(r.err.contains(QStringLiteral("Nothing was printed"))) << r.err.toStdString();
         ASSERT_EQ(r.messages.size(), 1);
         EXPECT_TRUE(r.messages[0].startsWith(
-            QStringLiteral("The report was not printed: \"accounts.pdf\" could not be written (No space left on device)")))
+            QStringLiteral("The report was not printed.\n\"accounts.pdf\" could not be written (No space left on device)")))
             << r.messages[0].toStdString();
         EXPECT_EQ(ReadAll(pdf), QByteArray("the accounts printed before"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);

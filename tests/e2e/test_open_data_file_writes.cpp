@@ -115,7 +115,7 @@ TEST_F(OpenDataFileWrites, EveryWriterRefusesTheOpenDataFileUnderEveryName)
              w->handlers.PrintSumA_Action();
              EXPECT_TRUE(ui.printers.empty());
          },
-         "The report was not printed: "},
+         "The report was not printed.\n"},
     };
     const QByteArray before = ReadAll(dataFile);
     const QFileDevice::Permissions mode = QFile::permissions(dataFile);

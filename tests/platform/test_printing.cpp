@@ -305,7 +305,7 @@ TEST(QtInteraction, PrintingToAFileWritesThePdfThroughTheCheckedWriter)
     if (!sawDialog)
         GTEST_SKIP() << "the print dialog offers no file to print to here";
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The report was not printed: \"printed.pdf\" could not be written")))
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The report was not printed.\n\"printed.pdf\" could not be written")))
         << shown[0].toStdString();
     EXPECT_EQ(ReadAll(path), QByteArray("printed before"));
     auto g = qt.openPrinter(setup);

@@ -16,6 +16,7 @@
 #include "reports/SummaryReports.h"
 #include "support/FileBytes.h"
 #include "support/ShotsFolder.h"
+#include "support/Waits.h"
 #include "views/Graph.h"
 
 #include <QDir>
@@ -152,7 +153,7 @@ QList<QList<Word>> PdfWords(const QString &pdftotext, const QString &path)
 {
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(kStepMs);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re"));
@@ -824,7 +825,7 @@ TEST_F(PrintedReportsTest, APrintThatCannotWriteItsPdfSaysSoAndLeavesTheOldFile)
             PrintMV_Action(*w);
         }
         EXPECT_EQ(ui.messages,
-                  QStringList({QStringLiteral("The report was not printed: \"month.pdf\" could not be written (No "
+                  QStringList({QStringLiteral("The report was not printed.\n\"month.pdf\" could not be written (No "
                                               "space left on device). A file already there is left as it was.")}))
             << at;
         EXPECT_EQ(ReadAll(path), QByteArray("the month printed before"));
