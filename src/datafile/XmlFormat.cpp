@@ -507,9 +507,9 @@ Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread)
 {
     return readRecord<kTransactionTable, Transaction>(e, unread);
 }
-GlobalRecord readGlobal(const QDomElement &e)
+GlobalRecord readGlobal(const QDomElement &e, QList<UnreadValue> *unread)
 {
-    return readRecord<kGlobalTable, GlobalRecord>(e, nullptr);
+    return readRecord<kGlobalTable, GlobalRecord>(e, unread);
 }
 Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread)
 {

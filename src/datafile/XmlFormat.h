@@ -88,7 +88,7 @@ Category readCategory(const QDomElement &e, QList<UnreadValue> *unread = nullptr
 Automatic readAutomatic(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
 FastCode readFastcode(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
 Transaction readTransaction(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
-GlobalRecord readGlobal(const QDomElement &e);
+GlobalRecord readGlobal(const QDomElement &e, QList<UnreadValue> *unread = nullptr);
 // The same from attributes read straight from the text (XmlLaidOut.h).
 struct RecordAttributes;
 Bank readAccount(const RecordAttributes &a, QList<UnreadValue> *unread = nullptr);

@@ -95,7 +95,7 @@ QString globalsMissing()
     return QStringLiteral("Globals missing");
 }
 
-QString startMonthRefused(int start)
+QString startMonthRefused(const QString &start)
 {
     return QStringLiteral("The start month of this data file is %1, which is not a month from 1 to 12. "
                           "The file cannot be opened.")
@@ -416,26 +416,36 @@ bool xmlDataDocument::checkParsed(const QString &)
 {
     // Global is looked for before the root's name is checked, so a file of
     // another kind whose first child is not Global is named as such.
-    const std::optional<GlobalRecord> global = globalOf(inputDoc);
+    QList<UnreadValue> unread;
+    const std::optional<GlobalRecord> global = globalOf(inputDoc, &unread);
     if (!global) {
         refuse(globalsMissing());
         return false;
     }
     if (!IsXmlOK(inputDoc, true))
         return false;
-    return takeGlobal(*global);
+    return takeGlobal(*global, unread);
 }
 
-std::optional<GlobalRecord> xmlDataDocument::globalOf(const QDomDocument &doc)
+std::optional<GlobalRecord> xmlDataDocument::globalOf(const QDomDocument &doc, QList<UnreadValue> *unread)
 {
     const QDomElement global = doc.documentElement().firstChildElement();
     if (global.isNull() || global.tagName() != QLatin1String(kGlobalTag))
         return std::nullopt;
-    return readGlobal(global);
+    return readGlobal(global, unread);
 }
 
-bool xmlDataDocument::takeGlobal(const GlobalRecord &global)
+bool xmlDataDocument::takeGlobal(const GlobalRecord &global, const QList<UnreadValue> &unread)
 {
+    // A start month that is no whole number ("July", "7.5", a number too
+    // large to hold) reads as 0; taking it as January would move every entry
+    // before the real start month a calendar year on the next save.
+    for (const UnreadValue &u : unread) {
+        if (u.attribute == QLatin1String("Start")) {
+            refuse(startMonthRefused(QLatin1Char('"') + u.text + QLatin1Char('"')));
+            return false;
+        }
+    }
     // Every fiscal month computation divides the year at this month; a file
     // whose start month is not a month cannot be read sensibly, and nothing
     // of its Global is taken. No start month (Start missing or 0, as a year
@@ -444,7 +454,7 @@ bool xmlDataDocument::takeGlobal(const GlobalRecord &global)
     // as with January, so it is held as January and saved so.
     const int start = global.Start == 0 ? 1 : global.Start;
     if (!isMonth(start)) {
-        refuse(startMonthRefused(global.Start));
+        refuse(startMonthRefused(QString::number(global.Start)));
         return false;
     }
     MajorVersion = global.Major;
@@ -601,8 +611,9 @@ void xmlDataDocument::readFileHead()
         message(QStringLiteral("Input document check failed"));
 
     // A save rewrites Global: its versions are taken again here.
-    if (const std::optional<GlobalRecord> global = globalOf(inputDoc))
-        takeGlobal(*global);
+    QList<UnreadValue> unread;
+    if (const std::optional<GlobalRecord> global = globalOf(inputDoc, &unread))
+        takeGlobal(*global, unread);
     else
         message(globalsMissing());
 

@@ -153,12 +153,16 @@ private:
     // file named (with `where` it went wrong) and that it is unchanged.
     void refuse(const QString &text, const QString &where = QString()) const;
     // The one reading of the Global element, the root's first child: nothing
-    // when that child is not Global ("Globals missing").
-    static std::optional<DataFileXml::GlobalRecord> globalOf(const QDomDocument &doc);
+    // when that child is not Global ("Globals missing"). With `unread`, each
+    // value that does not read as a whole number is added there.
+    static std::optional<DataFileXml::GlobalRecord> globalOf(const QDomDocument &doc,
+                                                             QList<DataFileXml::UnreadValue> *unread = nullptr);
     // Takes the file's versions and start month from Global. A start month
-    // missing or 0 is held as 1; any other outside 1..12 is said and nothing
-    // is taken (false): opening refuses such a file.
-    bool takeGlobal(const DataFileXml::GlobalRecord &global);
+    // missing, empty or 0 is held as 1; any other text that is not a month
+    // from 1 to 12 (a number outside it, or one that does not read whole, as
+    // `unread` tells) is said and nothing is taken (false): opening refuses
+    // such a file.
+    bool takeGlobal(const DataFileXml::GlobalRecord &global, const QList<DataFileXml::UnreadValue> &unread);
     // The steps of getYear: the file's head read and checked (versions, start
     // month, the count of years), the message for a year not found, and the
     // year's records read from its text.

@@ -487,6 +487,55 @@ TEST(XmlDataFile, OpenChecks)
     }
 }
 
+// The start month as the file holds it: only a missing, empty or 0 one opens
+// as January; any other text that is not a month from 1 to 12 is refused with
+// the file named, the text as it stands and why, and nothing is held.
+TEST(XmlGlobal, StartMonthTextsAreTakenOnlyAsAMonth)
+{
+    struct Case {
+        const char *start;   // nullptr: no Start attribute
+        int held;            // 0: refused
+        const char *shown;
+    };
+    const Case cases[] = {
+        {nullptr, 1, nullptr},      {"", 1, nullptr},           {"0", 1, nullptr},
+        {"7", 7, nullptr},          {" 7 ", 7, nullptr},        {"12", 12, nullptr},
+        {"July", 0, "\"July\""},    {"7.5", 0, "\"7.5\""},      {"1e1", 0, "\"1e1\""},
+        {"99999999999", 0, "\"99999999999\""}, {"7a", 0, "\"7a\""}, {"13", 0, "13"},
+        {"-1", 0, "-1"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("start.xml"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start ? c.start : "(none)");
+        const QString global = c.start ? QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"%1\"/>")
+                                             .arg(QLatin1String(c.start))
+                                       : QStringLiteral("<Global Major=\"5\" Minor=\"0\"/>");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(fileWith(emptyYear(2005), global));
+        file.close();
+
+        ScriptedInteraction ui;
+        xmlDataDocument xml;
+        EXPECT_EQ(xml.openXMLFile(QFileInfo(path)), c.held != 0);
+        if (c.held) {
+            EXPECT_EQ(xml.getStartMonth(), c.held);
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        const QString &m = ui.messages.front();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("The start month of this data file is %1, which is not a month "
+                                                "from 1 to 12. The file cannot be opened.")
+                                     .arg(QLatin1String(c.shown))))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(QDir::toNativeSeparators(path))) << m.toStdString();
+        EXPECT_EQ(xml.getStartMonth(), 0);
+    }
+}
+
 // Shapes that would make opening slow: up to each limit the file opens, one
 // step beyond it is refused with a message saying why.
 TEST(XmlDataFile, ShapesBeyondTheLimitsAreRefusedWithTheirReason)
