@@ -2,7 +2,9 @@
 
 #include "core/TextLimit.h"
 #include "document/CoinhrbrData.h"
+#include "platform/WithReason.h"
 
+#include <QDir>
 #include <QStringDecoder>
 
 #include <limits>
@@ -123,10 +125,13 @@ public:
         const qint32 pos = qint32(line.data() - m_f.m_text.constData());
         const qint32 len = qint32(line.size());
         const char16_t code = line.isEmpty() ? 0 : line[0].unicode();
+        if (code != u'^' && !line.trimmed().isEmpty())
+            m_open = true;
         switch (code) {
         case u'^':
             m_f.m_records.append(m_r);
             m_r = QifFile::Spans();
+            m_open = false;
             break;
         case u'P':
             m_r.description = {pos + 1, len - 1};
@@ -157,6 +162,10 @@ public:
             refuse(m_index == 0 ? QStringLiteral("the file is empty; ") + expectedHeader()
                                 : QStringLiteral("it holds only its header line; each record follows it, ending "
                                                  "with a line \"^\""));
+        // Blank lines after the last "^" are no record; anything else is one
+        // the file ends inside, which is not offered but said.
+        if (m_open && m_f.error.isEmpty())
+            m_f.m_unclosed = m_r;
     }
 
 private:
@@ -186,6 +195,7 @@ private:
 
     QifFile &m_f;
     QifFile::Spans m_r;
+    bool m_open = false;   // a line other than blank read since the last "^"
     qsizetype m_index = 0;
 };
 
@@ -213,7 +223,70 @@ QifFile ReadQif(const QByteArray &bytes)
     Reader reader(f);
     forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
     reader.finish();
+    if (f.error.isEmpty())
+        f.findOrder();
     return f;
+}
+
+namespace {
+
+// A day or month part of a date as a whole number; 0 when it is none.
+int datePart(const QString &text)
+{
+    return wholeNumber(text).value_or(0);
+}
+
+}   // namespace
+
+void QifFile::findOrder()
+{
+    // One date of each kind is enough to decide: a statement of both kinds
+    // proves nothing and is read day first.
+    std::optional<StatementDate> monthFirst;
+    bool dayFirst = false;
+    for (const Spans &s : std::as_const(m_records)) {
+        if (s.date.pos < 0 || !TextFits(s.date.len))
+            continue;
+        const std::optional<StatementDate> d = ReadStatementDate(field(s.date));
+        if (!d)
+            continue;
+        const int a = datePart(d->first), b = datePart(d->second);
+        if (a >= 1 && a <= 12 && b > 12 && b <= 31) {
+            if (!monthFirst)
+                monthFirst = d;
+        } else if (b >= 1 && b <= 12 && a > 12 && a <= 31) {
+            dayFirst = true;
+            break;
+        }
+    }
+    if (monthFirst && !dayFirst) {
+        order = DateOrder::MonthFirst;
+        m_orderProof = *monthFirst;
+    }
+}
+
+QString QifFile::refusal(const QString &path) const
+{
+    return WithReason(error, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), errorReason));
+}
+
+QString QifFile::orderMessage() const
+{
+    if (order != DateOrder::MonthFirst)
+        return QString();
+    return QStringLiteral("This statement writes the month first, as %1/%2/%3; its dates are read that way.")
+        .arg(m_orderProof.first, m_orderProof.second, m_orderProof.year);
+}
+
+QString QifFile::unclosedMessage() const
+{
+    if (!m_unclosed)
+        return QString();
+    const QString date = shown(m_unclosed->date);
+    const QString payee = shown(m_unclosed->description);
+    return WithReason(QStringLiteral("The statement ends inside a record, which is not offered"),
+                      QStringLiteral("the record %1 \"%2\" has no closing line \"^\"")
+                          .arg(date.isEmpty() ? QStringLiteral("without a date") : date, payee));
 }
 
 QString QifFile::field(Span s) const
@@ -286,25 +359,43 @@ QString QifFile::cutShort(int i) const
               .arg(said.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
-bool SplitImportDate(QIFRecord &r)
+std::optional<StatementDate> ReadStatementDate(const QString &date)
 {
-    const qsizetype first = r.Date.indexOf(QLatin1Char('/'));
+    const qsizetype first = date.indexOf(QLatin1Char('/'));
     if (first < 0)
-        return false;
-    const qsizetype second = r.Date.indexOf(QLatin1Char('/'), first + 1);
+        return std::nullopt;
+    qsizetype second = date.indexOf(QLatin1Char('/'), first + 1);
+    // The form that marks the year with an apostrophe: "2/10'2020".
     if (second < 0)
+        second = date.indexOf(QLatin1Char('\''), first + 1);
+    if (second < 0)
+        return std::nullopt;
+    StatementDate d;
+    d.first = date.left(first).trimmed();
+    d.second = date.mid(first + 1, second - first - 1).trimmed();
+    d.year = date.mid(second + 1).trimmed();
+    if (d.year.size() == 2) {
+        d.year.prepend(QLatin1String("20"));
+        d.centuryAdded = true;
+    }
+    return d;
+}
+
+bool SplitImportDate(QIFRecord &r, DateOrder order)
+{
+    const std::optional<StatementDate> d = ReadStatementDate(r.Date);
+    if (!d)
         return false;
-    r.Day = r.Date.left(first);
-    r.Month = r.Date.mid(first + 1, second - first - 1);
-    r.Year = r.Date.mid(second + 1);
-    if (r.Year.size() == 2)
-        r.Year.prepend(QLatin1String("20"));
+    const bool monthFirst = order == DateOrder::MonthFirst;
+    r.Day = monthFirst ? d->second : d->first;
+    r.Month = monthFirst ? d->first : d->second;
+    r.Year = d->year;
     return true;
 }
 
-bool CheckImportDate(QIFRecord &r, int year, int startMonth)
+bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
 {
-    if (!SplitImportDate(r))
+    if (!SplitImportDate(r, order))
         return false;
     const std::optional<int> m = wholeNumber(r.Month);
     const std::optional<int> y = wholeNumber(r.Year);
@@ -315,6 +406,14 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth)
     if (startMonth <= 1)
         return *y == year;
     return *y == CoinhrbrData::CalendarYearOf(*m, year, startMonth);
+}
+
+QString TwoDigitYearReason(const QString &date, int year)
+{
+    const std::optional<StatementDate> d = ReadStatementDate(date);
+    if (!d || !d->centuryAdded || wholeNumber(d->year).value_or(0) <= year + 1)
+        return QString();
+    return QStringLiteral("two-digit years are read as 20xx, so %1 is %2").arg(date.trimmed(), d->year);
 }
 
 std::optional<Money> StatementAmount(const QString &input)

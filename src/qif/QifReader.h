@@ -28,15 +28,44 @@ QString DateOutsideMessage();   // "Date outside valid range, skipping record"
 // The file's text as lines (see the top of this file).
 QStringList DecodeLines(const QByteArray &bytes);
 
+// The order a statement writes the day and the month of its dates in.
+enum class DateOrder { DayFirst, MonthFirst };
+
+// A statement's date in its parts, as written: the number before the first
+// "/", the one after it, and the year after the second "/" or, in the form
+// with an apostrophe before the year ("2/10'2020", "1/ 1'00"), after the
+// apostrophe. Blanks around each part are dropped. A year of exactly two
+// characters gets "20" in front (centuryAdded). Nothing when the date has
+// neither form.
+struct StatementDate {
+    QString first, second, year;
+    bool centuryAdded = false;
+};
+std::optional<StatementDate> ReadStatementDate(const QString &date);
+
 class QifFile {
 public:
     // Empty when the header lines pass; else the message to show, and what
     // is wrong and what was expected, for the line under it.
     QString error;
     QString errorReason;
+    // The refusal as it is shown: the message, then the file and the reason
+    // on the line under it.
+    QString refusal(const QString &path) const;
     // Whether line 1 began with "!" (the type word is taken then).
     bool typeRead = false;
     QString type;   // line 1 without its first six characters
+
+    // Month first when a date of the statement proves it (its first number
+    // 1 to 12, its second 13 to 31) and none proves day first (the other way
+    // round); day first otherwise. Every record is read in this order.
+    DateOrder order = DateOrder::DayFirst;
+    // Empty when the statement is read day first; else the message that says
+    // so, with the first date that proves it.
+    QString orderMessage() const;
+    // Empty when every record ends with its "^" line; else the message that
+    // names, by its date and payee, the record the file ends inside.
+    QString unclosedMessage() const;
 
     // The records that ended with a "^" line, in file order.
     int count() const { return int(m_records.size()); }
@@ -76,23 +105,31 @@ private:
     static const FieldWord kFields[6];
     QString field(Span s) const;
     QString shown(Span s) const;   // at most a text's length
+    void findOrder();
     QString m_text;
     QVector<Spans> m_records;
+    std::optional<Spans> m_unclosed;
+    StatementDate m_orderProof;
 };
 
 // Reads a QIF file's bytes.
 QifFile ReadQif(const QByteArray &bytes);
 
-// Splits r.Date at its first two "/" into r.Day, r.Month and r.Year (a year of
-// exactly two characters gets "20" in front). False, and the three left as
-// they were, when the date has fewer than two "/".
-bool SplitImportDate(QIFRecord &r);
+// Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
+// statement's order. False, and the three left as they were, when the date
+// has neither form.
+bool SplitImportDate(QIFRecord &r, DateOrder order = DateOrder::DayFirst);
 
 // The date test: SplitImportDate, then whether the date lies in the
 // accounting year beginning in `year` and month `startMonth`: a month before
 // the start month belongs to year + 1. A month or year that is not a whole
 // number lies outside. The day is not looked at.
-bool CheckImportDate(QIFRecord &r, int year, int startMonth);
+bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = DateOrder::DayFirst);
+
+// The line under the message for records outside the accounting year that
+// begins in `year`, when one of them, `date`, lies beyond it for its
+// two-digit year (read as 20xx): why it lies outside. Empty otherwise.
+QString TwoDigitYearReason(const QString &date, int year);
 
 // An amount as a statement writes it: an optional sign, digits with ","
 // grouping, "." and up to two decimals. Nothing when the text is anything

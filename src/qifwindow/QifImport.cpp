@@ -54,6 +54,7 @@ QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
     constexpr int shown = 20;
     QStringList named;
     int count = 0;
+    QString twoDigits;   // why the first record of a two-digit year lies outside
     QIFRecord scan;
     for (int i = 0; i < f.count(); ++i) {
         if (!f.tooLong(i).isEmpty())
@@ -62,8 +63,10 @@ QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
         scan.Date = next.Date;
         scan.Description = next.Description;
         scan.Amount = next.Amount;
-        if (CheckImportDate(scan, w.Year, w.StartMonth))
+        if (CheckImportDate(scan, w.Year, w.StartMonth, f.order))
             continue;
+        if (twoDigits.isEmpty())
+            twoDigits = TwoDigitYearReason(next.Date, w.Year);
         if (++count <= shown)
             named << QStringLiteral("%1 \"%2\" %3").arg(next.Date, next.Description, next.Amount);
     }
@@ -80,9 +83,10 @@ QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
                                  first.addYears(1).addDays(-1).year()))
             : QStringLiteral("The window holds no year");
     return WithReason(DateOutsideMessage(),
-                      QStringLiteral("%1; %2 of the statement's records fall outside it, and are not offered")
+                      QStringLiteral("%1; %2 of the statement's records fall outside it, and are not offered%3")
                           .arg(year)
-                          .arg(count))
+                          .arg(count)
+                          .arg(twoDigits.isEmpty() ? QString() : QStringLiteral("; ") + twoDigits))
         + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
 }
 
@@ -109,14 +113,15 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     if (f.typeRead)
         w.QIFType = f.type;
     if (!f.error.isEmpty()) {
-        Interaction::current().message(
-            WithReason(f.error, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorReason)),
-            &w, MessageIcon::Caution);
+        Interaction::current().message(f.refusal(path), &w, MessageIcon::Caution);
         return false;
     }
+    if (const QString order = f.orderMessage(); !order.isEmpty())
+        Interaction::current().message(order, &w);
     if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
         Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
+    bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps is never cut to fit: the
         // record is skipped with a word, as a record outside the year is.
@@ -135,7 +140,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         w.QRec.Data = next.Data;
         bool cancel = false;
         // A record outside the year was named before the review began.
-        if (CheckImportDate(w.QRec, w.Year, w.StartMonth)) {
+        if (CheckImportDate(w.QRec, w.Year, w.StartMonth, f.order)) {
             if (const QString cut = f.cutShort(i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
             cancel = review(w);
@@ -143,9 +148,14 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         for (QString *s :
              {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})
             s->clear();
-        if (cancel)
+        if (cancel) {
+            cancelled = true;
             break;
+        }
     }
+    // The record the file ends inside comes after every record read.
+    if (const QString unclosed = f.unclosedMessage(); !unclosed.isEmpty() && !cancelled)
+        Interaction::current().message(unclosed, &w, MessageIcon::Caution);
     // The records saved are the year's now, in every list and view: no
     // summary may go on showing figures of before, as after the text imports.
     // The register's redisplay a save asked for is part of this one.

@@ -176,7 +176,11 @@ TEST(QifReader, DateTest)
                  {"99/2/2007", 2006, 7, true, "99", "2", "2007"},
                  {"1/2/306", 2006, 1, false, "1", "2", "306"},
                  {"1/x/2006", 2006, 1, false, "1", "x", "2006"},
-                 {"1/2'2006", 2006, 1, false, "", "", ""},
+                 // The year after an apostrophe, as one program writes it.
+                 {"1/2'2006", 2006, 1, true, "1", "2", "2006"},
+                 {"1/ 1'00", 2000, 1, true, "1", "1", "2000"},
+                 {"1/2'2006", 2005, 1, false, "1", "2", "2006"},
+                 {"1'2'2006", 2006, 1, false, "", "", ""},
                  {"", 2006, 1, false, "", "", ""}};
     for (const auto &c : cases) {
         QIFRecord r;
@@ -193,6 +197,82 @@ TEST(QifReader, DateTest)
     r.Date = QStringLiteral("nothing");
     EXPECT_FALSE(SplitImportDate(r));
     EXPECT_EQ(r.Day + r.Month + r.Year, QStringLiteral("232006"));
+}
+
+// Each form of statement, and every date read from it in the statement's
+// order: a statement proves month first by a date whose first number is 1 to
+// 12 and whose second is above 12, and none the other way round; all its
+// records are then read month first, and it says so once. One that proves
+// nothing, or day first, is read day first.
+TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
+{
+    const QString monthFirst =
+        QStringLiteral("This statement writes the month first, as %1; its dates are read that way.");
+    const struct {
+        const char *name;
+        const char *dates;   // the D lines, separated by "|"
+        const char *read;    // Day/Month/Year of each record, separated by " "
+        const char *proof;   // nullptr: read day first
+    } cases[] = {
+        {"day first, proven", "29/12/2010|01/06/10|5/7/2010", "29/12/2010 01/06/2010 5/7/2010", nullptr},
+        {"month first, proven", "06/01/10|12/29/10|1/31/2011", "01/06/2010 29/12/2010 31/1/2011", "12/29/2010"},
+        {"month first, proven by its last record", "06/01/10|05/02/2010|7/13/2010",
+         "01/06/2010 02/05/2010 13/7/2010", "7/13/2010"},
+        {"unproven", "06/01/10|05/02/2010", "06/01/2010 05/02/2010", nullptr},
+        {"both orders: proves nothing", "12/29/10|29/12/10", "12/29/2010 29/12/2010", nullptr},
+        {"a second number beyond any day proves nothing", "1/32/2010|2/3/2010", "1/32/2010 2/3/2010", nullptr},
+        {"apostrophe forms, month first", "2/10'2020|1/ 1'00|12/25'2019", "10/2/2020 1/1/2000 25/12/2019",
+         "12/25/2019"},
+        {"apostrophe form, unproven", "2/10'2020| 3/ 4'21", "2/10/2020 3/4/2021", nullptr},
+        {"two-digit years are 20xx", "10/11/97|31/12/99", "10/11/2097 31/12/2099", nullptr},
+        {"month first with two-digit years", "10/11/97|12/31/99", "11/10/2097 31/12/2099", "12/31/2099"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = "!Type:Bank\n";
+        for (const QByteArray &d : QByteArray(c.dates).split('|'))
+            text += "D" + d + "\nT-1.00\nPShop\n^\n";
+        const QifFile f = ReadQif(text);
+        ASSERT_TRUE(f.error.isEmpty());
+        EXPECT_EQ(f.order, c.proof ? DateOrder::MonthFirst : DateOrder::DayFirst);
+        EXPECT_EQ(f.orderMessage(), c.proof ? monthFirst.arg(QLatin1String(c.proof)) : QString());
+        QStringList read;
+        for (int i = 0; i < f.count(); ++i) {
+            QIFRecord r = f.record(i);
+            EXPECT_TRUE(SplitImportDate(r, f.order)) << r.Date.toStdString();
+            read << r.Day + QLatin1Char('/') + r.Month + QLatin1Char('/') + r.Year;
+        }
+        EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(c.read));
+        EXPECT_TRUE(f.unclosedMessage().isEmpty());
+    }
+}
+
+// A record the file ends inside, without its "^" line, is not a record of
+// the statement; it is said, by its date and payee. Blank lines after the
+// last "^" are no record.
+TEST(QifReader, ARecordTheFileEndsInsideIsSaid)
+{
+    const QString ends = QStringLiteral("The statement ends inside a record, which is not offered\n");
+    const struct {
+        const char *text;
+        int records;
+        QString message;
+    } cases[] = {
+        {"!Type:Bank\nD01/02/2006\nPBakery\n^\nD03/02/2006\nPCorner Shop\nT-1.00\n", 1,
+         ends + QStringLiteral("The record 03/02/2006 \"Corner Shop\" has no closing line \"^\".")},
+        {"!Type:Bank\r\n^\r\nD01/02/2006\r\nPBakery\r\n^\r\nPNo date", 1,
+         ends + QStringLiteral("The record without a date \"No date\" has no closing line \"^\".")},
+        {"!Type:Bank\nD01/02/2006\nT-1.00", 0,
+         ends + QStringLiteral("The record 01/02/2006 \"\" has no closing line \"^\".")},
+        {"!Type:Bank\nD01/02/2006\nPBakery\n^\n\n  \r\n", 1, QString()},
+        {"!Type:Bank\nD01/02/2006\nPBakery\n^", 1, QString()},
+    };
+    for (const auto &c : cases) {
+        const QifFile f = ReadQif(QByteArray(c.text));
+        ASSERT_TRUE(f.error.isEmpty()) << c.text;
+        EXPECT_EQ(f.count(), c.records) << c.text;
+        EXPECT_EQ(f.unclosedMessage(), c.message) << c.text;
+    }
 }
 
 TEST(QifReader, StatementAmounts)

@@ -223,21 +223,35 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
     const struct {
         QByteArray bytes;
         QString messages;
+        QString unclosed;
     } cases[] = {{"", "File Format Error\n" + file + "the file is empty; " + header},
                  {"!Type:Bank\r\n", "File Format Error\n" + file
                                         + "it holds only its header line; each record follows it, ending with a "
                                           "line \"^\"."},
                  {"Type:Bank\r\nD01/08/2006\r\n^\r\n",
                   "File Format Error\n" + file + "line 1 reads \"Type:Bank\"; " + header},
-                 {"!Type:Bank\n^\nD01/08/2005\nT1.00\nPBakery\n^\nD1/8'2006\n^\nD1/9/2006\nT2.00\n",
+                 {"!Type:Bank\n^\nD01/08/2005\nT1.00\nPBakery\n^\nD1/8'2005\n^\nD1/9/2006\nT2.00\nPShop\n",
                   "Date outside valid range, skipping record\n" + year
                       + "2 of the statement's records fall outside it, and are not offered.\n"
-                        "01/08/2005 \"Bakery\" 1.00\n1/8'2006 \"\" "}};
+                        "01/08/2005 \"Bakery\" 1.00\n1/8'2005 \"\" ",
+                  // The record the file ends inside is said after the records.
+                  "The statement ends inside a record, which is not offered\n"
+                  "The record 1/9/2006 \"Shop\" has no closing line \"^\"."},
+                 // A statement of 1997 read with two-digit years: why its
+                 // records lie outside is said under them.
+                 {"!Type:Bank\nD10/11/97\nT-1.00\nPShop\n^\nD12/11/97\nT-2.00\nPFuel\n^\n",
+                  "Date outside valid range, skipping record\n" + year
+                      + "2 of the statement's records fall outside it, and are not offered; two-digit years are "
+                        "read as 20xx, so 10/11/97 is 2097.\n"
+                        "10/11/97 \"Shop\" -1.00\n12/11/97 \"Fuel\" -2.00"}};
     for (const auto &c : cases) {
         script.messages.clear();
         script.files.push_back(importFile(c.bytes));
         MenuFileImportQIF_Action(*w);
-        EXPECT_EQ(script.messages, QStringList {c.messages});
+        QStringList expected {c.messages};
+        if (!c.unclosed.isEmpty())
+            expected << c.unclosed;
+        EXPECT_EQ(script.messages, expected);
         EXPECT_TRUE(script.dialogs.isEmpty());
     }
     script.messages.clear();
@@ -302,6 +316,37 @@ TEST_F(QifImportTest, AStatementWhoseFirstRecordFollowsTheHeaderIsImported)
     MenuFileImportQIF_Action(*w);
     EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
     EXPECT_EQ(ledger(), (QStringList {"15/7/2006 Corner Dairy 45.00 E", "16/7/2006 Bakery 12.00 E"}));
+}
+
+// A statement that writes the month first, as most from the United States
+// do, is read so for every record and says so once before the review: each
+// record is offered and saved with the date it has, the apostrophe form
+// included, and a record outside the year is named with its date as written.
+TEST_F(QifImportTest, AMonthFirstStatementIsReadAsItsWriterMeantIt)
+{
+    script.files.push_back(importFile("!Type:Bank\r\nD07/15/2006\r\nT-45.00\r\nPCorner Dairy\r\n^\r\n"
+                                      "D8/ 1'06\r\nT-12.00\r\nPBakery\r\n^\r\n"
+                                      "D06/01/06\r\nT-3.00\r\nPJune\r\n^\r\n"
+                                      "D12/29/2006\r\nT-7.50\r\nPFuel\r\n^\r\n"));
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+        onReview([&shown](ImportQIFTransaction *r) {
+            shown << r->DayField->text() + QLatin1Char('/') + r->MonthField->text();
+            r->NTCatMenu->setListIndex(0);
+            r->SaveButton->click();
+        });
+    }
+    MenuFileImportQIF_Action(*w);
+    ASSERT_EQ(script.messages.size(), 2) << script.messages.join(u'|').toStdString();
+    EXPECT_EQ(script.messages[0],
+              QStringLiteral("This statement writes the month first, as 07/15/2006; its dates are read that way."));
+    EXPECT_TRUE(script.messages[1].startsWith(QStringLiteral("Date outside valid range, skipping record\n")));
+    EXPECT_TRUE(script.messages[1].endsWith(QStringLiteral("1 of the statement's records fall outside it, and are "
+                                                           "not offered.\n06/01/06 \"June\" -3.00")))
+        << script.messages[1].toStdString();
+    EXPECT_EQ(shown, (QStringList {"15/07", "1/8", "29/12"}));
+    EXPECT_EQ(ledger(), (QStringList {"15/7/2006 Corner Dairy 45.00 E", "1/8/2006 Bakery 12.00 E",
+                                      "29/12/2006 Fuel 7.50 E"}));
 }
 
 // A memo, L line or other line is only shown: one longer than a text keeps
