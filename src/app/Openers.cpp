@@ -2,6 +2,7 @@
 
 #include "app/ApplePref.h"
 #include "app/DebugW.h"
+#include "app/FileNames.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
@@ -15,6 +16,7 @@
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "platform/WithReason.h"
 #include "years/ConfirmWindows.h"
 
 #include <QApplication>
@@ -57,6 +59,24 @@ void forgetRejectedFile(Coinhrbr &w)
 QString displayName(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+// The line under "Invalid Data or Preference File": the file, and what it
+// begins with, as a person can read it, so a file of another program can be
+// told from a damaged one.
+QString notADataFile(const QString &path)
+{
+    constexpr qint64 shown = 16;
+    FileToRead file;
+    QByteArray head;
+    if (file.openToRead(path))
+        head = file.read(shown + 1);
+    const QString begins = head.isEmpty()
+        ? QStringLiteral("it is empty")
+        : QStringLiteral("it begins \"%1\"%2")
+              .arg(ShownFileName(head.left(shown)), head.size() > shown ? QStringLiteral("...") : QString());
+    return QStringLiteral("\"%1\" is neither a data file nor a year file of an older version: %2")
+        .arg(QDir::toNativeSeparators(path), begins);
 }
 
 }   // namespace
@@ -453,7 +473,8 @@ void App_Event_OpenDocument(const QString &F)
     }
 
     lockAgain();
-    Interaction::current().message(QStringLiteral("Invalid Data or Preference File"), W, MessageIcon::Stop);
+    Interaction::current().message(WithReason(QStringLiteral("Invalid Data or Preference File"), notADataFile(F)), W,
+                                   MessageIcon::Stop);
     if (KeepBlankWindow()) {
         AppDebug(QStringLiteral("Open document failed, opening blank window"));
         W->ReadOnly = true;

@@ -2,6 +2,7 @@
 
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "document/StandInYear.h"
 
 ConsistencyScan::ConsistencyScan(xmlDataDocument &file, int firstYear, int finalYear)
     : m_file(file), m_firstYear(firstYear), m_finalYear(finalYear), m_year(firstYear),
@@ -74,6 +75,8 @@ bool ConsistencyScan::Step()
             accounts.append({b.Number, b.Initial, b.Final});
         }
         m_years.append(accounts);
+        if (IsStandIn(scratch, m_year))
+            m_standIns.append(m_year);
         if (++m_year > m_finalYear)
             m_phase = Phase::Accounts;
         return true;
@@ -145,6 +148,10 @@ void ConsistencyScan::scanYear(int year)
                 note = QStringLiteral("B");
         }
         m_previousFinal = b.final;
+        // A stand-in is no year of its own: its every row says so, before
+        // any note of its balances.
+        if (m_standIns.contains(year))
+            note = note.isEmpty() ? QStringLiteral("S") : QStringLiteral("S and ") + note;
         if (!note.isEmpty()) {
             r[4] = QStringLiteral("See note ") + note;
             m_inconsistent = true;
@@ -173,7 +180,7 @@ void ConsistencyScan::finish()
         m_result = QStringLiteral("The accounts scan was cancelled.");
     } else if (m_inconsistent) {
         m_result = QStringLiteral("Inconsistencies detected, marked by notes.");
-        const QList<Row> legend {
+        QList<Row> legend {
             {QStringLiteral("A  =  New    accounts "), QStringLiteral("must  start  with  a"),
              QStringLiteral("zero initial balance."), QString(), QString()},
             {QStringLiteral("B  =   Initial    balance"), QStringLiteral("must   equal   final"),
@@ -185,9 +192,13 @@ void ConsistencyScan::finish()
             {QStringLiteral("E  =  Previous   year's"), QStringLiteral("final    is    invalid,"),
              QStringLiteral("update  by   forcing   a"), QStringLiteral("file  save."), QString()},
         };
+        if (!m_standIns.isEmpty())
+            legend.append({QStringLiteral("S  =  Stand-in   year:"), QStringLiteral("its  entries  could"),
+                           QStringLiteral("not  be  read  from"), QStringLiteral("the  old  year  file."),
+                           QString()});
         m_legendRow = int(m_rows.size());
         m_rows.append(legend);
-        m_lines += 7;
+        m_lines += 2 + int(legend.size());
     } else {
         m_result = QStringLiteral("The accounts for all years are consistent.");
     }

@@ -6,7 +6,9 @@
 //   B  an initial balance equals the final balance of the year before,
 //   C  an account that stops before the final year ends at 0.00,
 //   D  an account that comes back after missing years comes back at 0.00,
-//   E  the year before left its final balance uncomputed (-1.00).
+//   E  the year before left its final balance uncomputed (-1.00),
+//   S  the year is a stand-in for one whose entries could not be read when
+//      an old folder was converted (StandInYear.h): no year of its own.
 //
 // No widgets: the scan is a stepper. Each Step() does one small piece of work
 // (reading one year, or one year of one account) so the window can run it one
@@ -83,6 +85,7 @@ private:
     bool m_cancel = false;
     Phase m_phase = Phase::Collect;
     int m_year = 0;                      // next year to read / to scan
+    QList<int> m_standIns;               // the stand-in years, rising
     QList<QList<YearAccount>> m_years;   // index: year - m_firstYear
     QStringList m_numbers;
     int m_account = 0;   // index into m_numbers

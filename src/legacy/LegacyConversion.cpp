@@ -5,7 +5,9 @@
 
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "document/StandInYear.h"
 #include "platform/DebugLog.h"
+#include "platform/WithReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,26 @@ std::shared_ptr<xmlDataDocument> failed(CoinhrbrData &doc)
     doc.ClearAllEntries();
     doc.Year = 0;
     return nullptr;
+}
+
+// What the user must know of a stand-in year: that its entries were not
+// read, what stands in their place, which old file holds them, and which
+// year's opening will not match (`next`, 0 for none).
+QString standInMessage(const QString &file, int year, int next)
+{
+    QString text = QStringLiteral("The old year file \"%1\" was left as it is. Keep it: its entries are in no "
+                                  "other file.\nThe year %2 in the new file is a stand-in: it holds the accounts "
+                                  "with the closing balances of %3, the categories, automatic transactions and "
+                                  "favourites, and no entries. The name of its first account begins \"%4\".")
+                       .arg(QDir::toNativeSeparators(file))
+                       .arg(year)
+                       .arg(year - 1)
+                       .arg(StandInMark(year).trimmed());
+    if (next != 0)
+        text += QStringLiteral("\nThe opening balances of %1 are those its own file holds: they will not match "
+                               "the closing balances of the stand-in.")
+                    .arg(next);
+    return WithReason(QStringLiteral("The entries of %1 could not be read").arg(year), text);
 }
 
 }   // namespace
@@ -84,6 +106,7 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     const QDir dir(folder);
     int startMonth = 0;
     int firstConverted = 0;   // the first year the data-file object holds
+    QList<int> standIns;      // stand-in years not yet told
     for (int year = first; year <= final; ++year) {
         const QString name = QString::number(year);
         if (!ReadYear(dir.filePath(name), doc, host)) {
@@ -99,17 +122,14 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
             // Create New Year makes one: the accounts with the balances
             // carried forward, the same categories, automatic transactions
             // and favourites, no transactions. That year stands in for the
-            // one that cannot be read, so the years stay one after another.
-            host.Tell(QStringLiteral("The year file ") + name
-                      + QStringLiteral(" could not be read and is left out. The converted file holds %1 as a "
-                                       "new year after %2: the accounts with the balances %2 ends with, its "
-                                       "categories, automatic transactions and favourites, and no "
-                                       "transactions.")
-                            .arg(year)
-                            .arg(year - 1));
+            // one that cannot be read, so the years stay one after another,
+            // and it is marked as such. It is told once the next year read
+            // is known, whose opening balances will not match.
             doc.Year = year;
             doc.StartMonth = startMonth;
             xml->getYear(doc, year);
+            MarkStandIn(doc);
+            standIns.append(year);
             if (year == final)
                 break;
             xml->saveYear(doc, year, startMonth, true);
@@ -133,6 +153,9 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
         }
         if (firstConverted == 0)
             firstConverted = year;
+        for (const int standIn : std::as_const(standIns))
+            host.Tell(standInMessage(dir.filePath(QString::number(standIn)), standIn, year));
+        standIns.clear();
         if (year == final)
             break;
         StoreYear(*xml, doc);
@@ -140,6 +163,8 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
         doc.ClearAllEntries();
         AppDebug(QStringLiteral("Converted year ") + name + QStringLiteral("."));
     }
+    for (const int standIn : std::as_const(standIns))
+        host.Tell(standInMessage(dir.filePath(QString::number(standIn)), standIn, 0));
     if (firstConverted == 0) {
         host.Tell(QStringLiteral("No year file of the folder could be read. Nothing was converted."));
         return failed(doc);

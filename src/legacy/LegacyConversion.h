@@ -40,7 +40,9 @@ std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &
 // year stays in the document, marked changed. A year file that cannot be read
 // is left out and named: before the first year read, the file begins later;
 // after it, the year carried forward from the year before stands in its
-// place (accounts and definitions, no transactions). The document's
+// place (accounts and definitions, no transactions), marked as a stand-in
+// (StandInYear.h) and told with the old file to keep and the year whose
+// opening balances will not match it. The document's
 // FirstYear, FinalYear and NumYears are those of the converted years. The
 // new data-file object, or null when no year could be read.
 std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first, int final, CoinhrbrData &doc,

@@ -56,6 +56,33 @@ QString EntryLine(const Transaction &t)
               .arg(t.Amount.SaveValue());
 }
 
+QString CutEntryLine(const Transaction &t, unsigned read)
+{
+    auto flag = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+    const std::pair<EntryField, QString> fields[] = {
+        {FieldDescription, QStringLiteral("description \"%1\"").arg(t.Description)},
+        {FieldAccount, QStringLiteral("account %1").arg(t.AccountNo)},
+        {FieldToAccount, QStringLiteral("account to %1").arg(t.ToAccount)},
+        {FieldAmount, QStringLiteral("amount %1").arg(t.Amount.SaveValue())},
+        {FieldDay, QStringLiteral("day %1").arg(t.Day)},
+        {FieldMonth, QStringLiteral("month %1").arg(t.Month)},
+        {FieldYear, QStringLiteral("year %1").arg(t.Year)},
+        {FieldExpense, QStringLiteral("expense %1").arg(flag(t.Expense))},
+        {FieldKind, QStringLiteral("category number %1").arg(CategoryKeyOf(t.Kind))},
+        {FieldTransfer, QStringLiteral("transfer %1").arg(flag(t.Transfer))},
+        {FieldTick, QStringLiteral("tick %1").arg(flag(t.OKTick))},
+        {FieldOmit, QStringLiteral("omit %1").arg(flag(t.Omit))},
+    };
+    QStringList said;
+    for (const auto &[field, text] : fields) {
+        if (read & field)
+            said << text;
+    }
+    if (said.isEmpty())
+        return QStringLiteral("nothing of it was read");
+    return QStringLiteral("read of it: ") + said.join(QStringLiteral(", "));
+}
+
 void CutOffRecords::declare(RecordKind kind, int count)
 {
     m_declared[kind] = count;

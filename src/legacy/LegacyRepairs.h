@@ -55,6 +55,26 @@ QString ContentError(const QString &reason);
 // its amount.
 QString EntryLine(const Transaction &t);
 
+// The fields of an entry a year file stores, one bit each: which of them were
+// read whole before the data ended inside the entry.
+enum EntryField : unsigned {
+    FieldDescription = 1u << 0,
+    FieldAccount = 1u << 1,
+    FieldToAccount = 1u << 2,
+    FieldAmount = 1u << 3,
+    FieldDay = 1u << 4,
+    FieldMonth = 1u << 5,
+    FieldYear = 1u << 6,
+    FieldExpense = 1u << 7,
+    FieldKind = 1u << 8,
+    FieldTransfer = 1u << 9,
+    FieldTick = 1u << 10,
+    FieldOmit = 1u << 11,
+};
+// An entry the data ended inside, by what was read of it (`read`, the
+// fields above): never by values it did not hold.
+QString CutEntryLine(const Transaction &t, unsigned read);
+
 // The records of a year by kind, as both families count them.
 enum RecordKind { Accounts, Categories, Automatics, FastCodes, Transactions, KindCount };
 

@@ -8,6 +8,9 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
+#include "platform/WithReason.h"
+
+#include <QDir>
 
 
 #include <optional>
@@ -68,7 +71,7 @@ std::optional<ByteOrder> ChooseByteOrder(const OrderEvidence &e)
 
 }   // namespace
 
-bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
+bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, const QString &name)
 {
     BinaryReader in(bytes, DefaultByteOrder);
     const Header h = ReadHeader(in);
@@ -77,8 +80,14 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host)
 
     const QString format = FormatOf(h);
     if (format.isEmpty()) {
-        host.Tell(h.major == QLatin1String("4") ? QStringLiteral("Unrecognisable version")
-                                                : QStringLiteral("Unknown data version"));
+        const QString level = QStringLiteral("its header gives data level \"%1.%2\", and the year files this "
+                                             "program reads are of levels 1, 2, 3 and 4.0 to 4.4")
+                                  .arg(h.major, h.minor);
+        host.Tell(WithReason(h.major == QLatin1String("4") ? QStringLiteral("Unrecognisable version")
+                                                           : QStringLiteral("Unknown data version"),
+                             name.isEmpty() ? level
+                                            : QStringLiteral("\"%1\": ").arg(QDir::toNativeSeparators(name))
+                                                  + level));
         return false;
     }
     const bool tagged = format.startsWith(QLatin1String("4."));
@@ -120,7 +129,7 @@ bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
         host.Tell(FileOpenError(path, why));
         return false;
     }
-    return ReadYear(*bytes, doc, host);
+    return ReadYear(*bytes, doc, host, path);
 }
 
 }   // namespace Legacy

@@ -39,8 +39,10 @@ QString FormatOf(const Header &h);
 // The dispatch over a year file's bytes: header, data level, the byte order
 // (decided from the body's first integers; "The file could not be read in
 // either byte order." when they read in neither), the reader of the version.
-// True when the year was read.
-bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host);
+// True when the year was read. A version no reader handles is refused with
+// the level the header gives on the line under the message, after the file
+// `name` when there is one.
+bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, const QString &name = QString());
 
 // The same on a file: "File Open Error" when it cannot be opened.
 bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host);

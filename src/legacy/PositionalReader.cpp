@@ -262,24 +262,43 @@ bool PositionalReader::entries()
         if (!begin(Transactions))
             return false;
         Transaction t;
+        // The fields read whole, in file order: the stream stays failed
+        // once the data has ended, so the first field not read ends them.
+        unsigned read = 0;
+        auto got = [&](EntryField field) {
+            if (in.ok())
+                read |= field;
+        };
         t.Description = string();
+        got(FieldDescription);
         t.AccountNo = integer();
-        if (f.transfers())
+        got(FieldAccount);
+        if (f.transfers()) {
             t.ToAccount = integer();
+            got(FieldToAccount);
+        }
         const QString amount = string();
         t.Amount = Money::fromText(amount);
+        got(FieldAmount);
         t.Day = integer();
+        got(FieldDay);
         t.Month = integer();
+        got(FieldMonth);
         t.Year = integer();
+        got(FieldYear);
         t.Expense = f.expenseAsInteger() ? integer() == 1 : flag();
+        got(FieldExpense);
         t.Kind = integer();
+        got(FieldKind);
         if (f.transfers()) {
             t.Transfer = flag();
+            got(FieldTransfer);
             t.OKTick = flag();
+            got(FieldTick);
         }
         if (f.trailingString())
             string();
-        if (!readsAsRecord(Transactions, amount, EntryLine(t)) || !whole(Transactions, EntryLine(t)))
+        if (!readsAsRecord(Transactions, amount, EntryLine(t)) || !whole(Transactions, CutEntryLine(t, read)))
             return false;
         if (!leftOut.keep(t))
             continue;

@@ -114,15 +114,23 @@ private:
     // off in its middle included (the stream is then at its end).
     std::optional<QByteArray> next()
     {
-        if (in.atEnd())
-            return std::nullopt;
-        return in.tryReadBytes();
+        std::optional<QByteArray> bytes;
+        if (!in.atEnd())
+            bytes = in.tryReadBytes();
+        lastWhole = bytes.has_value();
+        return bytes;
     }
     QString string() { return QString::fromLatin1(next().value_or(QByteArray())); }
     Money money() { return Money::fromText(string()); }
     bool flag() { return FlagValue(next().value_or(QByteArray())); }
     // 0 for an integer cut off; the next read then meets the end of the data.
-    qint32 integer() { return in.tryReadInt32().value_or(0); }
+    qint32 integer()
+    {
+        const std::optional<qint32> v = in.tryReadInt32();
+        lastWhole = v.has_value();
+        return v.value_or(0);
+    }
+    bool lastWhole = false;   // the last value was read whole
 
     // A tag inside a section (VariableKey gives its key); nullopt at the end of data.
     std::optional<QByteArray> variable()
@@ -400,33 +408,50 @@ Ending TaggedReader::transaction()
 {
     records.begin(Transactions);
     Transaction t;
+    unsigned read = 0;   // the fields read whole, for naming the entry if the data ends in it
+    auto got = [&](EntryField field) {
+        if (lastWhole)
+            read |= field;
+    };
     while (const std::optional<QByteArray> tag = variable()) {
         const QByteArrayView k = VariableKey(*tag);
-        if (KeyIs(k, "Desc"))
+        if (KeyIs(k, "Desc")) {
             t.Description = string();
-        else if (KeyIs(k, "Acnt"))
+            got(FieldDescription);
+        } else if (KeyIs(k, "Acnt")) {
             t.AccountNo = integer();
-        else if (KeyIs(k, "ToAc"))
+            got(FieldAccount);
+        } else if (KeyIs(k, "ToAc")) {
             t.ToAccount = integer();
-        else if (KeyIs(k, "Amnt"))
+            got(FieldToAccount);
+        } else if (KeyIs(k, "Amnt")) {
             t.Amount = money();
-        else if (KeyIs(k, "Date"))
+            got(FieldAmount);
+        } else if (KeyIs(k, "Date")) {
             t.Day = integer();
-        else if (KeyIs(k, "Mnth"))
+            got(FieldDay);
+        } else if (KeyIs(k, "Mnth")) {
             t.Month = integer();
-        else if (KeyIs(k, "Year"))
+            got(FieldMonth);
+        } else if (KeyIs(k, "Year")) {
             t.Year = integer();
-        else if (KeyIs(k, "Expn"))
+            got(FieldYear);
+        } else if (KeyIs(k, "Expn")) {
             t.Expense = flag();
-        else if (KeyIs(k, "Kind"))
+            got(FieldExpense);
+        } else if (KeyIs(k, "Kind")) {
             t.Kind = integer();
-        else if (KeyIs(k, "Tran"))
+            got(FieldKind);
+        } else if (KeyIs(k, "Tran")) {
             t.Transfer = flag();
-        else if (KeyIs(k, "Tick"))
+            got(FieldTransfer);
+        } else if (KeyIs(k, "Tick")) {
             t.OKTick = flag();
-        else if (f.knows.omit && KeyIs(k, "Omit"))
+            got(FieldTick);
+        } else if (f.knows.omit && KeyIs(k, "Omit")) {
             t.Omit = flag();
-        else if (KeyIs(k, "/Tra")) {
+            got(FieldOmit);
+        } else if (KeyIs(k, "/Tra")) {
             if (!leftOut.keep(t))
                 return Ending::Closed;
             if (kindOutOfRange(t.Kind))
@@ -438,7 +463,7 @@ Ending TaggedReader::transaction()
             unknownVariable("transaction", k, false);
         }
     }
-    return cutOff(Transactions, EntryLine(t));
+    return cutOff(Transactions, CutEntryLine(t, read));
 }
 
 bool TaggedReader::skipSection(QByteArrayView key)

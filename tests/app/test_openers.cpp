@@ -389,9 +389,38 @@ TEST_F(Openers, UnusableFilesKeepABlankWindowOnlyWhenAlone)
     // A real document in front: the failed window goes, the other stays.
     w->NoData = false;
     App_Event_OpenDocument(text);
-    EXPECT_EQ(ui.messages.last(), "Invalid Data or Preference File");
+    EXPECT_EQ(ui.messages.last(), "Invalid Data or Preference File\n\"" + QDir::toNativeSeparators(text)
+                                      + "\" is neither a data file nor a year file of an older version: it begins "
+                                        "\"hello there\".");
     EXPECT_EQ(TheApp().Windows(), QVector<QWidget *> {w});
     EXPECT_EQ(quits, 0);
+}
+
+// A file that is neither kind of data file is named under the refusal with
+// what it begins with, each byte that is no text shown as \xNN.
+TEST_F(Openers, AFileOfNeitherKindIsNamedWithWhatItBeginsWith)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString begins;
+    } cases[] = {
+        {"empty", "", "it is empty."},
+        {"notes.txt", "hello", "it begins \"hello\"."},
+        {"report.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj", "it begins \"%PDF-1.4\\x0A%\\xE2\\xE3\\xCF\\xD3\\x0A1\"..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QLatin1String(c.name), c.bytes, QDir(dir.path()));
+        ui.messages.clear();
+        App_Event_OpenDocument(path);
+        ASSERT_FALSE(ui.messages.isEmpty());
+        EXPECT_EQ(ui.messages.last(), "Invalid Data or Preference File\n\"" + QDir::toNativeSeparators(path)
+                                          + "\" is neither a data file nor a year file of an older version: "
+                                          + c.begins)
+            << ui.messages.last().toStdString();
+    }
 }
 
 TEST_F(Openers, OpenedFileReplacesTheEmptyStartUpWindow)

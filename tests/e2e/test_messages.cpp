@@ -358,6 +358,30 @@ const Case cases[] = {
       "15/03/2005 \"Bakery\" -3.50\n01/01/2009 \"Rent\" -500.00"},
      MessageIcon::Caution},
 
+    {"a QIF record the file ends inside is named by its date and payee",
+     [](MessagesTest &t) {
+         return t.importedQif("!Type:Bank\nD15/03/2005\nPBakery\nT-3.50\n^\nD16/03/2005\nPRent\nT-500.00\n");
+     },
+     "The statement ends inside a record, which is not offered",
+     {"The record 16/03/2005 \"Rent\" has no closing line \"^\"."},
+     MessageIcon::Caution},
+    {"QIF records beyond the year for their two-digit years say so",
+     [](MessagesTest &t) { return t.importedQif("!Type:Bank\nD10/11/97\nPBakery\nT-3.50\n^\n"); },
+     "Date outside valid range, skipping record",
+     {"1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, so "
+      "10/11/97 is 2097.",
+      "10/11/97 \"Bakery\" -3.50"},
+     MessageIcon::Caution},
+    {"a file of neither kind names it and what it begins with",
+     [](MessagesTest &t) {
+         const QString notes = QDir(t.preferencesFolder()).filePath(QStringLiteral("notes.txt"));
+         WriteBytes(notes, "hello there");
+         return t.opened(notes);
+     },
+     "Invalid Data or Preference File",
+     {"notes.txt\" is neither a data file nor a year file of an older version: it begins \"hello there\"."},
+     MessageIcon::Stop},
+
     // ---- a locked file
     {"a locked file open in another window names that window",
      [](MessagesTest &t) {

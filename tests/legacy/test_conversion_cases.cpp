@@ -8,6 +8,7 @@
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "document/StandInYear.h"
 #include "legacy/LegacyConversion.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyReaders.h"
@@ -325,14 +326,21 @@ TEST_F(ConversionCases, AYearFolderLeavesOutAYearOutsideTheYearsKept)
     EXPECT_EQ(host.messages,
               (QStringList {QStringLiteral("Invalid year: 1021. A data file keeps the years 1900 to 9999."),
                             QStringLiteral("File Read Error, File Type 4.4"),
-                            QStringLiteral("The year file 2021 could not be read and is left out. The converted "
-                                           "file holds 2021 as a new year after 2020: the accounts with the "
-                                           "balances 2020 ends with, its categories, automatic transactions "
-                                           "and favourites, and no transactions.")}));
+                            QStringLiteral("The entries of 2021 could not be read\n"
+                                           "The old year file \"%1\" was left as it is. Keep it: its entries "
+                                           "are in no other file.\n"
+                                           "The year 2021 in the new file is a stand-in: it holds the accounts "
+                                           "with the closing balances of 2020, the categories, automatic "
+                                           "transactions and favourites, and no entries. The name of its first "
+                                           "account begins \"Stand-in for 2021, its entries could not be "
+                                           "read:\".")
+                                .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("2021"))))}));
+    // The final year is the stand-in: no year after it opens otherwise.
     EXPECT_EQ(doc.Year, 2021);
     EXPECT_EQ(doc.EntryCount, 0);
     EXPECT_EQ(doc.AccountCount, 2);
     EXPECT_EQ(doc.FirstYear, 2020);
+    EXPECT_TRUE(IsStandIn(doc, 2021));
 }
 
 // A declared category count of the least integer: every comparison with it

@@ -4,8 +4,10 @@
 
 #include "LegacyWriter.h"
 
+#include "datafile/ConsistencyScan.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "document/StandInYear.h"
 #include "legacy/LegacyConversion.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
@@ -126,9 +128,9 @@ TEST_F(CutOff, ARecordCutInItsMiddleIsLeftOutAndNamed)
     };
     const Case cases[] = {
         {"the third entry, after its amount", "100.00", 1, 2, 3, 1, 1, 2,
-         "transaction 3 (Transfer: day 0, month 0, year 0, amount 100.00)", "2 of 4 transactions"},
+         "transaction 3 (read of it: description \"Transfer\", account 1, account to 2, amount 100.00)", "2 of 4 transactions"},
         {"the last entry, after its description", "Caf\xe9", 1, 2, 3, 1, 1, 3,
-         "transaction 4 (Caf\xe9: day 0, month 0, year 0, amount 0.00)", "1 of 4 transactions"},
+         "transaction 4 (read of it: description \"Caf\xe9\")", "1 of 4 transactions"},
         {"the second account", "Savings", 1, 1, 0, 0, 0, 0, "account 2 (Savings)",
          "1 of 2 accounts, 3 of 3 categories, 1 of 1 automatic transactions, 1 of 1 favourites, 4 of 4 "
          "transactions"},
@@ -241,8 +243,8 @@ TEST_F(CutOff, AnEmptyTagEndsTheDataBeforeWhatFollows)
                                      "An empty tag ends the file's data before its end tag "
                                      "\"</Coinharbor>\"; what follows it is not read. Every record read "
                                      "whole before that point is kept.\n"
-                                     "Left out, cut off in its middle: transaction 2 (Odd: day 0, month "
-                                     "0, year 0, amount 0.00)")}));
+                                     "Left out, cut off in its middle: transaction 2 (read of it: "
+                                     "description \"Odd\")")}));
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1], y.ledger[0]);
 }
@@ -322,14 +324,18 @@ TEST_F(CutOff, APositionalYearCutInsideEachKindOfRecordKeepsWhatItRead)
          }},
         {"the third entry, after its description", "Market", 2, 3, 1, {cafe, QStringLiteral("Pay")},
          [](int) {
-             return CutInTheMiddle(QStringLiteral("transaction 3 (Market: day 0, month 0, year 0, amount 0.00)"),
+             return CutInTheMiddle(QStringLiteral("transaction 3 (read of it: description \"Market\")"),
                                    QStringLiteral("2 of 4 transactions"), QString());
          }},
         {"the last entry, after its amount", "100.00", 2, 3, 1,
          {cafe, QStringLiteral("Pay"), QStringLiteral("Market")},
-         [](int) {
+         [](int v) {
+             // Formats 1 to 3 keep no account to.
              return CutInTheMiddle(
-                 QStringLiteral("transaction 4 (Transfer: day 0, month 0, year 0, amount 100.00)"),
+                 v < 4 ? QStringLiteral("transaction 4 (read of it: description \"Transfer\", account 1, amount "
+                                        "100.00)")
+                       : QStringLiteral("transaction 4 (read of it: description \"Transfer\", account 1, account "
+                                        "to 2, amount 100.00)"),
                  QStringLiteral("1 of 4 transactions"), QString());
          }},
     };
@@ -446,10 +452,19 @@ TEST_F(CutOff, AFolderConvertsTheYearsAroundOneThatCannotBeRead)
     ASSERT_EQ(host.messages.size(), 3);
     EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Database Content Error\n")));
     EXPECT_EQ(host.messages[1], QStringLiteral("File Read Error, File Type 3"));
+    // What the year in the new file is, the old file to keep, and the year
+    // whose opening will not match.
     EXPECT_EQ(host.messages[2],
-              QStringLiteral("The year file 2006 could not be read and is left out. The converted file holds "
-                             "2006 as a new year after 2005: the accounts with the balances 2005 ends with, "
-                             "its categories, automatic transactions and favourites, and no transactions."));
+              QStringLiteral("The entries of 2006 could not be read\n"
+                             "The old year file \"%1\" was left as it is. Keep it: its entries are in no other "
+                             "file.\n"
+                             "The year 2006 in the new file is a stand-in: it holds the accounts with the closing "
+                             "balances of 2005, the categories, automatic transactions and favourites, and no "
+                             "entries. The name of its first account begins \"Stand-in for 2006, its entries "
+                             "could not be read:\".\n"
+                             "The opening balances of 2007 are those its own file holds: they will not match the "
+                             "closing balances of the stand-in.")
+                  .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("2006")))));
     EXPECT_EQ(doc.Year, 2007);
     EXPECT_EQ(doc.FirstYear, 2005);
     EXPECT_EQ(doc.FinalYear, 2007);
@@ -472,9 +487,69 @@ TEST_F(CutOff, AFolderConvertsTheYearsAroundOneThatCannotBeRead)
     EXPECT_EQ(middle.FastCodeCount, 1);
     for (int i = 1; i <= 2; ++i)
         EXPECT_EQ(middle.Accounts[i].Initial, first.Accounts[i].Final) << i;
+    // The stand-in says what it is where its accounts are met, and only it.
+    EXPECT_TRUE(IsStandIn(middle, 2006));
+    EXPECT_EQ(middle.Accounts[1].Description,
+              QStringLiteral("Stand-in for 2006, its entries could not be read: ") + first.Accounts[1].Description);
+    EXPECT_EQ(middle.Accounts[2].Description, first.Accounts[2].Description);
+    EXPECT_FALSE(IsStandIn(first, 2005));
+    EXPECT_FALSE(IsStandIn(last, 2007));
     EXPECT_EQ(last.EntryCount, 4);
     // The last year keeps the balances its own file begins with.
     EXPECT_EQ(last.Accounts[1].Initial, y2007.accounts[0].Initial);
+
+    // The consistency check names the stand-in on each of its rows, and
+    // the year after it for its opening.
+    ConsistencyScan scan(*xml, 2005, 2007);
+    scan.RunToEnd();
+    QStringList notes;
+    for (const ConsistencyScan::Row &r : scan.Rows()) {
+        if (r[0].trimmed() == QLatin1String("Year"))
+            notes << r[1].trimmed() + QLatin1Char(' ') + r[4];
+    }
+    // (The second account's 2007 file opens where 2005 left it.)
+    EXPECT_EQ(notes, (QStringList {"2005 ", "2006 See note S", "2007 See note B", "2005 ", "2006 See note S",
+                                   "2007 "}));
+    ASSERT_GE(scan.LegendRow(), 0);
+    EXPECT_EQ(scan.Rows().last()[0], QStringLiteral("S  =  Stand-in   year:"));
+}
+
+// Two years in a row that cannot be read: each stand-in names its own year
+// (the mark carried from the one before is replaced), and only the year read
+// after them is told as the one whose opening will not match.
+TEST_F(CutOff, StandInsInARowEachNameTheirOwnYear)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(Writer {TaggedFile(SmallYear(2005))}.save(QDir(folder).filePath(QStringLiteral("2005"))));
+    ASSERT_TRUE(Writer {QByteArray("\x0a" "Coinharbor")}.save(QDir(folder).filePath(QStringLiteral("2006"))));
+    ASSERT_TRUE(Writer {QByteArray("\x0a" "Coinharbor")}.save(QDir(folder).filePath(QStringLiteral("2007"))));
+    ASSERT_TRUE(Writer {TaggedFile(SmallYear(2008))}.save(QDir(folder).filePath(QStringLiteral("2008"))));
+    CoinhrbrData doc;
+    const std::shared_ptr<xmlDataDocument> xml = Legacy::ConvertFolder(folder, 2005, 2008, doc, host);
+    ASSERT_TRUE(xml);
+    QStringList told;
+    for (const QString &m : std::as_const(host.messages)) {
+        if (m.startsWith(QLatin1String("The entries of ")))
+            told << m.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('|') + m.section(QLatin1Char('\n'), 3, 3);
+    }
+    const QString opening =
+        QStringLiteral("The opening balances of 2008 are those its own file holds: they will not match the closing "
+                       "balances of the stand-in.");
+    EXPECT_EQ(told, (QStringList {"The entries of 2006 could not be read|" + opening,
+                                  "The entries of 2007 could not be read|" + opening}));
+    Legacy::StoreYear(*xml, doc);
+    CoinhrbrData y2006, y2007, y2008;
+    xml->getYear(y2006, 2006);
+    xml->getYear(y2007, 2007);
+    xml->getYear(y2008, 2008);
+    EXPECT_TRUE(IsStandIn(y2006, 2006));
+    EXPECT_TRUE(IsStandIn(y2007, 2007));
+    EXPECT_FALSE(IsStandIn(y2008, 2008));
+    EXPECT_EQ(y2007.Accounts[1].Description.mid(StandInMark(2007).size()),
+              y2006.Accounts[1].Description.mid(StandInMark(2006).size()));
+    EXPECT_FALSE(y2007.Accounts[1].Description.contains(QLatin1String("2006")));
 }
 
 // The first year of a folder that cannot be read: the file begins after it.

@@ -10,7 +10,10 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -169,12 +172,35 @@ TEST_F(Tagged44, VersionTableChoosesTheReaderOrRefuses)
         d.StartMonth = 9;
         EXPECT_EQ(read(w.bytes, d), c.read);
         EXPECT_EQ(host.dataLevel, QLatin1String(c.level));
-        EXPECT_EQ(host.messages, c.message ? QStringList {QLatin1String(c.message)} : QStringList());
+        // A refusal says under it which level the header gives.
+        const QString level = QStringLiteral("Its header gives data level \"%1.%2\", and the year files this "
+                                             "program reads are of levels 1, 2, 3 and 4.0 to 4.4.")
+                                  .arg(QLatin1String(c.major), QLatin1String(c.minor));
+        EXPECT_EQ(host.messages,
+                  c.message ? QStringList {QLatin1String(c.message) + QLatin1Char('\n') + level} : QStringList());
         EXPECT_EQ(d.AccountCount, c.read ? 2 : 0);
         if (!c.read) {
             EXPECT_EQ(d.StartMonth, 1);
         }
     }
+    // Read from a file, the refusal names it first.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("2006"));
+    Writer w;
+    w.header(QStringLiteral("4"), QStringLiteral("7"));
+    WriteTaggedBody(w, SmallYear()).close(QStringLiteral("Coinharbor"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(w.bytes);
+    file.close();
+    host.messages.clear();
+    CoinhrbrData d;
+    EXPECT_FALSE(Legacy::ReadYear(path, d, host));
+    EXPECT_EQ(host.messages,
+              QStringList {QStringLiteral("Unknown data version\n\"%1\": its header gives data level \"7.4\", and "
+                                          "the year files this program reads are of levels 1, 2, 3 and 4.0 to 4.4.")
+                               .arg(QDir::toNativeSeparators(path))});
 }
 
 TEST_F(Tagged44, UnknownTagsAreToldEachTimeAndWarnedOfOnce)
@@ -324,9 +350,10 @@ TEST_F(Tagged44, EveryTruncationKeepsWhatWasReadWholeOrEndsTheRead)
                                                            "its end tag")))
                 << host.messages[0].toStdString();
         } else if (n > 0) {
-            EXPECT_TRUE(host.messages.endsWith(QStringLiteral("File Read Error, File Type 4.4"))
-                        || host.messages.endsWith(QStringLiteral("Unknown data version"))
-                        || host.messages.endsWith(QStringLiteral("Unrecognisable version")))
+            ASSERT_FALSE(host.messages.isEmpty());
+            EXPECT_TRUE(host.messages.last() == QStringLiteral("File Read Error, File Type 4.4")
+                        || host.messages.last().startsWith(QStringLiteral("Unknown data version\n"))
+                        || host.messages.last().startsWith(QStringLiteral("Unrecognisable version\n")))
                 << host.messages.join(QLatin1Char('/')).toStdString();
         }
     }

@@ -6,6 +6,7 @@
 #include "../legacy/LegacyWriter.h"
 
 #include "datafile/xmlDataDocument.h"
+#include "document/StandInYear.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
 #include "mainwindow/DocumentFile.h"
@@ -261,10 +262,17 @@ TEST_F(LegacyConversion, AYearThatCannotBeReadIsLeftOutAndTheOthersConvert)
               (QStringList {QStringLiteral("Database Content Error\nThe file ends before its Global section "
                                            "does, so it does not say what the year holds."),
                             QStringLiteral("File Read Error, File Type 4.4"),
-                            QStringLiteral("The year file 2006 could not be read and is left out. The "
-                                           "converted file holds 2006 as a new year after 2005: the accounts "
-                                           "with the balances 2005 ends with, its categories, automatic "
-                                           "transactions and favourites, and no transactions.")}));
+                            QStringLiteral("The entries of 2006 could not be read\n"
+                                           "The old year file \"%1\" was left as it is. Keep it: its entries "
+                                           "are in no other file.\n"
+                                           "The year 2006 in the new file is a stand-in: it holds the accounts "
+                                           "with the closing balances of 2005, the categories, automatic "
+                                           "transactions and favourites, and no entries. The name of its first "
+                                           "account begins \"Stand-in for 2006, its entries could not be "
+                                           "read:\".\n"
+                                           "The opening balances of 2007 are those its own file holds: they "
+                                           "will not match the closing balances of the stand-in.")
+                                .arg(QDir::toNativeSeparators(file2006))}));
     ASSERT_TRUE(w->xmlData);
     EXPECT_EQ(w->Year, 2007);
     EXPECT_EQ(w->EntryCount, 4);
@@ -284,6 +292,10 @@ TEST_F(LegacyConversion, AYearThatCannotBeReadIsLeftOutAndTheOthersConvert)
     EXPECT_EQ(y2006.EntryCount, 0);
     ASSERT_EQ(y2006.AccountCount, 2);
     EXPECT_EQ(y2006.Accounts[1].Initial, y2005.Accounts[1].Final);
+    // The file keeps what the year is, for every later opening.
+    EXPECT_TRUE(IsStandIn(y2006, 2006));
+    EXPECT_TRUE(y2006.Accounts[1].Description.startsWith(StandInMark(2006)));
+    EXPECT_FALSE(IsStandIn(y2005, 2005));
 }
 
 TEST_F(LegacyConversion, RepairAndWarningWindowsAnswerThroughTheSeam)
