@@ -2,6 +2,8 @@
 
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "platform/FileToRead.h"
+#include "platform/WithReason.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -49,7 +51,11 @@ bool OpenDataFile(xmlDataDocument &xml, const QString &path, QString *error)
 {
     if (xml.openXMLFile(QFileInfo(path)))
         return true;
-    *error = QStringLiteral("Cannot open %1 as a data file").arg(path);
+    // A name that is no file is refused by the opening without a message of
+    // its own: the reason comes from the one reader of files.
+    FileToRead probe;
+    const QString why = probe.openToRead(path) ? QString() : probe.why();
+    *error = WithReason(QStringLiteral("Cannot open %1 as a data file").arg(path), why);
     return false;
 }
 

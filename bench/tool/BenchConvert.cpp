@@ -116,10 +116,8 @@ ConvertResult ConvertLegacy(const QString &path, const QString &out, LegacyHost 
             return r;
         }
         xml = Legacy::ConvertFolder(path, scan.first, scan.final, doc, host);
-        r.years = scan.final - scan.first + 1;
     } else {
         xml = Legacy::ConvertFile(path, doc, host);
-        r.years = 1;
     }
     if (!xml) {
         r.error = QStringLiteral("Nothing was converted");
@@ -131,6 +129,9 @@ ConvertResult ConvertLegacy(const QString &path, const QString &out, LegacyHost 
         return r;
     }
     r.milliseconds = ElapsedMs(timer);
+    // The years the new file holds: a folder whose first years could not be
+    // read begins later.
+    r.years = xml->getFinalYear() - xml->getFirstYear() + 1;
     for (int year = xml->getFirstYear(); year <= xml->getFinalYear(); ++year) {
         CoinhrbrData y;
         y.Year = year;

@@ -24,12 +24,16 @@ QString plain(const QString &part)
 
 }   // namespace
 
-QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
+QStringList QifLines(const QByteArray &bytes, int year, int startMonth, const QString &path, bool *refused)
 {
     const QifFile f = ReadQif(bytes);
+    if (refused)
+        *refused = !f.error.isEmpty();
     if (!f.error.isEmpty())
-        return {f.error};
+        return {f.refusal(path)};
     QStringList lines;
+    if (const QString order = f.orderMessage(); !order.isEmpty())
+        lines << order;
     QIFRecord r;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps skips the record, and a
@@ -46,7 +50,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
         r.Memo = next.Memo;
         r.Type = next.Type;
         r.Data = next.Data;
-        const bool offered = year > 0 ? CheckImportDate(r, year, startMonth) : SplitImportDate(r);
+        const bool offered = year > 0 ? CheckImportDate(r, year, startMonth, f.order) : SplitImportDate(r, f.order);
         if (!offered) {
             lines << DateOutsideMessage();
             continue;
@@ -58,6 +62,8 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth)
         lines << QStringList {date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}
                      .join(QLatin1Char('\t'));
     }
+    if (const QString unclosed = f.unclosedMessage(); !unclosed.isEmpty())
+        lines << unclosed;
     return lines;
 }
 
@@ -103,7 +109,8 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
         out << FileMessage(FileErrorMessage(), c[1], why) << "\n";
         return 1;
     }
-    for (const QString &line : QifLines(*bytes, year, startMonth))
+    bool refused = false;
+    for (const QString &line : QifLines(*bytes, year, startMonth, c[1], &refused))
         out << line << "\n";
-    return 0;
+    return refused ? 1 : 0;
 }

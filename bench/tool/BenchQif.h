@@ -12,9 +12,13 @@ class QTextStream;
 //   D/M/YYYY<TAB>amount<TAB>payee<TAB>memo<TAB>category
 // (day and month as plain numbers when they are whole numbers)
 // (the amount as storage text with the statement's own sign, or the text as
-// written when it is no amount), or the message that skips it. Without a
-// year (year 0) only the form of the date is tested.
-QStringList QifLines(const QByteArray &bytes, int year, int startMonth);
+// written when it is no amount), or the message that skips it; the file's
+// refusal (named as `path`), the order of its dates when read month first
+// and the record it ends inside, each as the import shows them. Without a
+// year (year 0) only the form of the date is tested. *refused, when given,
+// tells whether the file was refused.
+QStringList QifLines(const QByteArray &bytes, int year, int startMonth, const QString &path = QString(),
+                     bool *refused = nullptr);
 
 // A QIF statement of `records` records with dates in the accounting year
 // beginning in July of `year` (benchmarks, tests).

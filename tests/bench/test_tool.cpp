@@ -11,6 +11,7 @@
 #include "support/Printers.h"
 #include "support/SourceFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -296,6 +297,56 @@ TEST(BenchCommandLine, AmountPrintsWhatTheReaderGivesUnderTheLocale)
                              "12,5-\t-12.50\n"
                              "12abc\trefused: Please type the amount as a number, such as 1.234,56\n"
                              "123456789\trefused: Amount is too large\n"));
+}
+
+// The tool gives the reason of each failure as the program shows it: an
+// `open` of a missing file says why, and `qif` prints the line under "File
+// Format Error", the order of a month-first statement and the record the
+// file ends inside.
+TEST(BenchCommandLine, OpenAndQifGiveTheReasonsTheProgramShows)
+{
+    QTemporaryDir dir;
+    ScriptedInteraction ui;
+    const QString missing = dir.filePath(QStringLiteral("missing.xml"));
+    {
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(RunBenchTool({QStringLiteral("open"), missing}, out, err), 1);
+        err.flush();
+        EXPECT_TRUE(errText.contains(
+            QStringLiteral("Cannot open %1 as a data file\nNo such file or directory.").arg(missing)))
+            << qPrintable(errText);
+    }
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"Type:Bank\nD01/08/2006\n^\n",
+         {QStringLiteral("File Format Error\n\"%1\": line 1 reads \"Type:Bank\"; a QIF statement begins with a "
+                         "header line such as \"!Type:Bank\".")}},
+        {"!Type:Bank\nD07/15/2006\nT-4.00\nPDairy\n^\nD8/ 1'06\nT-1.00\nPShop\n^\nD8/2/2006\nPCut\n",
+         {QStringLiteral("This statement writes the month first, as 07/15/2006; its dates are read that way."),
+          QStringLiteral("15/7/2006\t-4.00\tDairy\t\t"), QStringLiteral("1/8/2006\t-1.00\tShop\t\t"),
+          QStringLiteral("The statement ends inside a record, which is not offered\nThe record 8/2/2006 \"Cut\" "
+                         "has no closing line \"^\".")}},
+    };
+    const QString statement = dir.filePath(QStringLiteral("statement.qif"));
+    for (const auto &c : cases) {
+        QFile f(statement);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        EXPECT_EQ(RunBenchTool({QStringLiteral("qif"), statement, QStringLiteral("2006"), QStringLiteral("7")}, out,
+                               err),
+                  c.lines.size() == 1 ? 1 : 0);
+        out.flush();
+        QStringList expected;
+        for (const QString &line : c.lines)
+            expected << (line.contains(QLatin1String("%1")) ? line.arg(QDir::toNativeSeparators(statement)) : line);
+        EXPECT_EQ(outText, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
 }
 
 // A record with a field longer than a text may be is skipped with the
