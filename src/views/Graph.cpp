@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -157,35 +158,71 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
         for (int P = 61; P <= W - 15; P += 10)
             g.DrawLine(x + P, ay, x + P + 7, ay);
         const bool above = doc.BudgetDollars < average || average == 0;
-        // "Average" stands at x + 410, just above or below its line, where
-        // no bar stands there (the November bar can). Otherwise it goes to
-        // the nearest place along the line, then on its other side, where
-        // it is clear of every bar; red or black, a bar over it would leave
-        // it unreadable.
+        // "Average" stands at x + 410, just above or below its line. Where
+        // something stands there (the November bar, a month name, the
+        // budget line) it goes to the nearest clear place along the line,
+        // then on its other side, then a little further from it: red or
+        // black, anything over it would leave it unreadable. It always
+        // stands nearer its own line than the budget line, which would
+        // otherwise read as the average.
         const QString label = QStringLiteral("Average");
         const double labelWidth = g.StringWidth(label);
         const double ascent = g.TextAscent(), descent = g.TextDescent();
-        std::vector<Box> bars;
+        std::vector<Box> taken;
         for (int i = 0; i < columns; ++i) {
             const int h = whole(-(barValue(i) * 100) / S);
-            bars.push_back({double(x + 75 + 35 * i), double(std::min(zeroLine, zeroLine + h)),
-                            double(x + 85 + 35 * i), double(std::max(zeroLine, zeroLine + h))});
+            taken.push_back({double(x + 75 + 35 * i), double(std::min(zeroLine, zeroLine + h)),
+                             double(x + 85 + 35 * i), double(std::max(zeroLine, zeroLine + h))});
+            const QString month = doc.GraphAxis.value(i + 1);
+            const int monthX = x + 62 + 35 * i;
+            const int monthY = y + H - 10 + d;
+            const QString inked = QString(month).remove(QRegularExpression(QStringLiteral("\\s+$")));
+            const qsizetype lead = inked.size() - QString(inked).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
+            if (inked.size() > lead)
+                taken.push_back({monthX + g.StringWidth(inked.left(lead)), monthY - ascent,
+                                 monthX + g.StringWidth(inked), monthY + descent});
         }
+        const bool budgetLine = doc.BudgetDollars > 0;
+        const double budgetY = budgetLine ? whole(Y(doc.BudgetDollars)) : 0;
+        // The zero line, and the budget line, where drawn.
+        taken.push_back({double(x + 60), double(zeroLine), double(x + W - 10), double(zeroLine)});
+        if (budgetLine)
+            taken.push_back({double(x + 61), budgetY, double(x + W - 12), budgetY});
+        // How far a box stands from a line across it (0: the line runs through).
+        auto apart = [](const Box &b, double lineY) {
+            return lineY < b.top ? b.top - lineY : lineY > b.bottom ? lineY - b.bottom : 0.0;
+        };
+        auto clear = [&](int lx, int baseline) {
+            if (lx < x + 61 || lx + labelWidth > x + W - 10 || baseline - ascent < y + H - 240 + d)
+                return false;
+            const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
+            if (std::any_of(taken.begin(), taken.end(), [&box](const Box &b) { return box.meets(b); }))
+                return false;
+            return !budgetLine || apart(box, budgetY) > apart(box, ay) + kClear;
+        };
         const int near = whole(above ? Y(average) - 5 : Y(average) + 15);
         const int far = whole(above ? Y(average) + 15 : Y(average) - 5);
         int labelX = x + 410, labelY = near;
         bool placed = false;
-        for (const int baseline : {near, far}) {
-            for (int k = 0; k <= 20 && !placed; ++k) {
-                // 410, 375, 445, 340, 480 ...: a bar's step either way.
-                const int lx = x + 410 + (k % 2 ? -35 : 35) * ((k + 1) / 2);
-                if (k > 0 && (lx < x + 61 || lx + labelWidth > x + W - 10))
-                    continue;
-                const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
-                if (std::none_of(bars.begin(), bars.end(), [&box](const Box &b) { return box.meets(b); })) {
+        // A bar's step either way first (410, 375, 445, 340, 480 ...), then
+        // any point along the line, nearest first.
+        std::vector<int> alongX;
+        for (int k = 0; k <= 20; ++k)
+            alongX.push_back(x + 410 + (k % 2 ? -35 : 35) * ((k + 1) / 2));
+        for (int k = 1; k <= W; ++k)
+            alongX.push_back(x + 410 + (k % 2 ? -1 : 1) * ((k + 1) / 2));
+        std::vector<int> baselines {near, far};
+        for (int k = 1; k <= 15; ++k) {
+            baselines.push_back(near + (above ? -k : k));
+            baselines.push_back(far + (above ? k : -k));
+        }
+        for (const int baseline : baselines) {
+            for (const int lx : alongX) {
+                if (clear(lx, baseline)) {
                     labelX = lx;
                     labelY = baseline;
                     placed = true;
+                    break;
                 }
             }
             if (placed)

@@ -43,8 +43,9 @@ struct Inked {
 // the face the job draws with. Everything goes on to the real job.
 class BoxRecorder : public Graphics {
 public:
-    BoxRecorder(std::unique_ptr<Graphics> job, std::vector<Inked> *texts, std::vector<Inked> *figures)
-        : m_job(std::move(job)), m_texts(texts), m_figures(figures)
+    BoxRecorder(std::unique_ptr<Graphics> job, std::vector<Inked> *texts, std::vector<Inked> *figures,
+                std::vector<Inked> *lines = nullptr)
+        : m_job(std::move(job)), m_texts(texts), m_figures(figures), m_lines(lines)
     { }
     void TextFont(const QString &name) override { m_job->TextFont(name); }
     void TextSize(int size) override { m_job->TextSize(size); }
@@ -63,7 +64,12 @@ public:
         }
         m_job->DrawString(text, x, y);
     }
-    void DrawLine(int x1, int y1, int x2, int y2) override { m_job->DrawLine(x1, y1, x2, y2); }
+    void DrawLine(int x1, int y1, int x2, int y2) override
+    {
+        if (m_lines)
+            m_lines->push_back({QStringLiteral("line"), QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), m_page});
+        m_job->DrawLine(x1, y1, x2, y2);
+    }
     void FillRect(int x, int y, int width, int height) override
     {
         m_figures->push_back({QStringLiteral("bar"), QRectF(x, y, width, height).normalized(), m_page});
@@ -87,6 +93,7 @@ private:
     std::unique_ptr<Graphics> m_job;
     std::vector<Inked> *m_texts;
     std::vector<Inked> *m_figures;
+    std::vector<Inked> *m_lines;
     int m_page = 1;
 };
 
@@ -440,6 +447,9 @@ protected:
         category(2, "Salary and wages from the employer", false, false, kSeven);
         category(3, "Gifts", true, false, "-1.00");
         category(4, "Move to savings for the holidays", false, true, "-1.00");
+        // Never used; and a few small purchases beside a seven-figure budget.
+        category(5, "Books", true, false, "-1.00");
+        category(6, "Clothes", true, false, kSeven);
         entry(7, 1, 2, kSeven, "Salary for July with the annual bonus included");
         entry(7, 3, 1, kSeven, "Supermarket purchase for the whole family");
         entry(7, 5, 1, "80.00", "Corner shop");
@@ -447,6 +457,7 @@ protected:
         entry(8, 4, 2, "101.36", "Interest");
         entry(8, 9, 4, kSeven, "Transfer to savings");
         entry(9, 12, 3, "12.00", "Flowers");
+        entry(9, 14, 6, "35.00", "Socks");
         for (int m = 10; m <= 12; ++m)
             entry(m, 2, 1, "1000000.00", "Monthly shopping");
         entry(6, 2, 1, kSeven, "Monthly shopping");
@@ -807,6 +818,106 @@ TEST_F(PrintedReportsTest, TheGraphsAverageLabelStandsClearOfEveryBar)
     int labelX = 0;
     ASSERT_TRUE(g.find(QStringLiteral("1300000"), &labelX));
     EXPECT_LE(labelX + 35, 61 - 2);
+}
+
+// Words of a page whose boxes overlap, on one line or across lines.
+QStringList OverlappingWords(const QList<QList<Word>> &pages)
+{
+    QStringList out;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QList<Word> &words = pages[p];
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype k = i + 1; k < words.size(); ++k) {
+                const QRectF a = words[i].box, b = words[k].box;
+                const double high = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                const double wide = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+                if (high > 0.2 && wide > 0.2)
+                    out << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(p + 1).arg(words[i].text, words[k].text);
+            }
+    }
+    return out;
+}
+
+// Every category of the year, on A4 and Letter, upright and across: no word
+// of its pages stands over another (a label over a month name reads back as
+// one word, "Avlsoage"); "Average" and every month name read back as words
+// of their own; no line runs through "Average", and it stands nearer its
+// own dashes than the budget's, which would otherwise read as the average.
+TEST_F(PrintedReportsTest, TheGraphsLabelsKeepToTheirOwnRoomForEveryCategory)
+{
+    loadSevenFigures();
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const ShotsFolder dir;
+    for (int c = 0; c < w->CategoryCount; ++c) {
+        w->CategoryMenu->setListIndex(c);
+        ASSERT_TRUE(w->GraphValid);
+        QStringList months;
+        for (int m = 1; m <= w->GraphColumns; ++m)
+            months << w->GraphAxis.value(m).trimmed();
+        for (const auto paper : {QPageSize::A4, QPageSize::Letter}) {
+            for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+                const QString name = QStringLiteral("graph %1 %2 %3")
+                                         .arg(c + 1)
+                                         .arg(paper == QPageSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter"),
+                                              orientation == QPageLayout::Portrait ? QStringLiteral("portrait")
+                                                                                   : QStringLiteral("landscape"));
+                SCOPED_TRACE(name.toStdString());
+                const QString path = dir.filePath(QStringLiteral("coinharbor-report-")
+                                                  + QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                                  + QStringLiteral(".pdf"));
+                std::vector<Inked> texts, figures, lines;
+                ui.printers.push_back([&, paper, orientation](const PrinterSetup &) {
+                    PrinterSetup setup;
+                    setup.layout = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
+                                               QPageLayout::Point);
+                    auto pdf = OpenPdfGraphics(setup, path);
+                    return pdf ? std::make_unique<BoxRecorder>(std::move(pdf), &texts, &figures, &lines) : nullptr;
+                });
+                PrintCV_Action(*w);
+                ASSERT_TRUE(ui.printers.empty());
+                EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
+                // The graph's label, drawn after the totals' "Average".
+                const auto average = std::find_if(texts.rbegin(), texts.rend(),
+                                                  [](const Inked &t) { return t.text == QStringLiteral("Average"); });
+                ASSERT_NE(average, texts.rend());
+                // The short dashes by their row: the longer ones are the
+                // average's, the shorter the budget's.
+                std::map<double, double> dashes;   // y -> dash length
+                for (const Inked &l : lines) {
+                    if (l.page != average->page)
+                        continue;
+                    if (l.box.height() == 0 && l.box.left() <= average->box.right()
+                        && l.box.right() >= average->box.left() && l.box.top() > average->box.top()
+                        && l.box.top() < average->box.bottom())
+                        ADD_FAILURE() << "a line runs through \"Average\" at y " << l.box.top();
+                    if (l.box.height() == 0 && l.box.width() > 0 && l.box.width() < 10)
+                        dashes[l.box.top()] = std::max(dashes[l.box.top()], l.box.width());
+                }
+                auto apart = [&average](double y) {
+                    return y < average->box.top()      ? average->box.top() - y
+                           : y > average->box.bottom() ? y - average->box.bottom()
+                                                       : 0.0;
+                };
+                ASSERT_FALSE(dashes.empty());
+                const auto own = std::max_element(dashes.begin(), dashes.end(),
+                                                  [](const auto &a, const auto &b) { return a.second < b.second; });
+                for (const auto &[y, length] : dashes) {
+                    if (y != own->first) {
+                        EXPECT_LT(apart(own->first), apart(y)) << "\"Average\" stands nearer the budget's dashes";
+                    }
+                }
+                if (pdftotext.isEmpty())
+                    continue;
+                const QList<QList<Word>> pages = PdfWords(pdftotext, path);
+                EXPECT_EQ(OverlappingWords(pages).join(QLatin1Char('\n')).toStdString(), "");
+                ASSERT_GE(pages.size(), average->page);
+                const QList<Word> &graphPage = pages[average->page - 1];
+                EXPECT_TRUE(HasWord(graphPage, QStringLiteral("Average"))) << Joined(graphPage).toStdString();
+                for (const QString &m : months)
+                    EXPECT_TRUE(HasWord(graphPage, m)) << m.toStdString() << ": " << Joined(graphPage).toStdString();
+            }
+        }
+    }
 }
 
 // With the disk full part way through, the report says it was not printed

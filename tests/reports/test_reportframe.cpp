@@ -419,6 +419,7 @@ TEST(ReportColumns, EveryMarkOfAPageStartsAtOneX)
     for (const QString &a : amounts)
         cols.hold(g, amount, a);
     cols.hold(g, mark, QStringLiteral("   Xfr"));
+    cols.hold(g, category, QStringLiteral("Groceries and household supplies"));
     cols.lay(g);
     for (const QString &a : amounts) {
         f.beginRow();
