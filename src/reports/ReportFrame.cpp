@@ -258,10 +258,6 @@ std::vector<int> RowRange(int first, int end)
 void HoldRows(ReportColumns &columns, Graphics &g, const ReportTable &table, const std::vector<int> &rows)
 {
     for (const TableColumn &c : table) {
-        if (columns.kind(c.column) == ReportColumns::Kind::Text) {
-            columns.hold(g, c.column, QString());   // takes the room there is
-            continue;
-        }
         for (const int r : rows)
             if (const std::optional<QString> text = c.text(r))
                 columns.hold(g, c.column, *text);
@@ -378,10 +374,16 @@ void ReportColumns::hold(Graphics &g, int column, const QString &text)
 {
     Column &c = m_columns[size_t(column)];
     c.measured = true;
-    if (c.kind == Kind::Text)
-        return;   // a column text gets the room there is
     // Marks repeat from row to row: each is measured once.
     TextInk ink;
+    if (c.kind == Kind::Text) {
+        // A column text takes the room there is; its ink only tells a
+        // whole text after it that gives way how many rows it would cut.
+        ink = InkOf(g, text);
+        if (ink.any)
+            c.inks.push_back(ink.to);
+        return;
+    }
     if (c.kind == Kind::Whole) {
         auto known = m_marks.constFind(text);
         if (known == m_marks.constEnd())
@@ -398,6 +400,8 @@ void ReportColumns::hold(Graphics &g, int column, const QString &text)
     }
     if (!ink.any)
         return;
+    if (c.kind == Kind::Whole && c.lowest >= 0)
+        c.inks.push_back(ink.to);
     if (!c.held) {
         c.inkFrom = ink.from;
         c.inkTo = ink.to;
@@ -421,10 +425,13 @@ void ReportColumns::lay(Graphics &g)
         Column &c = m_columns[size_t(k)];
         if (c.kind != Kind::Text) {
             c.at = c.held ? std::min(c.place, std::floor(limit - c.inkTo)) : c.place;
-            if (c.lowest >= 0 && c.at < c.lowest) {
-                // It gives way rather than squeeze the texts before it.
-                c.at = std::min(c.place, c.lowest);
-                c.width = static_cast<int>(std::max(0.0, std::floor(limit - c.at)));
+            if (c.lowest >= 0 && c.at < c.place) {
+                // It stands where the fewest rows are cut, its own or the
+                // column texts' before it: one long text gives way in its
+                // own row rather than squeeze the texts of every other.
+                c.at = giveWay(k, limit);
+                if (c.at + c.inkTo > limit)
+                    c.width = static_cast<int>(std::max(0.0, std::floor(limit - c.at)));
             }
             if (c.held)
                 limit = c.at + c.inkFrom - gap;
@@ -470,6 +477,35 @@ void ReportColumns::lay(Graphics &g)
         limit = std::min(head.place, limit) - gap;
         k = first - 1;
     }
+}
+
+double ReportColumns::giveWay(int column, double limit) const
+{
+    const Column &c = m_columns[size_t(column)];
+    const Column *before = column > 0 && m_columns[size_t(column - 1)].kind == Kind::Text
+                               ? &m_columns[size_t(column - 1)]
+                               : nullptr;
+    auto cut = [&](double x) {
+        int n = int(std::count_if(c.inks.begin(), c.inks.end(), [x, limit](double to) { return x + to > limit; }));
+        if (before) {
+            const double room = x + c.inkFrom - m_gap - before->place;
+            n += int(std::count_if(before->inks.begin(), before->inks.end(), [room](double to) { return to > room; }));
+        }
+        return n;
+    };
+    double best = c.place;
+    int fewest = cut(best);
+    for (const double to : c.inks) {
+        const double x = std::floor(limit - to);
+        if (x >= c.place || x < c.lowest)
+            continue;
+        const int n = cut(x);
+        if (n < fewest || (n == fewest && x > best)) {
+            best = x;
+            fewest = n;
+        }
+    }
+    return best;
 }
 
 void ReportColumns::widen(int column)

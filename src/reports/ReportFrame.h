@@ -96,17 +96,18 @@ public:
     // A column text from x, shortened with "..." to width (-1: the room up
     // to the next column). Returns the column's number.
     int text(double x, int width = -1);
-    // A text printed whole from x. Given `lowest`, it moves left no further
-    // than that: where it still does not fit, it gives way with "..." (an
-    // account number, so the names before it keep half their room).
+    // A text printed whole from x. Given `lowest`, it may give way: it
+    // moves left (no further than `lowest`) only as far as what most rows
+    // need, and a text that then does not fit is shortened with "..." in
+    // its own row (one long account number cuts no other account's name).
     int whole(double x, double lowest = -1);
     // Amounts right-aligned at edge (a text that begins with "(" ends 3
     // points further right).
     int amount(double edge);
 
     // Measures, in g's current font, a text the column will print (a
-    // column text takes the room there is: nothing of it is measured, but
-    // the column counts as measured).
+    // column text takes the room there is: its width only counts where a
+    // whole text after it gives way, see whole()).
     void hold(Graphics &g, int column, const QString &text);
     // Whether hold was given the column: a cell drawn in a column that
     // never was is a report whose drawing strays from its measuring.
@@ -142,8 +143,16 @@ private:
         bool held = false;       // some text with ink was measured
         double inkFrom = 0;  // relative to the x (or the edge): the leftmost ink
         double inkTo = 0;    // and the rightmost
+        // Each text's rightmost ink, of the column texts and of a whole
+        // text that may give way.
+        std::vector<double> inks;
     };
     int add(Kind kind, double place, int width);
+    // Where a whole text that may give way stands: of its place and the
+    // places (not left of its lowest) where one of its texts fits whole,
+    // the one that cuts the fewest texts of it and of the column text
+    // before it; of equals, the rightmost.
+    double giveWay(int column, double limit) const;
     std::vector<Column> m_columns;
     QHash<QString, TextInk> m_marks;   // a whole text's ink, measured once
     double m_gap = 0;                  // as laid

@@ -116,8 +116,10 @@ void PrintMV_Action(Coinhrbr &w)
     // Only the rows the list holds now: an emptied list prints none.
     const int rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
     const ListBox &list = *w.MonthLB;
-    // The names as they print, once the columns are laid.
-    QStringList printedNames;
+    // The names, and once the columns are laid, the names as they print.
+    QStringList names, printedNames;
+    for (int r = 0; r < rows; ++r)
+        names << list.cell(r, Row::ColName);
     // The average in green or red against the budget (on it, the colour
     // stays), black again after it; the total's stays black.
     auto colourAverage = [&w, rows](ReportField &field, int r) {
@@ -131,9 +133,9 @@ void PrintMV_Action(Coinhrbr &w)
         field.blackAfter = true;
     };
     // Row `rows` is the totals line.
-    ReportTable table {{name, [&printedNames, rows](int r) -> std::optional<QString> {
+    ReportTable table {{name, [&names, &printedNames, rows](int r) -> std::optional<QString> {
                             if (r < rows)
-                                return printedNames[r];
+                                return printedNames.isEmpty() ? names[r] : printedNames[r];
                             return std::nullopt;
                         }},
                        ListColumn(kind, list, rows, Row::ColKind),
@@ -149,9 +151,6 @@ void PrintMV_Action(Coinhrbr &w)
     // Names that the clip would print alike (a name and the same with " 2")
     // get the room the kind marks leave, and where that is not enough they
     // keep their ends.
-    QStringList names;
-    for (int r = 0; r < rows; ++r)
-        names << list.cell(r, Row::ColName);
     if (ClipsAlike(g, names, cols.width(name)))
         cols.widen(name);
     printedNames = DistinctClips(g, names, cols.width(name));

@@ -434,6 +434,45 @@ const char kLongNumber[] = "10-9183-009-9536-97 joint, closed in March; see the 
 // names and an automatic marked "(regular)".
 class PrintedReportsTest : public ReportTest {
 protected:
+    // One report printed to PDF on one paper: what it drew, and the file.
+    struct Printed {
+        QString path;
+        std::vector<Inked> texts, figures, lines;
+    };
+    // The four papers every report is printed on.
+    struct Paper {
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+        QString name;
+    };
+    static std::vector<Paper> papers()
+    {
+        return {{QPageSize::A4, QPageLayout::Portrait, QStringLiteral("A4 portrait")},
+                {QPageSize::A4, QPageLayout::Landscape, QStringLiteral("A4 landscape")},
+                {QPageSize::Letter, QPageLayout::Portrait, QStringLiteral("Letter portrait")},
+                {QPageSize::Letter, QPageLayout::Landscape, QStringLiteral("Letter landscape")}};
+    }
+    // Runs a report whose print dialog is answered with the paper (half-inch
+    // margins) and a PDF named for it in the shots folder.
+    void printPdf(const std::function<void()> &print, const Paper &paper, const QString &name, Printed &out)
+    {
+        out.path = m_shots.filePath(QStringLiteral("coinharbor-report-")
+                                    + QString(name).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".pdf"));
+        ui.printers.push_back([&out, paper](const PrinterSetup &) {
+            PrinterSetup setup;
+            setup.layout = QPageLayout(QPageSize(paper.size), paper.orientation, QMarginsF(36, 36, 36, 36),
+                                       QPageLayout::Point);
+            QString error;
+            auto pdf = OpenPdfGraphics(setup, out.path, &error);
+            EXPECT_TRUE(pdf) << error.toStdString() << " " << out.path.toStdString();
+            return pdf ? std::make_unique<BoxRecorder>(std::move(pdf), &out.texts, &out.figures, &out.lines)
+                       : nullptr;
+        });
+        print();
+        EXPECT_TRUE(ui.printers.empty());
+    }
+    const ShotsFolder m_shots;
+
     void loadSevenFigures()
     {
         w->Year = 2006;
@@ -630,63 +669,47 @@ protected:
                                         QStringLiteral("Inconsistencies detected."));
              }}};
         const std::map<QString, PageRules> rules = rulesOfEveryReport();
-        const ShotsFolder dir;
         for (const QString &kind : kinds) {
-            for (const auto paper : {QPageSize::A4, QPageSize::Letter}) {
-                for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-                    const QString name = QStringLiteral("%1 %2 on %3 %4")
-                                             .arg(tag, kind, paper == QPageSize::A4 ? QStringLiteral("A4")
-                                                                                    : QStringLiteral("Letter"),
-                                                  orientation == QPageLayout::Portrait ? QStringLiteral("portrait")
-                                                                                       : QStringLiteral("landscape"));
-                    SCOPED_TRACE(name.toStdString());
-                    const QString path = dir.filePath(QStringLiteral("coinharbor-report-")
-                                                      + QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))
-                                                      + QStringLiteral(".pdf"));
-                    std::vector<Inked> texts, figures;
-                    ui.printers.push_back([&, paper, orientation](const PrinterSetup &) {
-                        PrinterSetup setup;
-                        setup.layout = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
-                                                   QPageLayout::Point);
-                        QString error;
-                        auto pdf = OpenPdfGraphics(setup, path, &error);
-                        EXPECT_TRUE(pdf) << error.toStdString() << " " << path.toStdString();
-                        return pdf ? std::make_unique<BoxRecorder>(std::move(pdf), &texts, &figures) : nullptr;
-                    });
-                    print.at(kind)();
-                    EXPECT_TRUE(ui.printers.empty());
-                    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
-                    ASSERT_FALSE(texts.empty());
-                    EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
-                    {
-                        const QRectF printable = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
-                                                             QPageLayout::Point)
-                                                     .paintRect(QPageLayout::Point);
-                        EXPECT_EQ(OffThePaper(texts, figures, int(printable.width()), int(printable.height()))
-                                      .join(QLatin1Char('\n'))
-                                      .toStdString(),
-                                  "");
-                    }
-                    // Across the page the graph keeps to the table's page,
-                    // at a smaller scale where it must.
-                    if (kind == QStringLiteral("category") && orientation == QPageLayout::Landscape)
-                        EXPECT_TRUE(std::all_of(figures.begin(), figures.end(),
-                                                [](const Inked &f) { return f.page == 1; }));
-                    if (kind == QStringLiteral("category"))
-                        EXPECT_EQ(figures.size(), size_t(w->GraphColumns));   // the graph's bars, one a month
-                    if (pdftotext.isEmpty())
-                        continue;
-                    const QList<QList<Word>> pages = PdfWords(pdftotext, path);
-                    EXPECT_EQ(WordCollisions(pages).join(QLatin1Char('\n')).toStdString(), "");
-                    EXPECT_EQ(BrokenRules(pages, figures, rules.at(kind)).join(QLatin1Char('\n')).toStdString(), "");
-                    if (!sevenFigures)
-                        continue;
-                    QString all;
-                    for (const auto &page : pages)
-                        for (const Word &word : page)
-                            all += word.text + QLatin1Char(' ');
-                    EXPECT_TRUE(all.contains(QStringLiteral("1,234,567.89"))) << all.toStdString();
+            for (const Paper &paperOf : papers()) {
+                const QPageSize::PageSizeId paper = paperOf.size;
+                const QPageLayout::Orientation orientation = paperOf.orientation;
+                const QString name = QStringLiteral("%1 %2 on %3").arg(tag, kind, paperOf.name);
+                SCOPED_TRACE(name.toStdString());
+                Printed printed;
+                printPdf(print.at(kind), paperOf, name, printed);
+                const std::vector<Inked> &texts = printed.texts, &figures = printed.figures;
+                const QString &path = printed.path;
+                EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+                ASSERT_FALSE(texts.empty());
+                EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
+                {
+                    const QRectF printable = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
+                                                         QPageLayout::Point)
+                                                 .paintRect(QPageLayout::Point);
+                    EXPECT_EQ(OffThePaper(texts, figures, int(printable.width()), int(printable.height()))
+                                  .join(QLatin1Char('\n'))
+                                  .toStdString(),
+                              "");
                 }
+                // Across the page the graph keeps to the table's page,
+                // at a smaller scale where it must.
+                if (kind == QStringLiteral("category") && orientation == QPageLayout::Landscape)
+                    EXPECT_TRUE(std::all_of(figures.begin(), figures.end(),
+                                            [](const Inked &f) { return f.page == 1; }));
+                if (kind == QStringLiteral("category"))
+                    EXPECT_EQ(figures.size(), size_t(w->GraphColumns));   // the graph's bars, one a month
+                if (pdftotext.isEmpty())
+                    continue;
+                const QList<QList<Word>> pages = PdfWords(pdftotext, path);
+                EXPECT_EQ(WordCollisions(pages).join(QLatin1Char('\n')).toStdString(), "");
+                EXPECT_EQ(BrokenRules(pages, figures, rules.at(kind)).join(QLatin1Char('\n')).toStdString(), "");
+                if (!sevenFigures)
+                    continue;
+                QString all;
+                for (const auto &page : pages)
+                    for (const Word &word : page)
+                        all += word.text + QLatin1Char(' ');
+                EXPECT_TRUE(all.contains(QStringLiteral("1,234,567.89"))) << all.toStdString();
             }
         }
         automatics->ClosePB_Action();
@@ -847,75 +870,108 @@ TEST_F(PrintedReportsTest, TheGraphsLabelsKeepToTheirOwnRoomForEveryCategory)
 {
     loadSevenFigures();
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    const ShotsFolder dir;
     for (int c = 0; c < w->CategoryCount; ++c) {
         w->CategoryMenu->setListIndex(c);
         ASSERT_TRUE(w->GraphValid);
         QStringList months;
         for (int m = 1; m <= w->GraphColumns; ++m)
             months << w->GraphAxis.value(m).trimmed();
-        for (const auto paper : {QPageSize::A4, QPageSize::Letter}) {
-            for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-                const QString name = QStringLiteral("graph %1 %2 %3")
-                                         .arg(c + 1)
-                                         .arg(paper == QPageSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter"),
-                                              orientation == QPageLayout::Portrait ? QStringLiteral("portrait")
-                                                                                   : QStringLiteral("landscape"));
-                SCOPED_TRACE(name.toStdString());
-                const QString path = dir.filePath(QStringLiteral("coinharbor-report-")
-                                                  + QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))
-                                                  + QStringLiteral(".pdf"));
-                std::vector<Inked> texts, figures, lines;
-                ui.printers.push_back([&, paper, orientation](const PrinterSetup &) {
-                    PrinterSetup setup;
-                    setup.layout = QPageLayout(QPageSize(paper), orientation, QMarginsF(36, 36, 36, 36),
-                                               QPageLayout::Point);
-                    auto pdf = OpenPdfGraphics(setup, path);
-                    return pdf ? std::make_unique<BoxRecorder>(std::move(pdf), &texts, &figures, &lines) : nullptr;
-                });
-                PrintCV_Action(*w);
-                ASSERT_TRUE(ui.printers.empty());
-                EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
-                // The graph's label, drawn after the totals' "Average".
-                const auto average = std::find_if(texts.rbegin(), texts.rend(),
-                                                  [](const Inked &t) { return t.text == QStringLiteral("Average"); });
-                ASSERT_NE(average, texts.rend());
-                // The short dashes by their row: the longer ones are the
-                // average's, the shorter the budget's.
-                std::map<double, double> dashes;   // y -> dash length
-                for (const Inked &l : lines) {
-                    if (l.page != average->page)
-                        continue;
-                    if (l.box.height() == 0 && l.box.left() <= average->box.right()
-                        && l.box.right() >= average->box.left() && l.box.top() > average->box.top()
-                        && l.box.top() < average->box.bottom())
-                        ADD_FAILURE() << "a line runs through \"Average\" at y " << l.box.top();
-                    if (l.box.height() == 0 && l.box.width() > 0 && l.box.width() < 10)
-                        dashes[l.box.top()] = std::max(dashes[l.box.top()], l.box.width());
-                }
-                auto apart = [&average](double y) {
-                    return y < average->box.top()      ? average->box.top() - y
-                           : y > average->box.bottom() ? y - average->box.bottom()
-                                                       : 0.0;
-                };
-                ASSERT_FALSE(dashes.empty());
-                const auto own = std::max_element(dashes.begin(), dashes.end(),
-                                                  [](const auto &a, const auto &b) { return a.second < b.second; });
-                for (const auto &[y, length] : dashes) {
-                    if (y != own->first) {
-                        EXPECT_LT(apart(own->first), apart(y)) << "\"Average\" stands nearer the budget's dashes";
-                    }
-                }
-                if (pdftotext.isEmpty())
+        for (const Paper &paper : papers()) {
+            const QString name = QStringLiteral("graph %1 on %2").arg(c + 1).arg(paper.name);
+            SCOPED_TRACE(name.toStdString());
+            Printed printed;
+            printPdf([this] { PrintCV_Action(*w); }, paper, name, printed);
+            const std::vector<Inked> &texts = printed.texts, &figures = printed.figures, &lines = printed.lines;
+            const QString &path = printed.path;
+            EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
+            // The graph's label, drawn after the totals' "Average".
+            const auto average = std::find_if(texts.rbegin(), texts.rend(),
+                                              [](const Inked &t) { return t.text == QStringLiteral("Average"); });
+            ASSERT_NE(average, texts.rend());
+            // The short dashes by their row: the longer ones are the
+            // average's, the shorter the budget's.
+            std::map<double, double> dashes;   // y -> dash length
+            for (const Inked &l : lines) {
+                if (l.page != average->page)
                     continue;
-                const QList<QList<Word>> pages = PdfWords(pdftotext, path);
-                EXPECT_EQ(OverlappingWords(pages).join(QLatin1Char('\n')).toStdString(), "");
-                ASSERT_GE(pages.size(), average->page);
-                const QList<Word> &graphPage = pages[average->page - 1];
-                EXPECT_TRUE(HasWord(graphPage, QStringLiteral("Average"))) << Joined(graphPage).toStdString();
-                for (const QString &m : months)
-                    EXPECT_TRUE(HasWord(graphPage, m)) << m.toStdString() << ": " << Joined(graphPage).toStdString();
+                if (l.box.height() == 0 && l.box.left() <= average->box.right()
+                    && l.box.right() >= average->box.left() && l.box.top() > average->box.top()
+                    && l.box.top() < average->box.bottom())
+                    ADD_FAILURE() << "a line runs through \"Average\" at y " << l.box.top();
+                if (l.box.height() == 0 && l.box.width() > 0 && l.box.width() < 10)
+                    dashes[l.box.top()] = std::max(dashes[l.box.top()], l.box.width());
             }
+            auto apart = [&average](double y) {
+                return y < average->box.top()      ? average->box.top() - y
+                       : y > average->box.bottom() ? y - average->box.bottom()
+                                                   : 0.0;
+            };
+            ASSERT_FALSE(dashes.empty());
+            const auto own = std::max_element(dashes.begin(), dashes.end(),
+                                              [](const auto &a, const auto &b) { return a.second < b.second; });
+            for (const auto &[y, length] : dashes) {
+                if (y != own->first) {
+                    EXPECT_LT(apart(own->first), apart(y)) << "\"Average\" stands nearer the budget's dashes";
+                }
+            }
+            if (pdftotext.isEmpty())
+                continue;
+            const QList<QList<Word>> pages = PdfWords(pdftotext, path);
+            EXPECT_EQ(OverlappingWords(pages).join(QLatin1Char('\n')).toStdString(), "");
+            ASSERT_GE(pages.size(), average->page);
+            const QList<Word> &graphPage = pages[average->page - 1];
+            EXPECT_TRUE(HasWord(graphPage, QStringLiteral("Average"))) << Joined(graphPage).toStdString();
+            for (const QString &m : months)
+                EXPECT_TRUE(HasWord(graphPage, m)) << m.toStdString() << ": " << Joined(graphPage).toStdString();
+        }
+    }
+}
+
+// Twelve accounts, one of them with a number of 58 characters: every other
+// account's name and number read back whole beside each other, on every
+// paper; the long number prints whole or, where the page is too narrow,
+// cut with "..." in its own row.
+TEST_F(PrintedReportsTest, OneLongAccountNumberCutsNoOtherAccountsName)
+{
+    w->Year = 2006;
+    w->StartMonth = 7;
+    w->ClearAllEntries();
+    constexpr int kAccounts = 12, kLong = 7;
+    for (int a = 1; a <= kAccounts; ++a)
+        w->AppendAccount(Uncomputed(MakeAccount(
+            a, a == kLong ? QString::fromLatin1(kLongNumber) : QStringLiteral("4711-%1").arg(a, 4, 10, QLatin1Char('0')),
+            a % 3 == 0 ? "-2500.75" : "125000.00", QStringLiteral("Harbour Bank Everyday Account %1").arg(a))));
+    category(1, "Groceries", true, false, "350.00");
+    finishLoad();
+    showViews();
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const Paper &paper : papers()) {
+        SCOPED_TRACE(paper.name.toStdString());
+        Printed printed;
+        printPdf([this] { AccountSummary(*w); }, paper, QStringLiteral("long number account on ") + paper.name, printed);
+        EXPECT_EQ(Collisions(printed.texts, printed.figures).join(QLatin1Char('\n')).toStdString(), "");
+        const QList<QList<Word>> pages = PdfWords(pdftotext, printed.path);
+        ASSERT_EQ(pages.size(), 1);
+        const QList<QList<Word>> lines = Lines(pages[0]);
+        for (int a = 1; a <= kAccounts; ++a) {
+            const QString name = w->Accounts[a].Description;
+            const auto line = std::find_if(lines.begin(), lines.end(), [a](const QList<Word> &l) {
+                return l.size() > 1 && l[0].text == QString::number(a) && l[1].text == QStringLiteral("Harbour");
+            });
+            ASSERT_NE(line, lines.end()) << a;
+            const QString printedLine = Joined(*line);
+            if (a == kLong) {
+                const QString whole = QString::fromLatin1(kLongNumber);
+                EXPECT_TRUE(printedLine.contains(whole) || printedLine.contains(QStringLiteral("...")))
+                    << printedLine.toStdString();
+                EXPECT_TRUE(printedLine.contains(whole.left(19))) << printedLine.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(printedLine.startsWith(QString::number(a) + QLatin1Char(' ') + name + QLatin1Char(' ')
+                                               + w->Accounts[a].Number + QLatin1Char(' ')))
+                << printedLine.toStdString();
         }
     }
 }

@@ -499,31 +499,56 @@ TEST_F(ReportTest, AccountReportListsAccountsThenCategoriesUnderTheirHeadings)
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor Data"));
 }
 
-// An account number of 58 characters (290 points) would push the numbers
-// left over the names: on a page 540 wide (amounts at edge 530) it gives way
-// with "..." once the names are down to half their room (the number from
-// 190 in portrait), and the headings stay whole, each on its line.
-TEST_F(ReportTest, AnAccountNumberTooLongForThePageGivesWayBeforeTheNames)
+// An account number moves left over the names only as far as what most rows
+// need: on a page 540 wide (amounts of 45 points at edge 530, so the numbers
+// end by 474) a number that fits whole nearer its names moves left where that
+// cuts fewer texts; one too long for the page gives way with "..." in its own
+// row at its place (300), and the names keep their room up to it.
+TEST_F(ReportTest, AnAccountNumberTooLongForThePageGivesWayInItsOwnRow)
 {
-    load();
-    w->Accounts[1].Number = QStringLiteral("10-9183-009-9536-97 joint, closed in March; see the letter");
-    w->Accounts[1].Description = QStringLiteral("Harbour Savings Bank, the family's everyday account");
-    RecordingGraphics &g = job(540);
-    AccountSummary(*w);
-    EXPECT_TRUE(at(g, QStringLiteral("Account Name: "), 80, 45));
-    EXPECT_TRUE(at(g, QStringLiteral("Account Number"), 190, 45));
-    EXPECT_TRUE(g.find(QStringLiteral("Initial Balance")));
-    const QStringList cut = g.strings().filter(QStringLiteral("10-9183-009-9536-97"));
-    ASSERT_EQ(cut.size(), 1);
-    EXPECT_TRUE(cut[0].endsWith(QStringLiteral("..."))) << cut[0].toStdString();
-    EXPECT_TRUE(at(g, cut[0], 190, 65));
-    // It ends two blanks before the amount.
-    const QString amount = w->Accounts[1].Initial.FormatValue(true);
-    EXPECT_LE(190 + 5 * int(cut[0].size()) + 10, rightX(amount, 530));
-    // The name keeps the 100 points up to two blanks before it (17
-    // characters and the ellipsis), not three or four letters.
-    EXPECT_TRUE(at(g, QStringLiteral("Harbour Savings B..."), 80, 65));
-    EXPECT_LE(rightmost(g), 540);
+    const QString longName = QStringLiteral("Harbour Savings Bank, the family's everyday account");   // 255 points
+    struct Case {
+        const char *name;
+        QString number;
+        QString description;
+        int x;              // where the numbers and their heading stand
+        bool numberWhole;
+        QString firstName;  // the first account's name as printed
+    };
+    const QString forty = QStringLiteral("10-9183-009-9536-97 joint account, close");   // 200 points
+    const Case cases[] = {
+        // At 300 the name (room 210) and the number are cut; at 274 only
+        // the name is.
+        {"fits further left", forty, longName, 274, true, longName.left(33) + QStringLiteral("...")},
+        {"fits further left, short names", forty, QStringLiteral("Account"), 274, true, QStringLiteral("Account")},
+        // 290 points: whole only from 185, left of half the names' room.
+        {"too long", QStringLiteral("10-9183-009-9536-97 joint, closed in March; see the letter"), longName, 300, false,
+         longName.left(39) + QStringLiteral("...")},
+    };
+    for (const Case &c : cases) {
+        load();
+        w->Accounts[1].Number = c.number;
+        w->Accounts[1].Description = c.description;
+        RecordingGraphics &g = job(540);
+        AccountSummary(*w);
+        EXPECT_TRUE(at(g, QStringLiteral("Account Name: "), 80, 45)) << c.name;
+        EXPECT_TRUE(at(g, QStringLiteral("Account Number"), c.x, 45)) << c.name;
+        EXPECT_TRUE(g.find(QStringLiteral("Initial Balance"))) << c.name;
+        const QStringList printed = g.strings().filter(c.number.left(19));
+        ASSERT_EQ(printed.size(), 1) << c.name;
+        EXPECT_EQ(printed[0] == c.number, c.numberWhole) << c.name << ": " << printed[0].toStdString();
+        if (!c.numberWhole)
+            EXPECT_TRUE(printed[0].endsWith(QStringLiteral("..."))) << printed[0].toStdString();
+        EXPECT_TRUE(at(g, printed[0], c.x, 65)) << c.name;
+        // It ends two blanks before the amount.
+        const QString amount = w->Accounts[1].Initial.FormatValue(true);
+        EXPECT_LE(c.x + 5 * int(printed[0].size()) + 10, rightX(amount, 530)) << c.name;
+        EXPECT_TRUE(at(g, c.firstName, 80, 65)) << c.name << "\n" << g.ops.join(QLatin1Char('\n')).toStdString();
+        // The other account's row is as it always is.
+        EXPECT_TRUE(at(g, QStringLiteral("222"), c.x, 79)) << c.name;
+        EXPECT_TRUE(at(g, QStringLiteral("Account"), 80, 79)) << c.name;
+        EXPECT_LE(rightmost(g), 540);
+    }
 }
 
 // ---- Automatic Transactions Report ------------------------------------------------------------------
