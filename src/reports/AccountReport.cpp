@@ -36,65 +36,59 @@ void AccountSummary(Coinhrbr &w)
     // Each section's columns, laid once for the page from what they print
     // (after the frame has chosen the layout).
     ReportColumns accounts, categories;
-    int accountPosition = 0, accountName = 0, accountNumber = 0, accountInitial = 0;
-    int categoryName = 0, categoryAccount = 0, categoryKind = 0, categoryBudget = 0;
+    ReportTable accountTable, categoryTable;
 
     // A page holds the headings of the rows it holds: the accounts' on the
     // first page and on pages that go on with accounts, the categories' on
     // pages that go on with categories.
     bool categoryPages = false;
-    auto categoryHeadings = [&](ReportFrame &f, int y) {
-        f.heading(QStringLiteral("Category name: "), 25, y);
-        f.heading(QStringLiteral("Account"), f.pick(200, 250) + categories.shift(categoryAccount), y);
-        f.heading(QStringLiteral("Kind"), f.pick(305, f.fit(505)) + categories.shift(categoryKind), y);
-        f.heading(QStringLiteral("Budget"), f.pick(f.W() - 50, f.W() - 55) + categories.shift(categoryBudget), y);
-    };
     ReportFrame f(g, style, yearText, [&](ReportFrame &f) {
         if (categoryPages) {
             f.heading(QStringLiteral("Year: ") + yearText, f.pick(5, 25), 20);
-            categoryHeadings(f, 45);
+            f.headings(categories, categoryTable, 45);
             return;
         }
-        if (f.landscape())
-            f.heading(QStringLiteral("Year: ") + yearText, 20, 45);
-        else
-            f.heading(QStringLiteral("Year:") + yearText, 0, 45);
-        f.heading(QStringLiteral("Account Name: "), f.pick(80, 125), 45);
-        f.heading(QStringLiteral("Account Number"), f.pick(300, f.fit(500)) + accounts.shift(accountNumber), 45);
-        f.heading(QStringLiteral("Initial Balance"), f.pick(f.W() - 80, f.W() - 85) + accounts.shift(accountInitial),
-                  45);
+        f.heading(QStringLiteral("Year: ") + yearText, f.pick(0, 20), 45);
+        f.headings(accounts, accountTable, 45);
     });
     const int W = f.W();
     const int amountEdge = f.pick(W - 10, W - 15);
-    accountPosition = accounts.amount(f.pick(30, 50));
     // An account number too long for the page gives way before the names
     // lose more than half their room.
     const int nameX = f.pick(80, 125), numberX = f.pick(300, f.fit(500));
-    accountName = accounts.text(nameX);
-    accountNumber = accounts.whole(numberX, nameX + (numberX - nameX) / 2.0);
-    accountInitial = accounts.amount(amountEdge);
-    categoryName = categories.text(25);
-    categoryAccount = categories.whole(f.pick(220, 270));
-    categoryKind = categories.whole(f.pick(300, f.fit(500)));
-    categoryBudget = categories.amount(amountEdge);
     // Row i is the account, or the category, at position i.
     using Text = std::optional<QString>;
-    const ReportTable accountTable {
-        {accountPosition, [](int i) -> Text { return QString::number(i); }},
-        {accountName, [&w](int i) -> Text { return w.Accounts[i].Description; }},
-        {accountNumber, [&w](int i) -> Text { return w.Accounts[i].Number; }},
-        {accountInitial, [&w](int i) -> Text { return w.Accounts[i].Initial.FormatValue(true); }}};
-    const ReportTable categoryTable {
-        {categoryName, [&w](int i) -> Text { return w.Categories[i].Description; }},
-        {categoryAccount, [&w](int i) -> Text { return QString::number(w.Categories[i].AccountNo); }},
-        {categoryKind,
-         [&w](int i) -> Text { return entry::KindName(w.Categories[i].Expense, w.Categories[i].Transfer); }},
-        {categoryBudget, [&w](int i) -> Text {
+    accountTable = {
+        {.column = accounts.amount(f.pick(30, 50)), .text = [](int i) -> Text { return QString::number(i); }},
+        {.column = accounts.text(nameX),
+         .text = [&w](int i) -> Text { return w.Accounts[i].Description; },
+         .heading = QStringLiteral("Account Name: ")},
+        {.column = accounts.whole(numberX, nameX + (numberX - nameX) / 2.0),
+         .text = [&w](int i) -> Text { return w.Accounts[i].Number; },
+         .heading = QStringLiteral("Account Number")},
+        {.column = accounts.amount(amountEdge),
+         .text = [&w](int i) -> Text { return w.Accounts[i].Initial.FormatValue(true); },
+         .heading = QStringLiteral("Initial Balance"),
+         .headingFrom = -70}};
+    categoryTable = {
+        {.column = categories.text(25),
+         .text = [&w](int i) -> Text { return w.Categories[i].Description; },
+         .heading = QStringLiteral("Category name: ")},
+        {.column = categories.whole(f.pick(220, 270)),
+         .text = [&w](int i) -> Text { return QString::number(w.Categories[i].AccountNo); },
+         .heading = QStringLiteral("Account")},
+        {.column = categories.whole(f.pick(300, f.fit(500))),
+         .text = [&w](int i) -> Text { return entry::KindName(w.Categories[i].Expense, w.Categories[i].Transfer); },
+         .heading = QStringLiteral("Kind")},
+        {.column = categories.amount(amountEdge),
+         .text = [&w](int i) -> Text {
              const Money &budget = w.Categories[i].Budget;
              if (!budget.Positive())
                  return std::nullopt;
              return budget.FormatValue(true);
-         }}};
+         },
+         .heading = QStringLiteral("Budget"),
+         .headingFrom = -40}};
     g.TextSize(10);
     g.Bold(false);
     HoldRows(accounts, g, accountTable, RowRange(1, w.AccountCount + 1));
@@ -123,7 +117,7 @@ void AccountSummary(Coinhrbr &w)
         g.Bold(true);
         g.DrawLine(0, y, W, y);
         y += 14;
-        categoryHeadings(f, y);
+        f.headings(categories, categoryTable, y);
         y += f.drawFields() + 5;
         g.DrawLine(0, y, W, y);
         g.Bold(false);

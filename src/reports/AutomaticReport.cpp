@@ -31,32 +31,28 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     style.lowerRuleY = 50;
     style.firstRowY = 65;
     ReportColumns cols;
-    int frequency = 0, day = 0, start = 0, name = 0, category = 0, amount = 0;
-    ReportFrame f(g, style, ReportYearText(doc), [&cols, &name, &category, &amount](ReportFrame &f) {
-        const int W = f.W();
-        f.heading(QStringLiteral("Frequency"), 10, 45);
-        f.heading(QStringLiteral("Day"), 90, 45);
-        f.heading(QStringLiteral("Start Month"), f.pick(130, 150), 45);
-        f.heading(QStringLiteral("Description"), f.pick(220, 250) + cols.shift(name), 45);
-        f.heading(QStringLiteral("Category"), f.pick(W - 180, W - 250) + cols.shift(category), 45);
-        f.heading(QStringLiteral("Amount"), f.pick(W - 60, W - 70) + cols.shift(amount), 45);
-    });
+    ReportTable table;
+    ReportFrame f(g, style, ReportYearText(doc), [&cols, &table](ReportFrame &f) { f.headings(cols, table, 45); });
 
     // The columns, laid once for the page: the description and the category
     // give way to the amounts.
     const int W = f.W();
-    frequency = cols.whole(30);
-    day = cols.whole(92);
-    start = cols.whole(f.pick(150, 170));
-    name = cols.text(f.pick(200, 230), f.pick(150, 200));
-    category = cols.text(f.pick(W - 200, W - 270), f.pick(120, 180));
-    amount = cols.amount(f.pick(W - 15, W - 25));
-    auto listCell = [&list](int cell) { return ListCellText(list, cell); };
+    auto column = [&list](int column, int cell, const char *heading, double headingFrom,
+                          std::function<void(ReportField &, int)> dress = nullptr) {
+        return TableColumn {.column = column,
+                            .text = ListCellText(list, cell),
+                            .dress = std::move(dress),
+                            .heading = QString::fromLatin1(heading),
+                            .headingFrom = headingFrom};
+    };
     // Days of one digit stand 3 points right of the others, so the digits line up.
     auto alignDigits = [](ReportField &field, int) { field.at += field.text.trimmed().size() < 2 ? 3 : 0; };
-    const ReportTable table {{frequency, listCell(CellFreq)},  {day, listCell(CellDay), alignDigits},
-                             {start, listCell(CellStart)},     {name, listCell(CellName)},
-                             {category, listCell(CellCategory)}, {amount, listCell(CellAmount)}};
+    table = {column(cols.whole(30), CellFreq, "Frequency", -20),
+             column(cols.whole(92), CellDay, "Day", -2, alignDigits),
+             column(cols.whole(f.pick(150, 170)), CellStart, "Start Month", -20),
+             column(cols.text(f.pick(200, 230), f.pick(150, 200)), CellName, "Description", 20),
+             column(cols.text(f.pick(W - 200, W - 270), f.pick(120, 180)), CellCategory, "Category", 20),
+             column(cols.amount(f.pick(W - 15, W - 25)), CellAmount, "Amount", -45)};
     g.TextSize(10);
     g.Bold(false);
     HoldRows(cols, g, table, RowRange(0, rows));

@@ -116,7 +116,6 @@ struct ListColumns {
 struct LaidColumns {
     ReportColumns columns;
     ReportTable table;
-    int category = 0, third = 0, amount = 0, running = 0;
     bool wide = false;
 };
 
@@ -128,38 +127,33 @@ void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &row
     ReportColumns &cols = laid.columns;
     const int date = cols.whole(15);
     const int description = cols.text(70, f.pick(150, 200));
-    laid.category = cols.text(f.pick(220, 270), f.pick(100, 180));
-    laid.third = laid.wide ? cols.amount(W - c.debitEdge) : cols.whole(f.pick(340, c.kindXLandscape));
-    laid.amount = cols.amount(W - 115);
-    laid.running = cols.amount(W - 25);
+    const int category = cols.text(f.pick(220, 270), f.pick(100, 180));
+    const int third = laid.wide ? cols.amount(W - c.debitEdge) : cols.whole(f.pick(340, c.kindXLandscape));
+    const int amount = cols.amount(W - 115);
+    const int running = cols.amount(W - 25);
     Graphics &g = f.g();
     g.TextSize(10);
     g.Bold(false);
-    auto listCell = [&list](int cell) { return ListCellText(list, cell); };
     const ListCells &k = c.cells;
-    laid.table = {{date, listCell(k.date)},           {description, listCell(k.description)},
-                  {laid.category, listCell(k.category)}, {laid.third, listCell(k.third)},
-                  {laid.amount, listCell(k.amount)},     {laid.running, listCell(k.running)}};
+    auto column = [&list](int column, int cell, QString heading, double headingFrom) {
+        return TableColumn {
+            .column = column, .text = ListCellText(list, cell), .heading = std::move(heading), .headingFrom = headingFrom};
+    };
+    laid.table = {column(date, k.date, QStringLiteral("Date"), 5),
+                  column(description, k.description, QStringLiteral("Description"), 0),
+                  column(category, k.category, QStringLiteral("Category"), 0),
+                  laid.wide ? column(third, k.third, QStringLiteral("Debit"), c.debitEdge - c.debitHeadingX)
+                            : column(third, k.third, QStringLiteral("Kind"), 0),
+                  column(amount, k.amount, laid.wide ? QStringLiteral("Credit") : QStringLiteral("Amount"), -40),
+                  column(running, k.running, c.last, 25 - c.lastHeadingX)};
     HoldRows(cols, g, laid.table, rows);
     cols.lay(g);
 }
 
 // The headings stand over their columns, wherever those were laid.
-void ColumnHeadings(ReportFrame &f, const ListColumns &c, const LaidColumns &laid)
+void ColumnHeadings(ReportFrame &f, const LaidColumns &laid)
 {
-    const int W = f.W();
-    const ReportColumns &cols = laid.columns;
-    f.heading(QStringLiteral("Date"), 20, 65);
-    f.heading(QStringLiteral("Description"), 70, 65);
-    f.heading(QStringLiteral("Category"), cols.at(laid.category), 65);
-    if (laid.wide) {
-        f.heading(QStringLiteral("Debit"), W - c.debitHeadingX + cols.shift(laid.third), 65);
-        f.heading(QStringLiteral("Credit"), W - 155 + cols.shift(laid.amount), 65);
-    } else {
-        f.heading(QStringLiteral("Kind"), cols.at(laid.third), 65);
-        f.heading(QStringLiteral("Amount"), W - 155 + cols.shift(laid.amount), 65);
-    }
-    f.heading(c.last, W - c.lastHeadingX + cols.shift(laid.running), 65);
+    f.headings(laid.columns, laid.table, 65);
 }
 
 }   // namespace
@@ -224,7 +218,7 @@ void PrintTransactions(Coinhrbr &w, int month)
             f.heading(QStringLiteral("(Single month only)"), f.fit(500), 45);
         if (!all)
             f.heading(QStringLiteral("Number: ") + w.Accounts[account].Number, f.pick(350, f.fit(600)), 45);
-        ColumnHeadings(f, columns, laid);
+        ColumnHeadings(f, laid);
     });
     LayColumns(f, *list, printed, columns, laid);
 
@@ -273,7 +267,7 @@ void PrintSelectedTransactions(Coinhrbr &w)
                                250, 215, QStringLiteral("Total"), 55, 570};
     LaidColumns laid;
     ReportFrame f(g, style, ReportYearText(w),
-                  [&columns, &laid](ReportFrame &f) { ColumnHeadings(f, columns, laid); });
+                  [&laid](ReportFrame &f) { ColumnHeadings(f, laid); });
     LayColumns(f, *list, RowRange(0, rows), columns, laid);
     f.rows(laid.columns, laid.table, RowRange(0, rows), f.closingDepth());
     f.finish();

@@ -274,6 +274,15 @@ void ReportFrame::cell(const ReportColumns &columns, const TableColumn &column, 
         column.dress(field, row);
 }
 
+void ReportFrame::headings(const ReportColumns &columns, const ReportTable &table, int y)
+{
+    for (const TableColumn &c : table) {
+        if (c.heading.isEmpty())
+            continue;
+        heading(c.heading, columns.at(c.column) + c.headingFrom, y);
+    }
+}
+
 void ReportFrame::cells(const ReportColumns &columns, const ReportTable &table, int row)
 {
     for (const TableColumn &c : table)

@@ -123,8 +123,7 @@ public:
     double at(int column) const { return m_columns[size_t(column)].at; }
     // A column text's width (-1: none).
     int width(int column) const { return m_columns[size_t(column)].width; }
-    // How far the column stands left of its place (0 or less): its heading
-    // moves with it.
+    // How far the column stands left of its place (0 or less).
     double shift(int column) const
     {
         const Column &c = m_columns[size_t(column)];
@@ -169,6 +168,11 @@ struct TableColumn {
     std::function<std::optional<QString>(int row)> text;
     // What the drawn field of a row takes besides its text (a colour, a nudge).
     std::function<void(ReportField &field, int row)> dress = nullptr;
+    // The heading over the column (ReportFrame::headings), `headingFrom`
+    // points right of the column's x (an amount column's: its right edge;
+    // less than 0: left of it), wherever the column is laid.
+    QString heading = {};
+    double headingFrom = 0;
 };
 using ReportTable = std::vector<TableColumn>;
 
@@ -289,6 +293,8 @@ public:
     // Row `row`'s cell of one column of a table, dressed (nothing where the
     // row gives the column no text).
     void cell(const ReportColumns &columns, const TableColumn &column, int row);
+    // The headings of a table's columns at baseline y (see TableColumn).
+    void headings(const ReportColumns &columns, const ReportTable &table, int y);
     // Row `row`'s cells of every column of a table, from left to right.
     void cells(const ReportColumns &columns, const ReportTable &table, int row);
     // The table's rows, a line each (beginRow, cells, endRow); the last one

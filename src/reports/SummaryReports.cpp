@@ -48,15 +48,21 @@ private:
 
 // A column of a summary's list: its cells in rows 0 to rows - 1, and on the
 // totals line below them (row `rows`) the field that totals it, if any.
-TableColumn ListColumn(int column, const ListBox &list, int rows, int cell, const ListBox *total = nullptr)
+TableColumn ListColumn(int column, const ListBox &list, int rows, int cell, const ListBox *total = nullptr,
+                       const QString &heading = QString(), double headingFrom = 0,
+                       std::function<void(ReportField &, int)> dress = nullptr)
 {
-    return {column, [&list, rows, cell, total](int r) -> std::optional<QString> {
+    return {.column = column,
+            .text = [&list, rows, cell, total](int r) -> std::optional<QString> {
                 if (r < rows)
                     return list.cell(r, cell);
                 if (total)
                     return total->cell(0, 0);
                 return std::nullopt;
-            }};
+            },
+            .dress = std::move(dress),
+            .heading = heading,
+            .headingFrom = headingFrom};
 }
 
 }   // namespace
@@ -91,28 +97,16 @@ void PrintMV_Action(Coinhrbr &w)
     style.footerBelowRule = 10;
     // The columns, laid once for the page from the rows and the totals.
     ReportColumns cols;
-    int name = 0, kind = 0, budget = 0, total = 0, average = 0, year = 0;
-    ReportFrame f(g, style, ReportYearText(w), [&w, &month, &cols, &kind, &budget, &total, &average,
-                                                &year](ReportFrame &f) {
+    ReportTable table;
+    ReportFrame f(g, style, ReportYearText(w), [&w, &month, &cols, &table](ReportFrame &f) {
         const int W = f.W();
         f.heading(QStringLiteral("Month: ") + month, f.pick(5, 25), 45);
         f.heading(QStringLiteral("Year: ") + ReportYearText(w), f.pick(W - 180, f.fit(500)), 45);
         f.heading(QStringLiteral("Months: ") + QString::number(w.MonthAv), f.pick(W - 80, f.fit(640)), 45);
-        f.heading(QStringLiteral("Category"), f.pick(15, f.fit(35)), 65);
-        f.heading(QStringLiteral("Kind"), f.pick(W - 430, f.fit(250)) + cols.shift(kind), 65);
-        f.heading(QStringLiteral("Budget"), f.pick(W - 360, f.fit(330)) + cols.shift(budget), 65);
-        f.heading(QStringLiteral("Total - This Month"), f.pick(W - 300, f.fit(410)) + cols.shift(total), 65);
-        f.heading(QStringLiteral("Average - Month"), f.pick(W - 185, f.fit(520)) + cols.shift(average), 65);
-        f.heading(QStringLiteral("Total - Year"), f.pick(W - 75, f.fit(635)) + cols.shift(year), 65);
+        f.headings(cols, table, 65);
     });
 
     const int W = f.W();
-    name = cols.text(f.pick(15, f.fit(25)), f.pick(W - 445, f.fit(210)));
-    kind = cols.whole(f.pick(W - 425, f.fit(250)));
-    budget = cols.amount(f.pick(W - 320, f.fit(370)));
-    total = cols.amount(f.pick(W - 220, f.fit(490)));
-    average = cols.amount(f.pick(W - 120, f.fit(590)));
-    year = cols.amount(f.pick(W - 20, f.fit(690)));
     // Only the rows the list holds now: an emptied list prints none.
     const int rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
     const ListBox &list = *w.MonthLB;
@@ -133,17 +127,24 @@ void PrintMV_Action(Coinhrbr &w)
         field.blackAfter = true;
     };
     // Row `rows` is the totals line.
-    ReportTable table {{name, [&names, &printedNames, rows](int r) -> std::optional<QString> {
-                            if (r < rows)
-                                return printedNames.isEmpty() ? names[r] : printedNames[r];
-                            return std::nullopt;
-                        }},
-                       ListColumn(kind, list, rows, Row::ColKind),
-                       ListColumn(budget, list, rows, Row::ColBudget, w.BTotalField),
-                       ListColumn(total, list, rows, Row::ColMonthTotal, w.MTotalField),
-                       ListColumn(average, list, rows, Row::ColAverage, w.YAvField),
-                       ListColumn(year, list, rows, Row::ColYearToDate, w.YTotalField)};
-    table[4].dress = colourAverage;
+    const int name = cols.text(f.pick(15, f.fit(25)), f.pick(W - 445, f.fit(210)));
+    table = {{.column = name,
+              .text = [&names, &printedNames, rows](int r) -> std::optional<QString> {
+                  if (r < rows)
+                      return printedNames.isEmpty() ? names[r] : printedNames[r];
+                  return std::nullopt;
+              },
+              .heading = QStringLiteral("Category")},
+             ListColumn(cols.whole(f.pick(W - 425, f.fit(250))), list, rows, Row::ColKind, nullptr,
+                        QStringLiteral("Kind")),
+             ListColumn(cols.amount(f.pick(W - 320, f.fit(370))), list, rows, Row::ColBudget, w.BTotalField,
+                        QStringLiteral("Budget"), -40),
+             ListColumn(cols.amount(f.pick(W - 220, f.fit(490))), list, rows, Row::ColMonthTotal, w.MTotalField,
+                        QStringLiteral("Total - This Month"), -80),
+             ListColumn(cols.amount(f.pick(W - 120, f.fit(590))), list, rows, Row::ColAverage, w.YAvField,
+                        QStringLiteral("Average - Month"), f.pick(-65, -70), colourAverage),
+             ListColumn(cols.amount(f.pick(W - 20, f.fit(690))), list, rows, Row::ColYearToDate, w.YTotalField,
+                        QStringLiteral("Total - Year"), -55)};
     g.TextSize(10);
     g.Bold(false);
     HoldRows(cols, g, table, RowRange(0, rows + 1));
@@ -203,38 +204,32 @@ void PrintCV_Action(Coinhrbr &w)
     style.titleXLandscape = 350;
     style.footerBelowRule = 12;
     ReportColumns cols;
-    int month = 0, total = 0, unspent = 0, accumulated = 0;
+    ReportTable table;
     // A page of the graph alone names the category and the year as the
     // first page does, without the table's headings.
     bool graphPage = false;
     ReportFrame f(g, style, yearText, [&](ReportFrame &f) {
-        const double half = f.W() / 2.0;
         f.heading(QStringLiteral("Category: ") + category.Description, 5, 45);
         if (category.Budget.Positive())
             f.heading(QStringLiteral("Budget: ") + category.Budget.FormatValue(true),
-                      f.pick(280, static_cast<int>(half)), 45);
+                      f.pick(280, static_cast<int>(f.W() / 2.0)), 45);
         f.heading(QStringLiteral("Year: ") + yearText, f.pick(430, f.W() - 100), 45);
-        if (graphPage)
-            return;
-        f.heading(QStringLiteral("Month"), 15, 65);
-        f.heading(QStringLiteral("Total"), f.pick(165, 160) + cols.shift(total), 65);
-        f.heading(QStringLiteral("Unspent funds"), f.pick(280, static_cast<int>(half)) + cols.shift(unspent), 65);
-        f.heading(QStringLiteral("Accumulated funds"), f.pick(430, f.W() - 120) + cols.shift(accumulated), 65);
+        if (!graphPage)
+            f.headings(cols, table, 65);
     });
 
     const int W = f.W();
     const double half = W / 2.0;
-    month = cols.text(25);
-    total = cols.amount(200);
-    unspent = cols.amount(f.landscape() ? half + 70 : 350);
-    accumulated = cols.amount(f.pick(510, W - 40));
     const int rows = std::min(std::max(w.Months, 0), w.CategoryLB->rowCount());
     const ListBox &list = *w.CategoryLB;
     // Row `rows` is the totals line.
-    const ReportTable table {ListColumn(month, list, rows, Row::ColMonth),
-                             ListColumn(total, list, rows, Row::ColTotal, w.TotField),
-                             ListColumn(unspent, list, rows, Row::ColDifference, w.AveField),
-                             ListColumn(accumulated, list, rows, Row::ColYearToDate, w.YTDField)};
+    table = {ListColumn(cols.text(25), list, rows, Row::ColMonth, nullptr, QStringLiteral("Month")),
+             ListColumn(cols.amount(200), list, rows, Row::ColTotal, w.TotField, QStringLiteral("Total"),
+                        f.pick(-35, -40)),
+             ListColumn(cols.amount(f.landscape() ? half + 70 : 350), list, rows, Row::ColDifference, w.AveField,
+                        QStringLiteral("Unspent funds"), -70),
+             ListColumn(cols.amount(f.pick(510, W - 40)), list, rows, Row::ColYearToDate, w.YTDField,
+                        QStringLiteral("Accumulated funds"), -80)};
     g.TextSize(10);
     g.Bold(false);
     HoldRows(cols, g, table, RowRange(0, rows + 1));

@@ -83,11 +83,13 @@ TEST(ConsistencyReport, ColumnsStandAtFixedOffsetsFromTheCentreAndNothingPassesT
     }
 }
 
-// A long account number (19 characters, 95 points) would run into "Initial
-// Balance" at its fixed place: that column, and the one after it if need be,
-// moves right of it with a gap of two blanks (10 points), in every row of
-// the account's block, so each heading stays over the amounts under it; a
-// number too long for that gives way with "...", nothing passes the page.
+// Long account numbers (19, 29 and 58 characters: 95, 145 and 290 points)
+// would run into "Initial Balance" at its fixed place: that column, and
+// those after it, move right of the longest, with a gap of two blanks (10
+// points), as far as the page allows, and stand there in every row of the
+// report, so each heading stays over its amounts and each column keeps one
+// place on the page; only the number too long for that gives way with
+// "...", in its own row; nothing passes the page.
 TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextColumnsRightAsFarAsThePageAllows)
 {
     const QList<ConsistencyScan::Row> rows {
@@ -111,35 +113,35 @@ TEST(ConsistencyReport, ACellTooLongForItsColumnMovesTheNextColumnsRightAsFarAsT
     RecordingGraphics g(576, 792);
     DrawConsistencyReport(g, rows, int(rows.size()), QString());
     const QStringList ops = drawn(g);
-    // The first block: 188 + 95 + 10 = 293 for column 2; the rest keep
-    // their places.
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 293 59 Initial Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 293 73 $5.00")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 388 59 Final  Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 488 73 See note B")));
-    // The second: 188 + 145 + 10 = 343 for column 2; 343 + 75 + 10 = 428
-    // for column 3; 428 + 75 + 10 = 513 for column 4 ("($1,234,567.89)"
-    // is 75 points too), and "See note C" still ends on the page.
-    for (const int y : {101, 115})
-        EXPECT_TRUE(ops.contains(QStringLiteral("string 343 %1 ").arg(y)
-                                 + (y == 101 ? QStringLiteral("Initial Balance") : QStringLiteral("$5.00"))))
-            << y;
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 428 101 Final  Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 428 115 ($1,234,567.89)")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 513 115 See note C")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 101 32-0424-001-7368-45-0001-0002")));
-    // The third: a number of 58 characters (290 points) would push "Final
-    // Balance" (70 points) past the page: the headings and amounts come back
-    // (at 421 and 506) and the number gives way with "..." to the 223
-    // points left (the ellipsis is 15 points here).
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 421 143 Initial Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 421 157 $5.00")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 506 143 Final  Balance")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 506 157 $7.00")));
-    EXPECT_TRUE(ops.contains(QStringLiteral("string 188 143 10-9183-009-9536-97 joint, closed in Marc...")))
-        << ops.join(QLatin1Char('\n')).toStdString();
+    // "See note C" (50 points) ends at the page's edge, 576: at 526;
+    // "Final  Balance" and "($1,234,567.89)" (75 points) ten before it, at
+    // 441; "Initial Balance" (75) at 356. The numbers have 158 points.
+    const struct {
+        int heading;        // the block's heading row
+        QString number;     // as printed
+        QString finalBalance;
+        QString note;
+    } blocks[] = {
+        {59, QStringLiteral("32-0424-001-7368-45"), QStringLiteral("$7.00"), QStringLiteral("See note B")},
+        {101, QStringLiteral("32-0424-001-7368-45-0001-0002"), QStringLiteral("($1,234,567.89)"),
+         QStringLiteral("See note C")},
+        {143, QStringLiteral("10-9183-009-9536-97 joint, c..."), QStringLiteral("$7.00"), QString()},
+    };
+    for (const auto &b : blocks) {
+        const int year = b.heading + 14;
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 188 %1 ").arg(b.heading) + b.number)) << b.heading;
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 356 %1 Initial Balance").arg(b.heading))) << b.heading;
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 441 %1 Final  Balance").arg(b.heading))) << b.heading;
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 356 %1 $5.00").arg(year))) << b.heading;
+        EXPECT_TRUE(ops.contains(QStringLiteral("string 441 %1 ").arg(year) + b.finalBalance)) << b.heading;
+        if (!b.note.isEmpty()) {
+            EXPECT_TRUE(ops.contains(QStringLiteral("string 526 %1 ").arg(year) + b.note)) << b.heading;
+        }
+    }
     // A row without cells after a long first one moves nothing.
     EXPECT_TRUE(ops.contains(QStringLiteral("string 88 45 Years from 2005 to 2006")));
+    // The cut number ends two blanks before "Initial Balance".
+    EXPECT_LE(188 + 5 * int(blocks[2].number.size()) + 10, 356);
 }
 
 // An account's heading and its years stay on one page: a block that would

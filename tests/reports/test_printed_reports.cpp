@@ -169,8 +169,14 @@ QList<QList<Word>> PdfWords(const QString &pdftotext, const QString &path)
         if (line.trimmed().startsWith(QStringLiteral("<page")))
             pages.append(QList<Word>());
         const auto m = word.match(line);
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         if (m.hasMatch() && !pages.isEmpty())
-            pages.last().append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+            pages.last().append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                                                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return pages;
@@ -617,6 +623,7 @@ protected:
         account.marked = w->CategoryCount;
         account.rowWord = QRegularExpression(QStringLiteral("^(Expense|Income|Transfer|") + numbers.join('|') + ")$");
         account.accountNumbers = numbers;
+        account.everyPage = {year};
         account.rowsUnderCategoryHeadings = std::min(int(w->CategoryCount), 2);
         account.cutShort = QRegularExpression(QStringLiteral("^[A-Za-z]{1,4}\\.\\.\\.$"));
         rules[QStringLiteral("automatics")].rowWord = QRegularExpression(QStringLiteral("^\\(?\\$"));
@@ -973,6 +980,103 @@ TEST_F(PrintedReportsTest, OneLongAccountNumberCutsNoOtherAccountsName)
                                                + w->Accounts[a].Number + QLatin1Char(' ')))
                 << printedLine.toStdString();
         }
+    }
+}
+
+// The check of a five-year file with 25 accounts (two with long numbers, an
+// IBAN and a Russian account number) and the legend, on every paper: a
+// number is cut only where the columns after it already reach the page's
+// edge (the IBAN, upright in a wide face), every other number and every
+// legend line reads back whole, and on each page "Initial Balance" stands at
+// one x.
+TEST_F(PrintedReportsTest, TheConsistencyCheckCutsNothingThatFitsAndKeepsEachColumnInOnePlace)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QStringList numbers {QStringLiteral("01-1001-1234560"), QStringLiteral("40817-810-0-9999-1234567"),
+                         QStringLiteral("IL62-0108-0000-0009-9999-999")};
+    for (int a = 1; numbers.size() < 25; ++a)
+        numbers << QStringLiteral("01-1001-12345%1").arg(60 + a);
+    QList<ConsistencyScan::Row> rows {
+        {QStringLiteral("Years from 2021 to 2025"), QString(), QString(), QString(), QString()}};
+    for (const QString &number : numbers) {
+        rows.append({QStringLiteral("Account Number"), number, QStringLiteral("Initial Balance"),
+                     QStringLiteral("Final  Balance"), QString()});
+        for (int year = 2021; year <= 2025; ++year)
+            rows.append({QStringLiteral("                     Year "), QStringLiteral("    ") + QString::number(year),
+                         QStringLiteral("$12,345.67"), QStringLiteral("($2,500.75)"),
+                         year == 2023 ? QStringLiteral("See note B") : QString()});
+        rows.append({QStringLiteral(" "), QString(), QString(), QString(), QString()});
+    }
+    rows.append({QStringLiteral("Scan complete."), QString(), QString(), QString(), QString()});
+    rows.append({QStringLiteral(" "), QString(), QString(), QString(), QString()});
+    const QList<ConsistencyScan::Row> legend {
+        {QStringLiteral("A  =  New    accounts "), QStringLiteral("must  start  with  a"),
+         QStringLiteral("zero initial balance."), QString(), QString()},
+        {QStringLiteral("B  =   Initial    balance"), QStringLiteral("must   equal   final"),
+         QStringLiteral("balance   of   prior"), QStringLiteral("year."), QString()},
+        {QStringLiteral("C  =  Non-continuing "), QStringLiteral("accounts   need   a"),
+         QStringLiteral("zero  final  balance."), QString(), QString()},
+        {QStringLiteral("D  =  One   or   more"), QStringLiteral("years   skipped."), QString(), QString(), QString()},
+        {QStringLiteral("E  =  Previous   year's"), QStringLiteral("final    is    invalid,"),
+         QStringLiteral("update  by   forcing   a"), QStringLiteral("file  save."), QString()},
+    };
+    rows.append(legend);
+    for (const Paper &paper : papers()) {
+        SCOPED_TRACE(paper.name.toStdString());
+        Printed printed;
+        printPdf([this, &rows] {
+            PrintConsistencyReport(*w, rows, int(rows.size()), QStringLiteral("Inconsistencies detected."));
+        }, paper, QStringLiteral("five years consistency on ") + paper.name, printed);
+        EXPECT_EQ(Collisions(printed.texts, printed.figures).join(QLatin1Char('\n')).toStdString(), "");
+        const QList<QList<Word>> pages = PdfWords(pdftotext, printed.path);
+        EXPECT_EQ(WordCollisions(pages).join(QLatin1Char('\n')).toStdString(), "");
+        const double printableWidth =
+            QPageLayout(QPageSize(paper.size), paper.orientation, QMarginsF(36, 36, 36, 36), QPageLayout::Point)
+                .paintRect(QPageLayout::Point)
+                .width();
+        QList<Word> all;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            for (Word w : pages[p]) {
+                // Read back with the face's ligatures ("ﬁ") and a
+                // typographic apostrophe.
+                w.text = w.text.normalized(QString::NormalizationForm_KC).replace(QChar(0x2019), QLatin1Char('\''));
+                all += w;
+            }
+            // A text is cut only where the columns after it already reach
+            // the page's right edge (the printable width from the margin).
+            double right = 0;
+            for (const Word &w : pages[p])
+                right = std::max(right, w.box.right());
+            for (const Word &w : pages[p])
+                if (w.text.endsWith(QStringLiteral("...")) && right < 36 + printableWidth - 3)
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << w.text.toStdString()
+                                  << "\" is cut, yet the page's rows end at " << right;
+            // "Initial" of the accounts' headings (the legend has one too).
+            double from = 1e9, to = -1e9;
+            for (const QList<Word> &line : Lines(pages[p])) {
+                if (!HasWord(line, QStringLiteral("Number")))
+                    continue;
+                for (const Word &w : line) {
+                    if (w.text == QStringLiteral("Initial")) {
+                        from = std::min(from, w.box.left());
+                        to = std::max(to, w.box.left());
+                    }
+                }
+            }
+            EXPECT_LE(to - from, 1) << "page " << p + 1 << ": \"Initial Balance\" from x " << from << " to " << to;
+        }
+        // Every number that could stand whole does.
+        for (const QString &number : numbers) {
+            const bool cut = std::any_of(all.begin(), all.end(), [&number](const Word &w) {
+                return w.text.endsWith(QStringLiteral("...")) && number.startsWith(w.text.chopped(3));
+            });
+            EXPECT_TRUE(HasWord(all, number) || cut) << number.toStdString();
+        }
+        for (const ConsistencyScan::Row &r : legend)
+            EXPECT_TRUE(HasWhole(all, QStringList(r.begin(), r.end()).join(QLatin1Char(' '))))
+                << QStringList(r.begin(), r.end()).join(QLatin1Char(' ')).toStdString();
     }
 }
 

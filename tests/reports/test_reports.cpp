@@ -465,8 +465,7 @@ TEST_F(ReportTest, AccountReportListsAccountsThenCategoriesUnderTheirHeadings)
         EXPECT_EQ(printingTitle, QStringLiteral("Coinharbor - Printing"));
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor Data"));
         EXPECT_TRUE(at(g, QStringLiteral("Account Report"), pick(W, 220, 350), 20));
-        EXPECT_TRUE(W >= 600 ? at(g, QStringLiteral("Year: 2006-7"), 20, 45)
-                             : at(g, QStringLiteral("Year:2006-7"), 0, 45));
+        EXPECT_TRUE(at(g, QStringLiteral("Year: 2006-7"), pick(W, 0, 20), 45));
         EXPECT_TRUE(line(g, 50));
         // A heading that would pass the right edge moves in (15 bold characters).
         int x = 0;
