@@ -104,7 +104,7 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
         startMonth = *m;
     }
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], FileToRead::kNoBound, &why);
+    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], ReadBounds::QifStatement, &why);
     if (!bytes) {
         out << FileMessage(FileErrorMessage(), c[1], why) << "\n";
         return 1;

@@ -384,7 +384,7 @@ int runVersionFile(const BenchCommand &c, QTextStream &out)
         return c.usage();
     // No more than the version check takes from its server.
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], MacPADVersionCheckSocket::BodyCap, &why);
+    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], {MacPADVersionCheckSocket::BodyCap, "a version file"}, &why);
     if (!bytes)
         return c.failed(QStringLiteral("Cannot read %1: %2").arg(c[1], why));
     const VersionPage p = ReadVersionPage(200, *bytes, c[2].toLower());

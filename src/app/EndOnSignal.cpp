@@ -24,10 +24,6 @@
 
 namespace {
 
-// The record names a file a line for each window of an end: one far larger
-// is not ours and is not read.
-constexpr qint64 kLargestRecord = 1 << 20;
-
 // While the program ends, nothing is shown and nobody is asked: what would
 // have been said goes to the debug log, and a question is cancelled.
 class NobodyThere : public Interaction {
@@ -125,7 +121,7 @@ void record(const QList<KeptChanges> &changes)
     QByteArray text;
     // An earlier end that no start has said yet. Only a file is read: a pipe
     // of that name would hold the ending program for good.
-    if (const std::optional<QByteArray> earlier = ReadFileToRead(path, kLargestRecord))
+    if (const std::optional<QByteArray> earlier = ReadFileToRead(path, ReadBounds::KeptChangesRecord))
         text = *earlier;
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
@@ -199,7 +195,7 @@ void SayChangesKeptAtLastEnd()
 {
     const QString path = KeptChangesRecordFile();
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(path, kLargestRecord, &why);
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::KeptChangesRecord, &why);
     if (!bytes) {
         if (QFileInfo::exists(path))
             AppDebug(QStringLiteral("The record of the kept changes is not read: ") + why);

@@ -24,10 +24,6 @@ bool startsWithWritten(const QString &s)
 
 constexpr int NewFileAutoSize = 330;
 
-// The file the program writes is 85 bytes at most; one far larger is no
-// preferences file of ours and is not read.
-constexpr qint64 kLargestFile = 64 * 1024;
-
 }   // namespace
 
 QByteArray Preferences::Encode(const PrefValues &values)
@@ -134,7 +130,7 @@ void Preferences::getPrefs()
     if (info.exists()) {
         AppDebug(QStringLiteral("Reading preferences from ") + FileName() + QStringLiteral("."));
         QString why;
-        const std::optional<QByteArray> bytes = ReadFileToRead(PrefFileInfo, kLargestFile, &why);
+        const std::optional<QByteArray> bytes = ReadFileToRead(PrefFileInfo, ReadBounds::Preferences, &why);
         if (!bytes) {
             MessageHost::current().Warn(
                 QStringLiteral(

@@ -317,7 +317,7 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
     if (f.filePath().isEmpty() || !f.exists() || f.isDir())
         return false;
     FileToRead file;
-    if (!file.openToRead(f.absoluteFilePath())) {
+    if (!file.openToRead(f.absoluteFilePath(), ReadBounds::DataFile)) {
         message(FileOpenError(f.absoluteFilePath(), file.why()));
         return false;
     }

@@ -22,13 +22,6 @@
 
 const char *const DefaultVersionFileAddress = "http://coinharbor.example/downloads/Coinharbor.plist";
 
-namespace {
-
-// A settings file holds one address: one larger than this is not ours.
-constexpr qint64 kLargestSettingsFile = 64 * 1024;
-
-}   // namespace
-
 QString VersionFileAddress()
 {
     const QString file = QDir(PreferencesFolder()).filePath(QStringLiteral("Coinharbor Settings.ini"));
@@ -36,7 +29,7 @@ QString VersionFileAddress()
     // the descriptor that was checked: a name swapped meanwhile for a pipe
     // or a device is never opened.
     FileToRead checked;
-    if (QFileInfo::exists(file) && !checked.openToRead(file, kLargestSettingsFile))
+    if (QFileInfo::exists(file) && !checked.openToRead(file, ReadBounds::Settings))
         AppDebug(QStringLiteral("Coinharbor Settings.ini is not read: ") + checked.why());
     if (checked.isOpen()) {
         const QSettings settings(QStringLiteral("/proc/self/fd/%1").arg(checked.handle()), QSettings::IniFormat);

@@ -124,7 +124,7 @@ bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
 {
     // A year file is small: read whole, it is parsed from memory.
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(path, FileToRead::kNoBound, &why);
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::LegacyYear, &why);
     if (!bytes) {
         host.Tell(FileOpenError(path, why));
         return false;

@@ -73,7 +73,7 @@ void emptyDocument(Coinhrbr &w)
 std::optional<QString> probe(const QString &path, QString *why)
 {
     FileToRead file;
-    if (!file.openToRead(path)) {
+    if (!file.openToRead(path, ReadBounds::LegacyYear)) {
         *why = file.why();
         return std::nullopt;
     }

@@ -158,7 +158,7 @@ QString ReadProbe(const QString &path, bool *ok, QString *why)
         return QString();
     };
     FileToRead file;
-    if (!file.openToRead(path))
+    if (!file.openToRead(path, ReadBounds::DataFile))
         return fail(file.why());
     const QByteArray length = file.read(1);
     if (file.error() != QFileDevice::NoError)

@@ -11,10 +11,12 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_caught = 0;
 
 void onSignal(int signal)
 {
     const int saved = errno;
+    g_caught = 1;
     const unsigned char byte = static_cast<unsigned char>(signal);
     // A full pipe already holds a signal to act on: this one may be lost.
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
@@ -55,6 +57,11 @@ bool CatchEndSignals(std::function<void(int signal)> onEnd)
         ::sigaction(signal, &action, nullptr);
     }
     return true;
+}
+
+bool EndSignalCaught()
+{
+    return g_caught != 0;
 }
 
 void EndBySignal(int signal)

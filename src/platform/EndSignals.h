@@ -18,6 +18,12 @@
 // the program at once, as without this.
 bool CatchEndSignals(std::function<void(int signal)> onEnd);
 
+// True once an end signal has come, whether or not the event loop has acted
+// on it yet: a long piece of work on the event loop's thread asks between
+// two steps and stops, so the end is not held up (platform/FileToRead.h).
+// Safe to ask at any moment; stays true.
+bool EndSignalCaught();
+
 // Ends the program by the signal it was asked to end with, as it would have
 // ended without a handler, so whoever started it sees why it ended.
 [[noreturn]] void EndBySignal(int signal);

@@ -1,16 +1,23 @@
 #include "platform/FileToRead.h"
 
+#include "platform/EndSignals.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A read goes in pieces of this size, so an end signal is answered between
+// two of them (a piece takes a few milliseconds).
+constexpr qint64 kPiece = qint64(4) << 20;
 
 // What a name that is no regular file names, in words; nothing for a file.
 std::optional<QString> notAFile(mode_t mode)
@@ -39,11 +46,12 @@ bool FileToRead::refuse(const QString &why)
     return false;
 }
 
-bool FileToRead::openToRead(const QString &path, qint64 bound)
+bool FileToRead::openToRead(const QString &path, const ReadBound &bound)
 {
     close();
     m_why.clear();
     m_size = 0;
+    m_stopped = false;
     const QByteArray name = QFile::encodeName(path);
     if (name.contains('\0'))
         return refuse(NulInNameReason());
@@ -65,10 +73,8 @@ bool FileToRead::openToRead(const QString &path, qint64 bound)
         return refuseOpen(qt_error_string(errno));
     if (const std::optional<QString> kind = notAFile(st.st_mode))
         return refuseOpen(*kind);
-    if (qint64(st.st_size) > bound)
-        return refuseOpen(QStringLiteral("it is %1 bytes long, more than the %2 bytes such a file may hold")
-                              .arg(qint64(st.st_size))
-                              .arg(bound));
+    if (qint64(st.st_size) > bound.bytes)
+        return refuseOpen(TooLargeReason(qint64(st.st_size), bound));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return refuseOpen(qt_error_string(errno));
@@ -93,10 +99,25 @@ qint64 FileToRead::readData(char *data, qint64 maxSize)
     const qint64 left = m_size - qint64(at);
     if (left <= 0)
         return 0;
-    return QFile::readData(data, std::min(maxSize, left));
+    const qint64 wanted = std::min(maxSize, left);
+    qint64 got = 0;
+    while (got < wanted) {
+        if (EndSignalCaught()) {
+            m_stopped = true;
+            setErrorString(EndingReason());
+            return -1;
+        }
+        const qint64 n = QFile::readData(data + got, std::min(wanted - got, kPiece));
+        if (n < 0)
+            return got > 0 ? got : -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
 }
 
-std::optional<QByteArray> ReadFileToRead(const QString &path, qint64 bound, QString *why)
+std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &bound, QString *why)
 {
     FileToRead file;
     if (!file.openToRead(path, bound)) {
@@ -105,12 +126,76 @@ std::optional<QByteArray> ReadFileToRead(const QString &path, qint64 bound, QStr
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.failed()) {
         if (why)
             *why = file.errorString();
         return std::nullopt;
     }
     return bytes;
+}
+
+namespace {
+
+constexpr const char *kUnits[] = {"KB", "MB", "GB", "TB"};
+
+// A size in tenths of a unit (0: KB, 1: MB, ...), cut.
+qint64 tenthsOf(qint64 bytes, int unit)
+{
+    return qint64((__int128(bytes) * 10) >> (10 * (unit + 1)));
+}
+
+// The largest unit the size is at least one of.
+int unitFor(qint64 bytes)
+{
+    int unit = 0;
+    while (unit + 1 < int(std::size(kUnits)) && bytes >= (qint64(1) << (10 * (unit + 2))))
+        ++unit;
+    return unit;
+}
+
+QString tenthsText(qint64 tenths, int unit)
+{
+    const QString whole = QString::number(tenths / 10);
+    return (tenths % 10 == 0 ? whole : whole + QLatin1Char('.') + QString::number(tenths % 10))
+        + QLatin1Char(' ') + QLatin1String(kUnits[unit]);
+}
+
+QString bytesText(qint64 bytes)
+{
+    return QLocale(QLocale::English).toString(bytes) + QStringLiteral(" bytes");
+}
+
+}   // namespace
+
+QString SizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return bytes == 1 ? QStringLiteral("1 byte") : QString::number(bytes) + QStringLiteral(" bytes");
+    const int unit = unitFor(bytes);
+    const qint64 tenths = tenthsOf(bytes, unit);
+    // A size that is not a whole number of its unit always shows a decimal,
+    // so it never reads as one that is.
+    const bool whole = bytes % (qint64(1) << (10 * (unit + 1))) == 0;
+    if (!whole && tenths % 10 == 0)
+        return QString::number(tenths / 10) + QStringLiteral(".0 ") + QLatin1String(kUnits[unit]);
+    return tenthsText(tenths, unit);
+}
+
+QString TooLargeReason(qint64 size, const ReadBound &bound)
+{
+    const QString kind = QString::fromUtf8(bound.kind);
+    // Cut to a tenth of the bound's unit, a file just above the bound would
+    // read as no larger than it.
+    const int unit = unitFor(bound.bytes);
+    if (bound.bytes >= 1024 && tenthsOf(size, unit) <= tenthsOf(bound.bytes, unit))
+        return QStringLiteral("it is %1; %2 is at most %3 (%4)")
+            .arg(bytesText(size), kind, bytesText(bound.bytes), SizeText(bound.bytes));
+    return QStringLiteral("it is %1; %2 is at most %3").arg(SizeText(size), kind, SizeText(bound.bytes));
+}
+
+QString EndingReason()
+{
+    return QStringLiteral("the program was asked to end, so it was not read");
 }
 
 QString NulInNameReason()

@@ -14,7 +14,13 @@
 //
 // A file is read only up to the size it had when it was opened: one that
 // grows while it is read never makes a read longer than that, and a file
-// larger than the bound its reader states is refused before anything is read.
+// larger than the bound its reader states (ReadBounds below) is refused
+// before anything is read, with its size and the bound in words ("it is
+// 1.0 GB; a data file of this program is at most 64 MB").
+//
+// A read answers the end signals (platform/EndSignals.h): it goes in pieces
+// and stops, failing with EndingReason(), once such a signal has come, so a
+// long read never holds up the end the event loop is to run.
 
 #include <QByteArray>
 #include <QFile>
@@ -23,19 +29,55 @@
 #include <limits>
 #include <optional>
 
+// How large a file of one kind may be, and what a refusal calls such a file.
+struct ReadBound {
+    qint64 bytes;
+    const char *kind;   // "a data file of this program"
+};
+
+// The bound of every kind of file the program reads, in one place. Each is
+// far above anything the program writes or a household's books hold, and
+// low enough that the largest file allowed is read and taken in within a
+// fraction of a second, in a small multiple of its size in memory (the
+// figures: bench/README.md, "The largest files allowed"). A file above its
+// bound was picked by mistake or is no file of ours: reading it would only
+// freeze the window and take the machine's memory.
+namespace ReadBounds {
+// Twenty years of 5,000 entries a year is 15 MB; 64 MB holds four times
+// that, or 20,000 entries in every one of twenty years.
+inline constexpr ReadBound DataFile {qint64(64) << 20, "a data file of this program"};
+// A year of an older version: 5,000 entries are 0.9 MB, so 16 MB holds a
+// year of some 90,000 entries.
+inline constexpr ReadBound LegacyYear {qint64(16) << 20, "a year file of an older version"};
+// The accounts, categories or transactions of one year: a year of 100,000
+// entries is a transactions file of 4 MB.
+inline constexpr ReadBound ExchangeFile {qint64(16) << 20, "an exchange file"};
+// A bank's statement of a year: 100,000 records are 5 MB.
+inline constexpr ReadBound QifStatement {qint64(16) << 20, "a QIF statement"};
+// A few lines each.
+inline constexpr ReadBound Preferences {qint64(64) << 10, "a preferences file"};
+inline constexpr ReadBound Settings {qint64(64) << 10, "a settings file"};
+// A line for each window of one end from outside.
+inline constexpr ReadBound KeptChangesRecord {qint64(1) << 20, "the record of kept changes"};
+}   // namespace ReadBounds
+
 class FileToRead : public QFile {
 public:
     static constexpr qint64 kNoBound = std::numeric_limits<qint64>::max();
+    static constexpr ReadBound kAnySize {kNoBound, "a file"};
 
     FileToRead() = default;
     ~FileToRead() override;
 
     // Opens the file at `path` for reading. False, with why() saying why in
     // the system's words or ours, when the name holds a NUL byte, names no
-    // regular file, names a file larger than `bound` bytes, or the file
-    // cannot be opened.
-    bool openToRead(const QString &path, qint64 bound = kNoBound);
+    // regular file, names a file larger than the bound, or the file cannot
+    // be opened.
+    bool openToRead(const QString &path, const ReadBound &bound = kAnySize);
     const QString &why() const { return m_why; }
+
+    // A read failed, or stopped for the end signals; errorString() says why.
+    bool failed() const { return error() != QFileDevice::NoError || m_stopped; }
 
     // The size the file had when it was opened: reads end there.
     qint64 size() const override;
@@ -47,13 +89,26 @@ private:
     bool refuse(const QString &why);
 
     qint64 m_size = 0;
+    bool m_stopped = false;
     QString m_why;
 };
 
 // The whole file at `path`, read through FileToRead: nothing, with *why (may
 // be null), when it cannot be opened or read.
-std::optional<QByteArray> ReadFileToRead(const QString &path, qint64 bound = FileToRead::kNoBound,
+std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &bound = FileToRead::kAnySize,
                                          QString *why = nullptr);
+
+// Why a file larger than its bound is refused: "it is 1.0 GB; a data file
+// of this program is at most 64 MB". Where the two sizes would read alike
+// in megabytes, both are given in bytes.
+QString TooLargeReason(qint64 size, const ReadBound &bound);
+
+// A size in words: "512 bytes", "64 KB", "1.5 MB", "1.0 GB" (of 1,024 each),
+// cut, never rounded up, to one decimal where it is no whole number.
+QString SizeText(qint64 bytes);
+
+// Why a read stopped: the program was asked to end.
+QString EndingReason();
 
 // Why a name holding a NUL byte is refused: the system would read it only up
 // to the NUL, and so open another file.

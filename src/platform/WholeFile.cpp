@@ -56,7 +56,7 @@ std::shared_ptr<const WholeFile> WholeFile::read(FileToRead &file)
         }
     }
     out->m_held = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.failed())
         return nullptr;
     out->m_data = out->m_held.constData();
     out->m_size = out->m_held.size();

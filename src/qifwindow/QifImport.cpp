@@ -104,7 +104,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     if (path.isEmpty())
         return false;
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(path, FileToRead::kNoBound, &why);
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::QifStatement, &why);
     if (!bytes) {
         Interaction::current().message(FileMessage(FileErrorMessage(), path, why), &w);
         return false;

@@ -88,7 +88,7 @@ public:
     // passes end at the size the file had when it was opened.
     bool open(const QString &path)
     {
-        if (!m_file.openToRead(path)) {
+        if (!m_file.openToRead(path, ReadBounds::ExchangeFile)) {
             m_why = m_file.why();
             return false;
         }
@@ -96,7 +96,7 @@ public:
         QByteArray piece;
         for (;;) {
             piece = m_file.read(kPiece);
-            if (m_file.error() != QFileDevice::NoError) {
+            if (m_file.failed()) {
                 m_why = m_file.errorString();
                 return false;
             }
@@ -156,7 +156,7 @@ private:
         // A CR last may be the first half of CR LF: looked at again.
         m_scanned = std::max<qsizetype>(0, m_text.size() - 1);
         const QByteArray piece = m_file.read(kPiece);
-        if (m_file.error() != QFileDevice::NoError) {
+        if (m_file.failed()) {
             m_failed = true;
             m_why = m_file.errorString();
         }
@@ -669,7 +669,7 @@ QString DecodeExchangeBytes(const QByteArray &bytes)
 
 bool ReadExchangeFile(const QString &path, QString *text)
 {
-    const std::optional<QByteArray> bytes = ReadFileToRead(path);
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::ExchangeFile);
     if (!bytes)
         return false;
     if (text)

@@ -4,6 +4,11 @@
 // message and reads nothing; at start-up such a candidate is passed over and
 // the program starts.
 //
+// And over a file one byte larger than the road's bound (ReadBounds), which
+// is refused with its size and the bound before a byte of it is read, and
+// one byte smaller, which is read (the bytes the process read say so). Both
+// are sparse: they take no room on the disk.
+//
 // Each road runs in a process of its own that this test starts and waits for
 // a while (support/ChildProcess.h): a road that blocks, or reads without end,
 // fails the test (killed, or out of the memory it may have) instead of
@@ -29,12 +34,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -46,24 +53,84 @@ constexpr const char *kKindVariable = "COINHARBOR_TEST_KIND";
 
 // What stands where a file is expected.
 const QStringList kKinds = {QStringLiteral("fifo"), QStringLiteral("zero"), QStringLiteral("zero-link")};
+// A file just above the road's bound, and one just below it.
+const QStringList kSizes = {QStringLiteral("above"), QStringLiteral("below")};
 
-QString reasonFor(const QString &kind)
+bool isSize(const QString &kind)
 {
+    return kSizes.contains(kind);
+}
+
+// The bound of the file a road reads.
+ReadBound boundOf(const QString &road)
+{
+    if (road.startsWith(QLatin1String("import-")))
+        return ReadBounds::ExchangeFile;
+    if (road == QLatin1String("qif"))
+        return ReadBounds::QifStatement;
+    if (road.startsWith(QLatin1String("legacy-")))
+        return ReadBounds::LegacyYear;
+    if (road == QLatin1String("preferences"))
+        return ReadBounds::Preferences;
+    return ReadBounds::DataFile;
+}
+
+qint64 sizeFor(const QString &road, const QString &kind)
+{
+    return boundOf(road).bytes + (kind == QLatin1String("above") ? 1 : -1);
+}
+
+QString reasonFor(const QString &road, const QString &kind)
+{
+    if (isSize(kind))
+        return TooLargeReason(sizeFor(road, kind), boundOf(road));
     return kind == QLatin1String("fifo") ? QStringLiteral("it is a named pipe, not a file")
                                          : QStringLiteral("it is a device, not a file");
 }
 
+// A data file's roads are given one that begins as a data file does: it is
+// taken for one and read whole before the rest is found to be no XML.
+bool isDataRoad(const QString &road)
+{
+    return boundOf(road).bytes == ReadBounds::DataFile.bytes;
+}
+
+// A sparse file of `size` bytes that begins with `start`.
+bool makeSparse(const QString &path, const QByteArray &start, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
+
 // Makes `kind` at `path`: a named pipe, the zero device (a node of its own
-// where a name is given, /dev/zero itself otherwise) or a link to it. False
-// when the system does not let this process make it.
-bool make(const QString &kind, const QString &path)
+// where a name is given, /dev/zero itself otherwise), a link to it, or a
+// file just above or below the bound of `road`. False when the system does
+// not let this process make it.
+bool make(const QString &kind, const QString &path, const QString &road)
 {
     const QByteArray name = QFile::encodeName(path);
+    if (isSize(kind))
+        return makeSparse(path,
+                          isDataRoad(road) ? QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Coinharbor>\n")
+                                           : QByteArray(),
+                          sizeFor(road, kind));
     if (kind == QLatin1String("fifo"))
         return ::mkfifo(name.constData(), 0644) == 0;
     if (kind == QLatin1String("zero"))
         return ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 5)) == 0;
     return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+// The bytes this process has read so far, from any file.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 // The road's own process: the shell with its scripted answers and temporary
@@ -77,13 +144,13 @@ protected:
         if (kind == QLatin1String("zero"))
             return QStringLiteral("/dev/zero");
         const QString path = QDir(work.path()).filePath(QStringLiteral("Statement"));
-        EXPECT_TRUE(make(kind, path));
+        EXPECT_TRUE(make(kind, path, road));
         return path;
     }
     // The kind made at a name the program looks for.
     bool at(const QString &path)
     {
-        if (!make(kind, path)) {
+        if (!make(kind, path, road)) {
             std::printf("could not make %s at %s\n", qPrintable(kind), qPrintable(path));
             return false;
         }
@@ -96,10 +163,20 @@ protected:
             w.reset(new Coinhrbr);
         return *w;
     }
-    void expectMessage(const QString &text) const
+    void expectMessage(const QString &text) const { expectAmong(ui.messages, text); }
+    // The road's refusal among `messages`; for a file below the bound, no
+    // refusal for its size, and the file read.
+    void expectAmong(const QStringList &messages, const QString &text) const
     {
-        EXPECT_TRUE(ui.messages.contains(text)) << "wanted: " << text.toStdString() << "\ngot: "
-                                                << ui.messages.join("\n----\n").toStdString();
+        if (kind != QLatin1String("below")) {
+            EXPECT_TRUE(messages.contains(text)) << "wanted: " << text.toStdString() << "\ngot: "
+                                                 << messages.join("\n----\n").toStdString();
+            if (kind == QLatin1String("above"))
+                EXPECT_LT(bytesRead() - readBefore, boundOf(road).bytes / 2) << "the file was read";
+            return;
+        }
+        EXPECT_FALSE(messages.join('\n').contains(QLatin1String(" is at most "))) << messages.join('|').toStdString();
+        EXPECT_GE(bytesRead() - readBefore, sizeFor(road, kind)) << "the file was not read";
     }
     // Started whatever its candidate: one document window, shown.
     void expectStarted() const
@@ -109,6 +186,8 @@ protected:
     }
 
     const QString kind = qEnvironmentVariable(kKindVariable);
+    const QString road = qEnvironmentVariable(kRoadVariable);
+    const qint64 readBefore = bytesRead();
     QTemporaryDir work;
     std::unique_ptr<Coinhrbr> w;
 };
@@ -117,9 +196,8 @@ protected:
 
 TEST_F(ReadingRoadChild, DISABLED_Run)
 {
-    const QString road = qEnvironmentVariable(kRoadVariable);
     ASSERT_FALSE(road.isEmpty());
-    const QString reason = reasonFor(kind);
+    const QString reason = reasonFor(road, kind);
 
     if (road == QLatin1String("command-line")) {
         const QString path = given();
@@ -170,6 +248,10 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
     } else if (road.startsWith(QLatin1String("import-"))) {
         const QString path = given();
         ui.files.push_back(path);
+        // A file below the bound is read: its first line, all NUL bytes, is
+        // no record, and the import stops there.
+        if (kind == QLatin1String("below"))
+            ui.dialogScripts.push_back([](QDialog *) { return int(QDialog::Rejected); });
         if (road == QLatin1String("import-accounts"))
             MenuFileImportAcnts_Action(window());
         else if (road == QLatin1String("import-categories"))
@@ -177,6 +259,8 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
         else
             MenuFileImportTrans_Action(window());
         expectMessage(FileMessage(QStringLiteral("File Error"), path, reason));
+        EXPECT_EQ(ui.dialogs, kind == QLatin1String("below") ? QStringList {QStringLiteral("Error in Import Record")}
+                                                             : QStringList {});
         EXPECT_EQ(window().AccountCount + window().CategoryCount + window().EntryCount, 0);
     } else if (road == QLatin1String("qif")) {
         const QString path = given();
@@ -188,7 +272,7 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
         CoinhrbrData doc;
         HeadlessLegacyHost host;
         EXPECT_FALSE(Legacy::ConvertFile(path, doc, host));
-        EXPECT_TRUE(host.messages.contains(FileOpenError(path, reason))) << host.messages.join('|').toStdString();
+        expectAmong(host.messages, FileOpenError(path, reason));
     } else if (road == QLatin1String("legacy-folder")) {
         const QString folder = QDir(work.path()).filePath(QStringLiteral("Years"));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -198,7 +282,7 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
         CoinhrbrData doc;
         HeadlessLegacyHost host;
         EXPECT_FALSE(Legacy::ConvertFolder(folder, 2005, 2005, doc, host));
-        EXPECT_TRUE(host.messages.contains(FileOpenError(year, reason))) << host.messages.join('|').toStdString();
+        expectAmong(host.messages, FileOpenError(year, reason));
     } else if (road == QLatin1String("preferences")) {
         const QString path = inPrefs(QStringLiteral("Coinharbor Prefs"));
         if (!at(path))
@@ -296,11 +380,29 @@ std::vector<RoadCase> everyRoad()
     return cases;
 }
 
+// Every road that reads a file a person names or the program finds, over a
+// file just above and just below its bound.
+std::vector<RoadCase> everyBoundedRoad()
+{
+    const QStringList roads = {
+        "command-line", "file-open", "data-file", "restore", "startup-xml", "import-accounts", "import-categories",
+        "import-transactions", "qif", "legacy-file", "legacy-folder", "preferences",
+    };
+    std::vector<RoadCase> cases;
+    for (const QString &road : roads)
+        for (const QString &kind : kSizes)
+            cases.push_back({road, kind});
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<RoadCase> &info)
+{
+    QString name = info.param.road + QLatin1Char('_') + info.param.kind;
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return name.toStdString();
+}
+
 }   // namespace
 
-INSTANTIATE_TEST_SUITE_P(OverNoFile, ReadingRoads, ::testing::ValuesIn(everyRoad()),
-                         [](const ::testing::TestParamInfo<RoadCase> &info) {
-                             QString name = info.param.road + QLatin1Char('_') + info.param.kind;
-                             name.replace(QLatin1Char('-'), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(OverNoFile, ReadingRoads, ::testing::ValuesIn(everyRoad()), caseName);
+INSTANTIATE_TEST_SUITE_P(OverTheirBound, ReadingRoads, ::testing::ValuesIn(everyBoundedRoad()), caseName);

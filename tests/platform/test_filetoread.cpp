@@ -4,15 +4,20 @@
 // was opened, and one larger than its reader's bound is refused unread.
 
 #include "platform/BinaryStream.h"
+#include "platform/EndSignals.h"
 #include "platform/FileToRead.h"
+#include "platform/WholeFile.h"
+#include "support/ChildProcess.h"
 #include "support/PipeWatchdog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -71,7 +76,7 @@ TEST(FileToRead, ANameThatIsNoRegularFileIsRefusedWithItsReasonAndNeverWaitedOn)
         EXPECT_EQ(file.why(), c.why);
         EXPECT_FALSE(file.isOpen());
         QString why;
-        EXPECT_FALSE(ReadFileToRead(c.path, FileToRead::kNoBound, &why));
+        EXPECT_FALSE(ReadFileToRead(c.path, FileToRead::kAnySize, &why));
         EXPECT_EQ(why, c.why);
         // The data-file probe goes the same way.
         bool ok = true;
@@ -112,8 +117,94 @@ TEST(FileToRead, AFileLargerThanItsReadersBoundIsRefusedUnread)
     const QString path = dir.filePath(QStringLiteral("hundred"));
     write(path, QByteArray(100, 'a'));
     QString why;
-    EXPECT_FALSE(ReadFileToRead(path, 99, &why));
-    EXPECT_EQ(why, "it is 100 bytes long, more than the 99 bytes such a file may hold");
-    EXPECT_EQ(ReadFileToRead(path, 100, &why), QByteArray(100, 'a'));
+    EXPECT_FALSE(ReadFileToRead(path, {99, "a small file"}, &why));
+    EXPECT_EQ(why, "it is 100 bytes; a small file is at most 99 bytes");
+    EXPECT_EQ(ReadFileToRead(path, {100, "a small file"}, &why), QByteArray(100, 'a'));
     EXPECT_EQ(ReadFileToRead(dir.filePath(QStringLiteral("hundred"))).value_or(QByteArray()).size(), 100);
+}
+
+TEST(FileToRead, ARefusalGivesTheSizeAndTheBoundSoThatTheyNeverReadAlike)
+{
+    constexpr qint64 KB = 1024, MB = KB * KB, GB = MB * KB;
+    const struct {
+        qint64 size;
+        ReadBound bound;
+        const char *reason;
+    } cases[] = {
+        {GB, ReadBounds::DataFile, "it is 1 GB; a data file of this program is at most 64 MB"},
+        {3 * GB / 2 + 1, ReadBounds::DataFile, "it is 1.5 GB; a data file of this program is at most 64 MB"},
+        {100 * MB - 1, ReadBounds::DataFile, "it is 99.9 MB; a data file of this program is at most 64 MB"},
+        {64 * MB + 200 * KB, ReadBounds::DataFile, "it is 64.1 MB; a data file of this program is at most 64 MB"},
+        // Just above: in megabytes it would read as the bound itself.
+        {64 * MB + 1, ReadBounds::DataFile,
+         "it is 67,108,865 bytes; a data file of this program is at most 67,108,864 bytes (64 MB)"},
+        {64 * MB + 100 * KB, ReadBounds::DataFile,
+         "it is 67,211,264 bytes; a data file of this program is at most 67,108,864 bytes (64 MB)"},
+        {65 * KB, ReadBounds::Preferences, "it is 65 KB; a preferences file is at most 64 KB"},
+        {17 * MB + 1, ReadBounds::QifStatement, "it is 17.0 MB; a QIF statement is at most 16 MB"},
+        {5 * GB, ReadBounds::LegacyYear, "it is 5 GB; a year file of an older version is at most 16 MB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TooLargeReason(c.size, c.bound), QString::fromUtf8(c.reason)) << c.size;
+}
+
+TEST(FileToRead, SizesAreCutToATenthAndNeverShownAsAWholeNumberTheyAreNot)
+{
+    const struct {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0 bytes"},           {1, "1 byte"},        {1023, "1023 bytes"},
+        {1024, "1 KB"},           {1025, "1.0 KB"},     {1536, "1.5 KB"},
+        {(1 << 20) - 1, "1023.9 KB"}, {1 << 20, "1 MB"}, {(qint64(1) << 30) * 3 / 2, "1.5 GB"},
+        {qint64(1) << 40, "1 TB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SizeText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+// Run only as the child of the test below: once an end signal has come, a
+// read stops with the reason instead of holding up the end.
+TEST(FileToReadChild, DISABLED_AReadStopsOnceAnEndSignalHasCome)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file"));
+    write(path, QByteArray(3 << 20, 'x'));
+    int ended = 0;
+    ASSERT_TRUE(CatchEndSignals([&ended](int) { ++ended; }));
+    ASSERT_FALSE(EndSignalCaught());
+    EXPECT_EQ(ReadFileToRead(path).value_or(QByteArray()).size(), 3 << 20);
+
+    FileToRead open;
+    ASSERT_TRUE(open.openToRead(path));
+    EXPECT_EQ(open.read(10), QByteArray(10, 'x'));
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(EndSignalCaught());
+    // The signal ends nothing by itself: the event loop acts on it.
+    EXPECT_EQ(ended, 0);
+
+    // A read begun before it stops at the next piece, and says why: what
+    // it gives is no more than was buffered before.
+    EXPECT_LT(open.readAll().size(), 1 << 20);
+    EXPECT_TRUE(open.failed());
+    EXPECT_EQ(open.errorString(), EndingReason());
+    QString why;
+    EXPECT_FALSE(ReadFileToRead(path, FileToRead::kAnySize, &why));
+    EXPECT_EQ(why, EndingReason());
+    FileToRead whole;
+    ASSERT_TRUE(whole.openToRead(path));
+    EXPECT_EQ(WholeFile::read(whole), nullptr);
+    EXPECT_EQ(whole.errorString(), EndingReason());
+}
+
+TEST(FileToRead, AReadStopsOnceAnEndSignalHasCome)
+{
+    const ChildRun run = RunChild(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--gtest_filter=FileToReadChild.*"),
+                                   QStringLiteral("--gtest_also_run_disabled_tests")},
+                                  {}, 60000);
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << run.output.toStdString();
 }
