@@ -3,6 +3,7 @@
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
 #include "platform/DebugLog.h"
+#include "platform/EndSignals.h"
 
 #include <QHash>
 
@@ -281,6 +282,10 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
     const int entries = std::min<int>(doc.EntryCount, int(doc.Ledger.size()) - 1);
     reg.Rows.reserve(key == 0 ? entries : entries / 2);
     for (int p = 1; p <= entries; ++p) {
+        // Once the program is to end, the rest of a long register is not
+        // worth the wait: the end follows as soon as this returns.
+        if (p % kRowsBetweenEndChecks == 0 && EndSignalCaught())
+            break;
         const Transaction &t = doc.Ledger[p];
         if (!CoinhrbrData::EntryTouches(t, scope))
             continue;

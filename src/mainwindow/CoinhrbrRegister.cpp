@@ -8,6 +8,7 @@
 #include "appstate/App.h"
 #include "document/RegisterRows.h"
 #include "platform/DebugLog.h"
+#include "platform/EndSignals.h"
 
 namespace {
 void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list<int> columns)
@@ -210,7 +211,11 @@ void Coinhrbr::AccountMenu_Change()
         }
         TransListBox->setColumnAlignment(6, ListBox::Align::Decimal);
         TransListBox->setColumnAlignmentOffset(6, app.Offset + 5);
-        for (const RegisterRow &row : reg.Rows) {
+        for (qsizetype i = 0; i < reg.Rows.size(); ++i) {
+            // The end asked for meanwhile follows as soon as this returns.
+            if (i % kRowsBetweenEndChecks == 0 && EndSignalCaught())
+                break;
+            const RegisterRow &row = reg.Rows[i];
             const int r = TransListBox->addRow(QStringList(row.Cells.begin(), row.Cells.end()));
             if (row.Checked)
                 TransListBox->setCellCheck(r, 0, true);

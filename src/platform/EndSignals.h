@@ -20,9 +20,15 @@ bool CatchEndSignals(std::function<void(int signal)> onEnd);
 
 // True once an end signal has come, whether or not the event loop has acted
 // on it yet: a long piece of work on the event loop's thread asks between
-// two steps and stops, so the end is not held up (platform/FileToRead.h).
-// Safe to ask at any moment; stays true.
+// two steps and stops, so the end is not held up (a read, platform/FileToRead.h;
+// the register's rows). The end then follows for certain, as soon as the
+// event loop runs: what was cut short is never shown or kept. Safe to ask at
+// any moment; stays true.
 bool EndSignalCaught();
+
+// How many rows of a long list are made between two such questions: a few
+// milliseconds of work.
+inline constexpr int kRowsBetweenEndChecks = 4096;
 
 // Ends the program by the signal it was asked to end with, as it would have
 // ended without a handler, so whoever started it sees why it ended.
