@@ -3,6 +3,7 @@
 #include "datafile/XmlBytes.h"
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlQuickReader.h"
+#include "platform/EndSignals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,7 +47,8 @@ namespace {
 
 class YearReader {
 public:
-    explicit YearReader(const QByteArray &text) : m_p(text.constData()), m_end(text.constData() + text.size())
+    YearReader(const QByteArray &text, YearReading how)
+        : m_p(text.constData()), m_end(text.constData() + text.size()), m_how(how)
     { }
 
     bool read(YearRecords &out)
@@ -110,8 +112,14 @@ public:
             RecordAttributes attrs;
             if (!attributes(record >= 0 ? &attrs : nullptr))
                 return false;
-            if (record >= 0)
+            if (record >= 0) {
                 out.append(record, attrs);
+                if (m_how == YearReading::StopForEnd && ++m_records % kRowsBetweenEndChecks == 0
+                    && EndSignalCaught()) {
+                    out.stopped = true;
+                    return true;
+                }
+            }
             if (m_end - m_p >= 2 && m_p[0] == '/' && m_p[1] == '>') {
                 m_p += 2;
             } else if (m_p < m_end && *m_p == '>') {
@@ -172,6 +180,8 @@ private:
 
     Bytes m_p;
     Bytes m_end;
+    YearReading m_how;
+    qint64 m_records = 0;
 };
 
 }   // namespace
@@ -241,13 +251,14 @@ void YearRecords::clear()
     fastcodes.clear();
     transactions.clear();
     unread.clear();
+    stopped = false;
 }
 
-bool readLaidOutYear(const QByteArray &text, YearRecords &out)
+bool readLaidOutYear(const QByteArray &text, YearRecords &out, YearReading how)
 {
     // Emptied, not replaced: the caller may have made room for the lists.
     out.clear();
-    return YearReader(text).read(out);
+    return YearReader(text, how).read(out);
 }
 
 }   // namespace DataFileXml

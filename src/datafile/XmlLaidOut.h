@@ -171,11 +171,14 @@ struct YearRecords {
         UnreadValue value;
     };
     QList<Unread> unread;
+    // The reading stopped for an end signal (YearReading::StopForEnd): the
+    // lists hold only part of the year.
+    bool stopped = false;
 
     // Room for the lists' sizes as counted (a list the year lacks: none).
     void reserve(const ListCounts &counts);
     // Emptied, keeping the room made.
-    void clear();
+    void clear();   // and not stopped
     // One record of the list at index `list` of kYearLists, read from an
     // element or from attributes read from the text (readAccount etc.).
     template<class Source> void append(int list, const Source &source);
@@ -185,7 +188,9 @@ struct YearRecords {
 // child named after its list (Account in Accounts, ...) of each list element
 // child of the year, as getYear reads them from the element. False, with out
 // unspecified, when the text is not in the writer's layout; parse it then.
-bool readLaidOutYear(const QByteArray &text, YearRecords &out);
+// With StopForEnd (XmlNames.h), the reading stops once an end signal has
+// come (platform/EndSignals.h), out.stopped set.
+bool readLaidOutYear(const QByteArray &text, YearRecords &out, YearReading how = YearReading::Whole);
 
 template<class Source> void YearRecords::append(int list, const Source &source)
 {

@@ -62,4 +62,9 @@ template<class StartsWith> bool breaksBeforeTag(StartsWith &&startsWith)
     return false;
 }
 
+// Whether the reading of a year may stop once an end signal has come
+// (platform/EndSignals.h): only where the year read is thrown away with the
+// program, never where it is stored again.
+enum class YearReading { Whole, StopForEnd };
+
 }   // namespace DataFileXml

@@ -578,19 +578,23 @@ void xmlDataDocument::getYear(int year)
         getYear(*parent, year);
 }
 
-void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
+bool xmlDataDocument::getYear(CoinhrbrData &doc, int year, YearReading how)
 {
     AppDebug(QStringLiteral("Method:XML.getYear %1 called.").arg(year));
     if (inputDoc.isNull() || year < FirstYear || year > FinalYear)
-        return;
+        return true;
 
     readFileHead();
     const QDomElement yearElement = findYear(year);
     if (yearElement.isNull()) {
         reportMissingYear(year);
-        return;
+        return true;
     }
-    const YearRecords records = recordsOfYear(yearElement);
+    const YearRecords records = recordsOfYear(yearElement, how);
+    if (records.stopped) {
+        AppDebug(QStringLiteral("Method:XML.getYear stopped for the end."));
+        return false;
+    }
 
     // Load, check, report. Positions of this year's transactions and
     // automatics in the arrays are checked against the categories once every
@@ -603,6 +607,7 @@ void xmlDataDocument::getYear(CoinhrbrData &doc, int year)
     checkAmountLimits(doc, records, firstEntry, problems);
     checkUnreadValues(doc, records, firstEntry, problems);
     reportYearProblems(year, problems, !records.unread.isEmpty());
+    return true;
 }
 
 void xmlDataDocument::readFileHead()
@@ -640,7 +645,7 @@ void xmlDataDocument::reportMissingYear(int year)
     }
 }
 
-YearRecords xmlDataDocument::recordsOfYear(const QDomElement &yearElement)
+YearRecords xmlDataDocument::recordsOfYear(const QDomElement &yearElement, YearReading how)
 {
     // The records come from the year's text; only a text the quick reader
     // does not take (comments, character data: a file edited by hand) is
@@ -651,7 +656,7 @@ YearRecords xmlDataDocument::recordsOfYear(const QDomElement &yearElement)
     // file, so never more than its bytes allow).
     if (child.unbuilt)
         records.reserve(child.listCounts);
-    if (!child.unbuilt || !readLaidOutYear(child.text, records)) {
+    if (!child.unbuilt || !readLaidOutYear(child.text, records, how)) {
         QDomDocument piece;
         if (child.unbuilt && piece.setContent(child.text))
             records = recordsOf(piece.documentElement());

@@ -90,7 +90,9 @@ public:
     // 1..12, or a transaction or automatic whose Kind names no category of the
     // year, is reported in one message naming the year and the records; the
     // records are kept as they are and such a month is never used as an index.
-    void getYear(CoinhrbrData &doc, int year);
+    // With StopForEnd, a year whose reading an end signal stopped is not
+    // appended at all: false, the document as it was.
+    bool getYear(CoinhrbrData &doc, int year, DataFileXml::YearReading how = DataFileXml::YearReading::Whole);
     void getYear(int year);   // into parent
 
     // Puts the document's arrays in as year `year`; with newYear (only for the
@@ -168,7 +170,7 @@ private:
     // year's records read from its text.
     void readFileHead();
     void reportMissingYear(int year);
-    DataFileXml::YearRecords recordsOfYear(const QDomElement &yearElement);
+    DataFileXml::YearRecords recordsOfYear(const QDomElement &yearElement, DataFileXml::YearReading how);
     // The file's bytes in order: declaration and root tag, each child, end tag.
     // One element child of the root as held here, kept in step with the
     // root by every change made here.

@@ -255,7 +255,14 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
         w.NumYears = w.FinalYear - w.FirstYear + 1;
         w.RefreshMenus();
         w.Year = w.FinalYear;
-        x.getYear(w, w.Year);
+        if (!x.getYear(w, w.Year, DataFileXml::YearReading::StopForEnd)) {
+            // The program is to end, for certain, as soon as this returns:
+            // a window whose year was not read has nothing of its own to
+            // keep, and its data file (or the backup it restored from) is
+            // as it was on disk.
+            w.WindowModified(Changed::All, false);
+            return;
+        }
         finish(w);
         return;
     }
