@@ -61,6 +61,10 @@ void AutomaticW::CreateControls()
     connect(AutomaticLB, &ListBox::cellClick, this,
             [this](int row, int column, int, int) { AutomaticLB_CellClick(row, column); });
     connect(AutomaticLB, &ListBox::doubleClick, this, [this] { AutomaticLB_DoubleClick(); });
+    connect(AutomaticLB, &ListBox::deleteKey, this, [this] {
+        if (DeletePB->isEnabled())
+            DeletePB->click();
+    });
 
     auto button = [this](const char *name, const char *caption, int left, bool enabled) {
         auto *b = new QPushButton(QString::fromLatin1(caption), this);
@@ -135,6 +139,9 @@ void AutomaticW::DisplayAutomatics()
         EditPB->setEnabled(false);
     }
     PrintPB->setEnabled(AutoCount >= 1);
+    // Return in the list edits the chosen automatic where a double-click
+    // does; in a new month's list it books them, as Submit.
+    AutomaticLB->setReturnOpensRow(all);
     if (all) {
         SubmitPB->setDefault(false);
         ClosePB->setDefault(true);

@@ -57,6 +57,16 @@ void dblTo(ListBox *lb, std::function<void()> Handlers::*slot, Handlers *hs)
     });
 }
 
+// The Delete key of a list is its Delete button: the same command, with the
+// same question, and only while the button offers itself.
+void deleteKeyTo(ListBox *lb, QPushButton *button)
+{
+    QObject::connect(lb, &ListBox::deleteKey, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+}
+
 void cellClickTo(ListBox *lb, std::function<bool(int, int, int, int)> Handlers::*slot, Handlers *hs)
 {
     QObject::connect(lb, &ListBox::cellClick, lb, [hs, slot](int r, int c, int x, int y) {
@@ -100,6 +110,8 @@ void Coinhrbr::bindEnvironmentEvents()
     dragTo(CatListBox, &Handlers::CatListBox_DragReorderRows, h);
     cellClickTo(CatListBox, &Handlers::CatListBox_CellClick, h);
     dblTo(CatListBox, &Handlers::CatListBox_DoubleClick, h);
+    deleteKeyTo(AccountListBox, DelAcButton);
+    deleteKeyTo(CatListBox, DelCatButton);
     clickTo(NewAcButton, &Handlers::NewAcButton_Action, h);
     clickTo(EditAcButton, &Handlers::EditAcButton_Action, h);
     clickTo(DelAcButton, &Handlers::DelAcButton_Action, h);
@@ -121,6 +133,7 @@ void Coinhrbr::bindAccountViewEvents()
     });
     cellClickTo(TransListBox, &Handlers::TransListBox_CellClick, h);
     dblTo(TransListBox, &Handlers::TransListBox_DoubleClick, h);
+    deleteKeyTo(TransListBox, DeleteTrans);
     clickTo(NewTrans, &Handlers::NewTrans_Action, h);
     clickTo(EditTrans, &Handlers::EditTrans_Action, h);
     clickTo(DeleteTrans, &Handlers::DeleteTrans_Action, h);

@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -303,6 +304,8 @@ ListBox::ListBox(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setDragDropMode(QAbstractItemView::NoDragDrop);
+    // Tab moves between the window's controls, never from cell to cell.
+    setTabKeyNavigation(false);
 }
 
 ListBox::~ListBox() = default;
@@ -559,6 +562,102 @@ bool ListBox::reorderRow(int from, int to)
 void ListBox::flushPendingRows()
 {
     m_model->flush();
+}
+
+bool ListBox::takesKey(const QKeyEvent *event) const
+{
+    if (listIndex() < 0)
+        return false;
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier)
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return m_returnOpens;
+    return key == Qt::Key_Delete || key == Qt::Key_Backspace;
+}
+
+bool ListBox::event(QEvent *event)
+{
+    // The window's Return (its default button) is a shortcut: a list that
+    // opens its chosen row claims the key before the shortcut sees it.
+    if (event->type() == QEvent::ShortcutOverride && takesKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (takesKey(event)) {
+        event->accept();
+        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+            emit deleteKey();
+        else
+            emit doubleClick();
+        return;
+    }
+    const int before = listIndex();
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (before < 0 && arrow && event->modifiers() == Qt::NoModifier && rowCount() > 0) {
+        // The first arrow into a list without a chosen row chooses the row
+        // the focus stands on, not the one after it.
+        flushPendingRows();
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        setCurrentIndex(m_model->index(row, firstShownColumn()));
+        selectRow(row);
+        event->accept();
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+    const int after = listIndex();
+    // A row chosen by key is chosen as a click chooses it.
+    if (after >= 0 && after != before)
+        emit cellClick(after, firstShownColumn(), 0, 0);
+}
+
+int ListBox::firstShownColumn() const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    flushPendingRows();
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return {};
+    const int column = firstShownColumn();
+    const QModelIndex current = currentIndex();
+    switch (action) {
+    case MoveLeft:
+    case MoveRight:
+        // Rows are chosen whole: sideways keys do not wander into columns
+        // that hold nothing to see.
+        return current.isValid() ? m_model->index(current.row(), column) : m_model->index(0, column);
+    case MoveHome:
+        return m_model->index(0, column);
+    case MoveEnd:
+        return m_model->index(rows - 1, column);
+    default: {
+        const QModelIndex to = QTableView::moveCursor(action, modifiers);
+        return to.isValid() ? m_model->index(to.row(), column) : to;
+    }
+    }
+}
+
+void ListBox::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The list never scrolls sideways: its columns are laid out to show the
+    // names from the left edge, whichever cell holds the focus.
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
 }
 
 void ListBox::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,14 @@
 // ("28,75,150,0"): a width of 0 hides its column. Columns with no width in the
 // text keep what they had.
 //
+// From the keyboard the list is one stop of the window's Tab order (Tab and
+// Shift+Tab leave it; the arrow keys, Page Up/Down, Home and End move the
+// chosen row). A row chosen by key is the same selection as a click: the
+// list sends cellClick for it. While the list has the focus and a row is
+// chosen, Return or Enter sends doubleClick (unless switched off) and the
+// Delete key sends deleteKey; without a chosen row those keys go on to the
+// window.
+//
 // Appending is cheap: rows go into the model's store at once and the view is
 // told about them in one batch (at the next event-loop turn, or before any
 // call that needs the view in step), so tens of thousands of rows fill fast.
@@ -79,6 +87,8 @@ public:
     int scrollPosition() const;   // index of the top row shown
     void setScrollPosition(int row);
     void setVerticalScrollBarShown(Qt::ScrollBarPolicy policy);
+    // Brings the row of `index` into view; never scrolls sideways.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     // ---- Drag reordering ---------------------------------------------------------
     void setDragReorderRows(bool on);
@@ -95,16 +105,26 @@ public:
     // the event loop.
     void flushPendingRows();
 
+    // Whether Return and Enter open the chosen row (send doubleClick). Off,
+    // they go on to the window's default button.
+    void setReturnOpensRow(bool on) { m_returnOpens = on; }
+    bool returnOpensRow() const { return m_returnOpens; }
+
 signals:
     // A click on a cell: row, column, x and y inside the cell.
     void cellClick(int row, int column, int x, int y);
     // The user toggled a check-box cell.
     void cellAction(int row, int column);
     void doubleClick();
+    // The Delete key (or Backspace) while a row is chosen.
+    void deleteKey();
     // After a drag reordering (by drop or reorderRow) moved a row.
     void rowsReordered(int from, int to);
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -118,9 +138,14 @@ private:
     void applyWidths();
     // The row a drag of this very list carries; -1 for anything else.
     int draggedRow(const QMimeData *mime) const;
+    // Which of the list's own keys this is (Return, Delete), taken only
+    // while a row is chosen.
+    bool takesKey(const QKeyEvent *event) const;
+    int firstShownColumn() const;
 
     ListBoxModel *m_model = nullptr;
     QString m_widthsText;
     QVector<int> m_widths;
     bool m_dragReorder = false;
+    bool m_returnOpens = true;
 };

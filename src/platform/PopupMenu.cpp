@@ -1,5 +1,8 @@
 #include "platform/PopupMenu.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
 PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -42,4 +45,24 @@ void PopupMenu::setListIndex(int index)
     if (index < -1 || index >= count())
         index = -1;
     setCurrentIndex(index);   // signals only when the index really changes
+}
+
+void PopupMenu::showPopup()
+{
+    // Watched before the combo box's own handling of the open list, which
+    // closes the list on Return while the key is still only a possible
+    // shortcut and leaves it unclaimed: the window's Return would then fire
+    // on the very key that chose the row.
+    view()->installEventFilter(this);
+    QComboBox::showPopup();
+}
+
+bool PopupMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            event->accept();
+    }
+    return QComboBox::eventFilter(watched, event);
 }

@@ -5,7 +5,9 @@
 //  - index -1 means nothing is selected;
 //  - appending rows never selects one (QComboBox selects row 0 on the first
 //    addItem) and emptying it is silent (QComboBox signals on clear());
-//  - setting the index it already has changes nothing and signals nothing.
+//  - setting the index it already has changes nothing and signals nothing;
+//  - Return or Enter that chooses a row of the open list is the list's alone:
+//    it never also reaches the window (whose Return is a default button).
 
 #include <QComboBox>
 #include <QStringList>
@@ -27,9 +29,14 @@ public:
     // Text of the selected row, "" for none.
     QString text() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
 
+    void showPopup() override;
+
 signals:
     // The selection changed; the new index (-1 for none).
     void change(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onIndexChanged(int index);

@@ -1,0 +1,368 @@
+// Every command of the main window and the automatics window reached by the
+// keyboard alone, in the real program on a data file: Tab and Shift+Tab run
+// from control to control (a list is one stop), the arrow keys choose a row
+// as a click does, Return opens the chosen row and the Delete key runs the
+// list's Delete command, and Return that chooses from an open popup opens no
+// New Transaction sheet. After the data file is open, no test here moves the
+// mouse or calls a handler: only key events reach the program.
+
+#include "automatics/AutomaticSheets.h"
+#include "automatics/AutomaticW.h"
+#include "definitions/AccountWindows.h"
+#include "definitions/CategoryWindows.h"
+#include "entry/TransactionEdit.h"
+#include "entry/TransactionNew.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "support/ProgramFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string str(const QStringList &names)
+{
+    return names.join(u' ').toStdString();
+}
+
+// One year, July 2006 to June 2007: three accounts (the third unused), three
+// categories (the third unused), three entries and one automatic.
+const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
+
+<Year Date="2006" Accounts="3" Categories="3" Automatics="2" Fastcodes="0" Transactions="3">
+<Accounts><Account Desc="Checking" Numb="C-1" Init="1000.00" Final="1000.00" Bank="1"/>
+<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
+<Account Desc="Spare" Numb="X-1" Init="0.00" Final="0.00" Bank="3"/>
+</Accounts>
+<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
+<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
+<Category Desc="Unused" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="3" Exp="True" Trans="False"/>
+</Categories>
+<Automatics><Automatic Name="Monthly salary" Amnt="2000.00" Kind="1" Start="7" Day="25" Freq="M"/>
+<Automatic Name="Rent" Amnt="700.00" Kind="0" Start="7" Day="1" Freq="M"/>
+</Automatics>
+<Fastcodes/>
+
+<Transactions><Transaction Desc="Market" Acnt="1" ToAcnt="0" Amnt="50.00" Day="10" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
+<Transaction Desc="Pay" Acnt="1" ToAcnt="0" Amnt="2000.00" Day="25" Mnth="7" Kind="1" Exp="False" Trans="False" Tick="False" Omit="False"/>
+<Transaction Desc="Bakery" Acnt="1" ToAcnt="0" Amnt="7.50" Day="3" Mnth="8" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
+</Transactions></Year>
+</Coinharbor>
+)";
+
+class KeyboardOnly : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        const QString file = dir.filePath(QStringLiteral("books.xml"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(kBooks);
+        out.close();
+        startOnDataFile(file, w);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        Settle();
+    }
+
+    // The key goes where the keyboard focus is, as a key of the keyboard does.
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no control has the keyboard focus";
+        QTest::keyClick(target, key, mods);
+        Settle();
+    }
+
+    // The name of a control of the main or the automatics window.
+    QString nameOf(const QWidget *c) const
+    {
+        if (!c)
+            return QStringLiteral("(none)");
+        for (TabPanel *p : {w->MainTabPanel, w->ViewTabPanel, w->CatTabPanel})
+            if (c == p->tabBar())
+                return p->objectName();
+        return c->objectName();
+    }
+    QString focusName() const { return nameOf(QApplication::focusWidget()); }
+
+    // Presses Tab until `target` has the focus; fails after a full round.
+    bool tabTo(const QWidget *target, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        for (int i = 0; i < 60; ++i) {
+            if (QApplication::focusWidget() == target)
+                return true;
+            press(Qt::Key_Tab, mods);
+        }
+        ADD_FAILURE() << nameOf(target).toStdString() << " is not reached by Tab";
+        return false;
+    }
+
+    // The names Tab visits from the focus on, until it comes back.
+    QStringList tabRound(Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        const QWidget *start = QApplication::focusWidget();
+        QStringList seen {nameOf(start)};
+        for (int i = 0; i < 60; ++i) {
+            press(Qt::Key_Tab, mods);
+            if (QApplication::focusWidget() == start)
+                return seen;
+            seen << focusName();
+        }
+        seen << QStringLiteral("(no way back)");
+        return seen;
+    }
+
+    bool newSheetOpen() const
+    {
+        for (TransactionNew *s : w->findChildren<TransactionNew *>())
+            if (s->isVisible())
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    Coinhrbr *w = nullptr;
+};
+
+// ---- 1: Tab and Shift+Tab run through every control of each page ---------------------
+
+TEST_F(KeyboardOnly, TabReachesEveryControlOfEachPageAndComesBack)
+{
+    struct Page {
+        int mainPage;   // 0 Accounts, 1 Categories
+        int viewPage;   // 0 Account View .. 3 Category Summary
+        QStringList round;
+    };
+    const QStringList environmentA = {"MainTabPanel", "AccountListBox", "NewAcButton", "PrintSumA"};
+    const QStringList environmentC = {"MainTabPanel", "CatListBox", "NewCatButton", "PrintSumB"};
+    const QList<Page> pages = {
+        {0, 0,
+         environmentA
+             + QStringList {"ViewTabPanel", "TransListBox", "AccountMenu", "NewTrans", "InitialField",
+                            "FinalField", "PrintTrans"}},
+        {1, 1, environmentC + QStringList {"ViewTabPanel", "CatTMenu", "CatMMenu", "CatTListBox"}},
+        {0, 2, environmentA + QStringList {"ViewTabPanel", "MonthMenu", "MonthLB", "YTotalField", "MTotalField",
+                                           "BTotalField"}},
+        {1, 3, environmentC + QStringList {"ViewTabPanel", "CategoryMenu", "CatTabPanel", "YTDField",
+                                           "AveField", "TotField", "CategoryLB"}},
+    };
+    w->MainTabPanel->tabBar()->setFocus();   // the first control, where the walk starts
+    Settle();
+    for (const Page &p : pages) {
+        SCOPED_TRACE(p.round.join(u' ').toStdString());
+        // The tab bars change their page by the arrow keys.
+        ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+        press(p.mainPage == 0 ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(w->MainTabPanel->value(), p.mainPage);
+        ASSERT_TRUE(tabTo(w->ViewTabPanel->tabBar()));
+        while (w->ViewTabPanel->value() < p.viewPage)
+            press(Qt::Key_Right);
+        while (w->ViewTabPanel->value() > p.viewPage)
+            press(Qt::Key_Left);
+        ASSERT_EQ(w->ViewTabPanel->value(), p.viewPage);
+        ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+        EXPECT_EQ(str(tabRound()), str(p.round));
+        // Shift+Tab runs the same round backwards.
+        QStringList back = p.round.mid(1);
+        std::reverse(back.begin(), back.end());
+        back.prepend(p.round.first());
+        EXPECT_EQ(str(tabRound(Qt::ShiftModifier)), str(back));
+    }
+}
+
+TEST_F(KeyboardOnly, TabReachesEveryControlOfTheAutomaticsWindow)
+{
+    ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("TransactionsAutomatic")));
+    Settle();
+    auto *list = w->findChild<AutomaticW *>();
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(list);
+    list->AutomaticLB->setFocus();   // the first control
+    Settle();
+    // Print and New stand before the rest; Edit and Delete wait for a row.
+    EXPECT_EQ(str(tabRound()), "AutomaticLB PrintPB NewPB ClosePB SubmitPB");
+    press(Qt::Key_Down);
+    EXPECT_EQ(str(tabRound()), "AutomaticLB PrintPB NewPB EditPB DeletePB ClosePB SubmitPB");
+}
+
+// ---- 2: a row chosen by key is chosen; Return opens it, Delete deletes it -----------------
+
+TEST_F(KeyboardOnly, ArrowsChooseARowAsAClickDoesAndReturnAndDeleteActOnIt)
+{
+    struct Case {
+        const char *what;
+        int mainPage;
+        ListBox *list;
+        QPushButton *edit, *del;
+        int downs;   // arrow presses to the row
+        std::function<bool()> opened;   // what Return must have opened
+        int rowsAfterDelete;
+    };
+    QStringList modalTitles;
+    auto modal = [&](QDialog *d) {
+        modalTitles << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    auto modalWas = [&](const char *cls) {
+        return [&modalTitles, cls] { return modalTitles.contains(QString::fromLatin1(cls)); };
+    };
+    auto editSheetOpen = [this] {
+        for (TransactionEdit *s : w->findChildren<TransactionEdit *>())
+            if (s->isVisible())
+                return true;
+        return false;
+    };
+    const QList<Case> cases = {
+        {"account", 0, w->AccountListBox, w->EditAcButton, w->DelAcButton, 3, modalWas("AccountEdit"), 2},
+        {"category", 1, w->CatListBox, w->EditCatButton, w->DelCatButton, 3, modalWas("CategoryEdit"), 2},
+        {"entry", 0, w->TransListBox, w->EditTrans, w->DeleteTrans, 2, editSheetOpen, 2},
+    };
+    w->MainTabPanel->tabBar()->setFocus();
+    Settle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+        press(c.mainPage == 0 ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_TRUE(tabTo(c.list));
+        EXPECT_FALSE(c.edit->isEnabled());
+        EXPECT_FALSE(c.del->isEnabled());
+        // Return without a chosen row is still the window's New Transaction.
+        press(Qt::Key_Return);
+        EXPECT_TRUE(newSheetOpen());
+        for (TransactionNew *s : w->findChildren<TransactionNew *>())
+            s->close();
+        Settle();
+        QApplication::setActiveWindow(w);
+        c.list->setFocus();
+        Settle();
+        for (int i = 0; i < c.downs; ++i)
+            press(Qt::Key_Down);
+        const int row = c.downs - 1;   // the first arrow chooses the row the focus stands on
+        EXPECT_EQ(c.list->listIndex(), row) << focusName().toStdString();
+        EXPECT_TRUE(c.edit->isEnabled());
+        EXPECT_TRUE(c.del->isEnabled());
+
+        ui.dialogScripts.push_back(modal);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(c.opened()) << "Return opened no edit window";
+        EXPECT_FALSE(newSheetOpen());
+        if (!ui.dialogScripts.empty())
+            ui.dialogScripts.clear();
+        for (TransactionEdit *s : w->findChildren<TransactionEdit *>())
+            s->close();
+        Settle();
+        QApplication::setActiveWindow(w);
+        c.list->setFocus();
+        Settle();
+
+        if (c.list->listIndex() != row) {   // a refill may have left the row
+            for (int i = 0; i <= row; ++i)
+                press(i == 0 ? Qt::Key_Home : Qt::Key_Down);
+        }
+        ASSERT_EQ(c.list->listIndex(), row);
+        press(Qt::Key_Delete);
+        EXPECT_EQ(c.list->rowCount(), c.rowsAfterDelete);
+    }
+    // What was deleted is what was chosen.
+    EXPECT_EQ(w->AccountCount, 2);
+    EXPECT_EQ(w->Accounts[2].Description, QStringLiteral("Savings"));
+    EXPECT_EQ(w->CategoryCount, 2);
+    EXPECT_EQ(w->Categories[2].Description, QStringLiteral("Salary"));
+    ASSERT_EQ(w->EntryCount, 2);
+    QStringList left;
+    for (int i = 1; i <= w->EntryCount; ++i)
+        left << w->Ledger[i].Description;
+    EXPECT_FALSE(left.contains(QStringLiteral("Pay"))) << left.join(u',').toStdString();
+}
+
+TEST_F(KeyboardOnly, AnAutomaticIsEditedAndDeletedByKeys)
+{
+    ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("TransactionsAutomatic")));
+    Settle();
+    QPointer<AutomaticW> list = w->findChild<AutomaticW *>();
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    list->AutomaticLB->setFocus();
+    Settle();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(list->AutomaticLB->listIndex(), 1);
+    EXPECT_TRUE(list->EditPB->isEnabled());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(list->openSheet()) << "Return opened no edit window";
+    EXPECT_TRUE(qobject_cast<AutomaticEW *>(list->openSheet()));
+    list->openSheet()->close();
+    Settle();
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    list->AutomaticLB->setFocus();
+    Settle();
+    if (list->AutomaticLB->listIndex() != 1) {
+        press(Qt::Key_Home);
+        press(Qt::Key_Down);
+    }
+    ASSERT_EQ(list->AutomaticLB->listIndex(), 1);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(w->AutomaticCount, 1);
+    EXPECT_EQ(w->Automatics[1].Name, QStringLiteral("Monthly salary"));
+}
+
+// ---- 3: Return that chooses from an open popup is the popup's alone ----------------------
+
+TEST_F(KeyboardOnly, ReturnInAnOpenPopupChoosesWithoutOpeningASheet)
+{
+    struct Case {
+        int viewPage;
+        PopupMenu *popup;
+    };
+    const QList<Case> cases = {{0, w->AccountMenu}, {1, w->CatTMenu}, {1, w->CatMMenu},
+                               {2, w->MonthMenu},   {3, w->CategoryMenu}};
+    w->MainTabPanel->tabBar()->setFocus();
+    Settle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.popup->objectName().toStdString());
+        ASSERT_TRUE(tabTo(w->ViewTabPanel->tabBar()));
+        while (w->ViewTabPanel->value() < c.viewPage)
+            press(Qt::Key_Right);
+        while (w->ViewTabPanel->value() > c.viewPage)
+            press(Qt::Key_Left);
+        ASSERT_TRUE(tabTo(c.popup));
+        ASSERT_GT(c.popup->rowCount(), 1);
+        const int before = c.popup->listIndex();
+        press(Qt::Key_F4);   // opens the list
+        ASSERT_TRUE(c.popup->view()->isVisible());
+        const int want = before + 1 < c.popup->rowCount() ? before + 1 : 0;
+        // The keys come as the window system brings them, through the
+        // shortcut map, to the open list's own window.
+        QWindow *open = c.popup->view()->window()->windowHandle();
+        ASSERT_NE(open, nullptr);
+        for (int i = 0; i < c.popup->rowCount() && c.popup->view()->currentIndex().row() != want; ++i)
+            QTest::keyClick(open, Qt::Key_Down);
+        QTest::keyClick(open, Qt::Key_Return);
+        Settle();
+        EXPECT_FALSE(c.popup->view()->isVisible());
+        EXPECT_EQ(c.popup->listIndex(), want);
+        EXPECT_FALSE(newSheetOpen()) << "the Return that chose also opened New Transaction";
+        for (TransactionNew *s : w->findChildren<TransactionNew *>())
+            s->close();
+        Settle();
+        QApplication::setActiveWindow(w);
+        c.popup->setFocus();
+        Settle();
+    }
+}
+
+}   // namespace
