@@ -1,6 +1,7 @@
 #include "document/EntryRules.h"
 
 #include "core/CCNumberFormat.h"
+#include "platform/WithReason.h"
 
 namespace entry {
 
@@ -29,9 +30,16 @@ QString ArrowDown(const QString &text)
 Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitProgress *split)
 {
     Verdict out;
-    out.message = EntryDateMessage(ReadTypedDayMonth(f.day, f.month, year, startMonth));
-    if (!out.ok())
+    const TypedDayMonth date = ReadTypedDayMonth(f.day, f.month, year, startMonth);
+    out.message = EntryDateMessage(date);
+    if (!out.ok()) {
+        const QString field = EntryDateFieldReason(date);
+        if (!field.isEmpty() && out.message == QStringLiteral("Invalid date field")) {
+            out.message = WithReason(out.message, field);
+            out.caution = true;
+        }
         return out;
+    }
 
     auto fail = [&](const QString &message, ClearField cleared = ClearField::None) {
         out.message = message;

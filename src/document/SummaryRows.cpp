@@ -27,6 +27,11 @@ bool isMonth(int month)
 
 }   // namespace
 
+QString SummaryText::NoTotal()
+{
+    return Money().FormatValue(true);
+}
+
 void AddToCategoryTotal(Money &total, const Transaction &t)
 {
     total.Add(t.Amount);
@@ -36,8 +41,10 @@ void AddToCategoryTotal(Money &total, const Transaction &t)
 
 std::array<QString, 4> MonthSummary::TotalTexts() const
 {
-    if (!Built)
-        return {SummaryText::NoTotal, SummaryText::NoTotal, SummaryText::NoTotal, SummaryText::NoTotal};
+    if (!Built) {
+        const QString zero = SummaryText::NoTotal();
+        return {zero, zero, zero, zero};
+    }
     return {NetBudget.FormatValue(true), NetMonth.FormatValue(true), NetYearToDate.FormatValue(true),
             NetAverage.FormatValue(true)};
 }

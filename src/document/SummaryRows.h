@@ -24,8 +24,10 @@ struct Transaction;
 void AddToCategoryTotal(Money &total, const Transaction &t);
 
 namespace SummaryText {
-// What a total field of either summary shows while no summary is built.
-inline const QString NoTotal = QStringLiteral("$0.00");
+// What a total field of either summary shows while no summary is built: zero
+// in the user's own number format ("$0.00" in the program's own), so it never
+// stands in another currency beside the figures of the lists.
+QString NoTotal();
 }   // namespace SummaryText
 
 // ---- Month summary -----------------------------------------------------------

@@ -79,6 +79,18 @@ QString EntryDateMessage(const TypedDayMonth &d)
     return d.monthLength;
 }
 
+QString EntryDateFieldReason(const TypedDayMonth &d)
+{
+    if (d.dayInRange && d.monthInRange)
+        return {};
+    const QString which = !d.dayInRange && !d.monthInRange ? QStringLiteral("the Day and Month fields hold")
+                          : !d.dayInRange                 ? QStringLiteral("the Day field holds")
+                                                          : QStringLiteral("the Month field holds");
+    return which
+        + QStringLiteral(" no date: the day and the month are whole numbers, typed without a point or any other "
+                         "sign (the day from 1 to 31, the month from 1 to 12)");
+}
+
 QString EditDateMessage(const TypedDayMonth &d)
 {
     if (!d.dayInRange)

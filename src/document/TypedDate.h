@@ -47,5 +47,9 @@ TypedDayMonth ReadTypedDayMonth(const QString &dayText, const QString &monthText
 // "Invalid date field" for a day or month that is no whole number in range,
 // then the month-length message;
 QString EntryDateMessage(const TypedDayMonth &date);
+// What the entry sheet says under "Invalid date field": which field holds no
+// day or month, and that both are whole numbers ("5." is no day). Empty when
+// both are in range.
+QString EntryDateFieldReason(const TypedDayMonth &date);
 // the edit sheet: "Invalid day", then "Invalid month", then the month length.
 QString EditDateMessage(const TypedDayMonth &date);

@@ -10,5 +10,6 @@ enum class ClearField { None, Amount, SplitAmount, Budget };
 struct Verdict {
     QString message;   // empty: every check passed
     ClearField clear = ClearField::None;
+    bool caution = false;   // shown with the warning icon
     bool ok() const { return message.isEmpty(); }
 };

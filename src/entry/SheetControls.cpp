@@ -150,7 +150,7 @@ entry::EntryFields TransactionBlock::fields() const
 
 void TransactionBlock::showRefusal(const Verdict &out, QWidget *sheet)
 {
-    Interaction::current().message(out.message, sheet);
+    Interaction::current().message(out.message, sheet, out.caution ? MessageIcon::Caution : MessageIcon::Note);
     if (out.clear == ClearField::Amount)
         AmntField->clear();
     else if (out.clear == ClearField::SplitAmount)

@@ -115,7 +115,7 @@ void ShowSummariesUnbuilt(Coinhrbr &w)
     w.BudgetLabel->hide();
     w.PrintCV->setEnabled(false);
     for (ListBox *field : {w.AveField, w.TotField, w.YTDField})
-        writeField(field, offset + 5, SummaryText::NoTotal);
+        writeField(field, offset + 5, SummaryText::NoTotal());
     ForgetCategorySummary(w);
     w.CatCanvas->refresh();
 }

@@ -16,9 +16,9 @@ void MonthMenu_Change(Coinhrbr &w);
 void CategoryMenu_Change(Coinhrbr &w);
 
 // Both summaries as while nothing is built, for a window that shows a year
-// afresh: the month summary's list empty and "$0.00" in its four net fields,
-// the category summary's list empty, its budget text hidden, "$0.00" in its
-// three year fields, both Print buttons off and the graph without bars.
+// afresh: the month summary's list empty and zero (SummaryText::NoTotal) in
+// its four net fields, the category summary's list empty, its budget text
+// hidden, zero in its three year fields, both Print buttons off and the graph without bars.
 void ShowSummariesUnbuilt(Coinhrbr &w);
 
 // Connects the handlers above (and those of the other views) to the window.

@@ -63,6 +63,18 @@ EntryFields split(const char *desc1, int row1, bool transfer1, const char *total
     return f;
 }
 
+// "Invalid date field" names the field and says what a day and a month are.
+const char *const kBadDay = "Invalid date field\nThe Day field holds no date: the day and the month are whole "
+                            "numbers, typed without a point or any other sign (the day from 1 to 31, the month "
+                            "from 1 to 12).";
+const char *const kBadMonth = "Invalid date field\nThe Month field holds no date: the day and the month are whole "
+                              "numbers, typed without a point or any other sign (the day from 1 to 31, the month "
+                              "from 1 to 12).";
+
+const char *const kBadBoth = "Invalid date field\nThe Day and Month fields hold no date: the day and the month "
+                             "are whole numbers, typed without a point or any other sign (the day from 1 to 31, "
+                             "the month from 1 to 12).";
+
 TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
 {
     NumberFormatScope dot(kDot);
@@ -71,11 +83,11 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         {"empty day before month 13", single("", "13", "d", 0, "1"), 2007, 1, "Please fill all date fields",
          none},
         {"empty month", single("5", "", "d", 0, "1"), 2007, 1, "Please fill all date fields", none},
-        {"day not a number", single("abc", "5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
-        {"day 0", single("0", "5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
-        {"month 0", single("5", "0", "d", 0, "1"), 2007, 1, "Invalid date field", none},
-        {"day 32", single("32", "1", "d", 0, "1"), 2007, 1, "Invalid date field", none},
-        {"month 13", single("1", "13", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"day not a number", single("abc", "5", "d", 0, "1"), 2007, 1, kBadDay, none},
+        {"day 0", single("0", "5", "d", 0, "1"), 2007, 1, kBadDay, none},
+        {"month 0", single("5", "0", "d", 0, "1"), 2007, 1, kBadMonth, none},
+        {"day 32", single("32", "1", "d", 0, "1"), 2007, 1, kBadDay, none},
+        {"month 13", single("1", "13", "d", 0, "1"), 2007, 1, kBadMonth, none},
         {"31 April", single("31", "4", "d", 0, "1"), 2007, 1, "Invalid day for April", none},
         {"31 June", single("31", "6", "d", 0, "1"), 2007, 1, "Invalid day for June", none},
         {"31 September", single("31", "9", "d", 0, "1"), 2007, 1, "Invalid day for September", none},
@@ -84,9 +96,11 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         {"29 Feb 2007", single("29", "2", "d", 0, "1"), 2007, 1, "Invalid day for non-Leap February", none},
         {"29 Feb 2008", single("29", "2", "d", 0, "1"), 2008, 1, "", none},
         {"30 Feb 2008", single("30", "2", "d", 0, "1"), 2008, 1, "Invalid day for Leap February", none},
-        {"a fraction of a day", single("29.5", "2", "d", 0, "1"), 2008, 1, "Invalid date field", none},
-        {"a fraction of a month", single("31", "4.5", "d", 0, "1"), 2007, 1, "Invalid date field", none},
-        {"30 of month 2.9", single("30", "2.9", "d", 0, "1"), 2007, 1, "Invalid date field", none},
+        {"a fraction of a day", single("29.5", "2", "d", 0, "1"), 2008, 1, kBadDay, none},
+        {"a fraction of a month", single("31", "4.5", "d", 0, "1"), 2007, 1, kBadMonth, none},
+        {"30 of month 2.9", single("30", "2.9", "d", 0, "1"), 2007, 1, kBadMonth, none},
+        {"a German ordinal day", single("5.", "3", "d", 0, "1"), 2007, 1, kBadDay, none},
+        {"German ordinal day and month", single("5.", "3.", "d", 0, "1"), 2007, 1, kBadBoth, none},
         {"empty description", single("5", "3", "", 0, "1"), 2007, 1, "Please supply a description", none},
         {"blank description passes", single("5", "3", " ", 0, "1"), 2007, 1, "", none},
         {"no category", single("5", "3", "d", -1, "1"), 2007, 1, "Please select a category", none},
@@ -131,6 +145,8 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         const Verdict out = CheckEntry(c.fields, c.year, c.startMonth);
         EXPECT_EQ(out.message, QString::fromLatin1(c.message));
         EXPECT_EQ(out.clear, c.clear);
+        // Only a field that holds no day or month is a warning.
+        EXPECT_EQ(out.caution, out.message.startsWith(QLatin1String("Invalid date field")));
     }
 }
 

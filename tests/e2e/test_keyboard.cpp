@@ -15,17 +15,21 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
+#include "support/NumberFormatScope.h"
 #include "support/ProgramFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -70,12 +74,15 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(kBooks);
         out.close();
+        beforeStart();
         startOnDataFile(file, w);
         ASSERT_TRUE(w);
         w->show();
         QApplication::setActiveWindow(w);
         Settle();
     }
+
+    virtual void beforeStart() { }
 
     // The key goes where the keyboard focus is, as a key of the keyboard does.
     static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -135,6 +142,13 @@ protected:
 
     QTemporaryDir dir;
     Coinhrbr *w = nullptr;
+};
+
+// The same books kept in the German number format.
+class KeyboardOnlyGerman : public KeyboardOnly {
+protected:
+    void beforeStart() override { german.emplace(QLocale(QLocale::German, QLocale::Germany)); }
+    std::optional<NumberFormatScope> german;
 };
 
 // ---- 1: Tab and Shift+Tab run through every control of each page ---------------------
@@ -363,6 +377,83 @@ TEST_F(KeyboardOnly, ReturnInAnOpenPopupChoosesWithoutOpeningASheet)
         c.popup->setFocus();
         Settle();
     }
+}
+
+// ---- 4: a German ordinal day is refused with what to type instead ---------------------------
+
+TEST_F(KeyboardOnlyGerman, AnOrdinalDayIsRefusedNamingItsFieldWithTheWarningIcon)
+{
+    w->MainTabPanel->tabBar()->setFocus();
+    Settle();
+    press(Qt::Key_Return);   // no list has the focus: the window's New Transaction
+    TransactionNew *sheet = nullptr;
+    for (TransactionNew *s : w->findChildren<TransactionNew *>())
+        if (s->isVisible())
+            sheet = s;
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(sheet);
+    Settle();
+    const QString rule = QStringLiteral(
+        " no date: the day and the month are whole numbers, typed without a point or any other sign (the day "
+        "from 1 to 31, the month from 1 to 12).");
+    struct Case {
+        const char *day, *month;
+        QString said;   // empty: booked
+    };
+    const Case cases[] = {
+        {"5.", "8", QStringLiteral("Invalid date field\nThe Day field holds") + rule},
+        {"5", "8.", QStringLiteral("Invalid date field\nThe Month field holds") + rule},
+        {"5.", "8.", QStringLiteral("Invalid date field\nThe Day and Month fields hold") + rule},
+        {"5", "8", QString()},
+    };
+    auto typeInto = [&](QLineEdit *field, const char *text) {
+        ASSERT_TRUE(tabTo(field));
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.day) + " " + c.month);
+        ui.messages.clear();
+        ui.icons.clear();
+        typeInto(sheet->DayField, c.day);
+        typeInto(sheet->MonthField, c.month);
+        typeInto(sheet->AmntField, "7,50");
+        ASSERT_TRUE(tabTo(sheet->NTCatMenu));
+        if (sheet->NTCatMenu->listIndex() < 0)
+            press(Qt::Key_Down);
+        typeInto(sheet->DescField, "Bread");
+        press(Qt::Key_Return);   // the sheet's default button, Save
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(ui.messages.isEmpty()) << str(ui.messages);
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.first(), c.said);
+        EXPECT_EQ(ui.icons.first(), MessageIcon::Caution);
+        EXPECT_EQ(w->EntryCount, 3);
+    }
+    ASSERT_EQ(w->EntryCount, 4);
+    bool booked = false;
+    for (int i = 1; i <= w->EntryCount; ++i)
+        booked |= w->Ledger[i].Description == QStringLiteral("Bread") && w->Ledger[i].Day == 5
+                  && w->Ledger[i].Month == 8 && w->Ledger[i].Amount.SaveValue() == QStringLiteral("7.50");
+    EXPECT_TRUE(booked);
+}
+
+// ---- 5: the summaries' empty totals are zero in the user's own format -----------------------
+
+TEST_F(KeyboardOnlyGerman, EmptySummaryTotalsShowZeroInTheUsersFormat)
+{
+    // Beside the lists' own figures, never the program's "$0.00".
+    EXPECT_EQ(w->AccountListBox->cell(0, 2), QStringLiteral("1.000,00€"));
+    for (ListBox *f : {w->BTotalField, w->MTotalField, w->YTotalField, w->TotField, w->AveField, w->YTDField})
+        EXPECT_EQ(f->cell(0, 0), QStringLiteral("0,00€")) << f->objectName().toStdString();
+}
+
+TEST_F(KeyboardOnly, EmptySummaryTotalsShowTheProgramsOwnZeroInItsOwnFormat)
+{
+    for (ListBox *f : {w->BTotalField, w->MTotalField, w->YTotalField, w->TotField, w->AveField, w->YTDField})
+        EXPECT_EQ(f->cell(0, 0), QStringLiteral("$0.00")) << f->objectName().toStdString();
 }
 
 }   // namespace

@@ -213,7 +213,10 @@ TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
     EXPECT_EQ(script.messages,
               (QStringList {notANumber, notANumber, notANumber, notANumber,
                             "Please type the amount with no more than two decimals, such as 1,234.56",
-                            "Invalid date field", "Amount is too large"}));
+                            "Invalid date field\nThe Month field holds no date: the day and the month are whole "
+                            "numbers, typed without a point or any other sign (the day from 1 to 31, the month "
+                            "from 1 to 12).",
+                            "Amount is too large"}));
     EXPECT_EQ(w->EntryCount, 0);
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_TRUE(s->AmntField->text().isEmpty());   // only the amount over the limit is emptied
