@@ -4,100 +4,111 @@
 #include "core/TypedAmount.h"
 
 #include <limits>
-
 namespace {
 
-constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-int64_t magnitude(int64_t v)
+uint64_t magnitude(int64_t v)
 {
-    return v < 0 ? -v : v;
+    return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
 }
 
-// The integer part of the decimal number at the start of s: optional sign,
-// digits, optional "." and digits (the fraction is dropped toward zero).
-// Text that does not start with a number gives 0. Saturates far beyond the
-// 32-bit range so that absurd input cannot overflow.
-int64_t leadingInteger(QStringView s)
+// The magnitude of the integer part of the decimal number at the start of
+// s: optional sign, digits (a "." and what follows are not read). Text that
+// does not start with a number gives 0. *beyond is set when the digits pass
+// what 64-bit cents can hold; reading stops adding there, so absurd input
+// cannot overflow.
+uint64_t leadingMagnitude(QStringView s, bool *beyond)
 {
+    constexpr uint64_t most = uint64_t(std::numeric_limits<int64_t>::max()) / 100;
     qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
-        negative = s[i] == u'-';
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
         ++i;
-    }
-    int64_t value = 0;
+    uint64_t value = 0;
     for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
-        if (value < (int64_t(1) << 40))
-            value = value * 10 + (s[i].unicode() - u'0');
+        if (value > most) {
+            *beyond = true;
+            continue;
+        }
+        value = value * 10 + (s[i].unicode() - u'0');
     }
-    return negative ? -value : value;
+    if (value > most)
+        *beyond = true;
+    return value;
 }
 
-int32_t toInt32Saturated(int64_t v)
-{
-    if (v > kInt32Max)
-        return std::numeric_limits<int32_t>::max();
-    if (v < -kInt32Max)
-        return -std::numeric_limits<int32_t>::max();
-    return int32_t(v);
-}
-
-QString twoDigits(int64_t v)
+QString twoDigits(uint64_t v)
 {
     return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
 }
 
-QString threeDigits(int64_t v)
+// The digits of v with the separator between every group of three.
+QString grouped(uint64_t v, const QString &separator)
 {
-    return QString::number(v).rightJustified(3, u'0');
+    const QString digits = QString::number(v);
+    if (separator.isEmpty())
+        return digits;
+    QString out;
+    const qsizetype first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    out += digits.left(first);
+    for (qsizetype i = first; i < digits.size(); i += 3)
+        out += separator + digits.mid(i, 3);
+    return out;
 }
 
 // Parses storage text, "." as the separator on every system. The magnitude
 // comes from the dollar digits before the point and at most two cent digits
 // after it (one digit means tenths); a "-" anywhere in the text makes a
-// non-zero amount negative. Both fields then share that sign, whatever the
+// non-zero amount negative. Both parts then share that sign, whatever the
 // order of the characters ("5.50-", "-0.5"). The whole units are not limited:
-// the data file reports a stored amount beyond the limit.
-struct StoredParts {
-    int32_t dollars;
-    int32_t cents;
-};
-
-StoredParts parseStored(const QString &text)
+// a stored balance may pass what can be typed, and the data file reports an
+// entry beyond that limit. Beyond 64-bit cents the text reads as no figure.
+Money parseStored(const QString &text)
 {
     const QString t = text.trimmed();
     const bool minus = t.contains(u'-');
     const qsizetype p = t.indexOf(u'.');
 
-    int64_t dollars = 0;
-    int64_t cents = 0;
+    bool beyond = false;
+    uint64_t dollars = 0;
+    uint64_t cents = 0;
     if (p < 0) {
-        dollars = leadingInteger(t);
+        dollars = leadingMagnitude(t, &beyond);
     } else {
         const QStringView after = QStringView(t).mid(p + 1);
         QString centText = after.left(2).toString();
         if (after.size() == 1)
             centText += u'0';
-        dollars = leadingInteger(QStringView(t).left(p));
-        cents = leadingInteger(centText);
+        dollars = leadingMagnitude(QStringView(t).left(p), &beyond);
+        cents = leadingMagnitude(centText, &beyond);   // at most two digits
     }
-
-    const int32_t d = toInt32Saturated(magnitude(dollars));
-    const int32_t c = int32_t(magnitude(cents));   // at most two digits
-    const bool negative = minus && (d != 0 || c != 0);
-    return {negative ? -d : d, negative ? -c : c};
+    const uint64_t total = dollars * 100 + cents;
+    if (beyond || total > uint64_t(std::numeric_limits<int64_t>::max()))
+        return Money::fromCents(std::numeric_limits<int64_t>::min());   // not held
+    return Money::fromCents(minus ? -int64_t(total) : int64_t(total));
 }
 
 }   // namespace
 
-void Money::SetValue(int32_t dollars, int32_t cents)
+QString Money::UnheldDisplay()
 {
-    int64_t c = magnitude(cents);
+    return QStringLiteral("too large to show");
+}
+
+QString Money::UnheldText()
+{
+    // One cent more than 64-bit cents hold.
+    return QStringLiteral("92233720368547758.08");
+}
+
+void Money::SetValue(int64_t dollars, int32_t cents)
+{
+    uint64_t c = magnitude(cents);
     if (c > 99)
         c = 99;
-    Dollars = dollars;
-    Cents = dollars < 0 ? int32_t(-c) : int32_t(c);
+    int64_t total = 0;
+    if (__builtin_mul_overflow(dollars, int64_t(100), &total)
+        || __builtin_add_overflow(total, dollars < 0 ? -int64_t(c) : int64_t(c), &total))
+        total = kUnheld;
+    Total = total;
 }
 
 bool Money::LoadValue(const QString &text)
@@ -109,88 +120,87 @@ bool Money::LoadValue(const QString &text)
 
 void Money::ReadValue(const QString &text)
 {
-    const StoredParts parts = parseStored(text);
-    Dollars = parts.dollars;
-    Cents = parts.cents;
+    *this = parseStored(text);
 }
 
 void Money::Add(const Money &other)
 {
-    *this = fromCents(totalCents() + other.totalCents());
+    int64_t total = 0;
+    if (!Held() || !other.Held() || __builtin_add_overflow(Total, other.Total, &total))
+        total = kUnheld;
+    Total = total;
 }
 
 void Money::Subtract(const Money &other)
 {
-    *this = fromCents(totalCents() - other.totalCents());
+    int64_t total = 0;
+    if (!Held() || !other.Held() || __builtin_sub_overflow(Total, other.Total, &total))
+        total = kUnheld;
+    Total = total;
 }
 
 std::optional<Money> Money::CheckedAdd(const Money &other) const
 {
-    // Totals stay far inside 64 bits, so the exact sum cannot overflow.
-    const int64_t total = totalCents() + other.totalCents();
-    if (total > LimitCents || total < -LimitCents)
+    const Money sum = *this + other;
+    if (!sum.WithinLimit())
         return std::nullopt;
-    return fromCents(total);
+    return sum;
 }
 
 std::optional<Money> Money::CheckedSubtract(const Money &other) const
 {
-    const int64_t total = totalCents() - other.totalCents();
-    if (total > LimitCents || total < -LimitCents)
+    const Money difference = *this - other;
+    if (!difference.WithinLimit())
         return std::nullopt;
-    return fromCents(total);
+    return difference;
 }
 
 void Money::Multiply(int32_t n)
 {
     int64_t total = 0;
-    if (__builtin_mul_overflow(totalCents(), int64_t(n), &total)) {
-        // Far beyond the limit either way: the limit's largest amount.
-        const bool negative = (totalCents() < 0) != (n < 0);
-        Dollars = negative ? -Limit : Limit;
-        Cents = negative ? -99 : 99;
-        return;
-    }
-    *this = fromCents(total);
+    if (!Held() || __builtin_mul_overflow(Total, int64_t(n), &total))
+        total = kUnheld;
+    Total = total;
 }
 
 void Money::Divide(int32_t n)
 {
-    if (n == 0)
+    if (n == 0 || !Held())
         return;
-    // In 64 bits, so amounts above 21 474 836.47 divide correctly, and by
-    // magnitude, so a negative quotient rounds to the nearest cent exactly
-    // as a positive one does (halves away from zero).
-    const int64_t t = totalCents();
-    const int64_t an = magnitude(n);
-    const int64_t q = (2 * magnitude(t) + an) / (2 * an);
-    const bool negative = (t < 0) != (n < 0);
-    *this = fromCents(negative ? -q : q);
+    // By magnitude, so a negative quotient rounds to the nearest cent
+    // exactly as a positive one does (halves away from zero); in unsigned
+    // 128 bits, so the doubling cannot overflow at any amount.
+    const unsigned __int128 an = magnitude(n);
+    const unsigned __int128 q = (2 * (unsigned __int128)magnitude(Total) + an) / (2 * an);
+    const bool negative = (Total < 0) != (n < 0);
+    Total = negative ? -int64_t(q) : int64_t(q);
 }
 
 QString Money::SaveValue() const
 {
-    const int64_t d = magnitude(Dollars);
-    if (d > Limit)
-        return Dollars > 0 ? QStringLiteral("99999999.99") : QStringLiteral("-99999999.99");
+    if (!Held())
+        return UnheldText();
     // Amounts below one unit are written with a 0 before the point ("0.50",
     // "-0.50", "0.00"); readers take the form without it as well.
+    const uint64_t m = magnitude(Total);
     QString s;
-    if (Dollars < 0 || Cents < 0)
+    if (Total < 0)
         s += u'-';
-    s += QString::number(d);
+    s += QString::number(m / 100);
     s += u'.';
-    s += twoDigits(magnitude(Cents));
+    s += twoDigits(m % 100);
     return s;
 }
 
 bool Money::Positive() const
 {
-    return !(Dollars < 0 || Cents < 0);
+    return Total >= 0;
 }
 
 QString Money::FormatValue(bool full) const
 {
+    if (!Held())
+        return UnheldDisplay();
     const CCNumberFormat &format = IntNumFormat();
     QString decimal;
     QString group;
@@ -213,39 +223,29 @@ QString Money::FormatValue(bool full) const
         }
     }
 
-    const QString tail = decimal + twoDigits(magnitude(Cents)) + trailing;
-    const int64_t d = magnitude(Dollars);
-    const bool negative = Dollars < 0 || Cents < 0;
-    QString text;
-    if (d < 1000) {
-        text = leading + QString::number(d) + tail;
-    } else if (d < 1000000) {
-        const int64_t low = d % 1000;
-        const int64_t high = d / 1000;
-        text = leading + QString::number(high) + group + threeDigits(low) + tail;
-    } else {
-        const int64_t low = d % 1000;
-        const int64_t high = d / 1000;
-        const int64_t middle = high % 1000;
-        const int64_t top = high / 1000;
-        text = leading + QString::number(top) + group + threeDigits(middle) + group + threeDigits(low) + tail;
-    }
-    if (negative)
+    const uint64_t m = magnitude(Total);
+    QString text = leading + grouped(m / 100, group) + decimal + twoDigits(m % 100) + trailing;
+    if (Total < 0)
         text = u'(' + text + u')';
     return text;
 }
 
 bool Money::Compare(const Money &other) const
 {
-    return Dollars == other.Dollars && Cents == other.Cents;
+    return Total == other.Total;
 }
 
-int32_t Money::DollarsOnly() const
+int64_t Money::DollarsOnly() const
 {
-    return Dollars;
+    return Held() ? Total / 100 : 0;   // truncating: the sign of the total
 }
 
-Money Money::fromParts(int32_t dollars, int32_t cents)
+int32_t Money::CentsOnly() const
+{
+    return Held() ? int32_t(Total % 100) : 0;
+}
+
+Money Money::fromParts(int64_t dollars, int32_t cents)
 {
     Money m;
     m.SetValue(dollars, cents);
@@ -288,7 +288,7 @@ std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
     const QStringView t = text.trimmed();
     Money m;
     m.ReadValue(t.toString());
-    if (magnitude(m.Dollars) > Limit) {
+    if (!m.WithinLimit()) {
         if (overLimit)
             *overLimit = true;
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <QIODevice>
 
@@ -181,6 +182,7 @@ struct YearProblems {
     QStringList problems;
     qsizetype problemCount = 0;
     int overLimit = 0;
+    int unheld = 0;
 
     template <typename Describe>
     void problem(Describe &&describe)
@@ -244,21 +246,34 @@ void checkCategoryNumbers(const CoinhrbrData &doc, int firstEntry, int firstAuto
             });
 }
 
-// An amount beyond the limit cannot be written back as it stands (the
-// money text stops at 99999999.99): say so now, not after a save.
+// What may be typed into an entry, an automatic or a budget is limited, so
+// such an amount beyond the limit comes from a file edited by hand: named
+// here, and kept as the file holds it. A balance is a sum and has no such
+// limit (a year carries its final balances forward as the next's initial
+// ones). An amount beyond what 64-bit cents hold is no figure at all.
 // The year's entries are the document's from firstEntry on, in the file's
 // order, their calendar year derived.
 void checkAmountLimits(const CoinhrbrData &doc, const YearRecords &records, int firstEntry, YearProblems &found)
 {
+    auto checkHeld = [&](const QString &record, const char *what, const Money &m) {
+        if (m.Held())
+            return true;
+        ++found.unheld;
+        found.problem([&] {
+            return record + QStringLiteral(": its %1 is more than %2 and cannot be held")
+                                .arg(QLatin1String(what), Money::fromCents(std::numeric_limits<int64_t>::max()).SaveValue());
+        });
+        return false;
+    };
     auto checkLimit = [&](const QString &record, const char *what, const Money &m) {
-        if (m.WithinLimit())
+        if (!checkHeld(record, what, m) || m.WithinLimit())
             return;
         ++found.overLimit;
         found.problem([&] { return record + QStringLiteral(": its %1 is more than 99999999.99").arg(QLatin1String(what)); });
     };
     for (const Bank &b : std::as_const(records.accounts)) {
-        checkLimit(shownRecord(doc, Accounts, b.Description), "initial balance", b.Initial);
-        checkLimit(shownRecord(doc, Accounts, b.Description), "final balance", b.Final);
+        checkHeld(shownRecord(doc, Accounts, b.Description), "initial balance", b.Initial);
+        checkHeld(shownRecord(doc, Accounts, b.Description), "final balance", b.Final);
     }
     for (const Category &c : std::as_const(records.categories))
         checkLimit(shownRecord(doc, Categories, c.Description), "budget", c.Budget);
@@ -299,8 +314,12 @@ void reportYearProblems(int year, const YearProblems &found, bool unreadValues)
         text += QStringLiteral("and %1 more.\n").arg(found.problemCount - YearProblems::shown);
     text += QStringLiteral("The records are kept unchanged.");
     if (found.overLimit > 0)
-        text += QStringLiteral(" An amount more than 99999999.99 is saved as 99999999.99 "
-                               "(or -99999999.99) unless it is corrected first.");
+        text += QStringLiteral(" An amount more than 99999999.99 is shown and saved as the file holds it, "
+                               "but no window takes one that large: correct it to a smaller amount.");
+    if (found.unheld > 0)
+        text += QStringLiteral(" An amount that cannot be held shows as \"%1\", makes every total it is in "
+                               "show so too, and is saved as %2 unless it is corrected first.")
+                    .arg(Money::UnheldDisplay(), Money::UnheldText());
     if (unreadValues)
         text += QStringLiteral(" A value that does not read whole is saved as it is read "
                                "unless it is corrected first.");

@@ -176,7 +176,7 @@ public:
     // The colour code of every row of the month summary shown (see
     // ColourCode): the printed summary colours its averages by them.
     QList<double> MonthColourCodes;
-    int BudgetDollars = 0;
+    qint64 BudgetDollars = 0;
     int GraphColumns = 0;
     bool GraphValid = false;
     QStringList GraphData;

@@ -193,6 +193,17 @@ int ApplyNewAccount(CoinhrbrData &doc, const AccountForm &form)
     return doc.AccountCount;
 }
 
+namespace {
+
+// A balance carried forward from the year before can pass what may be
+// typed: left as the edit sheet showed it, it is kept, not refused.
+bool initialKept(const Bank &account, const QString &typed)
+{
+    return !account.Initial.WithinLimit() && typed.trimmed() == TypedAmountText(account.Initial);
+}
+
+}   // namespace
+
 Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountForm &form, bool yearHeldInFile)
 {
     if (!validPosition(position, doc.AccountCount))
@@ -203,7 +214,7 @@ Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountFor
         return {MsgDuplicateNumberEdit};
     if (const Verdict v =
             amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount, QStringLiteral("Initial Funds"));
-        !v.ok())
+        !v.ok() && !initialKept(doc.Accounts[position], form.amount))
         return v;
     if (doc.EntryCount == 0 && yearHeldInFile && periodChanges(doc, form))
         return {MsgYearHeldInFile};
@@ -215,7 +226,8 @@ bool ApplyAccountEdit(CoinhrbrData &doc, int position, const AccountForm &form)
     Bank &account = doc.Accounts[position];
     account.Number = form.number;
     account.Description = form.description;
-    account.Initial = ReadTypedAmount(form.amount).amount;
+    if (!initialKept(account, form.amount))
+        account.Initial = ReadTypedAmount(form.amount).amount;
     if (doc.EntryCount != 0 || !periodChanges(doc, form))
         return false;
     doc.Year = form.year;

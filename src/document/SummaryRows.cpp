@@ -51,11 +51,11 @@ std::array<QString, 4> MonthSummary::TotalTexts() const
 
 double ColourCode(const Money &average, const Money &budget)
 {
-    const int averageUnits = average.DollarsOnly();
-    const int budgetUnits = budget.DollarsOnly();
+    const double averageUnits = double(average.DollarsOnly());
+    const double budgetUnits = double(budget.DollarsOnly());
     if (budgetUnits == 0)
         return averageUnits == 0 ? 100.0 : averageUnits * 100.0;
-    return averageUnits * 100.0 / double(budgetUnits);
+    return averageUnits * 100.0 / budgetUnits;
 }
 
 AverageBand AverageBandOf(double code)

@@ -119,7 +119,7 @@ struct CategorySummary {
     int CategoryPosition = 0;   // position in Categories
     bool HasBudget = false;     // Budget.Positive()
     bool Expense = false;
-    int BudgetDollars = -1;   // whole units of the budget; -1 without one
+    qint64 BudgetDollars = -1;   // whole units of the budget; -1 without one
     // With a budget: BudgetText's text and the headings of CategoryLB's
     // columns 2 and 3; empty without one (the headings stay as they were).
     QString BudgetText;

@@ -1,5 +1,7 @@
 #include "platform/ListBox.h"
 
+#include "platform/Fonts.h"
+
 #include <QApplication>
 #include <QDataStream>
 #include <QDropEvent>
@@ -248,11 +250,15 @@ public:
         QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
-        const QFontMetrics fm(opt.font);
         // A last column that reaches under the scroll bar keeps its text in
         // the part that shows.
         QRect r = opt.rect.adjusted(2, 0, -2, 0);
         r.setRight(qMin(r.right(), m_owner->viewport()->rect().right() - 2));
+        // A figure wider than its column (a balance of many digits) is
+        // drawn smaller, never cut: a cut amount reads as another figure.
+        if (QFontMetrics(opt.font).horizontalAdvance(text) > r.width())
+            opt.font = FontToFit(opt.font, text, r.width());
+        const QFontMetrics fm(opt.font);
         const int anchor = r.right() + col.offset;   // where the decimal symbol goes
         const int dot = decimal.isEmpty() ? -1 : int(text.lastIndexOf(decimal));
         int x;

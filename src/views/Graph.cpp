@@ -100,7 +100,7 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
 
     // A category without a budget (-1) starts from 0, so the zero line
     // always lies on the value axis.
-    double top = std::max(doc.BudgetDollars, 0), bottom = 0;
+    double top = double(std::max<qint64>(doc.BudgetDollars, 0)), bottom = 0;
     if (columns < 1) {
         top = 1000;
         bottom = 0;

@@ -13,7 +13,7 @@
 // The amount of the two fields, which share one sign (an amount below one
 // unit carries it in the cents). Whole units beyond the limit are allowed: a
 // stored text can hold them.
-inline Money M(int32_t dollars, int32_t cents)
+inline Money M(int64_t dollars, int32_t cents)
 {
     return dollars == 0 ? Money::fromCents(cents) : Money::fromParts(dollars, cents);
 }
@@ -21,7 +21,7 @@ inline Money M(int32_t dollars, int32_t cents)
 // Both fields share one sign and the cents stay within -99..99.
 inline ::testing::AssertionResult OneSign(const Money &m)
 {
-    const int32_t d = m.DollarsOnly();
+    const int64_t d = m.DollarsOnly();
     const int32_t c = m.CentsOnly();
     if ((d > 0 && c < 0) || (d < 0 && c > 0) || std::abs(c) > 99)
         return ::testing::AssertionFailure() << "not one-sign: Dollars " << d << ", Cents " << c;

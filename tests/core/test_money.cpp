@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 
 struct ParseCase {
     const char *text;
-    int32_t dollars;
+    int64_t dollars;
     int32_t cents;
 };
 
@@ -35,6 +36,11 @@ const std::vector<ParseCase> kPointCases = {
     {"", 0, 0},
     {"-", 0, 0},
     {"123456789.00", 123456789, 0},
+    // Whole units beyond the typed limit and beyond 32 bits read exactly.
+    {"12345678901.23", 12345678901, 23},
+    {"-98765432109876.5", -98765432109876, -50},
+    {"92233720368547758.07", 92233720368547758, 7},
+    {"-92233720368547758.07", -92233720368547758, -7},
     {"12abc", 12, 0},
     {"12.5x", 12, 5},   // one cent digit followed by another character is not tenths
     {"0.50", 0, 50},
@@ -89,7 +95,10 @@ TEST(MoneyParse, LoadValueIsTheTypedAmountReader)
 TEST(MoneyValue, SetValueTakesTheSignFromTheDollars)
 {
     struct Case {
-        int32_t dollars, cents, wantDollars, wantCents;
+        int64_t dollars;
+        int32_t cents;
+        int64_t wantDollars;
+        int32_t wantCents;
     };
     const Case cases[] = {
         {0, -50, 0, 50},
@@ -99,6 +108,7 @@ TEST(MoneyValue, SetValueTakesTheSignFromTheDollars)
         {0, 0, 0, 0},
         {-2, -7, -2, -7},
         {123456789, 1, 123456789, 1},   // no limit on the whole units
+        {-12345678901, 5, -12345678901, -5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "SetValue(" << c.dollars << ", " << c.cents << ")");
@@ -120,9 +130,17 @@ struct ArithCase {
     Money want;
 };
 
+// An amount that 64-bit cents cannot hold.
+Money NotHeld()
+{
+    return Money::fromText(Money::UnheldText());
+}
+
 TEST(MoneyArithmetic, Table)
 {
-    constexpr int32_t L = Money::Limit;
+    constexpr int64_t L = Money::Limit;
+    constexpr int64_t Top = std::numeric_limits<int64_t>::max();   // in cents
+    const Money most = Money::fromCents(Top);
     const std::vector<ArithCase> cases = {
         {Op::Add, M(0, 60), M(0, 70), 0, M(1, 30)},
         {Op::Subtract, M(1, 0), M(1, 50), 0, M(0, -50)},
@@ -132,21 +150,28 @@ TEST(MoneyArithmetic, Table)
         {Op::Subtract, M(5, 5), M(5, 10), 0, M(0, -5)},
         {Op::Add, M(-3, -40), M(-2, -70), 0, M(-6, -10)},
         {Op::Subtract, M(0, 0), M(12, 34), 0, M(-12, -34)},
-        // A sum beyond the limit stops at the limit, never below a part.
-        {Op::Add, M(L, 50), M(0, 60), 0, M(L, 99)},
-        {Op::Subtract, M(-L, -50), M(0, 60), 0, M(-L, -99)},
-        {Op::Add, M(L, 99), M(L, 99), 0, M(L, 99)},
-        {Op::Add, M(L, 99), M(0, 1), 0, M(L, 99)},
-        {Op::Subtract, M(-L, -99), M(0, 1), 0, M(-L, -99)},
-        {Op::Add, M(L, 99), M(0, -1), 0, M(L, 98)},
-        {Op::Add, M(L, 98), M(0, 1), 0, M(L, 99)},         // the limit itself is reached, not passed
-        {Op::Subtract, M(-L, -98), M(0, 1), 0, M(-L, -99)},
+        // The typed limit is no limit of the arithmetic: sums pass it exactly.
+        {Op::Add, M(L, 50), M(0, 60), 0, M(L + 1, 10)},
+        {Op::Subtract, M(-L, -50), M(0, 60), 0, M(-L - 1, -10)},
+        {Op::Add, M(L, 99), M(L, 99), 0, M(199999999, 98)},
+        {Op::Add, M(L, 99), M(0, 1), 0, M(100000000, 0)},
+        {Op::Subtract, M(-90000000, 0), M(140000000, 0), 0, M(-230000000, 0)},
+        {Op::Add, M(9999999999, 99), M(0, 1), 0, M(10000000000, 0)},
+        {Op::Subtract, M(10000000000, 0), M(10000000000, 1), 0, M(0, -1)},
+        // Up to what 64 bits hold, and no figure beyond.
+        {Op::Add, Money::fromCents(Top - 1), M(0, 1), 0, most},
+        {Op::Subtract, -most, M(0, 0), 0, -most},
+        {Op::Add, most, M(0, 1), 0, NotHeld()},
+        {Op::Subtract, -most, M(0, 1), 0, NotHeld()},
+        {Op::Add, most, most, 0, NotHeld()},
+        {Op::Add, NotHeld(), M(0, 1), 0, NotHeld()},
+        {Op::Subtract, M(5, 0), NotHeld(), 0, NotHeld()},
         {Op::Multiply, M(0, 75), {}, 4, M(3, 0)},
         {Op::Multiply, M(5, 50), {}, -2, M(-11, 0)},
         {Op::Multiply, M(1, 50), {}, 0, M(0, 0)},
         {Op::Multiply, M(-0, -99), {}, 3, M(-2, -97)},
-        {Op::Multiply, M(50000000, 75), {}, 2, M(L, 99)},
-        {Op::Multiply, M(L, 99), {}, 2147483647, M(L, 99)},
+        {Op::Multiply, M(50000000, 75), {}, 2, M(100000001, 50)},
+        {Op::Multiply, M(L, 99), {}, 2147483647, NotHeld()},
         {Op::Divide, M(10, 0), {}, 3, M(3, 33)},
         {Op::Divide, M(20, 0), {}, 3, M(6, 67)},
         {Op::Divide, M(10, 1), {}, 2, M(5, 1)},
@@ -159,16 +184,19 @@ TEST(MoneyArithmetic, Table)
         {Op::Divide, M(-20, 0), {}, 3, M(-6, -67)},
         {Op::Divide, M(0, -5), {}, 2, M(0, -3)},
         {Op::Divide, M(0, -1), {}, 3, M(0, 0)},
-        // Totals beyond 32 bits of cents.
+        // Totals beyond 32 bits of cents, and the largest of 64.
         {Op::Divide, M(30000000, 0), {}, 2, M(15000000, 0)},
         {Op::Divide, M(L, 99), {}, 12, M(8333333, 33)},
         {Op::Divide, M(-L, -99), {}, 1, M(-L, -99)},
+        {Op::Divide, M(140000055, 39), {}, 12, M(11666671, 28)},
+        {Op::Divide, most, {}, 2, Money::fromCents(Top / 2 + 1)},
+        {Op::Divide, -most, {}, 1, -most},
+        {Op::Divide, NotHeld(), {}, 3, NotHeld()},
         {Op::Divide, M(12, 34), {}, 0, M(12, 34)},   // nothing to divide by: unchanged
     };
     for (const ArithCase &c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "op " << int(c.op) << " on " << c.self.DollarsOnly() << "/" << c.self.CentsOnly() << " with "
-                     << c.other.DollarsOnly() << "/" << c.other.CentsOnly() << " n " << c.n);
+        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " on " << c.self.SaveValue().toStdString()
+                                        << " with " << c.other.SaveValue().toStdString() << " n " << c.n);
         Money m = c.self;
         const Money other = c.other;
         switch (c.op) {
@@ -185,8 +213,10 @@ TEST(MoneyArithmetic, Table)
             m.Divide(c.n);
             break;
         }
+        EXPECT_EQ(m.Held(), c.want.Held());
         EXPECT_EQ(m.DollarsOnly(), c.want.DollarsOnly());
         EXPECT_EQ(m.CentsOnly(), c.want.CentsOnly());
+        EXPECT_EQ(m, c.want);
         EXPECT_TRUE(OneSign(m));
         EXPECT_EQ(other, c.other);   // the operand is left alone
 
@@ -200,17 +230,13 @@ TEST(MoneyArithmetic, Table)
             else
                 compound -= other;
             EXPECT_EQ(compound, c.want);
-            // The checked forms give the exact result, or nothing where the
-            // plain ones stop at the limit.
-            const int64_t exact =
-                add ? c.self.totalCents() + other.totalCents() : c.self.totalCents() - other.totalCents();
+            // The checked forms give the result only within the typed limit.
             const std::optional<Money> checked = add ? c.self.CheckedAdd(other) : c.self.CheckedSubtract(other);
-            if (exact > Money::LimitCents || exact < -Money::LimitCents) {
+            if (!c.want.WithinLimit()) {
                 EXPECT_FALSE(checked.has_value());
             } else {
                 ASSERT_TRUE(checked.has_value());
                 EXPECT_EQ(*checked, c.want);
-                EXPECT_TRUE(OneSign(*checked));
             }
         }
     }
@@ -220,7 +246,7 @@ TEST(MoneyArithmetic, Table)
 // stored amount beyond the limit still sorts above (or below) every other.
 TEST(MoneyArithmetic, OrderAndNegation)
 {
-    constexpr int32_t L = Money::Limit;
+    constexpr int64_t L = Money::Limit;
     const std::vector<Money> ascending = {
         Money::fromText(QStringLiteral("-1234567890.00")), M(-L, -99), M(-1, 0), M(0, -99), M(0, -50),
         M(0, 0), M(0, 1), M(0, 99), M(1, 0), M(1, 1), M(L, 99), Money::fromText(QStringLiteral("100000000.00")),
@@ -299,10 +325,14 @@ TEST(MoneyText, Table)
         {M(-12, -50), "-12.50"},
         {M(-1, 0), "-1.00"},
         {M(99999999, 99), "99999999.99"},
-        {M(123456789, 1), "99999999.99"},
-        {M(-123456789, -1), "-99999999.99"},
-        {M(100000000, 0), "99999999.99"},
-        {M(-100000000, 0), "-99999999.99"},
+        // Written in full beyond the typed limit: a carried balance can be.
+        {M(123456789, 1), "123456789.01"},
+        {M(-123456789, -1), "-123456789.01"},
+        {M(100000000, 0), "100000000.00"},
+        {M(-10000000000, -5), "-10000000000.05"},
+        {Money::fromCents(std::numeric_limits<int64_t>::max()), "92233720368547758.07"},
+        {Money::fromCents(-std::numeric_limits<int64_t>::max()), "-92233720368547758.07"},
+        {NotHeld(), "92233720368547758.08"},
         {M(0, 0), "0.00"},
         {M(0, 50), "0.50"},
         {M(0, -50), "-0.50"},
@@ -327,6 +357,8 @@ TEST(MoneyText, RoundTripOverEdgeAmounts)
         M(0, -5),        M(0, 0),         M(0, 1),         M(0, -1),          M(0, 99),       M(0, -99),
         M(1, 0),         M(-1, 0),        M(12, 34),       M(-12, -34),       M(999, 99),     M(1000, 0),
         M(21474836, 47), M(21474836, 48), M(99999999, 99), M(-99999999, -99), M(99999999, 0), M(-99999999, 0),
+        M(100000000, 0), M(-230000000, 0), M(2147483648, 1), M(-10000000000, -99),
+        Money::fromCents(std::numeric_limits<int64_t>::max()), Money::fromCents(-std::numeric_limits<int64_t>::max()),
     };
     for (const CCNumberFormat *f : {&PointFormat(), &CommaFormat()}) {
         NumberFormatScope scope(*f);
@@ -335,10 +367,32 @@ TEST(MoneyText, RoundTripOverEdgeAmounts)
             EXPECT_EQ(Money::fromText(a.SaveValue()), a);
         }
     }
-    // Typed back in the "." convention, the storage text gives the same amount.
+    // Typed back in the "." convention, the storage text gives the same
+    // amount within the typed limit, and is refused as too large beyond it.
     NumberFormatScope scope(PointFormat());
-    for (const Money &a : amounts)
-        EXPECT_EQ(ReadTypedAmount(a.SaveValue()).amount, a) << a.SaveValue().toStdString();
+    for (const Money &a : amounts) {
+        const TypedAmount typed = ReadTypedAmount(a.SaveValue());
+        if (a.WithinLimit())
+            EXPECT_EQ(typed.amount, a) << a.SaveValue().toStdString();
+        else
+            EXPECT_EQ(typed.status, TypedAmountStatus::TooLarge) << a.SaveValue().toStdString();
+    }
+}
+
+// Stored text beyond what 64-bit cents hold reads as no figure, and the
+// text written for that reads back as no figure.
+TEST(MoneyText, BeyondSixtyFourBitsIsNoFigure)
+{
+    for (const char *text : {"92233720368547758.08", "-92233720368547758.08", "92233720368547759",
+                             "123456789012345678901234567890.00", "-99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        const Money m = Money::fromText(QString::fromLatin1(text));
+        EXPECT_FALSE(m.Held());
+        EXPECT_FALSE(m.WithinLimit());
+        EXPECT_FALSE(Money::fromText(m.SaveValue()).Held());
+        EXPECT_EQ(m.FormatValue(true), Money::UnheldDisplay());
+    }
+    EXPECT_TRUE(Money::fromText(QStringLiteral("92233720368547758.07")).Held());
 }
 
 TEST(MoneyText, StrictStorageReaderTakesStorageTextOnly)

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -54,8 +55,16 @@ TEST(FormatValue, DefaultsWhenTheNumberFormatIsInvalid)
                         {M(-1000000, 0), true, "($1,000,000.00)"},
                         {M(1002003, 0), true, "$1,002,003.00"},
                         {M(99999999, 99), true, "$99,999,999.99"},
-                        {M(1234567890, 0), true, "$1234,567,890.00"},
+                        // Every group of three is separated, at any size.
+                        {M(100000000, 0), true, "$100,000,000.00"},
+                        {M(1234567890, 0), true, "$1,234,567,890.00"},
                         {M(-1234567890, 0), false, "(1234567890.00)"},
+                        {M(-10000000000, -1), true, "($10,000,000,000.01)"},
+                        {M(2147483647, 99), true, "$2,147,483,647.99"},
+                        {Money::fromCents(std::numeric_limits<int64_t>::max()), true,
+                         "$92,233,720,368,547,758.07"},
+                        {Money::fromCents(-std::numeric_limits<int64_t>::max()), false,
+                         "(92233720368547758.07)"},
                     });
 }
 
@@ -99,6 +108,7 @@ TEST(FormatValue, CommaLocaleWithTrailingEuro)
                         {M(-1234, -56), true, "(1.234,56€)"},
                         {M(0, -50), true, "(0,50€)"},
                         {M(12345678, 9), true, "12.345.678,09€"},
+                        {M(-123456789012, -9), true, "(123.456.789.012,09€)"},
                         {M(1234, 56), false, "1234,56"},
                         {M(-250, 0), false, "(250,00)"},
                     });
@@ -114,6 +124,19 @@ TEST(FormatValue, ReadsTheNumberFormatOnEveryCall)
     {
         NumberFormatScope scope(FormatB());
         EXPECT_EQ(m.FormatValue(true), QString::fromUtf8("(£1,234.05)"));
+    }
+}
+
+// An amount 64-bit cents cannot hold says so in every form, never a figure.
+TEST(FormatValue, AnAmountNotHeldShowsNoFigure)
+{
+    Money m = Money::fromCents(std::numeric_limits<int64_t>::max());
+    m.Add(M(0, 1));
+    ASSERT_FALSE(m.Held());
+    for (const CCNumberFormat *f : {&PointFormat(), &CommaFormat()}) {
+        NumberFormatScope scope(*f);
+        EXPECT_EQ(m.FormatValue(true), QStringLiteral("too large to show"));
+        EXPECT_EQ(m.FormatValue(false), QStringLiteral("too large to show"));
     }
 }
 

@@ -739,17 +739,22 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
     EXPECT_TRUE(o.xml.getOutput().contains(QStringLiteral("Mnth=\"13\"")));
 }
 
+// An entry, an automatic or a budget beyond what can be typed is named and
+// kept as the file holds it; a balance beyond it is a sum, not a problem;
+// beyond 64-bit cents an amount is no figure and is named as such.
 TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
 {
     const QString year = QStringLiteral(
-        "<Year Date=\"2006\" Accounts=\"2\" Categories=\"1\" Automatics=\"1\" Fastcodes=\"0\" "
+        "<Year Date=\"2006\" Accounts=\"3\" Categories=\"1\" Automatics=\"2\" Fastcodes=\"0\" "
         "Transactions=\"2\">"
         "<Accounts><Account Desc=\"Cash\" Init=\"99999999.99\" Final=\"-99999999.99\" Bank=\"1\"/>"
-        "<Account Desc=\"Vault\" Init=\"123456789.05\" Final=\"0.00\" Bank=\"2\"/></Accounts>"
+        "<Account Desc=\"Vault\" Init=\"123456789.05\" Final=\"-98765432109.87\" Bank=\"2\"/>"
+        "<Account Desc=\"Mattress\" Init=\"92233720368547758.08\" Final=\"0.00\" Bank=\"3\"/></Accounts>"
         "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-100000000.00\" CatNum=\"1\" "
         "Exp=\"True\"/></Categories>"
         "<Automatics><Automatic Name=\"Gym\" Amnt=\"5.00\" Kind=\"0\" Start=\"1\" Day=\"3\" "
-        "Freq=\"M\"/></Automatics><Fastcodes/>"
+        "Freq=\"M\"/><Automatic Name=\"Dream\" Amnt=\"-123456789012345678901.00\" Kind=\"0\" Start=\"1\" "
+        "Day=\"3\" Freq=\"M\"/></Automatics><Fastcodes/>"
         "<Transactions><Transaction Desc=\"Fine\" Acnt=\"1\" Amnt=\"12.50\" Day=\"1\" Mnth=\"4\" Kind=\"0\"/>"
         "<Transaction Desc=\"Lottery\" Acnt=\"1\" Amnt=\"99999999999\" Day=\"2\" Mnth=\"4\" Kind=\"0\"/>"
         "</Transactions></Year>");
@@ -759,14 +764,31 @@ TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
     ASSERT_EQ(o.doc.EntryCount, 2);
     ASSERT_EQ(o.ui.messages.size(), 1);
     const QString m = o.ui.messages.first();
-    EXPECT_TRUE(hasLine(m, QStringLiteral("the account \"Vault\": its initial balance is more than 99999999.99")));
     EXPECT_TRUE(hasLine(m, QStringLiteral("the category \"Food\": its budget is more than 99999999.99")));
     EXPECT_TRUE(hasLine(m, QStringLiteral("the entry of .+ \"Lottery\" .+: its amount is more than 99999999.99")));
-    EXPECT_TRUE(m.contains(QStringLiteral("is saved as 99999999.99")));
-    // The limit itself and the other records are no problem.
+    EXPECT_TRUE(m.contains(QStringLiteral("is shown and saved as the file holds it")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the account \"Mattress\": its initial balance is more than "
+                                          "92233720368547758.07 and cannot be held")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the automatic transaction \"Dream\": its amount is more than "
+                                          "92233720368547758.07 and cannot be held")));
+    EXPECT_FALSE(m.contains(QStringLiteral("\"Dream\": its amount is more than 99999999.99")));
+    EXPECT_TRUE(m.contains(QStringLiteral("shows as \"too large to show\"")));
+    // The limit itself, balances beyond it and the other records are no problem.
     EXPECT_FALSE(m.contains(QStringLiteral("\"Cash\"")));
+    EXPECT_FALSE(m.contains(QStringLiteral("\"Vault\"")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Fine\"")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Gym\"")));
+
+    // Each figure is the file's, to the cent, and is written back so.
+    EXPECT_EQ(o.doc.Accounts[2].Initial.FormatValue(true), QStringLiteral("$123,456,789.05"));
+    EXPECT_EQ(o.doc.Accounts[2].Final.FormatValue(true), QStringLiteral("($98,765,432,109.87)"));
+    EXPECT_EQ(o.doc.Ledger[2].Amount.FormatValue(true), QStringLiteral("$99,999,999,999.00"));
+    EXPECT_EQ(o.doc.Accounts[3].Initial.FormatValue(true), QStringLiteral("too large to show"));
+    o.xml.saveYear(2006, 1, false);
+    const QString out = o.xml.getOutput();
+    for (const char *text : {"Init=\"123456789.05\"", "Final=\"-98765432109.87\"", "Amnt=\"99999999999.00\"",
+                             "Amnt=\"-100000000.00\"", "Init=\"92233720368547758.08\""})
+        EXPECT_TRUE(out.contains(QLatin1String(text))) << text;
 }
 
 TEST(XmlDataFile, ValuesThatDoNotReadWholeAreReportedWhenTheYearIsRead)

@@ -426,3 +426,37 @@ TEST(ListBox, DecimalTextOfALastColumnUnderTheEdgeShowsWhole)
     ASSERT_GE(inkRight, 0);   // the amount was drawn
     EXPECT_LT(inkRight, visible - 2);
 }
+
+// A figure wider than its amount column (a balance of eleven digits in a
+// field laid out for eight) is drawn whole in smaller type: its ink starts
+// after the cell's left edge and ends before its right edge, where a cut
+// text would run into the edge.
+TEST(ListBox, DecimalTextWiderThanItsColumnShowsWholeInSmallerType)
+{
+    for (const QString &text : {QStringLiteral("($10,000,000,000.00)"), QStringLiteral("$1,234,567,890,123.45")}) {
+        SCOPED_TRACE(text.toStdString());
+        ListBox lb;
+        lb.setColumnCount(2);
+        lb.setColumnWidths(QStringLiteral("90,40"));
+        lb.setColumnAlignment(0, ListBox::Align::Decimal);
+        lb.resize(200, 80);
+        lb.addRow(QStringList {text, QStringLiteral("x")});
+        lb.show();
+        lb.flushPendingRows();
+        QApplication::processEvents();
+        const QRect cell = lb.visualRect(lb.model()->index(0, 0));
+        ASSERT_GT(QFontMetrics(lb.font()).horizontalAdvance(text), cell.width());   // too wide as it stands
+        const QImage shot = lb.viewport()->grab().toImage();
+        int inkLeft = -1, inkRight = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = qMax(0, cell.top()); y <= qMin(shot.height() - 1, cell.bottom()); ++y)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    if (inkLeft < 0)
+                        inkLeft = x;
+                    inkRight = x;
+                }
+        ASSERT_GE(inkLeft, 0);   // the amount was drawn
+        EXPECT_GT(inkLeft, cell.left());
+        EXPECT_LT(inkRight, cell.right() - 1);
+    }
+}

@@ -560,6 +560,31 @@ protected:
         showViews();
     }
 
+    // A year whose balances and totals pass ten billion with every entry
+    // within what may be typed: the widest figures the reports print.
+    void loadTenBillion()
+    {
+        w->Year = 2006;
+        w->StartMonth = 7;
+        w->ClearAllEntries();
+        w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("32-0424-001-7368-45"), "-90000000.00",
+                                                QStringLiteral("Everyday household account of the family"))));
+        w->AppendAccount(Uncomputed(MakeAccount(2, QStringLiteral("222"), "99999999.99", QStringLiteral("Savings"))));
+        category(1, "Groceries and household supplies from the market", true, false, "99999999.99");
+        category(2, "Salary and wages from the employer", false, false, "99999999.99");
+        category(3, "Move to savings for the holidays", false, true, "-1.00");
+        for (int m = 1; m <= 12; ++m) {
+            for (int k = 1; k <= 9; ++k)
+                entry(m, k, 2, "99999999.99", "Salary for the month with the annual bonus included");
+            entry(m, 12, 1, "99999999.98", "Supermarket purchase for the whole family");
+            entry(m, 20, 3, "99999999.97", "Transfer to savings");
+        }
+        finishLoad();
+        w->AppendAutomatic(Auto("Rent for the flat in town (regular)", 9, "M", 1, "-99999999.99", 0));
+        w->AppendAutomatic(Auto("Salary (regular)", 25, "M", 1, "99999999.99", 1));
+        showViews();
+    }
+
     void showViews()
     {
         w->MonthMenu->setListIndex(1);
@@ -638,7 +663,9 @@ protected:
     // to PDF; checks what each drew, reads its words back with pdftotext
     // -bbox and holds its pages to their rules. With COINHARBOR_SHOTS set,
     // the PDFs stay there to be looked at.
-    void printEveryReport(const QStringList &kinds, const QString &tag, bool sevenFigures)
+    // widest: a text each report named must print (its widest figure).
+    void printEveryReport(const QStringList &kinds, const QString &tag, bool sevenFigures,
+                          const QMap<QString, QString> &widest = {})
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         AutomaticW *automatics = OpenAutomaticsList(*w);
@@ -710,13 +737,18 @@ protected:
                 const QList<QList<Word>> pages = PdfWords(pdftotext, path);
                 EXPECT_EQ(WordCollisions(pages).join(QLatin1Char('\n')).toStdString(), "");
                 EXPECT_EQ(BrokenRules(pages, figures, rules.at(kind)).join(QLatin1Char('\n')).toStdString(), "");
-                if (!sevenFigures)
+                if (!sevenFigures && widest.isEmpty())
                     continue;
                 QString all;
                 for (const auto &page : pages)
                     for (const Word &word : page)
                         all += word.text + QLatin1Char(' ');
-                EXPECT_TRUE(all.contains(QStringLiteral("1,234,567.89"))) << all.toStdString();
+                if (sevenFigures) {
+                    EXPECT_TRUE(all.contains(QStringLiteral("1,234,567.89"))) << all.toStdString();
+                }
+                if (widest.contains(kind)) {
+                    EXPECT_TRUE(all.contains(widest[kind])) << all.toStdString();
+                }
             }
         }
         automatics->ClosePB_Action();
@@ -738,6 +770,23 @@ TEST_F(PrintedReportsTest, EveryReportOfSevenFigureAmountsOnEveryPaperHoldsItsRu
 {
     loadSevenFigures();
     printEveryReport(kEveryKind, QStringLiteral("seven"), true);
+}
+
+// Balances and totals past ten billion print whole in every report: each
+// report's widest figure (the sums made here) read back from its PDF.
+TEST_F(PrintedReportsTest, EveryReportOfTenBillionTotalsOnEveryPaperHoldsItsRulesPageByPage)
+{
+    loadTenBillion();
+    // Salary: 9 x 99,999,999.99 a month, so 1,799,999,999.82 to the end of
+    // August (the month shown); groceries 12 x 99,999,999.98 in the year. The
+    // first account starts at -90,000,000.00 and, after the salary, pays the
+    // purchase and the transfer each month: 12 x 699,999,999.96 in the year.
+    printEveryReport(kEveryKind, QStringLiteral("ten-billion"), false,
+                     {{QStringLiteral("month"), QStringLiteral("$1,799,999,999.82")},
+                      {QStringLiteral("category"), QStringLiteral("$1,199,999,999.76")},
+                      {QStringLiteral("account transactions"), QStringLiteral("$8,309,999,999.52")},
+                      {QStringLiteral("automatics"), QStringLiteral("($99,999,999.99)")},
+                      {QStringLiteral("account"), QStringLiteral("($90,000,000.00)")}});
 }
 
 // Split in two, so CTest runs them side by side.

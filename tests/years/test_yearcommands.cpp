@@ -5,8 +5,10 @@
 
 #include "../app/ConfirmScript.h"
 #include "appstate/App.h"
+#include "core/TypedAmount.h"
 #include "datafile/YearSelection.h"
 #include "datafile/xmlDataDocument.h"
+#include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
@@ -185,6 +187,81 @@ TEST_F(YearCommandsTest, CreateNewYearCarriesComputedBalancesAndCopiesTheLists)
     ASSERT_TRUE(SelectYear(*w, 2007));
     EXPECT_EQ(w->EntryCount, 1);
     EXPECT_TRUE(ui.messages.size() == 1);
+}
+
+// Balances past what may be typed (ten billion and more, either way) are
+// carried into the new year exactly, written in full and read back exactly
+// when the file is opened again; the consistency check finds the years tied.
+TEST_F(YearCommandsTest, CreateNewYearCarriesABalancePastTenBillionAndTheNextOpenReadsItExactly)
+{
+    ASSERT_EQ(w->Accounts[1].Initial.SaveValue(), QStringLiteral("2449.25"));
+    ASSERT_EQ(w->Accounts[2].Initial.SaveValue(), QStringLiteral("800.00"));
+    auto add = [this](int kind, bool expense, bool transfer, const char *amount, int count) {
+        for (int k = 0; k < count; ++k) {
+            Transaction t;
+            t.Description = QStringLiteral("Takings");
+            t.AccountNo = w->Accounts[1].BankNo;
+            t.ToAccount = transfer ? w->Accounts[2].BankNo : 0;
+            t.Kind = kind;
+            t.Expense = expense;
+            t.Transfer = transfer;
+            t.Amount.ReadValue(QString::fromLatin1(amount));
+            t.Day = 1 + k % 28;
+            t.Month = 8;
+            t.Year = 2007;
+            w->AddTransaction(t);
+        }
+    };
+    add(1, false, false, "99999999.99", 105);   // salary: 10,499,999,998.95
+    add(2, false, true, "99999999.97", 210);    // to savings: 20,999,999,993.70
+    w->WindowModified(Changed::Data, true);
+    const int64_t checking = 244925 + 105 * int64_t(9999999999) - 210 * int64_t(9999999997);
+    const int64_t savings = 80000 + 210 * int64_t(9999999997);
+    ASSERT_EQ(checking, -1049999754550);   // (10,499,997,545.50)
+    ASSERT_EQ(savings, 2100000079370);     // 21,000,000,793.70
+
+    answer("Yes");
+    ASSERT_TRUE(MenuFileCreateNewYear_Action(*w));
+    ASSERT_EQ(w->Year, 2008);
+    EXPECT_EQ(w->Accounts[1].Initial.totalCents(), checking);
+    EXPECT_EQ(w->Accounts[2].Initial.totalCents(), savings);
+    EXPECT_EQ(SavedYears(), (QList<int> {2005, 2006, 2007, 2008}));
+    const QByteArray bytes = ReadAll(dataPath);
+    EXPECT_TRUE(bytes.contains("Init=\"-10499997545.50\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Init=\"21000000793.70\""));
+
+    // Opened again: the new year starts, and the old one ends, exactly there.
+    windows.clear();
+    Coinhrbr *again = w = Open(dataPath);
+    ASSERT_EQ(again->Year, 2008);
+    EXPECT_EQ(again->Accounts[1].Initial.totalCents(), checking);
+    EXPECT_EQ(again->Accounts[2].Initial.totalCents(), savings);
+    EXPECT_EQ(again->Accounts[1].Initial.FormatValue(true), QStringLiteral("($10,499,997,545.50)"));
+    EXPECT_EQ(again->Accounts[2].Initial.FormatValue(true), QStringLiteral("$21,000,000,793.70"));
+    ASSERT_TRUE(SelectYear(*again, 2007));
+    again->CalculateBalances();
+    EXPECT_EQ(again->Accounts[1].Final.totalCents(), checking);
+    EXPECT_EQ(again->Accounts[2].Final.totalCents(), savings);
+    // Opening reported nothing: a balance is a sum, not a typed amount.
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+
+    // The account's edit sheet shows the carried balance and keeps it when
+    // it is left as shown; a typed amount past the limit is still refused.
+    ASSERT_TRUE(SelectYear(*again, 2008));
+    DefinitionRules::AccountForm form;
+    form.number = again->Accounts[2].Number;
+    form.description = QStringLiteral("Savings, renamed");
+    form.amount = TypedAmountText(again->Accounts[2].Initial);
+    EXPECT_EQ(form.amount, QStringLiteral("21000000793.70"));
+    EXPECT_TRUE(DefinitionRules::CheckAccountEdit(*again, 2, form, true).ok());
+    DefinitionRules::ApplyAccountEdit(*again, 2, form);
+    EXPECT_EQ(again->Accounts[2].Initial.totalCents(), savings);
+    EXPECT_EQ(again->Accounts[2].Description, QStringLiteral("Savings, renamed"));
+    form.amount = QStringLiteral("21000000793.71");
+    EXPECT_EQ(DefinitionRules::CheckAccountEdit(*again, 2, form, true).message, DefinitionRules::MsgInitialTooBig);
+    form.number = again->Accounts[1].Number;
+    form.amount = QStringLiteral("100000000.00");
+    EXPECT_EQ(DefinitionRules::CheckAccountEdit(*again, 1, form, true).message, DefinitionRules::MsgInitialTooBig);
 }
 
 TEST_F(YearCommandsTest, NoYearAfterTheLastAFileCanHold)
@@ -453,7 +530,8 @@ TEST_F(YearCommandsTest, ClearTransactionsAndDefines)
     // Nothing is written until Save; then the emptied year goes in.
     EXPECT_EQ(ReadAll(dataPath), ReadAll(Fixture()));
     MenuFileSave_Action(*w);
-    Coinhrbr *again = Open(dataPath);
+    windows.clear();
+    Coinhrbr *again = w = Open(dataPath);
     ASSERT_TRUE(SelectYear(*again, 2005));
     EXPECT_EQ(again->EntryCount, 0);
     EXPECT_EQ(again->AccountCount, accounts);
