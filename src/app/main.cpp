@@ -22,9 +22,6 @@ int main(int argc, char *argv[])
     DebugW::AttachToDebugLog();
     InstallBindings();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Event_Close(); });
-    // A logout, a closed terminal or `kill` ends the program as Quit does,
-    // without a question; the changes go to new files, never to a data file.
-    InstallEndOnSignal();
 
     // Documents named on the command line are what the system hands over,
     // as the bytes it gave (Qt's own options already taken out of argv).
@@ -47,6 +44,11 @@ int main(int argc, char *argv[])
     case SingleInstance::Role::Alone:
         break;
     }
+    // Only now, as the one program of this user: a logout, a closed terminal
+    // or `kill` ends it as Quit does, without a question; the changes go to
+    // new files, never to a data file. A later start that waits for the
+    // running program's answer has nothing to keep and ends at once.
+    InstallEndOnSignal();
 
     // A name that does not read as text is never opened as another file's.
     const SortedFileNames sorted = SortFileNames(names);

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <poll.h>
 #include <memory>
 #include <optional>
 #include <fcntl.h>
@@ -1150,4 +1151,32 @@ TEST_F(HandOverTest, ARequestWithBytesAfterItIsRefused)
         EXPECT_EQ(opened, 0);
         EXPECT_EQ(instance.Callers(), 0);
     }
+}
+
+// A later start waits for the running program's answer; ended meanwhile (a
+// logout), it has nothing of its own to keep and ends by the signal at once,
+// not when its wait runs out.
+TEST(SingleInstanceAnswer, ALaterStartWaitingForAnAnswerEndsByTheSignalAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("s"));
+    SilentListener stuck(path);
+    ASSERT_TRUE(stuck.ok);
+    std::unique_ptr<QProcess> later =
+        StartProgram(dir.path(), dir.path(), path, {QFile::encodeName(dir.filePath(QStringLiteral("Books.xml")))});
+    // It has asked the program that does not answer.
+    pollfd asked {stuck.fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&asked, 1, 30000), 1) << "the later start never asked";
+    const int caller = ::accept(stuck.fd, nullptr, nullptr);
+    ASSERT_GE(caller, 0);
+    ASSERT_EQ(::kill(pid_t(later->processId()), SIGTERM), 0);
+    const bool ended = later->waitForFinished(30000);
+    ::close(caller);
+    if (!ended) {
+        later->kill();
+        later->waitForFinished();
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(later->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(later->exitCode(), SIGTERM);
 }
