@@ -7,6 +7,7 @@
 #include "datafile/YearSelection.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
+#include "platform/HeldFile.h"
 #include "platform/Printing.h"
 #include "reports/AccountReport.h"
 #include "reports/RegisterReports.h"
@@ -46,22 +47,6 @@ bool PageSetup(const QString &text, PrinterSetup &setup)
     return true;
 }
 
-// Which file a path names now: a file written anew takes the name by a
-// rename, so it is another file than the one there before.
-struct FileIdentity {
-    bool exists = false;
-    quint64 device = 0, inode = 0;
-    bool operator==(const FileIdentity &) const = default;
-};
-
-FileIdentity Identity(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {true, quint64(st.st_dev), quint64(st.st_ino)};
-}
-
 void settle()
 {
     QCoreApplication::processEvents();
@@ -99,8 +84,9 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString pdf = QFileInfo(args[4]).absoluteFilePath();
-    // A file already there stays until the new one has been written whole.
-    const FileIdentity before = Identity(pdf);
+    // A file already there stays until the new one has been written whole;
+    // the new one takes the name by a rename, so it is another file.
+    const std::optional<FileIdentity> before = IdentityOf(pdf);
     console->pdfPath = pdf;
 
     InstallBindings();
@@ -167,7 +153,7 @@ int RunReport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     const double ms = ElapsedMs(timer);
     settle();
-    if (!Identity(pdf).exists || Identity(pdf) == before)
+    if (const std::optional<FileIdentity> now = IdentityOf(pdf); !now || now == before)
         return c.failed(QStringLiteral("Nothing was printed"));
     out << "Printed the " << kind << " report of " << year << " to " << pdf << " in " << MsText(ms) << "\n";
     return 0;

@@ -70,18 +70,6 @@ bool nameTaken(const QString &path)
     return f.exists() || f.isSymLink();
 }
 
-// The name, its base shortened where the whole would be longer than the
-// folder allows.
-QString fittingName(const QString &folder, const QString &base, const QDateTime &when, int n)
-{
-    const QString name = UnsavedChangesFileName(base, when, n);
-    const long most = FolderNameLimit(folder);
-    if (QFile::encodeName(name).size() <= most)
-        return name;
-    const long room = most - long(QFile::encodeName(UnsavedChangesFileName(QString(), when, n)).size());
-    return UnsavedChangesFileName(CutToBytes(base, room).trimmed(), when, n);
-}
-
 KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
 {
     KeptChanges kept;
@@ -94,7 +82,8 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
     folders << DocumentsFolder();
     for (const QString &folder : folders) {
         for (int n = 1; n <= 100; ++n) {
-            const QString path = QDir(folder).filePath(fittingName(folder, base, when, n));
+            const QString path =
+                QDir(folder).filePath(UnsavedChangesFileName(base, when, n, FolderNameLimit(folder)));
             if (nameTaken(path))
                 continue;
             const WriteResult written = writeNewCopy(w, path);
@@ -153,15 +142,6 @@ void InstallEndOnSignal()
 {
     if (!CatchEndSignals(endOnSignal))
         AppDebug(QStringLiteral("The end signals could not be caught."));
-}
-
-QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n)
-{
-    QString name = base + QStringLiteral(" (unsaved ") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
-        + QStringLiteral(")");
-    if (n > 1)
-        name += QLatin1Char(' ') + QString::number(n);
-    return name + QStringLiteral(".xml");
 }
 
 QList<KeptChanges> EndWithoutAsking(const QDateTime &when)

@@ -13,12 +13,15 @@
 // new files are noted in a record in the preferences folder, which the next
 // start shows once and then removes.
 
+#include "datafile/DocumentFileRules.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// Catches the end signals; main() calls it once the application object
-// exists, before anything opens.
+// Catches the end signals; main() calls it once the program knows it is the
+// one of this user (it listens for later starts, or runs alone), before
+// anything opens.
 void InstallEndOnSignal();
 
 // What became of one document window's unsaved changes.
@@ -28,10 +31,8 @@ struct KeptChanges {
     QString failure;   // the system's reason, when no file was made
 };
 
-// The name of the new file for a data file named `base` (its name less a
-// final ".xml"), made at `when`: "Books (unsaved 2026-12-14 10.31).xml", and
-// for the n-th try (n > 1) "Books (unsaved 2026-12-14 10.31) n.xml".
-QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n);
+// The name of the new file (datafile/DocumentFileRules.h).
+using DocumentFileRules::UnsavedChangesFileName;
 
 // The quit without a question: keeps every window's unsaved changes in a new
 // file, takes off every lock flag the program set, writes the preferences

@@ -12,6 +12,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
@@ -127,11 +128,23 @@ bool KeepBlankWindow()
 
 namespace {
 
-// A locked file about to be opened: a lock left over from an earlier run is
-// taken off (and `ignoredLine` logged). True when the file may be opened as
-// usual; false when another window of ours holds it.
+// Why a file is taken as open elsewhere when another program holds it: its
+// lock flag alone cannot tell, its held lock (platform/HeldFile.h) can.
+QString heldByAnotherProgram(const QString &path)
+{
+    return QStringLiteral("\"%1\" is held open by another running copy of Coinharbor, one that knows nothing "
+                          "of this one (started as another user, say, or in a container): close it there first")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// A file about to be opened that is locked: a lock flag left over from an
+// earlier run is taken off (and `ignoredLine` logged). True when the file may
+// be opened as usual; false when another window of ours or another program
+// holds it (a program holding the file's lock is never a run that ended).
 bool FreeLeftOverLock(const QString &path, const QString &ignoredLine)
 {
+    if (LockHeldElsewhere(path))
+        return false;
     if (!IsLocked(path))
         return true;
     if (!LockIsLeftOver())
@@ -222,7 +235,8 @@ void StartupSearch::readOnlyWhenHeld(const QString &path, const QString &ignored
     if (FreeLeftOverLock(path, ignoredLine))
         return;
     W->ReadOnly = true;
-    Interaction::current().message(message, W);
+    Interaction::current().message(LockHeldElsewhere(path) ? WithReason(message, heldByAnotherProgram(path)) : message,
+                                   W);
 }
 
 void StartupSearch::xmlFolder()
@@ -303,9 +317,10 @@ void StartupSearch::singleFile(const QString &path)
     AppDebug(QStringLiteral("Single data file found in Preferences."));
     window().show();
     W->MultiYear = false;
-    if (IsLocked(path)) {
+    if (const bool held = LockHeldElsewhere(path); held || IsLocked(path)) {
         W->ReadOnly = true;
-        Interaction::current().message(QStringLiteral("File is locked, attempting to open it read-only"), W);
+        const QString locked = QStringLiteral("File is locked, attempting to open it read-only");
+        Interaction::current().message(held ? WithReason(locked, heldByAnotherProgram(path)) : locked, W);
     }
     bool readable = false;
     QString whyUnreadable;
@@ -364,17 +379,20 @@ bool needsXmlQuestion(const QString &path)
 // left by a run that ended without closing the file.
 QString lockedFileReason(const QString &path)
 {
-    const QString wanted = QFileInfo(path).absoluteFilePath();
+    const std::optional<FileIdentity> wanted = IdentityOf(path);
     const App &app = TheApp();
     for (const WindowMenuItem &item : app.WindowMenuItems()) {
         for (QWidget *window : app.Windows()) {
             auto *doc = qobject_cast<Coinhrbr *>(window);
-            if (doc && item.IsWindow(doc) && doc->HasDataFile()
-                && doc->DataFileInfo.absoluteFilePath() == wanted)
+            if (doc && item.IsWindow(doc) && doc->HasDataFile() && wanted
+                && (doc->DataFileHeld ? doc->DataFileHeld->identity() == *wanted
+                                      : IdentityOf(doc->DataFileInfo.absoluteFilePath()) == wanted))
                 return QStringLiteral("\"%1\" is open in the window %2; see the Window menu")
                     .arg(QDir::toNativeSeparators(path), item.Text);
         }
     }
+    if (LockHeldElsewhere(path))
+        return heldByAnotherProgram(path);
     return QStringLiteral("\"%1\" is open in no window of this program: it is marked read-only on disk, by "
                           "hand or by a run of the program that is no longer running. Opening it as the only "
                           "window takes that mark off and makes it writable; to keep it read-only, copy it and "
@@ -576,37 +594,25 @@ bool writeOnClose(Coinhrbr &w)
         return ops.writeXML(w);   // an empty document: its own save dialog
 
     const QString path = w.DataFileInfo.filePath();
-    const bool hadLock = w.DataFileLocked && IsLocked(path);
-    // The lock flag makes the file read-only: it comes off for the write and
-    // goes back on when the window stays open.
-    if (hadLock)
-        SetLocked(path, false);
-    // The same test-open as Save's: a converted legacy document's XML file
-    // is made by its first save; any other data file that is missing has
-    // vanished and is not remade. A refusal names what else holds the file.
+    // Save's step: the lock flag makes the file read-only, so it comes off
+    // for the test-open and the write, and goes back on the file held
+    // afterwards (let go below with the rest of the close, or kept when the
+    // window stays open). The same test-open as Save's: a converted legacy
+    // document's XML file is made by its first save; any other data file
+    // that is missing has vanished and is not remade. A refusal names what
+    // else holds the file.
     const OwnDataFileWrite own(w);
     const bool converted = w.FileMode == DocumentMode::OpenDocument && w.xmlData;
-    if (!TestOpenForWriting(path, converted, &w)) {
-        if (hadLock)
-            SetLocked(path, true);
+    if (!TestOpenForWriting(path, converted, &w))
         return false;
-    }
-    if (!ops.writeXML(w)) {
-        if (hadLock)
-            SetLocked(path, true);
-        return false;
-    }
-    if (hadLock)
-        SetLocked(path, true);   // released below with the rest of the close
-    return true;
+    return ops.writeXML(w);
 }
 
 }   // namespace
 
 void ReleaseDataFileLock(Coinhrbr &w)
 {
-    if (!w.ReadOnly && w.HasDataFile() && w.DataFileLocked)
-        SetLocked(w.DataFileInfo.filePath(), false);
+    LetGoOfDataFile(w);
 }
 
 bool Event_CancelClose(Coinhrbr &w)
@@ -644,12 +650,9 @@ bool Event_CancelClose(Coinhrbr &w)
         return false;
     }
 
-    if (w.HasDataFile() && !w.ReadOnly) {
-        if (w.DataFileLocked)
-            SetLocked(w.DataFileInfo.filePath(), false);
-        else
-            Interaction::current().message(QStringLiteral("Datafile set with ReadOnly and Locked false"), &w);
-    }
+    if (w.HasDataFile() && !w.ReadOnly && !w.DataFileLocked)
+        Interaction::current().message(QStringLiteral("Datafile set with ReadOnly and Locked false"), &w);
+    ReleaseDataFileLock(w);
     return false;
 }
 

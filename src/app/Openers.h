@@ -46,7 +46,8 @@ bool App_MenuFileClose_Action();
 // The main window's close query: true keeps the window open.
 bool Event_CancelClose(Coinhrbr &w);
 // Takes the lock flag off the window's data file when the window set it and
-// is not read-only: what every road that closes a window does.
+// is not read-only, and lets the file go (mainwindow/OpenDataFiles.h,
+// LetGoOfDataFile): what every road that closes a window does.
 void ReleaseDataFileLock(Coinhrbr &w);
 // The main window closed: it leaves the window list.
 void Event_Close(Coinhrbr &w);

@@ -3,11 +3,13 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace DocumentFileRules {
 
@@ -17,6 +19,54 @@ QString TitleForFile(const QFileInfo &f)
     if (title.endsWith(QLatin1String(".xml")))
         title.chop(4);
     return title;
+}
+
+namespace {
+
+QString unsavedChangesName(const QString &base, const QDateTime &when, int n)
+{
+    QString name = base + QStringLiteral(" (unsaved ") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
+        + QStringLiteral(")");
+    if (n > 1)
+        name += QLatin1Char(' ') + QString::number(n);
+    return name + QStringLiteral(".xml");
+}
+
+}   // namespace
+
+QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n, long nameMax)
+{
+    const QString name = unsavedChangesName(base, when, n);
+    if (QFile::encodeName(name).size() <= nameMax)
+        return name;
+    const long room = nameMax - long(QFile::encodeName(unsavedChangesName(QString(), when, n)).size());
+    return unsavedChangesName(CutToBytes(base, room).trimmed(), when, n);
+}
+
+bool IsUnsavedChangesStem(const QString &base, const QString &stem, long nameMax)
+{
+    static const QRegularExpression whole(
+        QStringLiteral("^(.*) \\(unsaved \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\)( [0-9]+)?\\.xml$"));
+    static const QRegularExpression digest(QStringLiteral("^(.+)~[0-9a-f]{8}$"));
+    auto bytes = [](const QString &text) { return long(QFile::encodeName(text).size()); };
+    // The base whole, or as much of its start as the folder takes with the
+    // rest of the name (as the name is made).
+    if (const QRegularExpressionMatch m = whole.match(stem); m.hasMatch()) {
+        const QString taken = m.captured(1);
+        return taken == base || taken == CutToBytes(base, nameMax - (bytes(stem) - bytes(taken))).trimmed();
+    }
+    // A name too long for a temporary name beside it: as much of its start
+    // as fits (TemporaryStem), then a digest of it all.
+    if (const QRegularExpressionMatch m = digest.match(stem); m.hasMatch()) {
+        const QString start = m.captured(1);
+        const QString named = base + QStringLiteral(" (unsaved ");
+        // The longest stem the folder gives; a character of several bytes
+        // at the cut gives up to three less.
+        const long longest = bytes(TemporaryStem(QString(nameMax, u'x'), nameMax));
+        return bytes(stem) <= longest && bytes(stem) > longest - 4
+            && (start.startsWith(named) || named.startsWith(start) || base.startsWith(start));
+    }
+    return false;
 }
 
 bool IsNumericTitle(const QString &title)
@@ -64,9 +114,7 @@ WriteCheck CheckWritable(const QString &path, QString *error)
     if (info.exists()) {
         if (IsLocked(path) || !info.isFile()) {
             if (error)
-                *error = info.isDir()     ? QStringLiteral("it is a folder")
-                         : info.isFile() ? QStringLiteral("it is marked read-only")
-                                         : QStringLiteral("it is not a file");
+                *error = NotAFileReason(path).value_or(QStringLiteral("it is marked read-only"));
             return WriteCheck::ReadOnly;
         }
         // Opened for reading and writing, never truncated.
@@ -122,8 +170,8 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     }
     // A copy (Backup, Save As) is as private as the data file it is made from.
     WriteOptions written = options;
-    if (written.madeFrom.isEmpty() && xml.parent && xml.parent->HasDataFile())
-        written.madeFrom = xml.parent->DataFileInfo.absoluteFilePath();
+    if (!written.madeFrom.known() && xml.parent)
+        written.madeFrom = xml.parent->DataFilePermissions();
     return WriteFileWhole(path, pieces, written);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/SafeWrite.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
@@ -21,6 +22,21 @@ QString TitleForFile(const QFileInfo &f);
 // "17"); "2006a", "02006", "" and "+5" are no numbers. Such a title (a year
 // file of a legacy multi-year folder) is replaced by "Coinharbor Data".
 bool IsNumericTitle(const QString &title);
+
+// The name of the new file that keeps a document's unsaved changes when the
+// program is ended from outside, for a data file named `base` (its name less
+// a final ".xml"), made at `when`: "Books (unsaved 2026-12-14 10.31).xml",
+// and for the n-th try (n > 1) "Books (unsaved 2026-12-14 10.31) n.xml". In
+// a folder whose names take at most nameMax bytes, a name that would be
+// longer keeps only as much of the base's start as fits.
+QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n, long nameMax = 255);
+
+// Whether `stem` (the part of a temporary name taken from its target's name,
+// TemporaryStem) may be that of a file keeping unsaved changes of the data
+// file named `base`: a name UnsavedChangesFileName gives for any minute, its
+// base cut to fit a folder whose names take at most nameMax bytes, or the
+// start of such a name with a digest.
+bool IsUnsavedChangesStem(const QString &base, const QString &stem, long nameMax = 255);
 
 // "Data Level " + major + "." + minor
 QString DataLevelText(int major, int minor);

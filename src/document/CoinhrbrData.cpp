@@ -59,6 +59,13 @@ CoinhrbrData::CoinhrbrData()
 
 CoinhrbrData::~CoinhrbrData() = default;
 
+FilePermissions CoinhrbrData::DataFilePermissions() const
+{
+    if (DataFileHeld)
+        return DataFileHeld->permissions();
+    return HasDataFile() ? PermissionsOf(DataFileInfo.absoluteFilePath()) : FilePermissions();
+}
+
 // ---------------------------------------------------------------------------
 // Hooks: data-only defaults
 // ---------------------------------------------------------------------------

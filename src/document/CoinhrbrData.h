@@ -48,6 +48,7 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "platform/HeldFile.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -117,6 +118,11 @@ public:
 
     // ---- File state and change flags ----------------------------------------
     QFileInfo DataFileInfo;   // no data file when its path is empty (HasDataFile())
+    // The data file itself, held open while the window has it
+    // (platform/HeldFile.h): its identity, stamp, lock flag and permissions
+    // go by the file, wherever it is moved. Null without a data file on
+    // disk (a converted legacy file before its first save).
+    std::unique_ptr<HeldFile> DataFileHeld;
     bool DataFileLocked = false;
     bool ReadOnly = false;
     DocumentMode FileMode = DocumentMode::Unknown;
@@ -376,6 +382,10 @@ public:
     // Every count equals its array's last position, and element 0 exists.
     bool CountsConsistent() const;
     bool HasDataFile() const { return !DataFileInfo.filePath().isEmpty(); }
+    // The permission bits and group a file made from the books takes: the
+    // held data file's, read now, so a data file deleted or moved while open
+    // still lends them; without one, those of the file at DataFileInfo.
+    FilePermissions DataFilePermissions() const;
 
 private:
     // AddTransaction's placing of t (EntryCount raised), without its scroll position.

@@ -197,12 +197,6 @@ public:
     // ---- Change flags and modified mark --------------------------------------------------
     void WindowModified(Changed kind, bool flag) override;
 
-    // The data file as this window last read or wrote it; none while unknown
-    // (no data file yet, or one that a conversion still has to make). A save
-    // to the data file refuses to write over a file that has changed since,
-    // such as one saved meanwhile by another copy of the program.
-    std::optional<FileStamp> DataFileStamp;
-
     // ---- Lists, register and view popups -------------------------------------------
     void ClearAllEntries() override;
     void LoadAccounts() override;

@@ -15,6 +15,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
@@ -91,6 +92,19 @@ std::optional<QString> probe(const QString &path, QString *why)
         return QString::fromLatin1(*first);
     const std::optional<QByteArray> second = reader.tryReadBytes();
     return second ? QString::fromLatin1(*second) : QString();
+}
+
+// What writes killed in the middle left beside a data file: saves of the
+// file itself, and the files that keep its unsaved changes when the program
+// is ended from outside (named for their minute, so no later write of the
+// same name ever sweeps them).
+void removeLeftovers(const QFileInfo &f)
+{
+    RemoveLeftoverTemporaries(f.filePath());
+    const QString base = TitleForFile(f);
+    const long limit = FolderNameLimit(f.absolutePath());
+    RemoveLeftoverTemporariesIn(f.absolutePath(),
+                                [&](const QString &stem) { return IsUnsavedChangesStem(base, stem, limit); });
 }
 
 void makeXmlData(Coinhrbr &w)
@@ -204,15 +218,12 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
 
     if (adopt) {
         w.DataFileInfo = given ? f : QFileInfo();
-        w.DataFileStamp.reset();
-        if (given && xmlPath && f.exists())
-            w.DataFileStamp = StampOf(f.filePath());
+        w.DataFileHeld.reset();
         if (given) {
-            // What saves of this file killed in the middle left beside it.
-            if (xmlPath && f.exists())
-                RemoveLeftoverTemporaries(f.filePath());
-            if (xmlPath && f.exists())
-                SetLocked(f.filePath(), true);
+            if (xmlPath && f.exists()) {
+                removeLeftovers(f);
+                HoldDataFile(w);
+            }
             w.DataFileLocked = xmlPath;
             SetTitle(&w, TitleForFile(f));
         }
@@ -233,10 +244,8 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     AppDebug(QStringLiteral("Reading data from ") + f.fileName() + QStringLiteral("."));
 
     if (xmlPath) {
-        if (w.HasDataFile() && QFileInfo::exists(w.DataFileInfo.filePath())) {
-            SetLocked(w.DataFileInfo.filePath(), true);
+        if (w.HasDataFile() && QFileInfo::exists(w.DataFileInfo.filePath()) && HoldDataFile(w))
             w.DataFileLocked = true;
-        }
         xmlDataDocument &x = *w.xmlData;
         w.StartMonth = x.getStartMonth();
         if (w.DataT)
@@ -298,11 +307,13 @@ struct WritePlan {
 bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
 {
     // Another copy of the program (or any other program) may have saved
-    // the file since this window read it: writing now would throw its
-    // changes away without a word.
-    if (w.DataFileStamp && StampOf(target.absoluteFilePath()) != *w.DataFileStamp) {
+    // the file since this window read it, or another file may have taken
+    // its name: writing now would throw its changes away without a word.
+    const HeldFile *held = w.DataFileHeld.get();
+    const QString path = target.absoluteFilePath();
+    if (held && (!held->isAt(path) || StampOf(path) != held->stamp())) {
         // Gone is not changed: no other copy of the program is to blame.
-        const QString gone = WhyNoLongerThere(target.absoluteFilePath());
+        const QString gone = WhyNoLongerThere(path);
         message(w, gone.isEmpty() ? kChangedOnDisk : WithReason(kGoneFromDisk, gone));
         AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
         return false;
@@ -310,7 +321,7 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     // The first save of a converted legacy file makes its XML file. A file
     // of that name already there (a data file that did not open, say) is
     // replaced only when the user says so.
-    if (!w.DataFileStamp && w.FileMode == DocumentMode::OpenDocument
+    if (!held && w.FileMode == DocumentMode::OpenDocument
         && QFileInfo::exists(target.absoluteFilePath())
         && Interaction::current().ask(QStringLiteral("\"") + target.fileName()
                                           + QStringLiteral("\" is already there. Saving the converted data "
@@ -436,8 +447,10 @@ void adoptWrittenFile(Coinhrbr &w, const WritePlan &plan, const QString &path)
     }
     if (plan.adoptTarget)
         w.DataFileInfo = QFileInfo(path);
+    // The file written is a new file in the old one's place: the window holds
+    // it from now on (its flag is set by the caller's step).
     if (plan.adoptTarget || plan.ownTarget)
-        w.DataFileStamp = StampOf(path);
+        w.DataFileHeld = HeldFile::Hold(path);
 }
 
 }   // namespace
@@ -457,7 +470,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     // The document's own data file is written by its own save alone.
     std::optional<OwnDataFileWrite> own;
     if (plan->ownTarget)
-        own.emplace(w);
+        own.emplace(w, OwnDataFileWrite::Flag::Leave);
     const QString path = plan->target.absoluteFilePath();
     if (!writeDataText(w, plan->target, path)) {
         if (!hadXmlData && w.xmlData) {
@@ -520,8 +533,7 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
     storeShownYear(w);
     WriteOptions options;
     options.newFileOnly = true;
-    if (w.HasDataFile())
-        options.madeFrom = w.DataFileInfo.absoluteFilePath();
+    options.madeFrom = w.DataFilePermissions();
     return WriteDataFile(*w.xmlData, path, options);
 }
 

@@ -2,51 +2,62 @@
 
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Title.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
 const CoinhrbrData *g_ownWriter = nullptr;
 
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity &) const = default;
-};
-
-// The file a path names, a link followed: two names of one file agree.
-std::optional<FileIdentity> identityOf(const QString &path)
+// Whether the window's data file is the file `written` names.
+bool holds(const CoinhrbrData &w, const std::optional<FileIdentity> &written)
 {
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileIdentity {st.st_dev, st.st_ino};
+    if (!written || !w.HasDataFile())
+        return false;
+    if (w.DataFileHeld)
+        return w.DataFileHeld->identity() == *written;
+    // Nothing held yet (a converted legacy file before its first save): the
+    // file that has its name.
+    return IdentityOf(w.DataFileInfo.absoluteFilePath()) == written;
+}
+
+// The document's own title: a window shows another one while a command runs
+// ("Coinharbor - Printing").
+QString titleOf(const Coinhrbr &w)
+{
+    return w.MyTitle.isEmpty() ? TitleText(&w) : w.MyTitle;
 }
 
 }   // namespace
 
+QString WindowHoldingFile(const QString &path)
+{
+    const std::optional<FileIdentity> file = IdentityOf(path);
+    for (QWidget *window : TheApp().Windows()) {
+        const auto *w = qobject_cast<const Coinhrbr *>(window);
+        if (w && holds(*w, file))
+            return titleOf(*w);
+    }
+    return QString();
+}
+
 QString OpenDataFileRefusal(const QString &target)
 {
-    const std::optional<FileIdentity> written = identityOf(target);
+    const std::optional<FileIdentity> written = IdentityOf(target);
     if (!written)
         return QString();   // a new file is nobody's data file
     for (QWidget *window : TheApp().Windows()) {
         const auto *w = qobject_cast<const Coinhrbr *>(window);
-        if (!w || !w->HasDataFile() || w == g_ownWriter)
+        if (!w || w == g_ownWriter || !holds(*w, written))
             continue;
-        // The document's own title: a window shows another one while a
-        // command runs ("Coinharbor - Printing").
-        if (identityOf(w->DataFileInfo.absoluteFilePath()) == written)
-            return QStringLiteral("\"%1\" is the data file open in the window titled \"%2\"")
-                .arg(QFileInfo(target).fileName(), w->MyTitle.isEmpty() ? TitleText(w) : w->MyTitle);
+        return QStringLiteral("\"%1\" is the data file open in the window titled \"%2\"")
+            .arg(QFileInfo(target).fileName(), titleOf(*w));
     }
     return QString();
 }
@@ -56,12 +67,51 @@ void InstallOpenDataFileCheck()
     SetWriteRefusal(OpenDataFileRefusal);
 }
 
-OwnDataFileWrite::OwnDataFileWrite(const CoinhrbrData &owner) : m_previous(g_ownWriter)
+bool HoldDataFile(CoinhrbrData &w)
+{
+    if (!w.HasDataFile()) {
+        w.DataFileHeld.reset();
+        return false;
+    }
+    // The file a write just made is held already.
+    const QString path = w.DataFileInfo.absoluteFilePath();
+    if (!w.DataFileHeld || !w.DataFileHeld->isAt(path))
+        w.DataFileHeld = HeldFile::Hold(path);
+    if (!w.DataFileHeld)
+        return false;
+    w.DataFileHeld->setLocked(true);
+    return true;
+}
+
+void ReleaseDataFile(CoinhrbrData &w)
+{
+    if (w.DataFileLocked && w.DataFileHeld)
+        w.DataFileHeld->setLocked(false);
+    w.DataFileHeld.reset();
+}
+
+void LetGoOfDataFile(CoinhrbrData &w)
+{
+    if (w.ReadOnly)
+        w.DataFileHeld.reset();
+    else
+        ReleaseDataFile(w);
+}
+
+OwnDataFileWrite::OwnDataFileWrite(CoinhrbrData &owner, Flag flag) : m_owner(owner), m_previous(g_ownWriter)
 {
     g_ownWriter = &owner;
+    if (flag == Flag::Leave)
+        return;
+    // Only the flag this window set: a file another window or program
+    // marked stays marked, and the test-open refuses it.
+    if (owner.DataFileLocked && owner.DataFileHeld && owner.DataFileHeld->isLocked())
+        m_tookFlagOff = owner.DataFileHeld->setLocked(false);
 }
 
 OwnDataFileWrite::~OwnDataFileWrite()
 {
     g_ownWriter = m_previous;
+    if (m_tookFlagOff && m_owner.DataFileHeld)
+        m_owner.DataFileHeld->setLocked(true);
 }

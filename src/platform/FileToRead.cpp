@@ -37,6 +37,14 @@ std::optional<QString> notAFile(mode_t mode)
 
 }   // namespace
 
+std::optional<QString> NotAFileReason(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return notAFile(st.st_mode);
+}
+
 FileToRead::~FileToRead() = default;
 
 bool FileToRead::refuse(const QString &why)

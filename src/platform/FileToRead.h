@@ -110,6 +110,11 @@ QString SizeText(qint64 bytes);
 // Why a read stopped: the program was asked to end.
 QString EndingReason();
 
+// What the name names (a link followed) when that is no regular file, in
+// the words a refused read gives ("it is a named pipe, not a file");
+// nothing for a file, or when nothing has the name.
+std::optional<QString> NotAFileReason(const QString &path);
+
 // Why a name holding a NUL byte is refused: the system would read it only up
 // to the NUL, and so open another file.
 QString NulInNameReason();

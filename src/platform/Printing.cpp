@@ -199,7 +199,7 @@ PdfGraphics::~PdfGraphics()
 std::unique_ptr<PdfGraphics> PdfGraphics::begin(const PrinterSetup &setup, const QString &path, QString *error)
 {
     WriteOptions options;
-    options.madeFrom = setup.dataFile;
+    options.madeFrom = setup.madeFrom;
     auto device = std::make_unique<SafeWriteDevice>(path, options);
     if (!device->begin()) {
         if (error)

@@ -5,6 +5,8 @@
 
 #include "platform/Graphics.h"
 
+#include "platform/HeldFile.h"
+
 #include <QPageLayout>
 #include <QString>
 
@@ -25,9 +27,10 @@ public:
     bool SetSetupString(const QString &text);
 
     QPageLayout layout;
-    // The data file the report is printed from: a PDF file made new takes
-    // its permissions (WriteOptions::madeFrom). Not part of the set-up text.
-    QString dataFile;
+    // The permission bits and group of the data file the report is printed
+    // from: a PDF file made new takes them (WriteOptions::madeFrom). Not
+    // part of the set-up text.
+    FilePermissions madeFrom;
 
     // The printable area in whole points.
     int Width() const;

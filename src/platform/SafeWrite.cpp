@@ -1,6 +1,7 @@
 #include "platform/SafeWrite.h"
 
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/SafeWriteDevice.h"
 
 #include <QCoreApplication>
@@ -81,15 +82,11 @@ public:
             m_mode = int(st.st_mode & 07777);
             m_group = qint64(st.st_gid);
         } else {
-            // Made from the books: as private as they are. The data file's
-            // lock flag (owner-write off) is its window's mark, not a
-            // permission to copy.
-            if (!options.madeFrom.isEmpty() && ::stat(QFile::encodeName(options.madeFrom).constData(), &st) == 0) {
-                m_mode = int(st.st_mode & 0777) | S_IWUSR;
-                m_group = qint64(st.st_gid);
+            // Made from the books: as private as they are.
+            if (options.madeFrom.known()) {
+                m_mode = options.madeFrom.mode & 07777;
+                m_group = options.madeFrom.group;
             }
-            if (options.newFileMode >= 0)
-                m_mode = options.newFileMode & 07777;
         }
         // Until it takes the target's permissions the new file is its owner's
         // alone: a file others may not read is never readable on the way.
@@ -354,6 +351,31 @@ qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nam
     return pid;
 }
 
+namespace {
+
+// Removes the leftover at `file`, written by process `pid`, when no writer
+// holds it any more.
+bool removeWhenLeftOver(const QFileInfo &file, qint64 pid)
+{
+    if (file.isSymLink())
+        return false;
+    const QByteArray name = QFile::encodeName(file.absoluteFilePath());
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // A writer at work holds the lock; one that is gone holds nothing.
+    // Between making its file and taking the lock a writer holds none
+    // for a moment, so a free lock counts only together with a writer
+    // process that has ended or a file untouched for a minute.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool stale = file.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+    const bool removed = !held && (!processAlive(pid) || stale) && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+}   // namespace
+
 int RemoveLeftoverTemporaries(const QString &path)
 {
     const QFileInfo target(resolvedTarget(path));
@@ -362,24 +384,40 @@ int RemoveLeftoverTemporaries(const QString &path)
     const QString pattern = QStringLiteral(".") + TemporaryStem(target.fileName(), limit) + QStringLiteral(".*-*.tmp");
     int removed = 0;
     for (const QFileInfo &f : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
-        if (f.isSymLink())
-            continue;
         const qint64 pid = TemporaryWriterPid(target.fileName(), f.fileName(), limit);
-        if (pid < 0)
-            continue;
-        const QByteArray name = QFile::encodeName(f.absoluteFilePath());
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        // A writer at work holds the lock; one that is gone holds nothing.
-        // Between making its file and taking the lock a writer holds none
-        // for a moment, so a free lock counts only together with a writer
-        // process that has ended or a file untouched for a minute.
-        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        const bool stale = f.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
-        if (!held && (!processAlive(pid) || stale) && ::unlink(name.constData()) == 0)
+        if (pid >= 0 && removeWhenLeftOver(f, pid))
             ++removed;
-        ::close(fd);
+    }
+    return removed;
+}
+
+std::optional<TemporaryName> ParseTemporaryName(const QString &name)
+{
+    const QString tail = QStringLiteral(".tmp");
+    if (!name.startsWith(u'.') || !name.endsWith(tail))
+        return std::nullopt;
+    const QStringView inner = QStringView(name).sliced(1, name.size() - 1 - tail.size());
+    const qsizetype dot = inner.lastIndexOf(u'.');
+    if (dot <= 0)
+        return std::nullopt;
+    TemporaryName parsed;
+    parsed.stem = inner.first(dot).toString();
+    // The stem's own pattern gives the writer, as for a target of that name
+    // (a digest stem is its own temporary stem: it fits every folder).
+    parsed.pid = TemporaryWriterPid(parsed.stem, name, LONG_MAX);
+    if (parsed.pid < 0)
+        return std::nullopt;
+    return parsed;
+}
+
+int RemoveLeftoverTemporariesIn(const QString &folder, const std::function<bool(const QString &stem)> &isStem)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo &f : dir.entryInfoList({QStringLiteral(".*-*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const std::optional<TemporaryName> parsed = ParseTemporaryName(f.fileName());
+        if (parsed && isStem(parsed->stem) && removeWhenLeftOver(f, parsed->pid))
+            ++removed;
     }
     return removed;
 }
@@ -390,6 +428,10 @@ QString WriteRefusal(const QString &target)
         if (QString refused = refusalCheck()(target); !refused.isEmpty())
             return refused;
     }
+    // A rename puts a file in the place of whatever has the name: a named
+    // pipe, a device or a socket would be gone, and its reader with it.
+    if (const std::optional<QString> kind = NotAFileReason(resolvedTarget(target)))
+        return QStringLiteral("\"%1\": %2").arg(QFileInfo(target).fileName(), *kind);
     // The flag is a permission bit, and a rename goes through permission
     // bits: the writer itself has to refuse a locked file. The window that
     // holds its data file takes the flag off before it saves.

@@ -20,9 +20,13 @@
 // to replace, so a file that has the name, or takes it meanwhile, is never
 // touched and the write fails with "File exists".
 //
-// Before anything is written a write is refused when its target carries the
-// lock flag, or when the check the program installs (SetWriteRefusal) says
-// no: the data file of an open window is written only by that window.
+// Before anything is written a write is refused when its target is there and
+// is no regular file (a rename would put a file in the place of a named
+// pipe or a device), when it carries the lock flag, or when the check the
+// program installs (SetWriteRefusal) says no: the data file of an open
+// window is written only by that window.
+
+#include "platform/HeldFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What a write may do with its target's name, and the permission bits of a
 // file it makes new.
@@ -39,15 +44,12 @@ struct WriteOptions {
     // that appears while the bytes go in, makes the write fail with "File
     // exists" and is left as it is. A link is not followed.
     bool newFileOnly = false;
-    // The permission bits a file made new takes (a file replaced keeps its
-    // own); -1: the system's default, 0666 less the umask.
-    int newFileMode = -1;
-    // The file the new one is made from (the data file of the books): a file
-    // made new takes its permission bits, less the lock flag (unless
-    // newFileMode gives them), and its group, so a private data file never
-    // gives away what is made from it. Empty: the system's defaults. A file
-    // replaced keeps its own bits and group.
-    QString madeFrom;
+    // The permission bits and group of the data file the new one is made
+    // from (HeldFile::permissions, the lock flag left out): a file made new
+    // takes them, so a private data file never gives away what is made from
+    // it. Unknown: the system's defaults (0666 less the umask, the user's
+    // group). A file replaced keeps its own bits and group.
+    FilePermissions madeFrom;
 };
 
 class FileWriter {
@@ -60,11 +62,13 @@ public:
     virtual bool flush() = 0;
     // The bytes are on the disk, not only in the system's cache.
     virtual bool sync() = 0;
+    // Gives the new file the permissions and group it is to have (the
+    // target's, or for a file made new those it is made from: where the
+    // group cannot be given, the group's bits are narrowed to what every
+    // user may do), then closes it.
     virtual bool close() = 0;
-    // The new file takes the target's name (and the target's permissions and
-    // group: where the group cannot be given, the group's bits are narrowed
-    // to what every user may do); for a new file only, only while no file
-    // has the name.
+    // The new file takes the target's name; for a new file only, only while
+    // no file has the name.
     virtual bool replace() = 0;
     // Removes the new file after a failure.
     virtual void discard() = 0;
@@ -87,8 +91,9 @@ struct WriteResult {
 };
 
 // The reason a write of `target` may not go ahead, naming the file; empty
-// when it may. The target (a link followed) carries the lock flag, or the
-// installed check refuses it.
+// when it may. The installed check refuses it, or the target (a link
+// followed) is there and no regular file (a named pipe, a device, a
+// socket, a folder), or carries the lock flag.
 QString WriteRefusal(const QString &target);
 // The program's own check of a target, asked before the lock flag: the
 // layer that knows the open windows installs it. An empty function: none.
@@ -110,6 +115,20 @@ int NarrowedGroupBits(int mode);
 // has not changed for a minute). A file that a running writer holds is never
 // touched. Returns how many were removed.
 int RemoveLeftoverTemporaries(const QString &path);
+
+// A name of the temporary-name pattern: the part taken from its target's
+// name (the whole name, or its start and a digest: TemporaryStem) and the
+// writer's process id.
+struct TemporaryName {
+    QString stem;
+    qint64 pid = -1;
+};
+std::optional<TemporaryName> ParseTemporaryName(const QString &name);
+
+// The same sweep for the targets of `folder` that are not known by one name
+// (the files named for the minute they were made): the leftovers whose stem
+// `isStem` accepts.
+int RemoveLeftoverTemporariesIn(const QString &folder, const std::function<bool(const QString &stem)> &isStem);
 
 // The part of a temporary name taken from a target named `fileName`, in a
 // folder whose names take at most nameMax bytes: the whole name, or, where

@@ -116,8 +116,7 @@ std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc)
     PrinterSetup setup;
     if (doc.PrinterSetup)
         setup.SetSetupString(doc.PrinterSettings);
-    if (doc.HasDataFile())
-        setup.dataFile = doc.DataFileInfo.absoluteFilePath();
+    setup.madeFrom = doc.DataFilePermissions();
     return Interaction::current().openPrinter(setup);
 }
 

@@ -154,8 +154,7 @@ bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QStrin
 {
     // As private as the books it is taken from.
     WriteOptions options;
-    if (doc.HasDataFile())
-        options.madeFrom = doc.DataFileInfo.absoluteFilePath();
+    options.madeFrom = doc.DataFilePermissions();
     const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8(), options);
     if (!r.ok()) {
         AppDebug(QStringLiteral("Export to ") + path + QStringLiteral(" failed: ") + r.error);

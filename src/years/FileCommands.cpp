@@ -59,33 +59,32 @@ void SetDataFileWritersForTests(const DataFileWriters &writers)
 bool MenuFileSave_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileSave called."));
+    bool written = false;
     if (w.HasDataFile()) {
-        // Its own file: a refusal names what else holds it.
+        // Its own file, as one step: the flag this window set comes off for
+        // the test-open and the write, and goes back on the file the window
+        // holds afterwards, the one written or, when nothing was written,
+        // the one as it was. A file another window or program marked stays
+        // marked, and the test-open refuses it, naming what else holds it.
         const OwnDataFileWrite own(w);
         const QString path = w.DataFileInfo.absoluteFilePath();
         AppDebug(QStringLiteral("Saving to ") + w.DataFileInfo.fileName() + QStringLiteral("."));
-        // Only the flag this window set is released; a file locked by another
-        // window or program stays locked and the test-open refuses it.
-        if (w.DataFileLocked)
-            SetLocked(path, false);
         // A converted legacy document's XML file is made by its first save;
         // any other data file that is missing has vanished and is not remade.
         const bool converted = w.FileMode == DocumentMode::OpenDocument && w.xmlData;
         if (!TestOpenForWriting(path, converted))
             return false;
+        written = WriteOwnFile(w);
+    } else {
+        written = WriteOwnFile(w);
     }
-
-    if (!WriteOwnFile(w)) {
-        // Nothing was written: the file on disk is as it was, so this window
-        // holds it again, and the document stays marked changed.
-        if (w.HasDataFile() && w.DataFileLocked)
-            SetLocked(w.DataFileInfo.absoluteFilePath(), true);
-        return false;
-    }
-    if (!w.HasDataFile())
+    // Nothing written: the document stays marked changed.
+    if (!written || !w.HasDataFile())
         return false;
 
-    SetLocked(w.DataFileInfo.absoluteFilePath(), true);
+    // A file the save made new (a converted legacy file's, the first save of
+    // a new document) is held from now on.
+    HoldDataFile(w);
     w.DataFileLocked = true;
     w.WindowModified(Changed::All, false);
     return true;
@@ -94,24 +93,18 @@ bool MenuFileSave_Action(Coinhrbr &w)
 bool MenuFileSaveAs_Action(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Menu item:FileSaveAs called."));
-    // Set when "Yes" took this window's lock flag off the current file: a
-    // Save As that does not go through puts it back, so no other window can
-    // take the file for writing while this one still holds it.
-    bool released = false;
+    // After "Yes", the write is this window's own step on its file (Save As
+    // onto its own file is its one write of it besides Save): the flag it
+    // set is off meanwhile, and goes back on the file it holds whether the
+    // Save As goes through or not. Every other window's file stays refused.
+    std::optional<OwnDataFileWrite> own;
     if ((w.DirtyData || w.DirtyXml) && w.HasDataFile()) {
         const std::optional<Reply> answer = AskConfirm<SaveAsCheck>(w);
         if (answer == Reply::No)
             return false;
-        if (answer == Reply::Yes && w.DataFileLocked) {
-            SetLocked(w.DataFileInfo.absoluteFilePath(), false);
-            released = true;
-        }
+        if (answer == Reply::Yes)
+            own.emplace(w);
     }
-    auto holdAgain = [&w, released] {
-        if (released)
-            SetLocked(w.DataFileInfo.absoluteFilePath(), true);
-        return false;
-    };
 
     // Suggested names end in ".xml": File Open's filter and the start-up
     // search look for that ending.
@@ -119,30 +112,20 @@ bool MenuFileSaveAs_Action(Coinhrbr &w)
                                         QStringLiteral("Making copy of Coinharbor data file"),
                                         QStringLiteral("Coinharbor Data xyz.xml"));
     if (chosen.isEmpty())
-        return holdAgain();
+        return false;
     const QFileInfo target(chosen);
-    {
-        // Onto its own file, once "Yes" took the flag off: the one write
-        // of an open data file besides its Save. Every other window's
-        // file stays refused.
-        std::optional<OwnDataFileWrite> own;
-        if (released)
-            own.emplace(w);
-        if (!WriteToFile(w, target))
-            return holdAgain();
-    }
+    if (!WriteToFile(w, target))
+        return false;
+    own.reset();
 
-    // The old file is released unchanged since its last save; the new one is
-    // held by this window from now on. Released first, so a Save As onto the
-    // document's own file ends with that file held.
-    // Only the flag this window set: a file held by another window (this one
-    // opened it read-only) stays held there.
-    if (w.HasDataFile() && w.DataFileLocked)
-        SetLocked(w.DataFileInfo.absoluteFilePath(), false);
+    // The old file is released unchanged since its last save (its flag off,
+    // when this window set it); the new one is held by this window from now
+    // on. A Save As onto the document's own file made a new file in its
+    // place, which is held so.
+    ReleaseDataFile(w);
     w.DataFileInfo = QFileInfo(target.absoluteFilePath());
-    SetLocked(w.DataFileInfo.absoluteFilePath(), true);
+    HoldDataFile(w);
     w.DataFileLocked = true;
-    w.DataFileStamp = StampOf(w.DataFileInfo.absoluteFilePath());
 
     // The full name, extension included.
     SetTitle(&w, w.DataFileInfo.fileName());

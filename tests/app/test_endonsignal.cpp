@@ -9,7 +9,9 @@
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
+#include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
+#include "support/ForwardingWriter.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
@@ -30,6 +32,7 @@
 #include <functional>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -384,4 +387,119 @@ TEST_F(EndWithoutAskingTest, TheNewFileOfALongNamedDataFileFitsTheFolder)
     EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
     EXPECT_EQ(ReadAll(dataFile), threeYears());
     EXPECT_FALSE(IsLocked(dataFile));
+}
+
+namespace {
+
+// Writes the first bytes it is given, says so on `ready` and waits there to
+// be killed: a program ended in the middle of keeping its changes.
+class StoppedMidWrite : public ForwardingWriter {
+public:
+    explicit StoppedMidWrite(int ready) : m_ready(ready) { }
+    qint64 write(const char *data, qint64 size) override
+    {
+        const qint64 n = ForwardingWriter::write(data, size);
+        const char one = 1;
+        if (::write(m_ready, &one, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+        return n;
+    }
+
+private:
+    int m_ready;
+};
+
+// The hidden files of a folder.
+QStringList hiddenFilesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}   // namespace
+
+// A program killed while it writes the file that keeps its changes leaves
+// that file's temporary behind, under a name no later write of the data
+// file has: the next opening of the data file removes it, and leaves the
+// temporaries of other files, and one a writer still holds.
+TEST_F(EndWithoutAskingTest, AKeptChangesWriteKilledMidWayIsSweptAtTheNextOpen)
+{
+    const struct {
+        const char *what;
+        QString base;
+    } cases[] = {
+        {"a short name", QStringLiteral("Books")},
+        // The kept name then takes only the start of the base, and its
+        // temporary only the start of that, with a digest.
+        {"a name near the folder's limit", QStringLiteral("Household books ") + QString(230, u'x')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString dataFile = QDir(folder.path()).filePath(c.base + QStringLiteral(".xml"));
+        WriteBytes(dataFile, threeYears());
+        App_Event_OpenDocument(dataFile);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        ASSERT_TRUE(w && w->HasDataFile());
+        typeOneEntry(*w);
+
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            SetFileWriterFactory([&] { return std::make_unique<StoppedMidWrite>(ready[1]); });
+            EndWithoutAsking(when);
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(started) << "the kept changes were not being written";
+        const QStringList leftovers = hiddenFilesIn(folder.path());
+        ASSERT_EQ(leftovers.size(), 1) << leftovers.join(u'|').toStdString();
+        ASSERT_TRUE(ParseTemporaryName(leftovers[0]).has_value()) << leftovers[0].toStdString();
+        EXPECT_EQ(ParseTemporaryName(leftovers[0])->pid, qint64(child));
+        EXPECT_TRUE(unsavedFilesIn(folder.path()).isEmpty());
+
+        // Another data file's, and one a writer of this program is filling.
+        const QString others = QStringLiteral(".Other (unsaved 2026-12-14 10.31).xml.%1-abc.tmp").arg(endedProcess());
+        WriteBytes(QDir(folder.path()).filePath(others), "half of another file");
+        const QString filling = QStringLiteral(".%1.%2-def.tmp")
+                                    .arg(TemporaryStem(UnsavedChangesFileName(c.base, when, 2)))
+                                    .arg(QCoreApplication::applicationPid());
+        WriteBytes(QDir(folder.path()).filePath(filling), "being written");
+
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folder.path());
+        App_Event_OpenDocument(dataFile);
+        Settle();
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+        QStringList expected = {others, filling};
+        expected.sort();
+        EXPECT_EQ(hiddenFilesIn(folder.path()), expected);
+        EXPECT_EQ(ReadAll(dataFile), threeYears());
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folder.path());
+    }
 }

@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
@@ -51,7 +52,7 @@ struct FakeFileSide {
             if (adopt) {
                 w.DataFileInfo = QFileInfo(path);
                 if (!path.isEmpty()) {
-                    SetLocked(path, true);
+                    HoldDataFile(w);
                     w.DataFileLocked = true;
                     SetTitle(&w, QFileInfo(path).completeBaseName());
                 }

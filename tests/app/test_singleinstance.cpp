@@ -1166,11 +1166,11 @@ TEST(SingleInstanceAnswer, ALaterStartWaitingForAnAnswerEndsByTheSignalAtOnce)
         StartProgram(dir.path(), dir.path(), path, {QFile::encodeName(dir.filePath(QStringLiteral("Books.xml")))});
     // It has asked the program that does not answer.
     pollfd asked {stuck.fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&asked, 1, 30000), 1) << "the later start never asked";
+    ASSERT_EQ(::poll(&asked, 1, StepsMs(1)), 1) << "the later start never asked";
     const int caller = ::accept(stuck.fd, nullptr, nullptr);
     ASSERT_GE(caller, 0);
     ASSERT_EQ(::kill(pid_t(later->processId()), SIGTERM), 0);
-    const bool ended = later->waitForFinished(30000);
+    const bool ended = later->waitForFinished(StepsMs(1));
     ::close(caller);
     if (!ended) {
         later->kill();

@@ -5,6 +5,7 @@
 // blocks or reads without end fails the test instead of hanging it.
 
 #include "support/ChildProcess.h"
+#include "support/SourceFiles.h"
 #include "support/Waits.h"
 #include "textio/ExchangeFiles.h"
 
@@ -119,3 +120,31 @@ INSTANTIATE_TEST_SUITE_P(OverNoFile, ReadingCommands, ::testing::ValuesIn(everyR
                              name.replace(QLatin1Char('-'), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// The commands that write a file, given a named pipe to write to: each
+// refuses it with the reason, as a read of it would be refused, and the pipe
+// stays a pipe (a rename would have put a file in its place).
+TEST(WritingCommands, RefuseANamedPipeAsTheirOutput)
+{
+    QTemporaryDir dir;
+    const QString input = DataFileFixture(QStringLiteral("three_years.xml"));
+    const QString out = dir.filePath(QStringLiteral("out.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(out).constData(), 0644), 0);
+    const QList<QStringList> commands = {
+        {"roundtrip", input, out},
+        {"journal", input, out},
+        {"report", "month", input, "2005", out},
+    };
+    for (const QStringList &args : commands) {
+        SCOPED_TRACE(args.first().toStdString());
+        const ChildRun run = RunChild(QStringLiteral(COINHARBOR_BENCH), args, {}, StepsMs(2));
+        ASSERT_TRUE(run.ended) << "the command did not end:\n" << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.code, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("\"out.fifo\": it is a named pipe, not a file")))
+            << run.output.toStdString();
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(out).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << std::oct << st.st_mode;
+    }
+}

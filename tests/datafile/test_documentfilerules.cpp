@@ -322,3 +322,44 @@ TEST(DocumentFileRules, ATextWithoutItsDocumentsYearIsNeverWritten)
                   QStringList {QStringLiteral("Coinharbor Data.xml")});
     }
 }
+
+// The temporaries of the files that keep a data file's unsaved changes: the
+// names given for any minute, cut to fit the folder only where they must be.
+TEST(DocumentFileRules, TheTemporaryStemsOfAFilesKeptChanges)
+{
+    const QDateTime when(QDate(2026, 12, 14), QTime(10, 31));
+    const QString longBase = QString(240, u'b');
+    const struct {
+        const char *what;
+        QString base, stem;
+        bool kept;
+    } cases[] = {
+        {"its name", QStringLiteral("Books"), UnsavedChangesFileName(QStringLiteral("Books"), when, 1), true},
+        {"a later try", QStringLiteral("Books"), UnsavedChangesFileName(QStringLiteral("Books"), when, 12), true},
+        {"another minute", QStringLiteral("Books"),
+         QStringLiteral("Books (unsaved 2019-01-02 23.59).xml"), true},
+        {"the data file's own", QStringLiteral("Books"), QStringLiteral("Books.xml"), false},
+        {"a shorter data file's", QStringLiteral("Books"),
+         UnsavedChangesFileName(QStringLiteral("Book"), when, 1), false},
+        {"a longer data file's", QStringLiteral("Book"),
+         UnsavedChangesFileName(QStringLiteral("Books"), when, 1), false},
+        {"not a minute", QStringLiteral("Books"), QStringLiteral("Books (unsaved soon).xml"), false},
+        {"another ending", QStringLiteral("Books"),
+         QStringLiteral("Books (unsaved 2026-12-14 10.31).xml.bak"), false},
+        {"a long base cut to fit", longBase, UnsavedChangesFileName(longBase, when, 1), true},
+        {"a later try of it", longBase, UnsavedChangesFileName(longBase, when, 42), true},
+        {"a long base cut more than it needs", longBase,
+         UnsavedChangesFileName(longBase.left(100), when, 1), false},
+        {"a long base and a digest", longBase, TemporaryStem(UnsavedChangesFileName(longBase, when, 1)), true},
+        // Not cut, but too long for a temporary name beside it.
+        {"a base that fits, and a digest", QString(220, u'b'),
+         TemporaryStem(UnsavedChangesFileName(QString(220, u'b'), when, 1)), true},
+        {"a base that fits, and a digest past it", QString(210, u'b'),
+         TemporaryStem(UnsavedChangesFileName(QString(210, u'b'), when, 1)), true},
+        {"a short base's digest form", QStringLiteral("Books"), QStringLiteral("Books~0123abcd"), false},
+        {"another long base's digest", longBase,
+         TemporaryStem(UnsavedChangesFileName(QString(220, u'c'), when, 1)), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsUnsavedChangesStem(c.base, c.stem), c.kept) << c.what << ": " << c.stem.toStdString();
+}

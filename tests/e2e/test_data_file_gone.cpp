@@ -11,6 +11,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/Menu.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
 #include "platform/Interaction.h"
 #include "support/FileBytes.h"
 #include "support/ProgramFixture.h"
@@ -108,7 +109,7 @@ TEST_F(DataFileGone, EachRoadSaysItsMessageThenWhatHappened)
         // Put back as it was, for the next road.
         if (!QFileInfo::exists(dataFile))
             WriteBytes(dataFile, before);
-        books->DataFileStamp = StampOf(dataFile);
+        books->DataFileHeld = HeldFile::Hold(dataFile);
         SetLocked(dataFile, true);
     }
 

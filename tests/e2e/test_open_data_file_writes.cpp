@@ -24,6 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -188,4 +194,66 @@ TEST_F(OpenDataFileWrites, AFileCarryingTheLockFlagIsRefusedByEveryWriter)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("\"Held.xml\" is locked"))) << ui.messages[0].toStdString();
     EXPECT_EQ(ReadAll(held), QByteArray("held elsewhere"));
+}
+
+// A rename puts a file in the place of whatever has the name: no writer of
+// the program aims at a named pipe, a socket or a device. Each is refused
+// before anything is made, saying what the name is, and stays what it was.
+TEST_F(OpenDataFileWrites, NoWriterReplacesWhatIsNotAFile)
+{
+    const QString docs = folders.documents();
+    struct Target {
+        const char *what;
+        QString path;
+        const char *words;
+        bool (*stillIs)(mode_t);
+    };
+    std::vector<Target> targets;
+    const QString fifo = QDir(docs).filePath(QStringLiteral("out.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    targets.push_back({"a named pipe", fifo, "it is a named pipe, not a file", [](mode_t m) { return S_ISFIFO(m); }});
+    const QString socketPath = QDir(docs).filePath(QStringLiteral("out.socket"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    targets.push_back({"a socket", socketPath, "it is a socket, not a file", [](mode_t m) { return S_ISSOCK(m); }});
+    // A device node of its own, as /dev/null is one: only root may make it.
+    const QString device = QDir(docs).filePath(QStringLiteral("out.device"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.push_back({"a device", device, "it is a device, not a file", [](mode_t m) { return S_ISCHR(m); }});
+
+    const char *items[] = {"FileExportAcnts", "FileExportCats", "FileExportTrans", "FileBackupTo", "FileSaveAs"};
+    for (const Target &target : targets) {
+        const QString why = QStringLiteral("\"%1\": %2").arg(QFileInfo(target.path).fileName(),
+                                                              QString::fromLatin1(target.words));
+        auto check = [&](const char *writer) {
+            SCOPED_TRACE(std::string(writer) + " onto " + target.what);
+            ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+            EXPECT_TRUE(ui.messages[0].contains(why)) << ui.messages[0].toStdString();
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(target.path).constData(), &st), 0);
+            EXPECT_TRUE(target.stillIs(st.st_mode)) << std::oct << st.st_mode;
+            ui.messages.clear();
+        };
+        for (const char *item : items) {
+            ui.messages.clear();
+            ui.files.push_back(target.path);
+            EXPECT_FALSE(ChooseMenuItem(second, QString::fromLatin1(item)));
+            check(item);
+        }
+        ui.messages.clear();
+        ui.printers.push_back([&target](const PrinterSetup &setup) { return PrintToPdfFile(setup, target.path); });
+        books->handlers.PrintSumA_Action();
+        check("report printed to a PDF file");
+    }
+    EXPECT_TRUE(ui.files.empty());
+    ::close(sock);
+    // Nothing was made beside them either.
+    for (const QString &name : entries(docs))
+        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
 }

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,8 +48,24 @@ struct ScopedUmask {
     mode_t previous;
 };
 
-// A group the files do not have by default: they are made by root here.
-constexpr gid_t kBooksGroup = 4321;
+// A group the user may give a file other than `usual`, the one its new
+// files get: any group for root, else one of the user's supplementary
+// groups. None when the user belongs to no other group.
+std::optional<gid_t> booksGroup(gid_t usual)
+{
+    if (::geteuid() == 0)
+        return usual == 4321 ? gid_t(4322) : gid_t(4321);
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return std::nullopt;
+    std::vector<gid_t> groups(size_t(count), 0);
+    if (::getgroups(count, groups.data()) != count)
+        return std::nullopt;
+    for (const gid_t g : groups)
+        if (g != usual)
+            return g;
+    return std::nullopt;
+}
 
 class PrivateBooks : public ProgramTest {
 protected:
@@ -69,6 +87,10 @@ protected:
         ASSERT_EQ(books->Year, 2005);
         dataFile = books->DataFileInfo.absoluteFilePath();
         ASSERT_EQ(madeOf(dataFile).mode, 0400);   // 0600, with the lock flag
+        const std::optional<gid_t> group = booksGroup(gid_t(madeOf(dataFile).group));
+        if (!group)
+            GTEST_SKIP() << "the user belongs to no group but its own: a file can be given no other";
+        booksGid = *group;
     }
     void TearDown() override
     {
@@ -106,6 +128,7 @@ protected:
     }
 
     ScopedUmask umask {022};
+    gid_t booksGid = 0;
     Coinhrbr *books = nullptr;
     QString dataFile;
 };
@@ -114,7 +137,7 @@ protected:
 
 TEST_F(PrivateBooks, EveryFileMadeFromThemTakesTheirBitsAndGroup)
 {
-    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), uid_t(-1), kBooksGroup), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), uid_t(-1), booksGid), 0);
     for (const Writer &writer : writers()) {
         SCOPED_TRACE(writer.name);
         const QString target = inDocuments(QString::fromLatin1(writer.name));
@@ -122,7 +145,7 @@ TEST_F(PrivateBooks, EveryFileMadeFromThemTakesTheirBitsAndGroup)
         EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
         const Made made = madeOf(target);
         EXPECT_EQ(made.mode, 0600) << std::oct << made.mode;
-        EXPECT_EQ(made.group, long(kBooksGroup));
+        EXPECT_EQ(made.group, long(booksGid));
     }
     // A Save As copy, which the window then holds (its lock flag set).
     const QString copy = inDocuments(QStringLiteral("Copy.xml"));
@@ -130,7 +153,7 @@ TEST_F(PrivateBooks, EveryFileMadeFromThemTakesTheirBitsAndGroup)
     EXPECT_TRUE(ChooseMenuItem(books, QStringLiteral("FileSaveAs")));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_EQ(madeOf(copy).mode, 0400) << std::oct << madeOf(copy).mode;
-    EXPECT_EQ(madeOf(copy).group, long(kBooksGroup));
+    EXPECT_EQ(madeOf(copy).group, long(booksGid));
     EXPECT_TRUE(ui.files.empty());
 }
 
@@ -141,12 +164,12 @@ TEST_F(PrivateBooks, AFileWrittenOverKeepsItsOwnBitsAndGroup)
         const QString target = inDocuments(QString::fromLatin1(writer.name));
         WriteBytes(target, "there before");
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0664), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), uid_t(-1), kBooksGroup), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), uid_t(-1), booksGid), 0);
         writer.run(target);
         EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
         EXPECT_NE(ReadAll(target), QByteArray("there before"));
         EXPECT_EQ(madeOf(target).mode, 0664) << std::oct << madeOf(target).mode;
-        EXPECT_EQ(madeOf(target).group, long(kBooksGroup));
+        EXPECT_EQ(madeOf(target).group, long(booksGid));
     }
 }
 
@@ -154,7 +177,7 @@ TEST_F(PrivateBooks, ASaveKeepsTheDataFilesGroupAndBits)
 {
     ASSERT_TRUE(SetLocked(dataFile, false));
     ASSERT_EQ(::chmod(QFile::encodeName(dataFile).constData(), 0640), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), uid_t(-1), kBooksGroup), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), uid_t(-1), booksGid), 0);
     ASSERT_TRUE(SetLocked(dataFile, true));
     books->Accounts[1].Description = QStringLiteral("Saved");
     books->WindowModified(Changed::Data, true);
@@ -162,5 +185,5 @@ TEST_F(PrivateBooks, ASaveKeepsTheDataFilesGroupAndBits)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ReadAll(dataFile).contains("Saved"));
     EXPECT_EQ(madeOf(dataFile).mode, 0440) << std::oct << madeOf(dataFile).mode;   // 0640, locked
-    EXPECT_EQ(madeOf(dataFile).group, long(kBooksGroup));
+    EXPECT_EQ(madeOf(dataFile).group, long(booksGid));
 }

@@ -5,6 +5,7 @@
 
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
@@ -150,7 +151,8 @@ protected:
     void OpenChanged(bool changed = true)
     {
         w->DataFileInfo = QFileInfo(dataPath);
-        ASSERT_TRUE(SetLocked(dataPath, true));
+        ASSERT_TRUE(HoldDataFile(*w));
+        ASSERT_TRUE(IsLocked(dataPath));
         w->DataFileLocked = true;
         w->MyTitle = QStringLiteral("Household");
         SetTitle(w.get(), w->MyTitle);

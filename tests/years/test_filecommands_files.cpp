@@ -6,6 +6,7 @@
 #include "appstate/App.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
@@ -175,7 +176,21 @@ TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
     ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
     const QByteArray saved = ReadAll(dataPath);
 
+    // While the second holds the file, its lock flag refuses the first:
+    // the first takes its own flag off the file it holds, never the
+    // second's off the file that now has the name.
     Change(first, QStringLiteral("Changed in the first"));
+    EXPECT_FALSE(MenuFileSave_Action(first));
+    EXPECT_EQ(ReadAll(dataPath), saved);
+    EXPECT_EQ(ui.messages,
+              QStringList {"Sorry, file is read-only. It could be already open.\n\"Household.xml\" is locked: "
+                           "it is open as a data file, perhaps in another copy of Coinharbor."});
+    EXPECT_TRUE(IsLocked(dataPath));
+
+    // Once the second has let it go, the file at the name is still not the
+    // one the first read.
+    LetGoOfDataFile(second);
+    ui.messages.clear();
     EXPECT_FALSE(MenuFileSave_Action(first));
     EXPECT_EQ(ReadAll(dataPath), saved);
     EXPECT_EQ(ui.messages,
@@ -184,7 +199,8 @@ TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
                            "changes in a new file."});
     EXPECT_TRUE(first.DirtyData);
     EXPECT_TRUE(first.isWindowModified());
-    EXPECT_TRUE(IsLocked(dataPath));
+    // The file at the name, which it does not hold, is left as it is.
+    EXPECT_FALSE(IsLocked(dataPath));
 
     // Save As keeps the first window's changes, and the new file saves again.
     const QString copy = Folder(QStringLiteral("Copy.xml"));

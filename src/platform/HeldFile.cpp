@@ -1,0 +1,144 @@
+#include "platform/HeldFile.h"
+
+#include "platform/FileToRead.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileIdentity identityOf(const struct stat &st)
+{
+    return FileIdentity {qint64(st.st_dev), qint64(st.st_ino)};
+}
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+// A descriptor for looking at a file only: never blocks on a named pipe.
+int openToLook(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+}   // namespace
+
+std::optional<FileIdentity> IdentityOf(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return identityOf(st);
+}
+
+FilePermissions PermissionsOf(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {int(st.st_mode & 0777) | S_IWUSR, qint64(st.st_gid)};
+}
+
+bool LockHeldElsewhere(const QString &path)
+{
+    if (NotAFileReason(path))
+        return false;
+    const int fd = openToLook(path);
+    if (fd < 0)
+        return false;
+    bool held = false;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        int r;
+        while ((r = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        held = r != 0 && errno == EWOULDBLOCK;
+    }
+    ::close(fd);   // and with it the shared lock just taken
+    return held;
+}
+
+std::unique_ptr<HeldFile> HeldFile::Hold(const QString &path, QString *why)
+{
+    if (const std::optional<QString> kind = NotAFileReason(path)) {
+        if (why)
+            *why = *kind;
+        return nullptr;
+    }
+    const int fd = openToLook(path);
+    if (fd < 0) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (why)
+            *why = QStringLiteral("it is not a file");
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<HeldFile> held(new HeldFile);
+    held->m_fd = fd;
+    held->m_identity = identityOf(st);
+    held->m_stamp = stampOf(st);
+    // Another program that only looks whether the file is held takes the
+    // lock for a moment: a few tries before the file counts as held there.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int r;
+        while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        held->m_hasLock = r == 0;
+        if (held->m_hasLock || errno != EWOULDBLOCK)
+            break;
+        ::usleep(10000);
+    }
+    return held;
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);   // the lock goes with the last descriptor
+}
+
+bool HeldFile::isAt(const QString &path) const
+{
+    return IdentityOf(path) == m_identity;
+}
+
+bool HeldFile::isLocked() const
+{
+    struct stat st;
+    return ::fstat(m_fd, &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool HeldFile::setLocked(bool locked)
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return false;
+    const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
+    return (mode == (st.st_mode & 07777) || ::fchmod(m_fd, mode) == 0) && isLocked() == locked;
+}
+
+FilePermissions HeldFile::permissions() const
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return {};
+    // The lock flag is the window's mark, not a permission to copy.
+    return {int(st.st_mode & 0777) | S_IWUSR, qint64(st.st_gid)};
+}

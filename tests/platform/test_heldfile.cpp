@@ -1,0 +1,111 @@
+// A file held by what it is: its lock flag, identity and permissions follow
+// the file wherever it is moved, and its lock shows to every other open of
+// it, in another process too.
+#include "platform/HeldFile.h"
+
+#include "support/FileBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+}   // namespace
+
+TEST(HeldFile, TheFlagFollowsTheFileItHoldsAndNeverTheName)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    const QString moved = dir.filePath(QStringLiteral("Moved.xml"));
+    WriteBytes(books, "the books");
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0640), 0);
+    std::unique_ptr<HeldFile> held = HeldFile::Hold(books);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->isAt(books));
+    ASSERT_TRUE(held->setLocked(true));
+    EXPECT_EQ(modeOf(books), 0440);
+
+    ASSERT_TRUE(QFile::rename(books, moved));
+    WriteBytes(books, "another file at the old name");
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0444), 0);
+    EXPECT_FALSE(held->isAt(books));
+    EXPECT_TRUE(held->isAt(moved));
+    EXPECT_TRUE(held->isLocked());
+    ASSERT_TRUE(held->setLocked(false));
+    EXPECT_EQ(modeOf(moved), 0640);
+    EXPECT_EQ(modeOf(books), 0444) << "the file at the old name is untouched";
+    EXPECT_EQ(held->stamp().size, 9);
+}
+
+TEST(HeldFile, ADeletedFileStillLendsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, "private");
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0600), 0);
+    std::unique_ptr<HeldFile> held = HeldFile::Hold(books);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(held->setLocked(true));
+    ASSERT_TRUE(QFile::remove(books));
+    EXPECT_EQ(PermissionsOf(books), FilePermissions());
+    const FilePermissions lent = held->permissions();
+    EXPECT_EQ(lent.mode, 0600) << std::oct << lent.mode << ": without the lock flag";
+    EXPECT_EQ(lent.group, qint64(::getegid()));
+}
+
+// The lock, as another process sees it: held while the holder lives, free
+// once it is gone; a second holder finds it taken and goes on without it.
+TEST(HeldFile, ItsLockShowsToAnotherProcess)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, "the books");
+    auto seenByAnotherProcess = [&] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(LockHeldElsewhere(books) ? 1 : 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    };
+    EXPECT_FALSE(seenByAnotherProcess());
+    {
+        std::unique_ptr<HeldFile> held = HeldFile::Hold(books);
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(held->hasLock());
+        EXPECT_TRUE(seenByAnotherProcess());
+        EXPECT_TRUE(LockHeldElsewhere(books));
+        std::unique_ptr<HeldFile> second = HeldFile::Hold(books);
+        ASSERT_TRUE(second);
+        EXPECT_FALSE(second->hasLock());
+        EXPECT_EQ(second->identity(), held->identity());
+    }
+    EXPECT_FALSE(seenByAnotherProcess());
+    EXPECT_FALSE(LockHeldElsewhere(books));
+}
+
+TEST(HeldFile, OnlyARegularFileIsHeld)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString why;
+    EXPECT_FALSE(HeldFile::Hold(fifo, &why));
+    EXPECT_EQ(why, QStringLiteral("it is a named pipe, not a file"));
+    EXPECT_FALSE(HeldFile::Hold(dir.filePath(QStringLiteral("none")), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(LockHeldElsewhere(fifo));
+}
