@@ -155,7 +155,10 @@ TEST_F(OpenDataFileWrites, EveryWriterRefusesTheOpenDataFileUnderEveryName)
         }
     }
     EXPECT_EQ(entries(QFileInfo(dataFile).absolutePath()), prefsBefore);
-    EXPECT_EQ(QFile::permissions(dataFile) | QFileDevice::WriteOwner, mode | QFileDevice::WriteOwner);
+    // The file's own bits (the *User ones say what this process may do,
+    // which for a user other than root follows the lock flag).
+    const auto own = ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ((QFile::permissions(dataFile) | QFileDevice::WriteOwner) & own, (mode | QFileDevice::WriteOwner) & own);
     EXPECT_TRUE(ui.files.empty());
 
     // The window's own Save still writes it, and holds it again.
