@@ -10,6 +10,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
 #include "platform/SafeWrite.h"
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
 #include "support/ProgramFixture.h"
@@ -419,16 +420,6 @@ QStringList hiddenFilesIn(const QString &folder)
     return names;
 }
 
-// The id of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 }   // namespace
 
 // A program killed while it writes the file that keeps its changes leaves
@@ -481,7 +472,7 @@ TEST_F(EndWithoutAskingTest, AKeptChangesWriteKilledMidWayIsSweptAtTheNextOpen)
         EXPECT_TRUE(unsavedFilesIn(folder.path()).isEmpty());
 
         // Another data file's, and one a writer of this program is filling.
-        const QString others = QStringLiteral(".Other (unsaved 2026-12-14 10.31).xml.%1-abc.tmp").arg(endedProcess());
+        const QString others = QStringLiteral(".Other (unsaved 2026-12-14 10.31).xml.%1-abc.tmp").arg(EndedProcess());
         WriteBytes(QDir(folder.path()).filePath(others), "half of another file");
         const QString filling = QStringLiteral(".%1.%2-def.tmp")
                                     .arg(TemporaryStem(UnsavedChangesFileName(c.base, when, 2)))

@@ -4,6 +4,7 @@
 #include "platform/SafeWrite.h"
 #include "platform/SafeWriteDevice.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 
 #include <QCoreApplication>
@@ -27,16 +28,6 @@ QStringList hiddenFiles(const QTemporaryDir &dir)
     names.removeAll(kData);
     names.sort();
     return names;
-}
-
-// The id of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
 }
 
 }   // namespace
@@ -117,7 +108,7 @@ TEST(WriteLeftovers, OnlyTheFilesOfGoneWritersOfThisFileGo)
     QTemporaryDir dir;
     const QString target = dir.filePath(kData);
     WriteBytes(target, "data");
-    const qint64 gone = endedProcess();
+    const qint64 gone = EndedProcess();
     const qint64 alive = QCoreApplication::applicationPid();
     auto plant = [&](const QString &name, int ageSeconds = 0) {
         const QString path = dir.filePath(name);
@@ -168,7 +159,7 @@ TEST(WriteLeftovers, AStreamedWriteRemovesTheLeftoversOfItsTarget)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Report.pdf"));
-    const QString leftover = QStringLiteral(".Report.pdf.%1-abc.tmp").arg(endedProcess());
+    const QString leftover = QStringLiteral(".Report.pdf.%1-abc.tmp").arg(EndedProcess());
     WriteBytes(dir.filePath(leftover), "half a report");
     SafeWriteDevice pdf(target);
     ASSERT_TRUE(pdf.begin());
@@ -230,7 +221,7 @@ TEST(LongNames, AFileOf250And255BytesIsWrittenAndItsLeftoversFound)
         EXPECT_EQ(ReadAll(fresh), QByteArray("fresh"));
         // What a killed writer of it left is found and removed.
         const QString left = dir.filePath(QStringLiteral(".") + TemporaryStem(name, 255)
-                                          + QStringLiteral(".%1-k3x9a.tmp").arg(endedProcess()));
+                                          + QStringLiteral(".%1-k3x9a.tmp").arg(EndedProcess()));
         WriteBytes(left, "half");
         ASSERT_TRUE(QFile::exists(left));
         EXPECT_EQ(RemoveLeftoverTemporaries(path), 1);

@@ -17,6 +17,8 @@
 #include <QStringList>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define COINHARBOR_SHADOW_MEMORY 1
@@ -77,4 +79,15 @@ inline ChildRun RunChild(const QString &program, const QStringList &args, const 
     run.code = child.exitCode();
     run.output = QString::fromUtf8(child.readAll());
     return run;
+}
+
+// The id of a process that has ended: a file named for it was left by a
+// writer that is gone.
+inline pid_t EndedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
 }
