@@ -428,35 +428,52 @@ TEST(ListBox, DecimalTextOfALastColumnUnderTheEdgeShowsWhole)
 }
 
 // A figure wider than its amount column (a balance of eleven digits in a
-// field laid out for eight) is drawn whole in smaller type: its ink starts
-// after the cell's left edge and ends before its right edge, where a cut
-// text would run into the edge.
+// field laid out for eight) is drawn whole in smaller type: its ink stays
+// inside the cell and stands lower than that of a short figure of the same
+// form in the row below, which keeps the list's own size.
 TEST(ListBox, DecimalTextWiderThanItsColumnShowsWholeInSmallerType)
 {
-    for (const QString &text : {QStringLiteral("($10,000,000,000.00)"), QStringLiteral("$1,234,567,890,123.45")}) {
-        SCOPED_TRACE(text.toStdString());
+    const struct {
+        QString wide, narrow;
+    } cases[] = {{QStringLiteral("($10,000,000,000.00)"), QStringLiteral("($1.00)")},
+                 {QStringLiteral("$1,234,567,890,123.45"), QStringLiteral("$1.45")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wide.toStdString());
         ListBox lb;
         lb.setColumnCount(2);
         lb.setColumnWidths(QStringLiteral("90,40"));
         lb.setColumnAlignment(0, ListBox::Align::Decimal);
         lb.resize(200, 80);
-        lb.addRow(QStringList {text, QStringLiteral("x")});
+        lb.addRow(QStringList {c.wide, QStringLiteral("x")});
+        lb.addRow(QStringList {c.narrow, QStringLiteral("x")});
         lb.show();
         lb.flushPendingRows();
         QApplication::processEvents();
-        const QRect cell = lb.visualRect(lb.model()->index(0, 0));
-        ASSERT_GT(QFontMetrics(lb.font()).horizontalAdvance(text), cell.width());   // too wide as it stands
+        ASSERT_GT(QFontMetrics(lb.font()).horizontalAdvance(c.wide), lb.columnWidth(0));   // too wide as it stands
         const QImage shot = lb.viewport()->grab().toImage();
-        int inkLeft = -1, inkRight = -1;
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            for (int y = qMax(0, cell.top()); y <= qMin(shot.height() - 1, cell.bottom()); ++y)
-                if (qGray(shot.pixel(x, y)) < 128) {
-                    if (inkLeft < 0)
-                        inkLeft = x;
-                    inkRight = x;
-                }
-        ASSERT_GE(inkLeft, 0);   // the amount was drawn
-        EXPECT_GT(inkLeft, cell.left());
-        EXPECT_LT(inkRight, cell.right() - 1);
+        // The ink of a cell: its left and right columns and its height.
+        struct Ink {
+            int left = -1, right = -1, top = -1, bottom = -1;
+        };
+        auto inkOf = [&shot](const QRect &cell) {
+            Ink ink;
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                for (int y = qMax(0, cell.top()); y <= qMin(shot.height() - 1, cell.bottom()); ++y)
+                    if (qGray(shot.pixel(x, y)) < 128) {
+                        if (ink.left < 0)
+                            ink.left = x;
+                        ink.right = x;
+                        ink.top = ink.top < 0 ? y : qMin(ink.top, y);
+                        ink.bottom = qMax(ink.bottom, y);
+                    }
+            return ink;
+        };
+        const QRect cell = lb.visualRect(lb.model()->index(0, 0));
+        const Ink wide = inkOf(cell), narrow = inkOf(lb.visualRect(lb.model()->index(1, 0)));
+        ASSERT_GE(wide.left, 0);   // both amounts were drawn
+        ASSERT_GE(narrow.left, 0);
+        EXPECT_GT(wide.left, cell.left());
+        EXPECT_LT(wide.right, cell.right());
+        EXPECT_LT(wide.bottom - wide.top, narrow.bottom - narrow.top);
     }
 }
