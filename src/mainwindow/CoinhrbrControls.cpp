@@ -222,6 +222,8 @@ void Coinhrbr::createCategorySummaryPage(QWidget *cs)
     CatScrollBar->setSingleStep(1);
     CatScrollBar->setPageStep(100);
     CatScrollBar->setTracking(false);
+    // The arrow keys scroll the graph once Tab has reached it.
+    CatScrollBar->setFocusPolicy(Qt::TabFocus);
 
     TotTitle = makeLabel(cs, "TotTitle", 168, 646, 40, 20, QStringLiteral("Total"));
     AveTitle = makeLabel(cs, "AveTitle", 324, 646, 30, 20, QStringLiteral("Ave"));

@@ -21,6 +21,32 @@ QList<QKeySequence> shortcutsOf(const MenuItem &item)
     t.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
     return {QKeySequence(t)};
 }
+// The text of a menu entry as the menu shows it: unchanged, with a mnemonic
+// letter not yet `taken` in its menu (the first letter of a word, else any
+// letter or digit), and any "&" of the text itself shown as it stands.
+QString withMnemonic(const QString &text, QString &taken)
+{
+    auto free = [&](qsizetype i) { return text[i].isLetterOrNumber() && !taken.contains(text[i].toLower()); };
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+        if (free(i) && (i == 0 || !text[i - 1].isLetterOrNumber()))
+            at = i;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+        if (free(i))
+            at = i;
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == at)
+            shown += QLatin1Char('&');
+        shown += text[i];
+        if (text[i] == QLatin1Char('&'))
+            shown += QLatin1Char('&');
+    }
+    if (at >= 0)
+        taken += text[at].toLower();
+    return shown;
+}
+
 }   // namespace
 
 MenuBarView::MenuBarView(QMenuBar *bar, std::function<void(const QString &)> onCommand,
@@ -52,6 +78,7 @@ MenuBarView::MenuBarView(QMenuBar *bar, std::function<void(const QString &)> onC
 
 void MenuBarView::build(MenuItem &item, QMenu *into)
 {
+    QString taken;   // the mnemonic letters of this menu so far
     for (int i = 0; i < item.Count(); ++i) {
         MenuItem *child = item.Item(i);
         if (child->isSeparator()) {
@@ -61,7 +88,7 @@ void MenuBarView::build(MenuItem &item, QMenu *into)
             continue;
         }
         if (child->hasChildren() || child->Name == QLatin1String("FileSelect")) {
-            QMenu *sub = into->addMenu(child->Text);
+            QMenu *sub = into->addMenu(withMnemonic(child->Text, taken));
             sub->setObjectName(child->Name);
             sub->menuAction()->setObjectName(child->Name);
             m_menus[child->Name] = sub;
@@ -72,7 +99,7 @@ void MenuBarView::build(MenuItem &item, QMenu *into)
                 build(*child, sub);
             continue;
         }
-        QAction *a = into->addAction(child->Text);
+        QAction *a = into->addAction(withMnemonic(child->Text, taken));
         a->setObjectName(child->Name);
         a->setShortcuts(shortcutsOf(*child));
         a->setShortcutContext(Qt::WindowShortcut);

@@ -1,5 +1,6 @@
 #include "platform/ListBox.h"
 
+#include "platform/FocusRing.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -742,4 +743,25 @@ void ListBox::showEvent(QShowEvent *event)
 {
     flushPendingRows();
     QTableView::showEvent(event);
+}
+
+void ListBox::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (hasFocus()) {
+        QPainter p(viewport());
+        DrawFocusRing(p, viewport()->rect(), palette());
+    }
+}
+
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBox::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -13,6 +13,7 @@
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/Menu.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "support/NumberFormatScope.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -377,6 +380,42 @@ TEST_F(KeyboardOnly, ReturnInAnOpenPopupChoosesWithoutOpeningASheet)
         c.popup->setFocus();
         Settle();
     }
+}
+
+// ---- 6: every menu entry has a letter of its own ------------------------------------------
+
+TEST_F(KeyboardOnly, EveryMenuEntryHasAMnemonicOfItsOwnAndKeepsItsText)
+{
+    int entries = 0;
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        QString letters;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || a->objectName().isEmpty() || menu->objectName() == QLatin1String("FileSelect")
+                || menu->objectName() == QLatin1String("WindowMenu"))
+                continue;
+            ++entries;
+            const QString shown = a->text();
+            QString plain = shown;
+            plain.replace(QLatin1String("&&"), QLatin1String("\x01"));
+            const qsizetype at = plain.indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << shown.toStdString() << " has no mnemonic";
+            ASSERT_LT(at + 1, plain.size());
+            const QChar letter = plain[at + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << shown.toStdString() << " shares its letter";
+            letters += letter;
+            plain.remove(at, 1);
+            plain.replace(QLatin1String("\x01"), QLatin1String("&"));
+            MenuItem *item = w->MenuItemNamed(a->objectName());
+            ASSERT_NE(item, nullptr) << a->objectName().toStdString();
+            EXPECT_EQ(plain, item->Text);
+            if (a->menu())
+                walk(a->menu());
+        }
+    };
+    for (QAction *top : w->menuBar()->actions())
+        if (top->menu())
+            walk(top->menu());
+    EXPECT_GT(entries, 20);
 }
 
 // ---- 4: a German ordinal day is refused with what to type instead ---------------------------

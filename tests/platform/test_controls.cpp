@@ -411,6 +411,8 @@ TEST(ListBox, DecimalTextOfALastColumnUnderTheEdgeShowsWhole)
     lb.setColumnAlignmentOffset(1, -4);
     lb.resize(200, 80);
     lb.addRow(QStringList {QStringLiteral("x"), QStringLiteral("$2,639.80")});
+    // Only the amount's ink is looked for: no focus ring along the edge.
+    lb.setFocusPolicy(Qt::NoFocus);
     lb.show();
     lb.flushPendingRows();
     QApplication::processEvents();
