@@ -448,6 +448,8 @@ TEST(ListBox, DecimalTextWiderThanItsColumnShowsWholeInSmallerType)
         lb.resize(200, 80);
         lb.addRow(QStringList {c.wide, QStringLiteral("x")});
         lb.addRow(QStringList {c.narrow, QStringLiteral("x")});
+        // Only the figures' ink is looked for: no focus ring along the edges.
+        lb.setFocusPolicy(Qt::NoFocus);
         lb.show();
         lb.flushPendingRows();
         QApplication::processEvents();
