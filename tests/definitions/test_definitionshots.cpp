@@ -10,6 +10,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "support/NumberFormatScope.h"
+#include "support/ShotsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ namespace {
 
 QString shotPath(const QString &name)
 {
-    return QDir::temp().filePath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
+    return ShotPath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
 }
 
 // Shows the dialog, lets it paint, saves its picture, checks the picture.

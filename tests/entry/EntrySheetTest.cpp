@@ -24,6 +24,7 @@
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
+#include "support/ShotsFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -846,7 +847,7 @@ TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)
 
 QString shot(QWidget *widget, const QString &name)
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("coinharbor-entry-%1.png").arg(name));
+    const QString path = ShotPath(QStringLiteral("coinharbor-entry-%1.png").arg(name));
     widget->grab().save(path);
     return path;
 }

@@ -3,6 +3,7 @@
 
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "support/ShotsFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ std::unique_ptr<Coinhrbr> openWindow(bool wide)
 
 QString shotPath(const QString &name)
 {
-    return QDir::temp().filePath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
+    return ShotPath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
 }
 
 }   // namespace

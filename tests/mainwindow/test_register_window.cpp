@@ -5,6 +5,7 @@
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"
+#include "support/ShotsFolder.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -274,14 +275,14 @@ TEST_F(RegisterWindowTest, PictureOfAFilledRegister)
     auto w = loadedWindow(true);
     w->show();
     QApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-wide.png")));
+    EXPECT_TRUE(w->grab().save(ShotPath(QStringLiteral("coinharbor-register-wide.png"))));
     app.WideScreen = false;
     w->WindowWidth();
     QApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-narrow.png")));
+    EXPECT_TRUE(w->grab().save(ShotPath(QStringLiteral("coinharbor-register-narrow.png"))));
     w->MainTabPanel->setValue(1);
     QApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(QDir::temp().filePath("coinharbor-register-categories.png")));
+    EXPECT_TRUE(w->grab().save(ShotPath(QStringLiteral("coinharbor-register-categories.png"))));
 }
 
 // A Print button whose command nothing handles never offers itself, however

@@ -58,9 +58,19 @@ protected:
     void TearDown() override { SetLocked(path, false); }
 };
 
+// The file's bits, without the owner's write bit the lock flag is. Qt's
+// "User" bits say what this process may do, not a bit of the file: for
+// anyone but root they follow the flag, so they are left out too.
+static QFileDevice::Permissions bitsBesideTheFlag(const QString &path)
+{
+    return QFile::permissions(path)
+           & ~QFileDevice::Permissions(QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                       | QFileDevice::ExeUser);
+}
+
 TEST_F(FileLockTest, RoundTripKeepsTheOtherPermissionBits)
 {
-    const auto others = QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::WriteOwner);
+    const auto others = bitsBesideTheFlag(path);
     EXPECT_FALSE(IsLocked(path));
     EXPECT_TRUE(IsWritable(path));
 
@@ -69,12 +79,12 @@ TEST_F(FileLockTest, RoundTripKeepsTheOtherPermissionBits)
     EXPECT_FALSE(QFile::permissions(path) & QFileDevice::WriteOwner);
     // Root could still write it; the program must not.
     EXPECT_FALSE(IsWritable(path));
-    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::WriteOwner), others);
+    EXPECT_EQ(bitsBesideTheFlag(path), others);
 
     ASSERT_TRUE(SetLocked(path, false));
     EXPECT_FALSE(IsLocked(path));
     EXPECT_TRUE(IsWritable(path));
-    EXPECT_EQ(QFile::permissions(path) & ~QFileDevice::Permissions(QFileDevice::WriteOwner), others);
+    EXPECT_EQ(bitsBesideTheFlag(path), others);
 }
 
 TEST_F(FileLockTest, MissingFilesAndFolders)

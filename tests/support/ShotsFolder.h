@@ -28,3 +28,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_temp;
     QDir m_dir;
 };
+
+// Where this test program's picture `name` goes: the COINHARBOR_SHOTS
+// folder, or a temporary folder of the program's own for its run, never a
+// fixed name in the shared temporary folder that another user's run (or
+// another run at the same time) may hold.
+inline QString ShotPath(const QString &name)
+{
+    static const ShotsFolder folder;
+    return folder.filePath(name);
+}

@@ -1,9 +1,10 @@
 // Pictures of the two summary pages and the Category/Month View filled with a household's figures, in
 // both window modes, saved for looking at (COINHARBOR_SHOTS names the folder;
-// the temporary folder otherwise). Each is also checked: no text of a shown
+// a temporary folder of the run otherwise). Each is also checked: no text of a shown
 // column, heading or total field is wider than its place.
 
 #include "SummaryFixture.h"
+#include "support/ShotsFolder.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -14,9 +15,7 @@ namespace {
 
 QString shotPath(const QString &name)
 {
-    const QString folder = qEnvironmentVariable("COINHARBOR_SHOTS");
-    const QDir dir = folder.isEmpty() ? QDir::temp() : QDir(folder);
-    return dir.filePath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
+    return ShotPath(QStringLiteral("coinharbor-") + name + QStringLiteral(".png"));
 }
 
 // Texts of the shown columns firstColumn..lastColumn and of their headings that need
