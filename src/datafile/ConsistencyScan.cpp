@@ -171,6 +171,27 @@ void ConsistencyScan::endAccount()
     ++m_account;
 }
 
+QList<ConsistencyScan::Row> ConsistencyScan::LegendRows(bool standIn)
+{
+    QList<Row> legend {
+        {QStringLiteral("A  =  New    accounts "), QStringLiteral("must  start  with  a"),
+         QStringLiteral("zero initial balance."), QString(), QString()},
+        {QStringLiteral("B  =   Initial    balance"), QStringLiteral("must   equal   final"),
+         QStringLiteral("balance   of   prior"), QStringLiteral("year."), QString()},
+        {QStringLiteral("C  =  Non-continuing "), QStringLiteral("accounts   need   a"),
+         QStringLiteral("zero  final  balance."), QString(), QString()},
+        {QStringLiteral("D  =  One   or   more"), QStringLiteral("years   skipped."), QString(),
+         QString(), QString()},
+        {QStringLiteral("E  =  Previous   year's"), QStringLiteral("final    is    invalid,"),
+         QStringLiteral("update  by   forcing   a"), QStringLiteral("file  save."), QString()},
+    };
+    if (standIn)
+        legend.append({QStringLiteral("S  =  Stand-in   year:"), QStringLiteral("its  entries  could"),
+                       QStringLiteral("not  be  read  from"), QStringLiteral("the  old  year  file."),
+                       QString()});
+    return legend;
+}
+
 void ConsistencyScan::finish()
 {
     m_lines = int(m_rows.size());
@@ -180,22 +201,7 @@ void ConsistencyScan::finish()
         m_result = QStringLiteral("The accounts scan was cancelled.");
     } else if (m_inconsistent) {
         m_result = QStringLiteral("Inconsistencies detected, marked by notes.");
-        QList<Row> legend {
-            {QStringLiteral("A  =  New    accounts "), QStringLiteral("must  start  with  a"),
-             QStringLiteral("zero initial balance."), QString(), QString()},
-            {QStringLiteral("B  =   Initial    balance"), QStringLiteral("must   equal   final"),
-             QStringLiteral("balance   of   prior"), QStringLiteral("year."), QString()},
-            {QStringLiteral("C  =  Non-continuing "), QStringLiteral("accounts   need   a"),
-             QStringLiteral("zero  final  balance."), QString(), QString()},
-            {QStringLiteral("D  =  One   or   more"), QStringLiteral("years   skipped."), QString(),
-             QString(), QString()},
-            {QStringLiteral("E  =  Previous   year's"), QStringLiteral("final    is    invalid,"),
-             QStringLiteral("update  by   forcing   a"), QStringLiteral("file  save."), QString()},
-        };
-        if (!m_standIns.isEmpty())
-            legend.append({QStringLiteral("S  =  Stand-in   year:"), QStringLiteral("its  entries  could"),
-                           QStringLiteral("not  be  read  from"), QStringLiteral("the  old  year  file."),
-                           QString()});
+        const QList<Row> legend = LegendRows(!m_standIns.isEmpty());
         m_legendRow = int(m_rows.size());
         m_rows.append(legend);
         m_lines += 2 + int(legend.size());

@@ -56,6 +56,8 @@ public:
     QString ResultText() const { return m_result; }
     // The index of the first of the legend's rows; -1 without a legend.
     int LegendRow() const { return m_legendRow; }
+    // The legend's rows, with the stand-in year's note where one is marked.
+    static QList<Row> LegendRows(bool standIn);
     const QStringList &AccountNumbers() const { return m_numbers; }
     bool Inconsistent() const { return m_inconsistent; }
     // Progress from 0 to 1 over both passes.

@@ -1060,17 +1060,7 @@ TEST_F(PrintedReportsTest, TheConsistencyCheckCutsNothingThatFitsAndKeepsEachCol
     }
     rows.append({QStringLiteral("Scan complete."), QString(), QString(), QString(), QString()});
     rows.append({QStringLiteral(" "), QString(), QString(), QString(), QString()});
-    const QList<ConsistencyScan::Row> legend {
-        {QStringLiteral("A  =  New    accounts "), QStringLiteral("must  start  with  a"),
-         QStringLiteral("zero initial balance."), QString(), QString()},
-        {QStringLiteral("B  =   Initial    balance"), QStringLiteral("must   equal   final"),
-         QStringLiteral("balance   of   prior"), QStringLiteral("year."), QString()},
-        {QStringLiteral("C  =  Non-continuing "), QStringLiteral("accounts   need   a"),
-         QStringLiteral("zero  final  balance."), QString(), QString()},
-        {QStringLiteral("D  =  One   or   more"), QStringLiteral("years   skipped."), QString(), QString(), QString()},
-        {QStringLiteral("E  =  Previous   year's"), QStringLiteral("final    is    invalid,"),
-         QStringLiteral("update  by   forcing   a"), QStringLiteral("file  save."), QString()},
-    };
+    const QList<ConsistencyScan::Row> legend = ConsistencyScan::LegendRows(false);
     rows.append(legend);
     for (const Paper &paper : papers()) {
         SCOPED_TRACE(paper.name.toStdString());
