@@ -91,13 +91,35 @@ bool ClipsAlike(Graphics &g, const QStringList &texts, int width)
     return std::any_of(alike.begin(), alike.end(), [](qsizetype n) { return n >= 0; });
 }
 
-QStringList DistinctClips(Graphics &g, const QStringList &texts, int width)
+std::vector<FittedText> DistinctClips(Graphics &g, const QStringList &texts, int width, int size)
 {
-    QStringList out = Clipped(g, texts, width);
-    const std::vector<qsizetype> alike = AlikeRuns(texts, out);
+    std::vector<FittedText> out(size_t(texts.size()));
+    QStringList clipped = Clipped(g, texts, width);
+    std::vector<qsizetype> alike = AlikeRuns(texts, clipped);
+    const int smallest = std::min(kSmallestRowType, size);
+    // Step by step smaller, each text that still prints alike; one that
+    // reads apart stays at the size that did it.
+    for (int s = size - 1; s >= smallest; --s) {
+        if (std::none_of(alike.begin(), alike.end(), [](qsizetype n) { return n >= 0; }))
+            break;
+        g.TextSize(s);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (alike[size_t(i)] >= 0) {
+                clipped[i] = ClipString(g, texts[i], width);
+                out[size_t(i)].size = s;
+            }
+        }
+        const std::vector<qsizetype> still = AlikeRuns(texts, clipped);
+        for (size_t i = 0; i < alike.size(); ++i)
+            alike[i] = alike[i] >= 0 ? still[i] : -1;
+    }
+    const bool smaller = smallest < size;
+    if (smaller)
+        g.TextSize(smallest);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString &t = texts[i];
-        if (alike[size_t(i)] < 0 || out[i] == t)
+        out[size_t(i)].text = clipped[i];
+        if (alike[size_t(i)] < 0 || clipped[i] == t)
             continue;   // a text printed whole reads as itself
         const qsizetype parts = std::min(alike[size_t(i)], t.size() - 1);
         const qsizetype wordOfParting = t.lastIndexOf(QLatin1Char(' '), parts) + 1;
@@ -106,8 +128,10 @@ QStringList DistinctClips(Graphics &g, const QStringList &texts, int width)
         qsizetype from = std::min(wordOfParting, lastWord);
         if (from > 0)
             --from;
-        out[i] = ClipKeepingEnd(g, t, from, width);
+        out[size_t(i)].text = ClipKeepingEnd(g, t, from, width);
     }
+    if (smaller)
+        g.TextSize(size);
     return out;
 }
 
@@ -597,7 +621,7 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
 {
     p.text = f.text;
     const int x = std::max(static_cast<int>(f.at), static_cast<int>(std::ceil(from)));
-    for (int size = currentSize; size >= std::min(8, currentSize); --size) {
+    for (int size = currentSize; size >= std::min(kSmallestRowType, currentSize); --size) {
         g.TextSize(size);
         const TextInk ink = InkOf(g, f.text);
         p.lead = ink.from;
@@ -611,9 +635,9 @@ void placeHeading(Graphics &g, const ReportField &f, int currentSize, double fro
             p.x = moved;
             break;
         }
-        if (size > 8)
+        if (size > kSmallestRowType)
             continue;
-        // Not even size 8 fits: the heading takes more lines at its own
+        // Not even the smallest type fits: the heading takes more lines at its own
         // size, the first up to the next field, the others across the page.
         g.TextSize(currentSize);
         p.size = 0;
@@ -650,10 +674,16 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
             p.x = RightAlignedX(f.text, width, f.at);
             continue;
         } else {
+            if (f.size > 0)
+                g.TextSize(f.size);
             p.text = f.width >= 0 ? ClipString(g, f.text, f.width) : f.text;
             const TextInk ink = InkOf(g, p.text);
             p.lead = ink.from;
             p.ink = ink.to;
+            if (f.size > 0) {
+                p.size = f.size;
+                g.TextSize(currentSize);
+            }
         }
         p.x = static_cast<int>(f.at);
     }
@@ -686,7 +716,11 @@ std::vector<Placed> layOut(Graphics &g, const ReportField *fields, size_t n, int
                     p.x = std::min(p.x, moved);
                 } else {
                     const double room = next - gap - p.x;
+                    if (f.size > 0)
+                        g.TextSize(f.size);
                     shorten(g, f.text, room, p);
+                    if (f.size > 0)
+                        g.TextSize(currentSize);
                 }
             }
         }

@@ -27,6 +27,10 @@ QString ClipString(Graphics &g, const QString &text, int width);
 // edge (a text that begins with "(" ends 3 points further right).
 int RightAlignedX(const QString &text, double width, double edge);
 
+// The smallest type a row's text is drawn in where its own size leaves it
+// unreadable (a heading that does not fit, names that would print alike).
+constexpr int kSmallestRowType = 8;
+
 // One field of a printed line: a text from its x, or an amount that ends at
 // its right edge. Fields are drawn together, line by line (see
 // ReportFrame::drawFields), so that none prints over another.
@@ -43,8 +47,11 @@ struct ReportField {
     // would mislead): it is never shortened or moved left.
     bool whole = false;
     // A heading: never shortened. Where it cannot stand whole in its room
-    // it is drawn smaller (down to size 8), else over more lines.
+    // it is drawn smaller (down to kSmallestRowType), else over more lines.
     bool heading = false;
+    // A text drawn in this size, measured and shortened in it (0: the
+    // line's size).
+    int size = 0;
     // Drawn in this face (a check mark: the face's own tick), then in
     // Helvetica again.
     QString font;
@@ -59,11 +66,20 @@ struct ReportField {
 // phrase.
 double FieldGap(Graphics &g);
 
-// Shortens each text to width as ClipString does; where that would print two
-// different texts alike, each of them keeps its end instead (from the word
-// where it parts from its twin, or at least its last word: "Car Mai... 2"),
-// so every row still reads as its own.
-QStringList DistinctClips(Graphics &g, const QStringList &texts, int width);
+// A column text as it prints, and the size it prints in (0: the row's).
+struct FittedText {
+    QString text;
+    int size = 0;
+};
+
+// Shortens each text to width as ClipString does, at `size` in g's current
+// face. Where that would print two different texts alike, those texts are
+// drawn smaller, down to kSmallestRowType, until each reads as its own with
+// its start kept; only texts that even the smallest type prints alike keep
+// their ends instead (from the word where they part from their twins, or at
+// least their last word: "Car Mai... 2"), so every row still reads as its
+// own. Leaves g at `size`.
+std::vector<FittedText> DistinctClips(Graphics &g, const QStringList &texts, int width, int size);
 // Whether ClipString would print two different texts alike.
 bool ClipsAlike(Graphics &g, const QStringList &texts, int width);
 
@@ -312,7 +328,7 @@ public:
     // field after it (or the page's right edge) by FieldGap. Where it does
     // not, the text gives way: a text of no column (and a heading) moves
     // left into free room when it then fits whole; otherwise a heading is
-    // drawn smaller, down to size 8, and else over as many lines as it
+    // drawn smaller, down to kSmallestRowType, and else over as many lines as it
     // needs; any other text keeps its x and is shortened with "..." to the
     // room it has (ClipString). A text that starts inside the field before
     // it starts after it. A heading's further lines move the lines below

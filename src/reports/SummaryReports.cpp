@@ -111,7 +111,8 @@ void PrintMV_Action(Coinhrbr &w)
     const int rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
     const ListBox &list = *w.MonthLB;
     // The names, and once the columns are laid, the names as they print.
-    QStringList names, printedNames;
+    QStringList names;
+    std::vector<FittedText> printedNames;
     for (int r = 0; r < rows; ++r)
         names << list.cell(r, Row::ColName);
     // The average in green or red against the budget (on it, the colour
@@ -131,8 +132,12 @@ void PrintMV_Action(Coinhrbr &w)
     table = {{.column = name,
               .text = [&names, &printedNames, rows](int r) -> std::optional<QString> {
                   if (r < rows)
-                      return printedNames.isEmpty() ? names[r] : printedNames[r];
+                      return printedNames.empty() ? names[r] : printedNames[size_t(r)].text;
                   return std::nullopt;
+              },
+              .dress = [&printedNames, rows](ReportField &field, int r) {
+                  if (r < rows && !printedNames.empty())
+                      field.size = printedNames[size_t(r)].size;
               },
               .heading = QStringLiteral("Category")},
              ListColumn(cols.whole(f.pick(W - 425, f.fit(250))), list, rows, Row::ColKind, nullptr,
@@ -151,10 +156,10 @@ void PrintMV_Action(Coinhrbr &w)
     cols.lay(g);
     // Names that the clip would print alike (a name and the same with " 2")
     // get the room the kind marks leave, and where that is not enough they
-    // keep their ends.
+    // print smaller (see DistinctClips).
     if (ClipsAlike(g, names, cols.width(name)))
         cols.widen(name);
-    printedNames = DistinctClips(g, names, cols.width(name));
+    printedNames = DistinctClips(g, names, cols.width(name), 10);
     f.header();
 
     // The last row keeps the totals, the note and the footer on its page.

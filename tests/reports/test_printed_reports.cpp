@@ -265,7 +265,11 @@ struct PageRules {
     // letters: "Hou...").
     QRegularExpression cutShort;
     // The rows that print a kind mark print their names (the words before
-    // the mark) differently where the names differ.
+    // the mark) differently where the names differ, and a name that does
+    // not fit keeps its start and ends with "...": a name cut in its middle
+    // ("Pu... Transport" hides what the reader looks for first) only where
+    // its start begins another row's name too and it already stands in
+    // smaller type than the whole names.
     bool distinctNames = false;
     // Account report: the category headings stand over at least this many
     // category rows of their page.
@@ -358,15 +362,43 @@ QStringList BrokenRules(const QList<QList<Word>> &pages, const std::vector<Inked
         }
         if (rules.distinctNames) {
             QMap<QString, QString> printed;   // printed name -> its line
+            QMap<QString, double> heights;    // printed name -> its words' height
             for (const QList<Word> &line : Lines(words)) {
                 const auto mark = std::find_if(line.begin(), line.end(),
                                                [&rules](const Word &w) { return rules.marks.contains(w.text); });
                 if (mark == line.end() || mark == line.begin())
                     continue;
-                const QString name = Joined(line.mid(0, mark - line.begin()));
+                const QList<Word> nameWords = line.mid(0, mark - line.begin());
+                const QString name = Joined(nameWords);
                 if (printed.contains(name) && printed[name] != Joined(line))
                     out << page + QStringLiteral("two rows print the name \"%1\"").arg(name);
                 printed.insert(name, Joined(line));
+                // Against the kind mark, which prints in the rows' size.
+                const double tallest = std::max_element(nameWords.begin(), nameWords.end(),
+                                                        [](const Word &a, const Word &b) {
+                                                            return a.box.height() < b.box.height();
+                                                        })->box.height();
+                heights.insert(name, tallest - mark->box.height());
+            }
+            // What a printed name keeps of its start.
+            auto startOf = [](const QString &name) {
+                const qsizetype cut = name.indexOf(QStringLiteral("..."));
+                return cut < 0 ? name : name.left(cut);
+            };
+            for (auto n = printed.cbegin(); n != printed.cend(); ++n) {
+                const QString &name = n.key();
+                const QString start = startOf(name);
+                if (start == name || (name.endsWith(QStringLiteral("...")) && start.size() == name.size() - 3))
+                    continue;
+                const bool twin = !start.isEmpty() && std::any_of(printed.keyBegin(), printed.keyEnd(),
+                                                                  [&](const QString &other) {
+                                                                      const QString theirs = startOf(other);
+                                                                      return other != name && !theirs.isEmpty()
+                                                                             && (theirs.startsWith(start)
+                                                                                 || start.startsWith(theirs));
+                                                                  });
+                if (!twin || heights[name] > -1)
+                    out << page + QStringLiteral("a name cut in its middle: \"%1\"").arg(name);
             }
         }
         if (rules.rowsUnderCategoryHeadings > 0) {

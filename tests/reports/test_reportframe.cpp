@@ -191,30 +191,53 @@ TEST(ReportFrame, HeaderTextsAreDrawnBetweenTheRulesOnEveryPage)
                             QStringLiteral("line 0 70 612 70")}));
 }
 
-// Names that one clip would print alike keep the end where they part
-// ("Car Maintenance" and "Car Maintenance 2" both as "Car Mainte..."); the
-// rest clip as ever. Size 10 plain: 5 points a character, the ellipsis 15.
-TEST(DistinctClips, TextsTheClipWouldPrintAlikeKeepTheirEnds)
+// Names that one clip would print alike ("Car Maintenance" and "Car
+// Maintenance 2" both as "Car Mainte...") print smaller until each reads
+// as its own with its start; only where even the smallest type prints them
+// alike do they keep the end where they part. The rest clip as ever.
+// RecordingGraphics: half the size a character (5 points at 10, 4 at 8).
+TEST(DistinctClips, TextsTheClipWouldPrintAlikePrintSmallerAndKeepTheirEndsOnlyAtTheSmallest)
 {
     RecordingGraphics g(576, 792);
     g.TextSize(10);
     g.Bold(false);
     const QStringList texts {QStringLiteral("Car Maintenance"), QStringLiteral("Car Maintenance 2"),
                              QStringLiteral("Food"), QStringLiteral("Groceries and household")};
-    EXPECT_TRUE(ClipsAlike(g, texts, 60));
-    EXPECT_EQ(DistinctClips(g, texts, 60),
-              (QStringList {QStringLiteral("...intenance"), QStringLiteral("Car Mai... 2"), QStringLiteral("Food"),
-                            QStringLiteral("Groceries ...")}));
-    // Printed whole, "Car Maintenance" is still the start of what "Car
-    // Maintenance 2" keeps ("Car Maintenance..."): that one keeps its end.
-    EXPECT_TRUE(ClipsAlike(g, texts, 80));
-    EXPECT_EQ(DistinctClips(g, texts, 80).mid(0, 2),
-              (QStringList {QStringLiteral("Car Maintenance"), QStringLiteral("Car Mainten... 2")}));
-    // Nothing alike: every text as ClipString gives it.
+    auto fitted = [&g, &texts](int width) {
+        QStringList out;
+        for (const FittedText &t : DistinctClips(g, texts, width, 10))
+            out << QStringLiteral("%1 @%2").arg(t.text).arg(t.size);
+        return out;
+    };
+    struct Case {
+        int width;
+        QStringList printed;
+    } const cases[] = {
+        // Size 9 holds the one whole, size 8 the other.
+        {80, {QStringLiteral("Car Maintenance @0"), QStringLiteral("Car Maintenance 2 @9"), QStringLiteral("Food @0"),
+              QStringLiteral("Groceries and ... @0")}},
+        {70, {QStringLiteral("Car Maintenance @9"), QStringLiteral("Car Maintenance 2 @8"), QStringLiteral("Food @0"),
+              QStringLiteral("Groceries an... @0")}},
+        // At size 8 "Car Maintenance" fits; its twin would print as
+        // "Car Maintena...", the start of the other: it keeps its end.
+        {60, {QStringLiteral("Car Maintenance @8"), QStringLiteral("Car Mainte... 2 @8"), QStringLiteral("Food @0"),
+              QStringLiteral("Groceries ... @0")}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(ClipsAlike(g, texts, c.width)) << c.width;
+        EXPECT_EQ(fitted(c.width), c.printed) << c.width;
+        // The size it was given is the size it leaves.
+        EXPECT_EQ(g.StringWidth(QStringLiteral("ab")), 10.0) << c.width;
+    }
+    // Nothing alike: every text as ClipString gives it, at its own size.
     const QStringList apart {QStringLiteral("Groceries and household"), QStringLiteral("Salary and wages")};
     EXPECT_FALSE(ClipsAlike(g, apart, 60));
-    EXPECT_EQ(DistinctClips(g, apart, 60),
-              (QStringList {ClipString(g, apart[0], 60), ClipString(g, apart[1], 60)}));
+    const std::vector<FittedText> printed = DistinctClips(g, apart, 60, 10);
+    ASSERT_EQ(printed.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(printed[i].text, ClipString(g, apart[qsizetype(i)], 60));
+        EXPECT_EQ(printed[i].size, 0);
+    }
 }
 
 TEST(ClipString, KeepsWhatFitsAndShortensTheRestWithAnEllipsis)
