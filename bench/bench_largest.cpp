@@ -18,11 +18,10 @@
 #include "BenchQif.h"
 #include "BenchTool.h"
 #include "DataGenerator.h"
+#include "OpenInWindow.h"
 #include "document/CoinhrbrData.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
-#include "mainwindow/Coinhrbr.h"
-#include "mainwindow/DocumentFile.h"
 #include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
@@ -96,20 +95,7 @@ QString largestDataFile(int years)
 void BM_LargestDataFileInWindow(benchmark::State &state)
 {
     const QFileInfo file(largestDataFile(int(state.range(0))));
-    int rows = 0;
-    for (auto _ : state) {
-        auto window = std::make_unique<Coinhrbr>();
-        if (!OpenXMLFile(*window, file))
-            state.SkipWithError("file did not open");
-        ReadData(*window, file, false);
-        window->show();
-        QCoreApplication::processEvents();
-        rows = window->TransListBox->rowCount();
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    const int rows = TimeOpeningInWindow(state, file);
     state.counters["MB"] = double(file.size()) / (1 << 20);
     state.counters["register_rows"] = rows;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();

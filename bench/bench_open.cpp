@@ -8,11 +8,10 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "OpenInWindow.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
-#include "mainwindow/Coinhrbr.h"
-#include "mainwindow/DocumentFile.h"
 #include "platform/ListBox.h"
 
 #include <QByteArrayMatcher>
@@ -117,27 +116,11 @@ void BM_OpenAndShowRegister(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAndShowRegister)->Apply(FinalYearArg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The opening figure: a new main window, the file parsed into its data-file
-// object (OpenXMLFile), its final year read and shown (ReadData: the account
-// and category lists and the register of all accounts), and the events that
-// bring the window on screen up to date.
+// The opening figure (TimeOpeningInWindow): a new main window, the file
+// parsed, its final year read and shown, and the window brought up to date.
 void BM_OpenInWindow(benchmark::State &state)
 {
-    const QFileInfo file(FilePath(int(state.range(0))));
-    int rows = 0;
-    for (auto _ : state) {
-        auto window = std::make_unique<Coinhrbr>();
-        if (!OpenXMLFile(*window, file))
-            state.SkipWithError("file did not open");
-        ReadData(*window, file, false);
-        window->show();
-        QCoreApplication::processEvents();
-        rows = window->TransListBox->rowCount();
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    const int rows = TimeOpeningInWindow(state, QFileInfo(FilePath(int(state.range(0)))));
     state.counters["register_rows"] = rows;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }

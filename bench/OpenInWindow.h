@@ -1,0 +1,37 @@
+#pragma once
+// The opening figure's timed loop, which more than one benchmark program
+// takes: per iteration a new main window, the file parsed into its data-file
+// object (OpenXMLFile), its final year read and shown (ReadData: the account
+// and category lists and the register of all accounts), and the events that
+// bring the window on screen up to date. The window's end is not timed.
+
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/ListBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// Runs the loop over `file`; returns the rows of the register last shown.
+inline int TimeOpeningInWindow(benchmark::State &state, const QFileInfo &file)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<Coinhrbr>();
+        if (!OpenXMLFile(*window, file))
+            state.SkipWithError("file did not open");
+        ReadData(*window, file, false);
+        window->show();
+        QCoreApplication::processEvents();
+        rows = window->TransListBox->rowCount();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    return rows;
+}
