@@ -230,6 +230,19 @@ protected:
     const QDateTime when {QDate(2026, 12, 14), QTime(10, 31)};
 
     QString preferencesFile(const char *name) const { return QDir(folders.preferences()).filePath(name); }
+
+    // The window the program opens on `dataFile`, written with the three
+    // years first, with one entry typed and not saved (null: none opened).
+    Coinhrbr *openWithAChange(const QString &dataFile)
+    {
+        WriteBytes(dataFile, threeYears());
+        App_Event_OpenDocument(dataFile);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        if (w && w->HasDataFile())
+            typeOneEntry(*w);
+        return w;
+    }
 };
 
 }   // namespace
@@ -368,12 +381,8 @@ TEST_F(EndWithoutAskingTest, TheNewFileOfALongNamedDataFileFitsTheFolder)
     const QString base = QStringLiteral("Household books ") + QString(230, u'x');
     const QString dataFile = QDir(folder.path()).filePath(base + QStringLiteral(".xml"));
     ASSERT_EQ(QFile::encodeName(QFileInfo(dataFile).fileName()).size(), 250);
-    WriteBytes(dataFile, threeYears());
-    App_Event_OpenDocument(dataFile);
-    Settle();
-    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    Coinhrbr *w = openWithAChange(dataFile);
     ASSERT_TRUE(w && w->HasDataFile());
-    typeOneEntry(*w);
 
     const QList<KeptChanges> kept = EndWithoutAsking(when);
 
@@ -441,12 +450,8 @@ TEST_F(EndWithoutAskingTest, AKeptChangesWriteKilledMidWayIsSweptAtTheNextOpen)
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
         const QString dataFile = QDir(folder.path()).filePath(c.base + QStringLiteral(".xml"));
-        WriteBytes(dataFile, threeYears());
-        App_Event_OpenDocument(dataFile);
-        Settle();
-        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        Coinhrbr *w = openWithAChange(dataFile);
         ASSERT_TRUE(w && w->HasDataFile());
-        typeOneEntry(*w);
 
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);

@@ -10,6 +10,7 @@
 #include "platform/HeldFile.h"
 #include "support/FileBytes.h"
 #include "support/ProgramFixture.h"
+#include "support/ProgramSession.h"
 #include "support/SourceFiles.h"
 #include "support/Waits.h"
 
@@ -28,16 +29,7 @@ namespace {
 std::unique_ptr<QProcess> StartAnotherProgram(const QString &home, const QString &file)
 {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    env.remove(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    p->setProcessEnvironment(env);
+    p->setProcessEnvironment(ProgramSessionEnvironment(home, home));
     p->setWorkingDirectory(home);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QStringLiteral(COINHARBOR_PROGRAM), {file});

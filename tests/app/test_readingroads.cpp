@@ -353,10 +353,7 @@ TEST_P(ReadingRoads, EndAtOnceWithTheirMessage)
     env.insert(QString::fromLatin1(kKindVariable), c.kind);
     // Far longer than a road takes on a busy machine: only a road that
     // waits on the pipe or reads without end comes near it.
-    const ChildRun run = RunChild(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("--gtest_filter=ReadingRoadChild.DISABLED_Run"),
-                                   QStringLiteral("--gtest_also_run_disabled_tests")},
-                                  env, StepsMs(3));
+    const ChildRun run = RunChildTest(QStringLiteral("ReadingRoadChild.DISABLED_Run"), env, StepsMs(3));
     ASSERT_TRUE(run.ended) << "the road did not end:\n" << run.output.toStdString();
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
     EXPECT_EQ(run.code, 0) << run.output.toStdString();

@@ -11,6 +11,7 @@
 #include "support/AppShellFixture.h"
 #include "support/FileBytes.h"
 #include "support/PipeWatchdog.h"
+#include "support/ProgramSession.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
 #include "support/SourceFiles.h"
@@ -93,18 +94,8 @@ std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runti
                                        const QList<QByteArray> &names)
 {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    QProcessEnvironment env = ProgramSessionEnvironment(home, runtime);
     env.insert(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"), socket);
-    // The program's own waits, whatever a test set for itself.
-    env.remove(QStringLiteral("COINHARBOR_INSTANCE_TIMEOUT_MS"));
-    // A number format the program can read, or it stops at its message.
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(home);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -68,12 +68,5 @@ TEST(YearReadingChild, DISABLED_StopsOnceAnEndSignalHasCome)
 
 TEST(YearReading, StopsOnceAnEndSignalHasCome)
 {
-    const ChildRun run = RunChild(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("--gtest_filter=YearReadingChild.*"),
-                                   QStringLiteral("--gtest_also_run_disabled_tests")},
-                                  {}, 60000);
-    ASSERT_TRUE(run.ended) << run.output.toStdString();
-    EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
-    EXPECT_EQ(run.code, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << run.output.toStdString();
+    EXPECT_TRUE(ChildTestPassed(RunChildTest(QStringLiteral("YearReadingChild.*"))));
 }

@@ -11,10 +11,13 @@
 
 #include "support/Waits.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -79,6 +82,27 @@ inline ChildRun RunChild(const QString &program, const QStringList &args, const 
     run.code = child.exitCode();
     run.output = QString::fromUtf8(child.readAll());
     return run;
+}
+
+// Runs the disabled tests of this test program that `filter` names, in a
+// child of their own (a test that must start a process, or be ended in one),
+// with `env` over the system's environment.
+inline ChildRun RunChildTest(const QString &filter, const QProcessEnvironment &env = {}, int ms = StepsMs(2))
+{
+    return RunChild(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")},
+                    env, ms);
+}
+
+// Whether a child run of one test passed it: ended by itself, normally,
+// with status 0 and the test passed. Says what the child wrote where not.
+inline ::testing::AssertionResult ChildTestPassed(const ChildRun &run)
+{
+    if (run.ended && run.status == QProcess::NormalExit && run.code == 0
+        && run.output.contains(QLatin1String("[  PASSED  ] 1 test")))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (run.ended ? "" : "the child did not end in time:\n")
+                                         << run.output.toStdString();
 }
 
 // The id of a process that has ended: a file named for it was left by a
