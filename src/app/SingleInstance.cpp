@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QtEndian>
 
@@ -201,6 +203,11 @@ SingleInstance::Parse SingleInstance::ParseRequest(const QByteArray &bytes, QLis
 
 QString SingleInstance::SocketPath()
 {
+    return SocketPath(QGuiApplication::platformName());
+}
+
+QString SingleInstance::SocketPath(const QString &platform)
+{
     const QString given = qEnvironmentVariable("COINHARBOR_INSTANCE_SOCKET");
     if (!given.isEmpty())
         return given;
@@ -209,7 +216,30 @@ QString SingleInstance::SocketPath()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return QString();
-    return QDir(runtime).filePath(QStringLiteral("coinharbor-%1.socket").arg(::getuid()));
+    // The display's name may hold ':' and '/' (a Wayland socket's path):
+    // it goes into the file name escaped.
+    const QByteArray display = QUrl::toPercentEncoding(DisplayName(platform));
+    return QDir(runtime).filePath(
+        QStringLiteral("coinharbor-%1-%2.socket").arg(::getuid()).arg(QString::fromLatin1(display)));
+}
+
+QString SingleInstance::DisplayName(const QString &platform)
+{
+    if (platform == QLatin1String("xcb")) {
+        // ":0" and ":0.0" are one display: its screens are one desk.
+        QString display = qEnvironmentVariable("DISPLAY");
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon)
+            display.truncate(dot);
+        if (!display.isEmpty())
+            return display;
+    } else if (platform == QLatin1String("wayland")) {
+        // A compositor's clients find it as "wayland-0" when nothing is set.
+        const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        return display.isEmpty() ? QStringLiteral("wayland-0") : display;
+    }
+    return platform;
 }
 
 bool SingleInstance::IsPrivateFolder(const QString &folder, QString *why)

@@ -1,6 +1,7 @@
 #pragma once
-// One program per user: a later start hands its files to the program that
-// already runs and ends, as a file manager's "Open with" expects.
+// One program per user and display: a later start hands its files to the
+// program that already runs on its display and ends, as a file manager's
+// "Open with" expects.
 //
 // The first start listens on a local socket that only its user can reach
 // (in the user's private runtime folder, the socket itself owner-only). A
@@ -102,8 +103,16 @@ public:
     static Parse ParseRequest(const QByteArray &bytes, QList<QByteArray> *files, qsizetype *used);
 
     // The socket's path: COINHARBOR_INSTANCE_SOCKET, or "coinharbor-<user
-    // id>.socket" in the user's runtime folder.
+    // id>-<display>.socket" in the user's runtime folder, so each display
+    // the user has (a remote session beside the local one) runs a program
+    // of its own and a start hands its files to the program it can see.
     static QString SocketPath();
+    // The same for a program of `platform` (Qt's platform name).
+    static QString SocketPath(const QString &platform);
+    // The display a program of `platform` (Qt's platform name) shows on: the
+    // X display without its screen, the Wayland display, or else the
+    // platform's own name.
+    static QString DisplayName(const QString &platform);
     // Whether the socket's folder is safe: owned by this user and writable by
     // nobody else (another user could put a socket of theirs there). *why
     // says what is wrong.

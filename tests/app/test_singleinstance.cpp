@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
@@ -494,10 +495,58 @@ TEST(SingleInstancePath, TheUsersRuntimeFolderUnlessTheEnvironmentNamesOne)
         ScopedEnv none("COINHARBOR_INSTANCE_SOCKET", QByteArray());
         const QFileInfo path(SingleInstance::SocketPath());
         EXPECT_EQ(path.absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
-        EXPECT_EQ(path.fileName(), QStringLiteral("coinharbor-%1.socket").arg(::getuid()));
+        EXPECT_EQ(path.fileName(), QStringLiteral("coinharbor-%1-%2.socket")
+                                       .arg(::getuid())
+                                       .arg(SingleInstance::DisplayName(QGuiApplication::platformName())));
     }
     ScopedEnv given("COINHARBOR_INSTANCE_SOCKET", "/somewhere/else.socket");
     EXPECT_EQ(SingleInstance::SocketPath(), QStringLiteral("/somewhere/else.socket"));
+}
+
+// Two displays of one user (a remote session beside the local one) each run
+// a program of their own; the screens of one display share one.
+TEST(SingleInstancePath, OneProgramPerDisplay)
+{
+    QTemporaryDir runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    ScopedEnv none("COINHARBOR_INSTANCE_SOCKET", QByteArray());
+    struct Display {
+        const char *platform;
+        const char *variable;
+        QByteArray value;
+    };
+    auto socketOn = [](const Display &d) {
+        ScopedEnv x("DISPLAY", QByteArray());
+        ScopedEnv w("WAYLAND_DISPLAY", QByteArray());
+        ScopedEnv set(d.variable, d.value);
+        return SingleInstance::SocketPath(QString::fromLatin1(d.platform));
+    };
+    struct Case {
+        Display first, second;
+        bool same;
+    } const cases[] = {
+        {{"xcb", "DISPLAY", ":0"}, {"xcb", "DISPLAY", ":1"}, false},
+        {{"xcb", "DISPLAY", ":0"}, {"xcb", "DISPLAY", "localhost:10.0"}, false},
+        {{"xcb", "DISPLAY", ":0"}, {"xcb", "DISPLAY", ":0.0"}, true},
+        {{"xcb", "DISPLAY", ":0.0"}, {"xcb", "DISPLAY", ":0.1"}, true},
+        {{"wayland", "WAYLAND_DISPLAY", "wayland-0"}, {"wayland", "WAYLAND_DISPLAY", "wayland-1"}, false},
+        {{"wayland", "WAYLAND_DISPLAY", "wayland-0"}, {"wayland", "WAYLAND_DISPLAY", ""}, true},
+        {{"wayland", "WAYLAND_DISPLAY", "/run/user/1000/wayland-0"}, {"wayland", "WAYLAND_DISPLAY", "wayland-0"},
+         false},
+    };
+    for (const Case &c : cases) {
+        const QString first = socketOn(c.first);
+        const QString second = socketOn(c.second);
+        SCOPED_TRACE(c.first.value.toStdString() + " / " + c.second.value.toStdString());
+        EXPECT_EQ(first == second, c.same) << first.toStdString() << " / " << second.toStdString();
+        for (const QString &path : {first, second}) {
+            // Every display's socket lies in the runtime folder itself,
+            // whatever its name holds.
+            EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+            EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("coinharbor-%1-").arg(::getuid())));
+        }
+    }
 }
 
 // ---- A later start that cannot be trusted, or a program that does not answer ----------
