@@ -1,7 +1,10 @@
 #include "document/AutomaticRules.h"
 
 #include "document/NewTransaction.h"
+#include "document/TypedDate.h"
 #include "platform/DebugLog.h"
+
+#include <algorithm>
 
 namespace automatics {
 
@@ -38,6 +41,13 @@ bool IsDueIn(const Automatic &a, int month)
     return false;
 }
 
+int BookedDay(int day, int month, int calendarYear)
+{
+    // A booked date is a real date: the ledger, the exports and the edit
+    // sheet all take no 31 February.
+    return std::min(day, DaysInMonth(month, calendarYear));
+}
+
 QStringList RowCells(const CoinhrbrData &doc, int index, bool allMode)
 {
     const Automatic &a = doc.Automatics[index];
@@ -47,7 +57,7 @@ QStringList RowCells(const CoinhrbrData &doc, int index, bool allMode)
         cells[CellDate] = padded(a.Day, 8);
     } else {
         const DataMonth m = DataMonthOf(doc);
-        cells[CellDate] = doc.SetDate(a.Day, m.month, m.year);
+        cells[CellDate] = doc.SetDate(BookedDay(a.Day, m.month, m.year), m.month, m.year);
     }
     cells[CellFreq] = QStringLiteral("   ") + a.Frequency;
     cells[CellStart] = padded(a.StartMonth, 5);
@@ -140,7 +150,7 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
             continue;
         }
         const Transaction t =
-            BuildTransaction(doc, row.value(CellDay).toInt(), m.month, row.value(CellName),
+            BuildTransaction(doc, BookedDay(row.value(CellDay).toInt(), m.month, m.year), m.month, row.value(CellName),
                              doc.Categories[cat], Money::fromText(row.value(CellStorage)), false, false);
         doc.AddTransaction(t);
         doc.WindowModified(Changed::Data, true);

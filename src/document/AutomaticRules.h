@@ -28,6 +28,11 @@ DataMonth DataMonthOf(const CoinhrbrData &doc);
 // in its start month. Any other frequency is never due.
 bool IsDueIn(const Automatic &a, int month);
 
+// The day an automatic of day `day` is booked on in `month` of that calendar
+// year: its own day where the month has it, else the month's last day (an
+// automatic of the 31st falls on 30 April and on 28 or 29 February).
+int BookedDay(int day, int month, int calendarYear);
+
 // The cells of a list row. 0..6 are shown; 7..10 carry what the handlers and
 // Submit read back.
 enum Cell {
@@ -46,7 +51,8 @@ enum Cell {
 };
 
 // The row of Automatics[index]. allMode: every automatic listed (the day is
-// shown right-aligned); otherwise the date in the data month is shown.
+// shown right-aligned); otherwise the date it will be booked on in the data
+// month is shown.
 QStringList RowCells(const CoinhrbrData &doc, int index, bool allMode);
 
 // The rows the list shows, in array order: every automatic in allMode, else
@@ -69,7 +75,8 @@ int ReplaceAutomatic(CoinhrbrData &doc, int index, int oldDay, const Automatic &
 bool DragAutomatic(CoinhrbrData &doc, int from, int to);
 
 // Books each row (cells as RowCells gives them) as a ledger entry of the data
-// month: the day, name, category and storage amount of the row; the flags and
+// month: the day of the row (BookedDay in that month), its name, category and
+// storage amount; the flags and
 // accounts of the category as it is now. Each booking marks the document
 // changed and redisplays it, as a saved entry does.
 struct SubmitOutcome {

@@ -33,25 +33,31 @@ bool IsLeapYear(int year)
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+int DaysInMonth(int month, int calendarYear)
+{
+    if (month == 2)
+        return IsLeapYear(calendarYear) ? 29 : 28;
+    if (month == 4 || month == 6 || month == 9 || month == 11)
+        return 30;
+    return 31;
+}
+
 QString MonthLengthMessage(int day, int month, int calendarYear)
 {
-    if (month == 2) {
-        if (IsLeapYear(calendarYear)) {
-            if (day > 29)
-                return QStringLiteral("Invalid day for Leap February");
-        } else if (day > 28) {
-            return QStringLiteral("Invalid day for non-Leap February");
-        }
-    }
-    if (day > 30) {
-        if (month == 4)
-            return QStringLiteral("Invalid day for April");
-        if (month == 6)
-            return QStringLiteral("Invalid day for June");
-        if (month == 9)
-            return QStringLiteral("Invalid day for September");
-        if (month == 11)
-            return QStringLiteral("Invalid day for November");
+    if (day <= DaysInMonth(month, calendarYear))
+        return {};
+    switch (month) {
+    case 2:
+        return IsLeapYear(calendarYear) ? QStringLiteral("Invalid day for Leap February")
+                                        : QStringLiteral("Invalid day for non-Leap February");
+    case 4:
+        return QStringLiteral("Invalid day for April");
+    case 6:
+        return QStringLiteral("Invalid day for June");
+    case 9:
+        return QStringLiteral("Invalid day for September");
+    case 11:
+        return QStringLiteral("Invalid day for November");
     }
     return {};
 }

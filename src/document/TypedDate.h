@@ -24,6 +24,10 @@ TypedWholeNumber ReadTypedWholeNumber(QStringView text);
 // Gregorian leap year.
 bool IsLeapYear(int year);
 
+// The days of month 1..12 in that calendar year: 28 or 29 for February by
+// the Gregorian rule, 30 or 31 for the others.
+int DaysInMonth(int month, int calendarYear);
+
 // The month-length rule: empty when the day fits the month of that calendar
 // year, else the message ("Invalid day for April", "Invalid day for Leap
 // February", ...). Day and month are already within 1..31 and 1..12.

@@ -7,7 +7,10 @@
 #include "support/RecordBuilders.h"
 #include "support/Printers.h"
 
+#include <QDate>
 #include <QLocale>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace automatics;
@@ -226,7 +229,7 @@ TEST_F(AutomaticRules, SubmitBooksTheRowsInTheDataMonthAndBalancesFollow)
         for (int i = 1; i <= doc.EntryCount; ++i) {
             const Transaction &t = doc.Ledger[i];
             if (t.Description == QLatin1String("Tip") && t.Month == c.month) {
-                EXPECT_EQ(t.Day, 31);   // the day is not fitted to the month
+                EXPECT_EQ(t.Day, 31);   // January and December have their 31st
                 EXPECT_EQ(t.Year, c.year);
                 EXPECT_EQ(t.Amount.SaveValue(), QStringLiteral("-0.50"));
                 EXPECT_FALSE(t.Expense);
@@ -291,4 +294,65 @@ TEST_F(AutomaticRules, SubmitTakesAKindOfTheLargestIntegerAsTheSmallestKey)
     ASSERT_EQ(doc.EntryCount, 1);
     EXPECT_EQ(doc.Ledger[1].Kind, 2147483647);
     EXPECT_TRUE(doc.Ledger[1].Expense);
+}
+
+// Automatics of the 28th to the 31st, of every frequency, booked into every
+// month of accounting years that hold a leap February and a common one: each
+// entry falls on its own day where the month has it and on the month's last
+// day where it does not (February by its own calendar year), the due list
+// shows the date booked, and the automatic keeps its day for the next month.
+TEST_F(AutomaticRules, AnAutomaticIsBookedOnTheMonthsLastDayWhereTheMonthLacksItsDay)
+{
+    const struct {
+        int year, startMonth;
+        int februaryDays;   // of the February the accounting year holds
+    } years[] = {{2024, 1, 29}, {2023, 1, 28}, {2023, 7, 29}, {2024, 7, 28}, {2099, 7, 28}, {1999, 7, 29}};
+    const char *frequencies[] = {"M", "Q", "S", "A"};
+    for (const auto &y : years) {
+        for (int months = 1; months <= 12; ++months) {
+            doc.ClearAllEntries();
+            SetUp();
+            doc.Year = y.year;
+            doc.StartMonth = y.startMonth;
+            doc.Months = months;
+            const int month = CoinhrbrData::CalendarMonthOf(months, y.startMonth);
+            const int calendarYear = month < y.startMonth ? y.year + 1 : y.year;
+            // Every automatic is due in this month: its start month is the month.
+            for (int day = 28; day <= 31; ++day)
+                for (const char *f : frequencies)
+                    InsertInDayOrder(doc, Auto((QByteArray(f) + QByteArray::number(day)).constData(), day, f,
+                                               month, "-1.00", 0));
+            const int lastDay = month == 2 ? y.februaryDays : QDate(calendarYear, month, 1).daysInMonth();
+            SCOPED_TRACE(QStringLiteral("%1-%2 in %3/%4").arg(y.year).arg(y.startMonth).arg(month).arg(calendarYear)
+                             .toStdString());
+
+            const QVector<QStringList> due = DisplayRows(doc, false);
+            ASSERT_EQ(due.size(), 16);
+            for (const QStringList &row : due) {
+                const int day = row[CellDay].toInt();
+                EXPECT_EQ(row[CellDate], doc.SetDate(std::min(day, lastDay), month, calendarYear)) << row[CellName].toStdString();
+            }
+            const SubmitOutcome out = SubmitRows(doc, due);
+            ASSERT_EQ(out.booked, 16);
+            ASSERT_EQ(doc.EntryCount, 16);
+            QStringList booked;
+            for (int i = 1; i <= doc.EntryCount; ++i) {
+                const Transaction &t = doc.Ledger[i];
+                EXPECT_TRUE(QDate(t.Year, t.Month, t.Day).isValid()) << t.Description.toStdString();
+                booked << QStringLiteral("%1 %2/%3/%4").arg(t.Description).arg(t.Day).arg(t.Month).arg(t.Year);
+            }
+            QStringList expected;
+            for (int day = 28; day <= 31; ++day)
+                for (const char *f : frequencies)
+                    expected << QStringLiteral("%1%2 %3/%4/%5")
+                                    .arg(QLatin1String(f))
+                                    .arg(day)
+                                    .arg(std::min(day, lastDay))
+                                    .arg(month)
+                                    .arg(calendarYear);
+            EXPECT_EQ(booked, expected);
+            // The automatics keep their days.
+            EXPECT_EQ(days(), (QList<int> {28, 28, 28, 28, 29, 29, 29, 29, 30, 30, 30, 30, 31, 31, 31, 31}));
+        }
+    }
 }
