@@ -791,6 +791,30 @@ TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
         EXPECT_TRUE(out.contains(QLatin1String(text))) << text;
 }
 
+// An older file may hold an entry an automatic booked on a day its month
+// lacks: the year opens with it as stored, and it is saved back so.
+TEST(XmlDataFile, AnEntryOnADayItsMonthLacksOpensAsStored)
+{
+    const QString year = QStringLiteral(
+        "<Year Date=\"2023\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+        "Transactions=\"1\">"
+        "<Accounts><Account Desc=\"Cash\" Bank=\"1\"/></Accounts>"
+        "<Categories><Category Desc=\"Rent\" Numb=\"1\" CatNum=\"1\" Exp=\"True\"/></Categories>"
+        "<Automatics/><Fastcodes/>"
+        "<Transactions><Transaction Desc=\"Rent\" Acnt=\"1\" Amnt=\"5.00\" Day=\"31\" Mnth=\"2\" "
+        "Kind=\"0\" Exp=\"True\"/></Transactions></Year>");
+    Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
+    ASSERT_TRUE(o.ok);
+    o.load(2023);
+    ASSERT_EQ(o.doc.EntryCount, 1);
+    EXPECT_EQ(o.doc.Ledger[1].Day, 31);
+    EXPECT_EQ(o.doc.Ledger[1].Month, 2);
+    EXPECT_EQ(o.doc.Ledger[1].Year, 2023);
+    EXPECT_TRUE(o.ui.messages.isEmpty()) << o.ui.messages.join(QLatin1Char('\n')).toStdString();
+    o.xml.saveYear(2023, 1, false);
+    EXPECT_TRUE(o.xml.getOutput().contains(QStringLiteral("Day=\"31\" Mnth=\"2\"")));
+}
+
 TEST(XmlDataFile, ValuesThatDoNotReadWholeAreReportedWhenTheYearIsRead)
 {
     const QString transactions = QStringLiteral(
