@@ -31,11 +31,23 @@ template<typename F> std::exception_ptr caught(F &&throwing)
     return nullptr;
 }
 
-// Every report test starts with logging off and no debug window.
+// Every report test starts with logging off and no debug window. Its
+// document windows are plain main windows: the program's own rule, which an
+// earlier test of this process may have installed, would name none of them.
 class Report : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
+    std::function<bool(QWidget *)> documentRule;
+    void SetUp() override
+    {
+        reset();
+        documentRule = TheApp().IsDocumentWindow;
+        TheApp().IsDocumentWindow = [](QWidget *w) { return w && w->inherits("QMainWindow"); };
+    }
+    void TearDown() override
+    {
+        reset();
+        TheApp().IsDocumentWindow = documentRule;
+    }
     static void reset()
     {
         TheApp().SetDebugging(false);
