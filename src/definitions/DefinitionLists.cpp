@@ -152,7 +152,7 @@ void DelAcButton_Action(Coinhrbr &w)
     const int position = w.AccountListBox->listIndex() + 1;
     const QString refusal = AccountDeleteRefusal(w, position);
     if (!refusal.isEmpty()) {
-        Interaction::current().message(refusal, &w);
+        Interaction::current().message(refusal, &w, MessageIcon::Caution);
         return;
     }
     // The filter to keep is the one the register shows now, not one saved by
@@ -179,7 +179,7 @@ void DelCatButton_Action(Coinhrbr &w)
     const int position = w.CatListBox->listIndex() + 1;
     const QString refusal = CategoryDeleteRefusal(w, position);
     if (!refusal.isEmpty()) {
-        Interaction::current().message(refusal, &w);
+        Interaction::current().message(refusal, &w, MessageIcon::Caution);
         return;
     }
     DeleteCategory(w, position);

@@ -318,12 +318,18 @@ int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form)
     return c.CatNo;
 }
 
-bool CategoryInUse(const CoinhrbrData &doc, int catNo)
+int EntriesBookedTo(const CoinhrbrData &doc, int catNo)
 {
+    int booked = 0;
     for (int i = 1; i <= doc.EntryCount && i < doc.Ledger.size(); ++i)
         if (CategoryKeyOf(doc.Ledger[i].Kind) == catNo)
-            return true;
-    return false;
+            ++booked;
+    return booked;
+}
+
+bool CategoryInUse(const CoinhrbrData &doc, int catNo)
+{
+    return EntriesBookedTo(doc, catNo) > 0;
 }
 
 CategoryEditOpening OpenCategoryEdit(const CoinhrbrData &doc, int position)
@@ -481,9 +487,18 @@ QString CategoryDeleteRefusal(const CoinhrbrData &doc, int position)
 {
     if (!validPosition(position, doc.CategoryCount))
         return MsgSelectCategory;
-    if (CategoryInUse(doc, doc.Categories[position].CatNo))
-        return MsgCategoryInUse;
-    return {};
+    const Category &c = doc.Categories[position];
+    const int booked = EntriesBookedTo(doc, c.CatNo);
+    if (booked == 0)
+        return {};
+    const bool one = booked == 1;
+    const QString count = one ? QStringLiteral("1 transaction of this year is")
+                              : QString::number(booked) + QStringLiteral(" transactions of this year are");
+    const QString them = one ? QStringLiteral("it") : QStringLiteral("them");
+    return WithReason(MsgCategoryInUse, count + QStringLiteral(" booked to \"") + c.Description
+                                            + QStringLiteral("\": give ") + them
+                                            + QStringLiteral(" another category or delete ") + them
+                                            + QStringLiteral(" first, then delete the category."));
 }
 
 void DeleteCategory(CoinhrbrData &doc, int position)

@@ -151,6 +151,8 @@ Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form);
 // Appends the category with CatNo = the new CategoryCount; returns its CatNo.
 int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form);
 
+// How many ledger entries are booked to the category with this key.
+int EntriesBookedTo(const CoinhrbrData &doc, int catNo);
 // True when any ledger entry is booked to the category with this key.
 bool CategoryInUse(const CoinhrbrData &doc, int catNo);
 
@@ -194,7 +196,8 @@ QString AccountDeleteRefusal(const CoinhrbrData &doc, int position);
 // falls back to "All Accounts" and one behind it follows its account.
 void DeleteAccount(CoinhrbrData &doc, int position);
 
-// Empty when the category at `position` may go; otherwise the message.
+// Empty when the category at `position` may go; otherwise the message (a
+// category in use: how many of the year's transactions are booked to it).
 QString CategoryDeleteRefusal(const CoinhrbrData &doc, int position);
 // Removes the category with its favourites and automatic transactions and
 // closes up the CatNo keys and every reference to them.

@@ -38,9 +38,10 @@ const QString kChangedOnDisk = QStringLiteral(
 const QString kGoneFromDisk =
     QStringLiteral("Sorry, the data file is no longer where this window read it. Nothing was written.");
 
+// Every message of reading and writing the data file tells of a failure.
 void message(Coinhrbr &w, const QString &text)
 {
-    Interaction::current().message(text, &w);
+    Interaction::current().message(text, &w, MessageIcon::Caution);
 }
 
 bool hasPath(const QFileInfo &f)
@@ -563,7 +564,8 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
         if (why.isEmpty())
             why = WhyNoLongerThere(path);
         Interaction::current().message(
-            WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."), why), parent);
+            WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."), why), parent,
+            MessageIcon::Caution);
         return false;
     }
     // A file that is still to be made: IsWritable has found its folder able
@@ -576,7 +578,8 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
         if (why.isEmpty())
             why = f.errorString();
         Interaction::current().message(
-            WithReason(QStringLiteral("File Open Error = ") + QString::number(int(f.error())), why), parent);
+            WithReason(QStringLiteral("File Open Error = ") + QString::number(int(f.error())), why), parent,
+            MessageIcon::Caution);
         return false;
     }
     f.close();

@@ -604,6 +604,7 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     w->AppendLedgerEntry(loose);
     w->AppendLedgerEntry(entryOf(w->Categories[3]));
     ui.messages.clear();
+    ui.icons.clear();
 
     w->AccountListBox->setListIndex(0);   // 111: a category's account
     w->handlers.DelAcButton_Action();
@@ -612,7 +613,11 @@ TEST_F(DefinitionWindows, DeletingRefusesWhatIsUsedAndClosesUpTheRest)
     w->CatListBox->setListIndex(2);   // Save: a transaction's category
     w->handlers.DelCatButton_Action();
     EXPECT_EQ(ui.messages,
-              (QStringList {MsgAccountUsedByCategory, MsgAccountUsedByTransaction, MsgCategoryInUse}));
+              (QStringList {MsgAccountUsedByCategory, MsgAccountUsedByTransaction,
+                            MsgCategoryInUse + "\n1 transaction of this year is booked to \"Save\": give it "
+                                               "another category or delete it first, then delete the category."}));
+    // A refusal is a failure, and shows as one.
+    EXPECT_EQ(ui.icons, QList<MessageIcon>(3, MessageIcon::Caution));
     EXPECT_EQ(w->AccountCount, 4);
     EXPECT_EQ(w->CategoryCount, 3);
 

@@ -687,7 +687,18 @@ TEST(DeleteRules, RefusalsWithTheirMessages)
          true, 3, MsgAccountUsedByTransaction},
         {"unused account", [](CoinhrbrData &d) { threeAccounts(d); }, true, 2, QString()},
         {"no category selected", categoriesInUse, false, -1, MsgSelectCategory},
-        {"category with a transaction", categoriesInUse, false, 1, MsgCategoryInUse},
+        {"category with a transaction", categoriesInUse, false, 1,
+         MsgCategoryInUse + "\n1 transaction of this year is booked to \"Food\": give it another category or "
+                            "delete it first, then delete the category."},
+        {"category with three transactions",
+         [](CoinhrbrData &d) {
+             categoriesInUse(d);
+             for (int day : {2, 3})
+                 d.AppendLedgerEntry(EntryIn(d.Categories[3], day, 1, 2024, QStringLiteral("entry"), "1.00"));
+         },
+         false, 3,
+         MsgCategoryInUse + "\n3 transactions of this year are booked to \"Move\": give them another category "
+                            "or delete them first, then delete the category."},
         {"category with favourites and automatics only", categoriesInUse, false, 2, QString()},
     };
     for (const Case &c : cases) {

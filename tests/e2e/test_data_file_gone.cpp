@@ -93,13 +93,17 @@ TEST_F(DataFileGone, EachRoadSaysItsMessageThenWhatHappened)
         ASSERT_FALSE(QFileInfo::exists(dataFile));
 
         ui.messages.clear();
+        ui.icons.clear();
         EXPECT_FALSE(ChooseMenuItem(books, QStringLiteral("FileSave")));
         EXPECT_EQ(ui.messages, QStringList {c.save});
+        EXPECT_EQ(ui.icons, QList<MessageIcon> {MessageIcon::Caution});
 
         ui.messages.clear();
+        ui.icons.clear();
         ui.dialogScripts.push_back(press("Yes"));
         EXPECT_FALSE(TheApp().CloseAllForQuit());
         EXPECT_EQ(ui.messages, QStringList {c.quit});
+        EXPECT_EQ(ui.icons, QList<MessageIcon> {MessageIcon::Caution});
         EXPECT_TRUE(ui.dialogScripts.empty());
         ASSERT_EQ(TheApp().Windows(), QVector<QWidget *> {books});
         EXPECT_TRUE(books->DirtyData);

@@ -25,6 +25,7 @@
 #include "platform/ListBox.h"
 #include "support/FileBytes.h"
 #include "support/ProgramFixture.h"
+#include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
 
 #include <QAction>
@@ -404,6 +405,16 @@ const Case cases[] = {
      MessageIcon::Caution},
 
     // ---- smaller ones
+    {"a category in use is not deleted, and the message says why",
+     [](MessagesTest &t) {
+         t.w->AddTransaction(EntryIn(t.w->Categories[2], 3, 1, t.w->Year, QStringLiteral("Pay"), "900.00"));
+         t.w->CatListBox->setListIndex(1);
+         t.w->handlers.DelCatButton_Action();
+         return t.lastMessage();
+     },
+     "Declined as category is in use",
+     {"transaction of this year is booked to \"Salary\"", "another category or delete it first"},
+     MessageIcon::Caution},
     {"a budget that is no amount names its field",
      [](MessagesTest &t) {
          t.w->CatListBox->setListIndex(0);

@@ -191,12 +191,14 @@ TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
     // one the first read.
     LetGoOfDataFile(second);
     ui.messages.clear();
+    ui.icons.clear();
     EXPECT_FALSE(MenuFileSave_Action(first));
     EXPECT_EQ(ReadAll(dataPath), saved);
     EXPECT_EQ(ui.messages,
               QStringList {"Sorry, the data file was changed on disk after this window read it, perhaps by "
                            "another copy of Coinharbor. Nothing was written: use Save As to keep your "
                            "changes in a new file."});
+    EXPECT_EQ(ui.icons, QList<MessageIcon> {MessageIcon::Caution});
     EXPECT_TRUE(first.DirtyData);
     EXPECT_TRUE(first.isWindowModified());
     // The file at the name, which it does not hold, is left as it is.
