@@ -189,6 +189,7 @@ AccountEdit::AccountEdit(Coinhrbr *parent)
     setTabOrder(NumField, MonthMenu);
     setTabOrder(MonthMenu, YearMenu);
     connect(CancelButton, &QPushButton::clicked, this, &AccountEdit::CancelButton_Action);
+    cancelKey(CancelButton);
     connect(SaveButton, &QPushButton::clicked, this, &AccountEdit::SaveButton_Action);
 }
 

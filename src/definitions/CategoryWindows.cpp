@@ -195,6 +195,7 @@ CategoryEdit::CategoryEdit(Coinhrbr *parent)
     SaveButton->setDefault(true);
 
     connect(CancelButton, &QPushButton::clicked, this, &CategoryEdit::CancelButton_Action);
+    cancelKey(CancelButton);
     connect(SaveButton, &QPushButton::clicked, this, &CategoryEdit::SaveButton_Action);
     connect(AddBBox, &QCheckBox::clicked, this, &CategoryEdit::AddBBox_Action);
     connect(RemBBox, &QCheckBox::clicked, this, &CategoryEdit::RemBBox_Action);

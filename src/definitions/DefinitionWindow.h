@@ -2,8 +2,8 @@
 // What the four definition windows (new/edit account, new/edit category)
 // have in common: the document window they act on, its own title given back
 // however the window goes, the open line in the debug log, Escape doing
-// nothing (no button answers the cancel key). Their controls are built with
-// platform/FixedControls.h.
+// nothing where no Cancel button answers it (the edit windows' Cancel does).
+// Their controls are built with platform/FixedControls.h.
 
 #include "document/Verdict.h"
 #include "platform/PopupMenu.h"

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -101,6 +102,16 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
     b->setGeometry(left, top, width, height);
     b->setAutoDefault(false);
     return b;
+}
+
+void cancelKey(QPushButton *cancel)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_Escape), cancel->window());
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, cancel, [cancel] {
+        if (cancel->isVisible() && cancel->isEnabled())
+            cancel->click();
+    });
 }
 
 void keyboardOrder(const QList<QWidget *> &order)

@@ -33,6 +33,9 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
 // stands below `above` moves down by the note's height and the window grows
 // by as much, so the fixed text stays first and nothing is covered.
 QLabel *noteBelow(QWidget *window, QWidget *above, const QString &text);
+// Escape presses `cancel` while it is shown and enabled: the cancel key of
+// the window it stands in, also while a field has the focus.
+void cancelKey(QPushButton *cancel);
 // Tab goes from each control to the next in `order`.
 void keyboardOrder(const QList<QWidget *> &order);
 

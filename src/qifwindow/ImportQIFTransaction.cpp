@@ -79,11 +79,14 @@ void ImportQIFTransaction::CreateControls()
 
     CreateSplitControls(this, 110);
 
-    keyboardOrder(
-        {DayField, MonthField, AmntField, NTCatMenu, DescField, AmntField1, NTCatMenu1, DescField1});
+    // Tab runs as the window reads, row by row, left to right; the split
+    // line stands between the entry and the buttons.
+    keyboardOrder({DayField, MonthField, AmntField, OKTickBox, OmitBox, NTCatMenu, SplitBox, DescField, AmntField1,
+                   OKTickBox1, NTCatMenu1, DescField1, SkipPB, CancelPB, SaveButton});
 
     connect(SkipPB, &QPushButton::clicked, this, &ImportQIFTransaction::SkipPB_Action);
     connect(CancelPB, &QPushButton::clicked, this, &ImportQIFTransaction::CancelPB_Action);
+    cancelKey(CancelPB);
     connect(SaveButton, &QPushButton::clicked, this, &ImportQIFTransaction::SaveButton_Action);
     connect(NTCatMenu, &PopupMenu::change, this, &ImportQIFTransaction::NTCatMenu_Change);
     connect(NTCatMenu1, &PopupMenu::change, this, &ImportQIFTransaction::NTCatMenu1_Change);

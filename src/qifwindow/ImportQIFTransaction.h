@@ -57,7 +57,8 @@ public:
 
     qifreview::QifReview &review() { return *m_review; }
 
-    // No button answers Escape.
+    // Escape is Cancel Import's (controls::cancelKey); the window is ended
+    // only by its buttons and its close box.
     void reject() override { }
 
 protected:

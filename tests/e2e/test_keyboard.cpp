@@ -1,5 +1,5 @@
-// Every command of the main window and the automatics window reached by the
-// keyboard alone, in the real program on a data file: Tab and Shift+Tab run
+// Every command of the main window, the automatics window and the QIF review
+// window reached by the keyboard alone, in the real program on a data file: Tab and Shift+Tab run
 // from control to control (a list is one stop), the arrow keys choose a row
 // as a click does, Return opens the chosen row and the Delete key runs the
 // list's Delete command, and Return that chooses from an open popup opens no
@@ -12,6 +12,7 @@
 #include "definitions/CategoryWindows.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
+#include "qifwindow/ImportQIFTransaction.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
 #include "platform/ListBox.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -213,6 +215,156 @@ TEST_F(KeyboardOnly, TabReachesEveryControlOfTheAutomaticsWindow)
     EXPECT_EQ(str(tabRound()), "AutomaticLB PrintPB NewPB ClosePB SubmitPB");
     press(Qt::Key_Down);
     EXPECT_EQ(str(tabRound()), "AutomaticLB PrintPB NewPB EditPB DeletePB ClosePB SubmitPB");
+}
+
+// A statement of two records of the year.
+const char *kStatement = "!Type:Bank\n^\nD15/07/2006\nT-25.00\nPSupermarket\n^\nD20/07/2006\nT-9.00\nPKiosk\n^\n";
+
+TEST_F(KeyboardOnly, TabRunsThroughTheQifReviewWindowAsTheWindowReads)
+{
+    const QString statement = dir.filePath(QStringLiteral("statement.qif"));
+    QFile out(statement);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kStatement);
+    out.close();
+    ui.files.push_back(statement);
+    QStringList single, split;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *r = qobject_cast<ImportQIFTransaction *>(d);
+        EXPECT_NE(r, nullptr);
+        if (!r)
+            return int(QDialog::Rejected);
+        const std::map<const QWidget *, QString> names = {
+            {r->DayField, "Day"},       {r->MonthField, "Month"},   {r->AmntField, "Amount"},
+            {r->OKTickBox, "OK"},       {r->OmitBox, "Omit"},       {r->NTCatMenu, "Category"},
+            {r->SplitBox, "Split"},     {r->DescField, "Description"}, {r->AmntField1, "Amount1"},
+            {r->OKTickBox1, "OK1"},     {r->NTCatMenu1, "Category1"}, {r->DescField1, "Description1"},
+            {r->SkipPB, "Skip"},        {r->CancelPB, "Cancel"},    {r->SaveButton, "Save"}};
+        auto round = [&] {
+            QStringList seen;
+            const QWidget *start = QApplication::focusWidget();
+            for (int i = 0; i < 40; ++i) {
+                const auto it = names.find(QApplication::focusWidget());
+                seen << (it == names.end() ? QStringLiteral("(other)") : it->second);
+                press(Qt::Key_Tab);
+                if (QApplication::focusWidget() == start)
+                    return seen;
+            }
+            seen << QStringLiteral("(no way back)");
+            return seen;
+        };
+        r->show();
+        QApplication::setActiveWindow(r);
+        r->DayField->setFocus();
+        Settle();
+        single = round();
+        // Split mode by the keyboard: the split line comes before the buttons.
+        if (tabTo(r->SplitBox))
+            press(Qt::Key_Space);
+        EXPECT_TRUE(r->SplitBox->isChecked());
+        r->DayField->setFocus();
+        Settle();
+        split = round();
+        r->CancelPB->click();
+        return int(QDialog::Rejected);
+    });
+    // The command answers false once done, as its handler always has.
+    ChooseMenuItem(w, QStringLiteral("FileImportQIF"));
+    Settle();
+    EXPECT_TRUE(ui.dialogScripts.empty());
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << str(ui.unexpected);
+    EXPECT_EQ(str(single), "Day Month Amount OK Omit Category Split Description Skip Cancel Save");
+    EXPECT_EQ(str(split), "Day Month Amount Split Amount1 OK1 Category1 Description1 Skip Cancel Save");
+}
+
+// ---- 7: Escape does what the window's Cancel does -----------------------------------------
+
+TEST_F(KeyboardOnly, EscapeDoesWhatTheWindowsCancelDoes)
+{
+    const QString statement = dir.filePath(QStringLiteral("statement.qif"));
+    QFile out(statement);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kStatement);
+    out.close();
+    // Each window: opened by its keys, a field typed into, then Escape.
+    struct Case {
+        const char *what;
+        std::function<void()> open;
+        std::function<QLineEdit *(QDialog *)> field;
+        std::function<void()> unchanged;
+    };
+    const QList<Case> cases = {
+        {"Edit Account",
+         [&] {
+             ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+             press(Qt::Key_Left);
+             ASSERT_TRUE(tabTo(w->AccountListBox));
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         },
+         [](QDialog *d) { return qobject_cast<AccountEdit *>(d) ? qobject_cast<AccountEdit *>(d)->DescField : nullptr; },
+         [&] { EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Checking")); }},
+        {"Edit Category",
+         [&] {
+             ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+             press(Qt::Key_Right);
+             ASSERT_TRUE(tabTo(w->CatListBox));
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         },
+         [](QDialog *d) {
+             return qobject_cast<CategoryEdit *>(d) ? qobject_cast<CategoryEdit *>(d)->CategoryField : nullptr;
+         },
+         [&] { EXPECT_EQ(w->Categories[1].Description, QStringLiteral("Groceries")); }},
+        {"QIF review",
+         [&] {
+             ui.files.push_back(statement);
+             ChooseMenuItem(w, QStringLiteral("FileImportQIF"));
+         },
+         [](QDialog *d) {
+             auto *r = qobject_cast<ImportQIFTransaction *>(d);
+             return r ? r->DescField : nullptr;
+         },
+         // Cancel Import: neither this record nor the next is booked.
+         [&] { EXPECT_EQ(w->EntryCount, 3); }},
+    };
+    w->MainTabPanel->tabBar()->setFocus();
+    Settle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.unexpected.clear();
+        bool shown = false, hiddenByEscape = false;
+        ui.dialogScripts.push_back([&](QDialog *d) {
+            QLineEdit *field = c.field(d);
+            EXPECT_NE(field, nullptr) << d->metaObject()->className();
+            if (!field)
+                return int(QDialog::Rejected);
+            d->show();
+            QApplication::setActiveWindow(d);
+            field->setFocus();
+            Settle();
+            shown = d->isVisible();
+            press(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("Changed"));
+            press(Qt::Key_Escape);
+            hiddenByEscape = !d->isVisible();
+            if (!hiddenByEscape)
+                d->hide();
+            return d->result();
+        });
+        c.open();
+        Settle();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(hiddenByEscape) << "Escape left the window open";
+        EXPECT_TRUE(ui.dialogScripts.empty());
+        ui.dialogScripts.clear();
+        // The second record of the statement is not offered after Cancel Import.
+        EXPECT_TRUE(ui.unexpected.isEmpty()) << str(ui.unexpected);
+        c.unchanged();
+        QApplication::setActiveWindow(w);
+        w->MainTabPanel->tabBar()->setFocus();
+        Settle();
+    }
 }
 
 // ---- 2: a row chosen by key is chosen; Return opens it, Delete deletes it -----------------
