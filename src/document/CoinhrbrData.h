@@ -167,6 +167,7 @@ public:
     struct RegisterPlace {
         int LedgerIndex = 0;
         Money Balance;
+        bool Checked = false;   // the row's tick as the list shows it
     };
     QList<RegisterPlace> RegisterPlaces;
     int RegisterKey = 0;   // the fill's selection key (BankNo); 0: all accounts

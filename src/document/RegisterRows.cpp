@@ -136,88 +136,6 @@ QStringList AccountMenuRows(const CoinhrbrData &doc)
     return rows;
 }
 
-namespace {
-
-// The register's category cell: the description of the first category whose
-// key is CategoryKeyOf(Kind), as GetCatIndex finds it; looked up once per fill.
-class CategoryNames {
-public:
-    explicit CategoryNames(const CoinhrbrData &doc)
-    {
-        const int count = std::min<int>(doc.CategoryCount, int(doc.Categories.size()) - 1);
-        m_names.reserve(count);
-        for (int i = 1; i <= count; ++i) {
-            const Category &c = doc.Categories[i];
-            if (!m_names.contains(c.CatNo))
-                m_names.insert(c.CatNo, c.Description);
-        }
-    }
-    // Empty when the category no longer exists.
-    QString forKind(int kind) const { return m_names.value(CategoryKeyOf(kind)); }
-
-private:
-    QHash<int, QString> m_names;
-};
-
-// Texts that repeat across the rows of one fill (dates, date keys, small
-// numbers) are made once and shared; a year has a few hundred distinct dates.
-class TextCache {
-public:
-    explicit TextCache(const ShortDateFormat &dates) : m_dates(dates) { }
-
-    const QString &date(const Transaction &t) { return dated(t).first; }
-    const QString &dateKey(const Transaction &t) { return dated(t).second; }
-    const QString &number(int value)
-    {
-        auto it = m_numbers.find(value);
-        if (it == m_numbers.end())
-            it = m_numbers.insert(value, QString::number(value));
-        return it.value();
-    }
-
-    // Amount text of an entry's amount; entries repeat their amounts often.
-    const QString &amount(const Money &m)
-    {
-        const qint64 cents = m.totalCents();
-        auto it = m_amounts.find(cents);
-        if (it == m_amounts.end())
-            it = m_amounts.insert(cents, m.FormatValue(true));
-        return it.value();
-    }
-
-private:
-    const QPair<QString, QString> &dated(const Transaction &t)
-    {
-        if (m_last && t.Year == m_lastYear && t.Month == m_lastMonth && t.Day == m_lastDay)
-            return *m_last;
-        auto it = m_datesSeen.find({t.Year, t.Month, t.Day});
-        if (it == m_datesSeen.end())
-            it = m_datesSeen.insert(
-                {t.Year, t.Month, t.Day},
-                {m_dates.format(t.Day, t.Month, t.Year), CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day)});
-        m_lastYear = t.Year;
-        m_lastMonth = t.Month;
-        m_lastDay = t.Day;
-        m_last = &it.value();
-        return *m_last;
-    }
-
-    struct DateKey {
-        int y, m, d;
-        bool operator==(const DateKey &o) const { return y == o.y && m == o.m && d == o.d; }
-    };
-    friend size_t qHash(const DateKey &k, size_t seed) { return qHashMulti(seed, k.y, k.m, k.d); }
-
-    const ShortDateFormat &m_dates;
-    QHash<DateKey, QPair<QString, QString>> m_datesSeen;
-    QHash<int, QString> m_numbers;
-    QHash<qint64, QString> m_amounts;
-    int m_lastYear = 0, m_lastMonth = 0, m_lastDay = 0;
-    const QPair<QString, QString> *m_last = nullptr;
-};
-
-}   // namespace
-
 void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int key,
                       const QString &amountText)
 {
@@ -244,9 +162,9 @@ void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int
     }
 }
 
-AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
+RegisterPass BuildRegisterPass(const CoinhrbrData &doc, int menuIndex)
 {
-    AccountRegister reg;
+    RegisterPass reg;
     const int accounts = std::min<int>(doc.AccountCount, int(doc.Accounts.size()) - 1);
     // A popup index beyond the accounts (a filter saved for an account that
     // is gone) shows all accounts.
@@ -271,16 +189,8 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
     reg.InitialMoneyText = balance.SaveValue();
     reg.HideWhileFilling = doc.EntryCount > 10;
 
-    const ShortDateFormat dates = ShortDateFormat::fromLocale(doc.DateLocale());
-    const CategoryNames categories(doc);
-    TextCache texts(dates);
-    const QString blank = QStringLiteral(" ");
-    const QString expenseMark = ViewText::KindMark(true, false);
-    const QString transferMark = ViewText::KindMark(false, true);
-    const QString incomeMark = ViewText::KindMark(false, false);
-
     const int entries = std::min<int>(doc.EntryCount, int(doc.Ledger.size()) - 1);
-    reg.Rows.reserve(key == 0 ? entries : entries / 2);
+    reg.Places.reserve(key == 0 ? entries : entries / 2);
     for (int p = 1; p <= entries; ++p) {
         // Once the program is to end, the rest of a long register is not
         // worth the wait: the end follows as soon as this returns.
@@ -289,33 +199,8 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
         const Transaction &t = doc.Ledger[p];
         if (!CoinhrbrData::EntryTouches(t, scope))
             continue;
-
-        RegisterRow &row = reg.Rows.emplace_back();
-        row.LedgerIndex = p;
-        row.Checked = t.OKTick;
-        auto &cell = row.Cells;
-        cell[0] = blank;
-        cell[1] = texts.date(t);
-        cell[2] = t.Description;
-        cell[3] = categories.forKind(t.Kind);
-
-        const QString &amountText = texts.amount(t.Amount);
-        if (!wide) {
-            cell[4] = t.Expense ? expenseMark : t.Transfer ? transferMark : incomeMark;
-            cell[5] = amountText;
-        } else {
-            WriteDebitCredit(cell[4], cell[5], t, key, amountText);
-        }
         CoinhrbrData::ApplyBalanceStep(balance, t, scope);
-
-        row.Balance = balance;
-        cell[6] = balance.FormatValue(true);
-        cell[7] = texts.number(t.Kind);
-        cell[8] = QString::number(p);
-        cell[9] = texts.dateKey(t);
-        cell[10] = texts.number(t.AccountNo);
-        cell[11] = texts.number(t.Month);
-        cell[12] = balance.SaveValue();
+        reg.Places.append({p, balance, t.OKTick});
     }
 
     reg.FinalBalance = balance;
@@ -323,15 +208,126 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
     return reg;
 }
 
-void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg)
+AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
 {
-    doc.Initial = reg.InitialMoneyText;
-    doc.TransDisplay = reg.LastRow();
-    doc.RegisterKey = reg.SelectionKey;
-    doc.RegisterStart = reg.StartBalance;
-    doc.RegisterPlaces.resize(reg.Rows.size());
-    for (qsizetype r = 0; r < reg.Rows.size(); ++r)
-        doc.RegisterPlaces[r] = {reg.Rows[r].LedgerIndex, reg.Rows[r].Balance};
+    AccountRegister reg;
+    static_cast<RegisterPass &>(reg) = BuildRegisterPass(doc, menuIndex);
+    const RegisterTexts texts(doc, reg.SelectionKey, wide);
+    reg.Rows.reserve(reg.Places.size());
+    for (const CoinhrbrData::RegisterPlace &place : std::as_const(reg.Places))
+        reg.Rows.append({place.LedgerIndex, place.Checked, texts.cells(place), place.Balance});
+    return reg;
+}
+
+RegisterTexts::RegisterTexts(const CoinhrbrData &doc, int key, bool wide)
+    : m_doc(doc), m_key(key), m_wide(wide), m_dates(ShortDateFormat::fromLocale(doc.DateLocale()))
+{
+    // The category cell: the description of the first category whose key is
+    // CategoryKeyOf(Kind), as GetCatIndex finds it.
+    const int count = std::min<int>(doc.CategoryCount, int(doc.Categories.size()) - 1);
+    m_categories.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        const Category &c = doc.Categories[i];
+        if (!m_categories.contains(c.CatNo))
+            m_categories.insert(c.CatNo, c.Description);
+    }
+}
+
+QString RegisterTexts::cell(const CoinhrbrData::RegisterPlace &place, int column) const
+{
+    switch (column) {
+    case ColBalance:
+        return place.Balance.FormatValue(true);
+    case ColIndex:
+        return QString::number(place.LedgerIndex);
+    case ColBalanceText:
+        return place.Balance.SaveValue();
+    default:
+        break;
+    }
+    if (place.LedgerIndex < 1 || place.LedgerIndex >= m_doc.Ledger.size())
+        return {};
+    const Transaction &t = m_doc.Ledger[place.LedgerIndex];
+    switch (column) {
+    case ColOK:
+        return QStringLiteral(" ");
+    case ColDate:
+        return m_dates.format(t.Day, t.Month, t.Year);
+    case ColDescription:
+        return t.Description;
+    case ColCategory:
+        return m_categories.value(CategoryKeyOf(t.Kind));
+    case ColKindOrDebit:
+    case ColAmountOrCredit: {
+        if (!m_wide)
+            return column == ColKindOrDebit ? ViewText::KindMark(t.Expense, t.Transfer)
+                                            : t.Amount.FormatValue(true);
+        QString debit, credit;
+        WriteDebitCredit(debit, credit, t, m_key, t.Amount.FormatValue(true));
+        return column == ColKindOrDebit ? debit : credit;
+    }
+    case ColKind:
+        return QString::number(t.Kind);
+    case ColDateKey:
+        return CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day);
+    case ColAccountNo:
+        return QString::number(t.AccountNo);
+    case ColMonth:
+        return QString::number(t.Month);
+    default:
+        return {};
+    }
+}
+
+std::array<QString, RegisterRow::CellCount>
+RegisterTexts::cells(const CoinhrbrData::RegisterPlace &place) const
+{
+    std::array<QString, RegisterRow::CellCount> cells;
+    for (int c = 0; c < RegisterRow::CellCount; ++c)
+        cells[c] = cell(place, c);
+    return cells;
+}
+
+void RegisterSource::setFill(int key, bool wide)
+{
+    m_texts.emplace(m_doc, key, wide);
+}
+
+int RegisterSource::rowCount() const
+{
+    return int(m_doc.RegisterPlaces.size());
+}
+
+QString RegisterSource::cell(int row, int column) const
+{
+    if (!m_texts || row < 0 || row >= rowCount())
+        return {};
+    return m_texts->cell(m_doc.RegisterPlaces[row], column);
+}
+
+int RegisterSource::cellCount(int) const
+{
+    return RegisterRow::CellCount;
+}
+
+bool RegisterSource::cellCheck(int row, int column) const
+{
+    return column == ColOK && row >= 0 && row < rowCount() && m_doc.RegisterPlaces[row].Checked;
+}
+
+void RegisterSource::setCellCheck(int row, int column, bool checked)
+{
+    if (column == ColOK && row >= 0 && row < rowCount())
+        m_doc.RegisterPlaces[row].Checked = checked;
+}
+
+void StoreRegisterState(CoinhrbrData &doc, RegisterPass pass)
+{
+    doc.Initial = pass.InitialMoneyText;
+    doc.TransDisplay = pass.LastRow();
+    doc.RegisterKey = pass.SelectionKey;
+    doc.RegisterStart = pass.StartBalance;
+    doc.RegisterPlaces = std::move(pass.Places);
 }
 
 bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)

@@ -7,14 +7,16 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/CoinhrbrData.h"
+#include "document/ShortDate.h"
+#include "platform/ListBoxSource.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-class CoinhrbrData;
 
 namespace ViewText {
 
@@ -77,26 +79,79 @@ struct RegisterRow {
     Money Balance;   // the running balance after this row
 };
 
-struct AccountRegister {
+// A fill of the register without the rows' texts: which entries it shows, in
+// ledger order, each with the running balance after it (Places), and the
+// figures around them. One pass over the ledger in integer cents; the texts
+// of a row are made when it is shown (RegisterTexts).
+struct RegisterPass {
     int AccountPosition = 0;   // position in Accounts of the chosen account; 0 all accounts
     int SelectionKey = 0;      // its BankNo; 0 all accounts
     QString DescrText;         // DescrField: the account's Description, empty for all accounts
     Money StartBalance;
     QString InitialText;        // InitialField's one row (full amount text)
     QString InitialMoneyText;   // storage text of the start balance (CoinhrbrData::Initial)
-    QList<RegisterRow> Rows;
-    Money FinalBalance;              // equals the last row's balance, or the start balance
+    QList<CoinhrbrData::RegisterPlace> Places;
+    Money FinalBalance;              // equals the last place's balance, or the start balance
     QString FinalText;               // FinalField's one row
     bool HideWhileFilling = false;   // the ledger holds more than 10 entries
 
-    int LastRow() const { return int(Rows.size()) - 1; }   // TransDisplay (-1 when empty)
+    int LastRow() const { return int(Places.size()) - 1; }   // TransDisplay (-1 when empty)
 };
 
-// Builds the register for the account popup's selected index `menuIndex`:
-// below 1 (or beyond the accounts) all accounts, otherwise the account at that
-// position. `wide` chooses Debit/Credit columns over Type/Amount.
-// Pure: reads the document only; amounts formatted with IntNumFormat().
+// The same fill with every row's texts made: for the printed reports' and
+// the tests' needs of whole rows. Rows[r] is Places[r] with its texts.
+struct AccountRegister : RegisterPass {
+    QList<RegisterRow> Rows;
+};
+
+// The fill for the account popup's selected index `menuIndex`: below 1 (or
+// beyond the accounts) all accounts, otherwise the account at that position.
+// Pure: reads the document only.
+RegisterPass BuildRegisterPass(const CoinhrbrData &doc, int menuIndex);
+// The fill with its rows' texts; `wide` chooses Debit/Credit columns over
+// Type/Amount; amounts formatted with IntNumFormat().
 AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide);
+
+// The texts of register rows, one row or one cell at a time, from the
+// entries as the document holds them now, for a fill of key `key` (0: all
+// accounts). The category names and the date order are read when this is
+// made.
+class RegisterTexts {
+public:
+    RegisterTexts(const CoinhrbrData &doc, int key, bool wide);
+
+    // Cell `column` (0..12, as RegisterRow) of the row showing `place`; ""
+    // for any other column. A place that names no entry has its balances
+    // and ledger position only.
+    QString cell(const CoinhrbrData::RegisterPlace &place, int column) const;
+    std::array<QString, RegisterRow::CellCount> cells(const CoinhrbrData::RegisterPlace &place) const;
+
+private:
+    const CoinhrbrData &m_doc;
+    int m_key = 0;
+    bool m_wide = false;
+    ShortDateFormat m_dates;
+    QHash<int, QString> m_categories;   // CatNo -> Description, first of each key
+};
+
+// TransListBox's source: row r is doc.RegisterPlaces[r], its texts made as
+// it is drawn or asked for; the check mark of column 0 is the place's.
+class RegisterSource : public ListBoxSource {
+public:
+    explicit RegisterSource(CoinhrbrData &doc) : m_doc(doc) { }
+    // After a fill: the rows' texts follow that fill's key and mode.
+    void setFill(int key, bool wide);
+
+    int rowCount() const override;
+    QString cell(int row, int column) const override;
+    int cellCount(int row) const override;
+    bool cellCheck(int row, int column) const override;
+    void setCellCheck(int row, int column, bool checked) override;
+
+private:
+    CoinhrbrData &m_doc;
+    std::optional<RegisterTexts> m_texts;
+};
 
 // The Debit (cell 4) and Credit (cell 5) texts of an entry in a wide list,
 // for filter key `key` (0: all accounts). Money leaving the account stands
@@ -108,9 +163,9 @@ void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int
                       const QString &amountText);
 
 // What a fill leaves in the document: Initial := start balance storage text,
-// TransDisplay := last row index, and the register's places (ledger position
-// and running balance of every row), its key and its start balance.
-void StoreRegisterState(CoinhrbrData &doc, const AccountRegister &reg);
+// TransDisplay := last row index, and the register's places (ledger position,
+// running balance and tick of every row), its key and its start balance.
+void StoreRegisterState(CoinhrbrData &doc, RegisterPass pass);
 
 // ---- The register's columns and the drag of a row ----------------------------------------
 
@@ -122,8 +177,10 @@ enum RegisterColumn {
     ColKindOrDebit = 4,
     ColAmountOrCredit = 5,
     ColBalance = 6,
+    ColKind = 7,
     ColIndex = 8,
     ColDateKey = 9,
+    ColAccountNo = 10,
     ColMonth = 11,
     ColBalanceText = 12
 };

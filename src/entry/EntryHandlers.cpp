@@ -90,9 +90,10 @@ void DeleteTrans_Action(Coinhrbr &w)
         w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
         return;
     }
-    w.TransListBox->removeRow(row);
+    // The list reads its rows from the places: the place goes first.
     if (row < w.RegisterPlaces.size())
         w.RegisterPlaces.removeAt(row);
+    w.TransListBox->removeRow(row);
     w.WindowModified(Changed::Data, true);
     w.RemoveLedgerEntry(p);
     if (w.BackButton)

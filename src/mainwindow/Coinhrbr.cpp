@@ -1,6 +1,7 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "appstate/App.h"
+#include "document/RegisterRows.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"
@@ -43,7 +44,13 @@ Coinhrbr::Coinhrbr(QWidget *parent) : QMainWindow(parent)
     Event_Open();
 }
 
-Coinhrbr::~Coinhrbr() = default;
+Coinhrbr::~Coinhrbr()
+{
+    // The list goes with the window's widgets, after this: it must not read
+    // its source meanwhile.
+    if (TransListBox)
+        TransListBox->setSource(nullptr);
+}
 
 void Coinhrbr::SetBinder(std::function<void(Coinhrbr &)> binder)
 {

@@ -47,6 +47,7 @@
 
 class MenuBarView;
 class MenuItem;
+class RegisterSource;
 class QPainter;
 
 class Coinhrbr : public QMainWindow, public CoinhrbrData {
@@ -84,7 +85,7 @@ public:
     QPushButton *PrintSumB = nullptr;
 
     // ---- ViewTabPanel page 0, the account register ------------------------------
-    ListBox *TransListBox = nullptr;   // 12 columns; every row keeps cells 0..12
+    ListBox *TransListBox = nullptr;   // 12 columns; every row keeps cells 0..12 (RegisterSource)
     QPushButton *DeleteTrans = nullptr;
     QPushButton *EditTrans = nullptr;
     QLabel *AccntText = nullptr;
@@ -411,4 +412,6 @@ private:
     bool m_inEnabling = false;
     bool m_limitsSet = false;   // the resize limits are in force
     bool m_ledgerChangeQueued = false;
+    // TransListBox's rows: the register's places, their texts made as shown.
+    std::unique_ptr<RegisterSource> m_registerSource;
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "core/CCNumberFormat.h"
+#include "document/RegisterRows.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/FixedControls.h"
 #include "platform/Fonts.h"
@@ -130,6 +131,8 @@ void Coinhrbr::createAccountViewPage(QWidget *av)
     TransListBox =
         makeList(av, "TransListBox", 14, 416, 647, 215, 12, QStringLiteral("28,75,150,100,50,120,118,16,0,0,0,0"),
                  true, true, Qt::ScrollBarAlwaysOn);
+    m_registerSource = std::make_unique<RegisterSource>(*this);
+    TransListBox->setSource(m_registerSource.get());
     DeleteTrans = makeButton(av, "DeleteTrans", 337, 646, QStringLiteral("Delete"), false);
     EditTrans = makeButton(av, "EditTrans", 247, 646, QStringLiteral("Edit"), false);
     AccntText = makeLabel(av, "AccntText", 84, 359, 145, 16, QStringLiteral("Bank Account Number:"));

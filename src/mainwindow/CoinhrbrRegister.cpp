@@ -8,7 +8,6 @@
 #include "appstate/App.h"
 #include "document/RegisterRows.h"
 #include "platform/DebugLog.h"
-#include "platform/EndSignals.h"
 
 namespace {
 void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list<int> columns)
@@ -194,15 +193,19 @@ void Coinhrbr::AccountMenu_Change()
         m_fillAgain = false;
         AppDebug(QStringLiteral("AccountMenu:Change called."));
         const App &app = TheApp();
-        const AccountRegister reg = BuildRegister(*this, AccountMenu->listIndex(), app.WideScreen);
+        RegisterPass reg = BuildRegisterPass(*this, AccountMenu->listIndex());
         TransListBox->deleteAllRows();
         DescrField->setText(reg.DescrText);
         InitialField->deleteAllRows();
         InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
         InitialField->setColumnAlignmentOffset(0, app.Offset + 5);
         InitialField->addRow(reg.InitialText);
-        StoreRegisterState(*this, reg);
-        if (reg.HideWhileFilling)
+        const int lastRow = reg.LastRow();
+        const QString finalText = reg.FinalText;
+        const bool hide = reg.HideWhileFilling;
+        m_registerSource->setFill(reg.SelectionKey, app.WideScreen);
+        StoreRegisterState(*this, std::move(reg));
+        if (hide)
             TransListBox->hide();
         AppDebug(QStringLiteral("AccountMenu:Change initialised."));
         for (int c : {4, 5}) {
@@ -211,22 +214,18 @@ void Coinhrbr::AccountMenu_Change()
         }
         TransListBox->setColumnAlignment(6, ListBox::Align::Decimal);
         TransListBox->setColumnAlignmentOffset(6, app.Offset + 5);
-        for (qsizetype i = 0; i < reg.Rows.size(); ++i) {
-            // The end asked for meanwhile follows as soon as this returns.
-            if (i % kRowsBetweenEndChecks == 0 && EndSignalCaught())
-                break;
-            const RegisterRow &row = reg.Rows[i];
-            const int r = TransListBox->addRow(QStringList(row.Cells.begin(), row.Cells.end()));
-            if (row.Checked)
-                TransListBox->setCellCheck(r, 0, true);
-        }
+        // The rows' texts are made as they are drawn, from the places just stored.
+        if (TransListBox->source() != m_registerSource.get())
+            TransListBox->setSource(m_registerSource.get());
+        else
+            TransListBox->resetFromSource();
         TransListBox->show();
         TransListBox->setScrollPosition(TransScrollPosition);
-        PrintTrans->setEnabled(reg.LastRow() >= 0);
+        PrintTrans->setEnabled(lastRow >= 0);
         EditTrans->setEnabled(false);
         DeleteTrans->setEnabled(false);
         FinalField->deleteAllRows();
-        FinalField->addRow(reg.FinalText);
+        FinalField->addRow(finalText);
         AppDebug(QStringLiteral("AccountMenu:Change finished."));
     } while (m_fillAgain);
     m_filling = false;

@@ -2,10 +2,12 @@
 
 #include "platform/FocusRing.h"
 #include "platform/Fonts.h"
+#include "platform/ListBoxSource.h"
 
 #include <QApplication>
 #include <QDataStream>
 #include <QDropEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -24,6 +26,8 @@ const char *kRowMime = "application/x-coinharbor-listbox-row";
 // Model: rows of cells, plus per-column settings. Rows appended since the view
 // last heard of them are "pending": they are stored, but rowCount() reports
 // only the committed ones until flush() tells the view in one notification.
+// With a source the model stores no rows: m_committed is the count the view
+// was last told, and cells come from the source as they are drawn.
 // ---------------------------------------------------------------------------
 class ListBoxModel : public QAbstractTableModel {
 public:
@@ -48,17 +52,21 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size())
+        if (!index.isValid() || index.row() >= (m_source ? sourceRows() : m_rows.size()))
             return {};
-        const Row &r = m_rows[index.row()];
         const Column &c = m_columns[index.column()];
         switch (role) {
         case Qt::DisplayRole:
-            return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
+            if (m_source)
+                return shownText(index.row(), index.column());
+            return index.column() < m_rows[index.row()].cells.size() ? m_rows[index.row()].cells[index.column()]
+                                                                     : QString();
         case Qt::CheckStateRole:
             if (c.type != ListBox::ColumnType::CheckBox)
                 return {};
-            return isChecked(r, index.column()) ? Qt::Checked : Qt::Unchecked;
+            if (m_source)
+                return m_source->cellCheck(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+            return isChecked(m_rows[index.row()], index.column()) ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole:
             switch (c.align) {
             case ListBox::Align::Center:
@@ -79,8 +87,13 @@ public:
         // Only the user's click on a check box comes this way.
         if (role != Qt::CheckStateRole || !index.isValid())
             return false;
-        Row &r = m_rows[index.row()];
-        setChecked(r, index.column(), value.toInt() == Qt::Checked);
+        if (m_source) {
+            if (index.row() >= sourceRows())
+                return false;
+            m_source->setCellCheck(index.row(), index.column(), value.toInt() == Qt::Checked);
+        } else {
+            setChecked(m_rows[index.row()], index.column(), value.toInt() == Qt::Checked);
+        }
         emit dataChanged(index, index, {Qt::CheckStateRole});
         emit m_owner->cellAction(index.row(), index.column());
         return true;
@@ -180,11 +193,49 @@ public:
         beginResetModel();
         m_rows.clear();
         m_committed = 0;
+        m_shown.clear();
         endResetModel();
+    }
+
+    void setSource(ListBoxSource *source)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_source = source;
+        m_committed = source ? source->rowCount() : 0;
+        m_shown.clear();
+        endResetModel();
+    }
+
+    void resetFromSource()
+    {
+        beginResetModel();
+        m_committed = m_source ? m_source->rowCount() : m_committed;
+        m_shown.clear();
+        endResetModel();
+    }
+
+    void rowsChanged(int first, int last)
+    {
+        first = std::max(first, 0);
+        last = std::min(last, m_committed - 1);
+        m_shown.clear();
+        if (first <= last && !m_columns.isEmpty())
+            emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
     }
 
     void removeAt(int row)
     {
+        if (m_source) {
+            // The source has already let the row go.
+            if (row < 0 || row >= m_committed)
+                return;
+            beginRemoveRows({}, row, row);
+            --m_committed;
+            m_shown.clear();
+            endRemoveRows();
+            return;
+        }
         if (row < 0 || row >= m_rows.size())
             return;
         if (row >= m_committed) {
@@ -199,6 +250,8 @@ public:
 
     void cellChanged(int row, int column, int role)
     {
+        if (role == Qt::DisplayRole)
+            m_shown.remove(shownKey(row, column));
         // Pending rows are not yet known to the view; nothing to repaint.
         if (row < m_committed && column < m_columns.size()) {
             const QModelIndex i = index(row, column);
@@ -209,19 +262,47 @@ public:
     bool move(int from, int to)
     {
         flush();
-        const int n = int(m_rows.size());
+        const int n = m_source ? m_committed : int(m_rows.size());
         if (from < 0 || from >= n || to < 0 || to >= n || from == to)
             return false;
         // Qt's destination is the index before which the row goes, counted
         // before the move.
         const int dest = to > from ? to + 1 : to;
         beginMoveRows({}, from, from, {}, dest);
-        m_rows.move(from, to);
+        // A source's rows were moved by the list's drag handler already.
+        if (!m_source)
+            m_rows.move(from, to);
+        m_shown.clear();
         endMoveRows();
         return true;
     }
 
+    // The rows the source holds that the view knows of.
+    int sourceRows() const { return std::min(m_committed, m_source->rowCount()); }
+
+    static quint64 shownKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+
+    // The texts a source gave for the cells drawn since the rows last
+    // changed, kept until the owner says they changed: a repaint between a
+    // change of the source's data and the owner's call shows what was shown.
+    QString shownText(int row, int column) const
+    {
+        const quint64 key = shownKey(row, column);
+        const auto it = m_shown.constFind(key);
+        if (it != m_shown.constEnd())
+            return *it;
+        if (m_shown.size() >= kShownCells)
+            m_shown.clear();
+        const QString text = m_source->cell(row, column);
+        m_shown.insert(key, text);
+        return text;
+    }
+    // A few screens of cells.
+    static constexpr int kShownCells = 8192;
+
     ListBox *m_owner;
+    ListBoxSource *m_source = nullptr;
+    mutable QHash<quint64, QString> m_shown;
     QVector<Row> m_rows;
     QVector<Column> m_columns;
     int m_committed = 0;
@@ -431,23 +512,46 @@ void ListBox::setColumnSortable(int, bool) { }
 
 int ListBox::rowCount() const
 {
-    return int(m_model->m_rows.size());
+    return m_model->m_source ? m_model->m_committed : int(m_model->m_rows.size());
+}
+
+void ListBox::setSource(ListBoxSource *source)
+{
+    m_model->setSource(source);
+}
+
+ListBoxSource *ListBox::source() const
+{
+    return m_model->m_source;
+}
+
+void ListBox::resetFromSource()
+{
+    m_model->resetFromSource();
+}
+
+void ListBox::rowsChanged(int first, int last)
+{
+    m_model->rowsChanged(first, last);
 }
 
 int ListBox::addRow(const QString &firstCell)
 {
-    m_model->append(QStringList {firstCell});
-    return rowCount() - 1;
+    return addRow(QStringList {firstCell});
 }
 
 int ListBox::addRow(const QStringList &cells)
 {
+    if (m_model->m_source)
+        setSource(nullptr);
     m_model->append(cells);
     return rowCount() - 1;
 }
 
 void ListBox::addRows(const QVector<QStringList> &rows)
 {
+    if (m_model->m_source)
+        setSource(nullptr);
     for (const QStringList &r : rows)
         m_model->append(r);
     m_model->flush();
@@ -467,6 +571,11 @@ void ListBox::setCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return;
+    if (ListBoxSource *source = m_model->m_source) {
+        source->setCell(row, column, text);
+        m_model->cellChanged(row, column, Qt::DisplayRole);
+        return;
+    }
     QStringList &cells = m_model->m_rows[row].cells;
     while (cells.size() <= column)
         cells << QString();
@@ -478,19 +587,39 @@ QString ListBox::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return {};
+    if (m_model->m_source)
+        return row < m_model->sourceRows() ? m_model->m_source->cell(row, column) : QString();
     const QStringList &cells = m_model->m_rows[row].cells;
     return column < cells.size() ? cells[column] : QString();
 }
 
 QStringList ListBox::rowCells(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_model->m_rows[row].cells : QStringList();
+    if (row < 0 || row >= rowCount())
+        return {};
+    if (ListBoxSource *source = m_model->m_source) {
+        QStringList cells;
+        if (row >= m_model->sourceRows())
+            return cells;
+        const int count = source->cellCount(row);
+        cells.reserve(count);
+        for (int c = 0; c < count; ++c)
+            cells << source->cell(row, c);
+        return cells;
+    }
+    return m_model->m_rows[row].cells;
 }
 
 void ListBox::setCellCheck(int row, int column, bool checked)
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return;
+    if (ListBoxSource *source = m_model->m_source) {
+        if (row < m_model->sourceRows())
+            source->setCellCheck(row, column, checked);
+        m_model->cellChanged(row, column, Qt::CheckStateRole);
+        return;
+    }
     ListBoxModel::setChecked(m_model->m_rows[row], column, checked);
     m_model->cellChanged(row, column, Qt::CheckStateRole);
 }
@@ -499,6 +628,8 @@ bool ListBox::cellCheck(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return false;
+    if (m_model->m_source)
+        return row < m_model->sourceRows() && m_model->m_source->cellCheck(row, column);
     return ListBoxModel::isChecked(m_model->m_rows[row], column);
 }
 
@@ -556,6 +687,10 @@ bool ListBox::reorderRow(int from, int to)
     flushPendingRows();
     const int n = rowCount();
     if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return false;
+    // A source's rows move only through the handler, which moves them in
+    // the source.
+    if (m_model->m_source && !onDragReorderRows)
         return false;
     if (onDragReorderRows && onDragReorderRows(from, to))
         return true;

@@ -19,6 +19,17 @@
 // Appending is cheap: rows go into the model's store at once and the view is
 // told about them in one batch (at the next event-loop turn, or before any
 // call that needs the view in step), so tens of thousands of rows fill fast.
+//
+// A list of very many rows reads them from a source instead
+// (platform/ListBoxSource.h): it stores no cells, a row's texts are made when
+// the row is drawn or asked for, and cell(), rowCells() and cellCheck()
+// answer from the source, so callers read such a list as any other. The
+// owner changes the source and tells the list: resetFromSource() after a
+// refill, removeRow() for a row the source has let go, rowsChanged() for
+// rows whose texts changed, and the drag handler moves a dragged row in the
+// source before the list moves it in the view. deleteAllRows() shows no rows
+// until resetFromSource(); addRow() leaves the source, and the list keeps
+// rows of its own from then on.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -28,6 +39,7 @@
 #include <functional>
 
 class ListBoxModel;
+class ListBoxSource;
 class QMimeData;
 
 class ListBox : public QTableView {
@@ -65,6 +77,14 @@ public:
 
     // ---- Rows and cells ------------------------------------------------------
     int rowCount() const;
+    // Rows read from `source` (not owned; nullptr: the list's own cells),
+    // all the source holds now; the list's own rows go.
+    void setSource(ListBoxSource *source);
+    ListBoxSource *source() const;
+    // The source was filled anew: the list shows its rows as they stand now.
+    void resetFromSource();
+    // The texts of rows first..last of the source changed.
+    void rowsChanged(int first, int last);
     // Appends a row whose cell 0 is text; returns its index.
     int addRow(const QString &firstCell = QString());
     int addRow(const QStringList &cells);

@@ -843,6 +843,77 @@ TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)
     e->CloseButton1->click();
 }
 
+// A long register: an edit and a delete in its middle leave every row's
+// balance, and the final balance, at the sum of the start balance and the
+// entries up to it, counted afresh here, for all accounts and for each one.
+TEST_F(SheetTest, AfterAnEditInTheMiddleOfALongRegisterEveryBalanceIsAFreshSum)
+{
+    const int entries = 3000;
+    for (int i = 0; i < entries; ++i) {
+        const int month = 7 + i * 12 / entries;   // July to June
+        const int calendarMonth = month > 12 ? month - 12 : month;
+        const Category &c = w->Categories[1 + i % 4];
+        const QByteArray amount = QByteArray::number(1 + i % 97) + "." + QByteArray::number(10 + i % 90);
+        w->AppendLedgerEntry(EntryIn(c, 1 + i % 28, calendarMonth, calendarMonth >= 7 ? 2006 : 2007,
+                                     QStringLiteral("entry %1").arg(i), amount.constData()));
+    }
+    w->Months = 12;
+    w->DisplayAllTransactions(false, QStringLiteral("Test"));
+    settle();
+    ASSERT_EQ(w->TransListBox->rowCount(), entries);
+
+    const int middle = entries / 2;
+    w->TransListBox->setListIndex(middle);
+    w->handlers.TransListBox_DoubleClick();
+    TransactionEdit *e = w->findChild<TransactionEdit *>();
+    ASSERT_NE(e, nullptr);
+    e->AmountField->setText(QStringLiteral("4,321.09"));
+    e->SaveButton->click();
+    settle();
+    ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    EXPECT_TRUE(std::any_of(w->Ledger.begin() + 1, w->Ledger.end(),
+                            [](const Transaction &t) { return t.Amount.totalCents() == 432109; }));
+    w->TransListBox->setListIndex(middle + 7);
+    w->DeleteTrans->setEnabled(true);
+    w->DeleteTrans->click();
+    settle();
+    ASSERT_EQ(w->EntryCount, entries - 1);
+
+    // What an entry does to the balance of account `key` (0: all accounts).
+    auto change = [](const Transaction &t, int key) -> qint64 {
+        const qint64 cents = t.Amount.totalCents();
+        if (t.Transfer)
+            return key == 0 ? 0 : (t.ToAccount == key ? cents : 0) - (t.AccountNo == key ? cents : 0);
+        if (key != 0 && t.AccountNo != key)
+            return 0;
+        return t.Expense ? -cents : cents;
+    };
+    for (int menu = 0; menu <= w->AccountCount; ++menu) {
+        w->AccountMenu->setListIndex(menu);
+        settle();
+        const int key = menu == 0 ? 0 : w->Accounts[menu].BankNo;
+        qint64 balance = 0;
+        for (int a = 1; a <= w->AccountCount; ++a)
+            if (key == 0 || w->Accounts[a].BankNo == key)
+                balance += w->Accounts[a].Initial.totalCents();
+        int row = 0;
+        for (int p = 1; p <= w->EntryCount; ++p) {
+            const Transaction &t = w->Ledger[p];
+            if (key != 0 && t.AccountNo != key && !(t.Transfer && t.ToAccount == key))
+                continue;
+            balance += change(t, key);
+            ASSERT_LT(row, w->TransListBox->rowCount());
+            ASSERT_EQ(w->TransListBox->cell(row, 8), QString::number(p)) << "account " << key << ", row " << row;
+            ASSERT_EQ(w->TransListBox->cell(row, 12), Money::fromCents(balance).SaveValue())
+                << "account " << key << ", row " << row;
+            ASSERT_EQ(w->TransListBox->cell(row, 6), Money::fromCents(balance).FormatValue(true));
+            ++row;
+        }
+        EXPECT_EQ(w->TransListBox->rowCount(), row) << "account " << key;
+        EXPECT_EQ(w->FinalField->cell(0, 0), Money::fromCents(balance).FormatValue(true)) << "account " << key;
+    }
+}
+
 // ---------------------------------------------------------------- pictures
 
 QString shot(QWidget *widget, const QString &name)

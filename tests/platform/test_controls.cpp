@@ -4,14 +4,19 @@
 #include "platform/DisclosureTriangle.h"
 #include "platform/GripLine.h"
 #include "platform/ListBox.h"
+#include "platform/ListBoxSource.h"
 #include "platform/PopupMenu.h"
 #include "platform/TabPanel.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Popup menu
@@ -205,6 +210,102 @@ TEST(ListBox, SelectionTextHeadingsAndAlignment)
     lb.deleteAllRows();
     EXPECT_EQ(lb.rowCount(), 0);
     EXPECT_EQ(lb.listIndex(), -1);
+}
+
+namespace {
+// Rows "r<row>:<column>" made on demand; counts the rows asked for.
+class CountingSource : public ListBoxSource {
+public:
+    explicit CountingSource(int rows) : order(rows), checks(rows, false)
+    {
+        std::iota(order.begin(), order.end(), 0);
+    }
+    int rowCount() const override { return int(order.size()); }
+    QString cell(int row, int column) const override
+    {
+        asked.insert(row);
+        return QStringLiteral("r%1:%2").arg(order[row]).arg(column);
+    }
+    int cellCount(int) const override { return 5; }
+    bool cellCheck(int row, int column) const override { return column == 0 && checks[row]; }
+    void setCellCheck(int row, int column, bool on) override
+    {
+        if (column == 0)
+            checks[row] = on;
+    }
+    std::vector<int> order;
+    std::vector<bool> checks;
+    mutable QSet<int> asked;
+};
+}   // namespace
+
+// A list of very many rows read from a source makes the texts of the rows it
+// draws and of the cells asked for, never of the rest; the check marks, a
+// removed row and a dragged row are the source's.
+TEST(ListBox, ASourcesRowsAreMadeOnlyAsTheyAreShownOrAskedFor)
+{
+    CountingSource source(200000);
+    ListBox lb;
+    lb.setColumnCount(3);
+    lb.setColumnType(0, ListBox::ColumnType::CheckBox);
+    lb.setDragReorderRows(true);
+    lb.resize(300, 200);
+    lb.setSource(&source);
+    lb.show();
+    lb.setScrollPosition(100000);
+    QApplication::processEvents();
+    EXPECT_EQ(lb.rowCount(), 200000);
+    EXPECT_EQ(lb.model()->rowCount(), 200000);
+    EXPECT_FALSE(source.asked.isEmpty());
+    EXPECT_LT(source.asked.size(), 100);
+    for (int row : source.asked)
+        EXPECT_TRUE(row < 50 || (row >= 100000 && row < 100050)) << row;
+
+    EXPECT_EQ(lb.cell(150000, 4), "r150000:4");   // beyond the shown columns
+    EXPECT_EQ(lb.rowCells(7), (QStringList {"r7:0", "r7:1", "r7:2", "r7:3", "r7:4"}));
+    EXPECT_EQ(lb.cell(200000, 0), "");
+
+    QList<QPair<int, int>> actions;
+    QObject::connect(&lb, &ListBox::cellAction, [&](int r, int c) { actions << qMakePair(r, c); });
+    lb.model()->setData(lb.model()->index(5, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(source.checks[5]);
+    EXPECT_TRUE(lb.cellCheck(5, 0));
+    EXPECT_EQ(actions, (QList<QPair<int, int>> {{5, 0}}));
+    lb.setCellCheck(6, 0, true);
+    EXPECT_TRUE(source.checks[6]);
+
+    // The owner lets a row go from the source, then tells the list.
+    source.order.erase(source.order.begin() + 3);
+    lb.removeRow(3);
+    EXPECT_EQ(lb.rowCount(), 199999);
+    EXPECT_EQ(lb.cell(3, 0), "r4:0");
+    EXPECT_EQ(lb.model()->index(3, 1).data().toString(), "r4:1");
+
+    // A drag: the handler moves the row in the source, the list in the view.
+    lb.onDragReorderRows = [&](int from, int to) {
+        const int moving = source.order[from];
+        source.order.erase(source.order.begin() + from);
+        source.order.insert(source.order.begin() + to, moving);
+        return false;
+    };
+    EXPECT_TRUE(lb.reorderRow(0, 2));
+    EXPECT_EQ(lb.model()->index(2, 1).data().toString(), "r0:1");
+    EXPECT_EQ(lb.listIndex(), 2);
+
+    // Emptied, the list shows nothing until the source is shown again.
+    lb.deleteAllRows();
+    EXPECT_EQ(lb.rowCount(), 0);
+    EXPECT_EQ(lb.cell(0, 0), "");
+    source.order.resize(10);
+    lb.resetFromSource();
+    EXPECT_EQ(lb.rowCount(), 10);
+    EXPECT_EQ(lb.model()->index(9, 1).data().toString(), QStringLiteral("r%1:1").arg(source.order[9]));
+
+    // Rows of its own: the list leaves the source.
+    lb.addRow(QStringList {"own", "row"});
+    EXPECT_EQ(lb.source(), nullptr);
+    EXPECT_EQ(lb.rowCount(), 1);
+    EXPECT_EQ(lb.cell(0, 1), "row");
 }
 
 // A drag reports the row it came from and the row it went to, and the rows
