@@ -1,0 +1,268 @@
+// The interactions that rebuild the register, in a shown main window holding
+// one generated year of N entries (two accounts, 80 categories, seed 1), at
+// N = 1,000, 10,000, 50,000 and 450,000 (the largest one-year file the
+// program accepts). Each time runs from the user's command to the window
+// brought up to date (the events that follow, the deferred redisplay and
+// the repaint included):
+//
+//   BM_DeleteInWindow        Delete of a register row in the middle;
+//   BM_SaveNewInWindow       Save in New Transaction (an entry in mid-year);
+//   BM_SaveEditInWindow      Save in Edit Transaction (a new description);
+//   BM_PopupToOneAccount     the account popup, All Accounts to account 1;
+//   BM_PopupToAllAccounts    the account popup, account 1 to All Accounts;
+//   BM_SelectYear            File > Select Year, between the two years of a
+//                            file of N entries (N/2 a year);
+//   BM_OpenYearInWindow      the year opened in a new main window to its
+//                            balances (OpenXMLFile, ReadData, shown).
+//
+// peak_rss_MB is the process's peak: run one size per process
+// (--benchmark_filter='/450000$') with the files already on disk in
+// COINHARBOR_BENCH_DIR (generated there at first use otherwise, which
+// raises the peak of that run), so the peak is the window's own.
+// A smoke run (COINHARBOR_BENCH_SMOKE=1) uses 300 entries for every size.
+
+#include "BenchFixtures.h"
+#include "BenchTool.h"
+#include "app/Composition.h"
+#include "entry/EntryHandlers.h"
+#include "entry/Threader.h"
+#include "entry/TransactionEdit.h"
+#include "entry/TransactionNew.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace BenchFixtures;
+
+namespace {
+
+ConsoleInteraction g_console;
+
+int entriesOf(const benchmark::State &state)
+{
+    return SmokeRun() ? 300 : int(state.range(0));
+}
+
+QString folder()
+{
+    const QString kept = qEnvironmentVariable("COINHARBOR_BENCH_DIR");
+    if (!kept.isEmpty())
+        return kept;
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+// The generated file of `entries` entries in `years` years, made at first use.
+QString fileOf(int entries, int years)
+{
+    GeneratorOptions o;
+    o.years = years;
+    o.entries = entries / years;
+    o.accounts = 2;
+    o.categories = 80;
+    o.seed = 1;
+    const QString path =
+        QDir(folder()).filePath(QStringLiteral("edits-%1y-%2e-2a-80c-s1.xml").arg(years).arg(o.entries));
+    if (!QFileInfo::exists(path)) {
+        const GenerateResult r = GenerateDataFile(path, o);
+        if (!r.ok)
+            qFatal("generating failed: %s", qPrintable(r.error));
+    }
+    return path;
+}
+
+std::unique_ptr<Coinhrbr> openWindow(const QString &path)
+{
+    InstallBindings();
+    auto w = std::make_unique<Coinhrbr>();
+    const QFileInfo file(path);
+    if (!OpenXMLFile(*w, file))
+        qFatal("The generated file did not open");
+    ReadData(*w, file, false);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// One window per size, shared by the benchmarks of that size.
+Coinhrbr &windowOf(int entries)
+{
+    // Kept to the end of the process (a window must go before the
+    // application object, which static objects outlive).
+    static QMap<int, Coinhrbr *> windows;
+    auto it = windows.find(entries);
+    if (it == windows.end())
+        it = windows.insert(entries, openWindow(fileOf(entries, 1)).release());
+    Coinhrbr &w = **it;
+    // Every benchmark starts from the register of all accounts.
+    if (w.AccountMenu->listIndex() != 0) {
+        w.AccountMenu->setListIndex(0);
+        QCoreApplication::processEvents();
+    }
+    return w;
+}
+
+// Until the deferred redisplay has run and the window has repainted.
+void settle(Coinhrbr &w)
+{
+    QCoreApplication::processEvents();
+    while (Threader::Pending(w))
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void counters(benchmark::State &state, const Coinhrbr &w)
+{
+    state.counters["register_rows"] = w.TransListBox->rowCount();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
+void BM_DeleteInWindow(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int row = w.TransListBox->rowCount() / 2;
+        w.TransListBox->setListIndex(row);
+        state.ResumeTiming();
+        DeleteTrans_Action(w);
+        settle(w);
+    }
+    counters(state, w);
+}
+
+void BM_SaveNewInWindow(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    const Transaction &middle = w.Ledger[w.EntryCount / 2];
+    const QString day = QString::number(middle.Day), month = QString::number(middle.Month);
+    TransactionNew *sheet = OpenTransactionNew(w);
+    settle(w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheet->DayField->setText(day);
+        sheet->MonthField->setText(month);
+        sheet->AmntField->setText(QStringLiteral("12.34"));
+        sheet->NTCatMenu->setListIndex(1);
+        sheet->DescField->setText(QStringLiteral("Typed entry"));
+        state.ResumeTiming();
+        sheet->SaveButton->click();
+        settle(w);
+    }
+    sheet->TNCloseButton->click();
+    settle(w);
+    counters(state, w);
+}
+
+void BM_SaveEditInWindow(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int row = w.TransListBox->rowCount() / 2;
+        w.TransListBox->setListIndex(row);
+        TransactionEdit *sheet = OpenTransactionEdit(w, w.RegisterLedgerIndex(row));
+        settle(w);
+        sheet->DescField->setText(QStringLiteral("Edited %1").arg(++n));
+        state.ResumeTiming();
+        sheet->SaveButton->click();
+        settle(w);
+    }
+    counters(state, w);
+}
+
+void BM_PopupToOneAccount(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    for (auto _ : state) {
+        w.AccountMenu->setListIndex(1);
+        settle(w);
+        state.PauseTiming();
+        w.AccountMenu->setListIndex(0);
+        settle(w);
+        state.ResumeTiming();
+    }
+    counters(state, w);
+}
+
+void BM_PopupToAllAccounts(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.AccountMenu->setListIndex(1);
+        settle(w);
+        state.ResumeTiming();
+        w.AccountMenu->setListIndex(0);
+        settle(w);
+    }
+    counters(state, w);
+}
+
+void BM_SelectYear(benchmark::State &state)
+{
+    auto w = openWindow(fileOf(entriesOf(state), 2));
+    const int first = w->FirstYear, last = w->FinalYear;
+    for (auto _ : state) {
+        const int year = w->Year == last ? first : last;
+        w->Event_EnableMenuItems();
+        w->DispatchMenu(QStringLiteral("SelectYear%1").arg(year));
+        settle(*w);
+        if (w->Year != year)
+            state.SkipWithError("the year was not selected");
+    }
+    counters(state, *w);
+}
+
+void BM_OpenYearInWindow(benchmark::State &state)
+{
+    const QString path = fileOf(entriesOf(state), 1);
+    int rows = 0;
+    for (auto _ : state) {
+        auto w = openWindow(path);
+        rows = w->TransListBox->rowCount();
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["register_rows"] = rows;
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int n : {1000, 10000, 50000, 450000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+}
+
+BENCHMARK(BM_DeleteInWindow)->Apply(sizes);
+BENCHMARK(BM_SaveNewInWindow)->Apply(sizes);
+BENCHMARK(BM_SaveEditInWindow)->Apply(sizes);
+BENCHMARK(BM_PopupToOneAccount)->Apply(sizes);
+BENCHMARK(BM_PopupToAllAccounts)->Apply(sizes);
+BENCHMARK(BM_SelectYear)->Apply(sizes);
+BENCHMARK(BM_OpenYearInWindow)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(450000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+}   // namespace
