@@ -5,6 +5,7 @@
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -66,6 +67,12 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     StartMenu->hide();
     StartLabel = label(edit ? QStringLiteral("Start month:") : QStringLiteral("Start Month:"), 155, 150, 80);
     StartLabel->hide();
+    accessible::LabelFor(DescLabel, DescField);
+    accessible::LabelFor(CatLabel, CatMenu);
+    accessible::LabelFor(AmtLabel, AmntField);
+    accessible::LabelFor(DatLabel, DayField);
+    accessible::LabelFor(FreqLabel, FreqMenu);
+    accessible::LabelFor(StartLabel, StartMenu);
 
     // The edit window keeps the amount field last.
     const QList<QWidget *> order = edit

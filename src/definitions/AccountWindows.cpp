@@ -6,6 +6,7 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Title.h"
@@ -100,6 +101,9 @@ AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QStrin
     FundText = label(this, QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
     AmntField = field(this, 100, 92, 100, 22);
     YearText = label(this, QStringLiteral("Start:"), 205, 95, 35, 16);
+    accessible::LabelFor(NumText, NumField);
+    accessible::LabelFor(DescText, DescField);
+    accessible::LabelFor(FundText, AmntField);
     m_period.create(this);
     MonthMenu = m_period.MonthMenu;
     YearMenu = m_period.YearMenu;

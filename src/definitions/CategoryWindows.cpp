@@ -3,6 +3,7 @@
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Title.h"
@@ -58,6 +59,8 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     ToMenu = popup(this, 120, 103, 220, 22);
     ToMenu->hide();
     MonthlyField = field(this, 142, 125, 110, 22);
+    accessible::LabelFor(BudgetText, DescrField);
+    accessible::LabelFor(AccountText, AccountMenu);
     NoBudgetCB = check(this, QStringLiteral("No budget"), 257, 106, 92, 16);
     TypeBox = new QGroupBox(QStringLiteral("Type:"), this);
     TypeBox->setGeometry(26, 135, 94, 100);
@@ -187,6 +190,10 @@ CategoryEdit::CategoryEdit(Coinhrbr *parent)
     CategoryField = textField(this, 120, 82, 151, 22);
     BudgetLabel = label(this, QStringLiteral("Monthly"), 19, 125, 66, 16);
     MonthlyField = field(this, 120, 122, 151, 22);
+    accessible::LabelFor(AccountT, AccountMenu);
+    accessible::LabelFor(ToText, ToMenu);
+    accessible::LabelFor(CatLabel, CategoryField);
+    accessible::LabelFor(BudgetLabel, MonthlyField);
     AddBBox = check(this, QStringLiteral(" Add budget"), 20, 120, 100, 25);
     AddBBox->hide();
     RemBBox = check(this, QStringLiteral(" Remove budget"), 20, 153, 152, 20);

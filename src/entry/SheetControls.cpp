@@ -2,6 +2,7 @@
 
 #include "entry/UpDownArrows.h"
 #include "mainwindow/TextField.h"
+#include "platform/AccessibleNames.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -72,6 +73,11 @@ void TransactionBlock::CreateEntryControls(QWidget *sheet, int down)
                                     "categories"));
     DescText = label(sheet, QStringLiteral("Description:"), 40, 182 + d, 85, 22);
     DescField = textField(sheet, 136, 182 + d, 260, 22);
+
+    LabelDayMonth(DayText, MonthText);
+    accessible::LabelFor(AmntText, AmntField);
+    accessible::LabelFor(CatText, NTCatMenu);
+    accessible::LabelFor(DescText, DescField);
 }
 
 void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
@@ -87,6 +93,10 @@ void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
     NTCatMenu1 = popup(sheet, 260, 260 + d, 135, 22);
     StaticText7 = label(sheet, QStringLiteral("Description:"), 50, 310 + d, 85, 22);
     DescField1 = textField(sheet, 140, 310 + d, 280, 22);
+
+    accessible::LabelFor(AmntText1, AmntField1);
+    accessible::LabelFor(CattText1, NTCatMenu1);
+    accessible::LabelFor(StaticText7, DescField1);
 }
 
 void DayMonthControls::ConnectArrows(QWidget *sheet)
@@ -95,6 +105,14 @@ void DayMonthControls::ConnectArrows(QWidget *sheet)
     QObject::connect(DayArrows, &UpDownArrows::down, sheet, [this] { DayArrows_Down(); });
     QObject::connect(MonthArrows, &UpDownArrows::up, sheet, [this] { MonthArrows_Up(); });
     QObject::connect(MonthArrows, &UpDownArrows::down, sheet, [this] { MonthArrows_Down(); });
+}
+
+void DayMonthControls::LabelDayMonth(QLabel *day, QLabel *month)
+{
+    accessible::LabelFor(day, DayField);
+    DayArrows->nameAfter(day);
+    accessible::LabelFor(month, MonthField);
+    MonthArrows->nameAfter(month);
 }
 
 void DayMonthControls::DayArrows_Up()

@@ -39,6 +39,8 @@ struct DayMonthControls {
     UpDownArrows *MonthArrows = nullptr;
 
     void ConnectArrows(QWidget *sheet);
+    // The labels that name the fields and their arrows (screen readers).
+    void LabelDayMonth(QLabel *day, QLabel *month);
     void DayArrows_Up();
     void DayArrows_Down();
     void MonthArrows_Up();

@@ -6,6 +6,7 @@
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -52,6 +53,10 @@ void TransactionEdit::CreateControls()
     DescField = textField(this, 102, 110, 280, 22);
     AmountText = label(this, QStringLiteral("Amount "), 13, 157, 70, 16);
     AmountField = field(this, 102, 154, 100, 22);
+    LabelDayMonth(DayText, MonthText);
+    accessible::LabelFor(CatLabel, ETCatMenu);
+    accessible::LabelFor(DescText, DescField);
+    accessible::LabelFor(AmountText, AmountField);
     OKTickBox = check(this, QStringLiteral("OK"), 248, 154, 40, 22);
     OmitBox = check(this, QStringLiteral("Omit"), 315, 154, 80, 22);
     for (QCheckBox *c : {OKTickBox, OmitBox}) {

@@ -6,6 +6,7 @@
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/AccessibleNames.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -46,6 +47,7 @@ void TransactionNew::CreateControls()
 {
     StaticText2 = label(this, QStringLiteral("Pre-defined Transactions:"), 40, 16, 165, 16);
     FastMenu = popup(this, 255, 13, 155, 22);
+    accessible::LabelFor(StaticText2, FastMenu);
     CreateEntryControls(this, 0);
     TNCloseButton = button(this, QStringLiteral("Close"), 40, 220, 70, 20);
     DefinePB = button(this, kMakeDefine, 160, 220, 130, 20);

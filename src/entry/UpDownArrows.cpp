@@ -1,5 +1,7 @@
 #include "entry/UpDownArrows.h"
 
+#include "platform/AccessibleNames.h"
+
 #include <QToolButton>
 
 UpDownArrows::UpDownArrows(QWidget *parent) : QWidget(parent)
@@ -23,4 +25,11 @@ void UpDownArrows::resizeEvent(QResizeEvent *)
     const int h = height() / 2;
     m_up->setGeometry(0, 0, width(), h);
     m_down->setGeometry(0, h, width(), height() - h);
+}
+
+void UpDownArrows::nameAfter(const QLabel *label)
+{
+    const QString field = accessible::NameOf(label);
+    accessible::NameFor(m_up, field + QStringLiteral(" up"));
+    accessible::NameFor(m_down, field + QStringLiteral(" down"));
 }

@@ -4,12 +4,16 @@
 
 #include <QWidget>
 
+class QLabel;
 class QToolButton;
 
 class UpDownArrows : public QWidget {
     Q_OBJECT
 public:
     explicit UpDownArrows(QWidget *parent = nullptr);
+
+    // The arrows step the field `label` names: "Day up", "Day down".
+    void nameAfter(const QLabel *label);
 
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }

@@ -374,6 +374,10 @@ private:
     void applyControlFonts();
     void bindDefaultButtonKeys();
     void setKeyboardOrder();
+    // What screen readers call the lists, fields, popups and the Back button.
+    void nameControls();
+    // The triangle is named by the mode it switches to.
+    void nameScreenTriangle();
     // The builders the sections use: each control is registered under its name
     // and placed in window coordinates.
     void registerControl(QWidget *w, const char *name);

@@ -7,6 +7,7 @@
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/FrameGeometry.h"
+#include "platform/AccessibleNames.h"
 #include "platform/FixedControls.h"
 #include "platform/Fonts.h"
 
@@ -78,6 +79,7 @@ void Coinhrbr::CreateControls()
     bindDefaultButtonKeys();
     applyDecimalSymbol();
     setKeyboardOrder();
+    nameControls();
 }
 
 void Coinhrbr::createEnvironmentSection()
@@ -255,6 +257,7 @@ void Coinhrbr::createTitlesAndSplitter()
     ScreenTriangle->setToolTip(QStringLiteral("Selects  narrow  or wide  screen mode"));
     ScreenTriangle->setFacing(0);
     ScreenTriangle->setValue(false);
+    nameScreenTriangle();
 }
 
 void Coinhrbr::applyControlFonts()
@@ -299,6 +302,38 @@ void Coinhrbr::setKeyboardOrder()
                              MTotalField,            BTotalField,   YAvField,       CategoryMenu, PrintCV,
                              CatTabPanel->tabBar(),  YTDField,      AveField,       TotField,     CategoryLB,
                              CatScrollBar});
+}
+
+void Coinhrbr::nameControls()
+{
+    using accessible::LabelFor;
+    using accessible::NameFor;
+    // A list is named by the tab of its page, a field, popup or button by the
+    // label beside it.
+    NameFor(AccountListBox, MainTabPanel->caption(0));
+    NameFor(CatListBox, MainTabPanel->caption(1));
+    NameFor(TransListBox, ViewTabPanel->caption(0));
+    NameFor(CatTListBox, ViewTabPanel->caption(1));
+    NameFor(MonthLB, ViewTabPanel->caption(2));
+    NameFor(CategoryLB, ViewTabPanel->caption(3));
+    LabelFor(AccntText, AccountMenu);
+    LabelFor(InitialText, InitialField);
+    LabelFor(FinalText, FinalField);
+    LabelFor(CMCatText, CatTMenu);
+    LabelFor(CMMText, CatMMenu);
+    LabelFor(BackText, BackButton);
+    LabelFor(MSLabel, MonthMenu);
+    LabelFor(CSCatLabel, CategoryMenu);
+    LabelFor(TotTitle, TotField);
+    LabelFor(AveTitle, AveField);
+    LabelFor(YTDTitle, YTDField);
+}
+
+void Coinhrbr::nameScreenTriangle()
+{
+    // Facing 1 is wide mode.
+    accessible::NameFor(ScreenTriangle, ScreenTriangle->facing() == 1 ? QStringLiteral("Narrow screen")
+                                                                      : QStringLiteral("Wide screen"));
 }
 
 void Coinhrbr::applyDecimalSymbol()

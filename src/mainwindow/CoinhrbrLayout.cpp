@@ -257,6 +257,7 @@ void Coinhrbr::WindowWidth()
             static_cast<ListBox *>(c)->setHeading(first + 1, h.value(1));
         }
     }
+    nameScreenTriangle();
     // The register's last column has no width in either text: it takes what
     // is left of the list (nothing in narrow mode).
     TransListBox->setColumnHidden(11, !wide);

@@ -12,6 +12,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "support/Accessible.h"
 #include "support/Printers.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"
@@ -771,4 +772,27 @@ TEST_F(DefinitionWindows, CategoryDeleteResetsTheSummaryViews)
     EXPECT_TRUE(w->BudgetText->isHidden());
     EXPECT_FALSE(w->GraphValid);
     EXPECT_FALSE(w->ClearAllMenus);   // the redisplay did the reset it asked for
+}
+
+// A screen reader names each field and popup of the four windows by the
+// label beside it.
+TEST_F(DefinitionWindows, ScreenReadersNameTheFieldsByTheirLabels)
+{
+    AccountNew account(w.get());
+    CategoryNew category(w.get());
+    CategoryEdit edit(w.get());
+    struct Named {
+        QWidget *control;
+        const char *label;
+    };
+    const Named named[] = {
+        {account.NumField, "Number:"},   {account.DescField, "Description:"}, {account.AmntField, "Initial Funds:"},
+        {category.DescrField, "Description:"}, {edit.CategoryField, "Category:"}, {edit.MonthlyField, "Monthly"},
+    };
+    for (const Named &n : named)
+        EXPECT_EQ(AccessibleName(n.control), QString::fromLatin1(n.label)) << n.label;
+    const Named labelled[] = {
+        {category.AccountMenu, "Account:"}, {edit.AccountMenu, "Account:"}, {edit.ToMenu, "Account to:"}};
+    for (const Named &n : labelled)
+        EXPECT_EQ(AccessibleLabel(n.control), QString::fromLatin1(n.label)) << n.label;
 }

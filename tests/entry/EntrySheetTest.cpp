@@ -19,6 +19,8 @@
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
+#include "entry/UpDownArrows.h"
+#include "support/Accessible.h"
 #include "support/EntrySheetDriving.h"
 #include "support/JulyYearWindow.h"
 #include "support/NumberFormatScope.h"
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -353,6 +356,38 @@ TEST_F(SheetTest, DuringAConsistencyScanTheRedisplayOnlyLogs)
     EXPECT_EQ(w->EntryCount, 2);
 }
 
+// A screen reader names each field, its arrows and each popup of the sheet
+// by the label the sheet shows beside it, in both modes.
+TEST_F(SheetTest, ScreenReadersNameEveryFieldByItsLabel)
+{
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    struct Named {
+        QObject *control;
+        const char *name;
+    };
+    auto check = [](std::initializer_list<Named> names, std::initializer_list<Named> labels) {
+        for (const Named &n : names)
+            EXPECT_EQ(AccessibleName(n.control), QString::fromLatin1(n.name)) << n.name;
+        for (const Named &n : labels)
+            EXPECT_EQ(AccessibleLabel(n.control), QString::fromLatin1(n.name)) << n.name;
+    };
+    check({{s->DayField, "Day:"},
+           {s->MonthField, "Month:"},
+           {s->AmntField, "Amount:"},
+           {s->DescField, "Description:"},
+           {s->DayArrows->upButton(), "Day up"},
+           {s->DayArrows->downButton(), "Day down"},
+           {s->MonthArrows->upButton(), "Month up"},
+           {s->MonthArrows->downButton(), "Month down"}},
+          {{s->FastMenu, "Pre-defined Transactions:"}, {s->NTCatMenu, "Category:"}, {s->DayField, "Day:"}});
+    // In split mode the amount is the total, and the split line's own
+    // fields are named by theirs.
+    s->SplitBox->setChecked(true);
+    check({{s->AmntField, "Total:"}, {s->AmntField1, "Amount:"}, {s->DescField1, "Description:"}},
+          {{s->NTCatMenu1, "Category:"}});
+}
+
 TEST_F(SheetTest, EscapeClosesTheSheetLikeItsCloseButton)
 {
     TransactionNew *s = openNew();
@@ -655,6 +690,18 @@ TEST_F(RegisterTest, EditingTheDateMovesTheEntryAndTheRegisterFollows)
     EXPECT_EQ(w->findChild<TransactionEdit *>(), nullptr);
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Home.xml"));
     EXPECT_EQ(logCount(QStringLiteral("Method:DisplayAllTransactions called by TransEditSave.")), 1);
+}
+
+TEST_F(RegisterTest, ScreenReadersNameTheEditSheetsFieldsByTheirLabels)
+{
+    TransactionEdit *e = editRow(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(AccessibleName(e->DayField), QStringLiteral("Day:"));
+    EXPECT_EQ(AccessibleName(e->MonthField), QStringLiteral("Month:"));
+    EXPECT_EQ(AccessibleName(e->DescField), QStringLiteral("Description:"));
+    EXPECT_EQ(AccessibleName(e->AmountField), QStringLiteral("Amount "));
+    EXPECT_EQ(AccessibleName(e->MonthArrows->downButton()), QStringLiteral("Month down"));
+    EXPECT_EQ(AccessibleLabel(e->ETCatMenu), QStringLiteral("Category:"));
 }
 
 TEST_F(RegisterTest, TheEditSheetTakesADescriptionAtTheTextLimitAndNoMore)

@@ -1,7 +1,9 @@
 // A newly built main window: its controls, their states, the modified mark,
 // the view popups and the default button.
 
+#include "support/Accessible.h"
 #include "support/FrameFixture.h"
+#include "support/Printers.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/Title.h"
 
@@ -260,4 +262,49 @@ TEST_F(FrameTest, KeyboardFocusOrder)
     for (QWidget *c : {static_cast<QWidget *>(w->HLine4), static_cast<QWidget *>(w->CatCanvas),
                        static_cast<QWidget *>(w->ScreenTriangle), static_cast<QWidget *>(w->BackButton)})
         EXPECT_EQ(c->focusPolicy(), Qt::NoFocus) << c->objectName().toStdString();
+}
+
+// A screen reader names every list, field, popup and button of the window by
+// what the screen shows for it: a list by its page's tab, the balance fields
+// and the summary totals by the label beside them, a popup by its label (as
+// the desktop's bridge names a popup), Back by its label and the triangle by
+// the mode it switches to.
+TEST_F(FrameTest, ScreenReadersNameEveryListFieldPopupAndButton)
+{
+    auto w = openWindow(true);
+    struct Named {
+        QWidget *control;
+        const char *name;
+    };
+    const Named named[] = {
+        {w->AccountListBox, "Accounts"},
+        {w->CatListBox, "Categories"},
+        {w->TransListBox, "Account View"},
+        {w->CatTListBox, "Category/Month View"},
+        {w->MonthLB, "Month Summary"},
+        {w->CategoryLB, "Category Summary"},
+        {w->InitialField, "Initial Balance:"},
+        {w->FinalField, "Final balance:"},
+        {w->TotField, "Total"},
+        {w->AveField, "Ave"},
+        {w->YTDField, "YTD"},
+        {w->BackButton, "Back"},
+        {w->NewTrans, "New"},
+    };
+    for (const Named &n : named)
+        EXPECT_EQ(AccessibleName(n.control), QString::fromLatin1(n.name)) << n.control->objectName().toStdString();
+    const Named labelled[] = {
+        {w->AccountMenu, "Bank Account Number:"}, {w->CatTMenu, "Select category ->"},
+        {w->CatMMenu, "Select month ->"},         {w->MonthMenu, "Select month ->"},
+        {w->CategoryMenu, "Select category ->"},
+    };
+    for (const Named &n : labelled)
+        EXPECT_EQ(AccessibleLabel(n.control), QString::fromLatin1(n.name)) << n.control->objectName().toStdString();
+
+    // The window opened in wide mode.
+    EXPECT_EQ(AccessibleName(w->ScreenTriangle), QStringLiteral("Narrow screen"));
+    w->ScreenTriangle_Action();
+    EXPECT_EQ(AccessibleName(w->ScreenTriangle), QStringLiteral("Wide screen"));
+    w->ScreenTriangle_Action();
+    EXPECT_EQ(AccessibleName(w->ScreenTriangle), QStringLiteral("Narrow screen"));
 }
