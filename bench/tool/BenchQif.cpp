@@ -24,9 +24,10 @@ QString plain(const QString &part)
 
 }   // namespace
 
-QStringList QifLines(const QByteArray &bytes, int year, int startMonth, const QString &path, bool *refused)
+QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrder systemOrder, const QString &path,
+                     bool *refused)
 {
-    const QifFile f = ReadQif(bytes);
+    const QifFile f = ReadQif(bytes, systemOrder);
     if (refused)
         *refused = !f.error.isEmpty();
     if (!f.error.isEmpty())
@@ -110,7 +111,10 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     bool refused = false;
-    for (const QString &line : QifLines(*bytes, year, startMonth, c[1], &refused))
+    // A statement that proves no order of its dates is read as this system
+    // writes dates, as the import reads it.
+    for (const QString &line :
+         QifLines(*bytes, year, startMonth, LocaleDateOrder(QLocale::system()), c[1], &refused))
         out << line << "\n";
     return refused ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // `coinharbor-bench qif FILE [YEAR STARTMONTH]`: each record of a QIF file as
 // the import's reader takes it, and every message the reader would show.
 
+#include "qif/QifReader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,11 +15,13 @@ class QTextStream;
 // (day and month as plain numbers when they are whole numbers)
 // (the amount as storage text with the statement's own sign, or the text as
 // written when it is no amount), or the message that skips it; the file's
-// refusal (named as `path`), the order of its dates when read month first
-// and the record it ends inside, each as the import shows them. Without a
-// year (year 0) only the form of the date is tested. *refused, when given,
-// tells whether the file was refused.
-QStringList QifLines(const QByteArray &bytes, int year, int startMonth, const QString &path = QString(),
+// refusal (named as `path`), how its dates are read (a statement that proves
+// no order of its own is read in `systemOrder`, the order of the user's
+// system) and the record it ends inside, each as the import shows them.
+// Without a year (year 0) only the form of the date is tested. *refused,
+// when given, tells whether the file was refused.
+QStringList QifLines(const QByteArray &bytes, int year, int startMonth,
+                     qif::DateOrder systemOrder = qif::DateOrder::DayFirst, const QString &path = QString(),
                      bool *refused = nullptr);
 
 // A QIF statement of `records` records with dates in the accounting year

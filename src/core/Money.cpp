@@ -199,6 +199,16 @@ bool Money::Positive() const
 
 QString Money::FormatValue(bool full) const
 {
+    return Display(full, full);
+}
+
+QString Money::GroupedValue() const
+{
+    return Display(true, false);
+}
+
+QString Money::Display(bool withGroups, bool currency) const
+{
     if (!Held())
         return UnheldDisplay();
     const CCNumberFormat &format = IntNumFormat();
@@ -208,8 +218,9 @@ QString Money::FormatValue(bool full) const
     QString trailing;
     if (format.IsValid()) {
         decimal = format.DecimalSymbol();
-        if (full) {
+        if (withGroups)
             group = format.ThousandSymbol();
+        if (currency) {
             if (format.CurrencySymbolLeads())
                 leading = format.CurrencySymbol();
             else
@@ -217,10 +228,10 @@ QString Money::FormatValue(bool full) const
         }
     } else {
         decimal = QStringLiteral(".");
-        if (full) {
+        if (withGroups)
             group = QStringLiteral(",");
+        if (currency)
             leading = QStringLiteral("$");
-        }
     }
 
     const uint64_t m = magnitude(Total);

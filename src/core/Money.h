@@ -46,6 +46,10 @@ public:
     // between every group of three digits. An amount not held shows
     // UnheldDisplay, never a figure.
     QString FormatValue(bool full) const;
+    // The display text with the thousands separator and without the currency
+    // symbol: the short form as a person writes a large amount ("1,250.00",
+    // "(1,250.00)").
+    QString GroupedValue() const;
     // Parses storage text ("." as the separator, on every system). Whole
     // units of any size 64 bits hold are read exactly; a text beyond them
     // reads as an amount not held.
@@ -103,6 +107,7 @@ public:
     std::strong_ordering operator<=>(const Money &other) const { return Total <=> other.Total; }
 
 private:
+    QString Display(bool withGroups, bool currency) const;
     // The amount in hundredths, one number, so whole units and cents always
     // share one sign. The one value of 64 bits with no negation marks an
     // amount not held; every other is a figure, symmetric about 0.

@@ -211,9 +211,9 @@ QString TypedAmountMessage(TypedAmountStatus status)
     return TypedAmountMessage(status, IntNumFormat());
 }
 
-QString TypedAmountText(const Money &amount)
+QString TypedAmountText(const Money &amount, bool grouped)
 {
-    const QString shown = amount.FormatValue(false);
+    const QString shown = grouped ? amount.GroupedValue() : amount.FormatValue(false);
     if (shown.size() >= 2 && shown.startsWith(u'(') && shown.endsWith(u')'))
         return QLatin1Char('-') + shown.mid(1, shown.size() - 2);
     return shown;

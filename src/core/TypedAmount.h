@@ -63,6 +63,6 @@ int TypedDigitValue(QChar c);
 bool IsTypedBlank(QChar c);
 
 // The text a person would type for this amount: the display's short form
-// (no grouping, no currency symbol) with a leading "-" instead of
-// parentheses. ReadTypedAmount reads it back to the same amount.
-QString TypedAmountText(const Money &amount);
+// (no currency symbol, and no grouping unless `grouped`) with a leading "-"
+// instead of parentheses. ReadTypedAmount reads it back to the same amount.
+QString TypedAmountText(const Money &amount, bool grouped = false);

@@ -2,6 +2,7 @@
 
 #include "core/TextLimit.h"
 #include "document/CoinhrbrData.h"
+#include "document/ShortDate.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
@@ -206,7 +207,7 @@ QStringList DecodeLines(const QByteArray &bytes)
     return lines;
 }
 
-QifFile ReadQif(const QByteArray &bytes)
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder)
 {
     QifFile f;
     f.m_text = decode(bytes);
@@ -224,7 +225,7 @@ QifFile ReadQif(const QByteArray &bytes)
     forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
     reader.finish();
     if (f.error.isEmpty())
-        f.findOrder();
+        f.findOrder(systemOrder);
     return f;
 }
 
@@ -238,12 +239,22 @@ int datePart(const QString &text)
 
 }   // namespace
 
-void QifFile::findOrder()
+DateOrder LocaleDateOrder(const QLocale &locale)
 {
-    // One date of each kind is enough to decide: a statement of both kinds
-    // proves nothing and is read day first.
-    std::optional<StatementDate> monthFirst;
-    bool dayFirst = false;
+    const ShortDateFormat format = ShortDateFormat::fromLocale(locale);
+    for (const ShortDateFormat::Field f : format.order) {
+        if (f == ShortDateFormat::Month)
+            return DateOrder::MonthFirst;
+        if (f == ShortDateFormat::Day)
+            return DateOrder::DayFirst;
+    }
+    return DateOrder::DayFirst;
+}
+
+void QifFile::findOrder(DateOrder systemOrder)
+{
+    const auto isMonth = [](int v) { return v >= 1 && v <= 12; };
+    const auto isDayOnly = [](int v) { return v > 12 && v <= 31; };
     for (const Spans &s : std::as_const(m_records)) {
         if (s.date.pos < 0 || !TextFits(s.date.len))
             continue;
@@ -251,18 +262,22 @@ void QifFile::findOrder()
         if (!d)
             continue;
         const int a = datePart(d->first), b = datePart(d->second);
-        if (a >= 1 && a <= 12 && b > 12 && b <= 31) {
-            if (!monthFirst)
-                monthFirst = d;
-        } else if (b >= 1 && b <= 12 && a > 12 && a <= 31) {
-            dayFirst = true;
-            break;
+        if (isMonth(a) && isDayOnly(b)) {
+            if (m_monthFirstDates++ == 0)
+                m_monthFirstProof = d;
+        } else if (isMonth(b) && isDayOnly(a)) {
+            if (m_dayFirstDates++ == 0)
+                m_dayFirstProof = d;
+        } else if (isMonth(a) && isMonth(b) && a != b && !m_unsure) {
+            m_unsure = d;
         }
     }
-    if (monthFirst && !dayFirst) {
+    if (m_monthFirstDates > m_dayFirstDates)
         order = DateOrder::MonthFirst;
-        m_orderProof = *monthFirst;
-    }
+    else if (m_dayFirstDates > m_monthFirstDates)
+        order = DateOrder::DayFirst;
+    else
+        order = systemOrder;
 }
 
 QString QifFile::refusal(const QString &path) const
@@ -270,12 +285,40 @@ QString QifFile::refusal(const QString &path) const
     return WithReason(error, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), errorReason));
 }
 
+namespace {
+
+QString dateText(const StatementDate &d)
+{
+    return d.first + QLatin1Char('/') + d.second + QLatin1Char('/') + d.year;
+}
+
+QString orderName(DateOrder order)
+{
+    return order == DateOrder::MonthFirst ? QStringLiteral("month first") : QStringLiteral("day first");
+}
+
+}   // namespace
+
 QString QifFile::orderMessage() const
 {
-    if (order != DateOrder::MonthFirst)
+    if (m_monthFirstDates > 0 && m_dayFirstDates > 0) {
+        const QString why = m_monthFirstDates == m_dayFirstDates
+            ? QStringLiteral("as your system writes dates (as many are written each way)")
+            : QStringLiteral("as %1 of them are written, against %2")
+                  .arg(qMax(m_monthFirstDates, m_dayFirstDates))
+                  .arg(qMin(m_monthFirstDates, m_dayFirstDates));
+        return QStringLiteral("This statement writes its dates in both orders, the month first as %1 and the day "
+                              "first as %2; they are read %3, %4.")
+            .arg(dateText(*m_monthFirstProof), dateText(*m_dayFirstProof), orderName(order), why);
+    }
+    if (m_monthFirstDates > 0)
+        return QStringLiteral("This statement writes the month first, as %1; its dates are read that way.")
+            .arg(dateText(*m_monthFirstProof));
+    if (m_dayFirstDates > 0 || !m_unsure)
         return QString();
-    return QStringLiteral("This statement writes the month first, as %1/%2/%3; its dates are read that way.")
-        .arg(m_orderProof.first, m_orderProof.second, m_orderProof.year);
+    return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as %1; "
+                          "they are read %2, as your system writes dates.")
+        .arg(dateText(*m_unsure), orderName(order));
 }
 
 QString QifFile::unclosedMessage() const

@@ -12,6 +12,7 @@
 #include "core/Records.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,6 +31,10 @@ QStringList DecodeLines(const QByteArray &bytes);
 
 // The order a statement writes the day and the month of its dates in.
 enum class DateOrder { DayFirst, MonthFirst };
+
+// The order of a locale: month first where its short date (ShortDateFormat,
+// as the program shows dates) writes the month before the day.
+DateOrder LocaleDateOrder(const QLocale &locale);
 
 // A statement's date in its parts, as written: the number before the first
 // "/", the one after it, and the year after the second "/" or, in the form
@@ -56,12 +61,18 @@ public:
     bool typeRead = false;
     QString type;   // line 1 without its first six characters
 
-    // Month first when a date of the statement proves it (its first number
-    // 1 to 12, its second 13 to 31) and none proves day first (the other way
-    // round); day first otherwise. Every record is read in this order.
+    // The order every record is read in. A date proves month first by its
+    // first number 1 to 12 and its second 13 to 31, day first the other way
+    // round. A statement whose dates prove one order is read in it; one whose
+    // dates prove both is read in the order more of them prove; one that
+    // proves neither, or both as often, in the order of the user's system
+    // (ReadQif).
     DateOrder order = DateOrder::DayFirst;
-    // Empty when the statement is read day first; else the message that says
-    // so, with the first date that proves it.
+    // The one message before the review that says how the dates are read,
+    // with dates of the statement: a statement proven to write the month
+    // first; one that writes both orders (a date of each); one that proves
+    // neither while some date reads differently in the two orders. Empty
+    // otherwise: proven day first, or every date the same either way.
     QString orderMessage() const;
     // Empty when every record ends with its "^" line; else the message that
     // names, by its date and payee, the record the file ends inside.
@@ -85,7 +96,7 @@ public:
 
 private:
     friend class Reader;
-    friend QifFile ReadQif(const QByteArray &bytes);
+    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder);
     // A field is a piece of the file's text, made into a string only when
     // its record is taken: a long statement is read without a string per line.
     struct Span {
@@ -105,15 +116,19 @@ private:
     static const FieldWord kFields[6];
     QString field(Span s) const;
     QString shown(Span s) const;   // at most a text's length
-    void findOrder();
+    void findOrder(DateOrder systemOrder);
     QString m_text;
     QVector<Spans> m_records;
     std::optional<Spans> m_unclosed;
-    StatementDate m_orderProof;
+    // What the dates prove: how many prove each order, the first of each,
+    // and the first date that reads differently in the two orders.
+    int m_monthFirstDates = 0, m_dayFirstDates = 0;
+    std::optional<StatementDate> m_monthFirstProof, m_dayFirstProof, m_unsure;
 };
 
-// Reads a QIF file's bytes.
-QifFile ReadQif(const QByteArray &bytes);
+// Reads a QIF file's bytes. `systemOrder` is the order of the user's system,
+// which a statement that proves no order of its own is read in.
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst);
 
 // Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
 // statement's order. False, and the three left as they were, when the date

@@ -8,6 +8,7 @@
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,8 +23,12 @@ using namespace qifreview;
 using namespace controls;
 
 namespace {
-constexpr int kSingleHeight = 367;
+// The single layout has a row under the description for what the entry does
+// to each account.
+constexpr int kSingleHeight = 393;
 constexpr int kSplitHeight = 502;
+constexpr int kSingleButtonsTop = 356;
+constexpr int kSplitButtonsTop = 455;
 
 // The statement's texts are shown as they stand, never as markup.
 QLabel *recordText(QWidget *parent, int l, int t, int w, int h)
@@ -39,13 +44,18 @@ void showKind(Kind k, QRadioButton *e, QRadioButton *i, QRadioButton *x)
 }
 }   // namespace
 
-ImportQIFTransaction::ImportQIFTransaction(Coinhrbr *parent) : QDialog(parent), Parent(parent)
+ImportQIFTransaction::ImportQIFTransaction(Coinhrbr *parent, StatementAccount *statement)
+    : QDialog(parent), Parent(parent)
 {
     setObjectName(QStringLiteral("ImportQIFTransaction"));
     setWindowTitle(QStringLiteral("New QIF Transaction"));
     setFixedSize(463, kSingleHeight);
+    if (!statement) {
+        m_ownStatement = std::make_unique<StatementAccount>();
+        statement = m_ownStatement.get();
+    }
     if (parent)
-        m_review = std::make_unique<QifReview>(*parent);
+        m_review = std::make_unique<QifReview>(*parent, *statement);
     CreateControls();
 }
 
@@ -72,9 +82,11 @@ void ImportQIFTransaction::CreateControls()
               397, 25);
 
     CreateEntryControls(this, 110);
-    SkipPB = button(this, QStringLiteral("Skip"), 40, 330, 70, 20);
-    CancelPB = button(this, QStringLiteral("Cancel Import"), 160, 330, 130, 20);
-    SaveButton = button(this, QStringLiteral("Save"), 340, 330, 70, 20);
+    ChangesTitle = label(this, QStringLiteral("Accounts:"), 40, 322, 85, 22);
+    ChangesField = recordText(this, 136, 322, 290, 22);
+    SkipPB = button(this, QStringLiteral("Skip"), 40, kSingleButtonsTop, 70, 20);
+    CancelPB = button(this, QStringLiteral("Cancel Import"), 160, kSingleButtonsTop, 130, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 340, kSingleButtonsTop, 70, 20);
     SaveButton->setDefault(true);
 
     CreateSplitControls(this, 110);
@@ -91,6 +103,8 @@ void ImportQIFTransaction::CreateControls()
     connect(NTCatMenu, &PopupMenu::change, this, &ImportQIFTransaction::NTCatMenu_Change);
     connect(NTCatMenu1, &PopupMenu::change, this, &ImportQIFTransaction::NTCatMenu1_Change);
     connect(SplitBox, &QCheckBox::toggled, this, &ImportQIFTransaction::SplitBox_Action);
+    connect(AmntField, &QLineEdit::textEdited, this, [this] { m_amountTyped = true; });
+    connect(AmntField, &QLineEdit::textChanged, this, &ImportQIFTransaction::showChanges);
     ConnectArrows(this);
 }
 
@@ -132,10 +146,10 @@ void ImportQIFTransaction::SplitBox_Action()
     const bool split = SplitBox->isChecked();
     setFixedSize(463, split ? kSplitHeight : kSingleHeight);
     for (QPushButton *b : {SkipPB, CancelPB, SaveButton})
-        b->move(b->x(), split ? 455 : 330);
+        b->move(b->x(), split ? kSplitButtonsTop : kSingleButtonsTop);
     SaveButton->setText(split ? QStringLiteral("Submit") : QStringLiteral("Save"));
     AmntText->setText(split ? QStringLiteral("Total:") : QStringLiteral("Amount:"));
-    for (QWidget *w : std::initializer_list<QWidget *> {DescText, DescField, TypeGrpBox})
+    for (QWidget *w : std::initializer_list<QWidget *> {DescText, DescField, TypeGrpBox, ChangesTitle, ChangesField})
         w->setVisible(!split);
     for (QWidget *w : splitControls())
         w->setVisible(split);
@@ -152,12 +166,35 @@ void ImportQIFTransaction::SplitBox_Action()
 void ImportQIFTransaction::NTCatMenu_Change()
 {
     const int row = NTCatMenu->listIndex();
-    if (!Parent || row < 0 || row + 1 > Parent->CategoryCount)
+    if (!Parent || row < 0 || row + 1 > Parent->CategoryCount) {
+        showChanges();
         return;
+    }
     const Kind k = KindOf(Parent->Categories[row + 1]);
     showKind(k, ExpenseB, IncomeB, TransferB);
-    if (k != Kind::Expense)
-        AmntField->setText(AmountText(Parent->QRec.Amount, true));
+    // Which way a transfer books the statement's amount depends on the
+    // account the statement is of: asked once an import when it is not known.
+    StatementAccount &statement = review().statement();
+    if (k == Kind::Transfer && !statement.key() && !statement.asked) {
+        statement.asked = true;
+        if (const std::optional<int> account = AskStatementAccount(*Parent, this))
+            statement.named(*account);
+        if (!Parent)
+            return;
+    }
+    // The amount follows the category finally chosen, whatever was passed
+    // over on the way to it, unless the user typed one.
+    if (!m_amountTyped)
+        AmntField->setText(review().amountFor(row));
+    showChanges();
+}
+
+void ImportQIFTransaction::showChanges()
+{
+    if (!Parent || !m_review)
+        return;
+    const QString changes = review().changesOf(NTCatMenu->listIndex(), AmntField->text());
+    ChangesField->setText(changes);
 }
 
 void ImportQIFTransaction::NTCatMenu1_Change()

@@ -20,7 +20,9 @@ class QPushButton;
 class ImportQIFTransaction : public QDialog, public sheet::TransactionBlock {
     Q_OBJECT
 public:
-    explicit ImportQIFTransaction(Coinhrbr *parent);
+    // `statement` is the account the statement is of, kept over the records
+    // of one import; without one the window keeps its own.
+    explicit ImportQIFTransaction(Coinhrbr *parent, qifreview::StatementAccount *statement = nullptr);
     ~ImportQIFTransaction() override;
 
     QPointer<Coinhrbr> Parent;
@@ -41,7 +43,9 @@ public:
     QLabel *MemoTitle = nullptr, *MemoField = nullptr;
     QLabel *DataTitle = nullptr, *DataField = nullptr;
     QLabel *Instruction = nullptr;
-    // The transaction: sheet::TransactionBlock's controls, and
+    // The transaction: sheet::TransactionBlock's controls, and what the
+    // single line does to each account it moves, before it is saved
+    QLabel *ChangesTitle = nullptr, *ChangesField = nullptr;
     QPushButton *SkipPB = nullptr, *CancelPB = nullptr, *SaveButton = nullptr;
 
     void SkipPB_Action();
@@ -68,6 +72,10 @@ protected:
 private:
     void CreateControls();
     void endReview();
+    void showChanges();
+    std::unique_ptr<qifreview::StatementAccount> m_ownStatement;
     std::unique_ptr<qifreview::QifReview> m_review;
     bool m_opened = false;
+    // The user typed in the amount field: a category chosen then leaves it.
+    bool m_amountTyped = false;
 };

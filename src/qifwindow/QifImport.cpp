@@ -22,9 +22,9 @@ namespace {
 
 // Shows one record's review window until its review has ended. True when the
 // user cancelled the rest of the import.
-bool review(Coinhrbr &w)
+bool review(Coinhrbr &w, qifreview::StatementAccount &statement)
 {
-    QPointer<ImportQIFTransaction> r = new ImportQIFTransaction(&w);
+    QPointer<ImportQIFTransaction> r = new ImportQIFTransaction(&w, &statement);
     r->Initialise();
     SetTitle(&w, QStringLiteral("Coinharbor - Importing QIF Transaction"));
     // Hiding the window for the automatic transactions ends its modal run;
@@ -109,7 +109,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(FileMessage(FileErrorMessage(), path, why), &w);
         return false;
     }
-    const QifFile f = ReadQif(*bytes);
+    // A statement that proves no order of its dates is read as the program
+    // shows dates.
+    const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()));
     if (f.typeRead)
         w.QIFType = f.type;
     if (!f.error.isEmpty()) {
@@ -121,6 +123,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
         Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
+    qifreview::StatementAccount statement;
     bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps is never cut to fit: the
@@ -143,7 +146,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         if (CheckImportDate(w.QRec, w.Year, w.StartMonth, f.order)) {
             if (const QString cut = f.cutShort(i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
-            cancel = review(w);
+            cancel = review(w, statement);
         }
         for (QString *s :
              {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})

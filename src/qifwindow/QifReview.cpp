@@ -13,11 +13,91 @@ namespace qifreview {
 QString AmountText(const QString &statementAmount, bool asWritten)
 {
     if (const std::optional<Money> m = qif::StatementAmount(statementAmount))
-        return TypedAmountText(asWritten ? *m : -*m);
+        return TypedAmountText(asWritten ? *m : -*m, true);
     if (asWritten)
         return statementAmount;
     return statementAmount.startsWith(QLatin1Char('-')) ? statementAmount.mid(1)
                                                         : QLatin1Char('-') + statementAmount;
+}
+
+std::optional<int> StatementAccount::key() const
+{
+    if (m_named)
+        return m_named;
+    if (m_several)
+        return std::nullopt;
+    return m_booked;
+}
+
+void StatementAccount::booked(const Transaction &t)
+{
+    // A transfer moves two accounts and tells nothing of which is the statement's.
+    if (t.Transfer)
+        return;
+    if (m_booked && *m_booked != t.AccountNo)
+        m_several = true;
+    m_booked = t.AccountNo;
+}
+
+void StatementAccount::named(int bankNo)
+{
+    m_named = bankNo;
+}
+
+bool AsWritten(const Category &c, std::optional<int> statementAccount)
+{
+    switch (KindOf(c)) {
+    case Kind::Expense:
+        return false;
+    case Kind::Income:
+        return true;
+    case Kind::Transfer:
+        break;
+    }
+    // A transfer takes its amount out of its AccountNo and puts it into its
+    // ToAccount: the statement's amount turned makes one that runs out of
+    // the statement's account move it as the statement says.
+    return !(statementAccount && c.AccountNo == *statementAccount && c.ToAccount != *statementAccount);
+}
+
+QString AccountChanges(const CoinhrbrData &doc, const Transaction &t)
+{
+    QStringList changes;
+    for (int i = 1; i <= doc.AccountCount; ++i) {
+        const Bank &b = doc.Accounts[i];
+        if (!CoinhrbrData::EntryTouches(t, b.BankNo))
+            continue;
+        Money change;
+        CoinhrbrData::ApplyBalanceStep(change, t, b.BankNo);
+        const QString text = TypedAmountText(change, true);
+        changes << b.Number + QLatin1Char(' ') + (change.Positive() ? QLatin1Char('+') + text : text);
+    }
+    return changes.join(QStringLiteral(", "));
+}
+
+const Category *QifReview::category(int row) const
+{
+    if (row < 0 || row + 1 > m_doc.CategoryCount)
+        return nullptr;
+    return &m_doc.Categories[row + 1];
+}
+
+QString QifReview::amountFor(int row) const
+{
+    const Category *c = category(row);
+    return AmountText(m_doc.QRec.Amount, c && AsWritten(*c, m_statement.key()));
+}
+
+QString QifReview::changesOf(int row, const QString &amount) const
+{
+    const Category *c = category(row);
+    const TypedAmount typed = ReadTypedAmount(amount);
+    if (!c || !typed.ok())
+        return QString();
+    Transaction t;
+    BookToCategory(t, *c);
+    t.Amount = typed.amount;
+    return AccountChanges(m_doc, t);
 }
 
 Presented Present(const CoinhrbrData &doc)
@@ -81,9 +161,10 @@ void QifReview::saveSingle(const EntryFields &f, bool okTick, bool omit)
     if (ApplyNewMonth(m_doc, date.month.value))
         NewMonth = true;
     const Money amount = ReadTypedAmount(f.amount).amount;
-    insert(BuildTransaction(m_doc, date.day.value, date.month.value, f.description,
-                            m_doc.Categories[f.categoryRow + 1], amount, okTick, omit),
-           f);
+    const Transaction t = BuildTransaction(m_doc, date.day.value, date.month.value, f.description,
+                                           m_doc.Categories[f.categoryRow + 1], amount, okTick, omit);
+    m_statement.booked(t);
+    insert(t, f);
 }
 
 bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
@@ -96,6 +177,7 @@ bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
     const Transaction t = BuildTransaction(m_doc, date.day.value, date.month.value, f.splitDescription,
                                            m_doc.Categories[f.splitCategoryRow + 1], amount, okTick, false);
     const bool complete = Split.bookPart(f.amount, t);
+    m_statement.booked(t);
     insert(t, f);
     return complete;
 }

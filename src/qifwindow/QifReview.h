@@ -13,17 +13,55 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qifreview {
 
 // A category's kind, as the definition windows read it.
 using Kind = DefinitionRules::CategoryKind;
 using DefinitionRules::KindOf;
 
-// The amount field's text for a statement amount, in the user's number format:
-// with its sign inverted (the review starts from an expense), or as written.
-// An amount the statement does not write as one is shown as written there,
-// its sign turned the same way, for the user to correct.
+// The amount field's text for a statement amount, in the user's number format
+// with its thousands separator: with its sign inverted (the review starts
+// from an expense), or as written. An amount the statement does not write as
+// one is shown as written there, its sign turned the same way, for the user
+// to correct.
 QString AmountText(const QString &statementAmount, bool asWritten);
+
+// The account a statement is of, over the records of one import: the one the
+// user named when asked, or else the one account that every expense and
+// income booked so far in the import belongs to.
+class StatementAccount {
+public:
+    // The account's key (BankNo); nothing while it is not known, or while the
+    // entries booked so far belong to more than one account.
+    std::optional<int> key() const;
+    // Notes the account of an entry booked from the statement.
+    void booked(const Transaction &t);
+    void named(int bankNo);
+    // The user was asked which account the statement is of (answered or
+    // not): an import asks once.
+    bool asked = false;
+
+private:
+    std::optional<int> m_named;
+    std::optional<int> m_booked;
+    bool m_several = false;
+};
+
+// Whether category c books the statement's amount as written rather than
+// with its sign turned. A statement writes money out of its account negative
+// and money in positive. An expense books it turned, an income as written. A
+// transfer moves the statement's account the way the statement says,
+// whichever way the category runs: as written when the category runs into
+// that account, turned when it runs out of it; as written when the account is
+// not known or the category does not touch it.
+bool AsWritten(const Category &c, std::optional<int> statementAccount);
+
+// What entry t does to each account it moves, in the order of the account
+// list: the account's number and the change of its balance with its sign
+// ("Checking -200.00, Savings +200.00"). Empty when it moves none.
+QString AccountChanges(const CoinhrbrData &doc, const Transaction &t);
 
 // What the window shows when it opens on doc.QRec.
 struct Presented {
@@ -35,7 +73,16 @@ Presented Present(const CoinhrbrData &doc);
 
 class QifReview {
 public:
-    explicit QifReview(CoinhrbrData &doc) : m_doc(doc) { }
+    QifReview(CoinhrbrData &doc, StatementAccount &statement) : m_doc(doc), m_statement(statement) { }
+
+    StatementAccount &statement() { return m_statement; }
+    // The amount field's text for doc.QRec when the category at popup row
+    // `row` is chosen.
+    QString amountFor(int row) const;
+    // What the single line books, as the window stands: the changes of the
+    // accounts it moves (AccountChanges), or empty when the row is no
+    // category or the amount does not read.
+    QString changesOf(int row, const QString &amount) const;
 
     // The checks in their order, then that the chosen row is a category.
     entry::Verdict check(const entry::EntryFields &f) const;
@@ -55,7 +102,9 @@ public:
 
 private:
     void insert(const Transaction &t, const entry::EntryFields &f);
+    const Category *category(int row) const;
     CoinhrbrData &m_doc;
+    StatementAccount &m_statement;
 };
 
 }   // namespace qifreview

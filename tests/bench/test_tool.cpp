@@ -356,18 +356,67 @@ TEST(BenchCommandLine, QifSkipsARecordTooLongAsTheImportDoes)
     const QByteArray payee(65537, 'p');
     const QByteArray statement =
         "!Type:Bank\n^\nD1/8/2006\nT-10.00\nP" + payee + "\n^\nD2/8/2006\nT-5.00\nPShop\n^\n";
+    const QString unproven = QStringLiteral("This statement's dates do not show whether the day or the month "
+                                            "comes first, as %1; they are read day first, as your system writes "
+                                            "dates.");
     EXPECT_EQ(QifLines(statement, 2006, 7),
-              (QStringList {QStringLiteral("The Description: line of record 1 is 65537 characters long; a text "
+              (QStringList {unproven.arg("1/8/2006"),
+                            QStringLiteral("The Description: line of record 1 is 65537 characters long; a text "
                                            "may be at most 65536 characters long. Skipping record"),
                             QStringLiteral("2/8/2006\t-5.00\tShop\t\t")}));
     // A memo that long is only shown: the record is printed with it cut.
     const QByteArray memo(65537, 'm');
     EXPECT_EQ(QifLines("!Type:Bank\nD2/8/2006\nT-5.00\nPShop\nM" + memo + "\n^\n", 2006, 7),
-              (QStringList {QStringLiteral("The Memo: line of record 1 is 65537 characters long; a text may be "
+              (QStringList {unproven.arg("2/8/2006"), QStringLiteral("The Memo: line of record 1 is 65537 characters long; a text may be "
                                            "at most 65536 characters long.\nThe record is shown with that "
                                            "line cut to the first 65536 characters; it is not saved."),
                             QStringLiteral("2/8/2006\t-5.00\tShop\t") + QString(65536, QLatin1Char('m'))
                                 + QStringLiteral("\t")}));
+}
+
+// The order line is the one the import says before the review, and the
+// records follow it in that order: a statement that proves no order is read
+// as the user's system writes dates, one that writes both in the order more
+// of its dates prove. The command reads in this system's order.
+TEST(BenchCommandLine, QifPrintsTheOrderLineAsTheReviewSaysIt)
+{
+    const QByteArray unproven = "!Type:Bank\nD01/02/2007\nT-1.00\nPOne\n^\nD12/11/2006\nT-2.00\nPTwo\n^\n";
+    const QByteArray both =
+        "!Type:Bank\nD12/29/2006\nT-1.00\nPOne\n^\nD29/12/2006\nT-2.00\nPTwo\n^\nD11/30/2006\nT-3.00\nPThree\n^\n";
+    const QString unsure = QStringLiteral("This statement's dates do not show whether the day or the month comes "
+                                          "first, as 01/02/2007; they are read %1, as your system writes dates.");
+    const QString bothSaid = QStringLiteral("This statement writes its dates in both orders, the month first as "
+                                            "12/29/2006 and the day first as 29/12/2006; they are read month first, "
+                                            "as 2 of them are written, against 1.");
+    const struct {
+        QByteArray statement;
+        qif::DateOrder system;
+        QStringList lines;
+    } cases[] = {
+        {unproven, qif::DateOrder::DayFirst,
+         {unsure.arg("day first"), "1/2/2007\t-1.00\tOne\t\t", "12/11/2006\t-2.00\tTwo\t\t"}},
+        {unproven, qif::DateOrder::MonthFirst,
+         {unsure.arg("month first"), "2/1/2007\t-1.00\tOne\t\t", "11/12/2006\t-2.00\tTwo\t\t"}},
+        {both, qif::DateOrder::DayFirst,
+         {bothSaid, "29/12/2006\t-1.00\tOne\t\t", "12/29/2006\t-2.00\tTwo\t\t", "30/11/2006\t-3.00\tThree\t\t"}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(QifLines(c.statement, 0, 1, c.system), c.lines);
+        EXPECT_EQ(QifLines(c.statement, 0, 1, c.system).first(), qif::ReadQif(c.statement, c.system).orderMessage());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("statement.qif"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(unproven);
+    f.close();
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    ASSERT_EQ(RunBenchTool({QStringLiteral("qif"), path}, out, err), 0);
+    out.flush();
+    const bool monthFirst = qif::LocaleDateOrder(QLocale::system()) == qif::DateOrder::MonthFirst;
+    EXPECT_TRUE(outText.startsWith(unsure.arg(monthFirst ? "month first" : "day first") + QLatin1Char('\n')))
+        << qPrintable(outText);
 }
 
 }   // namespace

@@ -146,11 +146,35 @@ TEST(TypedAmount, WhatTheWindowsShowReadsBackUpToTheLimit)
         NumberFormatScope scope(Format(name));
         for (const Money &a : amounts) {
             SCOPED_TRACE(std::string(name) + " " + a.SaveValue().toStdString());
-            const TypedAmount r = ReadTypedAmount(TypedAmountText(a));
-            EXPECT_TRUE(r.ok());
-            EXPECT_EQ(r.amount, a);
+            for (const bool grouped : {false, true}) {
+                const TypedAmount r = ReadTypedAmount(TypedAmountText(a, grouped));
+                EXPECT_TRUE(r.ok()) << grouped;
+                EXPECT_EQ(r.amount, a) << grouped;
+            }
         }
     }
+}
+
+// The grouped form keeps the system's thousands separator and leaves out
+// its currency symbol; the short form has neither.
+TEST(TypedAmount, TheGroupedFormKeepsTheThousandsSeparator)
+{
+    const struct {
+        const char *locale;
+        Money amount;
+        const char *grouped, *plain;
+    } cases[] = {{"en_US", M(-1250, 0), "-1,250.00", "-1250.00"},
+                 {"en_US", M(999, 99), "999.99", "999.99"},
+                 {"en_US", M(1234567, 8), "1,234,567.08", "1234567.08"},
+                 {"de_DE", M(-1250, -5), "-1.250,05", "-1250,05"},
+                 {"de_DE", M(0, -50), "-0,50", "-0,50"}};
+    for (const auto &c : cases) {
+        NumberFormatScope scope(Format(c.locale));
+        EXPECT_EQ(TypedAmountText(c.amount, true), QString::fromLatin1(c.grouped)) << c.locale;
+        EXPECT_EQ(TypedAmountText(c.amount), QString::fromLatin1(c.plain)) << c.locale;
+    }
+    NumberFormatScope invalid(CCNumberFormat::invalid());
+    EXPECT_EQ(M(-1234567, -8).GroupedValue(), QStringLiteral("(1,234,567.08)"));
 }
 
 TEST(TypedAmount, TheDisplayIsRightUpToTheLimit)

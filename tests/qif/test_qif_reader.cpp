@@ -199,52 +199,107 @@ TEST(QifReader, DateTest)
     EXPECT_EQ(r.Day + r.Month + r.Year, QStringLiteral("232006"));
 }
 
-// Each form of statement, and every date read from it in the statement's
-// order: a statement proves month first by a date whose first number is 1 to
-// 12 and whose second is above 12, and none the other way round; all its
-// records are then read month first, and it says so once. One that proves
-// nothing, or day first, is read day first.
+// Each form of statement, and every date read from it in the order it is
+// read in, for a user whose system writes the day first and one whose system
+// writes the month first: a date proves month first by its first number 1 to
+// 12 and its second 13 to 31, day first the other way round. A statement is
+// read in the order its dates prove, in the one more of them prove when they
+// prove both, and in the system's when they prove neither (or both as
+// often); it says so once, naming its dates, unless it is proven day first
+// or every date reads the same either way.
 TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
 {
     const QString monthFirst =
         QStringLiteral("This statement writes the month first, as %1; its dates are read that way.");
+    const QString unsure = QStringLiteral("This statement's dates do not show whether the day or the month comes "
+                                          "first, as %1; they are read %2, as your system writes dates.");
+    const QString both = QStringLiteral("This statement writes its dates in both orders, the month first as %1 and "
+                                        "the day first as %2; they are read %3, %4.");
+    const QString asOften = QStringLiteral("as your system writes dates (as many are written each way)");
+    enum Proves { Day, Month, Neither };
     const struct {
         const char *name;
-        const char *dates;   // the D lines, separated by "|"
-        const char *read;    // Day/Month/Year of each record, separated by " "
-        const char *proof;   // nullptr: read day first
+        const char *dates;       // the D lines, separated by "|"
+        Proves proves;           // Neither: read in the system's order
+        const char *readDay;     // Day/Month/Year of each record read day first, separated by " "
+        const char *readMonth;   // and read month first
+        QString message;         // %1: the order read in, for a statement that proves neither
     } cases[] = {
-        {"day first, proven", "29/12/2010|01/06/10|5/7/2010", "29/12/2010 01/06/2010 5/7/2010", nullptr},
-        {"month first, proven", "06/01/10|12/29/10|1/31/2011", "01/06/2010 29/12/2010 31/1/2011", "12/29/2010"},
-        {"month first, proven by its last record", "06/01/10|05/02/2010|7/13/2010",
-         "01/06/2010 02/05/2010 13/7/2010", "7/13/2010"},
-        {"unproven", "06/01/10|05/02/2010", "06/01/2010 05/02/2010", nullptr},
-        {"both orders: proves nothing", "12/29/10|29/12/10", "12/29/2010 29/12/2010", nullptr},
-        {"a second number beyond any day proves nothing", "1/32/2010|2/3/2010", "1/32/2010 2/3/2010", nullptr},
-        {"apostrophe forms, month first", "2/10'2020|1/ 1'00|12/25'2019", "10/2/2020 1/1/2000 25/12/2019",
-         "12/25/2019"},
-        {"apostrophe form, unproven", "2/10'2020| 3/ 4'21", "2/10/2020 3/4/2021", nullptr},
-        {"two-digit years are 20xx", "10/11/97|31/12/99", "10/11/2097 31/12/2099", nullptr},
-        {"month first with two-digit years", "10/11/97|12/31/99", "11/10/2097 31/12/2099", "12/31/2099"},
+        {"day first, proven", "29/12/2010|01/06/10|5/7/2010", Day, "29/12/2010 01/06/2010 5/7/2010", nullptr, {}},
+        {"month first, proven", "06/01/10|12/29/10|1/31/2011", Month, nullptr, "01/06/2010 29/12/2010 31/1/2011",
+         monthFirst.arg("12/29/2010")},
+        {"month first, proven by its last record", "06/01/10|05/02/2010|7/13/2010", Month, nullptr,
+         "01/06/2010 02/05/2010 13/7/2010", monthFirst.arg("7/13/2010")},
+        {"month first, proven by a second number of exactly 13", "06/01/10|05/13/2010", Month, nullptr,
+         "01/06/2010 13/05/2010", monthFirst.arg("05/13/2010")},
+        {"day first, proven by a first number of exactly 13", "13/06/2010|05/02/2010", Day,
+         "13/06/2010 05/02/2010", nullptr, {}},
+        {"unproven", "06/01/10|05/02/2010", Neither, "06/01/2010 05/02/2010", "01/06/2010 02/05/2010",
+         unsure.arg("06/01/2010", "%1")},
+        {"a second number of 12 proves nothing", "06/12/10|05/02/2010", Neither, "06/12/2010 05/02/2010",
+         "12/06/2010 02/05/2010", unsure.arg("06/12/2010", "%1")},
+        {"a second number beyond any day proves nothing", "1/32/2010|2/3/2010", Neither, "1/32/2010 2/3/2010",
+         "32/1/2010 3/2/2010", unsure.arg("2/3/2010", "%1")},
+        {"every date the same either way", "05/05/2010|1/1/2011", Neither, "05/05/2010 1/1/2011",
+         "05/05/2010 1/1/2011", {}},
+        {"both orders as often", "12/29/10|29/12/10", Neither, "12/29/2010 29/12/2010", "29/12/2010 12/29/2010",
+         both.arg("12/29/2010", "29/12/2010", "%1", asOften)},
+        {"both orders, more month first", "12/29/10|29/12/10|11/30/10", Month, nullptr,
+         "29/12/2010 12/29/2010 30/11/2010",
+         both.arg("12/29/2010", "29/12/2010", "month first", "as 2 of them are written, against 1")},
+        {"both orders, more day first", "12/29/10|29/12/10|30/11/10|3/4/10", Day,
+         "12/29/2010 29/12/2010 30/11/2010 3/4/2010", nullptr,
+         both.arg("12/29/2010", "29/12/2010", "day first", "as 2 of them are written, against 1")},
+        {"apostrophe forms, month first", "2/10'2020|1/ 1'00|12/25'2019", Month, nullptr,
+         "10/2/2020 1/1/2000 25/12/2019", monthFirst.arg("12/25/2019")},
+        {"apostrophe form, unproven", "2/10'2020| 3/ 4'21", Neither, "2/10/2020 3/4/2021", "10/2/2020 4/3/2021",
+         unsure.arg("2/10/2020", "%1")},
+        {"two-digit years are 20xx", "10/11/97|31/12/99", Day, "10/11/2097 31/12/2099", nullptr, {}},
+        {"month first with two-digit years", "10/11/97|12/31/99", Month, nullptr, "11/10/2097 31/12/2099",
+         monthFirst.arg("12/31/2099")},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QByteArray text = "!Type:Bank\n";
-        for (const QByteArray &d : QByteArray(c.dates).split('|'))
-            text += "D" + d + "\nT-1.00\nPShop\n^\n";
-        const QifFile f = ReadQif(text);
-        ASSERT_TRUE(f.error.isEmpty());
-        EXPECT_EQ(f.order, c.proof ? DateOrder::MonthFirst : DateOrder::DayFirst);
-        EXPECT_EQ(f.orderMessage(), c.proof ? monthFirst.arg(QLatin1String(c.proof)) : QString());
-        QStringList read;
-        for (int i = 0; i < f.count(); ++i) {
-            QIFRecord r = f.record(i);
-            EXPECT_TRUE(SplitImportDate(r, f.order)) << r.Date.toStdString();
-            read << r.Day + QLatin1Char('/') + r.Month + QLatin1Char('/') + r.Year;
+        for (const DateOrder system : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
+            SCOPED_TRACE(std::string(c.name) + (system == DateOrder::DayFirst ? ", day first" : ", month first"));
+            QByteArray text = "!Type:Bank\n";
+            for (const QByteArray &d : QByteArray(c.dates).split('|'))
+                text += "D" + d + "\nT-1.00\nPShop\n^\n";
+            const QifFile f = ReadQif(text, system);
+            ASSERT_TRUE(f.error.isEmpty());
+            const DateOrder read = c.proves == Day     ? DateOrder::DayFirst
+                                 : c.proves == Month ? DateOrder::MonthFirst
+                                                       : system;
+            EXPECT_EQ(f.order, read);
+            const QString message = c.message.contains(QLatin1String("%1"))
+                ? c.message.arg(read == DateOrder::MonthFirst ? "month first" : "day first")
+                : c.message;
+            EXPECT_EQ(f.orderMessage(), message);
+            QStringList dates;
+            for (int i = 0; i < f.count(); ++i) {
+                QIFRecord r = f.record(i);
+                EXPECT_TRUE(SplitImportDate(r, f.order)) << r.Date.toStdString();
+                dates << r.Day + QLatin1Char('/') + r.Month + QLatin1Char('/') + r.Year;
+            }
+            EXPECT_EQ(dates.join(QLatin1Char(' ')),
+                      QLatin1String(read == DateOrder::MonthFirst ? c.readMonth : c.readDay));
+            EXPECT_TRUE(f.unclosedMessage().isEmpty());
         }
-        EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(c.read));
-        EXPECT_TRUE(f.unclosedMessage().isEmpty());
     }
+}
+
+// The order of the user's system is the one the program shows dates in.
+TEST(QifReader, TheSystemsOrderIsTheShortDatesOrder)
+{
+    const struct {
+        QLocale locale;
+        DateOrder order;
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), DateOrder::MonthFirst},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), DateOrder::DayFirst},
+                 {QLocale(QLocale::German, QLocale::Germany), DateOrder::DayFirst},
+                 {QLocale(QLocale::Chinese, QLocale::China), DateOrder::MonthFirst},   // year, month, day
+                 {QLocale(QLocale::Swedish, QLocale::Sweden), DateOrder::MonthFirst}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LocaleDateOrder(c.locale), c.order) << c.locale.name().toStdString();
 }
 
 // A record the file ends inside, without its "^" line, is not a record of

@@ -104,6 +104,15 @@ protected:
         return path;
     }
 
+    // What the import says before the review of a statement whose dates
+    // prove no order, in this window's British order.
+    static QString unprovenDayFirst(const char *date)
+    {
+        return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as "
+                              "%1; they are read day first, as your system writes dates.")
+            .arg(QLatin1String(date));
+    }
+
     QTemporaryDir dir;
 };
 
@@ -135,7 +144,7 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("25.00"));
         EXPECT_EQ(r->NTCatMenu->rowCount(), 3);
         EXPECT_EQ(r->NTCatMenu->listIndex(), -1);
-        EXPECT_EQ(r->height(), 367);
+        EXPECT_EQ(r->height(), 393);
         EXPECT_EQ(TitleText(w.get()), QStringLiteral("Coinharbor - Importing QIF Transaction"));
         r->NTCatMenu->setListIndex(0);
         EXPECT_TRUE(r->ExpenseB->isChecked());
@@ -150,7 +159,7 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
     });
     // 2: split over two categories: 600 then the remaining 500.
     onReview([&](ImportQIFTransaction *r) {
-        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1100.00"));   // "-1,100.00" read whole
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,100.00"));   // "-1,100.00" read whole
         EXPECT_EQ(r->DescrField->text(), QStringLiteral("Market <b>stall</b>"));
         EXPECT_EQ(r->DescrField->textFormat(), Qt::PlainText);
         EXPECT_EQ(r->DataField->text(), QStringLiteral("N1001"));
@@ -224,6 +233,7 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
         QByteArray bytes;
         QString messages;
         QString unclosed;
+        QString order;   // said before the records, as the statement proves no order
     } cases[] = {{"", "File Format Error\n" + file + "the file is empty; " + header},
                  {"!Type:Bank\r\n", "File Format Error\n" + file
                                         + "it holds only its header line; each record follows it, ending with a "
@@ -236,19 +246,23 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
                         "01/08/2005 \"Bakery\" 1.00\n1/8'2005 \"\" ",
                   // The record the file ends inside is said after the records.
                   "The statement ends inside a record, which is not offered\n"
-                  "The record 1/9/2006 \"Shop\" has no closing line \"^\"."},
+                  "The record 1/9/2006 \"Shop\" has no closing line \"^\".",
+                  unprovenDayFirst("01/08/2005")},
                  // A statement of 1997 read with two-digit years: why its
                  // records lie outside is said under them.
                  {"!Type:Bank\nD10/11/97\nT-1.00\nPShop\n^\nD12/11/97\nT-2.00\nPFuel\n^\n",
                   "Date outside valid range, skipping record\n" + year
                       + "2 of the statement's records fall outside it, and are not offered; two-digit years are "
                         "read as 20xx, so 10/11/97 is 2097.\n"
-                        "10/11/97 \"Shop\" -1.00\n12/11/97 \"Fuel\" -2.00"}};
+                        "10/11/97 \"Shop\" -1.00\n12/11/97 \"Fuel\" -2.00",
+                  QString(), unprovenDayFirst("10/11/2097")}};
     for (const auto &c : cases) {
         script.messages.clear();
         script.files.push_back(importFile(c.bytes));
         MenuFileImportQIF_Action(*w);
         QStringList expected {c.messages};
+        if (!c.order.isEmpty())
+            expected.prepend(c.order);
         if (!c.unclosed.isEmpty())
             expected << c.unclosed;
         EXPECT_EQ(script.messages, expected);
@@ -272,14 +286,15 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
     w->FinalYear = 2008;
     script.files.push_back(importFile("!Type:Bank\n^\nD29/02/2008\nT1,200.00\nPPay day\n^\n"));
     onReview([&](ImportQIFTransaction *r) {
-        EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1200.00"));
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1,200.00"));
         r->NTCatMenu->setListIndex(1);   // income: the amount as written
         EXPECT_TRUE(r->IncomeB->isChecked());
-        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1200.00"));
-        r->NTCatMenu->setListIndex(2);
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,200.00"));
+        r->NTCatMenu->setListIndex(2);   // the statement's account is asked for, and not said
         EXPECT_TRUE(r->TransferB->isChecked());
-        r->NTCatMenu->setListIndex(0);   // an expense keeps what is there
-        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1200.00"));
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,200.00"));
+        r->NTCatMenu->setListIndex(0);   // an expense: the amount turned, whatever came before
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1,200.00"));
         r->NTCatMenu->setListIndex(1);
         r->AmntField->setText(QStringLiteral("0"));
         r->SaveButton->click();
@@ -292,8 +307,13 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
         r->SaveButton->click();
         EXPECT_TRUE(r->Done);
     });
+    script.dialogScripts.push_back([](QDialog *d) {
+        d->reject();
+        return 0;
+    });
     w->Year = 2007;
     MenuFileImportQIF_Action(*w);
+    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account"}));
     EXPECT_EQ(
         script.messages,
         (QStringList {"Amount must be non-zero", "Please specify an amount", "Invalid day for Leap February",
@@ -365,11 +385,12 @@ TEST_F(QifImportTest, ALineOnlyShownThatIsTooLongIsShownCut)
     });
     MenuFileImportQIF_Action(*w);
     EXPECT_EQ(script.messages,
-              QStringList {QStringLiteral("The Memo: line of record 1 is 65546 characters long; a text may be at "
+              (QStringList {unprovenDayFirst("01/08/2006"),
+                           QStringLiteral("The Memo: line of record 1 is 65546 characters long; a text may be at "
                                           "most 65536 characters long.\nThe Kind: line of record 1 is 65546 "
                                           "characters long; a text may be at most 65536 characters long.\nThe "
                                           "record is shown with those lines cut to the first 65536 characters; "
-                                          "they are not saved.")});
+                                          "they are not saved.")}));
     EXPECT_EQ(ledger(), QStringList {"1/8/2006 Shop 5.00 E"});
 }
 
@@ -386,8 +407,9 @@ TEST_F(QifImportTest, APayeeAtTheTextLimitIsTakenAndOneLongerSkipped)
     MenuFileImportQIF_Action(*w);
     EXPECT_EQ(
         script.messages,
-        QStringList {QStringLiteral("The Description: line of record 1 is 65537 characters long; a text may "
-                                    "be at most 65536 characters long. Skipping record")});
+        (QStringList {unprovenDayFirst("01/08/2006"),
+                      QStringLiteral("The Description: line of record 1 is 65537 characters long; a text may "
+                                     "be at most 65536 characters long. Skipping record")}));
     ASSERT_EQ(w->EntryCount, 1);
     EXPECT_EQ(w->Ledger[1].Description, QString::fromLatin1(atLimit));
     EXPECT_EQ(w->Ledger[1].Day, 2);
@@ -399,7 +421,8 @@ TEST(QifReviewRules, AmountsInTheUsersConvention)
         const char *statement;
         const char *expenseUs, *writtenUs, *expenseDe, *writtenDe;
     } cases[] = {{"-25.00", "25.00", "-25.00", "25,00", "-25,00"},
-                 {"1,200.00", "-1200.00", "1200.00", "-1200,00", "1200,00"},
+                 {"1,200.00", "-1,200.00", "1,200.00", "-1.200,00", "1.200,00"},
+                 {"-12,345,678.90", "12,345,678.90", "-12,345,678.90", "12.345.678,90", "-12.345.678,90"},
                  {"25.5", "-25.50", "25.50", "-25,50", "25,50"},
                  {"", "-", "", "-", ""},
                  {"25,50", "-25,50", "25,50", "-25,50", "25,50"},

@@ -1,0 +1,61 @@
+#include "qifwindow/StatementAccountW.h"
+
+#include "mainwindow/Coinhrbr.h"
+#include "platform/FixedControls.h"
+#include "platform/Interaction.h"
+#include "platform/PopupMenu.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace controls;
+
+StatementAccountW::StatementAccountW(Coinhrbr &doc, QWidget *parent) : QDialog(parent), m_doc(doc)
+{
+    setObjectName(QStringLiteral("StatementAccountW"));
+    setWindowTitle(QStringLiteral("Statement Account"));
+    setFixedSize(340, 150);
+    Question = label(this,
+                     QStringLiteral("Which account is this statement of? Its transfers take money out of that "
+                                    "account for a negative amount and put it in for a positive one."),
+                     20, 14, 300, 48);
+    Question->setWordWrap(true);
+    AccountMenu = popup(this, 20, 72, 200, 22);
+    for (int i = 1; i <= m_doc.AccountCount; ++i)
+        AccountMenu->addRow(m_doc.Accounts[i].Number);
+    CancelButton = button(this, QStringLiteral("Cancel"), 20, 115, 69, 20);
+    OKButton = button(this, QStringLiteral("OK"), 251, 115, 69, 20);
+    OKButton->setDefault(true);
+    // No account is proposed: the user says which.
+    OKButton->setEnabled(false);
+    connect(AccountMenu, &PopupMenu::change, this, [this](int row) { OKButton->setEnabled(row >= 0); });
+    connect(OKButton, &QPushButton::clicked, this, &StatementAccountW::OKButton_Action);
+    connect(CancelButton, &QPushButton::clicked, this, &StatementAccountW::CancelButton_Action);
+}
+
+void StatementAccountW::OKButton_Action()
+{
+    const int row = AccountMenu->listIndex();
+    if (row < 0 || row + 1 > m_doc.AccountCount)
+        return;
+    Chosen = m_doc.Accounts[row + 1].BankNo;
+    done(QDialog::Accepted);
+}
+
+void StatementAccountW::CancelButton_Action()
+{
+    Chosen.reset();
+    done(QDialog::Rejected);
+}
+
+void StatementAccountW::reject()
+{
+    CancelButton_Action();
+}
+
+std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent)
+{
+    StatementAccountW question(doc, parent);
+    Interaction::current().runModal(&question);
+    return question.Chosen;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The question the QIF review asks once an import when a transfer is chosen
+// and the statement's own account is not known: which account the statement
+// is of. Its transfers then move that account as the statement says.
+
+#include <QDialog>
+
+#include <optional>
+
+class Coinhrbr;
+class QLabel;
+class QPushButton;
+class PopupMenu;
+
+class StatementAccountW : public QDialog {
+    Q_OBJECT
+public:
+    explicit StatementAccountW(Coinhrbr &doc, QWidget *parent = nullptr);
+
+    QLabel *Question = nullptr;
+    PopupMenu *AccountMenu = nullptr;   // row r: account r + 1, by its number
+    QPushButton *CancelButton = nullptr;
+    QPushButton *OKButton = nullptr;
+
+    // The key (BankNo) of the account chosen; nothing after Cancel.
+    std::optional<int> Chosen;
+
+    void OKButton_Action();
+    void CancelButton_Action();
+    void reject() override;
+
+private:
+    Coinhrbr &m_doc;
+};
+
+// Asks the question; the account's key, or nothing when the user did not say.
+std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent);

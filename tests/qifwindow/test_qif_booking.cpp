@@ -1,0 +1,483 @@
+// A statement's records booked as the statement meant them, through the
+// import command and its review window: a transfer moves the statement's own
+// account the way the statement says whichever way its category runs, the
+// amount shown follows the category finally chosen however the popup got
+// there (keys or clicks), a typed amount stays, and what the entry does to
+// each account is shown before it is saved.
+
+#include "qifwindow/ImportQIFTransaction.h"
+#include "qifwindow/QifImport.h"
+#include "qifwindow/StatementAccountW.h"
+
+#include "mainwindow/Coinhrbr.h"
+#include "platform/Interaction.h"
+#include "platform/PopupMenu.h"
+#include "support/JulyYearWindow.h"
+#include "support/RecordBuilders.h"
+#include "support/Settle.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Kind = DefinitionRules::CategoryKind;
+
+// The rows of the category popup.
+enum Row { Salary, Groceries, ToSavings, FromSavings, BankFees };
+
+// Checking (1,000.00) and Savings (500.00); an income and an expense of
+// Checking, transfers from Checking to Savings and back, and an expense of
+// Savings.
+class StatementBookingTest : public JulyYearWindowTest {
+protected:
+    void SetUp() override
+    {
+        JulyYearWindowTest::SetUp();
+        w->AppendAccount(MakeAccount(1, QStringLiteral("Checking"), "1000.00"));
+        w->AppendAccount(MakeAccount(2, QStringLiteral("Savings"), "500.00"));
+        w->AppendCategory(MakeCategory(1, QStringLiteral("Salary"), Kind::Income, 1));
+        w->AppendCategory(MakeCategory(2, QStringLiteral("Groceries"), Kind::Expense, 1));
+        w->AppendCategory(MakeCategory(3, QStringLiteral("To Savings"), Kind::Transfer, 1, 2));
+        w->AppendCategory(MakeCategory(4, QStringLiteral("From Savings"), Kind::Transfer, 2, 1));
+        w->AppendCategory(MakeCategory(5, QStringLiteral("Bank fees"), Kind::Expense, 2));
+        openWindow([](Coinhrbr &c) { BindQifHandlers(c); });
+    }
+
+    // A review window's script; the window is shown, as the user sees it.
+    void onReview(std::function<void(ImportQIFTransaction *)> fn)
+    {
+        script.dialogScripts.push_back([fn](QDialog *d) {
+            auto *r = qobject_cast<ImportQIFTransaction *>(d);
+            EXPECT_NE(r, nullptr) << d->objectName().toStdString();
+            if (r) {
+                r->show();
+                QApplication::setActiveWindow(r);
+                Settle(2);
+                fn(r);
+            }
+            return 1;
+        });
+    }
+
+    // A record saved with the category at `row`, chosen as code does.
+    void savedAs(int row)
+    {
+        onReview([row](ImportQIFTransaction *r) {
+            r->NTCatMenu->setListIndex(row);
+            r->SaveButton->click();
+        });
+    }
+
+    // The question which account the statement is of, answered with the
+    // account at `row` (or Cancel for -1).
+    void answerAccount(int row)
+    {
+        script.dialogScripts.push_back([row](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+            if (!q)
+                return 0;
+            EXPECT_FALSE(q->OKButton->isEnabled());   // no account is proposed
+            if (row < 0) {
+                q->CancelButton->click();
+                return 0;
+            }
+            q->AccountMenu->setListIndex(row);
+            q->OKButton->click();
+            return 1;
+        });
+    }
+
+    void import(const QByteArray &records)
+    {
+        const QString path = dir.filePath(QStringLiteral("statement.qif"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("!Type:Bank\n" + records);
+        f.close();
+        script.files.push_back(path);
+        MenuFileImportQIF_Action(*w);
+        settle();
+        EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
+        EXPECT_TRUE(script.dialogScripts.empty());
+    }
+
+    void clearLedger()
+    {
+        while (w->EntryCount > 0)
+            w->RemoveLedgerEntry(w->EntryCount);
+    }
+
+    // Entry i as saved: account, other account, amount and kind.
+    QString entry(int i) const
+    {
+        const Transaction &t = w->Ledger[i];
+        return QStringLiteral("%1>%2 %3 %4")
+            .arg(t.AccountNo)
+            .arg(t.ToAccount)
+            .arg(t.Amount.SaveValue(), t.Expense ? "E" : t.Transfer ? "T" : "I");
+    }
+
+    // Every account's balance after the entries, by number.
+    QString balances()
+    {
+        w->CalculateBalances();
+        QStringList out;
+        for (int i = 1; i <= w->AccountCount; ++i)
+            out << w->Accounts[i].Number + QLatin1Char(' ') + w->Accounts[i].Final.SaveValue();
+        return out.join(QStringLiteral(", "));
+    }
+
+    QTemporaryDir dir;
+};
+
+// A transfer record of a Checking statement with each transfer category,
+// in each direction: the statement's account moves as the statement says
+// (out for a negative amount, in for a positive one), and the window says
+// what the entry does to both accounts before Save. The account is asked
+// for once: this statement's first record is the transfer.
+TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSays)
+{
+    const struct {
+        const char *name;
+        const char *amount;   // the T line
+        Row category;
+        const char *shown, *changes, *entry, *balances;
+    } cases[] = {
+        {"out, a category from the statement's account", "-200.00", ToSavings, "200.00",
+         "Checking -200.00, Savings +200.00", "1>2 200.00 T", "Checking 800.00, Savings 700.00"},
+        {"out, a category into the statement's account", "-200.00", FromSavings, "-200.00",
+         "Checking -200.00, Savings +200.00", "2>1 -200.00 T", "Checking 800.00, Savings 700.00"},
+        {"in, a category from the statement's account", "1,200.00", ToSavings, "-1,200.00",
+         "Checking +1,200.00, Savings -1,200.00", "1>2 -1200.00 T", "Checking 2200.00, Savings -700.00"},
+        {"in, a category into the statement's account", "1,200.00", FromSavings, "1,200.00",
+         "Checking +1,200.00, Savings -1,200.00", "2>1 1200.00 T", "Checking 2200.00, Savings -700.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        script.dialogs.clear();
+        QString shown, changes;
+        onReview([&](ImportQIFTransaction *r) {
+            r->NTCatMenu->setListIndex(c.category);
+            EXPECT_TRUE(r->TransferB->isChecked());
+            shown = r->AmntField->text();
+            changes = r->ChangesField->text();
+            r->SaveButton->click();
+        });
+        answerAccount(0);
+        import(QByteArray("D01/08/2006\nPTransfer\nL[Savings]\nT") + c.amount + "\n^\n");
+        EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account"}));
+        EXPECT_EQ(shown, QLatin1String(c.shown));
+        EXPECT_EQ(changes, QLatin1String(c.changes));
+        ASSERT_EQ(w->EntryCount, 1);
+        EXPECT_EQ(entry(1), QLatin1String(c.entry));
+        EXPECT_EQ(balances(), QLatin1String(c.balances));
+    }
+}
+
+// The statement's account is the one its records are booked to so far in
+// the import; where that is not one account, or the user says nothing, the
+// question decides, and it is asked once an import.
+TEST_F(StatementBookingTest, TheStatementsAccountIsKnownFromItsRecordsOrAskedOnce)
+{
+    const QByteArray transfer = "D05/08/2006\nPTransfer\nL[Savings]\nT-200.00\n^\n";
+    const QByteArray fromChecking = "D01/08/2006\nPShop\nT-10.00\n^\n";
+    const QByteArray fromSavings = "D02/08/2006\nPFee\nT-1.00\n^\n";
+    const struct {
+        const char *name;
+        QByteArray statement;
+        QList<Row> before;    // the categories saved before the transfer
+        int answer;           // the account row the question is answered with; -2: not asked
+        const char *shown;    // the transfer "To Savings" shows
+        const char *changes;
+    } cases[] = {
+        {"booked to Checking", fromChecking + transfer, {Groceries}, -2, "200.00",
+         "Checking -200.00, Savings +200.00"},
+        {"booked to Savings", fromSavings + transfer, {BankFees}, -2, "-200.00",
+         "Checking +200.00, Savings -200.00"},
+        {"booked to both: asked", fromChecking + fromSavings + transfer, {Groceries, BankFees}, 0, "200.00",
+         "Checking -200.00, Savings +200.00"},
+        {"nothing booked: asked, Savings said", transfer, {}, 1, "-200.00", "Checking +200.00, Savings -200.00"},
+        {"nothing booked: asked, nothing said", transfer, {}, -1, "-200.00", "Checking +200.00, Savings -200.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        script.dialogs.clear();
+        for (Row row : c.before)
+            savedAs(row);
+        QString shown, changes;
+        onReview([&](ImportQIFTransaction *r) {
+            r->NTCatMenu->setListIndex(ToSavings);
+            shown = r->AmntField->text();
+            // The question is not asked again in the same import.
+            r->NTCatMenu->setListIndex(Groceries);
+            r->NTCatMenu->setListIndex(FromSavings);
+            r->NTCatMenu->setListIndex(ToSavings);
+            changes = r->ChangesField->text();
+            r->SaveButton->click();
+        });
+        if (c.answer > -2)
+            answerAccount(c.answer);
+        import(c.statement);
+        EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), c.answer > -2 ? 1 : 0);
+        EXPECT_EQ(shown, QLatin1String(c.shown));
+        EXPECT_EQ(changes, QLatin1String(c.changes));
+        EXPECT_EQ(w->EntryCount, c.before.size() + 1);
+    }
+    // A new import asks again.
+    clearLedger();
+    script.dialogs.clear();
+    onReview([](ImportQIFTransaction *r) {
+        r->NTCatMenu->setListIndex(ToSavings);
+        r->SkipPB->click();
+    });
+    answerAccount(-1);
+    import(transfer);
+    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account"}));
+}
+
+// One way through the category popup.
+struct Step {
+    enum How { Key, ListKeys, Click, Wheel } how;
+    int arg;   // the key; the row chosen in the open list; the wheel's notches down
+};
+
+Step key(Qt::Key k)
+{
+    return {Step::Key, k};
+}
+Step listKeys(int row)
+{
+    return {Step::ListKeys, row};
+}
+Step click(int row)
+{
+    return {Step::Click, row};
+}
+Step wheel(int notches)
+{
+    return {Step::Wheel, notches};
+}
+
+void take(PopupMenu *menu, const Step &s)
+{
+    switch (s.how) {
+    case Step::Key:
+        QTest::keyClick(menu, Qt::Key(s.arg));
+        break;
+    case Step::ListKeys:
+    case Step::Click: {
+        // The list opens as the user opens it: F4 or a click on the popup.
+        if (s.how == Step::ListKeys)
+            QTest::keyClick(menu, Qt::Key_F4);
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
+        Settle(2);
+        QAbstractItemView *list = menu->view();
+        ASSERT_TRUE(list->isVisible());
+        if (s.how == Step::ListKeys) {
+            QWindow *open = list->window()->windowHandle();
+            ASSERT_NE(open, nullptr);
+            for (int i = 0; i < menu->rowCount() && list->currentIndex().row() != s.arg; ++i)
+                QTest::keyClick(open, list->currentIndex().row() < s.arg ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(open, Qt::Key_Return);
+        } else {
+            // The mouse goes over the list on its way to the row, as a
+            // user's does: a release where the list opened is not a choice.
+            const int rows = list->model()->rowCount();
+            const int away = s.arg == rows - 1 ? 0 : rows - 1;
+            QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(away, 0)).center());
+            const QPoint at = list->visualRect(list->model()->index(s.arg, 0)).center();
+            QTest::mouseMove(list->viewport(), at);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        Settle(2);
+        EXPECT_FALSE(list->isVisible());
+        break;
+    }
+    case Step::Wheel: {
+        const QPointF at = menu->rect().center();
+        for (int i = 0; i < s.arg; ++i) {
+            QWheelEvent e(at, menu->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(menu, &e);
+        }
+        break;
+    }
+    }
+}
+
+// Every way to an expense, an income and a transfer through the popup, by
+// keys and by clicks, passing other kinds on the way or not: the amount shown
+// and saved follows the category finally chosen, and the statement's account
+// moves as the statement says. A withdrawal of 1,250.00 from Checking, whose
+// first record tells the statement is of Checking.
+TEST_F(StatementBookingTest, TheAmountFollowsTheCategoryFinallyChosenByKeysOrClicks)
+{
+    const QString out = QStringLiteral("1,250.00"), in = QStringLiteral("-1,250.00");
+    const QString checking = QStringLiteral("Checking -1,250.00");
+    const QString both = QStringLiteral("Checking -1,250.00, Savings +1,250.00");
+    const struct {
+        const char *name;
+        QList<Step> path;
+        Row chosen;
+        QString shown, changes;
+        const char *entry;
+    } cases[] = {
+        // Keys on the closed popup: every step chooses.
+        {"Down past an income to an expense", {key(Qt::Key_Down), key(Qt::Key_Down)}, Groceries, out, checking,
+         "1>0 1250.00 E"},
+        {"End, then Up past two transfers to an expense",
+         {key(Qt::Key_End), key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Up)}, Groceries, out, checking,
+         "1>0 1250.00 E"},
+        {"a letter straight to an expense", {key(Qt::Key_G)}, Groceries, out, checking, "1>0 1250.00 E"},
+        {"Down past an expense and a transfer, back Up to an income",
+         {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Up), key(Qt::Key_Up)}, Salary, in,
+         checking, "1>0 -1250.00 I"},
+        {"End past everything, Home to an income", {key(Qt::Key_End), key(Qt::Key_Home)}, Salary, in, checking,
+         "1>0 -1250.00 I"},
+        {"Down past an income and an expense to a transfer out",
+         {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down)}, ToSavings, out, both, "1>2 1250.00 T"},
+        {"End and Up past an expense to a transfer in",
+         {key(Qt::Key_End), key(Qt::Key_Up)}, FromSavings, in, both, "2>1 -1250.00 T"},
+        // Keys in the open list: only Return chooses.
+        {"the open list, Down to an expense", {listKeys(Groceries)}, Groceries, out, checking, "1>0 1250.00 E"},
+        {"the open list to an income after an expense", {key(Qt::Key_G), listKeys(Salary)}, Salary, in, checking,
+         "1>0 -1250.00 I"},
+        {"the open list to a transfer after an income", {key(Qt::Key_Down), listKeys(ToSavings)}, ToSavings, out,
+         both, "1>2 1250.00 T"},
+        // Clicks, a slip corrected among them, and the wheel.
+        {"a click on an income corrected to an expense", {click(Salary), click(Groceries)}, Groceries, out,
+         checking, "1>0 1250.00 E"},
+        {"a click on a transfer corrected to an expense", {click(FromSavings), click(Groceries)}, Groceries, out,
+         checking, "1>0 1250.00 E"},
+        {"a click on an expense corrected to an income", {click(Groceries), click(Salary)}, Salary, in, checking,
+         "1>0 -1250.00 I"},
+        {"a click on an expense corrected to a transfer out", {click(Groceries), click(ToSavings)}, ToSavings, out,
+         both, "1>2 1250.00 T"},
+        {"a click on one transfer corrected to the other", {click(ToSavings), click(FromSavings)}, FromSavings, in,
+         both, "2>1 -1250.00 T"},
+        {"the wheel past an income to an expense", {wheel(2)}, Groceries, out, checking, "1>0 1250.00 E"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        savedAs(Groceries);
+        QString shown, changes;
+        onReview([&](ImportQIFTransaction *r) {
+            EXPECT_EQ(r->AmntField->text(), out);
+            for (const Step &s : c.path)
+                take(r->NTCatMenu, s);
+            EXPECT_EQ(r->NTCatMenu->listIndex(), int(c.chosen));
+            shown = r->AmntField->text();
+            changes = r->ChangesField->text();
+            r->SaveButton->click();
+        });
+        import("D01/08/2006\nPShop\nT-10.00\n^\nD02/08/2006\nPBig shop\nT-1,250.00\n^\n");
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(changes, c.changes);
+        ASSERT_EQ(w->EntryCount, 2);
+        EXPECT_EQ(entry(2), QLatin1String(c.entry));
+    }
+}
+
+// An amount the user typed stays whatever category is chosen after it; the
+// accounts' changes follow it.
+TEST_F(StatementBookingTest, ATypedAmountStays)
+{
+    savedAs(Groceries);
+    QStringList changes;
+    onReview([&](ImportQIFTransaction *r) {
+        r->AmntField->selectAll();
+        QTest::keyClicks(r->AmntField, QStringLiteral("1,000"));
+        for (Row row : {Salary, ToSavings, Groceries}) {
+            take(r->NTCatMenu, click(row));
+            EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,000"));
+            changes << r->ChangesField->text();
+        }
+        r->SaveButton->click();
+    });
+    import("D01/08/2006\nPShop\nT-10.00\n^\nD02/08/2006\nPBig shop\nT-1,250.00\n^\n");
+    EXPECT_EQ(changes, (QStringList {"Checking +1,000.00", "Checking -1,000.00, Savings +1,000.00",
+                                     "Checking -1,000.00"}));
+    ASSERT_EQ(w->EntryCount, 2);
+    EXPECT_EQ(entry(2), QStringLiteral("1>0 1000.00 E"));
+}
+
+// A statement whose dates prove no order is read in the order the user's
+// system writes dates, and says so once before the review; one that writes
+// both orders names a date of each and is read in the order more of its
+// dates prove, whatever the system. Each record offered is shown and saved
+// with the date so read (a date of the other order shows a month beyond 12,
+// which the user mends or skips).
+TEST_F(StatementBookingTest, TheDatesOfAStatementAreReadInTheOrderItSaysOrTheSystems)
+{
+    const QByteArray unproven = "D01/02/2007\nPOne\nT-1.00\n^\nD03/04/2007\nPTwo\nT-2.00\n^\n"
+                                "D12/11/2006\nPThree\nT-3.00\n^\n";
+    const QByteArray both = "D12/29/2006\nPOne\nT-1.00\n^\nD11/30/2006\nPTwo\nT-2.00\n^\n"
+                            "D29/12/2006\nPThree\nT-3.00\n^\n";
+    const QString bothSaid = QStringLiteral("This statement writes its dates in both orders, the month first as "
+                                            "12/29/2006 and the day first as 29/12/2006; they are read month first, "
+                                            "as 2 of them are written, against 1.");
+    const struct {
+        const char *name;
+        QLocale locale;
+        QByteArray statement;
+        QString said;          // the one message, before the review
+        QStringList shown;     // day/month of each record offered
+        QStringList saved;     // day/month/year of each entry saved
+    } cases[] = {
+        {"unproven, en_US", QLocale(QLocale::English, QLocale::UnitedStates), unproven,
+         "This statement's dates do not show whether the day or the month comes first, as 01/02/2007; they are "
+         "read month first, as your system writes dates.",
+         {"02/01", "04/03", "11/12"}, {"11/12/2006", "2/1/2007", "4/3/2007"}},
+        {"unproven, de_DE", QLocale(QLocale::German, QLocale::Germany), unproven,
+         "This statement's dates do not show whether the day or the month comes first, as 01/02/2007; they are "
+         "read day first, as your system writes dates.",
+         {"01/02", "03/04", "12/11"}, {"12/11/2006", "1/2/2007", "3/4/2007"}},
+        {"both orders, en_US", QLocale(QLocale::English, QLocale::UnitedStates), both, bothSaid,
+         {"29/12", "30/11", "12/29"}, {"30/11/2006", "29/12/2006"}},
+        {"both orders, de_DE", QLocale(QLocale::German, QLocale::Germany), both, bothSaid,
+         {"29/12", "30/11", "12/29"}, {"30/11/2006", "29/12/2006"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        script.messages.clear();
+        w->SetDateLocale(c.locale);
+        QStringList shown;
+        for (int i = 0; i < c.shown.size(); ++i) {
+            onReview([&shown](ImportQIFTransaction *r) {
+                shown << r->DayField->text() + QLatin1Char('/') + r->MonthField->text();
+                if (r->MonthField->text().toInt() > 12) {
+                    r->SkipPB->click();
+                    return;
+                }
+                r->NTCatMenu->setListIndex(Groceries);
+                r->SaveButton->click();
+            });
+        }
+        import(c.statement);
+        EXPECT_EQ(script.messages, QStringList {c.said});
+        EXPECT_EQ(shown, c.shown);
+        QStringList saved;
+        for (int i = 1; i <= w->EntryCount; ++i)
+            saved << QStringLiteral("%1/%2/%3").arg(w->Ledger[i].Day).arg(w->Ledger[i].Month).arg(w->Ledger[i].Year);
+        EXPECT_EQ(saved, c.saved);
+    }
+}
+
+}   // namespace
