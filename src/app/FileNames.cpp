@@ -128,7 +128,7 @@ QString RefusedNamesMessage(const QList<QByteArray> &refused)
         lines << (more == 1 ? QStringLiteral("and 1 more name that cannot be used.")
                             : QStringLiteral("and %1 more names that cannot be used.").arg(more));
     }
-    return WithReason(QStringLiteral("File Open Error"), lines.join(QLatin1Char('\n')));
+    return WithReason(QStringLiteral("File Open Error"), lines.join(QLatin1Char('\n')), ReasonStart::Name);
 }
 
 void SayRefused(const QList<QByteArray> &refused)

@@ -214,7 +214,8 @@ QString NulInNameReason()
 QString FileMessage(const QString &message, const QString &path, const QString &why)
 {
     return WithReason(message,
-                      QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+                      QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why),
+                      ReasonStart::Name);
 }
 
 QString FileOpenError(const QString &path, const QString &why)

@@ -1,11 +1,12 @@
 #include "platform/WithReason.h"
 
-QString WithReason(const QString &message, const QString &reason)
+QString WithReason(const QString &message, const QString &reason, ReasonStart start)
 {
     QString said = reason.trimmed();
     if (said.isEmpty())
         return message;
-    said[0] = said[0].toUpper();
+    if (start == ReasonStart::Sentence)
+        said[0] = said[0].toUpper();
     if (!said.endsWith(QLatin1Char('.')) && !said.endsWith(QLatin1Char('?'))
         && !said.endsWith(QLatin1Char('!')))
         said += QLatin1Char('.');

@@ -148,3 +148,27 @@ TEST(WritingCommands, RefuseANamedPipeAsTheirOutput)
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << std::oct << st.st_mode;
     }
 }
+
+// A refused file named by a relative path is named as it was given: the
+// reason's line begins with the name, which keeps its letters.
+TEST(ReadingCommands, NameARefusedFileAsItWasGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
+    // Beyond a statement's bound, and sparse: nothing of it is ever read.
+    QFile over(dir.filePath(QStringLiteral("data/over.qif")));
+    ASSERT_TRUE(over.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(over.resize(qint64(17) << 20));
+    over.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const ChildRun run =
+        RunChild(QStringLiteral(COINHARBOR_BENCH), {QStringLiteral("qif"), QStringLiteral("data/over.qif")}, {},
+                 StepsMs(1));
+    QDir::setCurrent(before);
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.code, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\ndata/over.qif: it is 17 MB; a QIF statement is at most 16 MB.")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("Data/over.qif"))) << run.output.toStdString();
+}

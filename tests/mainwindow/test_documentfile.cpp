@@ -359,6 +359,10 @@ TEST(WithReason, TheSystemsReasonFollowsOnALineOfItsOwn)
               io + "\nOnly 5 of 10 bytes were written.");
     EXPECT_EQ(WithReason(QStringLiteral("File Create Error"), QStringLiteral("Permission denied.")),
               "File Create Error\nPermission denied.");
+    // A line that begins with a name keeps its letters: "data/x.qif" is not "Data/x.qif".
+    for (const char *name : {"data/over.qif", "my books.xml", "notes"})
+        EXPECT_EQ(WithReason(io, QString::fromUtf8(name) + ": it is a folder", ReasonStart::Name),
+                  io + "\n" + name + ": it is a folder.");
 }
 
 TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
