@@ -260,7 +260,9 @@ void checkAmountLimits(const CoinhrbrData &doc, const YearRecords &records, int 
             return true;
         ++found.unheld;
         found.problem([&] {
-            return record + QStringLiteral(": its %1 is more than %2 and cannot be held")
+            // The text is no figure, so its sign is not known here: the bound
+            // is said both ways.
+            return record + QStringLiteral(": its %1 is beyond %2 either way and cannot be held")
                                 .arg(QLatin1String(what), Money::fromCents(std::numeric_limits<int64_t>::max()).SaveValue());
         });
         return false;
@@ -269,7 +271,12 @@ void checkAmountLimits(const CoinhrbrData &doc, const YearRecords &records, int 
         if (!checkHeld(record, what, m) || m.WithinLimit())
             return;
         ++found.overLimit;
-        found.problem([&] { return record + QStringLiteral(": its %1 is more than 99999999.99").arg(QLatin1String(what)); });
+        found.problem([&] {
+            return record
+                + (m.Positive() ? QStringLiteral(": its %1 is more than 99999999.99")
+                                : QStringLiteral(": its %1 is less than -99999999.99"))
+                      .arg(QLatin1String(what));
+        });
     };
     for (const Bank &b : std::as_const(records.accounts)) {
         checkHeld(shownRecord(doc, Accounts, b.Description), "initial balance", b.Initial);
@@ -314,7 +321,7 @@ void reportYearProblems(int year, const YearProblems &found, bool unreadValues)
         text += QStringLiteral("and %1 more.\n").arg(found.problemCount - YearProblems::shown);
     text += QStringLiteral("The records are kept unchanged.");
     if (found.overLimit > 0)
-        text += QStringLiteral(" An amount more than 99999999.99 is shown and saved as the file holds it, "
+        text += QStringLiteral(" An amount beyond 99999999.99 either way is shown and saved as the file holds it, "
                                "but no window takes one that large: correct it to a smaller amount.");
     if (found.unheld > 0)
         text += QStringLiteral(" An amount that cannot be held shows as \"%1\", makes every total it is in "

@@ -745,11 +745,12 @@ TEST(XmlDataFile, MonthOrCategoryOutOfRangeIsReportedAndKept)
 TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
 {
     const QString year = QStringLiteral(
-        "<Year Date=\"2006\" Accounts=\"3\" Categories=\"1\" Automatics=\"2\" Fastcodes=\"0\" "
+        "<Year Date=\"2006\" Accounts=\"4\" Categories=\"1\" Automatics=\"2\" Fastcodes=\"0\" "
         "Transactions=\"2\">"
         "<Accounts><Account Desc=\"Cash\" Init=\"99999999.99\" Final=\"-99999999.99\" Bank=\"1\"/>"
         "<Account Desc=\"Vault\" Init=\"123456789.05\" Final=\"-98765432109.87\" Bank=\"2\"/>"
-        "<Account Desc=\"Mattress\" Init=\"92233720368547758.08\" Final=\"0.00\" Bank=\"3\"/></Accounts>"
+        "<Account Desc=\"Mattress\" Init=\"92233720368547758.08\" Final=\"0.00\" Bank=\"3\"/>"
+        "<Account Desc=\"Abyss\" Init=\"0.00\" Final=\"-92233720368547758.08\" Bank=\"4\"/></Accounts>"
         "<Categories><Category Desc=\"Food\" Numb=\"1\" Amnt=\"-100000000.00\" CatNum=\"1\" "
         "Exp=\"True\"/></Categories>"
         "<Automatics><Automatic Name=\"Gym\" Amnt=\"5.00\" Kind=\"0\" Start=\"1\" Day=\"3\" "
@@ -764,13 +765,16 @@ TEST(XmlDataFile, AmountsBeyondTheLimitAreReportedWhenTheYearIsRead)
     ASSERT_EQ(o.doc.EntryCount, 2);
     ASSERT_EQ(o.ui.messages.size(), 1);
     const QString m = o.ui.messages.first();
-    EXPECT_TRUE(hasLine(m, QStringLiteral("the category \"Food\": its budget is more than 99999999.99")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the category \"Food\": its budget is less than -99999999.99")));
     EXPECT_TRUE(hasLine(m, QStringLiteral("the entry of .+ \"Lottery\" .+: its amount is more than 99999999.99")));
     EXPECT_TRUE(m.contains(QStringLiteral("is shown and saved as the file holds it")));
-    EXPECT_TRUE(hasLine(m, QStringLiteral("the account \"Mattress\": its initial balance is more than "
-                                          "92233720368547758.07 and cannot be held")));
-    EXPECT_TRUE(hasLine(m, QStringLiteral("the automatic transaction \"Dream\": its amount is more than "
-                                          "92233720368547758.07 and cannot be held")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the account \"Mattress\": its initial balance is beyond "
+                                          "92233720368547758.07 either way and cannot be held")));
+    // The lowest figure of 64 bits is beyond them too, not "more than" them.
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the account \"Abyss\": its final balance is beyond "
+                                          "92233720368547758.07 either way and cannot be held")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the automatic transaction \"Dream\": its amount is beyond "
+                                          "92233720368547758.07 either way and cannot be held")));
     EXPECT_FALSE(m.contains(QStringLiteral("\"Dream\": its amount is more than 99999999.99")));
     EXPECT_TRUE(m.contains(QStringLiteral("shows as \"too large to show\"")));
     // The limit itself, balances beyond it and the other records are no problem.
