@@ -132,11 +132,19 @@ void Preferences::getPrefs()
         QString why;
         const std::optional<QByteArray> bytes = ReadFileToRead(PrefFileInfo, ReadBounds::Preferences, &why);
         if (!bytes) {
+            // A file too large to be ours is never read, so it would warn at
+            // every start: it is replaced at quit, as a missing one is made.
+            const bool replaced = info.isFile() && info.size() > ReadBounds::Preferences.bytes;
             MessageHost::current().Warn(
                 QStringLiteral(
-                    "The preferences file \"%1\" could not be read (%2). Default settings are used.")
-                    .arg(QDir::toNativeSeparators(PrefFileInfo), why));
+                    "The preferences file \"%1\" could not be read (%2). Default settings are used.%3")
+                    .arg(QDir::toNativeSeparators(PrefFileInfo), why,
+                         replaced ? QStringLiteral(" When the program quits, the file is replaced with the "
+                                                   "preferences then in use.")
+                                  : QString()));
             useDefaults();
+            if (replaced)
+                app.DirtyPrefs = true;
         } else {
             const Decoded decoded = Decode(*bytes, values);
             app.AutoSize = decoded.values.AutoSize;

@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,4 +272,38 @@ TEST_F(PreferencesFile, SaveReplacesAnOlderFileWhole)
     EXPECT_EQ(ui.messages.size(), 4);
     ASSERT_TRUE(prefs.savePrefs());
     EXPECT_EQ(onDisk(), Preferences::Encode({33, 22, 11, true}));
+}
+
+// A file above the preferences' bound is never read, so it would warn at
+// every start: the warning says it is replaced at quit, and the quit
+// replaces it with the preferences then in use, which the next start reads.
+TEST_F(PreferencesFile, AFileTooLargeToReadIsReplacedAtQuit)
+{
+    for (const qint64 size : {(qint64(64) << 10) + 1, qint64(1) << 30}) {
+        SCOPED_TRACE(size);
+        {
+            QFile f(prefPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(f.resize(size));   // sparse: nothing of it is read
+        }
+        App &app = TheApp();
+        app.DirtyPrefs = false;
+        ui.messages.clear();
+        app.Prefs.getPrefs();
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("; a preferences file is at most ")))
+            << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].contains(
+            QStringLiteral("When the program quits, the file is replaced with the preferences then in use.")))
+            << ui.messages[0].toStdString();
+        EXPECT_TRUE(app.DirtyPrefs);
+
+        app.WideScreen = true;   // changed in the session
+        app.Event_Close();
+        EXPECT_EQ(ReadAll(prefPath()), Preferences::Encode({330, 0, 0, true}));
+        app.DirtyPrefs = false;
+        app.Prefs.getPrefs();
+        EXPECT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(app.WideScreen);
+    }
 }
