@@ -290,7 +290,7 @@ bool Money::IsStorageText(QStringView text)
     return digits > 0 && i == t.size();
 }
 
-std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
+std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit, Bound bound)
 {
     if (overLimit)
         *overLimit = false;
@@ -299,7 +299,7 @@ std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit)
     const QStringView t = text.trimmed();
     Money m;
     m.ReadValue(t.toString());
-    if (!m.WithinLimit()) {
+    if (bound == Bound::TypedLimit ? !m.WithinLimit() : !m.Held()) {
         if (overLimit)
             *overLimit = true;
         return std::nullopt;

@@ -77,13 +77,18 @@ public:
     // Conveniences.
     static Money fromParts(int64_t dollars, int32_t cents);   // SetValue
     static Money fromText(const QString &moneyText);          // ReadValue
+    // How large an amount read from outside may be: within the typed limit
+    // (what a person types: an entry, a budget), or any figure 64-bit cents
+    // hold (a balance, which a data file keeps at any size too).
+    enum class Bound { TypedLimit, Held };
     // Storage text read strictly, for text that comes from outside (exchange
     // files): blanks around it, an optional "-", at least one digit, and at
     // most one "." followed by one or two digits ("12", "12.5", "-0.50",
-    // ".50"). Anything else, or a magnitude above Limit.99, gives nothing
+    // ".50"). Anything else, or a magnitude beyond the bound, gives nothing
     // (overLimit, when given, tells the second case); what it accepts,
     // ReadValue reads the same way.
-    static std::optional<Money> fromStorageText(QStringView text, bool *overLimit = nullptr);
+    static std::optional<Money> fromStorageText(QStringView text, bool *overLimit = nullptr,
+                                                Bound bound = Bound::TypedLimit);
     // Whether the text has the shape fromStorageText accepts, whatever its
     // magnitude: the stored texts a reading takes whole.
     static bool IsStorageText(QStringView text);

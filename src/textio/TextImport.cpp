@@ -310,10 +310,10 @@ private:
 
 // An amount column read strictly: the amount, or the error to report.
 std::optional<Money> readAmount(QStringView text, const QString &notANumber, const QString &tooLarge,
-                                QString *error)
+                                QString *error, Money::Bound bound = Money::Bound::TypedLimit)
 {
     bool overLimit = false;
-    std::optional<Money> m = Money::fromStorageText(text, &overLimit);
+    std::optional<Money> m = Money::fromStorageText(text, &overLimit, bound);
     if (!m)
         *error = overLimit ? tooLarge : notANumber;
     return m;
@@ -405,7 +405,9 @@ static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const Im
             return;
         QString error;
         const std::optional<Money> initial =
-            readAmount(f.rest(), msg::InvalidInitialValue, msg::InitialTooBig, &error);
+            // A balance, carried forward or typed, passes the typed limit
+            // and a data file keeps it exactly: so does its exchange file.
+            readAmount(f.rest(), msg::InvalidInitialValue, msg::InitialTooBig, &error, Money::Bound::Held);
         if (!initial) {
             run.report(error);
             return;

@@ -70,7 +70,10 @@ const ErrorRow kErrorRows[] = {
     {ExchangeList::Accounts, "2006\t7\t400-4\t\t1.00", {msg::InvalidDescription}},
     {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t", {msg::NoInitialAmount}},
     {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t1.2.3", {msg::InvalidInitialValue}},
-    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t123456789.00", {msg::InitialTooBig}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t123456789.00", {}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t-92233720368547758.07", {}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t92233720368547758.08", {msg::InitialTooBig}},
+    {ExchangeList::Accounts, "2006\t7\t400-4\tLoan\t-92233720368547758.08", {msg::InitialTooBig}},
     {ExchangeList::Accounts, "2006,7", {msg::InvalidDelimiterCannotProcess}},
     // Categories: the first five checks each report, the last column's
     // only when those passed.
@@ -462,6 +465,31 @@ TEST(TextImportRoundTrip, AYearComesBackWholeUnderEitherDecimalSymbol)
         copy.CalculateBalances();
         for (int i = 1; i <= original.AccountCount; ++i)
             EXPECT_EQ(copy.Accounts[i].Final, original.Accounts[i].Final) << i;
+    }
+}
+
+// A balance beyond what may be typed (carried forward in a currency of
+// large units) comes back from its accounts file to the cent, as the data
+// file keeps it; only a figure beyond 64 bits is refused.
+TEST(TextImportRoundTrip, AnInitialBalanceBeyondTheTypedLimitComesBackExactly)
+{
+    for (const char *initial : {"150000000.00", "-150000000.00", "99999999.99", "100000000.00",
+                                "92233720368547758.07", "-92233720368547758.07"}) {
+        SCOPED_TRACE(initial);
+        CoinhrbrData original;
+        BuildSampleYear(original);
+        original.Accounts[2].Initial = Money::fromText(QString::fromLatin1(initial));
+        const QString text = textio::ExchangeText(original, ExchangeList::Accounts);
+        EXPECT_TRUE(text.contains(QStringLiteral("\t") + QLatin1String(initial) + QStringLiteral("\n")));
+        CoinhrbrData copy;
+        ErrorLog log;
+        Import(copy, ExchangeList::Accounts, text, log);
+        EXPECT_EQ(log.messages, QStringList {msg::InvalidYear});   // the header line
+        ASSERT_EQ(copy.AccountCount, original.AccountCount);
+        for (int i = 1; i <= original.AccountCount; ++i)
+            EXPECT_EQ(copy.Accounts[i].Initial, original.Accounts[i].Initial) << i;
+        EXPECT_EQ(copy.Accounts[2].Initial.SaveValue(), QLatin1String(initial));
+        EXPECT_EQ(textio::ExchangeText(copy, ExchangeList::Accounts), text);
     }
 }
 
