@@ -287,9 +287,16 @@ TEST_F(ReadingRoadChild, DISABLED_Run)
         const QString path = inPrefs(QStringLiteral("Coinharbor Prefs"));
         if (!at(path))
             GTEST_SKIP();
+        TheApp().DirtyPrefs = false;
         TheApp().Prefs.getPrefs();
-        expectMessage(QStringLiteral("The preferences file \"%1\" could not be read (%2). Default settings are used.")
-                          .arg(path, reason));
+        // A file above the bound, which is never read, is replaced at quit.
+        const bool above = kind == QLatin1String("above");
+        expectMessage(QStringLiteral("The preferences file \"%1\" could not be read (%2). Default settings are used.%3")
+                          .arg(path, reason,
+                               above ? QStringLiteral(" When the program quits, the file is replaced with the "
+                                                      "preferences then in use.")
+                                     : QString()));
+        EXPECT_EQ(TheApp().DirtyPrefs, above);
     } else if (road == QLatin1String("settings")) {
         if (!at(inPrefs(QStringLiteral("Coinharbor Settings.ini"))))
             GTEST_SKIP();
