@@ -213,6 +213,35 @@ void BM_PopupToAllAccounts(benchmark::State &state)
     counters(state, w);
 }
 
+// The Category/Month View of the category most entries use, all months,
+// chosen in its popup: the view's list rebuilt from the whole year.
+void BM_CategoryMonthView(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    QMap<int, int> uses;   // by category key
+    for (int p = 1; p <= w.EntryCount; ++p)
+        ++uses[CategoryKeyOf(w.Ledger[p].Kind)];
+    int busiest = 1;
+    for (int c = 1; c <= w.CategoryCount; ++c)
+        if (uses.value(w.Categories[c].CatNo) > uses.value(w.Categories[busiest].CatNo))
+            busiest = c;
+    w.ViewTabPanel->setValue(1);
+    settle(w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.CatTMenu->setListIndex(-1);
+        w.CatMMenu->setListIndex(0);
+        settle(w);
+        state.ResumeTiming();
+        w.CatTMenu->setListIndex(busiest - 1);
+        settle(w);
+    }
+    state.counters["view_rows"] = w.CatTListBox->rowCount();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+    w.ViewTabPanel->setValue(0);
+    settle(w);
+}
+
 void BM_SelectYear(benchmark::State &state)
 {
     auto w = openWindow(fileOf(entriesOf(state), 2));
@@ -256,6 +285,7 @@ BENCHMARK(BM_SaveNewInWindow)->Apply(sizes);
 BENCHMARK(BM_SaveEditInWindow)->Apply(sizes);
 BENCHMARK(BM_PopupToOneAccount)->Apply(sizes);
 BENCHMARK(BM_PopupToAllAccounts)->Apply(sizes);
+BENCHMARK(BM_CategoryMonthView)->Apply(sizes);
 BENCHMARK(BM_SelectYear)->Apply(sizes);
 BENCHMARK(BM_OpenYearInWindow)
     ->Arg(1000)

@@ -1,6 +1,7 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "appstate/App.h"
+#include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
@@ -50,6 +51,8 @@ Coinhrbr::~Coinhrbr()
     // its source meanwhile.
     if (TransListBox)
         TransListBox->setSource(nullptr);
+    if (CatTListBox)
+        CatTListBox->setSource(nullptr);
 }
 
 void Coinhrbr::SetBinder(std::function<void(Coinhrbr &)> binder)

@@ -48,6 +48,7 @@
 class MenuBarView;
 class MenuItem;
 class RegisterSource;
+class CategoryMonthSource;
 class QPainter;
 
 class Coinhrbr : public QMainWindow, public CoinhrbrData {
@@ -109,6 +110,8 @@ public:
     QLabel *CMMText = nullptr;
     PopupMenu *CatMMenu = nullptr;   // hidden until the view page first changes
     ListBox *CatTListBox = nullptr;
+    // CatTListBox's rows as the last rebuild found them, their texts made as shown.
+    std::unique_ptr<CategoryMonthSource> CatTRows;
     QPushButton *EditCM = nullptr;
     QPushButton *PrintCM = nullptr;
     QLabel *BackText = nullptr;

@@ -5,6 +5,7 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "core/CCNumberFormat.h"
+#include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/AccessibleNames.h"
@@ -168,6 +169,7 @@ void Coinhrbr::createCategoryMonthPage(QWidget *cm)
     CatTListBox =
         makeList(cm, "CatTListBox", 28, 416, 649, 215, 11, QStringLiteral("73,50,150,120,120,120,40,40,60,40,40"),
                  true, false, Qt::ScrollBarAlwaysOn);
+    CatTRows = std::make_unique<CategoryMonthSource>(*this);
     EditCM = makeButton(cm, "EditCM", 247, 646, QStringLiteral("Edit"), false);
     PrintCM = makeButton(cm, "PrintCM", 67, 646, QStringLiteral("Print"), false);
     BackText = makeLabel(cm, "BackText", 509, 386, 30, 20, QStringLiteral("Back"));

@@ -27,9 +27,10 @@ void ViewTransactions(Coinhrbr &w)
 {
     AppDebug(QStringLiteral("Method:ViewTransactions called."));
     const App &app = TheApp();
-    const CategoryMonthList list =
-        BuildCategoryMonthList(w, w.CatTMenu->listIndex(), w.CatMMenu->listIndex(), app.WideScreen);
+    CategoryMonthPass list =
+        BuildCategoryMonthPass(w, w.CatTMenu->listIndex(), w.CatMMenu->listIndex(), app.WideScreen);
     StoreCategoryMonthState(w, list);
+    const bool none = list.Places.isEmpty();
     ListBox *lb = w.CatTListBox;
     lb->deleteAllRows();
     const QList<int> amountColumns = app.WideScreen ? QList<int> {3, 4, 5} : QList<int> {4, 5};
@@ -37,13 +38,14 @@ void ViewTransactions(Coinhrbr &w)
         lb->setColumnAlignment(c, ListBox::Align::Decimal);
         lb->setColumnAlignmentOffset(c, app.Offset);
     }
-    QVector<QStringList> rows;
-    rows.reserve(list.Rows.size());
-    for (const CategoryMonthRow &row : list.Rows)
-        rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
-    lb->addRows(rows);
+    // The rows' texts are made as they are drawn.
+    w.CatTRows->setList(std::move(list), app.WideScreen);
+    if (lb->source() != w.CatTRows.get())
+        lb->setSource(w.CatTRows.get());
+    else
+        lb->resetFromSource();
     w.EditCM->setEnabled(false);
-    w.PrintCM->setEnabled(!list.Rows.isEmpty());
+    w.PrintCM->setEnabled(!none);
 }
 
 void CategoryMonthView_LedgerChanged(Coinhrbr &w)
