@@ -43,7 +43,7 @@ QString decode(const QByteArray &bytes)
 }
 
 // A whole number with an optional sign and nothing else; nothing otherwise.
-std::optional<int> wholeNumber(const QString &text)
+std::optional<int> wholeNumber(QStringView text)
 {
     bool ok = false;
     const int v = text.toInt(&ok, 10);
@@ -232,9 +232,29 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder)
 namespace {
 
 // A day or month part of a date as a whole number; 0 when it is none.
-int datePart(const QString &text)
+int datePart(QStringView text)
 {
     return wholeNumber(text).value_or(0);
+}
+
+// A date's parts as ReadStatementDate reads them, as pieces of its text: the
+// order of a long statement is found without a string per date.
+struct DateParts {
+    QStringView first, second, year;
+};
+std::optional<DateParts> dateParts(QStringView date)
+{
+    const qsizetype first = date.indexOf(QLatin1Char('/'));
+    if (first < 0)
+        return std::nullopt;
+    qsizetype second = date.indexOf(QLatin1Char('/'), first + 1);
+    // The form that marks the year with an apostrophe: "2/10'2020".
+    if (second < 0)
+        second = date.indexOf(QLatin1Char('\''), first + 1);
+    if (second < 0)
+        return std::nullopt;
+    return DateParts {date.left(first).trimmed(), date.mid(first + 1, second - first - 1).trimmed(),
+                      date.mid(second + 1).trimmed()};
 }
 
 }   // namespace
@@ -258,18 +278,18 @@ void QifFile::findOrder(DateOrder systemOrder)
     for (const Spans &s : std::as_const(m_records)) {
         if (s.date.pos < 0 || !TextFits(s.date.len))
             continue;
-        const std::optional<StatementDate> d = ReadStatementDate(field(s.date));
+        const std::optional<DateParts> d = dateParts(QStringView(m_text).mid(s.date.pos, s.date.len));
         if (!d)
             continue;
         const int a = datePart(d->first), b = datePart(d->second);
         if (isMonth(a) && isDayOnly(b)) {
             if (m_monthFirstDates++ == 0)
-                m_monthFirstProof = d;
+                m_monthFirstProof = ReadStatementDate(field(s.date));
         } else if (isMonth(b) && isDayOnly(a)) {
             if (m_dayFirstDates++ == 0)
-                m_dayFirstProof = d;
+                m_dayFirstProof = ReadStatementDate(field(s.date));
         } else if (isMonth(a) && isMonth(b) && a != b && !m_unsure) {
-            m_unsure = d;
+            m_unsure = ReadStatementDate(field(s.date));
         }
     }
     if (m_monthFirstDates > m_dayFirstDates)
@@ -404,19 +424,13 @@ QString QifFile::cutShort(int i) const
 
 std::optional<StatementDate> ReadStatementDate(const QString &date)
 {
-    const qsizetype first = date.indexOf(QLatin1Char('/'));
-    if (first < 0)
-        return std::nullopt;
-    qsizetype second = date.indexOf(QLatin1Char('/'), first + 1);
-    // The form that marks the year with an apostrophe: "2/10'2020".
-    if (second < 0)
-        second = date.indexOf(QLatin1Char('\''), first + 1);
-    if (second < 0)
+    const std::optional<DateParts> parts = dateParts(date);
+    if (!parts)
         return std::nullopt;
     StatementDate d;
-    d.first = date.left(first).trimmed();
-    d.second = date.mid(first + 1, second - first - 1).trimmed();
-    d.year = date.mid(second + 1).trimmed();
+    d.first = parts->first.toString();
+    d.second = parts->second.toString();
+    d.year = parts->year.toString();
     if (d.year.size() == 2) {
         d.year.prepend(QLatin1String("20"));
         d.centuryAdded = true;
