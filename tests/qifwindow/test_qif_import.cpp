@@ -164,8 +164,13 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
         EXPECT_EQ(r->DescrField->textFormat(), Qt::PlainText);
         EXPECT_EQ(r->DataField->text(), QStringLiteral("N1001"));
         r->NTCatMenu->setListIndex(0);
+        EXPECT_EQ(r->ChangesField->text(), QStringLiteral("111 -1,100.00"));
+        EXPECT_FALSE(r->ChangesField->isHidden());
         r->SplitBox->click();
         EXPECT_EQ(r->height(), 502);
+        // A part's own line stands where the single line's changes stood.
+        EXPECT_TRUE(r->ChangesField->isHidden());
+        EXPECT_TRUE(r->ChangesTitle->isHidden());
         EXPECT_EQ(r->SaveButton->text(), QStringLiteral("Submit"));
         EXPECT_EQ(r->NTCatMenu1->listIndex(), 0);
         EXPECT_EQ(r->DescField1->text(), QStringLiteral("Market <b>stall</b>"));
