@@ -8,6 +8,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
 
 ApplePref::ApplePref(Coinhrbr *parent) : QDialog(parent), Parent(parent)
 {
@@ -41,14 +44,24 @@ void ApplePref::Layout()
 
 void ApplePref::CreateControls()
 {
-    PrefText = new QLabel(Text(), this);
+    // The text wraps at the box's width; where the desktop's font makes it
+    // longer than the box, the box scrolls, and a taller sheet shows more.
+    PrefScroll = new QScrollArea(this);
+    PrefScroll->setObjectName(QStringLiteral("PrefScroll"));
+    PrefScroll->setFrameShape(QFrame::NoFrame);
+    PrefScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PrefScroll->setWidgetResizable(true);
+    PrefScroll->viewport()->setAutoFillBackground(false);
+    PrefScroll->setGeometry(20, 14, 287, 224);
+
+    PrefText = new QLabel(Text());
     PrefText->setObjectName(QStringLiteral("PrefText"));
     PrefText->setWordWrap(true);
     PrefText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = PrefText->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     PrefText->setFont(small);
-    PrefText->setGeometry(20, 14, 287, 224);
+    PrefScroll->setWidget(PrefText);
 
     ClosePB = new QPushButton(QStringLiteral("Close"), this);
     ClosePB->setObjectName(QStringLiteral("ClosePB"));
@@ -63,9 +76,12 @@ void ApplePref::CreateControls()
 void ApplePref::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    // The button keeps to the bottom right; the text stays where it is.
+    // The button keeps to the bottom right; the text's box grows and shrinks
+    // with the sheet, so a larger sheet shows more of a long text.
     if (ClosePB)
         ClosePB->move(width() - 318 + 227, height() - 280 + 240);
+    if (PrefScroll)
+        PrefScroll->resize(std::max(64, width() - 318 + 287), std::max(32, height() - 280 + 224));
 }
 
 void ApplePref::Initialise()

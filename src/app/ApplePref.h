@@ -8,6 +8,7 @@
 class Coinhrbr;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class ApplePref : public QDialog {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
 
     QPointer<Coinhrbr> Parent;
     QLabel *PrefText = nullptr;
+    // Holds the text: what a large font leaves no room for scrolls.
+    QScrollArea *PrefScroll = nullptr;
     QPushButton *ClosePB = nullptr;
 
     void Initialise();

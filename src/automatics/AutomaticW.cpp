@@ -8,6 +8,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
+#include "platform/ListColumns.h"
 #include "platform/Title.h"
 #include "reports/AutomaticReport.h"
 
@@ -134,6 +135,9 @@ void AutomaticW::DisplayAutomatics()
         AutomaticLB->setCellCheck(row, CellCheck, !all);
         ++AutoCount;
     }
+    // A desktop's large type would cut the short columns: they take their
+    // room from the descriptions.
+    WidenColumnsToText(*AutomaticLB, CellName);
     if (Parent->AutomaticCount > 0) {
         DeletePB->setEnabled(false);
         EditPB->setEnabled(false);

@@ -2,12 +2,15 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Title.h"
+#include "support/LargeFont.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 TEST(PreferencesSheet, ShowsItsTextAndGivesTheTitleBackWhenClosed)
@@ -46,4 +49,33 @@ TEST(PreferencesSheet, ShowsItsTextAndGivesTheTitleBackWhenClosed)
     EXPECT_EQ(lefts[1], 340);
     EXPECT_EQ(app.DirtyPrefs, dirty);
     app.WideScreen = wide;
+}
+
+// Under a desktop's large type the whole text can still be read: it wraps at
+// its box's width, what the box has no room for scrolls into view, and a
+// taller sheet shows more of it.
+TEST(PreferencesSheet, ALargeDesktopFontLeavesTheWholeTextToRead)
+{
+    LargeDesktopFont large;
+    Coinhrbr w;
+    w.show();
+    MenuHelpPreferences_Action(w);
+    auto *sheet = w.findChild<ApplePref *>();
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    QLabel *text = sheet->PrefText;
+    // Laid out whole at its width.
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    auto *scroll = qobject_cast<QScrollArea *>(text->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr) << "the text is cut at its box";
+    const int hidden = text->height() - scroll->viewport()->height();
+    ASSERT_GT(hidden, 0) << "the text fits at this size: nothing to show";
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), hidden);
+    // The text stays within the sheet, above its Close button.
+    EXPECT_LE(scroll->geometry().bottom(), sheet->ClosePB->y());
+    const int shown = scroll->viewport()->height();
+    sheet->resize(sheet->width(), sheet->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->viewport()->height(), shown + 100);
+    sheet->ClosePB->click();
 }

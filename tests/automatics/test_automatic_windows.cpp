@@ -24,9 +24,13 @@
 #include "platform/Title.h"
 #include "support/EntrySheetDriving.h"
 #include "support/JulyYearWindow.h"
+#include "support/LargeFont.h"
 #include "support/Printers.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -422,5 +426,37 @@ TEST_F(AutomaticWindowTest, ResizingMovesTheButtonsAndKeepsTheWidth)
     EXPECT_EQ(w->AutoSize, 400);
     EXPECT_EQ(a->AutomaticLB->height(), 290);
     EXPECT_EQ(a->SubmitPB->y(), 358);
+    a->ClosePB->click();
+}
+
+// Under a desktop's large type every date, frequency and start month shows
+// whole beneath its whole heading; the descriptions give up the room, and
+// the columns still end within the list.
+TEST_F(AutomaticWindowTest, ALargeDesktopFontShowsEveryFrequencyAndStartMonthWhole)
+{
+    LargeDesktopFont large;
+    w->AppendAutomatic(Auto("Rent", 5, "M", 1, "-12.50", 0));
+    w->AppendAutomatic(Auto("Pay", 25, "Q", 4, "1500.00", 1));
+    w->AppendAutomatic(Auto("Insurance", 12, "A", 11, "300.00", 0));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    settle();
+    ListBox *list = a->AutomaticLB;
+    ASSERT_EQ(list->rowCount(), 3);
+    const QFontMetrics metrics(list->font());
+    // The item view draws a text this far in from each edge of its cell.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    int total = 0;
+    for (int c = 0; c < list->columnCount(); ++c)
+        total += list->columnWidth(c);
+    EXPECT_LE(total, list->viewport()->width());
+    for (int c : {int(CellDate), int(CellFreq), int(CellStart), int(CellName), int(CellCategory)}) {
+        SCOPED_TRACE(list->heading(c).toStdString());
+        EXPECT_LE(list->horizontalHeader()->sectionSizeHint(c), list->columnWidth(c));
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QString text = list->cell(r, c);
+            EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, list->columnWidth(c) - margins), text);
+        }
+    }
     a->ClosePB->click();
 }
