@@ -2,7 +2,10 @@
 
 #include "platform/FocusRing.h"
 #include "platform/Fonts.h"
+#include "platform/ListBoxAccessible.h"
 #include "platform/ListBoxSource.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QDataStream>
@@ -372,6 +375,9 @@ private:
 
 ListBox::ListBox(QWidget *parent) : QTableView(parent)
 {
+    // Screen readers see every list through its own table.
+    static const bool accessibleTable = (QAccessible::installFactory(accessible::ListBoxFactory), true);
+    Q_UNUSED(accessibleTable);
     m_model = new ListBoxModel(this);
     setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
@@ -397,6 +403,41 @@ ListBox::ListBox(QWidget *parent) : QTableView(parent)
 }
 
 ListBox::~ListBox() = default;
+
+namespace {
+
+// The first of `cells` in a shown column; nothing where all are hidden.
+void TellScreenReaders(ListBox *list, const QModelIndexList &cells, QAccessible::Event what)
+{
+    for (const QModelIndex &cell : cells) {
+        const int child = accessible::ListBoxChild(*list, cell);
+        if (child < 0)
+            continue;
+        QAccessibleEvent event(list, what);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+}
+
+}   // namespace
+
+void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // QTableView's own would number the cell among every column of the model.
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive())
+        TellScreenReaders(this, {current}, QAccessible::Focus);
+}
+
+void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (QAccessible::isActive()) {
+        TellScreenReaders(this, selected.indexes(), QAccessible::SelectionAdd);
+        TellScreenReaders(this, deselected.indexes(), QAccessible::SelectionRemove);
+    }
+}
 
 void ListBox::setColumnCount(int count)
 {

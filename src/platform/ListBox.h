@@ -142,6 +142,11 @@ signals:
     void rowsReordered(int from, int to);
 
 protected:
+    // The focus and the chosen row are told to screen readers under the
+    // numbers of the table they are shown (platform/ListBoxAccessible.h),
+    // which counts only the shown columns.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

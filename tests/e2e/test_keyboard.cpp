@@ -145,6 +145,16 @@ protected:
         return false;
     }
 
+    // A statement of two records of the year, in the test's folder.
+    QString writeStatement()
+    {
+        const QString path = dir.filePath(QStringLiteral("statement.qif"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("!Type:Bank\n^\nD15/07/2006\nT-25.00\nPSupermarket\n^\nD20/07/2006\nT-9.00\nPKiosk\n^\n");
+        return path;
+    }
+
     QTemporaryDir dir;
     Coinhrbr *w = nullptr;
 };
@@ -217,16 +227,9 @@ TEST_F(KeyboardOnly, TabReachesEveryControlOfTheAutomaticsWindow)
     EXPECT_EQ(str(tabRound()), "AutomaticLB PrintPB NewPB EditPB DeletePB ClosePB SubmitPB");
 }
 
-// A statement of two records of the year.
-const char *kStatement = "!Type:Bank\n^\nD15/07/2006\nT-25.00\nPSupermarket\n^\nD20/07/2006\nT-9.00\nPKiosk\n^\n";
-
 TEST_F(KeyboardOnly, TabRunsThroughTheQifReviewWindowAsTheWindowReads)
 {
-    const QString statement = dir.filePath(QStringLiteral("statement.qif"));
-    QFile out(statement);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kStatement);
-    out.close();
+    const QString statement = writeStatement();
     ui.files.push_back(statement);
     QStringList single, split;
     ui.dialogScripts.push_back([&](QDialog *d) {
@@ -281,11 +284,7 @@ TEST_F(KeyboardOnly, TabRunsThroughTheQifReviewWindowAsTheWindowReads)
 
 TEST_F(KeyboardOnly, EscapeDoesWhatTheWindowsCancelDoes)
 {
-    const QString statement = dir.filePath(QStringLiteral("statement.qif"));
-    QFile out(statement);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(kStatement);
-    out.close();
+    const QString statement = writeStatement();
     // Each window: opened by its keys, a field typed into, then Escape.
     struct Case {
         const char *what;

@@ -4,9 +4,11 @@
 #include "support/FrameFixture.h"
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
+#include "support/Printers.h"
 #include "support/RecordBuilders.h"
 #include "support/ShotsFolder.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 
@@ -295,4 +297,40 @@ TEST_F(RegisterWindowTest, PrintButtonsStayOffWhileNothingPrints)
     EXPECT_TRUE(w->NewTrans->isEnabled());
     for (QPushButton *b : {w->PrintSumA, w->PrintSumB, w->PrintTrans, w->PrintCM, w->PrintMV, w->PrintCV})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+// A screen reader reads the register's shown columns under their headings,
+// in both modes: never the positions, sort keys and account numbers the
+// register keeps in its hidden columns, and each OK box as ticked or not.
+TEST_F(RegisterWindowTest, ScreenReadersReadOnlyTheShownColumnsAndEachTick)
+{
+    for (bool wideMode : {false, true}) {
+        SCOPED_TRACE(wideMode ? "wide" : "narrow");
+        auto w = loadedWindow(wideMode);
+        ListBox *t = w->TransListBox;
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(t);
+        ASSERT_NE(table, nullptr);
+        QAccessibleTableInterface *cells = table->tableInterface();
+        ASSERT_NE(cells, nullptr);
+        QStringList headings;
+        for (int c = 0; c < cells->columnCount(); ++c)
+            headings << cells->columnDescription(c);
+        const QStringList shown = wideMode
+            ? QStringList {"OK", "Date", "Description", "Category", "Debit", "Credit", "Balance"}
+            : QStringList {"OK", "Date", "Description", "Category", "Type", "Amount", "Balance"};
+        EXPECT_EQ(headings.mid(0, 7), shown);
+        QStringList everything;
+        for (int i = 0; i < table->childCount(); ++i)
+            everything << table->child(i)->text(QAccessible::Name);
+        for (const char *inner : {"Index", "YYMMDD", "Acnt #", "240305", "240310", "241209", " "})
+            EXPECT_FALSE(everything.contains(QString::fromLatin1(inner))) << inner;
+        EXPECT_TRUE(everything.contains("Market"));
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QAccessibleInterface *ok = cells->cellAt(r, 0);
+            EXPECT_EQ(ok->text(QAccessible::Name), "OK");
+            EXPECT_TRUE(ok->state().checkable);
+            EXPECT_EQ(bool(ok->state().checked), t->cellCheck(r, 0)) << r;
+        }
+        EXPECT_TRUE(cells->cellAt(0, 0)->state().checked);   // Market is ticked
+    }
 }

@@ -4,10 +4,12 @@
 #include "platform/DisclosureTriangle.h"
 #include "platform/GripLine.h"
 #include "platform/ListBox.h"
+#include "platform/ListBoxAccessible.h"
 #include "platform/ListBoxSource.h"
 #include "platform/PopupMenu.h"
 #include "platform/TabPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -143,6 +145,73 @@ TEST(ListBox, ZeroWidthColumnsNeverShow)
     EXPECT_TRUE(lb.isColumnHidden(1));
     EXPECT_FALSE(lb.isColumnHidden(5));
     EXPECT_EQ(lb.columnWidth(5), 40);
+}
+
+// What a screen reader is told of a list: a table of the shown columns
+// only, under their headings, whatever the hidden columns hold, and a tick
+// box named by its heading that says whether it is ticked.
+TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
+{
+    ListBox lb;
+    lb.setColumnCount(6);
+    lb.setColumnWidths("28,75,0,120,0,0");
+    const QStringList headings = {"OK", "Date", "Index", "Description", "YYMMDD", ""};
+    for (int c = 0; c < headings.size(); ++c)
+        lb.setHeading(c, headings[c]);
+    lb.setColumnType(0, ListBox::ColumnType::CheckBox);
+    lb.addRow(QStringList {" ", "5 Mar", "7", "Market", "240305", "1", "1454.50"});
+    lb.addRow(QStringList {" ", "10 Mar", "8", "Pay", "240310", "1", "3454.50"});
+    lb.setCellCheck(0, 0, true);
+    lb.resize(400, 200);
+    lb.show();
+    lb.flushPendingRows();
+    QApplication::processEvents();
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&lb);
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->columnCount(), 3);
+    EXPECT_EQ(cells->rowCount(), 2);
+    QStringList shownHeadings, row1;
+    for (int c = 0; c < cells->columnCount(); ++c) {
+        shownHeadings << cells->columnDescription(c);
+        row1 << cells->cellAt(1, c)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(shownHeadings, (QStringList {"OK", "Date", "Description"}));
+    EXPECT_EQ(row1, (QStringList {"OK", "10 Mar", "Pay"}));
+
+    // Every child the table has, as a screen reader walks it: none is of a
+    // hidden column, and each is found again under its own number.
+    QStringList everything;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface *child = table->child(i);
+        ASSERT_NE(child, nullptr) << i;
+        everything << child->text(QAccessible::Name);
+        EXPECT_EQ(table->indexOfChild(child), i);
+    }
+    EXPECT_EQ(everything, (QStringList {"OK", "Date", "Description", "OK", "5 Mar", "Market", "OK", "10 Mar", "Pay"}));
+
+    // The tick box's state, never its blank.
+    for (int r = 0; r < 2; ++r) {
+        QAccessibleInterface *tick = cells->cellAt(r, 0);
+        EXPECT_TRUE(tick->state().checkable) << r;
+        EXPECT_EQ(bool(tick->state().checked), r == 0) << r;
+    }
+    lb.setCellCheck(1, 0, true);
+    EXPECT_TRUE(cells->cellAt(1, 0)->state().checked);
+
+    // The focus is told under the numbers the table lists its cells by.
+    const QModelIndex pay = lb.model()->index(1, 3);
+    QAccessibleInterface *told = table->child(accessible::ListBoxChild(lb, pay));
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(QAccessible::Name), "Pay");
+    EXPECT_EQ(accessible::ListBoxChild(lb, lb.model()->index(1, 2)), -1);   // a hidden column
+
+    // A column shown later joins the table.
+    lb.setColumnWidths("28,75,40,120,0,0");
+    EXPECT_EQ(cells->columnCount(), 4);
+    EXPECT_EQ(cells->cellAt(0, 2)->text(QAccessible::Name), "7");
 }
 
 TEST(ListBox, RowsAppendedInALoopReachTheViewInOneBatch)
