@@ -4,6 +4,7 @@
 #include "document/CoinhrbrData.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
+#include "platform/WithReason.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,6 +153,16 @@ QString YearLeftOut(const xmlDataDocument &xml)
     return QString();
 }
 
+QString TooLargeToSaveMessage(const QString &reason)
+{
+    return WithReason(QStringLiteral("Nothing was saved: the data file would be larger than this program opens."),
+                      reason
+                          + QStringLiteral(". The file on disk is as it was, and the changes are still in this "
+                                           "window: to keep them, export each changed year (File > Select Year "
+                                           "..., then File > Export all ...) into exchange files, which a new "
+                                           "data file can import"));
+}
+
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options)
 {
     WriteResult result;
@@ -172,6 +183,9 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     WriteOptions written = options;
     if (!written.madeFrom.known() && xml.parent)
         written.madeFrom = xml.parent->DataFilePermissions();
+    // A data file the program would refuse to open is never written: the
+    // books would no longer open in the program that wrote them.
+    written.readBack = &ReadBounds::DataFile;
     return WriteFileWhole(path, pieces, written);
 }
 

@@ -76,10 +76,16 @@ WriteCheck CheckWritable(const QString &path, QString *error = nullptr);
 // Empty when it is whole.
 QString YearLeftOut(const xmlDataDocument &xml);
 
+// What a save refused as too large says (WriteResult::Failure::TooLarge,
+// its reason the writer's): that nothing was saved, the size and the bound,
+// and the way on that loses nothing.
+QString TooLargeToSaveMessage(const QString &reason);
+
 // Writes the data-file object's whole text to path (see WriteFileWhole, which
 // refuses a locked file or another window's data file). A text that would
 // leave out a year (YearLeftOut) is refused as a file that cannot be
-// created, before anything is written; on
+// created, and one larger than a data file may be to open again
+// (ReadBounds::DataFile) as Failure::TooLarge, before anything is written; on
 // any failure the file at path is as it was. Every save, Save As, Backup,
 // conversion and import writes through here; the changes kept when the
 // program is ended from outside too, as a new file only (options).

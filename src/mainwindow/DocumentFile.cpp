@@ -421,6 +421,8 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Refused)
             message(w, ReadOnlyMessage(path));
+        else if (written.failure == WriteResult::Failure::TooLarge)
+            message(w, TooLargeToSaveMessage(written.error));
         else if (written.failure == WriteResult::Failure::Create)
             message(w,
                     QStringLiteral("txtOut is nil, filename is ") + target.fileName()

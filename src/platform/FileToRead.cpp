@@ -189,16 +189,31 @@ QString SizeText(qint64 bytes)
     return tenthsText(tenths, unit);
 }
 
-QString TooLargeReason(qint64 size, const ReadBound &bound)
+namespace {
+
+// "<is> 1.0 GB; a data file of this program is at most 64 MB"
+QString sizeBeyondBound(const QString &is, qint64 size, const ReadBound &bound)
 {
     const QString kind = QString::fromUtf8(bound.kind);
     // Cut to a tenth of the bound's unit, a file just above the bound would
     // read as no larger than it.
     const int unit = unitFor(bound.bytes);
     if (bound.bytes >= 1024 && tenthsOf(size, unit) <= tenthsOf(bound.bytes, unit))
-        return QStringLiteral("it is %1; %2 is at most %3 (%4)")
-            .arg(bytesText(size), kind, bytesText(bound.bytes), SizeText(bound.bytes));
-    return QStringLiteral("it is %1; %2 is at most %3").arg(SizeText(size), kind, SizeText(bound.bytes));
+        return QStringLiteral("%1 %2; %3 is at most %4 (%5)")
+            .arg(is, bytesText(size), kind, bytesText(bound.bytes), SizeText(bound.bytes));
+    return QStringLiteral("%1 %2; %3 is at most %4").arg(is, SizeText(size), kind, SizeText(bound.bytes));
+}
+
+}   // namespace
+
+QString TooLargeReason(qint64 size, const ReadBound &bound)
+{
+    return sizeBeyondBound(QStringLiteral("it is"), size, bound);
+}
+
+QString TooLargeToReadBackReason(qint64 size, const ReadBound &bound)
+{
+    return sizeBeyondBound(QStringLiteral("it would be"), size, bound);
 }
 
 QString EndingReason()

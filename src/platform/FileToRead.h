@@ -49,9 +49,14 @@ inline constexpr ReadBound DataFile {qint64(64) << 20, "a data file of this prog
 // A year of an older version: 5,000 entries are 0.9 MB, so 16 MB holds a
 // year of some 90,000 entries.
 inline constexpr ReadBound LegacyYear {qint64(16) << 20, "a year file of an older version"};
-// The accounts, categories or transactions of one year: a year of 100,000
-// entries is a transactions file of 4 MB.
-inline constexpr ReadBound ExchangeFile {qint64(16) << 20, "an exchange file"};
+// The accounts, categories or transactions of one year, as large as a data
+// file: an exported line is shorter than its record's element in the data
+// file (a transactions line by some hundred characters, the element's
+// names), unless its category's name is longer than that, so the export of
+// any year a data file holds fits (a year of 440,000 entries, a data file of
+// 62 MB, is a transactions file of 17.4 MB). An export that would pass it
+// is refused before anything is written.
+inline constexpr ReadBound ExchangeFile {DataFile.bytes, "an exchange file"};
 // A bank's statement of a year: 100,000 records are 5 MB.
 inline constexpr ReadBound QifStatement {qint64(16) << 20, "a QIF statement"};
 // A few lines each.
@@ -102,6 +107,11 @@ std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &b
 // of this program is at most 64 MB". Where the two sizes would read alike
 // in megabytes, both are given in bytes.
 QString TooLargeReason(qint64 size, const ReadBound &bound);
+
+// Why a text of that size is not written as a file of a kind the program
+// reads back with that bound: "it would be 70.2 MB; a data file of this
+// program is at most 64 MB".
+QString TooLargeToReadBackReason(qint64 size, const ReadBound &bound);
 
 // A size in words: "512 bytes", "64 KB", "1.5 MB", "1.0 GB" (of 1,024 each),
 // cut, never rounded up, to one decimal where it is no whole number.

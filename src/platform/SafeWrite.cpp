@@ -462,8 +462,18 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const W
 
 WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces, const WriteOptions &options)
 {
-    SafeWriteDevice file(path, options);
     WriteResult result;
+    if (options.readBack) {
+        qint64 size = 0;
+        for (const QByteArray &piece : pieces)
+            size += piece.size();
+        if (size > options.readBack->bytes) {
+            result.failure = WriteResult::Failure::TooLarge;
+            result.error = TooLargeToReadBackReason(size, *options.readBack);
+            return result;
+        }
+    }
+    SafeWriteDevice file(path, options);
     if (!file.begin()) {
         result.failure = file.refused() ? WriteResult::Failure::Refused : WriteResult::Failure::Create;
         result.error = file.failure();

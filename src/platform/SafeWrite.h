@@ -34,6 +34,8 @@
 #include <QtGlobal>
 
 #include <functional>
+
+struct ReadBound;
 #include <memory>
 #include <optional>
 
@@ -50,6 +52,11 @@ struct WriteOptions {
     // it. Unknown: the system's defaults (0666 less the umask, the user's
     // group). A file replaced keeps its own bits and group.
     FilePermissions madeFrom;
+    // The bound of the reader that reads the file back (ReadBounds,
+    // platform/FileToRead.h): a text larger than it is refused before
+    // anything is made (Failure::TooLarge), as the program would refuse the
+    // file it wrote. None: no bound.
+    const ReadBound *readBack = nullptr;
 };
 
 class FileWriter {
@@ -84,6 +91,7 @@ struct WriteResult {
         Refused,  // the target is a file no write may replace: nothing was written
         Create,   // the new file could not be made: nothing was written
         Write,    // a write, flush, sync, close or the final rename failed
+        TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
     };
     Failure failure = Failure::None;
     QString error;   // the system's reason

@@ -3,6 +3,7 @@
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 
 #include <QHash>
@@ -155,6 +156,8 @@ bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QStrin
     // As private as the books it is taken from.
     WriteOptions options;
     options.madeFrom = doc.DataFilePermissions();
+    // Never a file its import would refuse.
+    options.readBack = &ReadBounds::ExchangeFile;
     const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8(), options);
     if (!r.ok()) {
         AppDebug(QStringLiteral("Export to ") + path + QStringLiteral(" failed: ") + r.error);

@@ -4,6 +4,7 @@
 
 #include "support/FrameFixture.h"
 
+#include "core/TextLimit.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/DataWarnW.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -347,6 +349,57 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     // The next write succeeds with the same changes.
     ASSERT_TRUE(writeXML(*w));
     EXPECT_TRUE(ReadAll(path).contains("Desc=\"Changed\""));
+}
+
+// A save that would make a data file larger than the program opens is
+// refused before a byte is written, Save and Backup alike, with the size,
+// the bound and the way on: the file on disk and the changes stay, and once
+// the books fit again the save writes a file that opens.
+TEST_F(DocumentFileTest, ASaveThatWouldNotOpenAgainIsRefusedBeforeAnythingIsWritten)
+{
+    const QString path = copyFixture(QStringLiteral("Accounts.xml"));
+    auto w = open(path);
+    SetLocked(path, false);
+    const QByteArray before = ReadAll(path);
+    const int entriesBefore = w->EntryCount;
+    // Entries of the longest description a record keeps, all sharing one
+    // text: 1,030 of them pass 64 MB.
+    const QString longest(kMaxTextLength, QLatin1Char('x'));
+    ASSERT_GE(w->CategoryCount, 1);
+    const Transaction t = EntryIn(w->Categories[1], 15, 8, 2007, longest, "1.00");
+    for (int i = 0; i < 1030; ++i)
+        w->AddTransaction(t);
+    w->WindowModified(Changed::Data, true);
+
+    EXPECT_FALSE(writeXML(*w));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(w->isWindowModified());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(
+        QStringLiteral("Nothing was saved: the data file would be larger than this program opens.\n"
+                       "It would be 64.5 MB; a data file of this program is at most 64 MB. The file on disk is "
+                       "as it was, and the changes are still in this window: to keep them, export each changed "
+                       "year")))
+        << ui.messages[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Accounts.xml")});
+
+    ui.messages.clear();
+    const QString backup = dir.filePath(QStringLiteral("Backup.xml"));
+    EXPECT_FALSE(writeFile(*w, backup));
+    EXPECT_FALSE(QFile::exists(backup));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Nothing was saved:")));
+
+    // Within the bound again: written, and it opens with every entry.
+    for (int i = 0; i < 60; ++i)
+        w->RemoveLedgerEntry(w->EntryCount);
+    w->WindowModified(Changed::Data, true);
+    ui.messages.clear();
+    ASSERT_TRUE(writeXML(*w)) << ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_LE(QFileInfo(path).size(), ReadBounds::DataFile.bytes);
+    EXPECT_GT(QFileInfo(path).size(), ReadBounds::DataFile.bytes - (qint64(4) << 20));
+    auto again = open(path);
+    EXPECT_EQ(again->EntryCount, entriesBefore + 970);
 }
 
 TEST(WithReason, TheSystemsReasonFollowsOnALineOfItsOwn)

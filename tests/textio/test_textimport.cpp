@@ -3,12 +3,15 @@
 // trip of a year through its three files.
 #include "ExchangeFixture.h"
 
+#include "core/TextLimit.h"
 #include "document/DefinitionRules.h"
 #include "textio/ExchangeFiles.h"
 #include "textio/TextImport.h"
 #include "support/Printers.h"
 #include "support/NumberFormatScope.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
@@ -491,6 +494,70 @@ TEST(TextImportRoundTrip, AnInitialBalanceBeyondTheTypedLimitComesBackExactly)
         EXPECT_EQ(copy.Accounts[2].Initial.SaveValue(), QLatin1String(initial));
         EXPECT_EQ(textio::ExchangeText(copy, ExchangeList::Accounts), text);
     }
+}
+
+// The transactions file of a year of 440,000 entries, about as many as a
+// data file within its bound holds (62 MB), is 17 MB: written by the export
+// and read back by the import, a piece at a time, entry for entry.
+TEST(TextImportRoundTrip, TheExportOfTheLargestYearImportsBack)
+{
+    CoinhrbrData original;
+    BuildSampleDefinitions(original);
+    const int entries = 440000;
+    QList<Transaction> ledger;
+    ledger.reserve(entries);
+    const Category &food = original.Categories[original.GetCatIndex(3)];
+    for (int i = 0; i < entries; ++i) {
+        const int month = (6 + i / (entries / 12)) % 12 + 1;
+        ledger.append(EntryIn(food, i % 28 + 1, month, month >= 7 ? 2006 : 2007,
+                              QStringLiteral("Groceries at the market %1").arg(i), "-12.34"));
+    }
+    original.AddTransactions(ledger);
+    ASSERT_EQ(original.EntryCount, entries);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Transactions"));
+    QString error;
+    ASSERT_TRUE(textio::ExportExchangeFile(original, ExchangeList::Transactions, path, &error)) << error.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), qint64(17) << 20);
+
+    CoinhrbrData copy;
+    BuildSampleDefinitions(copy);
+    ErrorLog log;
+    bool read = false;
+    QString why;
+    const textio::ImportResult r =
+        textio::ImportExchangeFile(copy, ExchangeList::Transactions, path, log.handler(), &read, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    EXPECT_EQ(r.taken, entries);
+    EXPECT_EQ(log.messages, QStringList {msg::InvalidDay});   // the header line
+    ASSERT_EQ(copy.EntryCount, entries);
+    EXPECT_TRUE(textio::ExchangeText(copy, ExchangeList::Transactions)
+                == textio::ExchangeText(original, ExchangeList::Transactions));
+    copy.CalculateBalances();
+    original.CalculateBalances();
+    for (int i = 1; i <= original.AccountCount; ++i)
+        EXPECT_EQ(copy.Accounts[i].Final, original.Accounts[i].Final) << i;
+}
+
+// An export its import would refuse is never written: a year whose every
+// entry names a category of the longest name would make a file beyond the
+// bound, and the export says so instead, leaving nothing behind.
+TEST(TextImportRoundTrip, AnExportBeyondWhatTheImportReadsIsNotWritten)
+{
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    doc.Categories[doc.GetCatIndex(3)].Description = QString(kMaxTextLength, QLatin1Char('F'));
+    for (int i = 0; i < 1030; ++i)
+        AddEntry(doc, 15, 8, 2006, 3, "Groceries", "1.00");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Coinharbor Transactions"));
+    QString error;
+    EXPECT_FALSE(textio::ExportExchangeFile(doc, ExchangeList::Transactions, path, &error));
+    EXPECT_EQ(error, QStringLiteral("it would be 64.4 MB; an exchange file is at most 64 MB"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // The accounts and categories of that year are written as ever.
+    EXPECT_TRUE(textio::ExportExchangeFile(doc, ExchangeList::Categories, path, &error));
 }
 
 TEST(TextImportRoundTrip, EveryLineIsTakenOrReported)
