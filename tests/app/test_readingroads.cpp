@@ -92,7 +92,8 @@ QString reasonFor(const QString &road, const QString &kind)
 // taken for one and read whole before the rest is found to be no XML.
 bool isDataRoad(const QString &road)
 {
-    return boundOf(road).bytes == ReadBounds::DataFile.bytes;
+    // By the kind of file: an exchange file's bound is as large as a data file's.
+    return qstrcmp(boundOf(road).kind, ReadBounds::DataFile.kind) == 0;
 }
 
 // A sparse file of `size` bytes that begins with `start`.
