@@ -5,6 +5,7 @@
 // and category lists and the register of all accounts), and the events that
 // bring the window on screen up to date. The window's end is not timed.
 
+#include "app/Composition.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/ListBox.h"
@@ -15,6 +16,20 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+// A new main window with the program's handlers bound, `file` opened in it
+// (OpenXMLFile, ReadData) and the window shown and up to date.
+inline std::unique_ptr<Coinhrbr> OpenShownWindow(const QFileInfo &file)
+{
+    InstallBindings();
+    auto w = std::make_unique<Coinhrbr>();
+    if (!OpenXMLFile(*w, file))
+        qFatal("%s did not open", qPrintable(file.filePath()));
+    ReadData(*w, file, false);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
 
 // Runs the loop over `file`; returns the rows of the register last shown.
 inline int TimeOpeningInWindow(benchmark::State &state, const QFileInfo &file)

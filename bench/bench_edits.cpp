@@ -23,13 +23,12 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
-#include "app/Composition.h"
+#include "OpenInWindow.h"
 #include "entry/EntryHandlers.h"
 #include "entry/Threader.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
-#include "mainwindow/DocumentFile.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 
@@ -86,15 +85,7 @@ QString fileOf(int entries, int years)
 
 std::unique_ptr<Coinhrbr> openWindow(const QString &path)
 {
-    InstallBindings();
-    auto w = std::make_unique<Coinhrbr>();
-    const QFileInfo file(path);
-    if (!OpenXMLFile(*w, file))
-        qFatal("The generated file did not open");
-    ReadData(*w, file, false);
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
+    return OpenShownWindow(QFileInfo(path));
 }
 
 // One window per size, shared by the benchmarks of that size.

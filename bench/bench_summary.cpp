@@ -6,6 +6,7 @@
 #include "BenchFixtures.h"
 #include "BenchSummary.h"
 #include "BenchTool.h"
+#include "OpenInWindow.h"
 #include "app/Composition.h"
 #include "document/CoinhrbrData.h"
 #include "document/SummaryRows.h"
@@ -71,15 +72,8 @@ BENCHMARK(BM_EverySummaryOfTheYear)->Unit(benchmark::kMillisecond);
 // the handler builds the rows and writes the list and the fields.
 std::unique_ptr<Coinhrbr> ShownWindow()
 {
-    InstallBindings();
-    auto w = std::make_unique<Coinhrbr>();
+    auto w = OpenShownWindow(QFileInfo(FilePath(1)));
     Coinhrbr::SetBinder({});
-    const QFileInfo file(FilePath(1));
-    if (!OpenXMLFile(*w, file))
-        qFatal("The generated file did not open");
-    ReadData(*w, file, false);
-    w->show();
-    QCoreApplication::processEvents();
     return w;
 }
 

@@ -56,3 +56,25 @@ for y in 1 2 5 10 20; do
     ms=$(for i in $(seq "$runs"); do "$tool" open "$f" | tail -1 | awk '{print $3}'; done | median)
     printf '  %6s %9s %12s %14s\n' "$y" $((y * 5000)) "$ms" "$(awk -v ms="$ms" -v n=$((y * 5000)) 'BEGIN {printf "%.1f", ms * 1000 / n}')"
 done
+
+echo
+echo "The register's interactions, one year of N entries, two accounts (bench_edits, a process each):"
+for n in 1000 10000 50000 450000; do
+    [ -f "$COINHARBOR_BENCH_DIR/edits-1y-${n}e-2a-80c-s1.xml" ] ||
+        "$tool" generate "$COINHARBOR_BENCH_DIR/edits-1y-${n}e-2a-80c-s1.xml" --years 1 --entries "$n" \
+            --accounts 2 --categories 80 --seed 1 >/dev/null
+    [ -f "$COINHARBOR_BENCH_DIR/edits-2y-$((n / 2))e-2a-80c-s1.xml" ] ||
+        "$tool" generate "$COINHARBOR_BENCH_DIR/edits-2y-$((n / 2))e-2a-80c-s1.xml" --years 2 --entries $((n / 2)) \
+            --accounts 2 --categories 80 --seed 1 >/dev/null
+done
+printf '  %-24s %10s %10s %10s %10s\n' "" 1000 10000 50000 450000
+for b in BM_DeleteInWindow BM_SaveNewInWindow BM_SaveEditInWindow BM_PopupToOneAccount BM_PopupToAllAccounts \
+    BM_CategoryMonthView BM_SelectYear; do
+    row=$(for n in 1000 10000 50000 450000; do
+        "$build/bench/bench_edits" --benchmark_filter="^$b/$n/" 2>/dev/null | awk '/^BM_/ {print $2; exit}'
+    done | tr '\n' ' ')
+    printf '  %-24s %10s %10s %10s %10s ms\n' "$b" $row
+done
+peak=$("$build/bench/bench_edits" --benchmark_filter='^BM_DeleteInWindow/450000/' 2>/dev/null |
+    sed -n 's/.*peak_rss_MB=\([0-9.]*\).*/\1/p')
+printf '  %-52s %s MB\n' "Peak memory of the window, 450,000 entries:" "$peak"
