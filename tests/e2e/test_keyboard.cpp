@@ -292,25 +292,19 @@ TEST_F(KeyboardOnly, EscapeDoesWhatTheWindowsCancelDoes)
         std::function<QLineEdit *(QDialog *)> field;
         std::function<void()> unchanged;
     };
+    // The environment's page by its tab, then the list's first row by Return.
+    auto openFirstRow = [&](Qt::Key page, ListBox *list) {
+        ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+        press(page);
+        ASSERT_TRUE(tabTo(list));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    };
     const QList<Case> cases = {
-        {"Edit Account",
-         [&] {
-             ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
-             press(Qt::Key_Left);
-             ASSERT_TRUE(tabTo(w->AccountListBox));
-             press(Qt::Key_Down);
-             press(Qt::Key_Return);
-         },
+        {"Edit Account", [&] { openFirstRow(Qt::Key_Left, w->AccountListBox); },
          [](QDialog *d) { return qobject_cast<AccountEdit *>(d) ? qobject_cast<AccountEdit *>(d)->DescField : nullptr; },
          [&] { EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Checking")); }},
-        {"Edit Category",
-         [&] {
-             ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
-             press(Qt::Key_Right);
-             ASSERT_TRUE(tabTo(w->CatListBox));
-             press(Qt::Key_Down);
-             press(Qt::Key_Return);
-         },
+        {"Edit Category", [&] { openFirstRow(Qt::Key_Right, w->CatListBox); },
          [](QDialog *d) {
              return qobject_cast<CategoryEdit *>(d) ? qobject_cast<CategoryEdit *>(d)->CategoryField : nullptr;
          },
