@@ -52,10 +52,11 @@ inline constexpr ReadBound LegacyYear {qint64(16) << 20, "a year file of an olde
 // The accounts, categories or transactions of one year, as large as a data
 // file: an exported line is shorter than its record's element in the data
 // file (a transactions line by some hundred characters, the element's
-// names), unless its category's name is longer than that, so the export of
-// any year a data file holds fits (a year of 440,000 entries, a data file of
-// 62 MB, is a transactions file of 17.4 MB). An export that would pass it
-// is refused before anything is written.
+// names) unless it names a category, or a category's account, by a text
+// longer than that, so the export of any year a data file holds fits (a
+// year of 440,000 entries, a data file of 62 MB, is a transactions file of
+// 17.4 MB). An export that would pass it is refused before anything is
+// written.
 inline constexpr ReadBound ExchangeFile {DataFile.bytes, "an exchange file"};
 // A bank's statement of a year: 100,000 records are 5 MB.
 inline constexpr ReadBound QifStatement {qint64(16) << 20, "a QIF statement"};
