@@ -5,6 +5,7 @@
 #include "core/CCNumberFormat.h"
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
@@ -124,6 +125,8 @@ void AutomaticW::DisplayAutomatics()
     Announce->setText(all ? QStringLiteral("Regular transactions that you will be reminded about each month.")
                           : QStringLiteral("New month detected, please de-select any transactions not to be "
                                            "added this month."));
+    // The list is named by the sentence above it, whichever it is.
+    accessible::LabelFor(Announce, AutomaticLB);
     AutoCount = 0;
     const CCNumberFormat &nf = IntNumFormat();
     AutomaticLB->setDecimalSymbol(nf.IsValid() ? nf.DecimalSymbol() : QStringLiteral("."));

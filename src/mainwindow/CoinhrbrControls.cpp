@@ -329,6 +329,12 @@ void Coinhrbr::nameControls()
     LabelFor(TotTitle, TotField);
     LabelFor(AveTitle, AveField);
     LabelFor(YTDTitle, YTDField);
+    // The month summary's three net figures share one label and stand under
+    // its budget, month and year-to-date columns: each is named by both.
+    const QStringList columns = ViewText::MonthLBHeadings();
+    const QList<std::pair<ListBox *, int>> nets = {{BTotalField, 2}, {MTotalField, 3}, {YTotalField, 4}};
+    for (const auto &[field, column] : nets)
+        NameFor(field, GTText->text() + QLatin1Char(' ') + columns.value(column).trimmed());
 }
 
 void Coinhrbr::nameScreenTriangle()

@@ -23,6 +23,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
 #include "support/EntrySheetDriving.h"
+#include "support/Accessible.h"
 #include "support/JulyYearWindow.h"
 #include "support/LargeFont.h"
 #include "support/Printers.h"
@@ -458,5 +459,24 @@ TEST_F(AutomaticWindowTest, ALargeDesktopFontShowsEveryFrequencyAndStartMonthWho
             EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, list->columnWidth(c) - margins), text);
         }
     }
+    a->ClosePB->click();
+}
+
+// A screen reader names the list by the sentence above it, and reads each
+// row's tick box as ticked or not.
+TEST_F(AutomaticWindowTest, ScreenReadersNameTheListByItsSentenceAndReadEachTick)
+{
+    w->AppendAutomatic(Auto("Rent", 5, "M", 1, "-12.50", 0));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(AccessibleName(a->AutomaticLB),
+              QStringLiteral("Regular transactions that you will be reminded about each month."));
+    QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(a->AutomaticLB)->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    QAccessibleInterface *tick = cells->cellAt(0, CellCheck);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->state().checkable);
+    EXPECT_EQ(bool(tick->state().checked), a->AutomaticLB->cellCheck(0, CellCheck));
+    EXPECT_TRUE(tick->text(QAccessible::Name).trimmed().isEmpty());
     a->ClosePB->click();
 }

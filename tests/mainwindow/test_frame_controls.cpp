@@ -288,6 +288,9 @@ TEST_F(FrameTest, ScreenReadersNameEveryListFieldPopupAndButton)
         {w->TotField, "Total"},
         {w->AveField, "Ave"},
         {w->YTDField, "YTD"},
+        {w->BTotalField, "Net increase: Budget"},
+        {w->MTotalField, "Net increase: Total - Month"},
+        {w->YTotalField, "Net increase: Total - YTD"},
         {w->BackButton, "Back"},
         {w->NewTrans, "New"},
     };
