@@ -497,8 +497,9 @@ TEST(TextImportRoundTrip, AnInitialBalanceBeyondTheTypedLimitComesBackExactly)
 }
 
 // The transactions file of a year of 440,000 entries, about as many as a
-// data file within its bound holds (62 MB), is 17 MB: written by the export
-// and read back by the import, a piece at a time, entry for entry.
+// data file within its bound holds, is larger than 16 MB (here 22 MB):
+// written by the export and read back by the import, a piece at a time,
+// entry for entry.
 TEST(TextImportRoundTrip, TheExportOfTheLargestYearImportsBack)
 {
     CoinhrbrData original;
