@@ -187,8 +187,16 @@ void SayChangesKeptAtLastEnd()
         QStringList fields;
         for (const QString &field : line.split(u'\t'))
             fields << fieldOfRecord(field);
-        if (fields.size() == 2 && fields[0] == kKept)
+        if (fields.size() == 2 && fields[0] == kKept) {
             kept << fields[1];
+            // Written past the data file's bound rather than lost: File > Open
+            // would refuse it, so the way on is said here, not found by trying.
+            const qint64 size = QFileInfo(fields[1]).size();
+            if (size > ReadBounds::DataFile.bytes)
+                kept.last() += QStringLiteral("\n(") + TooLargeReason(size, ReadBounds::DataFile)
+                    + QStringLiteral(":\nkeep it, it holds the changes, and reduce the data file's years\n"
+                                     "before saving them again)");
+        }
         else if (fields.size() == 3 && fields[0] == kLost)
             lost << QStringLiteral("The changes of \"") + fields[1] + QStringLiteral("\" could not be kept: ")
                     + fields[2] + QStringLiteral(".");

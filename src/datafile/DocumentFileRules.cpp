@@ -163,7 +163,8 @@ QString TooLargeToSaveMessage(const QString &reason)
                                            "data file can import"));
 }
 
-WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options)
+WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options,
+                          PastReadBound pastBound)
 {
     WriteResult result;
     if (const QString leftOut = YearLeftOut(xml); !leftOut.isEmpty()) {
@@ -185,7 +186,8 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
         written.madeFrom = xml.parent->DataFilePermissions();
     // A data file the program would refuse to open is never written: the
     // books would no longer open in the program that wrote them.
-    written.readBack = &ReadBounds::DataFile;
+    if (pastBound == PastReadBound::Refuse)
+        written.readBack = &ReadBounds::DataFile;
     return WriteFileWhole(path, pieces, written);
 }
 

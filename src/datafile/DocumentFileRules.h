@@ -88,7 +88,11 @@ QString TooLargeToSaveMessage(const QString &reason);
 // (ReadBounds::DataFile) as Failure::TooLarge, before anything is written; on
 // any failure the file at path is as it was. Every save, Save As, Backup,
 // conversion and import writes through here; the changes kept when the
-// program is ended from outside too, as a new file only (options).
-WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options = {});
+// program is ended from outside too, as a new file only (options), and with
+// PastReadBound::Write: nobody is there to export the changes then, and a
+// file the program will not open still holds them where refusing loses them.
+enum class PastReadBound { Refuse, Write };
+WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options = {},
+                          PastReadBound pastBound = PastReadBound::Refuse);
 
 }   // namespace DocumentFileRules

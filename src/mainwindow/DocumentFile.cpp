@@ -537,7 +537,7 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
     WriteOptions options;
     options.newFileOnly = true;
     options.madeFrom = w.DataFilePermissions();
-    return WriteDataFile(*w.xmlData, path, options);
+    return WriteDataFile(*w.xmlData, path, options, PastReadBound::Write);
 }
 
 QString WhyNoLongerThere(const QString &path)

@@ -33,7 +33,8 @@
 //                         year on screen stored first) to f, a new file only:
 //                         never over a file already there, and f becomes
 //                         nothing of the window's. f is as private as the
-//                         data file (its permission bits and group).
+//                         data file (its permission bits and group), and is
+//                         written even when larger than the program opens.
 //                         Shows nothing; the result says why it failed.
 //
 // Every write goes through a temporary file that then replaces the target, so

@@ -6,9 +6,11 @@
 #include "app/Openers.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
+#include "core/TextLimit.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
@@ -320,6 +322,36 @@ TEST_F(EndWithoutAskingTest, TheNextStartSaysOnceWhichFileHoldsTheChanges)
 
     App_Event_Open({}, hooks);
     EXPECT_EQ(ui.messages.size(), 1) << "said twice";
+}
+
+// Books grown past what the program opens are still kept at an end: nobody
+// is there to export them, so a file the program refuses beats none. The
+// next start names the file with its size and says what to do.
+TEST_F(EndWithoutAskingTest, ChangesPastTheDataFileBoundAreKeptAndTheNextStartSaysSo)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    typeOneEntry(*w);
+    ASSERT_GE(w->CategoryCount, 1);
+    // 1,030 entries of the longest description a record keeps pass 64 MB.
+    const Transaction t = EntryIn(w->Categories[1], 15, 8, w->Year, QString(kMaxTextLength, QLatin1Char('x')), "1.00");
+    for (int i = 0; i < 1030; ++i)
+        w->AddTransaction(t);
+
+    const QList<KeptChanges> kept = EndWithoutAsking(when);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_FALSE(kept[0].file.isEmpty()) << kept[0].failure.toStdString();
+    EXPECT_GT(QFileInfo(kept[0].file).size(), ReadBounds::DataFile.bytes);
+    EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
+    CloseEveryDocumentWindow();
+
+    StartupHooks hooks;
+    hooks.Splash = [] {};
+    App_Event_Open({}, hooks);
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages[0].contains(kept[0].file + QStringLiteral("\n(it is 64.")))
+        << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("keep it, it holds the changes"))) << ui.messages[0].toStdString();
 }
 
 // Where the changes go when there is no folder beside a data file: the
