@@ -4,6 +4,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Title.h"
+#include "platform/Placement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -90,7 +91,7 @@ void ApplePref::Initialise()
     if (!Parent)
         return;
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Preferences"));
-    move(Parent->WinLeft + (TheApp().WideScreen ? 140 : 90), 75);
+    PlaceWindow(this, QPoint(Parent->WinLeft + (TheApp().WideScreen ? 140 : 90), 75));
 }
 
 void ApplePref::Event_Open()

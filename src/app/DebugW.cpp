@@ -2,6 +2,7 @@
 
 #include "appstate/App.h"
 #include "platform/DebugLog.h"
+#include "platform/Placement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -80,7 +81,10 @@ void DebugW::Log(const QString &text)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n") + text);
     logField->verticalScrollBar()->setValue(logField->verticalScrollBar()->maximum());
-    setGeometry(10, 100, 350, height());
+    // At 10, 100 as designed, where the screen has room for it.
+    resize(350, height());
+    const QMargins frame = FrameAround(this);
+    PlaceWindow(this, QPoint(10 - frame.left(), 100 - frame.top()));
 }
 
 QString DebugW::LogText() const

@@ -42,9 +42,7 @@ bool debugWindowOpen()
 // Moves a window that opened too high, stepping each further window.
 void cascade(Coinhrbr *w, const QString &logLine)
 {
-    if (w->y() < 45) {
-        const int n = std::max(0, TheApp().GetWindowNo(App::Handle(w)));
-        w->move(300 + 10 * n, 47 + 10 * n);
+    if (w->CascadeIfHigh()) {
         w->WinLeft = w->x();
         AppDebug(logLine);
     }

@@ -1,5 +1,7 @@
 #include "app/StartWindow.h"
 
+#include "platform/Placement.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QProgressBar>
@@ -23,7 +25,7 @@ StartWindow::StartWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
 
 void StartWindow::Event_Open()
 {
-    move(500, 200);
+    PlaceWindow(this, QPoint(500, 200));
 }
 
 void StartWindow::StartTimer_Action()

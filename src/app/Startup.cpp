@@ -7,10 +7,10 @@
 #include "core/Money.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
+#include "platform/Placement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 
 void App_SetupNumberFormat()
 {
@@ -40,8 +40,8 @@ void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
     int screenWidth = 0;
     if (hooks.ScreenWidth)
         screenWidth = hooks.ScreenWidth();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        screenWidth = screen->geometry().width();
+    else
+        screenWidth = RoomOf().available.width();
     if (screenWidth > 0 && screenWidth < 800)
         app.WideScreen = false;   // the file keeps its value unless something else changes
 

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "appstate/App.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 
 #include <QTimer>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
 {
     CoinharborApplication application(argc, argv);
     InstallProgramFonts(application);
+    InstallWindowPlacement();
     QCoreApplication::setApplicationName(QStringLiteral("Coinharbor"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());
 

@@ -10,6 +10,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Title.h"
+#include "platform/Placement.h"
 
 #include <QDate>
 #include <QLabel>
@@ -200,7 +201,7 @@ AccountEdit::AccountEdit(Coinhrbr *parent)
 void AccountEdit::Initialise()
 {
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Edit Account"));
-    move(Parent->WinLeft + (TheApp().WideScreen ? 120 : 70), 75);
+    PlaceWindow(this, QPoint(Parent->WinLeft + (TheApp().WideScreen ? 120 : 70), 75));
     const int index = Parent->AccountIndex;
     const bool valid = index >= 1 && index <= Parent->AccountCount;
     if (valid) {

@@ -6,6 +6,7 @@
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "platform/Placement.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -84,7 +85,7 @@ void BalanceW::Initialise()
 {
     const int winLeft = Parent ? Parent->WinLeft : 0;
     m_placed = QPoint(winLeft + (TheApp().WideScreen ? 120 : 90), 75);
-    move(m_placed);
+    PlaceWindow(this, m_placed);
     if (Parent)
         Detail->setText(Parent->Verb + Detail->text());
     // Nothing carries the change on: the years after keep their opening

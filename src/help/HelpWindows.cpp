@@ -5,6 +5,7 @@
 #include "platform/DebugLog.h"
 #include "platform/TabPanel.h"
 #include "platform/Title.h"
+#include "platform/Placement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -162,7 +163,7 @@ void IntroCoinharbor::Initialise()
     if (!Parent)
         return;
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Introduction"));
-    move(Parent->WinLeft + 100, 75);
+    PlaceWindow(this, QPoint(Parent->WinLeft + 100, 75));
 }
 
 void IntroCoinharbor::ClosePB_Action()
@@ -253,7 +254,7 @@ void GettingS::Initialise()
     if (!Parent)
         return;
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Getting Started"));
-    move(Parent->WinLeft + (TheApp().WideScreen ? 5 : -45), 75);
+    PlaceWindow(this, QPoint(Parent->WinLeft + (TheApp().WideScreen ? 5 : -45), 75));
 }
 
 void GettingS::ClosePB_Action()

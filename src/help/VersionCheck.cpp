@@ -10,6 +10,7 @@
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "platform/Placement.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -127,7 +128,7 @@ void VersionCheck::Initialise()
     if (!Parent)
         return;
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Version Check"));
-    move(Parent->WinLeft + (TheApp().WideScreen ? 20 : -30), 75);
+    PlaceWindow(this, QPoint(Parent->WinLeft + (TheApp().WideScreen ? 20 : -30), 75));
     Current->setText(Parent->VersionNo);
 }
 

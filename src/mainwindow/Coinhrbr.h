@@ -191,9 +191,11 @@ public:
 
     // The rows of the bottom of the lower section (they follow the height).
     QList<QWidget *> bottomRow() const;
-    // Tests stand in a screen of this size for the open event's placement;
-    // an invalid size goes back to the real screen.
-    static void SetScreenSizeForLayout(const QSize &size);
+    // A window whose top is above 45 moves to its place in the cascade of
+    // windows (each further down and to the right), within the screen.
+    bool CascadeIfHigh();
+    // The window's place in the window list, from 0.
+    int windowNumber() const;
 
     // The 32-bit number by which the window list and log lines name the window.
     qint32 Handle() const;

@@ -7,9 +7,8 @@
 #include "mainwindow/FrameGeometry.h"
 #include "platform/DebugLog.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 QString H(const Coinhrbr *w)
@@ -17,25 +16,7 @@ QString H(const Coinhrbr *w)
     return QString::number(w->Handle());
 }
 
-QSize &screenOverride()
-{
-    static QSize size;
-    return size;
-}
-
-QSize screenSize(const QWidget *w)
-{
-    if (screenOverride().isValid())
-        return screenOverride();
-    QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return s ? s->geometry().size() : QSize(1024, 768);
-}
 }   // namespace
-
-void Coinhrbr::SetScreenSizeForLayout(const QSize &size)
-{
-    screenOverride() = size;
-}
 
 void Coinhrbr::Event_Open()
 {
@@ -47,13 +28,20 @@ void Coinhrbr::Event_Open()
     AppDebug(QStringLiteral("Event:Coinharbor(") + H(this) + QStringLiteral(").Open called deliberately."));
     app.OpenWindow = false;
 
-    const QSize screen = screenSize(this);
+    // Measured on the part of the screen windows may take: a desktop panel
+    // would otherwise cover the window's lower edge.
+    // The window keeps its place in the cascade and is made shorter where
+    // it would not fit below it.
+    const QRect screen = RoomOf(this).available;
+    const int top = FrameGeometry::OpensTooHigh(y()) ? FrameGeometry::CascadePlace(windowNumber()).y() : y();
+    const QMargins frame = FrameAround(this);
+    const int room = screen.bottom() + 1 - top - frame.top() - frame.bottom() - contentHeightOffset();
     const FrameGeometry::OpenPlacement place = FrameGeometry::PlaceOnOpen(
-        screen.width(), screen.height(), app.Winsize, app.WinCentre, app.Debugging());
+        screen.width(), screen.height(), app.Winsize, app.WinCentre, app.Debugging(), room);
     app.Winsize = place.height;
     app.WinCentre = place.centre;
     setContentHeight(app.Winsize);
-    move(place.left, y());
+    move(screen.left() + place.left, y());
     WinLeft = x();
 
     RedrawWindow();
@@ -63,15 +51,25 @@ void Coinhrbr::Event_Open()
     AppDebug(QStringLiteral("Event:Coinharbor(") + H(this) + QStringLiteral(").Open finished."));
 }
 
+bool Coinhrbr::CascadeIfHigh()
+{
+    if (!FrameGeometry::OpensTooHigh(y()))
+        return false;
+    PlaceWindow(this, FrameGeometry::CascadePlace(windowNumber()));
+    return true;
+}
+
+int Coinhrbr::windowNumber() const
+{
+    return std::max(0, TheApp().GetWindowNo(Handle()));
+}
+
 void Coinhrbr::RedrawWindow()
 {
     App &app = TheApp();
     AppDebug(QStringLiteral("Method:RedrawWindow called."));
-    if (y() < 45) {
-        const int n = std::max(0, app.GetWindowNo(Handle()));
-        move(300 + 10 * n, 47 + 10 * n);
+    if (CascadeIfHigh())
         AppDebug(QStringLiteral("Method:RedrawWindow moving window."));
-    }
     app.WinCentre = FrameGeometry::LimitSplitter(app.WinCentre, app.Winsize);
     const int C = app.WinCentre;
     const int Hh = app.Winsize;
@@ -265,8 +263,11 @@ void Coinhrbr::WindowWidth()
         TransListBox->setColumnWidth(11, 777 - 762 - 2);
     // The captions' rooms changed with the mode (a shown window is fitted
     // again here; a new one when it is shown).
-    if (isVisible())
+    if (isVisible()) {
         FitCaptions(this);
+        // Wide mode may take the window past the screen's edge.
+        FitToScreen(this);
+    }
 
     if (Loaded) {
         CatTListBox->deleteAllRows();

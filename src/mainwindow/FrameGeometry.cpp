@@ -18,24 +18,34 @@ int LimitSplitter(int centre, int height)
 }
 
 OpenPlacement PlaceOnOpen(int screenWidth, int screenHeight, int storedHeight, int storedCentre,
-                          bool debugging)
+                          bool debugging, int room)
 {
     OpenPlacement p;
     p.height = storedHeight;
     p.centre = storedCentre;
+    const int most = std::max(kMinHeight, std::min(screenHeight - 90, room));
     if (p.height == 0) {
-        p.height = screenHeight - 90;
+        p.height = std::min(screenHeight - 90, most);
         if (p.centre == 0)
             p.centre = int(p.height / 3.0);
     }
     // A stored height larger than the screen, or smaller than the window's
     // own minimum, is brought into range.
-    const int most = std::max(kMinHeight, screenHeight - 90);
     p.height = std::clamp(p.height, kMinHeight, most);
     p.left = screenWidth < 800 ? 0 : int((screenWidth - 752) / 2.0);
     if (debugging && p.left < 300)
         p.left = 300;
     return p;
+}
+
+bool OpensTooHigh(int top)
+{
+    return top < 45;
+}
+
+QPoint CascadePlace(int n)
+{
+    return {300 + 10 * n, 47 + 10 * n};
 }
 
 int SplitterAfterResize(int h, int centre, bool loaded)

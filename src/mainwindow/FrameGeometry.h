@@ -5,8 +5,11 @@
 // horizontal layout.
 
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <QVector>
+
+#include <limits>
 
 namespace FrameGeometry {
 
@@ -23,8 +26,17 @@ struct OpenPlacement {
 // is kept within the screen (screen height - 90, the room a first window
 // takes) and the window's own minimum (410), so no control ends up with a
 // negative height.
+// `room` is the most content height the window has below its top on the
+// screen: a height beyond it, the first start's too, is brought down to it
+// (not below the minimum), so the window's lower edge stays on the screen.
 OpenPlacement PlaceOnOpen(int screenWidth, int screenHeight, int storedHeight, int storedCentre,
-                          bool debugging);
+                          bool debugging, int room = std::numeric_limits<int>::max());
+
+// A window whose top is above 45 opened too high; it goes to its place in
+// the cascade, the n-th window of the window list (from 0) at the frame's
+// top left CascadePlace(n).
+bool OpensTooHigh(int top);
+QPoint CascadePlace(int n);
 
 // Smallest and largest content height a main window takes from the stored value.
 constexpr int kMinHeight = 410;

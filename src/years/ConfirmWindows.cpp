@@ -6,6 +6,7 @@
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "platform/Placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -302,9 +303,9 @@ void ConfirmWindow::Initialise()
         return;
     SetTitle(m_window, m_document->MyTitle + QString::fromLatin1(m_layout.titleSuffix));
     if (m_kind == ConfirmKind::ClearTranCheck)
-        move(m_document->WinLeft + (TheApp().WideScreen ? 140 : 90), 75);
+        PlaceWindow(this, QPoint(m_document->WinLeft + (TheApp().WideScreen ? 140 : 90), 75));
     else if (m_kind == ConfirmKind::RestoreCheck)
-        move(m_document->WinLeft + 120, 75);
+        PlaceWindow(this, QPoint(m_document->WinLeft + 120, 75));
 }
 
 void ConfirmWindow::Show()

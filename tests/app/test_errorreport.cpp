@@ -2,6 +2,7 @@
 #include "app/DebugW.h"
 #include "app/ErrorReport.h"
 #include "appstate/App.h"
+#include "platform/Placement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -160,6 +161,8 @@ TEST_F(Report, LoggingIsOffUntilTheFirstReport)
     EXPECT_EQ(DebugW::Existing(), nullptr);
 
     DebugW::AttachToDebugLog();
+    // A screen with room for the debug window where it is designed to stand.
+    StandInScreen({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)});
     QMainWindow doc;
     doc.setWindowTitle("Coinharbor Data");
     TheApp().AddWindow(&doc, "Coinharbor Data");
@@ -206,6 +209,7 @@ TEST_F(Report, LoggingIsOffUntilTheFirstReport)
     ASSERT_NE(DebugW::Existing(), nullptr);
     EXPECT_EQ(DebugW::Existing()->LogText(), "\r\nagain");
     doc.hide();
+    StandInScreen({});
 }
 
 TEST_F(Report, ExceptionReachingTheEventLoopIsReportedAndTheLoopGoesOn)

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
+#include "platform/Placement.h"
 #include "platform/TabPanel.h"
 #include "platform/Title.h"
 
@@ -28,6 +29,8 @@ protected:
         wide = TheApp().WideScreen;
         debugging = TheApp().Debugging();
         TheApp().SetDebugging(true);
+        // A screen with room for every window at its designed place.
+        StandInScreen({QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)});
         DebugLog::instance().clear();
         w = makeWindow(QStringLiteral("Household"));
     }
@@ -35,6 +38,7 @@ protected:
     {
         TheApp().WideScreen = wide;
         TheApp().SetDebugging(debugging);
+        StandInScreen({});
         DebugLog::instance().clear();
         EXPECT_TRUE(ui.unexpected.isEmpty());
     }

@@ -7,6 +7,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Fonts.h"
+#include "platform/Placement.h"
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
@@ -213,6 +214,8 @@ class VersionWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A screen with room for the window at its designed place.
+        StandInScreen({QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)});
         wide = TheApp().WideScreen;
         w = std::make_unique<Coinhrbr>();
         w->MyTitle = QStringLiteral("Household");
@@ -223,7 +226,11 @@ protected:
                            QSettings::IniFormat);
         settings.setValue(QStringLiteral("VersionFileAddress"), server.url());
     }
-    void TearDown() override { TheApp().WideScreen = wide; }
+    void TearDown() override
+    {
+        TheApp().WideScreen = wide;
+        StandInScreen({});
+    }
 
     VersionCheck *open()
     {

@@ -12,6 +12,7 @@ TEST(FrameGeometryOpen, PlacementOfANewWindow)
         int screenW, screenH, storedH, storedC;
         bool debugging;
         int height, centre, left;
+        int room = std::numeric_limits<int>::max();
     } cases[] = {
         {1024, 768, 0, 0, false, 678, 226, 136},   // first start
         {1024, 768, 0, 0, true, 678, 226, 300},    // debug log keeps it right of 300
@@ -22,9 +23,15 @@ TEST(FrameGeometryOpen, PlacementOfANewWindow)
         // Stored heights outside the screen and the window's minimum.
         {1024, 768, 5000, 300, false, 678, 300, 136},
         {1024, 768, 120, 300, false, 410, 300, 136},
+        // Less room below the window's top: the first start's height, and
+        // a stored one, come down to it, the splitter at a third of it.
+        {1024, 600, 0, 0, false, 480, 160, 136, 480},
+        {1024, 600, 929, 0, false, 480, 0, 136, 480},
+        {1366, 736, 0, 0, false, 600, 200, 307, 600},
+        {1024, 600, 0, 0, false, 410, 136, 136, 300},   // never below the minimum
     };
     for (const Case &c : cases) {
-        const OpenPlacement p = PlaceOnOpen(c.screenW, c.screenH, c.storedH, c.storedC, c.debugging);
+        const OpenPlacement p = PlaceOnOpen(c.screenW, c.screenH, c.storedH, c.storedC, c.debugging, c.room);
         EXPECT_EQ(p.height, c.height) << c.screenW << " " << c.storedH;
         EXPECT_EQ(p.centre, c.centre) << c.screenW << " " << c.storedH;
         EXPECT_EQ(p.left, c.left) << c.screenW << " " << c.debugging;
@@ -59,9 +66,14 @@ TEST_F(FrameTest, OpenEventLaysOutOnlyWhenAskedTo)
 
     auto w = openWindow(true);
     EXPECT_FALSE(app.OpenWindow);
-    EXPECT_EQ(app.Winsize, 678);
-    EXPECT_EQ(app.WinCentre, 226);
-    EXPECT_EQ(w->contentHeight(), 678);
+    // The screen's 678 less what the menu bar and the frame take, here in
+    // the window, so its lower edge stays on the screen below its top of 47.
+    const QMargins frame = FrameAround(w.get());
+    const int height = 768 - 47 - frame.top() - frame.bottom() - (w->height() - w->contentHeight());
+    ASSERT_LT(height, 678);
+    EXPECT_EQ(app.Winsize, height);
+    EXPECT_EQ(app.WinCentre, int(height / 3.0));
+    EXPECT_EQ(w->contentHeight(), height);
     EXPECT_EQ(w->contentWidth(), 796);
     EXPECT_EQ(w->WinLeft, 136);
     EXPECT_TRUE(w->ClearAllMenus);
@@ -204,12 +216,21 @@ TEST_F(FrameTest, GripDragMovesTheSplitterWithinItsLimits)
 
 TEST_F(FrameTest, WindowHighOnTheScreenIsMovedDown)
 {
-    auto w = openWindow(true);
+    auto w = openWindow(false);
     w->move(200, 44);
     w->RedrawWindow();
     EXPECT_GE(w->y(), 47);
     EXPECT_EQ((w->y() - 47) % 10, 0);
     EXPECT_EQ(w->x(), 300 + (w->y() - 47));
+    // A wide window at 300 would end past the screen's right edge (1024):
+    // it keeps its row of the cascade and moves in as far as it must.
+    auto wide = openWindow(true);
+    wide->move(200, 44);
+    wide->RedrawWindow();
+    EXPECT_GE(wide->y(), 47);
+    EXPECT_EQ((wide->y() - 47) % 10, 0);
+    EXPECT_EQ(wide->x() + wide->width() + FrameAround(wide.get()).left() + FrameAround(wide.get()).right(),
+              1024);
     const int left = w->WinLeft;
     w->move(200, 45);
     w->RedrawWindow();

@@ -3,6 +3,7 @@
 
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/Placement.h"
 #include "support/ShotsFolder.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ struct AppValues {
         app.WinCentre = centre;
         app.WideScreen = wide;
         app.OpenWindow = open;
-        Coinhrbr::SetScreenSizeForLayout({});
+        StandInScreen({});
     }
 };
 
@@ -34,7 +35,7 @@ std::unique_ptr<Coinhrbr> openWindow(bool wide)
     app.WinCentre = 0;
     app.WideScreen = wide;
     app.OpenWindow = true;
-    Coinhrbr::SetScreenSizeForLayout({1024, 768});
+    StandInScreen({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)});
     auto w = std::make_unique<Coinhrbr>();
     w->show();
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/Placement.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
         open = app.OpenWindow;
         dirty = app.DirtyPrefs;
         debugging = app.Debugging();
-        Coinhrbr::SetScreenSizeForLayout({1024, 768});
+        StandInScreen({QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)});
         app.Winsize = 0;
         app.WinCentre = 0;
         app.DirtyPrefs = false;
@@ -37,7 +38,7 @@ protected:
         app.OpenWindow = open;
         app.DirtyPrefs = dirty;
         app.SetDebugging(debugging);
-        Coinhrbr::SetScreenSizeForLayout({});
+        StandInScreen({});
         DebugLog::instance().clear();
     }
 
