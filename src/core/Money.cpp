@@ -207,7 +207,12 @@ QString Money::GroupedValue() const
     return Display(true, false);
 }
 
-QString Money::Display(bool withGroups, bool currency) const
+QString Money::FormatFigure() const
+{
+    return Display(true, false, true);
+}
+
+QString Money::Display(bool withGroups, bool currency, bool wholeWithoutCents) const
 {
     if (!Held())
         return UnheldDisplay();
@@ -235,7 +240,10 @@ QString Money::Display(bool withGroups, bool currency) const
     }
 
     const uint64_t m = magnitude(Total);
-    QString text = leading + grouped(m / 100, group) + decimal + twoDigits(m % 100) + trailing;
+    QString text = leading + grouped(m / 100, group);
+    if (!wholeWithoutCents || m % 100 != 0)
+        text += decimal + twoDigits(m % 100);
+    text += trailing;
     if (Total < 0)
         text = u'(' + text + u')';
     return text;

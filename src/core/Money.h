@@ -50,6 +50,10 @@ public:
     // symbol: the short form as a person writes a large amount ("1,250.00",
     // "(1,250.00)").
     QString GroupedValue() const;
+    // The same without the cents where there are none ("1,500", "0.50",
+    // "(2,000)"): a figure that stands with others of its kind, as on a
+    // graph's value axis.
+    QString FormatFigure() const;
     // Parses storage text ("." as the separator, on every system). Whole
     // units of any size 64 bits hold are read exactly; a text beyond them
     // reads as an amount not held.
@@ -112,7 +116,7 @@ public:
     std::strong_ordering operator<=>(const Money &other) const { return Total <=> other.Total; }
 
 private:
-    QString Display(bool withGroups, bool currency) const;
+    QString Display(bool withGroups, bool currency, bool wholeWithoutCents = false) const;
     // The amount in hundredths, one number, so whole units and cents always
     // share one sign. The one value of 64 bits with no negation marks an
     // amount not held; every other is a figure, symmetric about 0.

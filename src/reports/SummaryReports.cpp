@@ -286,10 +286,8 @@ void PrintCV_Action(Coinhrbr &w)
         }
     }
     g.TextFont(QStringLiteral("Helvetica"));
-    g.TextSize(10);
     if (scale < 1) {
         ScaledGraphics small(g, scale, graphX, graphY);
-        small.TextSize(10);
         DrawGraph(w, small, graphX, graphY);
     } else {
         DrawGraph(w, g, graphX, graphY);

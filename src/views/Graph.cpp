@@ -1,5 +1,6 @@
 #include "views/Graph.h"
 
+#include "core/Money.h"
 #include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -19,11 +20,16 @@ int whole(double v)
     return static_cast<int>(std::lround(v));
 }
 
+// A value of the axis as every figure of the program shows (grouped, no
+// currency symbol; a whole one without its cents), never in exponent form.
+// The axis values are whole units or tenths of them, so cents are exact.
 QString valueLabel(double v)
 {
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 6);
+    constexpr double mostCents = 9.2e18;
+    const double cents = std::round(v * 100);
+    if (std::fabs(cents) >= mostCents)
+        return Money::UnheldDisplay();
+    return Money::fromCents(static_cast<int64_t>(cents)).FormatFigure();
 }
 
 // Shifts shorter value labels right so they end at about the same place.
@@ -74,6 +80,8 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
     AppDebug(doc.GraphValid ? QStringLiteral("Method:DrawGraph(Valid) called.")
                             : QStringLiteral("Method:DrawGrap(notValid) called."));
     const bool onScreen = x == 0;
+    // The graph's texts: larger on the screen than on paper.
+    const int textSize = onScreen ? 14 : 10;
     int W = 500, H = 250, d = 0;
     if (onScreen) {
         W = screen ? screen->width : g.Width();
@@ -126,16 +134,28 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
     const int zeroLine = whole(Y(0));
 
     g.ForeColor(0, 0, 0);
+    g.TextSize(textSize);
     for (int i = 0; i < columns; ++i)
         g.DrawString(doc.GraphAxis.value(i + 1), x + 62 + 35 * i, y + H - 10 + d);
+    // The value labels stand between the graph's left edge and the value
+    // axis: a long figure ends before the axis, and where the widest does
+    // not fit in that room at all, every label is drawn smaller.
+    QStringList labels;
+    double widest = 0;
+    for (int i = 0; i <= 10; ++i) {
+        labels << valueLabel(bottom + (top - bottom) * i / 10);
+        widest = std::max(widest, g.StringWidth(labels.last()));
+    }
+    constexpr int labelRoom = 60 - kClear;
+    if (widest > labelRoom)
+        g.TextSize(std::max(1, static_cast<int>(std::floor(textSize * labelRoom / widest))));
     for (int i = 0; i <= 10; ++i) {
         const double v = bottom + (top - bottom) * i / 10;
-        // A long number (seven figures) ends before the value axis rather
-        // than run over it.
-        const QString text = valueLabel(v);
+        const QString &text = labels[i];
         const int fits = static_cast<int>(std::floor(x + 60 - kClear - g.StringWidth(text)));
-        g.DrawString(text, std::max(0, std::min(x + 15 + labelShift(v), fits)), y + H - 20 * i - 20 + d);
+        g.DrawString(text, std::max(x, std::min(x + 15 + labelShift(v), fits)), y + H - 20 * i - 20 + d);
     }
+    g.TextSize(textSize);
 
     if (doc.BudgetDollars > 0) {
         if (onScreen)
@@ -192,13 +212,16 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
         auto apart = [](const Box &b, double lineY) {
             return lineY < b.top ? b.top - lineY : lineY > b.bottom ? lineY - b.bottom : 0.0;
         };
-        auto clear = [&](int lx, int baseline) {
-            if (lx < x + 61 || lx + labelWidth > x + W - 10 || baseline - ascent < y + H - 240 + d)
+        // Clear ground: inside the graph, touching nothing drawn; where
+        // `ownLineNearer`, nearer its own line than the budget line.
+        auto clear = [&](int lx, int baseline, bool ownLineNearer) {
+            if (lx < x + 61 || lx + labelWidth > x + W - 10 || baseline - ascent < y + H - 240 + d
+                || baseline + descent > y + H + d)
                 return false;
             const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
             if (std::any_of(taken.begin(), taken.end(), [&box](const Box &b) { return box.meets(b); }))
                 return false;
-            return !budgetLine || apart(box, budgetY) > apart(box, ay) + kClear;
+            return !ownLineNearer || !budgetLine || apart(box, budgetY) > apart(box, ay) + kClear;
         };
         const int near = whole(above ? Y(average) - 5 : Y(average) + 15);
         const int far = whole(above ? Y(average) + 15 : Y(average) - 5);
@@ -216,14 +239,28 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
             baselines.push_back(near + (above ? -k : k));
             baselines.push_back(far + (above ? k : -k));
         }
-        for (const int baseline : baselines) {
-            for (const int lx : alongX) {
-                if (clear(lx, baseline)) {
-                    labelX = lx;
-                    labelY = baseline;
-                    placed = true;
-                    break;
+        // Where no such place is left (bars that reach the line, with the
+        // budget line just beyond it: a fixed bill just under its budget),
+        // clear ground comes first: the nearest place anywhere on the graph
+        // that touches nothing, even beyond the budget line.
+        std::vector<int> anywhere;
+        for (int k = 1; k <= 240; ++k) {
+            anywhere.push_back(near + (above ? -k : k));
+            anywhere.push_back(near + (above ? k : -k));
+        }
+        for (const auto &[rows, ownLineNearer] :
+             {std::pair(&baselines, true), std::pair(&baselines, false), std::pair(&anywhere, false)}) {
+            for (const int baseline : *rows) {
+                for (const int lx : alongX) {
+                    if (clear(lx, baseline, ownLineNearer)) {
+                        labelX = lx;
+                        labelY = baseline;
+                        placed = true;
+                        break;
+                    }
                 }
+                if (placed)
+                    break;
             }
             if (placed)
                 break;
@@ -245,7 +282,6 @@ void BindGraphHandlers(Coinhrbr &w)
         screen.scrollValue = w.CatScrollBar->value();
         PainterGraphics g(p, screen.width, screen.height);
         g.TextFont(QStringLiteral("Helvetica"));
-        g.TextSize(14);
         DrawGraph(w, g, 0, 0, &screen);
         w.CatScrollBar->setEnabled(screen.scrollEnabled);
         if (screen.scrollEnabled)

@@ -18,7 +18,8 @@ struct GraphScreen {
 };
 
 // x = 0 draws on screen (screen must be given); any other x draws a paper
-// graph 500 x 250 whose top left is (x, y).
+// graph 500 x 250 whose top left is (x, y). The caller sets the face; the
+// graph sets its sizes (14 on screen, 10 on paper).
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen = nullptr);
 
 // Binds the canvas's paint and the scroll bar's change of a window.

@@ -256,3 +256,33 @@ TEST(IntNumFormat, SetReplacesTheOneFormat)
 }
 
 }   // namespace
+
+// A figure among others of its kind (a graph's axis): grouped with the
+// format's symbols, no currency symbol, no cents where there are none.
+TEST(FormatFigure, GroupsWithTheFormatsSymbolsAndLeavesOutWhatIsNotThere)
+{
+    struct Case {
+        Money m;
+        const char *us, *german;
+    } cases[] = {
+        {M(0, 0), "0", "0"},
+        {M(1500, 0), "1,500", "1.500"},
+        {M(0, 50), "0.50", "0,50"},
+        {M(-2000, 0), "(2,000)", "(2.000)"},
+        {M(1234567, 89), "1,234,567.89", "1.234.567,89"},
+        {Money::fromCents(900000000000000000), "9,000,000,000,000,000", "9.000.000.000.000.000"},
+    };
+    for (const Case &c : cases) {
+        {
+            NumberFormatScope us(CCNumberFormat(QLocale(QLocale::English, QLocale::UnitedStates)));
+            EXPECT_EQ(c.m.FormatFigure(), QString::fromLatin1(c.us));
+        }
+        {
+            NumberFormatScope german(CCNumberFormat(QLocale(QLocale::German, QLocale::Germany)));
+            EXPECT_EQ(c.m.FormatFigure(), QString::fromLatin1(c.german));
+        }
+    }
+    Money unheld = Money::fromCents(std::numeric_limits<int64_t>::max());
+    unheld.Add(M(0, 1));
+    EXPECT_EQ(unheld.FormatFigure(), Money::UnheldDisplay());
+}

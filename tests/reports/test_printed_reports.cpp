@@ -925,10 +925,49 @@ TEST_F(PrintedReportsTest, TheGraphsAverageLabelStandsClearOfEveryBar)
     texts.push_back({QStringLiteral("Average"), QRectF(x, y - 8, 35, 10), 1});
     EXPECT_EQ(Collisions(texts, figures).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_NE(x, 1 + 410);   // its own place is under the November bar
-    // The value labels (up to 1300000, 35 points) end before the axis at 61.
+    // The value labels (up to 1,300,000, 45 points) end before the axis at 61.
     int labelX = 0;
-    ASSERT_TRUE(g.find(QStringLiteral("1300000"), &labelX));
-    EXPECT_LE(labelX + 35, 61 - 2);
+    ASSERT_TRUE(g.find(QStringLiteral("1,300,000"), &labelX));
+    EXPECT_LE(labelX + 45, 61 - 2);
+}
+
+// A fixed bill just under its budget (rent of 1,500.00 every month, budget
+// 1,600.00): every bar reaches the average's line and the budget line runs
+// just above it. The printed graph's "Average" stands clear of every bar,
+// upright and across, on A4 and Letter.
+TEST_F(PrintedReportsTest, TheAverageOfAFixedBillJustUnderItsBudgetPrintsClearOfEveryBar)
+{
+    w->Year = 2006;
+    w->StartMonth = 1;
+    w->ClearAllEntries();
+    w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), "20000.00", QStringLiteral("Account"))));
+    category(1, "Rent", true, false, "1600.00");
+    for (int m = 1; m <= 12; ++m)
+        entry(m, 1, 1, "1500.00", "Rent");
+    finishLoad();
+    showViews();
+    w->CategoryMenu->setListIndex(0);
+    ASSERT_TRUE(w->GraphValid);
+    ASSERT_EQ(w->GraphColumns, 12);
+    for (const Paper &paper : papers()) {
+        SCOPED_TRACE(paper.name.toStdString());
+        Printed printed;
+        printPdf([this] { PrintCV_Action(*w); }, paper, QStringLiteral("rent under its budget on ") + paper.name,
+                 printed);
+        // The graph's label, drawn after the totals' "Average".
+        const auto average = std::find_if(printed.texts.rbegin(), printed.texts.rend(),
+                                          [](const Inked &t) { return t.text == QStringLiteral("Average"); });
+        ASSERT_NE(average, printed.texts.rend());
+        int bars = 0;
+        for (const Inked &bar : printed.figures) {
+            if (bar.page != average->page)
+                continue;
+            ++bars;
+            EXPECT_FALSE(Meet(average->box, bar.box)) << "\"Average\" over the bar at x " << bar.box.x();
+        }
+        EXPECT_EQ(bars, 12);
+        EXPECT_EQ(Collisions(printed.texts, printed.figures).join(QLatin1Char('\n')).toStdString(), "");
+    }
 }
 
 // Words of a page whose boxes overlap, on one line or across lines.

@@ -1,8 +1,14 @@
 #include "document/CoinhrbrData.h"
 #include "platform/Graphics.h"
+#include "support/NumberFormatScope.h"
 #include "views/Graph.h"
 
+#include <QRectF>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,12 +105,12 @@ TEST(DrawGraph, AxisRangeAndStep)
         QString someBar;   // one FillRect expected
     };
     const Case cases[] = {
-        {"no bars: 0 to 1000", {}, -1, "0", "1000", {}},
+        {"no bars: 0 to 1000", {}, -1, "0", "1,000", {}},
         {"all zero: 0 to 100", {"0.00", "0.00"}, -1, "0", "100", "rect 75 275 10 0"},
         {"9.50: step 1", {"9.50"}, -1, "0", "10", "rect 75 275 10 -190"},
         {"100.00: step 100", {"100.00"}, -1, "0", "100", "rect 75 275 10 -200"},
-        {"budget 2500 sets the range", {"900.00"}, 2500, "0", "3000", "rect 75 275 10 -60"},
-        {"a negative month", {"-120.00", "80.00"}, -1, "-120", "80", "rect 75 155 10 120"},
+        {"budget 2500 sets the range", {"900.00"}, 2500, "0", "3,000", "rect 75 275 10 -60"},
+        {"a negative month", {"-120.00", "80.00"}, -1, "(120)", "80", "rect 75 155 10 120"},
         // A range of one unit keeps a scale above 0: 0.5 reaches the middle.
         {"a range of one unit", {"0.50"}, -1, "0", "1", "rect 75 275 10 -100"},
     };
@@ -163,4 +169,116 @@ TEST(DrawGraph, NotValidDrawsOnlyTheBackground)
     RecordingGraphics paper(612, 792);
     DrawGraph(d, paper, 1, 300);
     EXPECT_TRUE(paper.ops.isEmpty());
+}
+
+namespace {
+
+// Every text the graph drew, with the box of its ink as the recording
+// measures it (at the size it was drawn in).
+struct Drawn {
+    QString text;
+    QRectF box;
+};
+std::vector<Drawn> drawnTexts(const RecordingGraphics &g)
+{
+    std::vector<Drawn> out;
+    int size = 12;
+    for (const QString &op : g.ops) {
+        if (op.startsWith(QStringLiteral("size ")))
+            size = op.mid(5).toInt();
+        if (!op.startsWith(QStringLiteral("string ")))
+            continue;
+        const QStringList p = op.split(QLatin1Char(' '));
+        const QString text = op.section(QLatin1Char(' '), 3);
+        const QString ink = text.trimmed();
+        const double lead = (text.size() - QString(text).remove(QRegularExpression(QStringLiteral("^\\s+"))).size())
+                          * size / 2.0;
+        const double x = p[1].toInt() + lead, y = p[2].toInt();
+        out.push_back({ink, QRectF(QPointF(x, y - size * 0.8), QPointF(x + ink.size() * size / 2.0, y + size * 0.2))});
+    }
+    return out;
+}
+
+std::vector<QRectF> bars(const RecordingGraphics &g)
+{
+    std::vector<QRectF> out;
+    for (const QString &op : g.ops) {
+        const QStringList p = op.split(QLatin1Char(' '));
+        if (p[0] == QStringLiteral("rect") && p[3].toInt() == 10)
+            out.push_back(QRectF(p[1].toInt(), p[2].toInt(), p[3].toInt(), p[4].toInt()).normalized());
+    }
+    return out;
+}
+
+bool meets(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+}   // namespace
+
+// Value labels are figures as the program shows every figure: grouped, never
+// in exponent form, and between the graph's edge and its value axis, however
+// large, on the screen and on paper.
+TEST(DrawGraph, ValueLabelsAreGroupedFiguresThatEndBeforeTheAxis)
+{
+    UsFormat us;
+    const struct Case {
+        const char *name;
+        QString value;
+        QString top;   // the highest label
+    } cases[] = {
+        {"two hundred million", "200000000.00", "200,000,000"},
+        {"nine hundred trillion", "900000000000000.00", "900,000,000,000,000"},
+        {"nine quadrillion", "9000000000000000.00", "9,000,000,000,000,000"},
+        {"ninety quadrillion", "90000000000000000.00", "90,000,000,000,000,000"},
+    };
+    for (const Case &c : cases) {
+        for (const int x : {0, 50}) {
+            SCOPED_TRACE(std::string(c.name) + (x == 0 ? " on screen" : " on paper"));
+            CoinhrbrData d;
+            setGraph(d, {c.value, c.value}, -1);
+            RecordingGraphics g(600, 792);
+            GraphScreen screen {494, 300, 100};
+            DrawGraph(d, g, x, 300 * (x != 0), x == 0 ? &screen : nullptr);
+            const QStringList labels = valueLabels(g);
+            ASSERT_EQ(labels.size(), 11);
+            EXPECT_EQ(labels.first(), QStringLiteral("0"));
+            EXPECT_EQ(labels.last(), c.top);
+            for (const Drawn &t : drawnTexts(g)) {
+                if (!labels.contains(t.text))
+                    continue;
+                EXPECT_FALSE(t.text.contains(QLatin1Char('e'))) << t.text.toStdString();
+                EXPECT_GE(t.box.left(), x) << t.text.toStdString();
+                EXPECT_LE(t.box.right(), x + 60 - 2) << t.text.toStdString() << " runs over the axis";
+                for (const QRectF &bar : bars(g))
+                    EXPECT_FALSE(meets(t.box, bar)) << t.text.toStdString();
+            }
+        }
+    }
+}
+
+// A fixed bill just under its budget: every bar reaches the average line
+// and the budget line runs just above it. "Average" still stands on clear
+// ground, on the screen and on paper.
+TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
+{
+    UsFormat us;
+    CoinhrbrData d;
+    setGraph(d, QStringList(12, QStringLiteral("1500.00")), 1600);
+    for (const int x : {0, 50}) {
+        SCOPED_TRACE(x == 0 ? "on screen" : "on paper");
+        RecordingGraphics g(600, 792);
+        GraphScreen screen {494, 300, 100};
+        DrawGraph(d, g, x, 300 * (x != 0), x == 0 ? &screen : nullptr);
+        const std::vector<Drawn> texts = drawnTexts(g);
+        const auto average = std::find_if(texts.begin(), texts.end(), [](const Drawn &t) { return t.text == "Average"; });
+        ASSERT_NE(average, texts.end());
+        ASSERT_EQ(bars(g).size(), 12u);
+        for (const QRectF &bar : bars(g))
+            EXPECT_FALSE(meets(average->box, bar)) << "over the bar at " << bar.x();
+        for (const Drawn &t : texts)
+            if (&t != &*average)
+                EXPECT_FALSE(meets(average->box, t.box)) << "over " << t.text.toStdString();
+    }
 }
