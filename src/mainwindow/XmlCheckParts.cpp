@@ -24,7 +24,6 @@ QLabel *Text(QWidget *window, const QString &name, const QRect &r, const QString
     label->setGeometry(r);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setStyleSheet(QStringLiteral("color: black;"));
     QFont f = label->font();
     if (small) {
         f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 0.85 : 10);

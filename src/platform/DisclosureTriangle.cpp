@@ -1,4 +1,5 @@
 #include "platform/DisclosureTriangle.h"
+#include "platform/PaletteInk.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -45,5 +46,9 @@ void DisclosureTriangle::paintEvent(QPaintEvent *)
         path.lineTo(r.left() + r.width() * 0.2, r.bottom());
     }
     path.closeSubpath();
-    p.fillPath(path, isDown() ? QColor(0x30, 0x30, 0x30) : QColor(0x60, 0x60, 0x60));
+    // The window's text colour, softened towards its background (pressed:
+    // less so), so the triangle shows in a light and a dark palette alike.
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor ground = palette().color(QPalette::Window);
+    p.fillPath(path, Between(ground, ink, isDown() ? 0.85 : 0.65));
 }

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/ListBoxAccessible.h"
 #include "platform/ListBoxSource.h"
+#include "platform/PaletteInk.h"
 
 #include <QAccessible>
 
@@ -326,6 +327,8 @@ public:
         const auto &col = m_owner->m_model->m_columns[index.column()];
         if (col.align != ListBox::Align::Decimal || col.type == ListBox::ColumnType::CheckBox) {
             QStyledItemDelegate::paint(painter, option, index);
+            if (col.type == ListBox::ColumnType::CheckBox)
+                outlineCheckBox(painter, option, index);
             return;
         }
         QStyleOptionViewItem opt = option;
@@ -368,6 +371,27 @@ public:
     }
 
 private:
+    // The styles draw an unticked box in shades of the window's colour,
+    // which a dark palette leaves all but invisible on the list: its edge is
+    // drawn once more in the text's colour, part way to the list's.
+    void outlineCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator))
+            return;
+        const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
+        const QColor text = opt.palette.color(QPalette::Text);
+        const QColor base = opt.palette.color(QPalette::Base);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Between(base, text, 0.6));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
     ListBox *m_owner;
 };
 
