@@ -120,6 +120,19 @@ QMargins FrameAround(const QWidget *window)
     return {border, title + border, border, border};
 }
 
+QRect FrameRect(const QWidget *window)
+{
+    return QRect(window->pos(), window->size().grownBy(FrameAround(window)));
+}
+
+QRect ScreenRect(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    const QMargins frame = FrameAround(window);
+    return QRect(window->pos() + QPoint(frame.left(), frame.top()) + control->mapTo(window, QPoint(0, 0)),
+                 control->size());
+}
+
 QRect FitWithin(const QRect &frame, const QRect &area)
 {
     QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));

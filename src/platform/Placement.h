@@ -30,6 +30,12 @@ void StandInScreen(const ScreenRoom &room);
 // with room for a frame it has not been given yet.
 QMargins FrameAround(const QWidget *window);
 
+// The window's frame on the screen as the rule counts it: where it stands,
+// its size with FrameAround added.
+QRect FrameRect(const QWidget *window);
+// Where a control of a window stands on the screen.
+QRect ScreenRect(const QWidget *control);
+
 // The frame rectangle `frame` moved into `area` as little as it must; where
 // it is wider or taller than the area, as wide or tall as the area.
 QRect FitWithin(const QRect &frame, const QRect &area);

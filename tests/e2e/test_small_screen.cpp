@@ -18,18 +18,6 @@ namespace {
 // 1024 x 600, a panel of 24 pixels across the top.
 const ScreenRoom kNetbook {QRect(0, 0, 1024, 600), QRect(0, 24, 1024, 576)};
 
-QRect frameOf(const QWidget &w)
-{
-    return QRect(w.pos(), w.size().grownBy(FrameAround(&w)));
-}
-
-QRect onScreen(const QWidget *c)
-{
-    const QWidget *window = c->window();
-    const QMargins frame = FrameAround(window);
-    return QRect(window->pos() + QPoint(frame.left(), frame.top()) + c->mapTo(window, QPoint(0, 0)), c->size());
-}
-
 class SmallScreen : public ProgramTest {
 protected:
     void SetUp() override
@@ -51,10 +39,10 @@ protected:
     {
         QStringList wrong;
         const QRect area = kNetbook.available;
-        if (!area.contains(frameOf(*window)))
+        if (!area.contains(FrameRect(window)))
             wrong << QStringLiteral("the window");
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-            if (b->isVisibleTo(window) && b->window() == window && !area.contains(onScreen(b)))
+            if (b->isVisibleTo(window) && b->window() == window && !area.contains(ScreenRect(b)))
                 wrong << b->objectName() + u' ' + b->text();
         return wrong;
     }

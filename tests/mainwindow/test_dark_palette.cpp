@@ -5,6 +5,7 @@
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
+#include "support/Palettes.h"
 #include "support/ShotsFolder.h"
 
 #include <QLabel>
@@ -13,48 +14,12 @@
 
 namespace {
 
-// Light text on dark grey, as the dark themes of the desktops give it.
-QPalette DarkPalette()
-{
-    QPalette p;
-    const QColor window(0x35, 0x35, 0x35), base(0x2a, 0x2a, 0x2a), text(0xe8, 0xe8, 0xe8);
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Window, window);
-        p.setColor(g, QPalette::WindowText, text);
-        p.setColor(g, QPalette::Base, base);
-        p.setColor(g, QPalette::AlternateBase, window);
-        p.setColor(g, QPalette::Text, text);
-        p.setColor(g, QPalette::Button, window);
-        p.setColor(g, QPalette::ButtonText, text);
-        p.setColor(g, QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-        p.setColor(g, QPalette::HighlightedText, Qt::black);
-    }
-    return p;
-}
-
 // The dark palette for the whole application for a scope.
 struct DarkDesktop {
     QPalette before = QApplication::palette();
     DarkDesktop() { QApplication::setPalette(DarkPalette()); }
     ~DarkDesktop() { QApplication::setPalette(before); }
 };
-
-double Lightness(QRgb c)
-{
-    return (0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c)) / 255.0;
-}
-
-// How far the lightest or darkest ink of a widget's picture stands from the
-// colour behind it (0: nothing drawn that differs; 1: white on black).
-double Contrast(QWidget *w, const QColor &behind)
-{
-    const QImage image = w->grab().toImage();
-    double most = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            most = std::max(most, std::abs(Lightness(image.pixel(x, y)) - Lightness(behind.rgb())));
-    return most;
-}
 
 }   // namespace
 
@@ -74,7 +39,7 @@ TEST(DarkPalette, TheWindowsOfOpeningAFileAreReadable)
                 continue;
             ++texts;
             const QColor behind = label->palette().color(label->backgroundRole());
-            EXPECT_GT(Contrast(label, behind), 0.5)
+            EXPECT_GT(Contrast(label->grab().toImage(), behind), 0.5)
                 << window->objectName().toStdString() << ": \"" << label->text().toStdString() << "\"";
         }
         EXPECT_GE(texts, 2) << window->objectName().toStdString();

@@ -41,16 +41,6 @@ protected:
         QApplication::processEvents();
         return w;
     }
-
-    static QRect frameOf(const QWidget &w) { return QRect(w.pos(), w.size().grownBy(FrameAround(&w))); }
-
-    // Where a control stands on the screen.
-    static QRect onScreen(const QWidget *c)
-    {
-        const QWidget *window = c->window();
-        const QMargins frame = FrameAround(window);
-        return QRect(window->pos() + QPoint(frame.left(), frame.top()) + c->mapTo(window, QPoint(0, 0)), c->size());
-    }
 };
 
 }   // namespace
@@ -62,17 +52,17 @@ TEST_F(FramePlacement, EveryButtonAndTheFinalBalanceStandWithinTheScreensFreeAre
             SCOPED_TRACE(std::string(screen.what) + (wideMode ? ", wide" : ", narrow"));
             auto w = shownOn(screen, wideMode);
             const QRect area = screen.room.available;
-            EXPECT_TRUE(area.contains(frameOf(*w))) << frameOf(*w).x() << "," << frameOf(*w).y() << " "
-                                                    << frameOf(*w).width() << "x" << frameOf(*w).height();
+            EXPECT_TRUE(area.contains(FrameRect(w.get()))) << FrameRect(w.get()).x() << "," << FrameRect(w.get()).y() << " "
+                                                    << FrameRect(w.get()).width() << "x" << FrameRect(w.get()).height();
             int buttons = 0;
             for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
                 if (b->width() == 0 || b->window() != w.get())
                     continue;
                 ++buttons;
-                EXPECT_TRUE(area.contains(onScreen(b))) << b->objectName().toStdString();
+                EXPECT_TRUE(area.contains(ScreenRect(b))) << b->objectName().toStdString();
             }
             EXPECT_GE(buttons, 16);
-            EXPECT_TRUE(area.contains(onScreen(w->FinalField)));
+            EXPECT_TRUE(area.contains(ScreenRect(w->FinalField)));
             // Nothing covered by the window's own edge either.
             EXPECT_LE(w->winRect(w->NewTrans).bottom(), w->contentHeight());
         }
@@ -86,12 +76,12 @@ TEST_F(FramePlacement, TheCascadeIsKeptWhereTheWindowFits)
     // Opened too high, the window takes its place in the cascade, which a
     // narrow window keeps on this screen; the height comes down instead.
     EXPECT_EQ(first->pos(), FrameGeometry::CascadePlace(0));
-    EXPECT_TRUE(big.room.available.contains(frameOf(*first)));
+    EXPECT_TRUE(big.room.available.contains(FrameRect(first.get())));
     EXPECT_LT(first->contentHeight(), 736 - 90);
     // Wide on a 1024 screen it moves in from the right, not up.
     auto wide = shownOn(kScreens[0], true);
     EXPECT_EQ(wide->y(), FrameGeometry::CascadePlace(0).y());
-    EXPECT_EQ(frameOf(*wide).right(), 1023);
+    EXPECT_EQ(FrameRect(wide.get()).right(), 1023);
 }
 
 TEST_F(FramePlacement, SwitchingToWideModeKeepsTheWindowOnTheScreen)
@@ -100,5 +90,5 @@ TEST_F(FramePlacement, SwitchingToWideModeKeepsTheWindowOnTheScreen)
     EXPECT_EQ(w->x(), FrameGeometry::CascadePlace(0).x());
     w->ScreenTriangle_Action();
     EXPECT_EQ(w->contentWidth(), 796);
-    EXPECT_TRUE(kScreens[1].room.available.contains(frameOf(*w)));
+    EXPECT_TRUE(kScreens[1].room.available.contains(FrameRect(w.get())));
 }

@@ -1,6 +1,7 @@
 // A list's unticked box shows in every palette, a dark one too.
 
 #include "platform/ListBox.h"
+#include "support/Palettes.h"
 #include "support/ShotsFolder.h"
 
 #include <QApplication>
@@ -8,38 +9,14 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
-namespace {
-
-double Lightness(QRgb c)
-{
-    return (0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c)) / 255.0;
-}
-
-QPalette Palette(const QColor &window, const QColor &base, const QColor &text)
-{
-    QPalette p;
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Window, window);
-        p.setColor(g, QPalette::WindowText, text);
-        p.setColor(g, QPalette::Base, base);
-        p.setColor(g, QPalette::AlternateBase, base);
-        p.setColor(g, QPalette::Text, text);
-        p.setColor(g, QPalette::Button, window);
-        p.setColor(g, QPalette::ButtonText, text);
-    }
-    return p;
-}
-
-}   // namespace
-
 TEST(ListBoxPalette, AnUntickedBoxStandsOutFromTheListInALightAndADarkPalette)
 {
     const struct Case {
         const char *what;
         QPalette palette;
     } cases[] = {
-        {"dark", Palette(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a), QColor(0xe8, 0xe8, 0xe8))},
-        {"light", Palette(QColor(0xef, 0xef, 0xef), Qt::white, Qt::black)},
+        {"dark", DarkPalette()},
+        {"light", LightPalette()},
     };
     ShotsFolder shots;
     for (const Case &c : cases) {
@@ -60,11 +37,7 @@ TEST(ListBoxPalette, AnUntickedBoxStandsOutFromTheListInALightAndADarkPalette)
         const QRect cell = list.visualRect(list.model()->index(0, 0));
         ASSERT_FALSE(cell.isEmpty());
         const QImage image = list.viewport()->grab(cell).toImage();
-        const double base = Lightness(c.palette.color(QPalette::Base).rgb());
-        double most = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                most = std::max(most, std::abs(Lightness(image.pixel(x, y)) - base));
+        const double most = Contrast(image, c.palette.color(QPalette::Base));
         // The box's edge, as far from the list's colour as a text would be
         // to be read.
         EXPECT_GT(most, 0.35);

@@ -16,12 +16,6 @@ class PlacementTest : public ::testing::Test {
 protected:
     void SetUp() override { StandInScreen(kSmallWithPanel); }
     void TearDown() override { StandInScreen({}); }
-
-    // The window's frame as the rule counts it.
-    static QRect frameOf(const QWidget &w)
-    {
-        return QRect(w.pos(), w.size().grownBy(FrameAround(&w)));
-    }
 };
 
 // A window of fixed size laid out by hand: a list, and a row of buttons
@@ -73,7 +67,7 @@ TEST_F(PlacementTest, AWindowOfFixedSizeGetsItsListShorterAndKeepsEveryButtonOnT
 {
     FixedWindow w;
     PlaceWindow(&w, QPoint(200, 75));
-    const QRect frame = frameOf(w);
+    const QRect frame = FrameRect(&w);
     EXPECT_TRUE(kSmallWithPanel.available.contains(frame)) << frame.y() << " " << frame.height();
     const int shorter = 600 - w.height();
     EXPECT_EQ(shorter, 600 + FrameAround(&w).top() + FrameAround(&w).bottom() - 568);
@@ -90,7 +84,7 @@ TEST_F(PlacementTest, AWindowThatMayBeResizedIsMadeSmaller)
     d.setMinimumSize(64, 64);
     d.resize(350, 610);
     PlaceWindow(&d, QPoint(10, 100));
-    EXPECT_TRUE(kSmallWithPanel.available.contains(frameOf(d)));
+    EXPECT_TRUE(kSmallWithPanel.available.contains(FrameRect(&d)));
     EXPECT_EQ(d.x(), 10);
     EXPECT_EQ(d.width(), 350);
     EXPECT_EQ(d.height() + FrameAround(&d).top() + FrameAround(&d).bottom(), 568);
@@ -102,7 +96,7 @@ TEST_F(PlacementTest, EveryWindowIsFittedAsItIsShown)
     FixedWindow w;
     w.move(200, 300);
     w.show();
-    EXPECT_TRUE(kSmallWithPanel.available.contains(frameOf(w)));
+    EXPECT_TRUE(kSmallWithPanel.available.contains(FrameRect(&w)));
     EXPECT_LT(w.height(), 600);
     w.hide();
 }
