@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,10 +80,15 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(watched);
-            if (isPlacedWindow(w))
-                FitToScreen(w);
+        if (!watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && isPlacedWindow(w)) {
+            FitToScreen(w);
+        } else if (event->type() == QEvent::Resize && w->isVisible() && isPlacedWindow(w)) {
+            // A shown window that grows (a sheet opening its split part)
+            // is fitted again once the resize is done, not inside it.
+            QTimer::singleShot(0, w, [w] { FitToScreen(w); });
         }
         return false;
     }

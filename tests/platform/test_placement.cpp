@@ -2,6 +2,7 @@
 
 #include "platform/Placement.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -99,4 +100,23 @@ TEST_F(PlacementTest, EveryWindowIsFittedAsItIsShown)
     EXPECT_TRUE(kSmallWithPanel.available.contains(FrameRect(&w)));
     EXPECT_LT(w.height(), 600);
     w.hide();
+}
+
+// A shown window that grows past the screen's free part (a window opening
+// its split part) is fitted again.
+TEST_F(PlacementTest, AShownWindowThatGrowsIsFittedAgain)
+{
+    InstallWindowPlacement();
+    QDialog d;
+    d.setFixedSize(463, 367);
+    d.move(280, 150);
+    d.show();
+    QApplication::processEvents();
+    ASSERT_EQ(d.pos(), QPoint(280, 150));
+    d.setFixedSize(463, 502);
+    QApplication::processEvents();
+    EXPECT_TRUE(kSmallWithPanel.available.contains(FrameRect(&d)));
+    EXPECT_EQ(d.height(), 502);   // it fits when moved up
+    EXPECT_EQ(d.x(), 280);
+    d.hide();
 }
