@@ -16,19 +16,27 @@ uint64_t magnitude(int64_t v)
 // does not start with a number gives 0. *beyond is set when the digits pass
 // what 64-bit cents can hold; reading stops adding there, so absurd input
 // cannot overflow.
-uint64_t leadingMagnitude(QStringView s, bool *beyond)
+// The readings below take text (QStringView) and ASCII text (a
+// QLatin1StringView, read from a file's bytes without making it text first)
+// the same way.
+template<class View> char16_t unitAt(View s, qsizetype i)
+{
+    return char16_t(s[i].unicode());
+}
+
+template<class View> uint64_t leadingMagnitude(View s, bool *beyond)
 {
     constexpr uint64_t most = uint64_t(std::numeric_limits<int64_t>::max()) / 100;
     qsizetype i = 0;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+    if (i < s.size() && (unitAt(s, i) == u'-' || unitAt(s, i) == u'+'))
         ++i;
     uint64_t value = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+    for (; i < s.size() && unitAt(s, i) >= u'0' && unitAt(s, i) <= u'9'; ++i) {
         if (value > most) {
             *beyond = true;
             continue;
         }
-        value = value * 10 + (s[i].unicode() - u'0');
+        value = value * 10 + (unitAt(s, i) - u'0');
     }
     if (value > most)
         *beyond = true;
@@ -61,11 +69,20 @@ QString grouped(uint64_t v, const QString &separator)
 // order of the characters ("5.50-", "-0.5"). The whole units are not limited:
 // a stored balance may pass what can be typed, and the data file reports an
 // entry beyond that limit. Beyond 64-bit cents the text reads as no figure.
-Money parseStored(const QString &text)
+template<class View> qsizetype indexOfUnit(View s, char16_t u)
 {
-    const QString t = text.trimmed();
-    const bool minus = t.contains(u'-');
-    const qsizetype p = t.indexOf(u'.');
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (unitAt(s, i) == u)
+            return i;
+    }
+    return -1;
+}
+
+template<class View> Money parseStored(View text)
+{
+    const View t = text.trimmed();
+    const bool minus = indexOfUnit(t, u'-') >= 0;
+    const qsizetype p = indexOfUnit(t, u'.');
 
     bool beyond = false;
     uint64_t dollars = 0;
@@ -73,12 +90,11 @@ Money parseStored(const QString &text)
     if (p < 0) {
         dollars = leadingMagnitude(t, &beyond);
     } else {
-        const QStringView after = QStringView(t).mid(p + 1);
-        QString centText = after.left(2).toString();
+        const View after = t.mid(p + 1);
+        dollars = leadingMagnitude(t.left(p), &beyond);
+        cents = leadingMagnitude(after.left(2), &beyond);   // at most two digits
         if (after.size() == 1)
-            centText += u'0';
-        dollars = leadingMagnitude(QStringView(t).left(p), &beyond);
-        cents = leadingMagnitude(centText, &beyond);   // at most two digits
+            cents *= 10;   // tenths; a sign alone reads as 0 either way
     }
     const uint64_t total = dollars * 100 + cents;
     if (beyond || total > uint64_t(std::numeric_limits<int64_t>::max()))
@@ -120,7 +136,7 @@ bool Money::LoadValue(const QString &text)
 
 void Money::ReadValue(const QString &text)
 {
-    *this = parseStored(text);
+    *this = parseStored(QStringView(text));
 }
 
 void Money::Add(const Money &other)
@@ -278,24 +294,44 @@ Money Money::fromText(const QString &moneyText)
     return m;
 }
 
-bool Money::IsStorageText(QStringView text)
+Money Money::fromText(QLatin1StringView asciiText)
 {
-    const QStringView t = text.trimmed();
+    return parseStored(asciiText);
+}
+
+namespace {
+
+template<class View> bool isStorageText(View text)
+{
+    const View t = text.trimmed();
+    auto digitAt = [&](qsizetype i) { return i < t.size() && unitAt(t, i) >= u'0' && unitAt(t, i) <= u'9'; };
     qsizetype i = 0;
-    if (i < t.size() && t[i] == u'-')
+    if (i < t.size() && unitAt(t, i) == u'-')
         ++i;
     qsizetype digits = 0;
-    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+    for (; digitAt(i); ++i)
         ++digits;
-    if (i < t.size() && t[i] == u'.') {
+    if (i < t.size() && unitAt(t, i) == u'.') {
         qsizetype cents = 0;
-        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+        for (++i; digitAt(i); ++i)
             ++cents;
         if (cents < 1 || cents > 2)
             return false;
         digits += cents;
     }
     return digits > 0 && i == t.size();
+}
+
+}   // namespace
+
+bool Money::IsStorageText(QStringView text)
+{
+    return isStorageText(text);
+}
+
+bool Money::IsStorageText(QLatin1StringView asciiText)
+{
+    return isStorageText(asciiText);
 }
 
 std::optional<Money> Money::fromStorageText(QStringView text, bool *overLimit, Bound bound)

@@ -81,6 +81,8 @@ public:
     // Conveniences.
     static Money fromParts(int64_t dollars, int32_t cents);   // SetValue
     static Money fromText(const QString &moneyText);          // ReadValue
+    // The same reading of text that is ASCII only, without making it a QString.
+    static Money fromText(QLatin1StringView asciiText);
     // How large an amount read from outside may be: within the typed limit
     // (what a person types: an entry, a budget), or any figure 64-bit cents
     // hold (a balance, which a data file keeps at any size too).
@@ -96,6 +98,7 @@ public:
     // Whether the text has the shape fromStorageText accepts, whatever its
     // magnitude: the stored texts a reading takes whole.
     static bool IsStorageText(QStringView text);
+    static bool IsStorageText(QLatin1StringView asciiText);   // ASCII text only
     static Money fromCents(int64_t totalCents);   // exact
     // The amount in cents; meaningful only when Held().
     int64_t totalCents() const { return Total; }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -139,9 +141,32 @@ bool asciiBytes(const RecordAttributes::Item *i)
     return true;
 }
 
+// The value of the digits the writer writes for an integer ("-" and at most
+// nine digits, which any int holds), or nothing for any other text, which
+// the general reading takes: it reads these the same way.
+std::optional<int> writtenInt(QByteArrayView b)
+{
+    const qsizetype minus = !b.isEmpty() && b[0] == '-' ? 1 : 0;
+    const qsizetype digits = b.size() - minus;
+    if (digits < 1 || digits > 9)
+        return std::nullopt;
+    int v = 0;
+    for (qsizetype k = minus; k < b.size(); ++k) {
+        const char c = b[k];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return minus ? -v : v;
+}
+
 int intAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
+    if (i && i->plain) {
+        if (const std::optional<int> v = writtenInt(i->bytes))
+            return *v;
+    }
     if (!asciiBytes(i))
         return intAttr<RecordAttributes>(e, name, unread);
     bool ok = false;
@@ -155,6 +180,14 @@ int intAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue
 bool boolAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
+    // The writer's two words, compared without a call.
+    auto is = [&](const char *word, qsizetype n) {
+        return i && i->plain && i->bytes.size() == n && std::memcmp(i->bytes.data(), word, size_t(n)) == 0;
+    };
+    if (is("True", 4))
+        return true;
+    if (is("False", 5))
+        return false;
     if (!asciiBytes(i))
         return boolAttr<RecordAttributes>(e, name, unread);
     if (i->bytes == QByteArrayView("True"))
@@ -162,6 +195,20 @@ bool boolAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadVal
     if (!i->bytes.isEmpty() && i->bytes != QByteArrayView("False"))
         noteUnread(unread, name, e.attribute(name), QStringLiteral("False"));
     return false;
+}
+
+Money moneyAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
+{
+    const RecordAttributes::Item *i = e.find(name);
+    if (!asciiBytes(i))
+        return moneyAttr<RecordAttributes>(e, name, unread);
+    const QLatin1StringView text(i->bytes.data(), i->bytes.size());
+    if (text.isEmpty())
+        return Money();
+    const Money m = Money::fromText(text);
+    if (unread && !Money::IsStorageText(text))
+        noteUnread(unread, name, e.attribute(name), m.SaveValue());
+    return m;
 }
 
 }   // namespace

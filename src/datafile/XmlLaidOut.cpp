@@ -6,7 +6,9 @@
 #include "platform/EndSignals.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace DataFileXml {
 
@@ -41,9 +43,56 @@ QString expansionRefused()
         "The file cannot be opened: its entities would make it more than four times its size.");
 }
 
+// The texts of the last values seen, by a hash of their bytes: a fixed
+// table, one text a place, so a text read again is found at once and a year
+// of texts all different costs no more than a miss each. The bytes are views
+// of the text being read, which outlives the table.
+class SharedTexts {
+public:
+    QString text(QByteArrayView bytes)
+    {
+        uint64_t h = 14695981039346656037ull;   // FNV-1a
+        for (const char c : bytes)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        Place &place = m_places[h & (kPlaces - 1)];
+        if (place.made && place.bytes == bytes)
+            return place.text;
+        place.text = reading::textOf(bytes.data(), bytes.size());
+        place.bytes = bytes;
+        place.made = true;
+        return place.text;
+    }
+
+private:
+    static constexpr size_t kPlaces = 4096;
+    struct Place {
+        QByteArrayView bytes;
+        QString text;
+        bool made = false;
+    };
+    std::vector<Place> m_places = std::vector<Place>(kPlaces);
+};
+
 namespace {
 
 // ---- Reading a year's records ------------------------------------------------------
+
+// The bytes that end a run of plain characters in an attribute value: its
+// closing quote, a reference, and what the writer never leaves in one.
+// The bytes that end an attribute's name.
+constexpr auto kNameStop = [] {
+    std::array<bool, 256> stop {};
+    for (const unsigned char c : {'=', ' ', '\n', '\t', '\r', '>', '/'})
+        stop[c] = true;
+    return stop;
+}();
+
+constexpr auto kValueStop = [] {
+    std::array<bool, 256> stop {};
+    for (const unsigned char c : {'"', '&', '\n', '\r', '\t', '<'})
+        stop[c] = true;
+    return stop;
+}();
 
 class YearReader {
 public:
@@ -110,6 +159,7 @@ public:
             else if (depth == 2 && list >= 0 && equals(n, len, kYearLists[list].record))
                 record = list;
             RecordAttributes attrs;
+            attrs.texts = &m_texts;
             if (!attributes(record >= 0 ? &attrs : nullptr))
                 return false;
             if (record >= 0) {
@@ -139,40 +189,36 @@ private:
         while (m_p < m_end && *m_p == ' ') {
             ++m_p;
             const Bytes n = m_p;
-            while (m_p < m_end && *m_p != '=' && !isSpace(*m_p) && *m_p != '>' && *m_p != '/')
-                ++m_p;
+            Bytes p = m_p;
+            while (p < m_end && !kNameStop[static_cast<unsigned char>(*p)])
+                ++p;
+            m_p = p;
             const qsizetype len = m_p - n;
             if (len == 0 || m_end - m_p < 2 || m_p[0] != '=' || m_p[1] != '"')
                 return false;
             m_p += 2;
             const Bytes v = m_p;
             bool plain = true;
-            while (m_p < m_end && *m_p != '"') {
-                const char c = *m_p;
-                if (c == '&') {
-                    const Escape *e = escapeAt(m_p, m_end, kAttributeEscapes);
-                    if (!e)
-                        return false;
-                    plain = false;
-                    m_p += e->size;
-                    continue;
-                }
-                // A parser would turn these into spaces; the writer never leaves them.
-                if (c == '\n' || c == '\r' || c == '\t' || c == '<')
+            for (;;) {
+                Bytes p = m_p;
+                while (p < m_end && !kValueStop[static_cast<unsigned char>(*p)])
+                    ++p;
+                m_p = p;
+                if (m_p == m_end)
                     return false;
-                ++m_p;
+                const char c = *m_p;
+                if (c == '"')
+                    break;
+                if (c != '&')
+                    return false;   // a line break, a tab or '<': a parser would change them, the writer never leaves them
+                const Escape *e = escapeAt(m_p, m_end, kAttributeEscapes);
+                if (!e)
+                    return false;
+                plain = false;
+                m_p += e->size;
             }
-            if (m_p == m_end)
-                return false;
-            if (attrs) {
-                // A value without references is its bytes, turned into text
-                // only when it is asked for as text.
-                QString value;
-                if (!plain)
-                    value = textOf(decoded(v, m_p, true));
-                attrs->items.append({QLatin1StringView(n, len), std::move(value),
-                                     plain ? QByteArrayView(v, m_p - v) : QByteArrayView(), plain});
-            }
+            if (attrs)
+                attrs->items.append({QLatin1StringView(n, len), QByteArrayView(v, m_p - v), plain});
             ++m_p;
         }
         return true;
@@ -182,6 +228,7 @@ private:
     Bytes m_end;
     YearReading m_how;
     qint64 m_records = 0;
+    SharedTexts m_texts;
 };
 
 }   // namespace
@@ -211,27 +258,15 @@ ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, b
     return r;
 }
 
-const RecordAttributes::Item *RecordAttributes::find(QLatin1StringView name) const
-{
-    // Asked for in the order the writer writes them, as a rule: the search
-    // starts after the last one found.
-    const qsizetype n = items.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype at = (m_next + k) % n;
-        if (items[at].name == name) {
-            m_next = at + 1;
-            return &items[at];
-        }
-    }
-    return nullptr;
-}
-
 QString RecordAttributes::attribute(QLatin1StringView name) const
 {
     const Item *i = find(name);
     if (!i)
         return QString();
-    return i->plain ? textOf(i->bytes.data(), i->bytes.size()) : i->value;
+    const Bytes b = i->bytes.data();
+    if (!i->plain)
+        return textOf(decoded(b, b + i->bytes.size(), true));
+    return texts ? texts->text(i->bytes) : textOf(b, i->bytes.size());
 }
 
 void YearRecords::reserve(const ListCounts &counts)

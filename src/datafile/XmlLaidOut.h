@@ -136,19 +136,49 @@ bool isNameStartChar(char32_t c);
 bool isNameChar(char32_t c);
 
 // A record element's attributes as read from the text: names and values.
+// Nothing is decoded or allocated while a record is read: a value is its
+// bytes in the text until it is asked for.
 struct RecordAttributes {
     struct Item {
         QLatin1StringView name;
-        QString value;          // when not plain
-        QByteArrayView bytes;   // when plain: the value is these bytes (UTF-8), no reference in them
-        bool plain = false;
+        QByteArrayView bytes;   // between the quotes, as written (UTF-8)
+        bool plain = false;     // no reference in them: the value is these bytes
     };
     QVarLengthArray<Item, 12> items;
+    // Texts already made from the same bytes, while the records of one text
+    // are read: a payee written on a thousand entries becomes one shared
+    // QString rather than a thousand (none: each value is made anew).
+    class SharedTexts *texts = nullptr;
     // The value, or a null string when the element lacks the attribute (as
     // QDomElement::attribute gives it).
     QString attribute(QLatin1StringView name) const;
-    // The attribute, or null when the element lacks it.
-    const Item *find(QLatin1StringView name) const;
+    // The attribute, or null when the element lacks it. Asked for in the
+    // order the writer writes them, as a rule: the search starts after the
+    // last one found. Inline, and names compared without a call: it is asked
+    // for every value of every record.
+    const Item *find(QLatin1StringView name) const
+    {
+        auto same = [&](QLatin1StringView a) {
+            if (a.size() != name.size())
+                return false;
+            for (qsizetype c = 0; c < a.size(); ++c) {
+                if (a.data()[c] != name.data()[c])
+                    return false;
+            }
+            return true;
+        };
+        const qsizetype n = items.size();
+        qsizetype at = m_next < n ? m_next : 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            if (same(items[at].name)) {
+                m_next = at + 1;
+                return &items[at];
+            }
+            if (++at == n)
+                at = 0;
+        }
+        return nullptr;
+    }
 
 private:
     mutable qsizetype m_next = 0;
@@ -197,6 +227,10 @@ template<class Source> void YearRecords::append(int list, const Source &source)
     QList<UnreadValue> found;
     // The record just appended, the size-th of its list, named `name`.
     auto note = [&](qsizetype size, const QString &name) {
+        // Nearly always none; a QList without items is not walked by its
+        // non-const begin(), which makes it an allocation of its own first.
+        if (found.isEmpty())
+            return;
         for (UnreadValue &v : found)
             unread.append({list, size - 1, name, std::move(v)});
     };

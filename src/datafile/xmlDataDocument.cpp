@@ -10,6 +10,7 @@
 #include "platform/WholeFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -194,8 +195,9 @@ struct YearProblems {
 };
 
 // Appends the year's records to the document's arrays; a transaction's
-// month that is not a month is a problem.
-void appendYearRecords(CoinhrbrData &doc, const YearRecords &records, int year, int fileStart,
+// month that is not a month is a problem. The transactions are moved there:
+// records keeps only their number.
+void appendYearRecords(CoinhrbrData &doc, YearRecords &records, int year, int fileStart,
                        YearProblems &found)
 {
     const int docStart = isMonth(doc.StartMonth) ? doc.StartMonth : fileStart;
@@ -213,8 +215,7 @@ void appendYearRecords(CoinhrbrData &doc, const YearRecords &records, int year, 
         doc.AppendAutomatic(a);
     for (const FastCode &f : std::as_const(records.fastcodes))
         doc.AppendFastCode(f);
-    for (qsizetype k = 0; k < records.transactions.size(); ++k) {
-        Transaction t = records.transactions[k];
+    for (Transaction &t : records.transactions) {
         t.Year = CoinhrbrData::CalendarYearOf(t.Month, year, fileStart);
         if (isMonth(t.Month)) {
             doc.Months = CoinhrbrData::FiscalMonthOf(t.Month, docStart);
@@ -224,22 +225,30 @@ void appendYearRecords(CoinhrbrData &doc, const YearRecords &records, int year, 
                     + QStringLiteral(": its month, %1, is not a month from 1 to 12, so no month shows it").arg(t.Month);
             });
         }
-        doc.AppendLedgerEntry(t);
+        doc.AppendLedgerEntry(std::move(t));
     }
 }
 
 // Every automatic and transaction of the year names a category of the document.
 void checkCategoryNumbers(const CoinhrbrData &doc, int firstEntry, int firstAutomatic, YearProblems &found)
 {
+    // A year's many entries name few categories: each is looked up once.
+    QHash<int, bool> named;
+    auto names = [&](int kind) {
+        auto known = named.constFind(kind);
+        if (known == named.cend())
+            known = named.insert(kind, namesCategory(doc, kind));
+        return *known;
+    };
     for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
-        if (!namesCategory(doc, doc.Automatics[i].Kind))
+        if (!names(doc.Automatics[i].Kind))
             found.problem([&] {
                 return shownRecord(doc, Automatics, doc.Automatics[i].Name)
                     + QStringLiteral(": its category is none of the year's; edit it in Transactions > Automatic "
                                      "Transactions and choose a category");
             });
     for (int i = firstEntry; i <= doc.EntryCount; ++i)
-        if (!namesCategory(doc, doc.Ledger[i].Kind))
+        if (!names(doc.Ledger[i].Kind))
             found.problem([&] {
                 return shownRecord(doc, Entries, doc.Ledger[i].Description, &doc.Ledger[i])
                     + QStringLiteral(": its category is none of the year's; edit it and choose a category");
@@ -616,7 +625,7 @@ bool xmlDataDocument::getYear(CoinhrbrData &doc, int year, YearReading how)
         reportMissingYear(year);
         return true;
     }
-    const YearRecords records = recordsOfYear(yearElement, how);
+    YearRecords records = recordsOfYear(yearElement, how);
     if (records.stopped) {
         AppDebug(QStringLiteral("Method:XML.getYear stopped for the end."));
         return false;

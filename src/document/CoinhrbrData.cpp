@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -29,11 +30,11 @@ template<typename T> void EmptyArray(QList<T> &array, int &count, const char *co
     count = 0;
 }
 
-template<typename T> void InsertAt(QList<T> &array, int &count, int pos, const T &record)
+template<typename T, typename R> void InsertAt(QList<T> &array, int &count, int pos, R &&record)
 {
     EnsurePlaceholder(array);
     pos = std::clamp(pos, 1, int(array.size()));
-    array.insert(pos, record);
+    array.insert(pos, std::forward<R>(record));
     ++count;
 }
 
@@ -411,6 +412,11 @@ void CoinhrbrData::AddTransactions(QList<Transaction> entries)
 void CoinhrbrData::AppendLedgerEntry(const Transaction &t)
 {
     InsertAt(Ledger, Held(EntryCount), int(Ledger.size()), t);
+}
+
+void CoinhrbrData::AppendLedgerEntry(Transaction &&t)
+{
+    InsertAt(Ledger, Held(EntryCount), int(Ledger.size()), std::move(t));
 }
 
 void CoinhrbrData::AppendCategory(const Category &c)

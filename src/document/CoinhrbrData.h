@@ -362,6 +362,7 @@ public:
 
     // Append at the next position and raise the count.
     void AppendLedgerEntry(const Transaction &t);   // no ordering: readers of sorted data
+    void AppendLedgerEntry(Transaction &&t);
     void AppendCategory(const Category &c);
     void AppendAccount(const Bank &b);
     void AppendFastCode(const FastCode &f);

@@ -82,6 +82,25 @@ TEST(MoneyParse, ReadValueUsesPointOnEverySystem)
     }
 }
 
+// A file's bytes are read without making them a QString first: the same
+// amounts, and the same texts taken as storage text.
+TEST(MoneyParse, AsciiTextReadsAsText)
+{
+    ExpectParsed(kPointCases, [](const QString &t) {
+        const QByteArray bytes = t.toLatin1();
+        EXPECT_EQ(Money::IsStorageText(QLatin1StringView(bytes)), Money::IsStorageText(t)) << bytes.constData();
+        return Money::fromText(QLatin1StringView(bytes));
+    });
+    for (const char *text : {"92233720368547758.08", "-99999999999999999999", "12.", ".", "+5", "5.00-",
+                             " -7.25 ", "--5", "1 000.00", "\v5.5\f"}) {
+        SCOPED_TRACE(text);
+        const QLatin1StringView ascii(text);
+        EXPECT_EQ(Money::fromText(ascii), Money::fromText(QString(ascii)));
+        EXPECT_EQ(Money::fromText(ascii).Held(), Money::fromText(QString(ascii)).Held());
+        EXPECT_EQ(Money::IsStorageText(ascii), Money::IsStorageText(QString(ascii)));
+    }
+}
+
 TEST(MoneyParse, LoadValueIsTheTypedAmountReader)
 {
     NumberFormatScope scope(CommaFormat());

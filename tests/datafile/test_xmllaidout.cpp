@@ -616,3 +616,60 @@ TEST(XmlLaidOut, EveryStoredFieldReadsBackFromTheTextAndFromTheElements)
     appendAccountLine(next, b, true);
     EXPECT_TRUE(next.contains(QStringLiteral(" Init=\"-7.02\" Final=\"-7.02\""))) << next.toStdString();
 }
+
+// Values are read straight from their bytes where the writer's forms allow,
+// and a text already made is shared with the next record of the same bytes:
+// every value, of the forms the writer writes and of any other, reads as the
+// parser reads it, and no record takes another's text.
+TEST(XmlLaidOut, ValuesReadFromTheirBytesReadAsTheParserReadsThem)
+{
+    const QList<QByteArray> integers = {"0", "7", "-0", "007", "42", "123456789", "-123456789", "1234567890",
+                                        "2147483647", "-2147483648", "2147483648", "-2147483649", "+5", " 5",
+                                        "5 ", "", "-", "4x", "1.0", "٣"};
+    const QList<QByteArray> amounts = {"79.65", "0.00", "-0.50", "-0.5", ".5", "5.", "5.5", "12", "1.234",
+                                       "1-2", "-", "", " 12.30 ", "+3.10", "5.50-", "1.2.3", "x",
+                                       "92233720368547758.07", "92233720368547758.08",
+                                       "99999999999999999999.99", "100000000.00", "-99999999.99", "١٢.٣٠"};
+    const QList<QByteArray> flags = {"True", "False", "true", "", "TRUE", " True", "False ", "Yes"};
+    QByteArray lines;
+    qsizetype count = 0;
+    auto line = [&](const QByteArray &desc, const QByteArray &number, const QByteArray &amount,
+                    const QByteArray &flag) {
+        lines += "<Transaction Desc=\"" + desc + "\" Acnt=\"" + number + "\" ToAcnt=\"0\" Amnt=\"" + amount
+            + "\" Day=\"" + number + "\" Mnth=\"3\" Kind=\"" + number + "\" Exp=\"" + flag
+            + "\" Trans=\"False\" Tick=\"" + flag + "\" Omit=\"False\"/>\n";
+        ++count;
+    };
+    for (const QByteArray &n : integers)
+        line("Int", n, "1.00", "True");
+    for (const QByteArray &a : amounts)
+        line("Amount", "1", a, "False");
+    for (const QByteArray &f : flags)
+        line("Flag", "1", "1.00", f);
+    // More payees than the texts kept, each written twice in a scattered
+    // order, beside payees with references and beyond ASCII.
+    for (int i = 0; i < 10000; ++i) {
+        const int payee = (i * 7919) % 5000;
+        line("Payee " + QByteArray::number(payee) + (payee % 3 == 0 ? " &amp; Co" : payee % 3 == 1 ? " Café" : ""),
+             QByteArray::number(payee % 4), QByteArray::number(payee) + ".25", payee % 2 ? "True" : "False");
+    }
+    const QByteArray text =
+        "<Year Date=\"2005\" Transactions=\"" + QByteArray::number(count) + "\">\n<Transactions>\n" + lines
+        + "</Transactions>\n</Year>\n";
+
+    YearRecords quick;
+    ASSERT_TRUE(readLaidOutYear(text, quick));
+    bool parsed = false;
+    const YearRecords elements = recordsFromElements(text, &parsed);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(quick.transactions.size(), count);
+    expectSameRecords(quick, elements, QByteArray("(the year of odd values)"));
+    // What did not read whole was noted: the table holds such values.
+    EXPECT_FALSE(quick.unread.isEmpty());
+    for (int i = 0; i < 10000; ++i) {
+        const int payee = (i * 7919) % 5000;
+        const QString expected = QStringLiteral("Payee %1").arg(payee)
+            + (payee % 3 == 0 ? QStringLiteral(" & Co") : payee % 3 == 1 ? QStringLiteral(" Café") : QString());
+        ASSERT_EQ(quick.transactions[count - 10000 + i].Description, expected) << i;
+    }
+}
