@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 namespace {
@@ -33,13 +36,18 @@ QString anyFamily(const QString &containing, const QString &without)
     return QString();
 }
 
-bool isCaption(QWidget *c)
+// Parts of composite controls are the control's own business.
+bool partOfAControl(QWidget *c)
 {
     QWidget *p = c->parentWidget();
-    // Parts of composite controls are the control's own business.
-    if (!p || qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p)
+    return !p || qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p)
         || qobject_cast<QAbstractItemView *>(p)
-        || (p->parentWidget() && qobject_cast<QAbstractItemView *>(p->parentWidget())))
+        || (p->parentWidget() && qobject_cast<QAbstractItemView *>(p->parentWidget()));
+}
+
+bool isCaption(QWidget *c)
+{
+    if (partOfAControl(c))
         return false;
     if (auto *l = qobject_cast<QLabel *>(c))
         return l->pixmap().isNull() && !l->text().isEmpty() && !l->wordWrap()
@@ -133,18 +141,23 @@ QString SerifFamily()
     return family;
 }
 
-QFont FontToFit(const QFont &font, const QString &text, int room)
+QFont FontToFit(const QFont &font, const std::function<bool(const QFont &)> &fits)
 {
-    if (widest(QFontMetrics(font), text) <= room)
+    if (fits(font))
         return font;
     QFont f = font;
     int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     while (size > kSmallestPixels) {
         f.setPixelSize(--size);
-        if (widest(QFontMetrics(f), text) <= room)
+        if (fits(f))
             break;
     }
     return f;
+}
+
+QFont FontToFit(const QFont &font, const QString &text, int room)
+{
+    return FontToFit(font, [&](const QFont &f) { return widest(QFontMetrics(f), text) <= room; });
 }
 
 int CaptionRoom(QWidget *c)
@@ -174,19 +187,130 @@ int CaptionNeed(QWidget *c)
     return isCaption(c) ? widest(c->fontMetrics(), shownText(c)) : 0;
 }
 
+namespace {
+
+// Whether the ink of text, its lines set in a box `height` pixels high as
+// the controls set them (centred, or at the top or bottom), stays inside.
+// The line boxes may run past the box (some faces' are tall): only cut
+// letters count.
+bool inkFits(const QFont &font, const QString &text, int height, Qt::Alignment align)
+{
+    const QFontMetrics fm(font);
+    const QFontMetricsF exact(font);
+    const QStringList lines = text.split(u'\n');
+    const int below = fm.lineSpacing() * int(lines.size() - 1);
+    qreal top = (height - (exact.height() + below)) / 2;
+    if (align & Qt::AlignTop)
+        top = 0;
+    else if (align & Qt::AlignBottom)
+        top = height - (exact.height() + below);
+    // Letters are drawn on whole pixels.
+    const int baseline = qRound(top + exact.ascent());
+    const int first = lines.first().isEmpty() ? 0 : fm.tightBoundingRect(lines.first()).top();
+    const int last = lines.last().isEmpty() ? 0 : fm.tightBoundingRect(lines.last()).bottom();
+    return baseline + first >= 0 && baseline + below + last < height;
+}
+
+// The height the caption's text may take: a push button's inside its frame
+// lines, the contents of a label, check box or radio button.
+int heightRoom(QWidget *c)
+{
+    if (auto *l = qobject_cast<QLabel *>(c))
+        return l->contentsRect().height() - 2 * l->margin();
+    if (qobject_cast<QPushButton *>(c))
+        return c->height() - 2;
+    return textBox(c).height();
+}
+
+// The field a popup draws its row in, and clips it to, in font f.
+QRect popupField(QComboBox *p, const QFont &f)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(p);
+    opt.fontMetrics = QFontMetrics(f);
+    opt.editable = p->isEditable();
+    opt.frame = p->hasFrame();
+    opt.currentText = p->currentText();
+    return p->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, p);
+}
+
+// A group box's title in font f.
+QRect titleBox(QGroupBox *g, const QFont &f)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.fontMetrics = QFontMetrics(f);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g->isFlat())
+        opt.features |= QStyleOptionFrame::Flat;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+// Where what a group box holds begins.
+int firstRowOf(QGroupBox *g)
+{
+    int top = g->height();
+    for (QWidget *c : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && !c->isHidden())
+            top = qMin(top, c->y());
+    return top;
+}
+
+bool fitsBox(QWidget *c)
+{
+    // A group box with a layout makes room for its title itself.
+    if (auto *g = qobject_cast<QGroupBox *>(c))
+        return !g->layout() && !partOfAControl(c);
+    if (qobject_cast<QComboBox *>(c))
+        return !partOfAControl(c);
+    return isCaption(c);
+}
+
+// Whether the control shows its whole text, in font f, within its fixed box.
+// A popup shows its chosen row; a group box's title stays clear of what the
+// box holds.
+bool showsWhole(QWidget *c, const QFont &f)
+{
+    const QFontMetrics fm(f);
+    if (auto *p = qobject_cast<QComboBox *>(c)) {
+        const QRect field = popupField(p, f);
+        return fm.horizontalAdvance(p->currentText()) <= field.width()
+            && inkFits(f, p->currentText(), field.height(), Qt::AlignVCenter);
+    }
+    if (auto *g = qobject_cast<QGroupBox *>(c)) {
+        const QRect title = titleBox(g, f);
+        return g->title().isEmpty() || (title.bottom() < firstRowOf(g) && title.right() < g->width());
+    }
+    const QString text = shownText(c);
+    const auto *l = qobject_cast<QLabel *>(c);
+    return widest(fm, text) <= CaptionRoom(c)
+        && inkFits(f, text, heightRoom(c), l ? l->alignment() : Qt::AlignVCenter);
+}
+
+}   // namespace
+
 void FitCaptions(QWidget *window)
 {
     for (QWidget *c : window->findChildren<QWidget *>()) {
-        if (!isCaption(c))
+        if (!fitsBox(c))
             continue;
         QVariant own = c->property(kOwnFont);
         if (!own.isValid()) {
             own = QVariant::fromValue(c->font());
             c->setProperty(kOwnFont, own);
         }
-        const QFont fitted = FontToFit(own.value<QFont>(), shownText(c), CaptionRoom(c));
-        if (fitted != c->font())
-            c->setFont(fitted);
+        const QFont fitted = FontToFit(own.value<QFont>(), [c](const QFont &f) { return showsWhole(c, f); });
+        if (fitted == c->font())
+            continue;
+        // A group box's font is its title's alone: what it holds keeps its own.
+        if (qobject_cast<QGroupBox *>(c))
+            for (QWidget *inside : c->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (!inside->testAttribute(Qt::WA_SetFont))
+                    inside->setFont(inside->font());
+        c->setFont(fitted);
     }
 }
 

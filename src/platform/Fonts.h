@@ -3,13 +3,15 @@
 // machine has.
 //
 // The fixed layouts give each caption the box the design's font needs. A
-// machine with other fonts (a fresh one has only DejaVu, a wide face) would
-// cut such a caption or run it into the control beside it; there the
-// caption's font is made smaller until the caption fits.
+// machine with other fonts (a fresh one has only DejaVu, a wide face) or a
+// larger desktop font would cut such a caption, or run it into the control
+// beside it; there the caption's font is made smaller until the caption fits.
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QApplication;
 class QWidget;
@@ -23,8 +25,10 @@ QString FirstFamily(const QStringList &wanted, const QString &fallback);
 QString SansFamily();
 QString SerifFamily();
 
-// font at the largest pixel size, not above its own, at which every line of
-// text takes at most room pixels (never below 7 pixels).
+// font at the largest pixel size, not above its own, that fits (never below
+// 7 pixels).
+QFont FontToFit(const QFont &font, const std::function<bool(const QFont &)> &fits);
+// ... at which every line of text takes at most room pixels.
 QFont FontToFit(const QFont &font, const QString &text, int room);
 
 // The pixels a caption may take: its box, and no closer than a small gap to
@@ -34,8 +38,10 @@ int CaptionRoom(QWidget *caption);
 // The pixels its text takes.
 int CaptionNeed(QWidget *caption);
 
-// Fits every one-line caption of the window (direct children and those in
-// group boxes); a caption fitted before starts again from its own font.
+// Fits every one-line caption of the window (labels, push buttons, check
+// boxes, radio buttons, and popups with the row they show) to its box's
+// width and height, and every group box's title above what the box holds; a
+// control fitted before starts again from its own font.
 void FitCaptions(QWidget *window);
 
 // The application's font in the sans family; every window's captions are

@@ -6,8 +6,11 @@
 // pictures go to a temporary folder.
 //
 // Each window is also checked: every control it shows lies inside it, and
-// every one-line caption fits its control in the font it is drawn with.
+// every one-line caption fits its control in the font it is drawn with; and
+// once more under a large desktop font, where each control's whole text
+// must still show in its fixed box.
 
+#include "app/ApplePref.h"
 #include "app/Composition.h"
 #include "app/Openers.h"
 #include "appstate/App.h"
@@ -34,6 +37,8 @@
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
 #include "platform/StandardFolders.h"
+#include "platform/TabPanel.h"
+#include "support/LargeFont.h"
 #include "support/ProgramFixture.h"
 #include "support/ShotsFolder.h"
 #include "years/ConfirmWindows.h"
@@ -45,8 +50,12 @@
 #include "support/Waits.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -61,6 +70,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -200,8 +211,8 @@ protected:
         Settle();
         const QPixmap shot = window->grab();
         EXPECT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(out.filePath(name + QStringLiteral(".png"))));
-        const QStringList faults = layoutFaults(window);
+        EXPECT_TRUE(shot.save(out.filePath(namePrefix + name + QStringLiteral(".png"))));
+        const QStringList faults = faultsOf(window);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
         ++pictures;
     }
@@ -214,6 +225,33 @@ protected:
             d->reject();
             return int(QDialog::Rejected);
         });
+    }
+
+    // The shown Consistency Check window's scan, run to its end at once.
+    static void scanToTheEnd(ConsCheck *sheet)
+    {
+        sheet->show();
+        Settle();
+        sheet->Timer1.stop();
+        sheet->Timer1_Action();
+        for (int guard = 0; guard < 1000 && !sheet->ScanEnded(); ++guard)
+            Settle();
+    }
+
+    // The help window the menu command opens, pictured at each of its tabs,
+    // then closed.
+    template<class HelpWindow>
+    void pictureEachTab(const QString &command, TabPanel *HelpWindow::*panel, const QString &name)
+    {
+        ASSERT_TRUE(w->DispatchMenu(command));
+        auto *window = w->findChild<HelpWindow *>();
+        ASSERT_NE(window, nullptr);
+        TabPanel *tabs = window->*panel;
+        for (int tab = 0; tab < tabs->pageCount(); ++tab) {
+            tabs->setValue(tab);
+            picture(window, name + u'-' + tabs->caption(tab).toLower());
+        }
+        window->ClosePB->click();
     }
 
     // Chooses the document window's menu item as the user does; false when
@@ -241,6 +279,9 @@ protected:
     ShotsFolder out;
     QPointer<Coinhrbr> w;
     int pictures = 0;
+    // What each picture's window is checked for, and its pictures' names.
+    QStringList (*faultsOf)(QWidget *) = layoutFaults;
+    QString namePrefix;
 };
 
 }   // namespace
@@ -388,12 +429,7 @@ TEST_F(Pictures, TheConsistencyCheckWithABreakMarked)
     QString result;
     ui.dialogScripts.push_back([&](QDialog *d) {
         auto *sheet = static_cast<ConsCheck *>(d);
-        sheet->show();
-        Settle();
-        sheet->Timer1.stop();
-        sheet->Timer1_Action();
-        for (int guard = 0; guard < 1000 && !sheet->ScanEnded(); ++guard)
-            Settle();
+        scanToTheEnd(sheet);
         result = sheet->ResultText->text();
         EXPECT_FALSE(sheet->Progress->isVisible());
         EXPECT_FALSE(
@@ -457,23 +493,10 @@ TEST_F(Pictures, TheHelpWindowsAndEachOutcomeOfTheVersionCheck)
     });
     ASSERT_TRUE(w->DispatchMenu(QStringLiteral("AppleAboutCoin")));
 
-    ASSERT_TRUE(w->DispatchMenu(QStringLiteral("HelpIntroduction")));
-    auto *intro = w->findChild<IntroCoinharbor *>();
-    ASSERT_NE(intro, nullptr);
-    for (int tab = 0; tab < intro->AboutPanel->pageCount(); ++tab) {
-        intro->AboutPanel->setValue(tab);
-        picture(intro, QStringLiteral("introduction-") + intro->AboutPanel->caption(tab).toLower());
-    }
-    intro->ClosePB->click();
-
-    ASSERT_TRUE(w->DispatchMenu(QStringLiteral("HelpGetS")));
-    auto *g = w->findChild<GettingS *>();
-    ASSERT_NE(g, nullptr);
-    for (int tab = 0; tab < g->GSTabPanel->pageCount(); ++tab) {
-        g->GSTabPanel->setValue(tab);
-        picture(g, QStringLiteral("getting-started-") + g->GSTabPanel->caption(tab).toLower());
-    }
-    g->ClosePB->click();
+    ASSERT_NO_FATAL_FAILURE(pictureEachTab(QStringLiteral("HelpIntroduction"), &IntroCoinharbor::AboutPanel,
+                                           QStringLiteral("introduction")));
+    ASSERT_NO_FATAL_FAILURE(
+        pictureEachTab(QStringLiteral("HelpGetS"), &GettingS::GSTabPanel, QStringLiteral("getting-started")));
 
     // The version check against a server of our own on this machine.
     LocalHttpServer server;
@@ -578,3 +601,352 @@ TEST_F(Pictures, TheCategoryGraph)
     EXPECT_GE(w->GraphColumns, 3);
     picture(w, QStringLiteral("category-graph"));
 }
+
+// ---------------------------------------------------------------------------
+// Under a desktop's large type every window of the program still shows each
+// control's whole text in the control's fixed box.
+
+namespace {
+
+QString nameOf(QWidget *c)
+{
+    return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+}
+
+// The rows where the letters of text land, set in box as Qt sets them
+// with align (a line's box may be taller than its letters): its baselines
+// on whole pixels.
+std::pair<int, int> inkRows(const QFont &font, const QString &text, const QRect &box, Qt::Alignment align)
+{
+    const QFontMetrics fm(font);
+    const QFontMetricsF exact(font);
+    const QRectF lines = exact.boundingRect(QRectF(box), int(align), text);
+    const QStringList rows = text.split(u'\n');
+    const int firstBaseline = qRound(lines.top() + exact.ascent());
+    const int lastBaseline = firstBaseline + fm.lineSpacing() * int(rows.size() - 1);
+    return {firstBaseline + fm.tightBoundingRect(rows.first()).top(),
+            lastBaseline + fm.tightBoundingRect(rows.last()).bottom()};
+}
+
+// The controls whose text is cut by their box, and group box titles that
+// run over what the box holds.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList faults;
+    auto cut = [&](QWidget *c, const QString &text, const QRect &box, Qt::Alignment align) {
+        const QFontMetrics fm = c->fontMetrics();
+        const auto [top, bottom] = inkRows(c->font(), text, box, align);
+        if (top < box.top() || bottom > box.bottom())
+            faults << QStringLiteral("%1 \"%2\" is cut at its top or bottom: its letters take rows %3 to %4, "
+                                     "its box %5 to %6")
+                          .arg(nameOf(c), text)
+                          .arg(top)
+                          .arg(bottom)
+                          .arg(box.top())
+                          .arg(box.bottom());
+        int wide = 0;
+        for (const QString &line : text.split(u'\n'))
+            wide = qMax(wide, fm.horizontalAdvance(line));
+        if (wide > box.width())
+            faults << QStringLiteral("%1 \"%2\" needs %3 px of width, has %4")
+                          .arg(nameOf(c), text)
+                          .arg(wide)
+                          .arg(box.width());
+    };
+    const QRect inside = window->rect();
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(window) || c->isWindow()
+            || !inside.intersects(QRect(c->mapTo(window, QPoint(0, 0)), c->size())))
+            continue;
+        QWidget *p = c->parentWidget();
+        if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p)
+            || qobject_cast<QAbstractItemView *>(p) || qobject_cast<QAbstractItemView *>(p->parentWidget()))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(c)) {
+            if (l->pixmap().isNull() && !l->text().isEmpty() && !l->wordWrap()
+                && !Qt::mightBeRichText(l->text())) {
+                const int m = l->margin();
+                cut(l, l->text(), l->contentsRect().adjusted(m, m, -m, -m), l->alignment());
+            }
+        } else if (auto *b = qobject_cast<QPushButton *>(c); b && !b->text().isEmpty()) {
+            // Inside the button's frame lines.
+            cut(b, QString(b->text()).remove(u'&'), b->rect().adjusted(3, 1, -3, -1), Qt::AlignCenter);
+        } else if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->text().isEmpty()
+                   && (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = QString(b->text()).remove(u'&');
+            const auto element =
+                qobject_cast<QCheckBox *>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+            cut(b, opt.text, b->style()->subElementRect(element, &opt, b), Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (auto *popup = qobject_cast<QComboBox *>(c); popup && !popup->currentText().isEmpty()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(popup);
+            opt.frame = popup->hasFrame();
+            opt.editable = popup->isEditable();
+            opt.currentText = popup->currentText();
+            const QRect field = popup->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                               QStyle::SC_ComboBoxEditField, popup);
+            cut(popup, opt.currentText, field, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (auto *g = qobject_cast<QGroupBox *>(c); g && !g->title().isEmpty()) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.textAlignment = g->alignment();
+            opt.lineWidth = 1;
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title =
+                g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            if (!g->rect().contains(title))
+                faults << QStringLiteral("%1 \"%2\" runs past its box").arg(nameOf(g), g->title());
+            for (QWidget *held : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (held->isVisibleTo(g) && held->geometry().intersects(title))
+                    faults
+                        << QStringLiteral("%1 \"%2\" runs over %3").arg(nameOf(g), g->title(), nameOf(held));
+        }
+    }
+    return faults;
+}
+
+class LargeFontWindows : public Pictures, public ::testing::WithParamInterface<int> {
+public:
+    LargeFontWindows()
+    {
+        faultsOf = cutTexts;
+        namePrefix = QStringLiteral("large-");
+    }
+
+    using Pictures::chooseMenuItem;
+    using Pictures::clickRow;
+    using Pictures::picture;
+    using Pictures::pictureEachTab;
+    using Pictures::pictureNextModal;
+    using Pictures::scanToTheEnd;
+    using Pictures::ui;
+    using Pictures::w;
+
+protected:
+    // Before the fixture opens the program's window.
+    LargeDesktopFont large;
+};
+
+struct LargeFontCase {
+    const char *name;
+    std::function<void(LargeFontWindows &)> open;
+};
+
+TransactionNew *openEntrySheet(LargeFontWindows &t)
+{
+    t.w->NewTrans->click();
+    Settle();
+    return t.w->findChild<TransactionNew *>();
+}
+
+const LargeFontCase kLargeFontCases[] = {
+    {"main-window-narrow",
+     [](LargeFontWindows &t) {
+         for (int tab = 0; tab < 2; ++tab) {
+             t.w->MainTabPanel->setValue(tab);
+             for (int page = 0; page < 4; ++page) {
+                 t.w->ViewTabPanel->setValue(page);
+                 t.picture(t.w, QStringLiteral("main-narrow-%1-%2").arg(tab).arg(page));
+             }
+         }
+     }},
+    {"main-window-wide",
+     [](LargeFontWindows &t) {
+         const bool wide = TheApp().WideScreen;
+         if (!wide)
+             t.w->ScreenTriangle_Action();
+         for (int page = 0; page < 4; ++page) {
+             t.w->ViewTabPanel->setValue(page);
+             t.picture(t.w, QStringLiteral("main-wide-%1").arg(page));
+         }
+         if (!wide)
+             t.w->ScreenTriangle_Action();
+     }},
+    {"account-windows",
+     [](LargeFontWindows &t) {
+         t.pictureNextModal(QStringLiteral("account-new"));
+         t.w->NewAcButton->click();
+         t.clickRow(t.w->AccountListBox, 0);
+         t.pictureNextModal(QStringLiteral("account-edit"));
+         t.w->EditAcButton->click();
+     }},
+    {"category-windows",
+     [](LargeFontWindows &t) {
+         t.w->MainTabPanel->setValue(1);
+         Settle();
+         t.ui.dialogScripts.push_back([&t](QDialog *d) {
+             auto *c = qobject_cast<CategoryNew *>(d);
+             EXPECT_NE(c, nullptr);
+             if (c) {
+                 t.picture(c, QStringLiteral("category-new-expense"));
+                 c->TransferButton->click();
+                 t.picture(c, QStringLiteral("category-new-transfer"));
+             }
+             d->reject();
+             return int(QDialog::Rejected);
+         });
+         t.w->NewCatButton->click();
+         t.clickRow(t.w->CatListBox, 0);
+         t.pictureNextModal(QStringLiteral("category-edit"));
+         t.w->EditCatButton->click();
+     }},
+    {"entry-sheet",
+     [](LargeFontWindows &t) {
+         TransactionNew *s = openEntrySheet(t);
+         ASSERT_NE(s, nullptr);
+         s->NTCatMenu->setListIndex(0);
+         t.picture(s, QStringLiteral("transaction-new"));
+         s->SplitBox->click();
+         t.picture(s, QStringLiteral("transaction-new-split"));
+         s->SplitBox->click();
+         s->TNCloseButton->click();
+     }},
+    {"edit-sheet",
+     [](LargeFontWindows &t) {
+         TransactionNew *s = openEntrySheet(t);
+         ASSERT_NE(s, nullptr);
+         // The year's first entry offers the due automatics: left as they are.
+         t.ui.dialogScripts.push_back([](QDialog *d) {
+             d->reject();
+             return int(QDialog::Rejected);
+         });
+         s->DayField->setText(QStringLiteral("12"));
+         s->MonthField->setText(QString::number(t.w->StartMonth));
+         s->NTCatMenu->setListIndex(0);
+         s->DescField->setText(QStringLiteral("Supermarket"));
+         s->AmntField->setText(QStringLiteral("12.34"));
+         s->SaveButton->click();
+         s->TNCloseButton->click();
+         Settle();
+         EXPECT_TRUE(t.ui.messages.isEmpty()) << t.ui.messages.join(u'|').toStdString();
+         t.clickRow(t.w->TransListBox, 0);
+         ASSERT_TRUE(t.w->EditTrans->isEnabled());
+         t.w->EditTrans->click();
+         Settle();
+         auto *e = t.w->findChild<TransactionEdit *>();
+         ASSERT_NE(e, nullptr);
+         t.picture(e, QStringLiteral("transaction-edit"));
+         e->CloseButton1->click();
+     }},
+    {"automatics-windows",
+     [](LargeFontWindows &t) {
+         ASSERT_TRUE(t.chooseMenuItem(QStringLiteral("TransactionsAutomatic")));
+         auto *list = t.w->findChild<AutomaticW *>();
+         ASSERT_NE(list, nullptr);
+         t.picture(list, QStringLiteral("automatics-list"));
+         list->NewPB->click();
+         auto *n = qobject_cast<AutomaticNW *>(list->openSheet());
+         ASSERT_NE(n, nullptr);
+         t.picture(n, QStringLiteral("automatic-new"));
+         n->ClosePB->click();
+         Settle();
+         t.clickRow(list->AutomaticLB, 0);
+         list->EditPB->click();
+         auto *e = qobject_cast<AutomaticEW *>(list->openSheet());
+         ASSERT_NE(e, nullptr);
+         t.picture(e, QStringLiteral("automatic-edit"));
+         e->ClosePB->click();
+         Settle();
+         list->ClosePB->click();
+     }},
+    {"preferences",
+     [](LargeFontWindows &t) {
+         MenuHelpPreferences_Action(*t.w);
+         auto *sheet = t.w->findChild<ApplePref *>();
+         ASSERT_NE(sheet, nullptr);
+         t.picture(sheet, QStringLiteral("preferences"));
+         sheet->ClosePB->click();
+     }},
+    {"consistency-check",
+     [](LargeFontWindows &t) {
+         t.ui.dialogScripts.push_back([&t](QDialog *d) {
+             auto *sheet = static_cast<ConsCheck *>(d);
+             t.scanToTheEnd(sheet);
+             t.picture(sheet, QStringLiteral("consistency-check"));
+             sheet->ClosePB->click();
+             return sheet->result();
+         });
+         ASSERT_TRUE(t.chooseMenuItem(QStringLiteral("ConsistencyCheck")));
+     }},
+    {"qif-review",
+     [](LargeFontWindows &t) {
+         t.w->QIFType = QStringLiteral("Bank");
+         t.w->QRec.Date = QStringLiteral("15/%1/%2").arg(t.w->StartMonth).arg(t.w->Year);
+         t.w->QRec.Day = QStringLiteral("15");
+         t.w->QRec.Month = QString::number(t.w->StartMonth);
+         t.w->QRec.Year = QString::number(t.w->Year);
+         t.w->QRec.Amount = QStringLiteral("-1,234.56");
+         t.w->QRec.Description = QStringLiteral("Supermarket");
+         t.w->QRec.Type = QStringLiteral("Groceries");
+         ImportQIFTransaction r(t.w);
+         r.Initialise();
+         t.picture(&r, QStringLiteral("qif-review"));
+         r.SplitBox->click();
+         t.picture(&r, QStringLiteral("qif-review-split"));
+     }},
+    {"questions",
+     [](LargeFontWindows &t) {
+         for (ConfirmKind kind :
+              {ConfirmKind::ClearTranCheck, ConfirmKind::ClearDefines, ConfirmKind::CreateNewYear,
+               ConfirmKind::ClearYearCheck, ConfirmKind::SaveAsCheck, ConfirmKind::RestoreCheck,
+               ConfirmKind::SaveCheck}) {
+             ConfirmWindow c(kind);
+             c.SetParent(t.w.data());
+             c.Initialise();
+             t.picture(&c, QStringLiteral("confirm-%1").arg(int(kind)));
+             c.Close();
+         }
+         t.w->Verb = QStringLiteral("Adding ");
+         BalanceW b(t.w);
+         b.Initialise();
+         t.picture(&b, QStringLiteral("balance-warning"));
+     }},
+    {"opening-a-file",
+     [](LargeFontWindows &t) {
+         DataWarnW d(t.w);
+         t.picture(&d, QStringLiteral("data-warning"));
+         XmlFile x(t.w);
+         t.picture(&x, QStringLiteral("xml-file"));
+         XmlCheck c(t.w);
+         c.Parent = t.w;
+         c.Initialise();
+         t.picture(&c, QStringLiteral("xml-check"));
+     }},
+    {"help-windows",
+     [](LargeFontWindows &t) {
+         t.ui.dialogScripts.push_back([&t](QDialog *d) {
+             t.picture(d, QStringLiteral("about"));
+             d->close();
+             return int(QDialog::Rejected);
+         });
+         ASSERT_TRUE(t.w->DispatchMenu(QStringLiteral("AppleAboutCoin")));
+         ASSERT_NO_FATAL_FAILURE(t.pictureEachTab(QStringLiteral("HelpIntroduction"),
+                                                  &IntroCoinharbor::AboutPanel,
+                                                  QStringLiteral("introduction")));
+         ASSERT_NO_FATAL_FAILURE(t.pictureEachTab(QStringLiteral("HelpGetS"), &GettingS::GSTabPanel,
+                                                  QStringLiteral("getting-started")));
+         t.picture(MenuHelpCheckVersion_Action(*t.w), QStringLiteral("version-check"));
+     }},
+};
+
+}   // namespace
+
+TEST_P(LargeFontWindows, EveryControlShowsItsWholeText)
+{
+    ASSERT_TRUE(w);
+    const LargeFontCase &c = kLargeFontCases[GetParam()];
+    ASSERT_GT(QFontInfo(w->font()).pointSize(), 13);
+    c.open(*this);
+    Settle();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(ui.dialogScripts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LargeFontWindows, ::testing::Range(0, int(std::size(kLargeFontCases))),
+    [](const ::testing::TestParamInfo<int> &i) {
+        return QString::fromLatin1(kLargeFontCases[i.param].name).replace(u'-', u'_').toStdString();
+    });
