@@ -43,8 +43,8 @@ QWidget *Coinhrbr::control(const QString &name) const
 
 QPixmap Coinhrbr::ForwardArrow()
 {
-    // Read once from the resources folder beside the program; a missing
-    // picture leaves the Back button without an icon.
+    // Read once from the resources folder beside the program; null where
+    // the picture is missing (the Back button then draws its arrow).
     static const QPixmap picture = [] {
         const QString dir = QCoreApplication::applicationDirPath();
         for (const QString &candidate :
@@ -55,7 +55,7 @@ QPixmap Coinhrbr::ForwardArrow()
             if (!pm.isNull())
                 return pm;
         }
-        return FrameGeometry::DrawnForwardArrow();
+        return QPixmap();
     }();
     return picture;
 }
@@ -177,7 +177,12 @@ void Coinhrbr::createCategoryMonthPage(QWidget *cm)
     BackButton = new BevelButton(cm);
     registerControl(BackButton, "BackButton");
     setWinRect(BackButton, {554, 381, 35, 25});
-    BackButton->setIconPicture(ForwardArrow());
+    // A drawn arrow takes the button's text colour, on a light desktop as
+    // on a dark one.
+    if (ForwardArrow().isNull())
+        BackButton->setIconShape(FrameGeometry::DrawnForwardArrow());
+    else
+        BackButton->setIconPicture(ForwardArrow());
     BackButton->setTextSize(12);
     BackButton_Open();
 }

@@ -160,7 +160,7 @@ QPixmap DrawnForwardArrow()
     path.lineTo(9, 8);
     path.lineTo(1, 8);
     path.closeSubpath();
-    p.fillPath(path, QColor(0x40, 0x40, 0x40));
+    p.fillPath(path, Qt::black);
     return pm;
 }
 

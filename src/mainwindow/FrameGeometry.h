@@ -72,8 +72,8 @@ QString ShortMonthName(int month);
 // (1..12 itself, 13..23 the month i - 12); 0 for none.
 int CounterMonth(int i);
 
-// A right-pointing arrow, drawn, for when the picture file is missing from
-// the resources folder.
+// A right-pointing arrow, drawn as a shape (a button gives it its colour),
+// for when the picture file is missing from the resources folder.
 QPixmap DrawnForwardArrow();
 
 }   // namespace FrameGeometry

@@ -1,5 +1,7 @@
 #include "platform/BevelButton.h"
 
+#include "platform/PaletteInk.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -12,6 +14,14 @@ BevelButton::BevelButton(QWidget *parent) : QAbstractButton(parent)
 void BevelButton::setIconPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_shape = false;
+    update();
+}
+
+void BevelButton::setIconShape(const QPixmap &shape)
+{
+    m_picture = shape;
+    m_shape = true;
     update();
 }
 
@@ -49,6 +59,12 @@ void BevelButton::paintEvent(QPaintEvent *)
         pm = pm.scaled(width() - 4, avail, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const int x = (width() - pm.width()) / 2;
     const int y = std::min(m_iconDy, std::max(0, height() - pm.height()));
+    if (m_shape) {
+        QPainter inking(&pm);
+        inking.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        inking.fillRect(pm.rect(),
+                        Between(palette().color(QPalette::Button), palette().color(QPalette::ButtonText), 0.75));
+    }
     if (!isEnabled())
         p.setOpacity(0.4);
     p.drawPixmap(x, y, pm);

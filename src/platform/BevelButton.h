@@ -12,6 +12,10 @@ public:
 
     // A null picture shows no icon; the button keeps working.
     void setIconPicture(const QPixmap &picture);
+    // A shape whose colour comes from the button's palette as it paints (its
+    // text colour, a little softened), so it shows on a light and a dark
+    // button alike; only the shape's outline counts.
+    void setIconShape(const QPixmap &shape);
     QPixmap iconPicture() const { return m_picture; }
     void setIconVerticalOffset(int pixels);
     int iconVerticalOffset() const { return m_iconDy; }
@@ -25,5 +29,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    bool m_shape = false;
     int m_iconDy = 0;
 };

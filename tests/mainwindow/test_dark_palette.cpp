@@ -9,6 +9,7 @@
 #include "support/ShotsFolder.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -65,4 +66,17 @@ TEST_F(FrameTest, NoWindowFixesATextColour)
                 << window->objectName().toStdString() << " " << w->objectName().toStdString() << ": "
                 << w->styleSheet().toStdString();
     }
+}
+
+// The Back button's arrow, drawn where the picture file is missing, shows on
+// a dark button: as a dark desktop's palette gives it, and as a dark style
+// sheet gives it to the button.
+TEST_F(FrameTest, TheBackButtonsArrowShowsOnADarkButton)
+{
+    auto w = openWindow(false);
+    if (!Coinhrbr::ForwardArrow().isNull())
+        GTEST_SKIP() << "the arrow is a picture file here";
+    w->BackButton->setPalette(DarkPalette());
+    const QColor button = DarkPalette().color(QPalette::Button);
+    EXPECT_GT(Contrast(w->BackButton->grab().toImage(), button), 0.4);
 }
