@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,13 +38,25 @@ QString anyFamily(const QString &containing, const QString &without)
     return QString();
 }
 
-// Parts of composite controls are the control's own business.
+// Parts of composite controls are the control's own business, and what a
+// scroll area holds has the room it scrolls.
 bool partOfAControl(QWidget *c)
 {
     QWidget *p = c->parentWidget();
     return !p || qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p)
         || qobject_cast<QAbstractItemView *>(p)
-        || (p->parentWidget() && qobject_cast<QAbstractItemView *>(p->parentWidget()));
+        || (p->parentWidget() && qobject_cast<QAbstractScrollArea *>(p->parentWidget()));
+}
+
+// A text that wraps in its fixed box; one a layout places gets the room it
+// needs from the layout.
+bool isWrappedText(QWidget *c)
+{
+    auto *l = qobject_cast<QLabel *>(c);
+    if (!l || !l->wordWrap() || partOfAControl(c) || l->parentWidget()->layout() || !l->pixmap().isNull()
+        || l->text().isEmpty())
+        return false;
+    return l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
 }
 
 bool isCaption(QWidget *c)
@@ -266,7 +280,7 @@ bool fitsBox(QWidget *c)
         return !g->layout() && !partOfAControl(c);
     if (qobject_cast<QComboBox *>(c))
         return !partOfAControl(c);
-    return isCaption(c);
+    return isCaption(c) || isWrappedText(c);
 }
 
 // Whether the control shows its whole text, in font f, within its fixed box.
@@ -286,6 +300,12 @@ bool showsWhole(QWidget *c, const QFont &f)
     }
     const QString text = shownText(c);
     const auto *l = qobject_cast<QLabel *>(c);
+    if (l && l->wordWrap()) {
+        const int m = l->margin();
+        const QRect box = l->contentsRect().adjusted(m, m, -m, -m);
+        const int flags = int(l->alignment()) | Qt::TextWordWrap;
+        return fm.boundingRect(QRect(0, 0, box.width(), 100000), flags, text).height() <= box.height();
+    }
     return widest(fm, text) <= CaptionRoom(c)
         && inkFits(f, text, heightRoom(c), l ? l->alignment() : Qt::AlignVCenter);
 }

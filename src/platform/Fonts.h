@@ -40,8 +40,9 @@ int CaptionNeed(QWidget *caption);
 
 // Fits every one-line caption of the window (labels, push buttons, check
 // boxes, radio buttons, and popups with the row they show) to its box's
-// width and height, and every group box's title above what the box holds; a
-// control fitted before starts again from its own font.
+// width and height, every text that wraps in a fixed box to the box's
+// height, and every group box's title above what the box holds; a control
+// fitted before starts again from its own font.
 void FitCaptions(QWidget *window);
 
 // The application's font in the sans family; every window's captions are

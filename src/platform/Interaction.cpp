@@ -66,8 +66,8 @@ void preparePlainBox(QMessageBox &box, const QString &text, const QString &title
     box.setText(text);
     box.setWindowTitle(boxTitle(title));
     box.setIcon(toQtIcon(icon));
-    // The line under a fixed text can be long: it wraps in the box. A label
-    // that wraps is no one-line caption, so the caption fitting never draws
+    // The line under a fixed text can be long: it wraps in the box, whose
+    // layout gives it the room it needs, so the caption fitting never draws
     // the message smaller.
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
         label->setWordWrap(true);

@@ -229,6 +229,7 @@ ConfirmWindow::ConfirmWindow(ConfirmKind kind)
     QFont smallFont = systemFont;
     smallFont.setPointSizeF(qMax(7.0, systemFont.pointSizeF() - 2.0));
 
+    QList<std::pair<QLabel *, int>> grown;   // with the height the layout gives it
     for (const auto &item : m_layout.items) {
         QWidget *w = nullptr;
         const QString caption = QString::fromUtf8(item.text);
@@ -279,9 +280,23 @@ ConfirmWindow::ConfirmWindow(ConfirmKind kind)
         int h = item.height;
         if (item.kind == I::Button)
             h = qMax(h, w->sizeHint().height());
-        else if (auto *label = qobject_cast<QLabel *>(w); label && label->wordWrap())
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->wordWrap()) {
             h = qMax(h, label->heightForWidth(item.width));
+            if (h > item.height)
+                grown << std::pair{label, item.height};
+        }
         w->setGeometry(item.left, item.top, item.width, h);
+    }
+    // A text grown so stops short of the controls below it and of the
+    // window's edge (what still does not fit there, the caption fitting
+    // takes from its font): it never covers a button.
+    for (const auto &[text, designed] : grown) {
+        int bottom = height();
+        for (QWidget *below : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (below->y() > text->y() && below->x() <= text->geometry().right()
+                && below->geometry().right() >= text->x())
+                bottom = qMin(bottom, below->y());
+        text->resize(text->width(), qMax(designed, qMin(text->height(), bottom - text->y())));
     }
     // What the fixed explanation leaves out of what Yes does, under it.
     const auto [explanation, note] = noteOf(kind);

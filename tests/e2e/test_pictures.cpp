@@ -51,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -667,6 +668,22 @@ QStringList cutTexts(QWidget *window)
                 && !Qt::mightBeRichText(l->text())) {
                 const int m = l->margin();
                 cut(l, l->text(), l->contentsRect().adjusted(m, m, -m, -m), l->alignment());
+            } else if (l->wordWrap() && !l->parentWidget()->layout()
+                       && !qobject_cast<QAbstractScrollArea *>(p->parentWidget())) {
+                // A text that wraps in a fixed box: whole in it, and the box
+                // clear of every other control and inside its window.
+                const int need = l->heightForWidth(l->width());
+                if (need > l->height())
+                    faults << QStringLiteral("%1 \"%2\" needs %3 px of height, has %4")
+                                  .arg(nameOf(l), l->text())
+                                  .arg(need)
+                                  .arg(l->height());
+                if (!p->rect().contains(l->geometry()))
+                    faults << QStringLiteral("%1 \"%2\" runs past its window").arg(nameOf(l), l->text());
+                for (QWidget *s : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (s != l && s->isVisibleTo(window) && s->geometry().intersects(l->geometry()))
+                        faults
+                            << QStringLiteral("%1 \"%2\" runs over %3").arg(nameOf(l), l->text(), nameOf(s));
             }
         } else if (auto *b = qobject_cast<QPushButton *>(c); b && !b->text().isEmpty()) {
             // Inside the button's frame lines.
