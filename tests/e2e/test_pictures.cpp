@@ -12,11 +12,14 @@
 
 #include "app/ApplePref.h"
 #include "app/Composition.h"
+#include "app/StartWindow.h"
 #include "app/Openers.h"
 #include "appstate/App.h"
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "qifwindow/StatementAccountW.h"
+#include "reports/RegisterReports.h"
 #include "core/CCNumberFormat.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
@@ -31,6 +34,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/MenuBarView.h"
 #include "mainwindow/DataWarnW.h"
+#include "mainwindow/LegacyWindows.h"
 #include "mainwindow/XmlCheck.h"
 #include "mainwindow/XmlFile.h"
 #include "platform/FileLock.h"
@@ -43,6 +47,7 @@
 #include "support/ShotsFolder.h"
 #include "years/ConfirmWindows.h"
 #include "years/ConsCheck.h"
+#include "years/ImportEW.h"
 #include "datafile/xmlDataDocument.h"
 
 #include "../help/LocalHttpServer.h"
@@ -821,15 +826,12 @@ const LargeFontCase kLargeFontCases[] = {
          s->SplitBox->click();
          s->TNCloseButton->click();
      }},
-    {"edit-sheet",
+    {"edit-sheet-and-automatics-due",
      [](LargeFontWindows &t) {
          TransactionNew *s = openEntrySheet(t);
          ASSERT_NE(s, nullptr);
          // The year's first entry offers the due automatics: left as they are.
-         t.ui.dialogScripts.push_back([](QDialog *d) {
-             d->reject();
-             return int(QDialog::Rejected);
-         });
+         t.pictureNextModal(QStringLiteral("automatics-due"));
          s->DayField->setText(QStringLiteral("12"));
          s->MonthField->setText(QString::number(t.w->StartMonth));
          s->NTCatMenu->setListIndex(0);
@@ -931,6 +933,29 @@ const LargeFontCase kLargeFontCases[] = {
          c.Parent = t.w;
          c.Initialise();
          t.picture(&c, QStringLiteral("xml-check"));
+     }},
+    {"other-windows",
+     [](LargeFontWindows &t) {
+         StatementAccountW statement(*t.w);
+         t.picture(&statement, QStringLiteral("statement-account"));
+         PrintW print;
+         print.Parent = t.w;
+         print.Initialise();
+         t.picture(&print, QStringLiteral("print-transactions"));
+         t.w->ImportError = QStringLiteral("Invalid amount in line 12");
+         t.w->ImportData = QStringLiteral("12/7/2007\t1,23x.00\tGroceries");
+         ImportEW import;
+         import.Parent = t.w;
+         import.Initialise();
+         t.picture(&import, QStringLiteral("import-error"));
+         Invalid invalid;
+         invalid.Parent = t.w;
+         invalid.Initialise();
+         t.picture(&invalid, QStringLiteral("invalid-data"));
+         VerWarn warn;
+         t.picture(&warn, QStringLiteral("version-warning"));
+         StartWindow start;
+         t.picture(&start, QStringLiteral("start"));
      }},
     {"help-windows",
      [](LargeFontWindows &t) {
