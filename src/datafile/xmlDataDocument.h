@@ -23,7 +23,9 @@
 // year is kept from the last time it was written; the saved year is written
 // as text straight from the document's arrays and takes the old element's
 // place as a bare Year element, whose lists are parsed from that text only
-// when something reads them (loading that year, document()). The escaping of
+// when something reads them (loading that year, document()). The old text
+// goes before the new one is written, and the file's bytes once no year's
+// text is a view of them any more. The escaping of
 // the writer guarantees that parsing the text gives back exactly the values
 // in the arrays, so the document held is always the one a re-parse of the
 // file would give.
@@ -199,6 +201,9 @@ private:
     // year keeps the versions the object holds, the file's own.
     enum class GlobalVersions { DataLevel, Held };
     void writeGlobal(GlobalVersions versions, int first, int final);
+    // Lets the file's bytes go once no child's text is a view of them any
+    // more (every year they held saved anew since).
+    void releaseSourceWhenUnviewed();
     void replaceChild(int index, const Child &child);
     void insertChild(int index, const Child &child);
     void removeChildAt(int index);

@@ -11,6 +11,8 @@
 
 #include <QIODevice>
 
+#include <cstdint>
+
 using namespace DataFileXml;
 
 namespace {
@@ -157,6 +159,14 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
     // The saved year takes the place of the element with its Date; a year the
     // file lacks goes in before the first later year, so no other year moves.
     auto put = [this, &doc](int date, bool following) {
+        // The text the saved year replaces goes first, and the file's bytes
+        // with it once no other text is a view of them: a large year is
+        // never held three times over (the file's bytes, its old text, its
+        // new text) while it is saved.
+        if (const QDomElement existing = findYear(date); !existing.isNull()) {
+            m_children[indexOfChild(existing)].text = QByteArray();
+            releaseSourceWhenUnviewed();
+        }
         QByteArray text;
         const QDomElement built = buildYear(doc, date, following, text);
         const Child child {built, std::move(text), true, listCountsOf(doc, following)};
@@ -181,6 +191,21 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
         FinalYear = FinalYear + 1;
     }
     AppDebug(QStringLiteral("Method:xmlData.saveYear finished."));
+}
+
+void xmlDataDocument::releaseSourceWhenUnviewed()
+{
+    if (m_source.isNull())
+        return;
+    const auto begin = reinterpret_cast<uintptr_t>(m_source.constData());
+    const auto end = begin + uintptr_t(m_source.size());
+    for (const Child &child : std::as_const(m_children)) {
+        const auto at = reinterpret_cast<uintptr_t>(child.text.constData());
+        if (!child.text.isEmpty() && at >= begin && at < end)
+            return;
+    }
+    m_source = QByteArray();
+    m_sourceOwner.reset();
 }
 
 // ---- Removing a year ---------------------------------------------------------------------------

@@ -220,6 +220,40 @@ TEST(XmlDataFixture, SavedYearTakesTheDocumentsRecordsAndLeavesOtherYearsAlone)
     }
 }
 
+// A save lets the file's bytes go once no year is a view of them any more,
+// and never before: a year not saved yet still reads from them, and the file
+// written afterwards holds every year.
+TEST(XmlDataFixture, SavedYearsLetTheFilesBytesGoOnlyOnceNoYearViewsThem)
+{
+    Opened base(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(base.ok);
+    // In the writer's layout, so each year's text is a view of the bytes.
+    const QByteArray bytes = base.xml.getOutputBytes();
+    Opened o(bytes);
+    ASSERT_TRUE(o.ok);
+    EXPECT_FALSE(bytes.isDetached());
+    const QList<int> years = o.xml.YearsHeld();
+    ASSERT_EQ(years.size(), 3);
+    for (qsizetype k = 0; k < years.size(); ++k) {
+        o.load(years[k]);
+        o.xml.saveYear(years[k], o.doc.StartMonth, false);
+        EXPECT_EQ(bytes.isDetached(), k == years.size() - 1) << years[k];
+        for (qsizetype later = k + 1; later < years.size(); ++later) {
+            o.load(years[later]);
+            base.load(years[later]);
+            expectSameRecords(o.doc, base.doc);
+        }
+    }
+    Opened re(o.xml.getOutputBytes());
+    ASSERT_TRUE(re.ok);
+    EXPECT_TRUE(re.ui.messages.isEmpty()) << re.ui.messages.join(QLatin1Char('|')).toStdString();
+    for (int year : years) {
+        re.load(year);
+        base.load(year);
+        expectSameRecords(re.doc, base.doc);
+    }
+}
+
 TEST(XmlDataFixture, NewYearCarriesFinalBalancesForward)
 {
     Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
