@@ -299,6 +299,24 @@ Money Money::fromText(QLatin1StringView asciiText)
     return parseStored(asciiText);
 }
 
+std::optional<Money> Money::fromSavedText(QLatin1StringView text)
+{
+    const qsizetype minus = !text.isEmpty() && text[0] == QLatin1Char('-') ? 1 : 0;
+    const qsizetype point = text.size() - 3;
+    if (point - minus < 1 || point - minus > 15 || text[point] != QLatin1Char('.'))
+        return std::nullopt;
+    int64_t cents = 0;
+    for (qsizetype k = minus; k < text.size(); ++k) {
+        if (k == point)
+            continue;
+        const char c = text[k].toLatin1();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        cents = cents * 10 + (c - '0');
+    }
+    return fromCents(minus ? -cents : cents);
+}
+
 namespace {
 
 template<class View> bool isStorageText(View text)

@@ -83,6 +83,11 @@ public:
     static Money fromText(const QString &moneyText);          // ReadValue
     // The same reading of text that is ASCII only, without making it a QString.
     static Money fromText(QLatin1StringView asciiText);
+    // Text in the form SaveValue writes ("-" for a negative amount, at most
+    // 15 whole digits, a point, two cent digits), which ReadValue reads the
+    // same way and IsStorageText takes: its amount, read in a few steps.
+    // Any other text: nothing (read it with fromText).
+    static std::optional<Money> fromSavedText(QLatin1StringView text);
     // How large an amount read from outside may be: within the typed limit
     // (what a person types: an entry, a budget), or any figure 64-bit cents
     // hold (a balance, which a data file keeps at any size too).

@@ -160,13 +160,11 @@ std::optional<int> writtenInt(QByteArrayView b)
     return minus ? -v : v;
 }
 
-int intAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
+// The values as the writer writes them are read inline, without a call;
+// any other value, rarely met, by the functions after each.
+int intAttrOtherwise(const RecordAttributes &e, const RecordAttributes::Item *i, QLatin1StringView name,
+                     QList<UnreadValue> *unread)
 {
-    const RecordAttributes::Item *i = e.find(name);
-    if (i && i->plain) {
-        if (const std::optional<int> v = writtenInt(i->bytes))
-            return *v;
-    }
     if (!asciiBytes(i))
         return intAttr<RecordAttributes>(e, name, unread);
     bool ok = false;
@@ -177,7 +175,29 @@ int intAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue
     return ok ? v : 0;
 }
 
-bool boolAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
+inline int intAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
+{
+    const RecordAttributes::Item *i = e.find(name);
+    if (i && i->plain) {
+        if (const std::optional<int> v = writtenInt(i->bytes))
+            return *v;
+    }
+    return intAttrOtherwise(e, i, name, unread);
+}
+
+bool boolAttrOtherwise(const RecordAttributes &e, const RecordAttributes::Item *i, QLatin1StringView name,
+                       QList<UnreadValue> *unread)
+{
+    if (!asciiBytes(i))
+        return boolAttr<RecordAttributes>(e, name, unread);
+    if (i->bytes == QByteArrayView("True"))
+        return true;
+    if (!i->bytes.isEmpty() && i->bytes != QByteArrayView("False"))
+        noteUnread(unread, name, e.attribute(name), QStringLiteral("False"));
+    return false;
+}
+
+inline bool boolAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
 {
     const RecordAttributes::Item *i = e.find(name);
     // The writer's two words, compared without a call.
@@ -188,18 +208,12 @@ bool boolAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadVal
         return true;
     if (is("False", 5))
         return false;
-    if (!asciiBytes(i))
-        return boolAttr<RecordAttributes>(e, name, unread);
-    if (i->bytes == QByteArrayView("True"))
-        return true;
-    if (!i->bytes.isEmpty() && i->bytes != QByteArrayView("False"))
-        noteUnread(unread, name, e.attribute(name), QStringLiteral("False"));
-    return false;
+    return boolAttrOtherwise(e, i, name, unread);
 }
 
-Money moneyAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
+Money moneyAttrOtherwise(const RecordAttributes &e, const RecordAttributes::Item *i, QLatin1StringView name,
+                         QList<UnreadValue> *unread)
 {
-    const RecordAttributes::Item *i = e.find(name);
     if (!asciiBytes(i))
         return moneyAttr<RecordAttributes>(e, name, unread);
     const QLatin1StringView text(i->bytes.data(), i->bytes.size());
@@ -209,6 +223,16 @@ Money moneyAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadV
     if (unread && !Money::IsStorageText(text))
         noteUnread(unread, name, e.attribute(name), m.SaveValue());
     return m;
+}
+
+inline Money moneyAttr(const RecordAttributes &e, QLatin1StringView name, QList<UnreadValue> *unread = nullptr)
+{
+    const RecordAttributes::Item *i = e.find(name);
+    if (i && i->plain) {
+        if (const std::optional<Money> m = Money::fromSavedText(QLatin1StringView(i->bytes.data(), i->bytes.size())))
+            return *m;
+    }
+    return moneyAttrOtherwise(e, i, name, unread);
 }
 
 }   // namespace

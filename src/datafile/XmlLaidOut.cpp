@@ -51,10 +51,7 @@ class SharedTexts {
 public:
     QString text(QByteArrayView bytes)
     {
-        uint64_t h = 14695981039346656037ull;   // FNV-1a
-        for (const char c : bytes)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        Place &place = m_places[h & (kPlaces - 1)];
+        Place &place = m_places[placeOf(bytes)];
         if (place.made && place.bytes == bytes)
             return place.text;
         place.text = reading::textOf(bytes.data(), bytes.size());
@@ -65,6 +62,22 @@ public:
 
 private:
     static constexpr size_t kPlaces = 4096;
+    // From the length and the first and last eight bytes: enough to tell
+    // payees apart, in a few steps whatever their length.
+    static size_t placeOf(QByteArrayView bytes)
+    {
+        const qsizetype n = bytes.size();
+        uint64_t first = 0;
+        uint64_t last = 0;
+        std::memcpy(&first, bytes.data(), size_t(std::min<qsizetype>(n, 8)));
+        if (n > 8)
+            std::memcpy(&last, bytes.data() + n - 8, 8);
+        uint64_t h = (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(n);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return size_t(h & (kPlaces - 1));
+    }
     struct Place {
         QByteArrayView bytes;
         QString text;

@@ -101,6 +101,37 @@ TEST(MoneyParse, AsciiTextReadsAsText)
     }
 }
 
+// The saved form is read in a few steps: every amount SaveValue writes reads
+// back from it, and any text it takes reads as ReadValue reads it.
+TEST(MoneyParse, SavedTextReadsAsItWasWritten)
+{
+    for (const Money &m : {M(0, 0), M(0, 5), M(0, -50), M(12, 34), M(-12, -34), M(99999999, 99),
+                           M(-99999999, -99), M(123456789012345, 67), M(-999999999999999, -99)}) {
+        const QByteArray saved = m.SaveValue().toLatin1();
+        SCOPED_TRACE(saved.constData());
+        const std::optional<Money> read = Money::fromSavedText(QLatin1StringView(saved));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, m);
+    }
+    std::vector<std::string> texts;
+    for (const ParseCase &c : kPointCases)
+        texts.push_back(c.text);
+    for (const char *t : {"007.50", "-0.00", "1.5.", "-.50", "1234567890123456.00", "12.3x", "1x.30", "--1.00",
+                          "+1.00", "1 .00", "\t1.00"})
+        texts.push_back(t);
+    for (const std::string &t : texts) {
+        SCOPED_TRACE(t);
+        const QLatin1StringView text(t.data(), qsizetype(t.size()));
+        if (const std::optional<Money> read = Money::fromSavedText(text)) {
+            EXPECT_EQ(*read, Money::fromText(QString(text)));
+            EXPECT_TRUE(Money::IsStorageText(QString(text)));
+        }
+    }
+    EXPECT_FALSE(Money::fromSavedText(QLatin1StringView("12.5")).has_value());
+    EXPECT_FALSE(Money::fromSavedText(QLatin1StringView("1234567890123456.00")).has_value());
+    EXPECT_EQ(Money::fromSavedText(QLatin1StringView("007.50")), M(7, 50));
+}
+
 TEST(MoneyParse, LoadValueIsTheTypedAmountReader)
 {
     NumberFormatScope scope(CommaFormat());
