@@ -90,8 +90,6 @@ namespace {
 
 // ---- Reading a year's records ------------------------------------------------------
 
-// The bytes that end a run of plain characters in an attribute value: its
-// closing quote, a reference, and what the writer never leaves in one.
 // The bytes that end an attribute's name.
 constexpr auto kNameStop = [] {
     std::array<bool, 256> stop {};
@@ -100,6 +98,8 @@ constexpr auto kNameStop = [] {
     return stop;
 }();
 
+// The bytes that end a run of plain characters in an attribute value: its
+// closing quote, a reference, and what the writer never leaves in one.
 constexpr auto kValueStop = [] {
     std::array<bool, 256> stop {};
     for (const unsigned char c : {'"', '&', '\n', '\r', '\t', '<'})
