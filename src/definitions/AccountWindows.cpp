@@ -141,6 +141,8 @@ AccountNew::AccountNew(Coinhrbr *parent)
     setTabOrder(SaveButton, MonthMenu);
     setTabOrder(MonthMenu, YearMenu);
     connect(ANCloseButton, &QPushButton::clicked, this, &AccountNew::ANCloseButton_Action);
+    // Close leaves without saving, as Cancel does in the edit window.
+    cancelKey(ANCloseButton);
     connect(SaveButton, &QPushButton::clicked, this, &AccountNew::SaveButton_Action);
 }
 

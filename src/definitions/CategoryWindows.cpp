@@ -81,6 +81,8 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     SaveButton->setDefault(true);
 
     connect(CNCloseButton, &QPushButton::clicked, this, &CategoryNew::CNCloseButton_Action);
+    // Close leaves without saving, as Cancel does in the edit window.
+    cancelKey(CNCloseButton);
     connect(SaveButton, &QPushButton::clicked, this, &CategoryNew::SaveButton_Action);
     connect(ExpenseButton, &QRadioButton::clicked, this, &CategoryNew::ExpenseButton_Action);
     connect(IncomeButton, &QRadioButton::clicked, this, &CategoryNew::IncomeButton_Action);

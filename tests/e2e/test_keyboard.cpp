@@ -309,6 +309,27 @@ TEST_F(KeyboardOnly, EscapeDoesWhatTheWindowsCancelDoes)
              return qobject_cast<CategoryEdit *>(d) ? qobject_cast<CategoryEdit *>(d)->CategoryField : nullptr;
          },
          [&] { EXPECT_EQ(w->Categories[1].Description, QStringLiteral("Groceries")); }},
+        // New Account and New Category leave by their Close, which saves nothing.
+        {"New Account",
+         [&] {
+             ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+             press(Qt::Key_Left);
+             ASSERT_TRUE(tabTo(w->NewAcButton));
+             press(Qt::Key_Space);
+         },
+         [](QDialog *d) { return qobject_cast<AccountNew *>(d) ? qobject_cast<AccountNew *>(d)->DescField : nullptr; },
+         [&, accounts = int(w->AccountCount)] { EXPECT_EQ(w->AccountCount, accounts); }},
+        {"New Category",
+         [&] {
+             ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+             press(Qt::Key_Right);
+             ASSERT_TRUE(tabTo(w->NewCatButton));
+             press(Qt::Key_Space);
+         },
+         [](QDialog *d) {
+             return qobject_cast<CategoryNew *>(d) ? qobject_cast<CategoryNew *>(d)->DescrField : nullptr;
+         },
+         [&, categories = int(w->CategoryCount)] { EXPECT_EQ(w->CategoryCount, categories); }},
         {"QIF review",
          [&] {
              ui.files.push_back(statement);
