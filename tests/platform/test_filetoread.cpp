@@ -6,6 +6,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/EndSignals.h"
 #include "platform/FileToRead.h"
+#include "platform/SafeWrite.h"
 #include "platform/WholeFile.h"
 #include "support/ChildProcess.h"
 #include "support/PipeWatchdog.h"
@@ -121,6 +122,28 @@ TEST(FileToRead, AFileLargerThanItsReadersBoundIsRefusedUnread)
     EXPECT_EQ(why, "it is 100 bytes; a small file is at most 99 bytes");
     EXPECT_EQ(ReadFileToRead(path, {100, "a small file"}, &why), QByteArray(100, 'a'));
     EXPECT_EQ(ReadFileToRead(dir.filePath(QStringLiteral("hundred"))).value_or(QByteArray()).size(), 100);
+}
+
+// A writer given its reader's bound writes a text of exactly that bound,
+// which the reader opens; one byte more is refused before anything is made.
+TEST(FileToRead, AWriterBoundByItsReaderWritesWhatTheReaderOpensAndNothingLarger)
+{
+    QTemporaryDir dir;
+    const ReadBound bound {100, "a small file"};
+    WriteOptions options;
+    options.readBack = &bound;
+    const QString path = dir.filePath(QStringLiteral("bounded"));
+
+    const WriteResult atBound = WriteFileWhole(path, QByteArray(100, 'a'), options);
+    ASSERT_TRUE(atBound.ok()) << atBound.error.toStdString();
+    QString why;
+    EXPECT_EQ(ReadFileToRead(path, bound, &why), QByteArray(100, 'a')) << why.toStdString();
+
+    const WriteResult past = WriteFileWhole(path, QByteArray(101, 'b'), options);
+    EXPECT_EQ(past.failure, WriteResult::Failure::TooLarge);
+    EXPECT_EQ(past.error, "it would be 101 bytes; a small file is at most 100 bytes");
+    EXPECT_EQ(ReadFileToRead(path, bound, &why), QByteArray(100, 'a'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("bounded")});
 }
 
 TEST(FileToRead, ARefusalGivesTheSizeAndTheBoundSoThatTheyNeverReadAlike)
