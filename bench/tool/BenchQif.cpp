@@ -3,6 +3,7 @@
 #include "BenchCommand.h"
 
 #include "platform/FileToRead.h"
+#include "platform/WithReason.h"
 #include "qif/QifReader.h"
 
 #include <QTextStream>
@@ -33,7 +34,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
     if (!f.error.isEmpty())
         return {f.refusal(path)};
     QStringList lines;
-    if (const QString order = f.orderMessage(); !order.isEmpty())
+    if (const QString order = f.orderMessage(year, startMonth); !order.isEmpty())
         lines << order;
     QIFRecord r;
     for (int i = 0; i < f.count(); ++i) {
@@ -41,6 +42,10 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
         // line only shown is cut, as in the import.
         if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
             lines << tooLong;
+            continue;
+        }
+        if (const QString unreadable = f.unreadable(i); !unreadable.isEmpty()) {
+            lines << WithReason(DateUnreadableMessage(), unreadable);
             continue;
         }
         const QIFRecord next = f.record(i);

@@ -5,6 +5,7 @@
 #include "document/ShortDate.h"
 #include "platform/WithReason.h"
 
+#include <QDate>
 #include <QDir>
 #include <QStringDecoder>
 
@@ -23,6 +24,10 @@ QString FormatErrorMessage()
 QString DateOutsideMessage()
 {
     return QStringLiteral("Date outside valid range, skipping record");
+}
+QString DateUnreadableMessage()
+{
+    return QStringLiteral("Date cannot be read, skipping record");
 }
 
 namespace {
@@ -128,6 +133,8 @@ public:
         const char16_t code = line.isEmpty() ? 0 : line[0].unicode();
         if (code != u'^' && !line.trimmed().isEmpty())
             m_open = true;
+        if (m_r.firstLine == 0)
+            m_r.firstLine = qint32(index + 1);
         switch (code) {
         case u'^':
             m_f.m_records.append(m_r);
@@ -142,6 +149,7 @@ public:
             break;
         case u'D':
             m_r.date = {pos + 1, len - 1};
+            m_r.dateLine = qint32(index + 1);
             break;
         case u'L':
             m_r.type = {pos + 1, len - 1};
@@ -241,20 +249,62 @@ int datePart(QStringView text)
 // order of a long statement is found without a string per date.
 struct DateParts {
     QStringView first, second, year;
+    QChar separator;
+    bool apostrophe = false;   // the year follows an apostrophe
+    bool yearFirst = false;    // first is the month and second the day
 };
+
+bool isDateSeparator(QChar c)
+{
+    return c == u'/' || c == u'.' || c == u'-';
+}
+
+bool fourDigits(QStringView text)
+{
+    if (text.size() != 4)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 std::optional<DateParts> dateParts(QStringView date)
 {
-    const qsizetype first = date.indexOf(QLatin1Char('/'));
-    if (first < 0)
+    // Banks separate the parts with ".", "-" or "/", the same one twice.
+    qsizetype first = 0;
+    while (first < date.size() && !isDateSeparator(date[first]))
+        ++first;
+    if (first == date.size())
         return std::nullopt;
-    qsizetype second = date.indexOf(QLatin1Char('/'), first + 1);
+    const QChar separator = date[first];
+    qsizetype second = date.indexOf(separator, first + 1);
+    bool apostrophe = false;
     // The form that marks the year with an apostrophe: "2/10'2020".
-    if (second < 0)
+    if (second < 0) {
         second = date.indexOf(QLatin1Char('\''), first + 1);
+        apostrophe = true;
+    }
     if (second < 0)
         return std::nullopt;
-    return DateParts {date.left(first).trimmed(), date.mid(first + 1, second - first - 1).trimmed(),
-                      date.mid(second + 1).trimmed()};
+    DateParts d {date.left(first).trimmed(), date.mid(first + 1, second - first - 1).trimmed(),
+                 date.mid(second + 1).trimmed(), separator, apostrophe, false};
+    // A year of four digits written first leaves no order to find: year,
+    // month, day, as "2026-04-15".
+    if (!apostrophe && fourDigits(d.first)) {
+        d.yearFirst = true;
+        std::swap(d.first, d.year);
+        std::swap(d.first, d.second);
+    }
+    return d;
+}
+
+// The day and month of d in the order they are read in.
+void dayAndMonth(const StatementDate &d, DateOrder order, QString &day, QString &month)
+{
+    const bool monthFirst = d.yearFirst || order == DateOrder::MonthFirst;
+    day = monthFirst ? d.second : d.first;
+    month = monthFirst ? d.first : d.second;
 }
 
 }   // namespace
@@ -279,7 +329,7 @@ void QifFile::findOrder(DateOrder systemOrder)
         if (s.date.pos < 0 || !TextFits(s.date.len))
             continue;
         const std::optional<DateParts> d = dateParts(QStringView(m_text).mid(s.date.pos, s.date.len));
-        if (!d)
+        if (!d || d->yearFirst)
             continue;
         const int a = datePart(d->first), b = datePart(d->second);
         if (isMonth(a) && isDayOnly(b)) {
@@ -307,9 +357,12 @@ QString QifFile::refusal(const QString &path) const
 
 namespace {
 
-QString dateText(const StatementDate &d)
+// A date as the message names it: its parts as read, with the year of the
+// year imported into where its two-digit year is read so (ReadInYear).
+QString dateText(StatementDate d, int year, int startMonth)
 {
-    return d.first + QLatin1Char('/') + d.second + QLatin1Char('/') + d.year;
+    ReadInYear(d, year, startMonth);
+    return d.first + d.separator + d.second + d.separator + d.year;
 }
 
 QString orderName(DateOrder order)
@@ -319,7 +372,7 @@ QString orderName(DateOrder order)
 
 }   // namespace
 
-QString QifFile::orderMessage() const
+QString QifFile::orderMessage(int year, int startMonth) const
 {
     if (m_monthFirstDates > 0 && m_dayFirstDates > 0) {
         const QString why = m_monthFirstDates == m_dayFirstDates
@@ -329,16 +382,61 @@ QString QifFile::orderMessage() const
                   .arg(qMin(m_monthFirstDates, m_dayFirstDates));
         return QStringLiteral("This statement writes its dates in both orders, the month first as %1 and the day "
                               "first as %2; they are read %3, %4.")
-            .arg(dateText(*m_monthFirstProof), dateText(*m_dayFirstProof), orderName(order), why);
+            .arg(dateText(*m_monthFirstProof, year, startMonth), dateText(*m_dayFirstProof, year, startMonth), orderName(order), why);
     }
     if (m_monthFirstDates > 0)
         return QStringLiteral("This statement writes the month first, as %1; its dates are read that way.")
-            .arg(dateText(*m_monthFirstProof));
+            .arg(dateText(*m_monthFirstProof, year, startMonth));
     if (m_dayFirstDates > 0 || !m_unsure)
         return QString();
     return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as %1; "
                           "they are read %2, as your system writes dates.")
-        .arg(dateText(*m_unsure), orderName(order));
+        .arg(dateText(*m_unsure, year, startMonth), orderName(order));
+}
+
+QString QifFile::unreadable(int i) const
+{
+    const Spans &s = m_records[i];
+    if (s.date.pos < 0)
+        return QStringLiteral("the record \"%1\" on line %2 has no date").arg(shown(s.description)).arg(s.firstLine);
+    const QString date = field(s.date);
+    // A date of the other order than the statement's is offered as read, for
+    // the user to mend; one that is no day either way is no date at all.
+    if (const std::optional<StatementDate> d = ReadStatementDate(date)) {
+        for (const DateOrder o : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
+            QString day, month;
+            dayAndMonth(*d, o, day, month);
+            const std::optional<int> dd = wholeNumber(day), mm = wholeNumber(month), yy = wholeNumber(d->year);
+            if (dd && mm && yy && QDate(*yy, *mm, *dd).isValid())
+                return QString();
+        }
+    }
+    return QStringLiteral("cannot read the date \"%1\" on line %2").arg(date).arg(s.dateLine);
+}
+
+QString QifFile::unreadableMessage() const
+{
+    constexpr int named = 20;
+    QStringList lines;
+    int n = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!tooLong(i).isEmpty())
+            continue;
+        const QString why = unreadable(i);
+        if (why.isEmpty())
+            continue;
+        if (++n <= named)
+            lines << why;
+    }
+    if (n == 0)
+        return QString();
+    if (n > named)
+        lines << QStringLiteral("and %1 more").arg(n - named);
+    return WithReason(DateUnreadableMessage(),
+                      QStringLiteral("%1 of the statement's records have a date that cannot be read, and are not "
+                                     "offered")
+                          .arg(n))
+        + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 QString QifFile::unclosedMessage() const
@@ -422,7 +520,20 @@ QString QifFile::cutShort(int i) const
               .arg(said.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
-std::optional<StatementDate> ReadStatementDate(const QString &date)
+void ReadInYear(StatementDate &d, int year, int startMonth)
+{
+    if (!d.centuryAdded || d.apostrophe || year <= 0)
+        return;
+    const QStringView digits = QStringView(d.year).right(2);
+    for (const int calendar : {year, startMonth > 1 ? year + 1 : year}) {
+        if (QString::number(calendar % 100).rightJustified(2, u'0') == digits) {
+            d.year = QString::number(calendar);
+            return;
+        }
+    }
+}
+
+std::optional<StatementDate> ReadStatementDate(const QString &date, int year, int startMonth)
 {
     const std::optional<DateParts> parts = dateParts(date);
     if (!parts)
@@ -431,10 +542,18 @@ std::optional<StatementDate> ReadStatementDate(const QString &date)
     d.first = parts->first.toString();
     d.second = parts->second.toString();
     d.year = parts->year.toString();
-    if (d.year.size() == 2) {
+    d.separator = parts->separator;
+    d.yearFirst = parts->yearFirst;
+    d.apostrophe = parts->apostrophe;
+    if (d.year.size() == 2 && !d.yearFirst) {
         d.year.prepend(QLatin1String("20"));
         d.centuryAdded = true;
+    } else if (d.year.size() == 1 && d.apostrophe) {
+        // The apostrophe marks a year of this century: " 3/ 3' 6" is 2006.
+        d.year.prepend(QLatin1String("200"));
+        d.centuryAdded = true;
     }
+    ReadInYear(d, year, startMonth);
     return d;
 }
 
@@ -443,17 +562,18 @@ bool SplitImportDate(QIFRecord &r, DateOrder order)
     const std::optional<StatementDate> d = ReadStatementDate(r.Date);
     if (!d)
         return false;
-    const bool monthFirst = order == DateOrder::MonthFirst;
-    r.Day = monthFirst ? d->second : d->first;
-    r.Month = monthFirst ? d->first : d->second;
+    dayAndMonth(*d, order, r.Day, r.Month);
     r.Year = d->year;
     return true;
 }
 
 bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
 {
-    if (!SplitImportDate(r, order))
+    const std::optional<StatementDate> d = ReadStatementDate(r.Date, year, startMonth);
+    if (!d)
         return false;
+    dayAndMonth(*d, order, r.Day, r.Month);
+    r.Year = d->year;
     const std::optional<int> m = wholeNumber(r.Month);
     const std::optional<int> y = wholeNumber(r.Year);
     if (!m || !y)

@@ -25,6 +25,7 @@ namespace qif {
 QString FileErrorMessage();     // "File Error"
 QString FormatErrorMessage();   // "File Format Error"
 QString DateOutsideMessage();   // "Date outside valid range, skipping record"
+QString DateUnreadableMessage();   // "Date cannot be read, skipping record"
 
 // The file's text as lines (see the top of this file).
 QStringList DecodeLines(const QByteArray &bytes);
@@ -37,16 +38,30 @@ enum class DateOrder { DayFirst, MonthFirst };
 DateOrder LocaleDateOrder(const QLocale &locale);
 
 // A statement's date in its parts, as written: the number before the first
-// "/", the one after it, and the year after the second "/" or, in the form
-// with an apostrophe before the year ("2/10'2020", "1/ 1'00"), after the
+// separator ("/", "." or "-", as banks write them), the one after it, and the
+// year after the second separator (the same character) or, in the form with
+// an apostrophe before the year ("2/10'2020", "1/ 1'00"), after the
 // apostrophe. Blanks around each part are dropped. A year of exactly two
-// characters gets "20" in front (centuryAdded). Nothing when the date has
-// neither form.
+// characters gets "20" in front, and so does one of one character after an
+// apostrophe, with "200" (centuryAdded). A date whose first part is a year of
+// four digits ("2026-04-15") is year, month, day whatever the statement's
+// order: first is then its month and second its day (yearFirst). Nothing when
+// the date has none of these forms.
 struct StatementDate {
     QString first, second, year;
     bool centuryAdded = false;
+    QChar separator = u'/';
+    bool yearFirst = false;
+    bool apostrophe = false;
 };
-std::optional<StatementDate> ReadStatementDate(const QString &date);
+// With a year imported into (year > 0): a two-digit year written after "/",
+// "." or "-" is read in the century that puts it in that accounting year,
+// `year` or, when it begins after January, year + 1 ("1/15/95" into a book of
+// 1995 is 1995); one that no century puts there stays 20xx, where it lies
+// outside whichever century is taken.
+std::optional<StatementDate> ReadStatementDate(const QString &date, int year = 0, int startMonth = 1);
+// The same for a date already read.
+void ReadInYear(StatementDate &d, int year, int startMonth);
 
 class QifFile {
 public:
@@ -72,8 +87,20 @@ public:
     // with dates of the statement: a statement proven to write the month
     // first; one that writes both orders (a date of each); one that proves
     // neither while some date reads differently in the two orders. Empty
-    // otherwise: proven day first, or every date the same either way.
-    QString orderMessage() const;
+    // otherwise: proven day first, or every date the same either way. The
+    // dates' years are read in the year imported into, when given
+    // (ReadStatementDate).
+    QString orderMessage(int year = 0, int startMonth = 1) const;
+    // Empty when record i's date is a day of the calendar read day first or
+    // month first (one of the order other than the statement's is offered as
+    // read, for the user to mend); else why not, with its line: "cannot read
+    // the date "31.13.2026" on line 14", or that the record has no date. Such
+    // a record is never offered, and never said to lie outside the year.
+    QString unreadable(int i) const;
+    // Empty when every date reads; else the one message before the review
+    // that names each record whose date does not (unreadable), skipping
+    // those too long to read at all (tooLong).
+    QString unreadableMessage() const;
     // Empty when every record ends with its "^" line; else the message that
     // names, by its date and payee, the record the file ends inside.
     QString unclosedMessage() const;
@@ -105,6 +132,8 @@ private:
     };
     struct Spans {
         Span date, description, amount, memo, type, data;
+        qint32 dateLine = 0;    // the line of the D line taken, from 1
+        qint32 firstLine = 0;   // the record's first line
     };
     // Each line of a record by the word the review window shows it under,
     // and whether the import saves it or reads a figure from it.
@@ -131,14 +160,15 @@ private:
 QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst);
 
 // Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
-// statement's order. False, and the three left as they were, when the date
+// statement's order (year first: month, then day). False, and the three left as they were, when the date
 // has neither form.
 bool SplitImportDate(QIFRecord &r, DateOrder order = DateOrder::DayFirst);
 
 // The date test: SplitImportDate, then whether the date lies in the
 // accounting year beginning in `year` and month `startMonth`: a month before
-// the start month belongs to year + 1. A month or year that is not a whole
-// number lies outside. The day is not looked at.
+// the start month belongs to year + 1. The date's year is read in that year
+// (ReadStatementDate); r.Year says how it was read. A month or year that is
+// not a whole number lies outside. The day is not looked at.
 bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = DateOrder::DayFirst);
 
 // The line under the message for records outside the accounting year that

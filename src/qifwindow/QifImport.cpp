@@ -48,7 +48,8 @@ namespace {
 // The records the year shown does not hold, named in one message before the
 // review begins rather than in a box each: as the statement gives them
 // (date, payee, amount), under the year they must fall in. Empty when every
-// record falls in it. The date test is the loop's, on the same records.
+// record falls in it. The date test is the loop's, on the same records; a
+// date that cannot be read is said as that, not here.
 QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
 {
     constexpr int shown = 20;
@@ -57,7 +58,7 @@ QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
     QString twoDigits;   // why the first record of a two-digit year lies outside
     QIFRecord scan;
     for (int i = 0; i < f.count(); ++i) {
-        if (!f.tooLong(i).isEmpty())
+        if (!f.tooLong(i).isEmpty() || !f.unreadable(i).isEmpty())
             continue;
         const QIFRecord next = f.record(i);
         scan.Date = next.Date;
@@ -118,8 +119,10 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(f.refusal(path), &w, MessageIcon::Caution);
         return false;
     }
-    if (const QString order = f.orderMessage(); !order.isEmpty())
+    if (const QString order = f.orderMessage(w.Year, w.StartMonth); !order.isEmpty())
         Interaction::current().message(order, &w);
+    if (const QString unreadable = f.unreadableMessage(); !unreadable.isEmpty())
+        Interaction::current().message(unreadable, &w, MessageIcon::Caution);
     if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
         Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
@@ -133,6 +136,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             Interaction::current().message(tooLong, &w);
             continue;
         }
+        // A record whose date cannot be read was named before the review.
+        if (!f.unreadable(i).isEmpty())
+            continue;
         const QIFRecord next = f.record(i);
         // The date's parts stay from the record before when a date does not split.
         w.QRec.Date = next.Date;

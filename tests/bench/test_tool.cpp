@@ -497,3 +497,34 @@ TEST(BenchCommandLine, GeneratesAFileWithTheLongestName)
         EXPECT_TRUE(QFileInfo(file).size() > 0) << length;
     }
 }
+
+// The command reads dates as the import does: "." and "-" as "/", a year of
+// four digits first, an apostrophe's one-digit year, a two-digit year in the
+// century of the year given, and a date no calendar has said as unreadable
+// with its line.
+TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
+{
+    const struct {
+        const char *dates;   // the D lines, separated by "|"
+        int year;
+        QStringList lines;
+    } cases[] = {
+        {"15.04.2026|2026-04-16|31.13.2026", 2026,
+         {"15/4/2026\t-1.00\tR1\t\t", "16/4/2026\t-1.00\tR2\t\t",
+          "Date cannot be read, skipping record\nCannot read the date \"31.13.2026\" on line 10."}},
+        {"1/15/95", 1995,
+         {"This statement writes the month first, as 1/15/1995; its dates are read that way.",
+          "15/1/1995\t-1.00\tR1\t\t"}},
+        {"1/15/95", 2026,
+         {"This statement writes the month first, as 1/15/2095; its dates are read that way.",
+          "Date outside valid range, skipping record"}},
+        {"3/ 3' 6", 2006, {"3/3/2006\t-1.00\tR1\t\t"}},
+    };
+    for (const auto &c : cases) {
+        QByteArray statement = "!Type:Bank\n";
+        int n = 0;
+        for (const QByteArray &d : QByteArray(c.dates).split('|'))
+            statement += "D" + d + "\nT-1.00\nPR" + QByteArray::number(++n) + "\n^\n";
+        EXPECT_EQ(QifLines(statement, c.year, 1, qif::DateOrder::DayFirst), c.lines) << c.dates;
+    }
+}

@@ -405,3 +405,80 @@ TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
               QStringLiteral("The Amount: line of record 5 is 65537 characters long; a text may be at "
                              "most 65536 characters long. Skipping record"));
 }
+
+// Dates as banks write them: "." and "-" separate as "/" does; a year of four
+// digits first is year, month, day; a year of one digit after an apostrophe
+// is of this century; a two-digit year after a separator is read in the
+// century that puts it in the year imported into, else 20xx. Each is read
+// through the statement (its order proven over all its dates) and tested
+// against the year, for a system that writes the day first and one that
+// writes the month first. A date that is no day of the calendar in either
+// order cannot be read, with its line.
+TEST(QifReader, DatesAsBanksWriteThem)
+{
+    const struct {
+        const char *dates;   // the D lines, separated by "|"
+        int year, start;
+        const char *readDay;     // "day/month/year:offered" of each record, read day first
+        const char *readMonth;   // and month first; nullptr: as read day first
+        const char *unreadable;  // what unreadable() says of each record, separated by "|"
+    } cases[] = {
+        {"15.04.2026|1.5.2026", 2026, 1, "15/04/2026:1 1/5/2026:1", nullptr, "|"},
+        {"15-04-2026|01-05-2026", 2026, 1, "15/04/2026:1 01/05/2026:1", nullptr, "|"},
+        {"2026-04-15|2026.4.1|2026/12/31", 2026, 1, "15/04/2026:1 1/4/2026:1 31/12/2026:1", nullptr, "||"},
+        // Proven month first over every separator.
+        {"04.15.2026|05-01-2026|6/2/26", 2026, 1, nullptr, "15/04/2026:1 01/05/2026:1 2/6/2026:1", "||"},
+        // Unproven: the system's order.
+        {"05.04.2026", 2026, 1, "05/04/2026:1", "04/05/2026:1", ""},
+        {"3/ 3' 6|12/ 9' 5", 2006, 1, "3/3/2006:1 12/9/2005:0", "3/3/2006:1 9/12/2005:0", "|"},
+        {"1/15/95", 1995, 1, nullptr, "15/1/1995:1", ""},
+        {"1/15/95", 2026, 1, nullptr, "15/1/2095:0", ""},
+        {"15.03.00|15.08.00", 1999, 7, "15/03/2000:1 15/08/2000:0", nullptr, "|"},
+        {"15/03/07", 2006, 4, "15/03/2007:1", nullptr, ""},
+        {"31.13.2026|30.02.2026|2026-13-01|15.04.2026", 2026, 1,
+         "31/13/2026:1 30/02/2026:1 01/13/2026:1 15/04/2026:1", nullptr,
+         "cannot read the date \"31.13.2026\" on line 2|cannot read the date \"30.02.2026\" on line 5"
+         "|cannot read the date \"2026-13-01\" on line 8|"},
+        // Read in the other order, the user mends the date.
+        {"12/29/2026|29/12/2026|12/30/2026", 2026, 1, nullptr, "29/12/2026:1 12/29/2026:1 30/12/2026:1", "||"},
+        {"15 April 2026|1/2", 2026, 1, "//:0 //:0", nullptr,
+         "cannot read the date \"15 April 2026\" on line 2|cannot read the date \"1/2\" on line 5"},
+    };
+    for (const auto &c : cases) {
+        for (const DateOrder system : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
+            SCOPED_TRACE(std::string(c.dates) + (system == DateOrder::DayFirst ? ", day first" : ", month first"));
+            QByteArray text = "!Type:Bank\n";
+            for (const QByteArray &d : QByteArray(c.dates).split('|'))
+                text += "D" + d + "\nT-1.00\n^\n";
+            const QifFile f = ReadQif(text, system);
+            ASSERT_TRUE(f.error.isEmpty());
+            const char *expected = c.readDay && (system == DateOrder::DayFirst || !c.readMonth) ? c.readDay
+                : c.readMonth && (system == DateOrder::MonthFirst || !c.readDay)           ? c.readMonth
+                                                                                           : nullptr;
+            ASSERT_NE(expected, nullptr);
+            QStringList read, unreadable;
+            for (int i = 0; i < f.count(); ++i) {
+                QIFRecord r = f.record(i);
+                const bool offered = CheckImportDate(r, c.year, c.start, f.order);
+                read << r.Day + QLatin1Char('/') + r.Month + QLatin1Char('/') + r.Year + QLatin1Char(':')
+                        + QLatin1Char(offered ? '1' : '0');
+                unreadable << f.unreadable(i);
+            }
+            EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(expected));
+            EXPECT_EQ(unreadable.join(QLatin1Char('|')), QLatin1String(c.unreadable));
+        }
+    }
+}
+
+// The message before the review names every record whose date cannot be
+// read, by its line; a record without a D line by its payee and first line.
+TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
+{
+    const QifFile f = ReadQif("!Type:Bank\nD31.13.2026\nT-1.00\n^\nPNo date\nT-2.00\n^\nD14.04.2026\n^\n");
+    ASSERT_EQ(f.count(), 3);
+    EXPECT_EQ(f.unreadableMessage(),
+              QStringLiteral("Date cannot be read, skipping record\n2 of the statement's records have a date that "
+                             "cannot be read, and are not offered.\ncannot read the date \"31.13.2026\" on line "
+                             "2\nthe record \"No date\" on line 5 has no date"));
+    EXPECT_EQ(ReadQif("!Type:Bank\nD14.04.2026\n^\n").unreadableMessage(), QString());
+}

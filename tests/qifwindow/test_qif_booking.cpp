@@ -14,6 +14,7 @@
 #include "platform/PopupMenu.h"
 #include "support/JulyYearWindow.h"
 #include "support/RecordBuilders.h"
+#include "support/NumberFormatScope.h"
 #include "support/Settle.h"
 
 #include <QAbstractItemView>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -477,6 +479,99 @@ TEST_F(StatementBookingTest, TheDatesOfAStatementAreReadInTheOrderItSaysOrTheSys
         for (int i = 1; i <= w->EntryCount; ++i)
             saved << QStringLiteral("%1/%2/%3").arg(w->Ledger[i].Day).arg(w->Ledger[i].Month).arg(w->Ledger[i].Year);
         EXPECT_EQ(saved, c.saved);
+    }
+}
+
+// Dates as banks write them, imported by users of each system's order: "."
+// and "-" separate as "/" does and the order is proven over them all; a year
+// of four digits first is year, month, day; "3/ 3' 6" is 3 March 2006; a
+// two-digit year is read in the century of the year imported into where that
+// puts it in the year, else 20xx and outside as before; a date that is no day
+// of the calendar is said as unreadable with its line, never as outside.
+TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
+{
+    struct Outcome {
+        QStringList said;    // the messages before the review
+        QStringList shown;   // day/month of each record offered
+        QStringList saved;   // day/month/year of each entry saved
+    };
+    const auto monthFirst = [](const char *date) {
+        return QStringLiteral("This statement writes the month first, as %1; its dates are read that way.")
+            .arg(QLatin1String(date));
+    };
+    const auto unproven = [](const char *date, const char *read) {
+        return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as "
+                              "%1; they are read %2, as your system writes dates.")
+            .arg(QLatin1String(date), QLatin1String(read));
+    };
+    const struct {
+        const char *name;
+        const char *dates;   // the D lines, separated by "|"
+        int year;
+        Outcome dayFirst;
+        std::optional<Outcome> monthFirst;   // for a user whose system writes the month first, when other
+        const char *outside = nullptr;       // what the message of the records outside the year says of them
+    } cases[] = {
+        {"points, dashes, year first", "15.04.2026|2026-04-15|16-04-26|2026.04.17", 2026,
+         {{}, {"15/04", "15/04", "16/04", "17/04"}, {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}}},
+        {"apostrophe and a one-digit year", "3/ 3' 6", 2006, {{}, {"3/3"}, {"3/3/2006"}}},
+        {"a two-digit year of the book's century", "1/15/95|2/16/95", 1995,
+         {{monthFirst("1/15/1995")}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}}},
+        {"a two-digit year of no century of the book", "1/15/95", 2026,
+         {{monthFirst("1/15/2095")}, {}, {}},
+         {},
+         "1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, "
+         "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1.00"},
+        {"a date that cannot be read", "14.04.2026|15.04.2026|16.04.2026|31.13.2026", 2026,
+         {{"Date cannot be read, skipping record\n1 of the statement's records have a date that cannot be read, "
+           "and are not offered.\ncannot read the date \"31.13.2026\" on line 14"},
+          {"14/04", "15/04", "16/04"},
+          {"14/4/2026", "15/4/2026", "16/4/2026"}}},
+        {"unproven with points", "05.04.2026", 2026,
+         {{unproven("05.04.2026", "day first")}, {"05/04"}, {"5/4/2026"}},
+         Outcome {{unproven("05.04.2026", "month first")}, {"04/05"}, {"4/5/2026"}}},
+    };
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::English, QLocale::UnitedKingdom),
+                               QLocale(QLocale::German, QLocale::Germany)};
+    for (const auto &c : cases) {
+        for (const QLocale &locale : locales) {
+            SCOPED_TRACE(std::string(c.name) + ", " + locale.name().toStdString());
+            NumberFormatScope numbers(locale);
+            w->SetDateLocale(locale);
+            w->Year = c.year;
+            w->StartMonth = 1;
+            clearLedger();
+            script.messages.clear();
+            const bool usersMonthFirst = locale.country() == QLocale::UnitedStates;
+            Outcome expected = usersMonthFirst && c.monthFirst ? *c.monthFirst : c.dayFirst;
+            if (c.outside)
+                expected.said << QStringLiteral("Date outside valid range, skipping record\nThe year %1 runs from %2 "
+                                                "to %3; %4")
+                                     .arg(c.year)
+                                     .arg(w->SetDate(1, 1, c.year), w->SetDate(31, 12, c.year),
+                                          QLatin1String(c.outside));
+            QByteArray records;
+            int n = 0;
+            for (const QByteArray &d : QByteArray(c.dates).split('|'))
+                records += "D" + d + "\nPR" + QByteArray::number(++n) + "\nT-1.00\n^\n";
+            QStringList shown;
+            for (int i = 0; i < expected.shown.size(); ++i) {
+                onReview([&shown](ImportQIFTransaction *r) {
+                    shown << r->DayField->text() + QLatin1Char('/') + r->MonthField->text();
+                    r->NTCatMenu->setListIndex(Groceries);
+                    r->SaveButton->click();
+                });
+            }
+            import(records);
+            EXPECT_EQ(script.messages, expected.said);
+            EXPECT_EQ(shown, expected.shown);
+            QStringList saved;
+            for (int i = 1; i <= w->EntryCount; ++i)
+                saved << QStringLiteral("%1/%2/%3").arg(w->Ledger[i].Day).arg(w->Ledger[i].Month).arg(w->Ledger[i].Year);
+            EXPECT_EQ(saved, expected.saved);
+            script.dialogScripts.clear();
+        }
     }
 }
 
