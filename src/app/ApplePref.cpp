@@ -2,6 +2,7 @@
 
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Title.h"
 #include "platform/Placement.h"
@@ -54,6 +55,8 @@ void ApplePref::CreateControls()
     PrefScroll->setWidgetResizable(true);
     PrefScroll->viewport()->setAutoFillBackground(false);
     PrefScroll->setGeometry(20, 14, 287, 224);
+    // The window's one text, named as the window is.
+    accessible::NameFor(PrefScroll, windowTitle());
 
     PrefText = new QLabel(Text());
     PrefText->setObjectName(QStringLiteral("PrefText"));

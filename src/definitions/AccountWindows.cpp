@@ -108,6 +108,10 @@ AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QStrin
     m_period.create(this);
     MonthMenu = m_period.MonthMenu;
     YearMenu = m_period.YearMenu;
+    // "Start:" stands before both popups: it labels the month, and names the
+    // year with it.
+    accessible::LabelFor(YearText, MonthMenu);
+    accessible::NameFor(YearMenu, accessible::NameOf(YearText) + QStringLiteral(" year"));
 }
 
 void AccountWindow::addSaveButton()

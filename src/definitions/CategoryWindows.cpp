@@ -61,6 +61,7 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     MonthlyField = field(this, 142, 125, 110, 22);
     accessible::LabelFor(BudgetText, DescrField);
     accessible::LabelFor(AccountText, AccountMenu);
+    accessible::LabelFor(MonthText, MonthlyField);
     NoBudgetCB = check(this, QStringLiteral("No budget"), 257, 106, 92, 16);
     TypeBox = new QGroupBox(QStringLiteral("Type:"), this);
     TypeBox->setGeometry(26, 135, 94, 100);
@@ -111,6 +112,7 @@ void CategoryNew::expenseOrIncomeLayout()
     NoBudgetCB->show();
     AccountText->setText(QStringLiteral("Account:"));
     MonthText->setText(QStringLiteral("Monthly Budget:"));
+    accessible::LabelFor(MonthText, MonthlyField);
 }
 
 void CategoryNew::ExpenseButton_Action()
@@ -132,6 +134,7 @@ void CategoryNew::TransferButton_Action()
     // The label now names the To popup, which is always shown for a transfer.
     MonthText->setText(QStringLiteral("To Account:"));
     MonthText->show();
+    accessible::LabelFor(MonthText, ToMenu);
 }
 
 void CategoryNew::NoBudgetCB_Action()

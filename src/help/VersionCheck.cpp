@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "help/MacPADVersionCheckSocket.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/FixedControls.h"
 #include "platform/Fonts.h"
 #include "platform/DebugLog.h"
@@ -118,6 +119,11 @@ void VersionCheck::CreateControls()
     Current = staticText(this, QString(), 132, 64, 80, 20);
 
     controls::keyboardOrder({CheckPB, ClosePB, FeaturesBox});
+    accessible::LabelFor(CurrentText, Current);
+    accessible::LabelFor(VersionText, Version);
+    accessible::LabelFor(FeaturesText, FeaturesBox);
+    accessible::LabelFor(ProductText, ProductURL);
+    accessible::LabelFor(DownLText, DownURL);
 
     connect(CheckPB, &QPushButton::clicked, this, &VersionCheck::CheckPB_Action);
     connect(ClosePB, &QPushButton::clicked, this, &VersionCheck::ClosePB_Action);

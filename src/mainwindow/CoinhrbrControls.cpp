@@ -340,6 +340,9 @@ void Coinhrbr::nameControls()
     const QList<std::pair<ListBox *, int>> nets = {{BTotalField, 2}, {MTotalField, 3}, {YTotalField, 4}};
     for (const auto &[field, column] : nets)
         NameFor(field, GTText->text() + QLatin1Char(' ') + columns.value(column).trimmed());
+    // The fourth, never shown, holds the net average the printed summary
+    // gives under "Average - Month".
+    NameFor(YAvField, GTText->text() + QStringLiteral(" Average - Month"));
 }
 
 void Coinhrbr::nameScreenTriangle()

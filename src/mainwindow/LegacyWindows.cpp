@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/XmlCheckParts.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -45,6 +46,10 @@ Invalid::Invalid(QWidget *parent)
     KindMenu = new PopupMenu(this);
     KindMenu->setObjectName(QStringLiteral("KindMenu"));
     KindMenu->setGeometry(20, 155, 259, 20);
+    // The field holds the name under its title; the popup is the correction
+    // the message asks for.
+    accessible::LabelFor(WinTitle, Name);
+    accessible::LabelFor(ErrorText, KindMenu);
     SaveButton = new QPushButton(QStringLiteral("Save"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
     SaveButton->setGeometry(210, 216, 69, 20);

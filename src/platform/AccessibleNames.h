@@ -18,7 +18,10 @@ namespace accessible {
 void LabelFor(QLabel *label, QWidget *control);
 
 // A control the screen names by a caption rather than a label beside it (a
-// list by its page's tab): that caption is its name.
+// list by its page's tab): that caption is its name. This desktop's screen
+// readers take a popup's name only from the label it is labelled by (its own
+// name is the row it shows), so a popup is given a label of its own, never
+// shown, that holds the caption.
 void NameFor(QWidget *control, const QString &caption);
 
 // A label's text as a name to build on: without the colon that ends it.

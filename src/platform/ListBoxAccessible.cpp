@@ -12,14 +12,32 @@
 
 namespace {
 
-// The columns the list shows, left to right by their place in the model.
+// The width of what the list shows of its rows. A list not yet laid out
+// (never shown) has a viewport of no size yet: what it will be is its own
+// size less the frame and the scroll bar always shown.
+int ViewportWidth(const ListBox &list)
+{
+    return list.isVisible() ? list.viewport()->width() : list.maximumViewportSize().width();
+}
+
+// The columns a sighted user can see, left to right by their place in the
+// model: not hidden, of some width, and starting inside the list's viewport.
+// The lists never scroll sideways, so a column past the right edge (a
+// number kept beside the last shown column, a blank filler) is never seen.
 QList<int> ShownColumns(const ListBox &list)
 {
     QList<int> shown;
+    const QHeaderView *h = list.horizontalHeader();
+    const int right = ViewportWidth(list);
     for (int c = 0; c < list.model()->columnCount(); ++c)
-        if (!list.isColumnHidden(c))
+        if (!list.isColumnHidden(c) && h->sectionSize(c) > 0 && h->sectionViewportPosition(c) < right)
             shown << c;
     return shown;
+}
+
+bool IsShown(const ListBox &list, int column)
+{
+    return ShownColumns(list).contains(column);
 }
 
 int HeaderRows(const ListBox &list)
@@ -36,7 +54,7 @@ public:
 
     bool isValid() const override
     {
-        return m_list && m_column < m_list->model()->columnCount() && !m_list->isColumnHidden(m_column)
+        return m_list && IsShown(*m_list, m_column)
             && (m_row < 0 ? m_list->hasHeading() : m_row < m_list->model()->rowCount());
     }
     QObject *object() const override { return nullptr; }
@@ -174,14 +192,14 @@ public:
     {
         const QPoint at = list()->viewport()->mapFromGlobal(QPoint(x, y));
         const QModelIndex i = list()->indexAt(at);
-        return i.isValid() && !list()->isColumnHidden(i.column()) ? cell(i.row(), i.column()) : nullptr;
+        return i.isValid() && IsShown(*list(), i.column()) ? cell(i.row(), i.column()) : nullptr;
     }
 
     QAccessibleInterface *focusChild() const override
     {
         const QModelIndex i = list()->currentIndex();
-        return list()->hasFocus() && i.isValid() && !list()->isColumnHidden(i.column()) ? cell(i.row(), i.column())
-                                                                                          : nullptr;
+        return list()->hasFocus() && i.isValid() && IsShown(*list(), i.column()) ? cell(i.row(), i.column())
+                                                                                       : nullptr;
     }
 
     void *interface_cast(QAccessible::InterfaceType t) override

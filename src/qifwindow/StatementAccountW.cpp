@@ -1,6 +1,7 @@
 #include "qifwindow/StatementAccountW.h"
 
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -21,6 +22,7 @@ StatementAccountW::StatementAccountW(Coinhrbr &doc, QWidget *parent) : QDialog(p
                      20, 14, 300, 48);
     Question->setWordWrap(true);
     AccountMenu = popup(this, 20, 72, 200, 22);
+    accessible::LabelFor(Question, AccountMenu);
     for (int i = 1; i <= m_doc.AccountCount; ++i)
         AccountMenu->addRow(m_doc.Accounts[i].Number);
     CancelButton = button(this, QStringLiteral("Cancel"), 20, 115, 69, 20);

@@ -4,6 +4,7 @@
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -31,6 +32,7 @@ PrintW::PrintW()
     Months = new PopupMenu(this);
     Months->setObjectName(QStringLiteral("Months"));
     Months->setGeometry(20, 60, 189, 22);
+    accessible::LabelFor(PMText, Months);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setGeometry(20, 115, 69, 20);

@@ -4,6 +4,7 @@
 #include "datafile/YearSelection.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -71,6 +72,8 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     ConsistLB->setSelectionMode(QAbstractItemView::SingleSelection);
     ConsistLB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ConsistLB->setGeometry(20, 48, 600, 500);
+    // The window's one list, named as the window is.
+    accessible::NameFor(ConsistLB, windowTitle());
     QFont listFont = ConsistLB->font();
     listFont.setPixelSize(12);   // the design's points are pixels
     ConsistLB->setFont(listFont);

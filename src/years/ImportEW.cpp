@@ -1,6 +1,7 @@
 #include "years/ImportEW.h"
 
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
@@ -54,6 +55,7 @@ ImportEW::ImportEW() : QDialog(nullptr)
     ErrorField = new QLineEdit(this);
     ErrorField->setObjectName(QStringLiteral("ErrorField"));
     ErrorField->setGeometry(20, 45, 400, 30);
+    accessible::LabelFor(ErrorText, ErrorField);
 
     CancelPB = button(this, "CancelPB", QStringLiteral("Cancel Import"));
     place(CancelPB, 20, 95, 120, 20);

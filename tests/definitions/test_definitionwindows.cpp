@@ -788,11 +788,19 @@ TEST_F(DefinitionWindows, ScreenReadersNameTheFieldsByTheirLabels)
     const Named named[] = {
         {account.NumField, "Number:"},   {account.DescField, "Description:"}, {account.AmntField, "Initial Funds:"},
         {category.DescrField, "Description:"}, {edit.CategoryField, "Category:"}, {edit.MonthlyField, "Monthly"},
+        {category.MonthlyField, "Monthly Budget"},
     };
     for (const Named &n : named)
         EXPECT_EQ(AccessibleName(n.control), QString::fromLatin1(n.label)) << n.label;
-    const Named labelled[] = {
-        {category.AccountMenu, "Account:"}, {edit.AccountMenu, "Account:"}, {edit.ToMenu, "Account to:"}};
+    const Named labelled[] = {{category.AccountMenu, "Account:"}, {edit.AccountMenu, "Account:"},
+                              {edit.ToMenu, "Account to:"},        {account.MonthMenu, "Start:"},
+                              {account.YearMenu, "Start year"}};
     for (const Named &n : labelled)
         EXPECT_EQ(AccessibleLabel(n.control), QString::fromLatin1(n.label)) << n.label;
+    // A transfer's label names the To popup in the budget's place, and a
+    // budget's names its field again.
+    category.TransferButton->click();
+    EXPECT_EQ(AccessibleLabel(category.ToMenu), QStringLiteral("To Account:"));
+    category.ExpenseButton->click();
+    EXPECT_EQ(AccessibleName(category.MonthlyField), QStringLiteral("Monthly Budget:"));
 }

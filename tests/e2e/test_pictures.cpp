@@ -8,7 +8,8 @@
 // Each window is also checked: every control it shows lies inside it, and
 // every one-line caption fits its control in the font it is drawn with; and
 // once more under a large desktop font, where each control's whole text
-// must still show in its fixed box.
+// must still show in its fixed box; and once more as a screen reader meets
+// it, where each control is named and each list reads only what it shows.
 
 #include "app/ApplePref.h"
 #include "app/Composition.h"
@@ -42,6 +43,7 @@
 #include "platform/ListBox.h"
 #include "platform/StandardFolders.h"
 #include "platform/TabPanel.h"
+#include "support/Accessible.h"
 #include "support/LargeFont.h"
 #include "support/ProgramFixture.h"
 #include "support/ShotsFolder.h"
@@ -730,14 +732,10 @@ QStringList cutTexts(QWidget *window)
     return faults;
 }
 
-class LargeFontWindows : public Pictures, public ::testing::WithParamInterface<int> {
+// Every window of the program, opened as the program opens it, one case
+// each; what each window is checked for is the fixture's.
+class EveryWindow : public Pictures, public ::testing::WithParamInterface<int> {
 public:
-    LargeFontWindows()
-    {
-        faultsOf = cutTexts;
-        namePrefix = QStringLiteral("large-");
-    }
-
     using Pictures::chooseMenuItem;
     using Pictures::clickRow;
     using Pictures::picture;
@@ -746,27 +744,36 @@ public:
     using Pictures::scanToTheEnd;
     using Pictures::ui;
     using Pictures::w;
+};
+
+class LargeFontWindows : public EveryWindow {
+public:
+    LargeFontWindows()
+    {
+        faultsOf = cutTexts;
+        namePrefix = QStringLiteral("large-");
+    }
 
 protected:
     // Before the fixture opens the program's window.
     LargeDesktopFont large;
 };
 
-struct LargeFontCase {
+struct WindowCase {
     const char *name;
-    std::function<void(LargeFontWindows &)> open;
+    std::function<void(EveryWindow &)> open;
 };
 
-TransactionNew *openEntrySheet(LargeFontWindows &t)
+TransactionNew *openEntrySheet(EveryWindow &t)
 {
     t.w->NewTrans->click();
     Settle();
     return t.w->findChild<TransactionNew *>();
 }
 
-const LargeFontCase kLargeFontCases[] = {
+const WindowCase kEveryWindow[] = {
     {"main-window-narrow",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          for (int tab = 0; tab < 2; ++tab) {
              t.w->MainTabPanel->setValue(tab);
              for (int page = 0; page < 4; ++page) {
@@ -776,7 +783,7 @@ const LargeFontCase kLargeFontCases[] = {
          }
      }},
     {"main-window-wide",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          const bool wide = TheApp().WideScreen;
          if (!wide)
              t.w->ScreenTriangle_Action();
@@ -788,7 +795,7 @@ const LargeFontCase kLargeFontCases[] = {
              t.w->ScreenTriangle_Action();
      }},
     {"account-windows",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          t.pictureNextModal(QStringLiteral("account-new"));
          t.w->NewAcButton->click();
          t.clickRow(t.w->AccountListBox, 0);
@@ -796,7 +803,7 @@ const LargeFontCase kLargeFontCases[] = {
          t.w->EditAcButton->click();
      }},
     {"category-windows",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          t.w->MainTabPanel->setValue(1);
          Settle();
          t.ui.dialogScripts.push_back([&t](QDialog *d) {
@@ -816,7 +823,7 @@ const LargeFontCase kLargeFontCases[] = {
          t.w->EditCatButton->click();
      }},
     {"entry-sheet",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          TransactionNew *s = openEntrySheet(t);
          ASSERT_NE(s, nullptr);
          s->NTCatMenu->setListIndex(0);
@@ -827,7 +834,7 @@ const LargeFontCase kLargeFontCases[] = {
          s->TNCloseButton->click();
      }},
     {"edit-sheet-and-automatics-due",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          TransactionNew *s = openEntrySheet(t);
          ASSERT_NE(s, nullptr);
          // The year's first entry offers the due automatics: left as they are.
@@ -851,7 +858,7 @@ const LargeFontCase kLargeFontCases[] = {
          e->CloseButton1->click();
      }},
     {"automatics-windows",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          ASSERT_TRUE(t.chooseMenuItem(QStringLiteral("TransactionsAutomatic")));
          auto *list = t.w->findChild<AutomaticW *>();
          ASSERT_NE(list, nullptr);
@@ -872,7 +879,7 @@ const LargeFontCase kLargeFontCases[] = {
          list->ClosePB->click();
      }},
     {"preferences",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          MenuHelpPreferences_Action(*t.w);
          auto *sheet = t.w->findChild<ApplePref *>();
          ASSERT_NE(sheet, nullptr);
@@ -880,7 +887,7 @@ const LargeFontCase kLargeFontCases[] = {
          sheet->ClosePB->click();
      }},
     {"consistency-check",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          t.ui.dialogScripts.push_back([&t](QDialog *d) {
              auto *sheet = static_cast<ConsCheck *>(d);
              t.scanToTheEnd(sheet);
@@ -891,7 +898,7 @@ const LargeFontCase kLargeFontCases[] = {
          ASSERT_TRUE(t.chooseMenuItem(QStringLiteral("ConsistencyCheck")));
      }},
     {"qif-review",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          t.w->QIFType = QStringLiteral("Bank");
          t.w->QRec.Date = QStringLiteral("15/%1/%2").arg(t.w->StartMonth).arg(t.w->Year);
          t.w->QRec.Day = QStringLiteral("15");
@@ -907,7 +914,7 @@ const LargeFontCase kLargeFontCases[] = {
          t.picture(&r, QStringLiteral("qif-review-split"));
      }},
     {"questions",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          for (ConfirmKind kind :
               {ConfirmKind::ClearTranCheck, ConfirmKind::ClearDefines, ConfirmKind::CreateNewYear,
                ConfirmKind::ClearYearCheck, ConfirmKind::SaveAsCheck, ConfirmKind::RestoreCheck,
@@ -924,7 +931,7 @@ const LargeFontCase kLargeFontCases[] = {
          t.picture(&b, QStringLiteral("balance-warning"));
      }},
     {"opening-a-file",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          DataWarnW d(t.w);
          t.picture(&d, QStringLiteral("data-warning"));
          XmlFile x(t.w);
@@ -935,7 +942,7 @@ const LargeFontCase kLargeFontCases[] = {
          t.picture(&c, QStringLiteral("xml-check"));
      }},
     {"other-windows",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          StatementAccountW statement(*t.w);
          t.picture(&statement, QStringLiteral("statement-account"));
          PrintW print;
@@ -948,6 +955,9 @@ const LargeFontCase kLargeFontCases[] = {
          import.Parent = t.w;
          import.Initialise();
          t.picture(&import, QStringLiteral("import-error"));
+         // As a legacy year's repair asks of an entry with no category.
+         t.w->Errorname = QStringLiteral("Transaction");
+         t.w->InvalidName = QStringLiteral("Market on 12/7/2007");
          Invalid invalid;
          invalid.Parent = t.w;
          invalid.Initialise();
@@ -958,7 +968,7 @@ const LargeFontCase kLargeFontCases[] = {
          t.picture(&start, QStringLiteral("start"));
      }},
     {"help-windows",
-     [](LargeFontWindows &t) {
+     [](EveryWindow &t) {
          t.ui.dialogScripts.push_back([&t](QDialog *d) {
              t.picture(d, QStringLiteral("about"));
              d->close();
@@ -979,7 +989,7 @@ const LargeFontCase kLargeFontCases[] = {
 TEST_P(LargeFontWindows, EveryControlShowsItsWholeText)
 {
     ASSERT_TRUE(w);
-    const LargeFontCase &c = kLargeFontCases[GetParam()];
+    const WindowCase &c = kEveryWindow[GetParam()];
     ASSERT_GT(QFontInfo(w->font()).pointSize(), 13);
     c.open(*this);
     Settle();
@@ -988,7 +998,40 @@ TEST_P(LargeFontWindows, EveryControlShowsItsWholeText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, LargeFontWindows, ::testing::Range(0, int(std::size(kLargeFontCases))),
+    Windows, LargeFontWindows, ::testing::Range(0, int(std::size(kEveryWindow))),
     [](const ::testing::TestParamInfo<int> &i) {
-        return QString::fromLatin1(kLargeFontCases[i.param].name).replace(u'-', u'_').toStdString();
+        return QString::fromLatin1(kEveryWindow[i.param].name).replace(u'-', u'_').toStdString();
+    });
+
+// ---------------------------------------------------------------------------
+// A screen reader hears what a sighted user sees, in every window: each
+// control that takes the focus is named (a field or popup by its label),
+// and each list reads the columns it shows, not one more.
+
+namespace {
+
+class ScreenReaderWindows : public EveryWindow {
+public:
+    ScreenReaderWindows()
+    {
+        faultsOf = ScreenReaderFaults;
+        namePrefix = QStringLiteral("reader-");
+    }
+};
+
+}   // namespace
+
+TEST_P(ScreenReaderWindows, EveryControlIsNamedAndEveryListReadsWhatItShows)
+{
+    ASSERT_TRUE(w);
+    kEveryWindow[GetParam()].open(*this);
+    Settle();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(ui.dialogScripts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenReaderWindows, ::testing::Range(0, int(std::size(kEveryWindow))),
+    [](const ::testing::TestParamInfo<int> &i) {
+        return QString::fromLatin1(kEveryWindow[i.param].name).replace(u'-', u'_').toStdString();
     });

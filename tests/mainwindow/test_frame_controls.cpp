@@ -291,6 +291,7 @@ TEST_F(FrameTest, ScreenReadersNameEveryListFieldPopupAndButton)
         {w->BTotalField, "Net increase: Budget"},
         {w->MTotalField, "Net increase: Total - Month"},
         {w->YTotalField, "Net increase: Total - YTD"},
+        {w->YAvField, "Net increase: Average - Month"},
         {w->BackButton, "Back"},
         {w->NewTrans, "New"},
     };

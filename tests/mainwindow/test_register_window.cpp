@@ -318,7 +318,9 @@ TEST_F(RegisterWindowTest, ScreenReadersReadOnlyTheShownColumnsAndEachTick)
         const QStringList shown = wideMode
             ? QStringList {"OK", "Date", "Description", "Category", "Debit", "Credit", "Balance"}
             : QStringList {"OK", "Date", "Description", "Category", "Type", "Amount", "Balance"};
-        EXPECT_EQ(headings.mid(0, 7), shown);
+        // Not one more: the position the narrow register keeps past its
+        // right edge is never seen, so never read.
+        EXPECT_EQ(headings, shown);
         QStringList everything;
         for (int i = 0; i < table->childCount(); ++i)
             everything << table->child(i)->text(QAccessible::Name);

@@ -212,6 +212,19 @@ TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
     lb.setColumnWidths("28,75,40,120,0,0");
     EXPECT_EQ(cells->columnCount(), 4);
     EXPECT_EQ(cells->cellAt(0, 2)->text(QAccessible::Name), "7");
+
+    // A column that starts at the list's right edge is never seen (the list
+    // never scrolls sideways): it is no column of the table; a pixel of it
+    // inside the edge is.
+    const int edge = lb.viewport()->width();
+    lb.setColumnWidths(QStringLiteral("28,75,%1,120,0,0").arg(edge - 103));
+    EXPECT_EQ(cells->columnCount(), 3);
+    EXPECT_EQ(table->childCount(), 3 * 3);
+    EXPECT_EQ(cells->columnDescription(2), "Index");
+    EXPECT_EQ(accessible::ListBoxChild(lb, lb.model()->index(1, 3)), -1);
+    lb.setColumnWidths(QStringLiteral("28,75,%1,120,0,0").arg(edge - 104));
+    EXPECT_EQ(cells->columnCount(), 4);
+    EXPECT_EQ(cells->columnDescription(3), "Description");
 }
 
 TEST(ListBox, RowsAppendedInALoopReachTheViewInOneBatch)
