@@ -583,7 +583,7 @@ bool writeOnClose(Coinhrbr &w)
             return false;
         // Its own file, or another window's, under any name: refused.
         if (!WriteRefusal(target).isEmpty()) {
-            Interaction::current().message(ReadOnlyMessage(target), &w);
+            Interaction::current().message(ReadOnlyMessage(target, true), &w);
             return false;
         }
         return ops.writeXMLTo(w, target);

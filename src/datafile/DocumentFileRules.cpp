@@ -118,6 +118,13 @@ WriteCheck CheckWritable(const QString &path, QString *error)
                 *error = NotAFileReason(path).value_or(QStringLiteral("it is marked read-only"));
             return WriteCheck::ReadOnly;
         }
+        // The system's own reason first (a read-only file system, a file
+        // marked immutable): the open below would give it less plainly.
+        if (const QString denied = WriteDenial(path); !denied.isEmpty()) {
+            if (error)
+                *error = denied;
+            return WriteCheck::CannotOpen;
+        }
         // Opened for reading and writing, never truncated.
         QFile f(path);
         if (!f.open(QIODevice::ReadWrite)) {
@@ -128,9 +135,14 @@ WriteCheck CheckWritable(const QString &path, QString *error)
         return WriteCheck::Ok;
     }
     const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || !folder.isWritable()) {
+    if (!folder.isDir()) {
         if (error)
-            *error = folder.isDir() ? QStringLiteral("Permission denied") : QStringLiteral("No such folder");
+            *error = QStringLiteral("No such folder");
+        return WriteCheck::CannotCreate;
+    }
+    if (const QString denied = WriteDenial(path); !denied.isEmpty()) {
+        if (error)
+            *error = denied;
         return WriteCheck::CannotCreate;
     }
     return WriteCheck::Ok;
@@ -153,14 +165,41 @@ QString YearLeftOut(const xmlDataDocument &xml)
     return QString();
 }
 
+namespace {
+
+const QString kOnDiskAsItWas = QStringLiteral("The file on disk is as it was");
+const QString kChangesStillHere = QStringLiteral(", and the changes are still in this window: to keep them, ");
+
+// A cause and the sentence after it, each a sentence of its own.
+QString thenSentence(const QString &cause, const QString &sentence)
+{
+    const QString first = cause.trimmed();
+    if (first.isEmpty())
+        return sentence;
+    const QChar last = first.back();
+    const bool ended = last == u'.' || last == u'!' || last == u'?';
+    return first + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + sentence;
+}
+
+}   // namespace
+
+QString SaveFailedMessage(const QString &message, const QString &cause, bool changesKept)
+{
+    // A failed save never touches the file it was to replace (it writes a
+    // new file beside it), so saying so and naming the way on costs nothing.
+    QString kept = kOnDiskAsItWas;
+    if (changesKept)
+        kept += kChangesStillHere + QStringLiteral("save them in another place with File > Save As");
+    return WithReason(message, thenSentence(cause, kept));
+}
+
 QString TooLargeToSaveMessage(const QString &reason)
 {
     return WithReason(QStringLiteral("Nothing was saved: the data file would be larger than this program opens."),
-                      reason
-                          + QStringLiteral(". The file on disk is as it was, and the changes are still in this "
-                                           "window: to keep them, export each changed year (File > Select Year "
-                                           "..., then File > Export all ...) into exchange files, which a new "
-                                           "data file can import"));
+                      thenSentence(reason, kOnDiskAsItWas + kChangesStillHere
+                                       + QStringLiteral("export each changed year (File > Select Year ..., then "
+                                                        "File > Export all ...) into exchange files, which a new "
+                                                        "data file can import")));
 }
 
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options,

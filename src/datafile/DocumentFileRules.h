@@ -76,6 +76,11 @@ WriteCheck CheckWritable(const QString &path, QString *error = nullptr);
 // Empty when it is whole.
 QString YearLeftOut(const xmlDataDocument &xml);
 
+// What a save that failed says: its message, and under it the cause the
+// system gave, that the file on disk is as it was and, while the window
+// holds changes, that they are still there and how to keep them.
+QString SaveFailedMessage(const QString &message, const QString &cause, bool changesKept);
+
 // What a save refused as too large says (WriteResult::Failure::TooLarge,
 // its reason the writer's): that nothing was saved, the size and the bound,
 // and the way on that loses nothing.

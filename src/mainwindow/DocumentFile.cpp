@@ -38,6 +38,14 @@ const QString kChangedOnDisk = QStringLiteral(
 const QString kGoneFromDisk =
     QStringLiteral("Sorry, the data file is no longer where this window read it. Nothing was written.");
 
+const QString kReadOnly = QStringLiteral("Sorry, file is read-only. It could be already open.");
+
+// What a failed write keeps: the window's changes, when it has any.
+bool changesKept(const Coinhrbr &w)
+{
+    return w.DirtyData || w.DirtyXml;
+}
+
 // Every message of reading and writing the data file tells of a failure.
 void message(Coinhrbr &w, const QString &text)
 {
@@ -378,7 +386,7 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
         }
         if (const QString refused = WriteRefusal(chosen); !refused.isEmpty()) {
             // Another window holds that file: never write over it.
-            message(w, ReadOnlyMessage(chosen));
+            message(w, ReadOnlyMessage(chosen, changesKept(w)));
             return std::nullopt;
         }
         plan.target = QFileInfo(chosen);
@@ -420,15 +428,16 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
     if (!written.ok()) {
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Refused)
-            message(w, ReadOnlyMessage(path));
+            message(w, ReadOnlyMessage(path, changesKept(w)));
         else if (written.failure == WriteResult::Failure::TooLarge)
             message(w, TooLargeToSaveMessage(written.error));
         else if (written.failure == WriteResult::Failure::Create)
-            message(w,
-                    QStringLiteral("txtOut is nil, filename is ") + target.fileName()
-                        + QStringLiteral(", error = ") + written.error);
+            message(w, SaveFailedMessage(QStringLiteral("txtOut is nil, filename is ") + target.fileName()
+                                             + QStringLiteral(", error = ") + written.error,
+                                         QString(), changesKept(w)));
         else
-            message(w, WithReason(QStringLiteral("Sorry, an IO Error has occurred."), written.error));
+            message(w, SaveFailedMessage(QStringLiteral("Sorry, an IO Error has occurred."), written.error,
+                                         changesKept(w)));
         AppDebug(QStringLiteral("Method:writeXML txtOut error = ") + written.error);
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return false;
@@ -507,15 +516,17 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
                  + error);
         switch (check) {
         case WriteCheck::CannotCreate:
-            message(w, QStringLiteral("File CreateBinary Error =") + error);
+            message(w, SaveFailedMessage(QStringLiteral("File CreateBinary Error =") + error, QString(),
+                                         changesKept(w)));
             AppDebug(QStringLiteral("writeFile cloed with CreateBinary error"));
             break;
         case WriteCheck::CannotOpen:
-            message(w, QStringLiteral("File OpenasBinary Error = ") + error);
+            message(w, SaveFailedMessage(QStringLiteral("File OpenasBinary Error = ") + error, QString(),
+                                         changesKept(w)));
             AppDebug(QStringLiteral("writeFile closed with OpenasBinary error ") + error);
             break;
         default:
-            message(w, ReadOnlyMessage(path));
+            message(w, ReadOnlyMessage(path, changesKept(w)));
             AppDebug(QStringLiteral("writeFile closed due RO file"));
             break;
         }
@@ -561,13 +572,22 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
     // The lock flag is checked here, not left to the system: a process
     // running as root opens a locked file for writing all the same. A folder
     // in the file's place reports itself writable, and its open fails.
-    if (!IsWritable(path) && !QFileInfo(path).isDir()) {
-        QString why = WriteRefusal(path);
-        if (why.isEmpty())
-            why = WhyNoLongerThere(path);
-        Interaction::current().message(
-            WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."), why), parent,
-            MessageIcon::Caution);
+    const QString denied = WriteDenial(path);
+    if ((!IsWritable(path) || !denied.isEmpty()) && !QFileInfo(path).isDir()) {
+        // A file gone says itself what to do; any other cause is the
+        // system's (a read-only file system, a file marked immutable, which
+        // hold whatever the lock flag says), else the lock flag's or the
+        // window's that holds the file.
+        QString text;
+        if (const QString gone = WhyNoLongerThere(path); !gone.isEmpty())
+            text = WithReason(kReadOnly, gone);
+        else if (!denied.isEmpty() && !DeniedByPermissionBits(denied))
+            text = SaveFailedMessage(kReadOnly, denied, true);
+        else if (const QString refused = WriteRefusal(path); !refused.isEmpty())
+            text = SaveFailedMessage(kReadOnly, refused, true);
+        else
+            text = SaveFailedMessage(kReadOnly, denied, true);
+        Interaction::current().message(text, parent, MessageIcon::Caution);
         return false;
     }
     // A file that is still to be made: IsWritable has found its folder able
@@ -576,22 +596,21 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
         return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        QString why = WhyNoLongerThere(path);
-        if (why.isEmpty())
-            why = f.errorString();
-        Interaction::current().message(
-            WithReason(QStringLiteral("File Open Error = ") + QString::number(int(f.error())), why), parent,
-            MessageIcon::Caution);
+        const QString gone = WhyNoLongerThere(path);
+        const QString why = f.errorString();
+        const QString openError = QStringLiteral("File Open Error = ") + QString::number(int(f.error()));
+        Interaction::current().message(gone.isEmpty() ? SaveFailedMessage(openError, why, true)
+                                                      : WithReason(openError, gone),
+                                       parent, MessageIcon::Caution);
         return false;
     }
     f.close();
     return true;
 }
 
-QString ReadOnlyMessage(const QString &path)
+QString ReadOnlyMessage(const QString &path, bool changesKept)
 {
-    return WithReason(QStringLiteral("Sorry, file is read-only. It could be already open."),
-                      WriteRefusal(path));
+    return SaveFailedMessage(kReadOnly, WriteRefusal(path), changesKept);
 }
 
 Reply AskXmlFile()

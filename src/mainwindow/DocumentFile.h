@@ -76,8 +76,9 @@ inline bool writeFile(Coinhrbr &w, const QString &path)
 
 // "Sorry, file is read-only. It could be already open." with the reason the
 // writer refuses `path` under it (the window whose data file it is, or its
-// lock flag).
-QString ReadOnlyMessage(const QString &path);
+// lock flag), that the file on disk is as it was and, with changesKept, that
+// the window's changes are still there and how to keep them.
+QString ReadOnlyMessage(const QString &path, bool changesKept);
 
 // The test-open before the document's own data file is written over (Save,
 // and the Yes of the close query): the file must be writable by the program
@@ -85,8 +86,11 @@ QString ReadOnlyMessage(const QString &path);
 // written, the file is neither created nor truncated. On refusal it shows
 // "Sorry, file is read-only. It could be already open." for a file that is
 // not writable, "File Open Error = " + the error code otherwise, each with
-// the cause on the line under it (the window that holds the file, the file
-// or its folder no longer there, the system's reason), and answers false.
+// the cause on the line under it (the file or its folder no longer there,
+// the system's reason, the lock flag or the window that holds the file)
+// and, but for a file gone, that the file on disk is as it was and the
+// changes are still in the window (both callers write a changed window),
+// and answers false.
 // mayCreate: a missing file whose folder can take it passes.
 bool TestOpenForWriting(const QString &path, bool mayCreate = false, QWidget *parent = nullptr);
 

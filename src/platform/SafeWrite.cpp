@@ -188,6 +188,17 @@ public:
 
     QString errorString() const override { return m_error; }
 
+    QString denial(const QString &target) const override
+    {
+        // A file there is written in its place, a missing one is made in its
+        // folder: the system is asked about the one that is written.
+        const QString file = resolvedTarget(target);
+        const QString asked = QFileInfo::exists(file) ? file : QFileInfo(file).absolutePath();
+        if (::access(QFile::encodeName(asked).constData(), W_OK) == 0)
+            return QString();
+        return systemError(errno);
+    }
+
 private:
     bool fail(int code)
     {
@@ -272,6 +283,7 @@ public:
     bool replace() override { return m_step == Step::Replace ? fault() : m_real->replace(); }
     void discard() override { m_real->discard(); }
     QString errorString() const override { return m_faulted ? m_error : m_real->errorString(); }
+    QString denial(const QString &target) const override { return m_real->denial(target); }
 
 private:
     using Step = ScopedWriteFault::Step;
@@ -502,4 +514,14 @@ ScopedWriteFault::~ScopedWriteFault()
 std::unique_ptr<FileWriter> NewFileWriter()
 {
     return factory() ? factory()() : NewSystemFileWriter();
+}
+
+QString WriteDenial(const QString &target)
+{
+    return NewFileWriter()->denial(target);
+}
+
+bool DeniedByPermissionBits(const QString &denial)
+{
+    return denial == systemError(EACCES);
 }

@@ -80,6 +80,12 @@ public:
     // Removes the new file after a failure.
     virtual void discard() = 0;
     virtual QString errorString() const = 0;
+    // Why the system would not let this process write `target` (the file a
+    // link names), or make it in its folder when it is missing: its own
+    // words ("Read-only file system", "Operation not permitted" for a file
+    // marked immutable, "Permission denied"); empty when it would. Asked
+    // before a write, so a save that cannot go ahead names its cause.
+    virtual QString denial(const QString &target) const = 0;
 };
 
 // The writer that calls the operating system.
@@ -112,6 +118,14 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const W
 // text is never copied into one array first.
 WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
                            const WriteOptions &options = {});
+
+// The system's reason the program may not write `target` (FileWriter::denial
+// of the writer in use); empty when it may.
+QString WriteDenial(const QString &target);
+// Whether that reason is the one permission bits give ("Permission
+// denied"), which the lock flag gives too, rather than one that holds
+// whatever the bits say (a read-only file system, an immutable file).
+bool DeniedByPermissionBits(const QString &denial);
 
 // The permission bits a file keeps when it cannot be given the group it is
 // to have: the group may do no more than every other user.

@@ -188,7 +188,12 @@ TEST_F(OpenDataFileWrites, AFileCarryingTheLockFlagIsRefusedByEveryWriter)
         // Save As is offered in a window opened by File Open.
         EXPECT_FALSE(ChooseMenuItem(second, QString::fromLatin1(item)));
         ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_TRUE(ui.messages[0].endsWith(QLatin1Char('\n') + why)) << ui.messages[0].toStdString();
+        // A save of the window (Backup, Save As) says too that nothing on
+        // disk changed; the window has no changes to keep.
+        const bool save = std::string(item) == "FileBackupTo" || std::string(item) == "FileSaveAs";
+        EXPECT_TRUE(ui.messages[0].endsWith(QLatin1Char('\n') + why
+                                            + (save ? QStringLiteral(" The file on disk is as it was.") : QString())))
+            << ui.messages[0].toStdString();
         EXPECT_EQ(ReadAll(held), QByteArray("held elsewhere"));
     }
     ui.messages.clear();

@@ -342,7 +342,9 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
     EXPECT_TRUE(w->DirtyData);
     EXPECT_TRUE(w->isWindowModified());
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred.\nNo space left on device."));
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Sorry, an IO Error has occurred.\nNo space left on device. The file on "
+                                             "disk is as it was, and the changes are still in this window: to keep "
+                                             "them, save them in another place with File > Save As."));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList {QStringLiteral("Accounts.xml")});
 
@@ -457,7 +459,10 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     ASSERT_TRUE(SetLocked(held, true));
     ui.files.push_back(held);
     EXPECT_FALSE(writeXML(*w));
-    EXPECT_TRUE(ui.messages.contains(QStringLiteral("Sorry, file is read-only. It could be already open.\n\"Held.xml\" is locked: it is open as a data file, perhaps in another copy of Coinharbor.")))
+    EXPECT_TRUE(ui.messages.contains(QStringLiteral(
+        "Sorry, file is read-only. It could be already open.\n\"Held.xml\" is locked: it is open as a data file, "
+        "perhaps in another copy of Coinharbor. The file on disk is as it was, and the changes are still in this "
+        "window: to keep them, save them in another place with File > Save As.")))
         << ui.messages.join(u'|').toStdString();
     EXPECT_FALSE(w->HasDataFile());
     QFile h(held);
@@ -519,7 +524,7 @@ TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
     EXPECT_EQ(ui.messages,
               QStringList {QStringLiteral("Sorry, file is read-only. It could be already open.\n\"Accounts.xml\" "
                                           "is locked: it is open as a data file, perhaps in another copy of "
-                                          "Coinharbor.")});
+                                          "Coinharbor. The file on disk is as it was.")});
     EXPECT_EQ(ReadAll(path), before);
 
     // A folder that does not exist.

@@ -19,6 +19,7 @@ public:
     bool replace() override { return m_real->replace(); }
     void discard() override { m_real->discard(); }
     QString errorString() const override { return m_real->errorString(); }
+    QString denial(const QString &target) const override { return m_real->denial(target); }
 
 private:
     std::unique_ptr<FileWriter> m_real = NewSystemFileWriter();

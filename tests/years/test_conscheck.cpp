@@ -189,7 +189,9 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
         {"written", File::Writable, true, false, false, {}},
         {"cannot be written", File::LockedElsewhere, false, true, false,
          QStringLiteral("Sorry, file is read-only. It could be already open.\n\"Budget.xml\" is locked: it is "
-                        "open as a data file, perhaps in another copy of Coinharbor.")},
+                        "open as a data file, perhaps in another copy of Coinharbor. The file on disk is as it "
+                        "was, and the changes are still in this window: to keep them, save them in another place "
+                        "with File > Save As.")},
         {"no data file", File::None, true, false, true, {}},
     };
     for (const Case &c : cases) {

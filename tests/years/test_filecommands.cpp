@@ -217,7 +217,12 @@ TEST_F(FileCommandsTest, SaveRefusesAFileItDoesNotHold)
         ASSERT_TRUE(QFile::setPermissions(dataPath, c.perms));
         EXPECT_FALSE(MenuFileSave_Action(*w));
         // The cause under it: the flag, as no window of this program holds the file.
-        EXPECT_EQ(ui.messages, QStringList {kReadOnly + QStringLiteral("\n\"Household.xml\" is locked: it is open as a data file, perhaps in another copy of Coinharbor.")});
+        EXPECT_EQ(ui.messages,
+                  QStringList {kReadOnly
+                               + QStringLiteral("\n\"Household.xml\" is locked: it is open as a data file, perhaps in "
+                                                "another copy of Coinharbor. The file on disk is as it was, and the "
+                                                "changes are still in this window: to keep them, save them in "
+                                                "another place with File > Save As.")});
         EXPECT_EQ(disk.xmlWrites, 0);
         EXPECT_EQ(ReadAll(dataPath), oldBytes);
         EXPECT_TRUE(IsLocked(dataPath)) << "another window's flag is never cleared";

@@ -21,7 +21,11 @@
 #include <gtest/gtest.h>
 
 #include "ThreeYearFixture.h"
+#include "support/ForwardingWriter.h"
 #include "support/RecordBuilders.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 
@@ -43,7 +47,12 @@ struct FullDisk : ScopedWriteFault {
     explicit FullDisk(qint64 afterBytes) : ScopedWriteFault(Step::Write, afterBytes) { }
     // What Save, Save As and Backup then tell the user: the message and the
     // system's reason.
-    static QString Message() { return QStringLiteral("Sorry, an IO Error has occurred.\nNo space left on device."); }
+    static QString Message()
+    {
+        return QStringLiteral("Sorry, an IO Error has occurred.\nNo space left on device. The file on disk is as it "
+                              "was, and the changes are still in this window: to keep them, save them in another "
+                              "place with File > Save As.");
+    }
 };
 
 class SavingFilesTest : public ::testing::Test {
@@ -184,7 +193,9 @@ TEST_F(SavingFilesTest, SaveRefusesAFileSavedElsewhereSinceItWasRead)
     EXPECT_EQ(ReadAll(dataPath), saved);
     EXPECT_EQ(ui.messages,
               QStringList {"Sorry, file is read-only. It could be already open.\n\"Household.xml\" is locked: "
-                           "it is open as a data file, perhaps in another copy of Coinharbor."});
+                           "it is open as a data file, perhaps in another copy of Coinharbor. The file on disk is "
+                           "as it was, and the changes are still in this window: to keep them, save them in "
+                           "another place with File > Save As."});
     EXPECT_TRUE(IsLocked(dataPath));
 
     // Once the second has let it go, the file at the name is still not the
@@ -297,7 +308,10 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     ASSERT_TRUE(SetLocked(backup, true));
     ui.files.push_back(backup);
     EXPECT_FALSE(MenuFileBackupTo_Action(w));
-    EXPECT_EQ(ui.messages, QStringList {"Sorry, file is read-only. It could be already open.\n\"Backup.xml\" is locked: it is open as a data file, perhaps in another copy of Coinharbor."});
+    EXPECT_EQ(ui.messages, QStringList {"Sorry, file is read-only. It could be already open.\n\"Backup.xml\" is "
+                                        "locked: it is open as a data file, perhaps in another copy of Coinharbor. "
+                                        "The file on disk is as it was, and the changes are still in this window: "
+                                        "to keep them, save them in another place with File > Save As."});
     EXPECT_EQ(ReadAll(backup), backupBytes);
 
     // A backup that fails half-way keeps the earlier backup whole.
@@ -311,6 +325,114 @@ TEST_F(SavingFilesTest, BackupHoldsTheChangesTheDataFileDoesNot)
     EXPECT_EQ(ReadAll(backup), backupBytes);
     EXPECT_EQ(ui.messages.last(), FullDisk::Message());
     EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
+// A disk the system will not write with `code`, as a read-only file system
+// (EROFS), a file marked immutable (EPERM) or one this user may not write
+// (EACCES) refuse it: asked before a save, and at every file made there.
+class RefusingDisk : public ForwardingWriter {
+public:
+    explicit RefusingDisk(int code) : m_code(code) { }
+    bool begin(const QString &, const WriteOptions &) override { return false; }
+    QString errorString() const override { return QString::fromLocal8Bit(std::strerror(m_code)); }
+    QString denial(const QString &) const override { return errorString(); }
+
+private:
+    int m_code;
+};
+
+struct RefusingDiskScope {
+    explicit RefusingDiskScope(int code)
+    {
+        SetFileWriterFactory([code] { return std::make_unique<RefusingDisk>(code); });
+    }
+    ~RefusingDiskScope() { SetFileWriterFactory({}); }
+};
+
+// Every save that fails says the cause the system gave, that the file on
+// disk is as it was and, while the window holds changes, that they are
+// still there and how to keep them; and so it is.
+TEST_F(SavingFilesTest, AFailedSaveNamesTheSystemsCauseAndSaysNothingIsLost)
+{
+    enum class Command { Save, SaveAs, Backup };
+    const QString readOnly = QStringLiteral("Sorry, file is read-only. It could be already open.\n");
+    const QString io = QStringLiteral("Sorry, an IO Error has occurred.\n");
+    const QString kept = QStringLiteral("The file on disk is as it was, and the changes are still in this window: "
+                                        "to keep them, save them in another place with File > Save As.");
+    struct Case {
+        const char *name;
+        Command command;
+        int refusedWith;   // 0: a full disk instead
+        bool changed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"save on a read-only file system", Command::Save, EROFS, true, readOnly + "Read-only file system. " + kept},
+        {"save of an immutable file", Command::Save, EPERM, true, readOnly + "Operation not permitted. " + kept},
+        {"save without permission", Command::Save, EACCES, true, readOnly + "Permission denied. " + kept},
+        {"save on a full disk", Command::Save, 0, true, io + "No space left on device. " + kept},
+        {"save as on a read-only file system", Command::SaveAs, EROFS, true,
+         "File CreateBinary Error =Read-only file system\n" + kept},
+        {"save as on a full disk", Command::SaveAs, 0, true, io + "No space left on device. " + kept},
+        {"backup over an immutable file", Command::Backup, EPERM, true,
+         "File OpenasBinary Error = Operation not permitted\n" + kept},
+        {"backup of an unchanged window on a full disk", Command::Backup, 0, false,
+         io + "No space left on device. The file on disk is as it was."},
+    };
+    const QString copy = Folder(QStringLiteral("Copy.xml"));
+    const QString backup = Folder(QStringLiteral("Backup.xml"));
+    WriteBytes(backup, "<?xml an earlier backup");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh data file, as SetUp makes it.
+        windows.clear();
+        ui.messages.clear();
+        SetLocked(dataPath, false);
+        ASSERT_TRUE(QFile::remove(dataPath));
+        ASSERT_TRUE(QFile::copy(Fixture(), dataPath));
+        QFile::setPermissions(dataPath,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        Coinhrbr &w = Open(dataPath);
+        if (c.changed)
+            Change(w, QStringLiteral("Kept in the window"));
+        const QByteArray before = ReadAll(dataPath);
+        const QStringList filesBefore = QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden);
+        {
+            std::optional<RefusingDiskScope> refusing;
+            std::optional<FullDisk> full;
+            if (c.refusedWith != 0)
+                refusing.emplace(c.refusedWith);
+            else
+                full.emplace(300);
+            switch (c.command) {
+            case Command::Save:
+                EXPECT_FALSE(MenuFileSave_Action(w));
+                break;
+            case Command::SaveAs:
+                if (c.changed)
+                    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+                ui.files.push_back(copy);
+                EXPECT_FALSE(MenuFileSaveAs_Action(w));
+                break;
+            case Command::Backup:
+                ui.files.push_back(backup);
+                EXPECT_FALSE(MenuFileBackupTo_Action(w));
+                break;
+            }
+        }
+        EXPECT_EQ(ui.messages, QStringList {c.message});
+        EXPECT_EQ(ReadAll(dataPath), before);
+        EXPECT_EQ(ReadAll(backup), "<?xml an earlier backup");
+        EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        EXPECT_EQ(w.isWindowModified(), c.changed);
+        EXPECT_EQ(w.DataFileInfo.absoluteFilePath(), QFileInfo(dataPath).absoluteFilePath());
+        if (c.changed) {
+            // The changes are there to be saved once the disk takes them.
+            EXPECT_TRUE(MenuFileSave_Action(w));
+            EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Kept in the window"));
+        }
+    }
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
 }
 
 }   // namespace
