@@ -9,12 +9,7 @@
 
 namespace {
 
-struct Rows : RegisterCells {
-    QVector<QStringList> rows;
-    void setCell(int r, int c, const QString &t) override { rows[r][c] = t; }
-};
-
-void fill(CoinhrbrData &doc, Rows &rows, int entries)
+void fill(CoinhrbrData &doc, int entries)
 {
     doc.Year = 2006;
     doc.StartMonth = 1;
@@ -33,27 +28,22 @@ void fill(CoinhrbrData &doc, Rows &rows, int entries)
                                                 Money::fromParts(1, i % 100), false, false);
         doc.AppendLedgerEntry(t);
     }
-    // The register of all accounts as a fill leaves it in the list and the document.
-    const AccountRegister reg = BuildRegister(doc, 0, false);
-    StoreRegisterState(doc, reg);
-    for (const RegisterRow &row : reg.Rows)
-        rows.rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
+    // The register of all accounts as a fill leaves it in the document.
+    StoreRegisterState(doc, BuildRegisterPass(doc, 0));
 }
 
 void BM_ShortDragInALongRegister(benchmark::State &state)
 {
     CoinhrbrData doc;
-    Rows rows;
     const int n = int(state.range(0));
-    fill(doc, rows, n);
+    fill(doc, n);
     const int from = n / 2;
     bool down = true;
     for (auto _ : state) {
-        // Move five rows down and back up, keeping the list as the control would.
+        // Move five rows down and back up; the places move with the rows.
         const int to = down ? from + 5 : from;
         const int at = down ? from : from + 5;
-        benchmark::DoNotOptimize(DragRegisterRow(doc, rows, at, to));
-        rows.rows.move(at, to);
+        benchmark::DoNotOptimize(DragRegisterRow(doc, at, to));
         down = !down;
     }
     state.SetItemsProcessed(state.iterations());
@@ -63,9 +53,8 @@ BENCHMARK(BM_ShortDragInALongRegister)->Arg(1000)->Arg(20000);
 void BM_EditMovesAnEntry(benchmark::State &state)
 {
     CoinhrbrData doc;
-    Rows rows;
     const int n = int(state.range(0));
-    fill(doc, rows, n);
+    fill(doc, n);
     entry::EditFields f;
     f.description = QStringLiteral("moved");
     f.categoryRow = 0;

@@ -330,7 +330,7 @@ void StoreRegisterState(CoinhrbrData &doc, RegisterPass pass)
     doc.RegisterPlaces = std::move(pass.Places);
 }
 
-bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
+bool DragRegisterRow(CoinhrbrData &doc, int o, int n)
 {
     AppDebug(QStringLiteral("TransListBox:DragReorder called."));
     if (o < 0 || n < 0)
@@ -355,8 +355,9 @@ bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
     moving.Year = CoinhrbrData::CalendarYearOf(moving.Month, doc.Year, doc.StartMonth);
     doc.MoveLedgerEntry(p, d);
 
-    // The rows from the higher of the two to the lower, as they stand once the
-    // list has moved the row: the entries between shift by one position.
+    // The places from the higher of the two rows to the lower, as they stand
+    // once the list has moved the row: the entries between shift by one
+    // position.
     QList<CoinhrbrData::RegisterPlace> &places = doc.RegisterPlaces;
     places.move(o, n);
     places[n].LedgerIndex = d;
@@ -366,8 +367,6 @@ bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
     const std::optional<int> scope =
         doc.RegisterKey == 0 ? std::nullopt : std::optional<int>(doc.RegisterKey);
     Money balance = first == 0 ? doc.RegisterStart : places[first - 1].Balance;
-    // Where the row that now stands at r stood while the cells were written.
-    auto before = [&](int r) { return r == n ? o : r + (o < n ? 1 : -1); };
     for (int r = first; r <= last; ++r) {
         CoinhrbrData::RegisterPlace &place = places[r];
         if (r != n)
@@ -375,14 +374,6 @@ bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int o, int n)
         if (place.LedgerIndex >= 1 && place.LedgerIndex < doc.Ledger.size())
             CoinhrbrData::ApplyBalanceStep(balance, doc.Ledger[place.LedgerIndex], scope);
         place.Balance = balance;
-        const int row = before(r);
-        cells.setCell(row, ColIndex, QString::number(place.LedgerIndex));
-        cells.setCell(row, ColBalance, balance.FormatValue(true));
-        cells.setCell(row, ColBalanceText, balance.SaveValue());
     }
-    const Transaction &moved = doc.Ledger[d];
-    cells.setCell(o, ColDate, doc.SetDate(moved.Day, moved.Month, moved.Year));
-    cells.setCell(o, ColDateKey, CoinhrbrData::DateKeyText(moved.Year, moved.Month, moved.Day));
-    cells.setCell(o, ColMonth, QString::number(moved.Month));
     return false;
 }

@@ -185,18 +185,11 @@ enum RegisterColumn {
     ColBalanceText = 12
 };
 
-// The cells of the register a drag writes, addressed by rows as they stand
-// before the list moves anything. A drag never reads a cell.
-class RegisterCells {
-public:
-    virtual ~RegisterCells() = default;
-    virtual void setCell(int row, int column, const QString &text) = 0;
-};
-
 // The drag of row `from` to row `to` (the row it occupies after the move):
 // moves the entry in the ledger next to the drop row's entry, with the drop
-// entry's date, recomputes the running balances of the rows in between from
-// the register's places (doc.RegisterPlaces, which move with the row) and
-// writes their cells. Returns true when the list is to keep the row in place
+// entry's date, moves its place in the register's places (doc.RegisterPlaces)
+// and recomputes the ledger positions and running balances of the places in
+// between. The list then moves the row and draws the rows it passed from
+// their places. Returns true when the list is to keep the row in place
 // (dropped on itself, or places that name no entry).
-bool DragRegisterRow(CoinhrbrData &doc, RegisterCells &cells, int from, int to);
+bool DragRegisterRow(CoinhrbrData &doc, int from, int to);

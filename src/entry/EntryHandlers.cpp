@@ -18,16 +18,6 @@ using namespace entry;
 
 namespace {
 
-// The register's cells as the drag rule writes them.
-class ListBoxCells : public RegisterCells {
-public:
-    explicit ListBoxCells(ListBox &list) : m_list(list) { }
-    void setCell(int row, int column, const QString &text) override { m_list.setCell(row, column, text); }
-
-private:
-    ListBox &m_list;
-};
-
 void keepRegisterPlace(Coinhrbr &w)
 {
     w.TransScrollPosition = w.TransListBox->scrollPosition();
@@ -103,8 +93,7 @@ void DeleteTrans_Action(Coinhrbr &w)
 
 bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)
 {
-    ListBoxCells cells(*w.TransListBox);
-    return DragRegisterRow(w, cells, from, to);
+    return DragRegisterRow(w, from, to);
 }
 
 void TransListBox_CellAction(Coinhrbr &w, int row, int column)

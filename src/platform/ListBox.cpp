@@ -219,15 +219,6 @@ public:
         endResetModel();
     }
 
-    void rowsChanged(int first, int last)
-    {
-        first = std::max(first, 0);
-        last = std::min(last, m_committed - 1);
-        m_shown.clear();
-        if (first <= last && !m_columns.isEmpty())
-            emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
-    }
-
     void removeAt(int row)
     {
         if (m_source) {
@@ -595,11 +586,6 @@ void ListBox::resetFromSource()
     m_model->resetFromSource();
 }
 
-void ListBox::rowsChanged(int first, int last)
-{
-    m_model->rowsChanged(first, last);
-}
-
 int ListBox::addRow(const QString &firstCell)
 {
     return addRow(QStringList {firstCell});
@@ -634,13 +620,9 @@ void ListBox::deleteAllRows()
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= rowCount() || column < 0)
+    // A source's texts follow from its data: nothing is written into them.
+    if (row < 0 || row >= rowCount() || column < 0 || m_model->m_source)
         return;
-    if (ListBoxSource *source = m_model->m_source) {
-        source->setCell(row, column, text);
-        m_model->cellChanged(row, column, Qt::DisplayRole);
-        return;
-    }
     QStringList &cells = m_model->m_rows[row].cells;
     while (cells.size() <= column)
         cells << QString();

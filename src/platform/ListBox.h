@@ -23,13 +23,15 @@
 // A list of very many rows reads them from a source instead
 // (platform/ListBoxSource.h): it stores no cells, a row's texts are made when
 // the row is drawn or asked for, and cell(), rowCells() and cellCheck()
-// answer from the source, so callers read such a list as any other. The
-// owner changes the source and tells the list: resetFromSource() after a
-// refill, removeRow() for a row the source has let go, rowsChanged() for
-// rows whose texts changed, and the drag handler moves a dragged row in the
-// source before the list moves it in the view. deleteAllRows() shows no rows
-// until resetFromSource(); addRow() leaves the source, and the list keeps
-// rows of its own from then on.
+// answer from the source, so callers read such a list as any other; a
+// source's texts follow from its data, so setCell() writes nothing into
+// them. The owner changes the source and tells the list: resetFromSource()
+// after a refill, removeRow() for a row the source has let go, and the drag
+// handler moves a dragged row in the source (with whatever else the move
+// changes) before the list moves it in the view. Each of these forgets the
+// texts drawn so far. deleteAllRows() shows no rows until resetFromSource();
+// addRow() leaves the source, and the list keeps rows of its own from then
+// on.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -83,8 +85,6 @@ public:
     ListBoxSource *source() const;
     // The source was filled anew: the list shows its rows as they stand now.
     void resetFromSource();
-    // The texts of rows first..last of the source changed.
-    void rowsChanged(int first, int last);
     // Appends a row whose cell 0 is text; returns its index.
     int addRow(const QString &firstCell = QString());
     int addRow(const QStringList &cells);
@@ -92,7 +92,8 @@ public:
     void addRows(const QVector<QStringList> &rows);
     void removeRow(int row);
     void deleteAllRows();
-    void setCell(int row, int column, const QString &text);   // any column >= 0
+    // Any column >= 0; a list reading a source takes no texts written.
+    void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;                  // "" when never written
     QStringList rowCells(int row) const;
     void setCellCheck(int row, int column, bool checked);

@@ -5,10 +5,11 @@
 // asked for (ListBox::cell, a printed report).
 //
 // The owner changes the source's rows itself and then tells the list what
-// changed (ListBox::resetFromSource, removeRow, rowsChanged, or the list's
-// drag handler moving the row): the view's row count follows those calls,
-// never the source's count on its own. QtCore only, so the document's rules
-// can provide one.
+// changed (ListBox::resetFromSource, removeRow, or the list's drag handler
+// moving the row): the view's row count follows those calls, never the
+// source's count on its own. A row's texts follow from the source's data,
+// so nothing writes a text into a source. QtCore only, so the document's
+// rules can provide one.
 
 #include <QString>
 
@@ -25,7 +26,4 @@ public:
     virtual bool cellCheck(int /*row*/, int /*column*/) const { return false; }
     // A check mark set by code or by the user's click on a check-box cell.
     virtual void setCellCheck(int /*row*/, int /*column*/, bool /*checked*/) { }
-    // A cell written through the list; a source whose texts follow from its
-    // data ignores it.
-    virtual void setCell(int /*row*/, int /*column*/, const QString & /*text*/) { }
 };

@@ -635,45 +635,48 @@ TEST_F(LedgerFixture, EditIntoJanuaryOfAJulyYearTakesTheNextCalendarYearAndRaise
 
 // ---------------------------------------------------------------- drag
 
-// The register's cells as the list holds them.
-struct RowTable : RegisterCells {
+// The register's rows as its list draws them: the texts its source makes
+// of the places the document keeps.
+QVector<QStringList> shownRows(CoinhrbrData &doc)
+{
+    RegisterSource source(doc);
+    source.setFill(doc.RegisterKey, false);
     QVector<QStringList> rows;
-    QString cell(int r, int c) const { return rows.value(r).value(c); }
-    void setCell(int r, int c, const QString &text) override
-    {
-        while (rows[r].size() <= c)
-            rows[r].append(QString());
-        rows[r][c] = text;
+    for (int r = 0; r < source.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < source.cellCount(r); ++c)
+            cells << source.cell(r, c);
+        rows.append(cells);
     }
-    void move(int from, int to) { rows.move(from, to); }
-};
+    return rows;
+}
 
 // A fresh fill of the register of the account at position `menuIndex` (0: all
 // accounts), as the document's register builder makes it and the window
-// stores it.
-RowTable freshRegister(CoinhrbrData &doc, int menuIndex)
+// stores it; its rows with every text made.
+QVector<QStringList> freshRegister(CoinhrbrData &doc, int menuIndex)
 {
     const AccountRegister reg = BuildRegister(doc, menuIndex, false);
     StoreRegisterState(doc, reg);
-    RowTable table;
+    QVector<QStringList> rows;
     for (const RegisterRow &row : reg.Rows)
-        table.rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
-    return table;
+        rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
+    return rows;
 }
 
 class DragTest : public LedgerFixture {
 protected:
     // Drags row `from` to `to` in the register of key k (the accounts stand at
-    // the positions of their keys) and checks that the rewritten rows equal a
-    // fresh build.
+    // the positions of their keys) and checks that the rows as the list then
+    // draws them equal a fresh build.
     void dragAndCompare(int k, int from, int to)
     {
-        RowTable rows = freshRegister(doc, k);
-        const bool keep = DragRegisterRow(doc, rows, from, to);
+        freshRegister(doc, k);
+        const bool keep = DragRegisterRow(doc, from, to);
         ASSERT_FALSE(keep);
-        rows.move(from, to);
+        const QVector<QStringList> rows = shownRows(doc);
         const QList<CoinhrbrData::RegisterPlace> places = doc.RegisterPlaces;
-        const RowTable fresh = freshRegister(doc, k);
+        const QVector<QStringList> fresh = freshRegister(doc, k);
         // The places the drag moved along are those of a fresh fill.
         ASSERT_EQ(places.size(), doc.RegisterPlaces.size());
         for (int r = 0; r < places.size(); ++r) {
@@ -681,11 +684,11 @@ protected:
             EXPECT_EQ(places[r].Balance.SaveValue(), doc.RegisterPlaces[r].Balance.SaveValue())
                 << "row " << r;
         }
-        ASSERT_EQ(rows.rows.size(), fresh.rows.size());
-        for (int r = 0; r < rows.rows.size(); ++r) {
+        ASSERT_EQ(rows.size(), fresh.size());
+        for (int r = 0; r < rows.size(); ++r) {
             for (int c : {int(ColDate), 2, int(ColBalance), int(ColIndex), int(ColDateKey), int(ColMonth),
                           int(ColBalanceText)})
-                EXPECT_EQ(rows.cell(r, c), fresh.cell(r, c)) << "row " << r << " col " << c;
+                EXPECT_EQ(rows[r].value(c), fresh[r].value(c)) << "row " << r << " col " << c;
         }
         EXPECT_TRUE(doc.CountsConsistent());
     }
@@ -721,12 +724,13 @@ TEST_F(DragTest, TheSpecimenBalances)
     add(3, 1, 1, "100.00", "income");
     add(10, 1, 2, "50.00", "exp10");
     add(20, 1, 2, "20.00", "exp20");
-    RowTable rows = freshRegister(doc, 1);
-    ASSERT_FALSE(DragRegisterRow(doc, rows, 0, 2));
-    rows.move(0, 2);
-    EXPECT_EQ(rows.cell(0, ColBalanceText), QStringLiteral("950.00"));
-    EXPECT_EQ(rows.cell(1, ColBalanceText), QStringLiteral("930.00"));
-    EXPECT_EQ(rows.cell(2, ColBalanceText), QStringLiteral("1030.00"));
+    freshRegister(doc, 1);
+    ASSERT_FALSE(DragRegisterRow(doc, 0, 2));
+    const QVector<QStringList> rows = shownRows(doc);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(ColBalanceText), QStringLiteral("950.00"));
+    EXPECT_EQ(rows[1].value(ColBalanceText), QStringLiteral("930.00"));
+    EXPECT_EQ(rows[2].value(ColBalanceText), QStringLiteral("1030.00"));
 }
 
 TEST_F(DragTest, FilteredViewsWithTransfersAndOtherAccountsBetween)
@@ -767,11 +771,11 @@ TEST_F(DragTest, ADropOnItselfChangesNothing)
 {
     add(1, 8, 1, "10.00", "a");
     add(2, 8, 2, "1.00", "b");
-    RowTable rows = freshRegister(doc, 0);
-    const RowTable before = rows;
+    freshRegister(doc, 0);
+    const QVector<QStringList> before = shownRows(doc);
     doc.DirtyData = false;
-    EXPECT_TRUE(DragRegisterRow(doc, rows, 1, 1));
-    EXPECT_EQ(rows.rows, before.rows);
+    EXPECT_TRUE(DragRegisterRow(doc, 1, 1));
+    EXPECT_EQ(shownRows(doc), before);
     EXPECT_FALSE(doc.DirtyData);
     EXPECT_EQ(descriptions(), (QStringList {"a", "b"}));
 }

@@ -390,6 +390,36 @@ TEST(ListBox, ASourcesRowsAreMadeOnlyAsTheyAreShownOrAskedFor)
     EXPECT_EQ(lb.cell(0, 1), "row");
 }
 
+// What the list draws of a source's rows follows each removal the owner
+// tells it of: the rows below a removed row show their own texts, never the
+// texts drawn before at their place.
+TEST(ListBox, RowsBelowARemovedSourceRowShowTheirNewTexts)
+{
+    CountingSource source(6);
+    ListBox lb;
+    lb.setColumnCount(2);
+    lb.resize(300, 300);
+    lb.setSource(&source);
+    lb.show();
+    QApplication::processEvents();
+    // The text of a cell as the view draws it.
+    auto drawn = [&](int row, int column) { return lb.model()->index(row, column).data().toString(); };
+    // The first row, one in the middle, the last.
+    for (int removed : {0, 2, 3}) {
+        SCOPED_TRACE(removed);
+        for (int r = 0; r < lb.rowCount(); ++r)
+            for (int c : {0, 1})
+                drawn(r, c);
+        source.order.erase(source.order.begin() + removed);
+        lb.removeRow(removed);
+        ASSERT_EQ(lb.rowCount(), int(source.order.size()));
+        for (int r = 0; r < lb.rowCount(); ++r)
+            for (int c : {0, 1})
+                EXPECT_EQ(drawn(r, c), QStringLiteral("r%1:%2").arg(source.order[r]).arg(c)) << r << ":" << c;
+    }
+    EXPECT_EQ(source.order, (std::vector<int> {1, 2, 4}));
+}
+
 // A drag reports the row it came from and the row it went to, and the rows
 // (hidden cells included) travel with it.
 TEST(ListBox, DragReorderingReportsFromAndTo)
