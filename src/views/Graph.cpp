@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -178,55 +179,67 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
         for (int P = 61; P <= W - 15; P += 10)
             g.DrawLine(x + P, ay, x + P + 7, ay);
         const bool above = doc.BudgetDollars < average || average == 0;
-        // "Average" stands at x + 410, just above or below its line. Where
-        // something stands there (the November bar, a month name, the
-        // budget line) it goes to the nearest clear place along the line,
-        // then on its other side, then a little further from it: red or
-        // black, anything over it would leave it unreadable. It always
-        // stands nearer its own line than the budget line, which would
-        // otherwise read as the average.
+        // "Average" names its own line and no other. It stands at x + 410,
+        // just above or below its line. Where something stands there (the
+        // November bar, a month name, the budget line) it goes to the
+        // nearest clear place along the line, then on its other side, then
+        // a little further from it, always nearer its own line than the
+        // budget line: red or black, anything over it would leave it
+        // unreadable, and beside the budget's dashes it would read as the
+        // budget's label. Where no such ground lies next to its line (a
+        // fixed bill at or just under its budget: the bars reach the line
+        // and the budget line runs on it or just beyond), it stands on its
+        // own line in a box of the background's colour that breaks the
+        // dashes and any bar around it.
         const QString label = QStringLiteral("Average");
         const double labelWidth = g.StringWidth(label);
         const double ascent = g.TextAscent(), descent = g.TextDescent();
-        std::vector<Box> taken;
+        std::vector<Box> bars, names;
         for (int i = 0; i < columns; ++i) {
             const int h = whole(-(barValue(i) * 100) / S);
-            taken.push_back({double(x + 75 + 35 * i), double(std::min(zeroLine, zeroLine + h)),
-                             double(x + 85 + 35 * i), double(std::max(zeroLine, zeroLine + h))});
+            bars.push_back({double(x + 75 + 35 * i), double(std::min(zeroLine, zeroLine + h)),
+                            double(x + 85 + 35 * i), double(std::max(zeroLine, zeroLine + h))});
             const QString month = doc.GraphAxis.value(i + 1);
             const int monthX = x + 62 + 35 * i;
             const int monthY = y + H - 10 + d;
             const QString inked = QString(month).remove(QRegularExpression(QStringLiteral("\\s+$")));
             const qsizetype lead = inked.size() - QString(inked).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
             if (inked.size() > lead)
-                taken.push_back({monthX + g.StringWidth(inked.left(lead)), monthY - ascent,
+                names.push_back({monthX + g.StringWidth(inked.left(lead)), monthY - ascent,
                                  monthX + g.StringWidth(inked), monthY + descent});
         }
         const bool budgetLine = doc.BudgetDollars > 0;
         const double budgetY = budgetLine ? whole(Y(doc.BudgetDollars)) : 0;
-        // The zero line, and the budget line, where drawn.
-        taken.push_back({double(x + 60), double(zeroLine), double(x + W - 10), double(zeroLine)});
+        // The axes, drawn after the label: nothing may cover them.
+        const std::vector<Box> axes {{double(x + 60), double(zeroLine), double(x + W - 10), double(zeroLine)},
+                                     {double(x + 60), double(y + H - 240 + d), double(x + 60), double(y + H - 25 + d)}};
+        std::vector<Box> taken = bars;
+        taken.insert(taken.end(), names.begin(), names.end());
+        taken.insert(taken.end(), axes.begin(), axes.end());
         if (budgetLine)
             taken.push_back({double(x + 61), budgetY, double(x + W - 12), budgetY});
+        auto meetsAny = [](const Box &box, const std::vector<Box> &boxes) {
+            return std::any_of(boxes.begin(), boxes.end(), [&box](const Box &b) { return box.meets(b); });
+        };
+        auto inside = [&](const Box &box) {
+            return box.left >= x + 61 && box.right <= x + W - 10 && box.top >= y + H - 240 + d
+                && box.bottom <= y + H + d;
+        };
         // How far a box stands from a line across it (0: the line runs through).
         auto apart = [](const Box &b, double lineY) {
             return lineY < b.top ? b.top - lineY : lineY > b.bottom ? lineY - b.bottom : 0.0;
         };
-        // Clear ground: inside the graph, touching nothing drawn; where
-        // `ownLineNearer`, nearer its own line than the budget line.
-        auto clear = [&](int lx, int baseline, bool ownLineNearer) {
-            if (lx < x + 61 || lx + labelWidth > x + W - 10 || baseline - ascent < y + H - 240 + d
-                || baseline + descent > y + H + d)
-                return false;
+        // Clear ground next to its line: inside the graph, touching nothing
+        // drawn, and nearer its own line than the budget line (where the two
+        // lines lie on one row, that row is its own).
+        auto clear = [&](int lx, int baseline) {
             const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
-            if (std::any_of(taken.begin(), taken.end(), [&box](const Box &b) { return box.meets(b); }))
+            if (!inside(box) || meetsAny(box, taken))
                 return false;
-            return !ownLineNearer || !budgetLine || apart(box, budgetY) > apart(box, ay) + kClear;
+            return !budgetLine || budgetY == ay || apart(box, budgetY) > apart(box, ay) + kClear;
         };
         const int near = whole(above ? Y(average) - 5 : Y(average) + 15);
         const int far = whole(above ? Y(average) + 15 : Y(average) - 5);
-        int labelX = x + 410, labelY = near;
-        bool placed = false;
         // A bar's step either way first (410, 375, 445, 340, 480 ...), then
         // any point along the line, nearest first.
         std::vector<int> alongX;
@@ -239,31 +252,55 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
             baselines.push_back(near + (above ? -k : k));
             baselines.push_back(far + (above ? k : -k));
         }
-        // Where no such place is left (bars that reach the line, with the
-        // budget line just beyond it: a fixed bill just under its budget),
-        // clear ground comes first: the nearest place anywhere on the graph
-        // that touches nothing, even beyond the budget line.
-        std::vector<int> anywhere;
-        for (int k = 1; k <= 240; ++k) {
-            anywhere.push_back(near + (above ? -k : k));
-            anywhere.push_back(near + (above ? k : -k));
-        }
-        for (const auto &[rows, ownLineNearer] :
-             {std::pair(&baselines, true), std::pair(&baselines, false), std::pair(&anywhere, false)}) {
-            for (const int baseline : *rows) {
-                for (const int lx : alongX) {
-                    if (clear(lx, baseline, ownLineNearer)) {
-                        labelX = lx;
-                        labelY = baseline;
-                        placed = true;
-                        break;
-                    }
-                }
-                if (placed)
+        int labelX = x + 410, labelY = near;
+        bool placed = false;
+        for (const int baseline : baselines) {
+            for (const int lx : alongX) {
+                if (clear(lx, baseline)) {
+                    labelX = lx;
+                    labelY = baseline;
+                    placed = true;
                     break;
+                }
             }
             if (placed)
                 break;
+        }
+        // On its line: the box, kClear wider than the text each way, may
+        // break the dashes and bars, never a month name or an axis. Of the
+        // places along the line, nearest first, the one that hides the
+        // least of the bars, so as few as may seem shorter than they are.
+        std::optional<Box> knockOut;
+        if (!placed) {
+            const int onLine = whole(ay + (ascent - descent) / 2);
+            double leastHidden = 0;
+            for (const int lx : alongX) {
+                const Box box {std::floor(lx - kClear), std::floor(onLine - ascent - kClear),
+                               std::ceil(lx + labelWidth + kClear), std::ceil(onLine + descent + kClear)};
+                if (!inside(box) || meetsAny(box, names) || meetsAny(box, axes))
+                    continue;
+                double hidden = 0;
+                for (const Box &bar : bars)
+                    hidden += std::max(0.0, std::min(box.right, bar.right) - std::max(box.left, bar.left))
+                            * std::max(0.0, std::min(box.bottom, bar.bottom) - std::max(box.top, bar.top));
+                if (!knockOut || hidden < leastHidden) {
+                    labelX = lx;
+                    labelY = onLine;
+                    knockOut = box;
+                    leastHidden = hidden;
+                    if (hidden == 0)
+                        break;
+                }
+            }
+        }
+        if (knockOut) {
+            g.ForeColor(255, 255, 255);
+            g.FillRect(whole(knockOut->left), whole(knockOut->top), whole(knockOut->right - knockOut->left),
+                       whole(knockOut->bottom - knockOut->top));
+            if (onScreen)
+                g.ForeColor(255, 0, 0);
+            else
+                g.ForeColor(0, 0, 0);
         }
         g.DrawString(label, labelX, labelY);
     }

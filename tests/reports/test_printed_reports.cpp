@@ -15,6 +15,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
 #include "support/FileBytes.h"
+#include "support/InkRecorder.h"
 #include "support/ShotsFolder.h"
 #include "support/Waits.h"
 #include "views/Graph.h"
@@ -28,80 +29,13 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <set>
 
 namespace {
 
-struct Inked {
-    QString text;
-    QRectF box;
-    int page;
-    double twoBlanks = 0;   // the width of two blanks in the face that drew it
-};
-
-// What a print job drew: the box of every text's ink (leading and trailing
-// blanks left out) and every filled rectangle, page by page, measured in
-// the face the job draws with. Everything goes on to the real job.
-class BoxRecorder : public Graphics {
-public:
-    BoxRecorder(std::unique_ptr<Graphics> job, std::vector<Inked> *texts, std::vector<Inked> *figures,
-                std::vector<Inked> *lines = nullptr)
-        : m_job(std::move(job)), m_texts(texts), m_figures(figures), m_lines(lines)
-    { }
-    void TextFont(const QString &name) override { m_job->TextFont(name); }
-    void TextSize(int size) override { m_job->TextSize(size); }
-    void Bold(bool bold) override { m_job->Bold(bold); }
-    void ForeColor(int red, int green, int blue) override { m_job->ForeColor(red, green, blue); }
-    void DrawString(const QString &text, int x, int y) override
-    {
-        const QString inked = QString(text).remove(QRegularExpression(QStringLiteral("\\s+$")));
-        const QString ink = QString(inked).remove(QRegularExpression(QStringLiteral("^\\s+")));
-        if (!ink.isEmpty()) {
-            const double from = x + m_job->StringWidth(inked.left(inked.size() - ink.size()));
-            const double to = x + m_job->StringWidth(inked);
-            m_texts->push_back({text, QRectF(QPointF(from, y - m_job->TextAscent()),
-                                             QPointF(to, y + m_job->TextDescent())),
-                                m_page, m_job->StringWidth(QStringLiteral("  "))});
-        }
-        m_job->DrawString(text, x, y);
-    }
-    void DrawLine(int x1, int y1, int x2, int y2) override
-    {
-        if (m_lines)
-            m_lines->push_back({QStringLiteral("line"), QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), m_page});
-        m_job->DrawLine(x1, y1, x2, y2);
-    }
-    void FillRect(int x, int y, int width, int height) override
-    {
-        m_figures->push_back({QStringLiteral("bar"), QRectF(x, y, width, height).normalized(), m_page});
-        m_job->FillRect(x, y, width, height);
-    }
-    double StringWidth(const QString &text) override { return m_job->StringWidth(text); }
-    double TextAscent() override { return m_job->TextAscent(); }
-    double TextDescent() override { return m_job->TextDescent(); }
-    void NextPage() override
-    {
-        ++m_page;
-        m_job->NextPage();
-    }
-    QString CheckMark() override { return m_job->CheckMark(); }
-    int Width() const override { return m_job->Width(); }
-    int Height() const override { return m_job->Height(); }
-    bool End() override { return m_job->End(); }
-    QString JobError() const override { return m_job->JobError(); }
-
-private:
-    std::unique_ptr<Graphics> m_job;
-    std::vector<Inked> *m_texts;
-    std::vector<Inked> *m_figures;
-    std::vector<Inked> *m_lines;
-    int m_page = 1;
-};
-
 bool Meet(const QRectF &a, const QRectF &b)
 {
-    constexpr double e = 0.01;   // boxes that only touch do not overlap
-    return a.left() < b.right() - e && b.left() < a.right() - e && a.top() < b.bottom() - e
-        && b.top() < a.bottom() - e;
+    return InkMeets(a, b);
 }
 
 // Every pair of texts whose ink overlaps, every pair of fields on one line
@@ -473,9 +407,8 @@ const char kLongNumber[] = "10-9183-009-9536-97 joint, closed in March; see the 
 class PrintedReportsTest : public ReportTest {
 protected:
     // One report printed to PDF on one paper: what it drew, and the file.
-    struct Printed {
+    struct Printed : Ink {
         QString path;
-        std::vector<Inked> texts, figures, lines;
     };
     // The four papers every report is printed on.
     struct Paper {
@@ -503,7 +436,7 @@ protected:
             QString error;
             auto pdf = OpenPdfGraphics(setup, out.path, &error);
             EXPECT_TRUE(pdf) << error.toStdString() << " " << out.path.toStdString();
-            return pdf ? std::make_unique<BoxRecorder>(std::move(pdf), &out.texts, &out.figures, &out.lines)
+            return pdf ? std::make_unique<InkRecorder>(std::move(pdf), out)
                        : nullptr;
         });
         print();
@@ -958,15 +891,48 @@ TEST_F(PrintedReportsTest, TheAverageOfAFixedBillJustUnderItsBudgetPrintsClearOf
         const auto average = std::find_if(printed.texts.rbegin(), printed.texts.rend(),
                                           [](const Inked &t) { return t.text == QStringLiteral("Average"); });
         ASSERT_NE(average, printed.texts.rend());
-        int bars = 0;
+        std::set<double> bars;   // by their left edges: a bar broken around the label is one bar
         for (const Inked &bar : printed.figures) {
             if (bar.page != average->page)
                 continue;
-            ++bars;
+            bars.insert(bar.box.left());
             EXPECT_FALSE(Meet(average->box, bar.box)) << "\"Average\" over the bar at x " << bar.box.x();
         }
-        EXPECT_EQ(bars, 12);
+        EXPECT_EQ(bars.size(), 12u);
         EXPECT_EQ(Collisions(printed.texts, printed.figures).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
+
+// Every bar shape against every budget, printed on A4 and Letter, upright
+// and across: no label of the graph touches a bar, a line or another label
+// or stands beyond the graph's frame, and "Average" stands nearer its own
+// dashes than the budget's, in the face the paper is printed with.
+TEST_F(PrintedReportsTest, EveryGraphLabelKeepsToItsOwnRoomForEveryShapeAndBudgetOnPaper)
+{
+    for (const GraphSweepCase &c : GraphSweepCases()) {
+        SCOPED_TRACE(c.name.toStdString());
+        w->Year = 2006;
+        w->StartMonth = 1;
+        w->ClearAllEntries();
+        w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), "90000.00", QStringLiteral("Account"))));
+        const QByteArray budget = c.budget < 0 ? QByteArray("-1.00") : QByteArray::number(c.budget) + ".00";
+        category(1, "Rent", true, false, budget.constData());
+        for (int m = 1; m <= 12; ++m)
+            if (c.months[m - 1] != QStringLiteral("0.00"))
+                entry(m, 1, 1, c.months[m - 1].toLatin1().constData(), "Rent");
+        finishLoad();
+        showViews();
+        w->CategoryMenu->setListIndex(0);
+        ASSERT_TRUE(w->GraphValid);
+        ASSERT_EQ(w->GraphColumns, 12);
+        for (const Paper &paper : papers()) {
+            SCOPED_TRACE(paper.name.toStdString());
+            Printed printed;
+            printPdf([this] { PrintCV_Action(*w); }, paper, QStringLiteral("graph sweep on ") + paper.name, printed);
+            ASSERT_FALSE(printed.texts.empty());
+            EXPECT_EQ(GraphLabelFaults(printed, printed.texts.back().page, 12).join(QLatin1Char('\n')).toStdString(),
+                      "");
+        }
     }
 }
 

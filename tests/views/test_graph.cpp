@@ -1,8 +1,11 @@
 #include "document/CoinhrbrData.h"
 #include "platform/Graphics.h"
+#include "support/InkRecorder.h"
 #include "support/NumberFormatScope.h"
 #include "views/Graph.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRectF>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -259,8 +262,9 @@ TEST(DrawGraph, ValueLabelsAreGroupedFiguresThatEndBeforeTheAxis)
 }
 
 // A fixed bill just under its budget: every bar reaches the average line
-// and the budget line runs just above it. "Average" still stands on clear
-// ground, on the screen and on paper.
+// and the budget line runs just above it. "Average" touches no bar's ink
+// and no other text, on the screen and on paper (where it stands on its
+// line, the bars are broken around it).
 TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
 {
     UsFormat us;
@@ -268,17 +272,87 @@ TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
     setGraph(d, QStringList(12, QStringLiteral("1500.00")), 1600);
     for (const int x : {0, 50}) {
         SCOPED_TRACE(x == 0 ? "on screen" : "on paper");
-        RecordingGraphics g(600, 792);
+        RecordingGraphics surface(600, 792);
+        Ink ink;
+        InkRecorder g(surface, ink);
         GraphScreen screen {494, 300, 100};
         DrawGraph(d, g, x, 300 * (x != 0), x == 0 ? &screen : nullptr);
-        const std::vector<Drawn> texts = drawnTexts(g);
-        const auto average = std::find_if(texts.begin(), texts.end(), [](const Drawn &t) { return t.text == "Average"; });
-        ASSERT_NE(average, texts.end());
-        ASSERT_EQ(bars(g).size(), 12u);
-        for (const QRectF &bar : bars(g))
-            EXPECT_FALSE(meets(average->box, bar)) << "over the bar at " << bar.x();
-        for (const Drawn &t : texts)
-            if (&t != &*average)
-                EXPECT_FALSE(meets(average->box, t.box)) << "over " << t.text.toStdString();
+        const std::vector<Inked> &texts = ink.texts;
+        ASSERT_FALSE(texts.empty());
+        const Inked &average = texts.back();
+        ASSERT_EQ(average.text, QStringLiteral("Average"));
+        ASSERT_EQ(bars(surface).size(), 12u);
+        ASSERT_GE(ink.figures.size(), 12u);
+        for (const Inked &bar : ink.figures)
+            EXPECT_FALSE(meets(average.box, bar.box)) << "over the bar at " << bar.box.x();
+        for (const Inked &t : texts)
+            if (&t != &average)
+                EXPECT_FALSE(meets(average.box, t.box)) << "over " << t.text.toStdString();
     }
+}
+
+// Every bar shape against every budget, on canvases of the heights the
+// window gives it (scrolled to its foot, its head and between), measured in
+// the face the screen draws with: no label touches a bar, a line or another
+// label or stands beyond the graph's frame, and "Average" stands nearer its
+// own dashes than the budget's. Where no clear ground lies beside its line
+// (a fixed bill at or just under its budget), it stands on the line in a box
+// of the background's colour that breaks the dashes and bars around it.
+TEST(DrawGraph, EveryLabelKeepsToItsOwnRoomForEveryShapeAndBudgetOnScreen)
+{
+    UsFormat us;
+    const struct {
+        int height, scroll;
+    } canvases[] = {{185, 100}, {185, 0}, {120, 50}, {300, 100}};
+    for (const GraphSweepCase &c : GraphSweepCases()) {
+        for (const auto &canvas : canvases) {
+            SCOPED_TRACE(QStringLiteral("%1 on a canvas %2 high at %3").arg(c.name).arg(canvas.height).arg(canvas.scroll)
+                             .toStdString());
+            CoinhrbrData d;
+            setGraph(d, c.months, c.budget);
+            QImage image(494, canvas.height, QImage::Format_RGB32);
+            QPainter p(&image);
+            PainterGraphics surface(p, 494, canvas.height);
+            surface.TextFont(QStringLiteral("Helvetica"));
+            Ink ink;
+            InkRecorder g(surface, ink);
+            GraphScreen screen {494, canvas.height, canvas.scroll};
+            DrawGraph(d, g, 0, 0, &screen);
+            EXPECT_EQ(GraphLabelFaults(ink, 1, 12).join(QLatin1Char('\n')).toStdString(), "");
+        }
+    }
+}
+
+// A fixed bill at its budget (rent of 1,000.00 every month, budget
+// 1,000.00): the bars reach the line the budget and the average share, and
+// above them lies less room than the label needs. "Average" stands on the
+// line, in a box of the background's colour drawn over the dashes and bars
+// before it, centred on the line.
+TEST(DrawGraph, WithNoClearGroundBesideItsLineAverageStandsOnItInABoxOfTheBackground)
+{
+    UsFormat us;
+    CoinhrbrData d;
+    setGraph(d, QStringList(12, QStringLiteral("1000.00")), 1000);
+    RecordingGraphics g(494, 185);
+    GraphScreen screen {494, 185, 100};
+    DrawGraph(d, g, 0, 0, &screen);
+    const qsizetype label = g.ops.indexOf(QRegularExpression(QStringLiteral("^string -?\\d+ -?\\d+ Average$")));
+    ASSERT_GE(label, 3);
+    // White box, then the label in red.
+    EXPECT_EQ(g.ops[label - 3], QStringLiteral("color 255 255 255"));
+    EXPECT_EQ(g.ops[label - 1], QStringLiteral("color 255 0 0"));
+    const QStringList box = g.ops[label - 2].split(QLatin1Char(' '));
+    const QStringList text = g.ops[label].split(QLatin1Char(' '));
+    ASSERT_EQ(box[0], QStringLiteral("rect"));
+    const int line = 185 - 225;   // the axis top: 1,000 on an axis from 0 to 1,000
+    const int top = box[2].toInt(), bottom = top + box[4].toInt();
+    EXPECT_LE(std::abs((top + bottom) - 2 * line), 1) << g.ops[label - 2].toStdString();
+    // The label (14 points: 11.2 above its baseline, 2.8 below) inside the box.
+    const int x = text[1].toInt(), baseline = text[2].toInt();
+    EXPECT_LE(box[1].toInt(), x - 2);
+    EXPECT_GE(box[1].toInt() + box[3].toInt(), x + 49 + 2);
+    EXPECT_LE(top, baseline - 11.2 - 2);
+    EXPECT_GE(bottom, baseline + 2.8 + 2);
+    // Every dash and bar the box breaks was drawn before it.
+    EXPECT_LT(g.ops.lastIndexOf(QRegularExpression(QStringLiteral("^rect \\d+ 160 10 "))), label - 2);
 }
