@@ -70,7 +70,10 @@ void Coinhrbr::RedrawWindow()
     AppDebug(QStringLiteral("Method:RedrawWindow called."));
     if (CascadeIfHigh())
         AppDebug(QStringLiteral("Method:RedrawWindow moving window."));
-    app.WinCentre = FrameGeometry::LimitSplitter(app.WinCentre, app.Winsize);
+    // The accounts list (C - 134 high) shows at least three rows: on a
+    // short screen the register below gives up the room.
+    const int lowest = std::max(FrameGeometry::kLowestSplitter, 134 + AccountListBox->heightForRows(3));
+    app.WinCentre = FrameGeometry::LimitSplitter(app.WinCentre, app.Winsize, lowest);
     const int C = app.WinCentre;
     const int Hh = app.Winsize;
 

@@ -8,10 +8,10 @@
 
 namespace FrameGeometry {
 
-int LimitSplitter(int centre, int height)
+int LimitSplitter(int centre, int height, int lowest)
 {
-    if (centre < 170)
-        centre = 170;
+    if (centre < lowest)
+        centre = lowest;
     if (centre > height - 207)
         centre = height - 207;
     return centre;

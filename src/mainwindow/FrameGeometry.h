@@ -13,9 +13,11 @@
 
 namespace FrameGeometry {
 
-// Splitter limits of the layout: at least 170, at most H - 207; the upper
+// Splitter limits of the layout: at least `lowest` (170, or more where the
+// accounts list needs it to show three rows), at most H - 207; the upper
 // limit comes last and wins on a short window.
-int LimitSplitter(int centre, int height);
+constexpr int kLowestSplitter = 170;
+int LimitSplitter(int centre, int height, int lowest = kLowestSplitter);
 
 struct OpenPlacement {
     int height = 0;   // H after the open event

@@ -947,3 +947,9 @@ void ListBox::focusOutEvent(QFocusEvent *event)
     QTableView::focusOutEvent(event);
     viewport()->update();
 }
+
+int ListBox::heightForRows(int rows) const
+{
+    const int heading = hasHeading() ? horizontalHeader()->sizeHint().height() : 0;
+    return 2 * frameWidth() + heading + rows * verticalHeader()->defaultSectionSize();
+}

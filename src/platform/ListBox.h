@@ -106,6 +106,8 @@ public:
     // value field shows.
     QString text() const;
     int scrollPosition() const;   // index of the top row shown
+    // The height that shows `rows` whole rows under the heading (if shown).
+    int heightForRows(int rows) const;
     void setScrollPosition(int row);
     void setVerticalScrollBarShown(Qt::ScrollBarPolicy policy);
     // Brings the row of `index` into view; never scrolls sideways.

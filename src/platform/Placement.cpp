@@ -7,9 +7,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -75,6 +77,43 @@ bool isPlacedWindow(const QWidget *w)
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
 }
 
+// The frame's margins as the window system gives them, once it has framed
+// the window.
+std::optional<QMargins> framedMargins(const QWidget *window)
+{
+    if (!window->isVisible())
+        return std::nullopt;
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (frame == inside)
+        return std::nullopt;
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                    frame.bottom() - inside.bottom());
+}
+
+// Set on a window placed before the window system framed it: where its
+// content was put (the frame's place is that less the frame counted then),
+// and that it is fitted again once its real frame is known.
+constexpr const char *kPlacedContent = "coinharborPlacedContent";
+constexpr const char *kFrameCounted = "coinharborFrameCounted";
+
+// Where the window's frame stands. Qt gives it as the window's pos() once
+// the frame is known and, before the window exists, for a place set by
+// move(); for content this rule put in place before the frame was known,
+// the frame stands above and left of it.
+QPoint frameTopLeft(const QWidget *window)
+{
+    if (!framedMargins(window)) {
+        const QVariant content = window->property(kPlacedContent);
+        if (content.isValid() && content.toPoint() == window->geometry().topLeft()) {
+            const QMargins counted = window->property(kFrameCounted).value<QMargins>();
+            return content.toPoint() - QPoint(counted.left(), counted.top());
+        }
+    }
+    return window->pos();
+}
+
+
 class PlacementFilter : public QObject {
 public:
     using QObject::QObject;
@@ -85,6 +124,14 @@ public:
         auto *w = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show && isPlacedWindow(w)) {
             FitToScreen(w);
+        } else if (w->isWindow() && w->property(kFrameCounted).isValid() && framedMargins(w)
+                   && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+                       || event->type() == QEvent::Paint)) {
+            // Placed before the window system framed it, with a frame
+            // counted then: fitted again with the frame it was given.
+            w->setProperty(kFrameCounted, QVariant());
+            w->setProperty(kPlacedContent, QVariant());
+            QTimer::singleShot(0, w, [w] { FitToScreen(w); });
         } else if (event->type() == QEvent::Resize && w->isVisible() && isPlacedWindow(w)) {
             // A shown window that grows (a sheet opening its split part)
             // is fitted again once the resize is done, not inside it.
@@ -113,13 +160,14 @@ void StandInScreen(const ScreenRoom &room)
 
 QMargins FrameAround(const QWidget *window)
 {
-    if (window->isVisible()) {
-        const QRect frame = window->frameGeometry();
-        const QRect inside = window->geometry();
-        if (frame != inside)
-            return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                    frame.bottom() - inside.bottom()};
-    }
+    if (const auto own = framedMargins(window))
+        return *own;
+    // Not framed yet: the window system frames this program's windows
+    // alike, so a framed one lends its frame.
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other != window && isPlacedWindow(other))
+            if (const auto lent = framedMargins(other))
+                return *lent;
     const QStyle *style = window->style();
     const int border = std::max(1, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
@@ -128,14 +176,14 @@ QMargins FrameAround(const QWidget *window)
 
 QRect FrameRect(const QWidget *window)
 {
-    return QRect(window->pos(), window->size().grownBy(FrameAround(window)));
+    return QRect(frameTopLeft(window), window->size().grownBy(FrameAround(window)));
 }
 
 QRect ScreenRect(const QWidget *control)
 {
     const QWidget *window = control->window();
     const QMargins frame = FrameAround(window);
-    return QRect(window->pos() + QPoint(frame.left(), frame.top()) + control->mapTo(window, QPoint(0, 0)),
+    return QRect(frameTopLeft(window) + QPoint(frame.left(), frame.top()) + control->mapTo(window, QPoint(0, 0)),
                  control->size());
 }
 
@@ -165,13 +213,26 @@ void PlaceWindow(QWidget *window, const QPoint &topLeft)
         // What could not give way stands from the area's top left.
         fitted = FitWithin(QRect(fitted.topLeft(), window->size().grownBy(frame)), area);
     }
-    if (fitted.topLeft() != window->pos())
-        window->move(fitted.topLeft());
+    if (framedMargins(window) || !window->testAttribute(Qt::WA_WState_Created)) {
+        // Framed, or not made yet: Qt takes a move for the frame's place.
+        if (fitted.topLeft() != window->pos())
+            window->move(fitted.topLeft());
+    } else if (fitted.topLeft() != frameTopLeft(window)) {
+        // Made but not framed yet (as it is being shown): Qt would take a
+        // move for the place of the content, and the title bar would stand
+        // above it, off the screen. The content goes below and right of
+        // the frame counted.
+        const QPoint content = fitted.topLeft() + QPoint(frame.left(), frame.top());
+        window->setGeometry(QRect(content, window->size()));
+        window->setProperty(kPlacedContent, content);
+    }
+    if (!framedMargins(window))
+        window->setProperty(kFrameCounted, QVariant::fromValue(frame));
 }
 
 void FitToScreen(QWidget *window)
 {
-    PlaceWindow(window, window->pos());
+    PlaceWindow(window, frameTopLeft(window));
 }
 
 void InstallWindowPlacement()

@@ -4,6 +4,8 @@
 #include "support/FrameFixture.h"
 #include "mainwindow/FrameGeometry.h"
 
+#include <QHeaderView>
+
 using namespace FrameGeometry;
 
 TEST(FrameGeometryOpen, PlacementOfANewWindow)
@@ -85,9 +87,14 @@ TEST_F(FrameTest, OpenEventLaysOutOnlyWhenAskedTo)
 TEST_F(FrameTest, RedrawWindowPlacesEveryControlFromSplitterAndHeight)
 {
     auto w = openWindow(false);
+    // The splitter's lowest place shows three rows of the accounts list
+    // (170 where that takes less).
+    const int row = w->AccountListBox->verticalHeader()->defaultSectionSize();
+    const int lowest = std::max(170, 134 + w->AccountListBox->heightForRows(3));
+    ASSERT_GE(lowest - 134, 3 * row);
     struct Case {
         int H, C, expectC;
-    } cases[] = {{678, 226, 226}, {600, 500, 393}, {350, 300, 143}, {600, 0, 170}};
+    } cases[] = {{678, 226, std::max(226, lowest)}, {600, 500, 393}, {350, 300, 143}, {600, 0, lowest}};
     for (const Case &k : cases) {
         app.Winsize = k.H;
         app.WinCentre = k.C;
@@ -208,8 +215,8 @@ TEST_F(FrameTest, GripDragMovesTheSplitterWithinItsLimits)
     w->HLine4_MouseDrag(3, 20);
     EXPECT_EQ(app.WinCentre, C + 20);
     EXPECT_EQ(w->HLine4->y1(), C + 21);
-    w->HLine2_MouseDrag(0, -1000);   // past the upper section
-    EXPECT_EQ(app.WinCentre, 170);
+    w->HLine2_MouseDrag(0, -1000);   // past the upper section: three rows of accounts stay
+    EXPECT_EQ(app.WinCentre, std::max(170, 134 + w->AccountListBox->heightForRows(3)));
     w->HLine6_MouseDrag(0, 5000);
     EXPECT_EQ(app.WinCentre, app.Winsize - 207);
 }

@@ -6,6 +6,7 @@
 #include "platform/Placement.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLineEdit>
 
 namespace {
@@ -91,4 +92,24 @@ TEST_F(FramePlacement, SwitchingToWideModeKeepsTheWindowOnTheScreen)
     w->ScreenTriangle_Action();
     EXPECT_EQ(w->contentWidth(), 796);
     EXPECT_TRUE(kScreens[1].room.available.contains(FrameRect(w.get())));
+}
+
+// A first start on every screen, a 600-pixel one with a panel of 40 among
+// them: the accounts list shows at least three whole rows (the register
+// below gives up the room) and the register still shows rows of its own.
+TEST_F(FramePlacement, TheAccountsListShowsThreeRowsOnEveryScreen)
+{
+    std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+    screens.push_back({"1024 x 600, a panel of 40 below", {QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 560)}});
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.what);
+        app.Winsize = 0;
+        app.WinCentre = 0;
+        auto w = shownOn(screen, false);
+        const int row = w->AccountListBox->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(w->AccountListBox->viewport()->height(), 3 * row)
+            << "the list " << w->AccountListBox->height() << " high, rows of " << row;
+        EXPECT_GE(w->TransListBox->viewport()->height(), 2 * w->TransListBox->verticalHeader()->defaultSectionSize());
+        EXPECT_TRUE(screen.room.available.contains(FrameRect(w.get())));
+    }
 }

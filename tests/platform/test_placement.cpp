@@ -1,10 +1,13 @@
 // Every window stands within the part of the screen windows may take.
 
 #include "platform/Placement.h"
+#include "support/ChildProcess.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -119,4 +122,82 @@ TEST_F(PlacementTest, AShownWindowThatGrowsIsFittedAgain)
     EXPECT_EQ(d.height(), 502);   // it fits when moved up
     EXPECT_EQ(d.x(), 280);
     d.hide();
+}
+
+// A free area of 100 pixels: the window's list keeps its 60, the window
+// stays as tall as that leaves it, and what stands below the list moves up
+// with the list's edge, never into it.
+TEST(Placement, AListKeepsSixtyPixelsOnTheSmallestFreeArea)
+{
+    StandInScreen({QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 100)});
+    FixedWindow w;
+    PlaceWindow(&w, QPoint(200, 75));
+    StandInScreen({});
+    EXPECT_EQ(w.list->height(), 60);
+    EXPECT_EQ(w.list->y(), 48);
+    EXPECT_EQ(w.close->y(), 562 - (500 - 60));
+    EXPECT_EQ(w.height(), 600 - (500 - 60));
+    EXPECT_EQ(FrameRect(&w).topLeft(), QPoint(200, 0));   // from the area's top: what could not give way
+}
+
+namespace {
+
+// A 1024 x 600 screen whose panel takes the lowest 40 pixels.
+const ScreenRoom kPanelBelow {QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 560)};
+
+// Where the window system puts the frame round a window's content.
+QRect FrameOfContent(const QWidget &w)
+{
+    return w.geometry().marginsAdded(FrameAround(&w));
+}
+
+}   // namespace
+
+// Run with a window system that has not framed the windows (the frame is
+// known only once it has, after they are shown): a window of fixed size
+// made smaller to fit is placed with its frame, title bar included, within
+// the free area, its content below the title bar; the same for one placed
+// while it is shown, and its controls are counted where they stand.
+TEST(UnframedPlacement, DISABLED_TheTitleBarOfAWindowMadeSmallerIsCountedWithinTheFreeArea)
+{
+    StandInScreen(kPanelBelow);
+    InstallWindowPlacement();
+    FixedWindow w;
+    w.move(200, 75);
+    w.show();
+    Settle();
+    ASSERT_EQ(w.frameGeometry(), w.geometry()) << "the window system framed the window";
+    const QMargins frame = FrameAround(&w);
+    ASSERT_GT(frame.top(), 0);
+    EXPECT_TRUE(kPanelBelow.available.contains(FrameOfContent(w)))
+        << "content at " << w.geometry().y() << ", title bar of " << frame.top();
+    EXPECT_EQ(FrameOfContent(w), FrameRect(&w));
+    EXPECT_EQ(FrameOfContent(w).top(), 0);
+    EXPECT_EQ(FrameOfContent(w).height(), 560);
+    EXPECT_EQ(ScreenRect(w.close).bottom(), w.geometry().top() + w.close->geometry().bottom());
+    EXPECT_TRUE(kPanelBelow.available.contains(ScreenRect(w.close)));
+    // Fitted again while shown: it stays where it stands.
+    const QRect before = w.geometry();
+    FitToScreen(&w);
+    EXPECT_EQ(w.geometry(), before);
+    // Placed elsewhere while shown.
+    PlaceWindow(&w, QPoint(300, 40));
+    EXPECT_EQ(FrameOfContent(w).topLeft(), QPoint(300, 0));
+    EXPECT_EQ(FrameRect(&w), FrameOfContent(w));
+    w.hide();
+    StandInScreen({});
+}
+
+TEST(Placement, BeforeTheWindowSystemFramesAWindowItsTitleBarIsCountedWithinTheFreeArea)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile config(dir.filePath(QStringLiteral("unframed.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"windowFrameMargins": false, "screens": [{"name": "Unframed", "x": 0, "y": 0,
+                     "width": 1024, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    EXPECT_TRUE(ChildTestPassed(RunChildTest(QStringLiteral("UnframedPlacement.DISABLED_*"), env)));
 }
