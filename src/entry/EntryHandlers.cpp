@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace entry;
 
 namespace {
@@ -69,9 +71,9 @@ void DeleteTrans_Action(Coinhrbr &w)
         if (!go)
             return;
     }
+    // The rows on screen stay where they stand: only those below the deleted
+    // one move up.
     w.TransScrollPosition = w.TransListBox->scrollPosition();
-    if (w.TransScrollPosition > 1)
-        --w.TransScrollPosition;
     const int menuRow = w.AccountMenu->listIndex();
     w.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
     const int p = w.RegisterLedgerIndex(row);
@@ -89,6 +91,10 @@ void DeleteTrans_Action(Coinhrbr &w)
     if (w.BackButton)
         w.BackButton->setEnabled(false);
     w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
+    // The row that took the deleted one's place is chosen (the one above at
+    // the end), so the next Delete goes on from there.
+    if (!w.SkipTransactionDisplay)
+        ChooseRegisterRow(w, std::min(row, w.TransListBox->rowCount() - 1));
 }
 
 bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)
@@ -115,6 +121,32 @@ bool TransListBox_CellClick(Coinhrbr &w, int, int, int, int)
     w.EditTrans->setEnabled(true);
     w.DeleteTrans->setEnabled(true);
     return false;
+}
+
+void ChooseRegisterRow(Coinhrbr &w, int row)
+{
+    ListBox &list = *w.TransListBox;
+    if (row < 0 || row >= list.rowCount())
+        return;
+    list.setListIndex(row);
+    list.scrollTo(list.model()->index(row, 0));
+    TransListBox_CellClick(w, row, 0, 0, 0);
+}
+
+void ChooseRegisterEntry(Coinhrbr &w, int ledgerPosition)
+{
+    // The rows stand in ledger order.
+    const int rows = w.TransListBox->rowCount();
+    int low = 0, high = rows;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (w.RegisterLedgerIndex(mid) < ledgerPosition)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low < rows && w.RegisterLedgerIndex(low) == ledgerPosition)
+        ChooseRegisterRow(w, low);
 }
 
 void BindEntryHandlers(Coinhrbr &w)

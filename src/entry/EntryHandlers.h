@@ -15,5 +15,13 @@ void TransListBox_CellAction(Coinhrbr &w, int row, int column);
 bool TransListBox_CellClick(Coinhrbr &w, int row, int column, int x, int y);
 void TransListBox_DoubleClick(Coinhrbr &w);
 
+// Chooses a register row as a click on it does (Edit and Delete become
+// usable) and brings it into view; a row the register does not hold chooses
+// nothing.
+void ChooseRegisterRow(Coinhrbr &w, int row);
+// Chooses the row that shows the entry at a ledger position, when the
+// register's account shows it.
+void ChooseRegisterEntry(Coinhrbr &w, int ledgerPosition);
+
 // Connects the handlers above to the window's controls.
 void BindEntryHandlers(Coinhrbr &w);

@@ -1,6 +1,7 @@
 #include "entry/EntrySheet.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 
 EntrySheet::EntrySheet(QWidget *parent) : QDialog(parent) { }
 
@@ -32,4 +33,16 @@ void EntrySheet::showEvent(QShowEvent *event)
         Event_Open();
     }
     QDialog::showEvent(event);
+    // Every time the sheet shows, also again after a window it gave way to:
+    // the next keys start a new entry.
+    focusFirstField();
+}
+
+void EntrySheet::focusFirstField()
+{
+    QLineEdit *field = firstField();
+    if (!field || !field->isVisible() || !field->isEnabled())
+        return;
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
 }

@@ -2,9 +2,13 @@
 // What the entry sheet and the edit sheet share as windows: Escape does what
 // their Close button does (nothing is saved), and whichever way a sheet
 // closes, its closing step runs once; its opening step runs when it is
-// first shown.
+// first shown. A sheet opens with the keyboard in its first entry field, its
+// text chosen, so what is typed at once replaces it; the Tab order stays the
+// sheet's own.
 
 #include <QDialog>
+
+class QLineEdit;
 
 class EntrySheet : public QDialog {
     Q_OBJECT
@@ -22,6 +26,10 @@ protected:
 
     // The sheet's Close button.
     virtual void closeButtonAction() = 0;
+    // The field the keyboard starts in.
+    virtual QLineEdit *firstField() const = 0;
+    // The keyboard goes to the first field, its text chosen.
+    void focusFirstField();
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,6 @@
 #include "entry/Threader.h"
 
+#include "entry/EntryHandlers.h"
 #include "mainwindow/Coinhrbr.h"
 
 #include <QTimer>
@@ -14,11 +15,12 @@ Threader *Threader::of(const Coinhrbr &doc)
     return doc.findChild<Threader *>(QStringLiteral("Threader"), Qt::FindDirectChildrenOnly);
 }
 
-void Threader::Run(Coinhrbr &doc)
+void Threader::Run(Coinhrbr &doc, int saved)
 {
     Threader *t = of(doc);
     if (!t)
         t = new Threader(&doc);
+    t->m_saved = saved;
     if (t->m_pending)
         return;
     t->m_pending = true;
@@ -44,6 +46,10 @@ void Threader::Event_Run()
     if (!m_pending)
         return;   // dropped
     m_pending = false;
-    if (Parent)
-        Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("Threader"));
+    if (!Parent)
+        return;
+    Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("Threader"));
+    if (m_saved > 0 && !Parent->SkipTransactionDisplay)
+        ChooseRegisterEntry(*Parent, m_saved);
+    m_saved = 0;
 }

@@ -14,8 +14,10 @@ class Threader : public QObject {
     Q_OBJECT
 public:
     // Asks for a redisplay of doc's register. Several requests before it runs
-    // make one redisplay.
-    static void Run(Coinhrbr &doc);
+    // make one redisplay. With `saved` (a ledger position), the register
+    // then chooses that entry's row and brings it into view; the last
+    // request's entry is the one chosen, since no save came after it.
+    static void Run(Coinhrbr &doc, int saved = 0);
     // Whether a redisplay of doc is waiting to run.
     static bool Pending(const Coinhrbr &doc);
     // Drops a redisplay of doc still waiting to run: the caller has shown the
@@ -31,4 +33,5 @@ private:
     explicit Threader(Coinhrbr *parent);
     static Threader *of(const Coinhrbr &doc);
     bool m_pending = false;
+    int m_saved = 0;
 };

@@ -3,6 +3,7 @@
 #include "document/EntryRules.h"
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
+#include "entry/EntryHandlers.h"
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
@@ -179,8 +180,11 @@ void TransactionEdit::SaveButton_Action()
             shown = OpenDueAutomatics(d);
         }
     }
-    if (!shown && Parent)
+    if (!shown && Parent) {
         Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("TransEditSave"));
+        if (!Parent->SkipTransactionDisplay)
+            ChooseRegisterEntry(*Parent, out.position);
+    }
     close();
 }
 

@@ -54,6 +54,7 @@ public:
 
 protected:
     void closeButtonAction() override { CloseButton1_Action(); }
+    QLineEdit *firstField() const override { return DayField; }
 
 private:
     void CreateControls();

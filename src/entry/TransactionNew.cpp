@@ -386,7 +386,7 @@ TypedDayMonth TransactionNew::typedDate() const
 
 void TransactionNew::insertEntry(const Transaction &t)
 {
-    Parent->AddTransaction(t);
+    m_savedAt = Parent->AddTransaction(t);
     Parent->WindowModified(Changed::Data, true);
     ++Parent->TransScrollPosition;
     Parent->LastDay = DayField->text();
@@ -409,6 +409,7 @@ void TransactionNew::saveSingle()
     NTCatMenu->setListIndex(-1);
     insertEntry(t);
     favouriteEvent(FavouriteEvent::SingleSaved);
+    focusFirstField();
 }
 
 void TransactionNew::saveSplitPart()
@@ -449,7 +450,7 @@ void TransactionNew::followUp()
         }
     }
     if (!shown)
-        Threader::Run(*Parent);
+        Threader::Run(*Parent, m_savedAt);
 }
 
 // ---------------------------------------------------------------- closing

@@ -69,6 +69,7 @@ public:
 
 protected:
     void closeButtonAction() override { TNCloseButton_Action(); }
+    QLineEdit *firstField() const override { return DayField; }
 
 private:
     void CreateControls();
@@ -81,6 +82,9 @@ private:
     void saveSingle();
     void saveSplitPart();
     void insertEntry(const Transaction &t);
+    // Where the last saved entry stands in the ledger, for the register to
+    // choose once it is redisplayed.
+    int m_savedAt = 0;
     // The day and month fields, read as the checks read them.
     TypedDayMonth typedDate() const;
     void followUp();

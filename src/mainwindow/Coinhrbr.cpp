@@ -213,8 +213,27 @@ void Coinhrbr::closeEvent(QCloseEvent *event)
 void Coinhrbr::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Event_EnableMenuItems();
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // Which window took over: one of this window's own, or another's.
+        QWidget *now = QApplication::activeWindow();
+        QWidget *owner = now ? now->parentWidget() : nullptr;
+        while (owner && owner != this)
+            owner = owner->parentWidget();
+        m_ownWindowActive = owner ? now : nullptr;
+        m_ownWindowWasActive = owner != nullptr;
+        return;
+    }
+    // Back from a window of its own that has closed: the keys go to the
+    // register (where the window puts them back, not to the control the
+    // framework finds next, such as the account popup).
+    const bool closed = m_ownWindowWasActive && (!m_ownWindowActive || !m_ownWindowActive->isVisible());
+    if (closed && TransListBox && TransListBox->isVisible())
+        TransListBox->setFocus(Qt::ActiveWindowFocusReason);
+    m_ownWindowActive = nullptr;
+    m_ownWindowWasActive = false;
+    Event_EnableMenuItems();
 }
 
 void Coinhrbr::dragEnterEvent(QDragEnterEvent *event)

@@ -39,6 +39,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -421,6 +422,10 @@ private:
     bool m_inEnabling = false;
     bool m_limitsSet = false;   // the resize limits are in force
     bool m_ledgerChangeQueued = false;
+    // The window of this one (a sheet, a dialog, a message) that took the
+    // keyboard last: once it has closed, the register gets it back.
+    QPointer<QWidget> m_ownWindowActive;
+    bool m_ownWindowWasActive = false;
     // TransListBox's rows: the register's places, their texts made as shown.
     std::unique_ptr<RegisterSource> m_registerSource;
 };

@@ -205,6 +205,10 @@ void Coinhrbr::AccountMenu_Change()
         const bool hide = reg.HideWhileFilling;
         m_registerSource->setFill(reg.SelectionKey, app.WideScreen);
         StoreRegisterState(*this, std::move(reg));
+        // A list hidden while it fills hands the keyboard on to the next
+        // control, the account popup, where Page Down would switch the
+        // account: the register takes it back once shown.
+        const bool keyboardHere = focusWidget() == TransListBox;
         if (hide)
             TransListBox->hide();
         AppDebug(QStringLiteral("AccountMenu:Change initialised."));
@@ -220,6 +224,8 @@ void Coinhrbr::AccountMenu_Change()
         else
             TransListBox->resetFromSource();
         TransListBox->show();
+        if (keyboardHere)
+            TransListBox->setFocus(Qt::OtherFocusReason);
         TransListBox->setScrollPosition(TransScrollPosition);
         PrintTrans->setEnabled(lastRow >= 0);
         EditTrans->setEnabled(false);

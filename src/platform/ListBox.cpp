@@ -788,6 +788,18 @@ void ListBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int before = listIndex();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && before >= 0) {
+        // Space ticks or unticks the chosen row's tick box as a click on it
+        // does; the row stays chosen.
+        for (int c = 0; c < columnCount(); ++c) {
+            if (columnType(c) != ColumnType::CheckBox || isColumnHidden(c))
+                continue;
+            m_model->setData(m_model->index(before, c), cellCheck(before, c) ? Qt::Unchecked : Qt::Checked,
+                             Qt::CheckStateRole);
+            event->accept();
+            return;
+        }
+    }
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     if (before < 0 && arrow && event->modifiers() == Qt::NoModifier && rowCount() > 0) {
         // The first arrow into a list without a chosen row chooses the row

@@ -14,7 +14,8 @@
 // list sends cellClick for it. While the list has the focus and a row is
 // chosen, Return or Enter sends doubleClick (unless switched off) and the
 // Delete key sends deleteKey; without a chosen row those keys go on to the
-// window.
+// window. Space ticks or unticks the chosen row's tick box (its first shown
+// check-box column), as a click on the box does (cellAction).
 //
 // Appending is cheap: rows go into the model's store at once and the view is
 // told about them in one batch (at the next event-loop turn, or before any

@@ -19,6 +19,7 @@
 #include "platform/PopupMenu.h"
 #include "support/NumberFormatScope.h"
 #include "support/ProgramFixture.h"
+#include "core/Records.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -77,7 +78,7 @@ protected:
         const QString file = dir.filePath(QStringLiteral("books.xml"));
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(kBooks);
+        out.write(books());
         out.close();
         beforeStart();
         startOnDataFile(file, w);
@@ -88,6 +89,7 @@ protected:
     }
 
     virtual void beforeStart() { }
+    virtual QByteArray books() const { return kBooks; }
 
     // The key goes where the keyboard focus is, as a key of the keyboard does.
     static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -157,6 +159,45 @@ protected:
 
     QTemporaryDir dir;
     Coinhrbr *w = nullptr;
+};
+
+// The books with a register longer than the list shows: sixty entries more
+// after the three, "E01" to "E60", three a day from 4 August, all from
+// Checking to Groceries (rows 3 to 62 of the register).
+class KeyboardOnlyLongRegister : public KeyboardOnly {
+protected:
+    QByteArray books() const override
+    {
+        QByteArray entries;
+        for (int i = 1; i <= 60; ++i)
+            entries += QStringLiteral("<Transaction Desc=\"E%1\" Acnt=\"1\" ToAcnt=\"0\" Amnt=\"%2.00\" Day=\"%3\" "
+                                      "Mnth=\"8\" Kind=\"0\" Exp=\"True\" Trans=\"False\" Tick=\"False\" "
+                                      "Omit=\"False\"/>\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(i)
+                           .arg(4 + (i - 1) / 3)
+                           .toLatin1();
+        QByteArray text(kBooks);
+        text.replace("Transactions=\"3\"", "Transactions=\"63\"");
+        text.replace("</Transactions>", entries + "</Transactions>");
+        return text;
+    }
+
+    // The register's rows as their descriptions, from the first on screen.
+    QStringList shownFromTop(int count) const
+    {
+        QStringList rows;
+        const int top = w->TransListBox->scrollPosition();
+        for (int r = top; r < top + count && r < w->TransListBox->rowCount(); ++r)
+            rows << w->TransListBox->cell(r, 2);
+        return rows;
+    }
+    // Whether the row stands whole within the list's rows on screen.
+    bool onScreen(int row) const
+    {
+        const QRect r = w->TransListBox->visualRect(w->TransListBox->model()->index(row, 2));
+        return r.isValid() && w->TransListBox->viewport()->rect().contains(r);
+    }
 };
 
 // The same books kept in the German number format.
@@ -582,6 +623,330 @@ TEST_F(KeyboardOnly, EveryMenuEntryHasAMnemonicOfItsOwnAndKeepsItsText)
         if (top->menu())
             walk(top->menu());
     EXPECT_GT(entries, 20);
+}
+
+// ---- 8: a sheet opens with the keys in its first field ------------------------------------
+
+TEST_F(KeyboardOnly, EachEntrySheetOpensInItsDayFieldAndTheKeysTypedAtOnceLandInTheirFields)
+{
+    // The day and month of the last entry saved stand in a new sheet: the
+    // typed day replaces them.
+    w->LastDay = QStringLiteral("9");
+    w->LastMonth = QStringLiteral("7");
+    struct Case {
+        const char *what;
+        std::function<void()> open;
+        std::function<QDialog *()> sheet;
+        QString dayBefore;
+        // What is typed, a Tab between two texts, in the sheet's own order.
+        QStringList keys;
+        std::function<QStringList(QDialog *)> fields;
+        QString want;
+        std::function<QLineEdit *(QDialog *)> dayField;
+    };
+    auto shown = [this](auto *type) {
+        return [this, type]() -> QDialog * {
+            using Sheet = std::remove_pointer_t<decltype(type)>;
+            for (Sheet *s : w->findChildren<Sheet *>())
+                if (s->isVisible())
+                    return s;
+            return nullptr;
+        };
+    };
+    const QList<Case> cases = {
+        {"New Transaction",
+         [&] {
+             ASSERT_TRUE(tabTo(w->NewTrans));
+             press(Qt::Key_Space);
+         },
+         shown(static_cast<TransactionNew *>(nullptr)), "9",
+         {"3", "8", "54.20", "G", "Supermarket"},
+         [](QDialog *d) {
+             auto *s = static_cast<TransactionNew *>(d);
+             return QStringList {s->DayField->text(), s->MonthField->text(), s->AmntField->text(),
+                                 s->NTCatMenu->currentText(), s->DescField->text()};
+         },
+         "3 8 54.20 Groceries Supermarket",
+         [](QDialog *d) { return static_cast<TransactionNew *>(d)->DayField; }},
+        // The edit sheet's order: day, month, description, amount.
+        {"Edit Transaction",
+         [&] {
+             ASSERT_TRUE(tabTo(w->TransListBox));
+             press(Qt::Key_Home);   // the first row, Market of 10 July
+             press(Qt::Key_Return);
+         },
+         shown(static_cast<TransactionEdit *>(nullptr)), "10",
+         {"4", "8", "Supermarket", "54.20"},
+         [](QDialog *d) {
+             auto *s = static_cast<TransactionEdit *>(d);
+             return QStringList {s->DayField->text(), s->MonthField->text(), s->DescField->text(),
+                                 s->AmountField->text(), s->ETCatMenu->currentText()};
+         },
+         "4 8 Supermarket 54.20 Groceries",
+         [](QDialog *d) { return static_cast<TransactionEdit *>(d)->DayField; }},
+    };
+    w->MainTabPanel->tabBar()->setFocus();
+    Settle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        QDialog *sheet = c.sheet();
+        ASSERT_NE(sheet, nullptr);
+        QApplication::setActiveWindow(sheet);
+        Settle();
+        QLineEdit *day = c.dayField(sheet);
+        ASSERT_EQ(QApplication::focusWidget(), day) << "the sheet opened on " << focusName().toStdString();
+        EXPECT_EQ(day->text(), c.dayBefore);
+        EXPECT_EQ(day->selectedText(), c.dayBefore);
+        for (qsizetype i = 0; i < c.keys.size(); ++i) {
+            if (i > 0)
+                press(Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), c.keys[i]);
+            Settle();
+        }
+        EXPECT_EQ(c.fields(sheet).join(u' ').toStdString(), c.want.toStdString());
+        press(Qt::Key_Return);   // Save
+        EXPECT_TRUE(ui.messages.isEmpty()) << str(ui.messages);
+        bool booked = false;
+        for (int i = 1; i <= w->EntryCount; ++i) {
+            const Transaction &t = w->Ledger[i];
+            booked |= t.Description == QStringLiteral("Supermarket") && t.Day == c.keys[0].toInt() && t.Month == 8
+                      && t.Amount.SaveValue() == QStringLiteral("54.20");
+        }
+        EXPECT_TRUE(booked);
+        // The entry sheet stays for the next entry, the keys again in its day.
+        if (QDialog *open = c.sheet()) {
+            EXPECT_EQ(QApplication::focusWidget(), c.dayField(open));
+            EXPECT_EQ(c.dayField(open)->selectedText(), c.keys[0]);
+            press(Qt::Key_Escape);
+            EXPECT_FALSE(open->isVisible());
+        }
+        Settle();
+        QApplication::setActiveWindow(w);
+        Settle();
+    }
+    EXPECT_EQ(w->EntryCount, 4);
+}
+
+TEST_F(KeyboardOnly, TheEntrySheetsHiddenSplitLineTakesNoKeys)
+{
+    ASSERT_TRUE(tabTo(w->NewTrans));
+    press(Qt::Key_Space);
+    TransactionNew *sheet = w->findChild<TransactionNew *>();
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(sheet);
+    Settle();
+    const std::map<const QWidget *, QString> names = {
+        {sheet->DayField, "Day"},      {sheet->MonthField, "Month"},  {sheet->AmntField, "Amount"},
+        {sheet->NTCatMenu, "Category"}, {sheet->DescField, "Description"}, {sheet->DefinePB, "Define"},
+        {sheet->FastMenu, "Defines"},  {sheet->OKTickBox, "OK"},      {sheet->OmitBox, "Omit"},
+        {sheet->SplitBox, "Split"},    {sheet->AmntField1, "Amount1"}, {sheet->NTCatMenu1, "Category1"},
+        {sheet->DescField1, "Description1"}, {sheet->OKTickBox1, "OK1"}, {sheet->TNCloseButton, "Close"},
+        {sheet->SaveButton, "Save"}};
+    QStringList round;
+    const QWidget *start = QApplication::focusWidget();
+    for (int i = 0; i < 40; ++i) {
+        const auto it = names.find(QApplication::focusWidget());
+        round << (it == names.end() ? QStringLiteral("(other)") : it->second);
+        press(Qt::Key_Tab);
+        if (QApplication::focusWidget() == start)
+            break;
+    }
+    // The sheet's own order from the day on; the favourites popup has no
+    // rows in these books and takes no keys.
+    EXPECT_EQ(str(round), "Day Month Amount Category Description Define OK Omit Split Close Save");
+}
+
+// ---- 9: the register by keys: Space ticks, Delete keeps the place, the keys come back -------
+
+TEST_F(KeyboardOnly, SpaceOnAChosenRowTicksItAsAClickOnItsBoxDoes)
+{
+    ASSERT_TRUE(tabTo(w->TransListBox));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);   // the second row, Pay
+    ASSERT_EQ(w->TransListBox->listIndex(), 1);
+    const int p = w->RegisterLedgerIndex(1);
+    ASSERT_EQ(w->Ledger[p].Description, QStringLiteral("Pay"));
+    ASSERT_FALSE(w->isWindowModified());
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "tick" : "untick");
+        press(Qt::Key_Space);
+        EXPECT_EQ(w->Ledger[p].OKTick, ticked);
+        EXPECT_EQ(w->TransListBox->cellCheck(1, 0), ticked);
+        EXPECT_TRUE(w->DirtyData);
+        EXPECT_TRUE(w->isWindowModified());
+        EXPECT_EQ(w->TransListBox->listIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), w->TransListBox);
+        EXPECT_TRUE(w->EditTrans->isEnabled());
+    }
+    // The others are left as they were.
+    for (int i = 1; i <= w->EntryCount; ++i)
+        EXPECT_FALSE(w->Ledger[i].OKTick) << i;
+}
+
+TEST_F(KeyboardOnlyLongRegister, DeleteChoosesTheRowThatTookThePlaceAndTheRowsOnScreenStay)
+{
+    ASSERT_TRUE(tabTo(w->TransListBox));
+    press(Qt::Key_Down);
+    for (int i = 0; i < 2; ++i)
+        press(Qt::Key_PageDown);
+    const int row = w->TransListBox->listIndex();
+    const int top = w->TransListBox->scrollPosition();
+    ASSERT_GT(top, 0);
+    ASSERT_GT(row, top);
+    ASSERT_LT(row + 3, w->TransListBox->rowCount() - 1);
+    const QStringList above = shownFromTop(row - top);
+    QStringList gone;
+    // Three deletes in a row by the Delete key alone.
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString next = w->TransListBox->cell(row + 1, 2);
+        gone << w->TransListBox->cell(row, 2);
+        press(Qt::Key_Delete);
+        EXPECT_EQ(w->TransListBox->listIndex(), row);
+        EXPECT_EQ(w->TransListBox->cell(row, 2), next);
+        EXPECT_EQ(w->TransListBox->scrollPosition(), top);
+        EXPECT_EQ(shownFromTop(row - top), above);
+        EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
+        EXPECT_TRUE(w->EditTrans->isEnabled());
+        EXPECT_TRUE(w->DeleteTrans->isEnabled());
+    }
+    EXPECT_EQ(w->EntryCount, 60);
+    for (int i = 1; i <= w->EntryCount; ++i)
+        EXPECT_FALSE(gone.contains(w->Ledger[i].Description)) << w->Ledger[i].Description.toStdString();
+    // At the end the row above takes the choice.
+    press(Qt::Key_End);
+    const int last = w->TransListBox->rowCount() - 1;
+    ASSERT_EQ(w->TransListBox->listIndex(), last);
+    const QString before = w->TransListBox->cell(last - 1, 2);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(w->TransListBox->listIndex(), last - 1);
+    EXPECT_EQ(w->TransListBox->cell(last - 1, 2), before);
+    EXPECT_TRUE(onScreen(last - 1));
+}
+
+TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackToTheRegister)
+{
+    struct Case {
+        bool isNew;           // New Transaction, else Edit on the top row
+        QStringList keys;     // from the sheet's day field, Tab between
+        QString description;  // of the entry saved
+    };
+    const QList<Case> cases = {
+        // An entry at the register's end, far below the rows on screen.
+        {true, {"30", "8", "12.00", "G", "Late"}, "Late"},
+        // The top row edited to a date near the end: it moves down out of sight.
+        {false, {"29", "8"}, "Market"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.description.toStdString());
+        ASSERT_TRUE(tabTo(w->TransListBox));
+        press(Qt::Key_Home);
+        ASSERT_EQ(w->TransListBox->scrollPosition(), 0);
+        QDialog *sheet = nullptr;
+        if (c.isNew) {
+            ASSERT_TRUE(tabTo(w->NewTrans));
+            press(Qt::Key_Space);
+            sheet = w->findChild<TransactionNew *>();
+        } else {
+            press(Qt::Key_Return);
+            sheet = w->findChild<TransactionEdit *>();
+        }
+        ASSERT_NE(sheet, nullptr);
+        QPointer<QDialog> open(sheet);
+        QApplication::setActiveWindow(sheet);
+        Settle();
+        for (qsizetype i = 0; i < c.keys.size(); ++i) {
+            if (i > 0)
+                press(Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), c.keys[i]);
+        }
+        press(Qt::Key_Return);   // Save
+        EXPECT_TRUE(ui.messages.isEmpty()) << str(ui.messages);
+        if (open && open->isVisible())
+            press(Qt::Key_Escape);   // the entry sheet stays until closed
+        Settle();
+        EXPECT_TRUE(!open || !open->isVisible());
+        // The window system gives the document window back its turn.
+        QApplication::setActiveWindow(w);
+        Settle();
+        const int row = w->TransListBox->listIndex();
+        ASSERT_GE(row, 0) << "no row is chosen";
+        EXPECT_EQ(w->Ledger[w->RegisterLedgerIndex(row)].Description, c.description);
+        EXPECT_TRUE(onScreen(row)) << row << " of " << w->TransListBox->scrollPosition();
+        EXPECT_TRUE(w->EditTrans->isEnabled());
+        // The keys are the register's: Page Down moves in it and leaves the
+        // account as it was.
+        EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
+        const int account = w->AccountMenu->listIndex();
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(w->AccountMenu->listIndex(), account);
+        EXPECT_LT(w->TransListBox->listIndex(), row);
+    }
+}
+
+TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackToTheRegister)
+{
+    struct Case {
+        const char *what;
+        QWidget *from;   // where the keys stand when the window is opened
+        std::function<void()> openAndClose;
+    };
+    auto closeByEscape = [this](QDialog *d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        Settle();
+        press(Qt::Key_Escape);
+        if (d->isVisible())
+            d->hide();
+        return d->result();
+    };
+    const QList<Case> cases = {
+        {"New Transaction", w->NewTrans,
+         [&] {
+             press(Qt::Key_Space);
+             auto *s = w->findChild<TransactionNew *>();
+             ASSERT_NE(s, nullptr);
+             QApplication::setActiveWindow(s);
+             Settle();
+             press(Qt::Key_Escape);
+         }},
+        {"Edit Transaction", w->TransListBox,
+         [&] {
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+             auto *s = w->findChild<TransactionEdit *>();
+             ASSERT_NE(s, nullptr);
+             QApplication::setActiveWindow(s);
+             Settle();
+             press(Qt::Key_Escape);
+         }},
+        {"New Account", w->NewAcButton,
+         [&] {
+             ui.dialogScripts.push_back(closeByEscape);
+             press(Qt::Key_Space);
+         }},
+        {"Edit Account", w->AccountListBox,
+         [&] {
+             ui.dialogScripts.push_back(closeByEscape);
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(w);
+        w->MainTabPanel->tabBar()->setFocus();
+        Settle();
+        ASSERT_TRUE(tabTo(c.from));
+        c.openAndClose();
+        Settle();
+        EXPECT_TRUE(ui.dialogScripts.empty());
+        ui.dialogScripts.clear();
+        QApplication::setActiveWindow(w);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
+    }
 }
 
 // ---- 4: a German ordinal day is refused with what to type instead ---------------------------

@@ -800,7 +800,9 @@ TEST_F(RegisterTest, DeletingAnEntryMakesTheBalancesFollow)
     EXPECT_EQ(w->EntryCount, 2);
     EXPECT_EQ(registerColumn(12), (QStringList {"1100.00", "1080.00"}));
     EXPECT_TRUE(w->isWindowModified());
-    EXPECT_FALSE(w->DeleteTrans->isEnabled());
+    // The row that took the deleted one's place is chosen, ready for the next.
+    EXPECT_EQ(w->TransListBox->listIndex(), 1);
+    EXPECT_TRUE(w->DeleteTrans->isEnabled());
 
     w->TransListBox->setListIndex(-1);
     w->handlers.DeleteTrans_Action();
@@ -871,6 +873,51 @@ TEST_F(RegisterTest, AClickOnARowEnablesEditAndDeleteATickDoesNot)
     EXPECT_EQ(list->listIndex(), 0);
     EXPECT_TRUE(w->EditTrans->isEnabled());
     EXPECT_TRUE(w->DeleteTrans->isEnabled());
+}
+
+TEST_F(RegisterTest, SpaceTicksTheChosenRowAsAClickOnItsBoxDoesWhereverTheRowWasChosen)
+{
+    ListBox *list = w->TransListBox;
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    settle();
+    list->flushPendingRows();
+    struct Case {
+        const char *what;
+        std::function<void()> choose;   // chooses row 1
+    };
+    auto clickOn = [&](int column) {
+        return [&, column] {
+            const QModelIndex i = list->model()->index(1, column);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
+        };
+    };
+    const Case cases[] = {
+        {"a click on the description", clickOn(2)},
+        {"a click on the balance", clickOn(6)},
+        {"the arrow keys", [&] {
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Home);
+             QTest::keyClick(list, Qt::Key_Down);
+         }},
+    };
+    const int p = w->RegisterLedgerIndex(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        list->setListIndex(-1);
+        c.choose();
+        settle();
+        ASSERT_EQ(list->listIndex(), 1);
+        for (bool ticked : {true, false}) {
+            w->WindowModified(Changed::All, false);
+            QTest::keyClick(list, Qt::Key_Space);
+            settle();
+            EXPECT_EQ(w->Ledger[p].OKTick, ticked);
+            EXPECT_EQ(list->cellCheck(1, 0), ticked);
+            EXPECT_TRUE(w->isWindowModified());
+            EXPECT_EQ(list->listIndex(), 1);
+        }
+    }
 }
 
 TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)
