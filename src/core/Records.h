@@ -5,6 +5,7 @@
 
 #include "core/Money.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -86,6 +87,16 @@ struct FastCode {
     bool operator==(const FastCode &) const = default;
 };
 
+// One line of a QIF record split over several categories: its category
+// ("S"), memo ("E") and amount ("$") as the statement writes them.
+struct QIFSplit {
+    QString Category;
+    QString Memo;
+    QString Amount;
+
+    bool operator==(const QIFSplit &) const = default;
+};
+
 // The raw texts of one QIF record.
 struct QIFRecord {
     QString Date;
@@ -97,6 +108,8 @@ struct QIFRecord {
     QString Day;
     QString Month;
     QString Year;
+    // Its split lines, in the statement's order (none for most records).
+    QList<QIFSplit> Splits;
 
     bool operator==(const QIFRecord &) const = default;
 };

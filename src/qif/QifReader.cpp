@@ -157,6 +157,13 @@ public:
         case u'M':
             m_r.memo = {pos + 1, len - 1};
             break;
+        case u'S':
+        case u'E':
+        case u'$':
+            if (m_r.splitCount++ == 0)
+                m_r.splitFirst = qint32(m_f.m_splitLines.size());
+            m_f.m_splitLines.append({pos, len});
+            break;
         default:
             m_r.data = {pos, len};
             break;
@@ -479,6 +486,15 @@ QIFRecord QifFile::record(int i) const
     r.Memo = shown(s.memo);
     r.Type = shown(s.type);
     r.Data = shown(s.data);
+    for (qint32 k = 0; k < s.splitCount; ++k) {
+        const Span line = m_splitLines[s.splitFirst + k];
+        const QString text = shown({line.pos + 1, line.len - 1});
+        const char16_t code = m_text[line.pos].unicode();
+        QIFSplit *last = r.Splits.isEmpty() ? nullptr : &r.Splits.last();
+        if (code == u'S' || !last || (code == u'E' ? !last->Memo.isNull() : !last->Amount.isNull()))
+            last = &r.Splits.emplace_back();
+        (code == u'S' ? last->Category : code == u'E' ? last->Memo : last->Amount) = text;
+    }
     return r;
 }
 
@@ -510,6 +526,11 @@ QString QifFile::cutShort(int i) const
         const Span &span = s.*f.span;
         if (!f.saved && span.pos >= 0 && !TextFits(span.len))
             said << TextTooLongMessage(fieldOfRecord(f.word, i), span.len);
+    }
+    for (qint32 k = 0; k < s.splitCount; ++k) {
+        const Span &line = m_splitLines[s.splitFirst + k];
+        if (!TextFits(line.len - 1))
+            said << TextTooLongMessage(fieldOfRecord("Splits:", i), line.len - 1);
     }
     if (said.isEmpty())
         return QString();

@@ -108,16 +108,19 @@ public:
     // The records that ended with a "^" line, in file order.
     int count() const { return int(m_records.size()); }
     // Record i: Date, Description, Amount, Memo, Type and Data as the line
-    // codes give them (the later line wins). Day, Month and Year are left to
-    // the date test. Memo, Type and Data are only shown, never saved: one
+    // codes give them (the later line wins), and its split lines: each "S"
+    // line begins one, an "E" or "$" line belongs to the one before it
+    // (and begins one where that has its memo or amount already, or where
+    // none has begun). Day, Month and Year are left to the date test. Memo,
+    // Type, Data and the split lines are only shown, never saved: one
     // longer than a text (TextLimit.h) is cut to the limit (see cutShort).
     QIFRecord record(int i) const;
     // Empty when the date, the payee and the amount of record i each fit in
     // a text; otherwise the message that names the record and its first
     // such line too long, and the record is skipped unread.
     QString tooLong(int i) const;
-    // Empty when the memo, the L line and the other line of record i fit in
-    // a text; otherwise one message naming each that does not, which the
+    // Empty when the memo, the L line, the other line and the split lines
+    // of record i fit in a text; otherwise one message naming each that does not, which the
     // record shows cut.
     QString cutShort(int i) const;
 
@@ -134,6 +137,9 @@ private:
         Span date, description, amount, memo, type, data;
         qint32 dateLine = 0;    // the line of the D line taken, from 1
         qint32 firstLine = 0;   // the record's first line
+        // Its split lines, code included: m_splitLines from splitFirst on.
+        qint32 splitFirst = 0;
+        qint32 splitCount = 0;
     };
     // Each line of a record by the word the review window shows it under,
     // and whether the import saves it or reads a figure from it.
@@ -148,6 +154,7 @@ private:
     void findOrder(DateOrder systemOrder);
     QString m_text;
     QVector<Spans> m_records;
+    QVector<Span> m_splitLines;
     std::optional<Spans> m_unclosed;
     // What the dates prove: how many prove each order, the first of each,
     // and the first date that reads differently in the two orders.

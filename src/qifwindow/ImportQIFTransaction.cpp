@@ -29,6 +29,10 @@ constexpr int kSingleHeight = 393;
 constexpr int kSplitHeight = 502;
 constexpr int kSingleButtonsTop = 356;
 constexpr int kSplitButtonsTop = 455;
+// The record's split lines stand under its other line, a row each.
+constexpr int kSplitLinesTop = 114;
+constexpr int kRecordRow = 20;
+constexpr int kChangesHeight = 22;
 
 // The statement's texts are shown as they stand, never as markup.
 QLabel *recordText(QWidget *parent, int l, int t, int w, int h)
@@ -83,7 +87,10 @@ void ImportQIFTransaction::CreateControls()
 
     CreateEntryControls(this, 110);
     ChangesTitle = label(this, QStringLiteral("Accounts:"), 40, 322, 85, 22);
-    ChangesField = recordText(this, 136, 322, 290, 22);
+    ChangesField = recordText(this, 136, 322, 290, kChangesHeight);
+    // Long account names wrap the line rather than cut it; the rows below
+    // make way (placeRows).
+    ChangesField->setWordWrap(true);
     SkipPB = button(this, QStringLiteral("Skip"), 40, kSingleButtonsTop, 70, 20);
     CancelPB = button(this, QStringLiteral("Cancel Import"), 160, kSingleButtonsTop, 130, 20);
     SaveButton = button(this, QStringLiteral("Save"), 340, kSingleButtonsTop, 70, 20);
@@ -122,6 +129,7 @@ void ImportQIFTransaction::Initialise()
     DescField->setText(p.description);
     MemoField->setText(p.memo);
     DataField->setText(p.other);
+    showSplitLines(p.splits);
     KindField->setText(p.kind);
     AmntField->setText(p.amount);
     YearText->setText(p.yearLabel);
@@ -141,12 +149,58 @@ void ImportQIFTransaction::Initialise()
 
 // ---------------------------------------------------------------- modes
 
+void ImportQIFTransaction::showSplitLines(const QList<QIFSplit> &lines)
+{
+    delete SplitsTitle;
+    SplitsTitle = nullptr;
+    for (QList<QLabel *> *column : {&SplitCategories, &SplitMemos, &SplitAmounts}) {
+        qDeleteAll(*column);
+        column->clear();
+    }
+    // Whatever stands below the split lines moves by the change of their height.
+    const int height = int(lines.size()) * kRecordRow;
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->y() >= kSplitLinesTop)
+            child->move(child->x(), child->y() + height - m_splitRowsHeight);
+    m_splitRowsHeight = height;
+    if (lines.isEmpty())
+        return;
+    SplitsTitle = label(this, QStringLiteral("Splits:"), 20, kSplitLinesTop, 80, kRecordRow);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int top = kSplitLinesTop + i * kRecordRow;
+        SplitCategories << recordText(this, 120, top, 100, kRecordRow);
+        SplitMemos << recordText(this, 225, top, 115, kRecordRow);
+        SplitAmounts << recordText(this, 345, top, 75, kRecordRow);
+        SplitCategories.last()->setText(lines[i].Category);
+        SplitMemos.last()->setText(lines[i].Memo);
+        SplitAmounts.last()->setText(lines[i].Amount);
+        SplitAmounts.last()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel *cell : {SplitCategories.last(), SplitMemos.last(), SplitAmounts.last()})
+            cell->show();
+    }
+    SplitsTitle->show();
+}
+
+void ImportQIFTransaction::placeRows()
+{
+    const bool split = SplitBox->isChecked();
+    int below = m_splitRowsHeight;
+    if (!split) {
+        const int need = ChangesField->text().isEmpty()
+            ? kChangesHeight
+            : qMax(kChangesHeight, ChangesField->heightForWidth(ChangesField->width()));
+        ChangesField->resize(ChangesField->width(), need);
+        below += need - kChangesHeight;
+    }
+    setFixedSize(463, (split ? kSplitHeight : kSingleHeight) + below);
+    for (QPushButton *b : {SkipPB, CancelPB, SaveButton})
+        b->move(b->x(), (split ? kSplitButtonsTop : kSingleButtonsTop) + below);
+}
+
 void ImportQIFTransaction::SplitBox_Action()
 {
     const bool split = SplitBox->isChecked();
-    setFixedSize(463, split ? kSplitHeight : kSingleHeight);
-    for (QPushButton *b : {SkipPB, CancelPB, SaveButton})
-        b->move(b->x(), split ? kSplitButtonsTop : kSingleButtonsTop);
+    placeRows();
     SaveButton->setText(split ? QStringLiteral("Submit") : QStringLiteral("Save"));
     AmntText->setText(split ? QStringLiteral("Total:") : QStringLiteral("Amount:"));
     for (QWidget *w : std::initializer_list<QWidget *> {DescText, DescField, TypeGrpBox, ChangesTitle, ChangesField})
@@ -195,6 +249,7 @@ void ImportQIFTransaction::showChanges()
         return;
     const QString changes = review().changesOf(NTCatMenu->listIndex(), AmntField->text());
     ChangesField->setText(changes);
+    placeRows();
 }
 
 void ImportQIFTransaction::NTCatMenu1_Change()

@@ -42,6 +42,10 @@ public:
     QLabel *DescrTitle = nullptr, *DescrField = nullptr;
     QLabel *MemoTitle = nullptr, *MemoField = nullptr;
     QLabel *DataTitle = nullptr, *DataField = nullptr;
+    // The record's split lines, one row each under "Other:": category, memo
+    // and amount. None for a record that is not split.
+    QLabel *SplitsTitle = nullptr;
+    QList<QLabel *> SplitCategories, SplitMemos, SplitAmounts;
     QLabel *Instruction = nullptr;
     // The transaction: sheet::TransactionBlock's controls, and what the
     // single line does to each account it moves, before it is saved
@@ -73,9 +77,15 @@ private:
     void CreateControls();
     void endReview();
     void showChanges();
+    void showSplitLines(const QList<QIFSplit> &lines);
+    // The window's height and the buttons' row for its mode, below the
+    // record's split lines and the Accounts line as many rows as they take.
+    void placeRows();
     std::unique_ptr<qifreview::StatementAccount> m_ownStatement;
     std::unique_ptr<qifreview::QifReview> m_review;
     bool m_opened = false;
+    // How far the record's split lines push down what follows them.
+    int m_splitRowsHeight = 0;
     // The user typed in the amount field: a category chosen then leaves it.
     bool m_amountTyped = false;
 };

@@ -147,6 +147,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         w.QRec.Memo = next.Memo;
         w.QRec.Type = next.Type;
         w.QRec.Data = next.Data;
+        w.QRec.Splits = next.Splits;
         bool cancel = false;
         // A record outside the year was named before the review began.
         if (CheckImportDate(w.QRec, w.Year, w.StartMonth, f.order)) {
@@ -157,6 +158,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         for (QString *s :
              {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})
             s->clear();
+        w.QRec.Splits.clear();
         if (cancel) {
             cancelled = true;
             break;

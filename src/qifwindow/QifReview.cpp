@@ -85,7 +85,22 @@ const Category *QifReview::category(int row) const
 QString QifReview::amountFor(int row) const
 {
     const Category *c = category(row);
-    return AmountText(m_doc.QRec.Amount, c && AsWritten(*c, m_statement.key()));
+    const bool asWritten = c && AsWritten(*c, m_statement.key());
+    if (!m_partsBooked)
+        return AmountText(m_doc.QRec.Amount, asWritten);
+    // Parts of the record are in the ledger already: what is left of it is
+    // offered, never the whole record again.
+    Money left;
+    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount)) {
+        left = *whole;
+        left.Subtract(m_bookedOfRecord);
+    } else {
+        // A total the user typed for an amount the statement does not
+        // write as one: what the split has left of it, the way the
+        // statement would write it.
+        left = Split.SplitType ? -Split.Balance : Split.Balance;
+    }
+    return TypedAmountText(asWritten ? left : -left, true);
 }
 
 QString QifReview::changesOf(int row, const QString &amount) const
@@ -113,8 +128,14 @@ Presented Present(const CoinhrbrData &doc)
     p.day = r.Day;
     p.month = r.Month;
     p.yearLabel = doc.YearLabel();
-    p.description = r.Description;
+    // Banks write what a card payment or a standing order was for in the
+    // memo of a record that has no payee: it is the record's description.
+    p.description = r.Description.isEmpty() ? r.Memo : r.Description;
     p.amount = AmountText(r.Amount, false);
+    for (QIFSplit line : r.Splits) {
+        line.Amount = AmountText(line.Amount, true);
+        p.splits << line;
+    }
     for (int i = 1; i <= doc.CategoryCount; ++i)
         p.categories << doc.Categories[i].Description;
     return p;
@@ -177,6 +198,13 @@ bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
     const Transaction t = BuildTransaction(m_doc, date.day.value, date.month.value, f.splitDescription,
                                            m_doc.Categories[f.splitCategoryRow + 1], amount, okTick, false);
     const bool complete = Split.bookPart(f.amount, t);
+    // A part is an expense or an income (the checks refuse a transfer
+    // here): money out of the statement's account or into it.
+    m_partsBooked = true;
+    if (t.Expense)
+        m_bookedOfRecord.Subtract(t.Amount);
+    else
+        m_bookedOfRecord.Add(t.Amount);
     m_statement.booked(t);
     insert(t, f);
     return complete;

@@ -68,6 +68,9 @@ struct Presented {
     QString type, date, kind, payee, memo, other;   // the record, read-only
     QString day, month, yearLabel, description, amount;
     QStringList categories;   // row r: category r + 1
+    // The record's split lines, their amounts as the amount field shows
+    // amounts (as written, in the user's number format).
+    QList<QIFSplit> splits;
 };
 Presented Present(const CoinhrbrData &doc);
 
@@ -77,7 +80,8 @@ public:
 
     StatementAccount &statement() { return m_statement; }
     // The amount field's text for doc.QRec when the category at popup row
-    // `row` is chosen.
+    // `row` is chosen: the record's amount, or once parts of a split are
+    // booked, what they leave of it.
     QString amountFor(int row) const;
     // What the single line books, as the window stands: the changes of the
     // accounts it moves (AccountChanges), or empty when the row is no
@@ -105,6 +109,10 @@ private:
     const Category *category(int row) const;
     CoinhrbrData &m_doc;
     StatementAccount &m_statement;
+    // The split parts booked from this record, as the statement writes
+    // amounts (out of its account negative).
+    bool m_partsBooked = false;
+    Money m_bookedOfRecord;
 };
 
 }   // namespace qifreview

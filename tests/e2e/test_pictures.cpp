@@ -464,6 +464,9 @@ TEST_F(Pictures, TheQifReviewWindow)
     w->QRec.Memo = QStringLiteral("Weekly shop");
     w->QRec.Type = QStringLiteral("Groceries");
     w->QRec.Data = QStringLiteral("N1001");
+    w->QRec.Splits = {{QStringLiteral("Groceries"), QStringLiteral("Weekly shop"), QStringLiteral("-1,000.00")},
+                      {QStringLiteral("Household"), QString(), QStringLiteral("-200.00")},
+                      {QStringLiteral("[Savings]"), QStringLiteral("Put aside"), QStringLiteral("-34.56")}};
     ImportQIFTransaction r(w);
     r.Initialise();
     picture(&r, QStringLiteral("qif-review"));
@@ -907,6 +910,8 @@ const WindowCase kEveryWindow[] = {
          t.w->QRec.Amount = QStringLiteral("-1,234.56");
          t.w->QRec.Description = QStringLiteral("Supermarket");
          t.w->QRec.Type = QStringLiteral("Groceries");
+         t.w->QRec.Splits = {{QStringLiteral("Groceries"), QStringLiteral("Food"), QStringLiteral("-1,000.00")},
+                             {QStringLiteral("[Savings]"), QStringLiteral("Put aside"), QStringLiteral("-234.56")}};
          ImportQIFTransaction r(t.w);
          r.Initialise();
          t.picture(&r, QStringLiteral("qif-review"));

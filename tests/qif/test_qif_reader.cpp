@@ -107,6 +107,41 @@ TEST(QifReader, RecordsAndTheirLineCodes)
     EXPECT_TRUE(f.record(2).Memo.isNull());
 }
 
+// The split lines of a record: each "S" line begins one, its "E" and "$"
+// lines belong to it; an "E" or "$" line with no line begun, or where the
+// one before has that field already, begins one of its own. They are not the
+// record's other line, and the next record begins without them.
+TEST(QifReader, SplitLinesAreKeptInTheirOrder)
+{
+    const struct {
+        const char *name;
+        const char *lines;
+        QStringList splits;   // "category|memo|amount" each
+        const char *other;
+    } cases[] = {
+        {"three whole lines", "SGroceries\nEFood\n$-100.00\nSHousehold\nESoap\n$-50.00\nS[Savings]\n$-150.00\n",
+         {"Groceries|Food|-100.00", "Household|Soap|-50.00", "[Savings]||-150.00"}, ""},
+        {"amounts without categories", "$-10.00\n$-20.00\n", {"||-10.00", "||-20.00"}, ""},
+        {"a memo before its category", "EFood\nSGroceries\n$-5.00\n", {"|Food|", "Groceries||-5.00"}, ""},
+        {"beside an other line", "N1001\nSFees\n$-2.00\n", {"Fees||-2.00"}, "N1001"},
+        {"none", "N1001\n", {}, "N1001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QifFile f = ReadQif(QByteArray("!Type:Bank\nD15/07/2006\nT-300.00\n") + c.lines
+                                  + "^\nD16/07/2006\nT-1.00\n^\n");
+        ASSERT_EQ(f.count(), 2);
+        const QIFRecord r = f.record(0);
+        QStringList splits;
+        for (const QIFSplit &s : r.Splits)
+            splits << s.Category + u'|' + s.Memo + u'|' + s.Amount;
+        EXPECT_EQ(splits, c.splits);
+        EXPECT_EQ(r.Data, QLatin1String(c.other));
+        EXPECT_EQ(r.Amount, QStringLiteral("-300.00"));
+        EXPECT_TRUE(f.record(1).Splits.isEmpty());
+    }
+}
+
 TEST(QifReader, LineEndsAndEncodings)
 {
     const QByteArray mixed("!Type:Bank\r\n^\rPCaf\xc3\xa9 \xe2\x82\xac\n^\r\nPlast\n^");

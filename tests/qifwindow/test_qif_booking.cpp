@@ -13,12 +13,15 @@
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "support/JulyYearWindow.h"
+#include "support/LargeFont.h"
 #include "support/RecordBuilders.h"
 #include "support/NumberFormatScope.h"
 #include "support/Settle.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -572,6 +575,266 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
             EXPECT_EQ(saved, expected.saved);
             script.dialogScripts.clear();
         }
+    }
+}
+
+// The record's split lines as the window shows them, each "category|memo|
+// amount", when each is whole, visible and inside the window, and its rows
+// clear of one another and of the instruction below them; then "Other:" and
+// the other line.
+QStringList splitLines(ImportQIFTransaction *r)
+{
+    QStringList lines;
+    QList<QWidget *> shown;
+    const int rows = int(r->SplitCategories.size());
+    if (rows != r->SplitMemos.size() || rows != r->SplitAmounts.size())
+        return {"columns of different lengths"};
+    for (int i = 0; i < rows; ++i) {
+        QStringList cells;
+        for (QLabel *cell : {r->SplitCategories[i], r->SplitMemos[i], r->SplitAmounts[i]}) {
+            cells << cell->text();
+            if (!cell->isVisible() || !r->rect().contains(cell->geometry())
+                || cell->fontMetrics().horizontalAdvance(cell->text()) > cell->contentsRect().width())
+                cells.last() += QStringLiteral(" (not shown whole)");
+            shown << cell;
+        }
+        lines << cells.join(u'|');
+    }
+    if (rows > 0 && !(r->SplitsTitle && r->SplitsTitle->isVisible() && r->SplitsTitle->text() == "Splits:"))
+        lines << "no title";
+    shown << r->SplitsTitle << r->DataField << r->Instruction;
+    for (QWidget *a : shown)
+        for (QWidget *b : shown)
+            if (a && b && a != b && a->geometry().intersects(b->geometry()))
+                return {"overlapping rows"};
+    lines << r->DataTitle->text() + r->DataField->text();
+    return lines;
+}
+
+// A split record booked part by part: its expense or income parts in split
+// mode, then, Split unticked, its last part (a transfer, which a split part
+// may not be) in the single line. The amount offered for that last part is
+// what the parts leave of the record, the way the chosen category books it,
+// however many categories are tried on the way; never the whole record again.
+TEST_F(StatementBookingTest, TheLastPartOfASplitIsOfferedWhatRemainsOfTheRecord)
+{
+    const QByteArray withdrawal = "D15/08/2006\nPSupermarket\nT-300.00\nSGroceries\nEFood\n$-100.00\n"
+                                  "SGroceries\nESoap\n$-50.00\nS[Savings]\nEPut aside\n$-150.00\n^\n";
+    const QByteArray deposit = "D15/08/2006\nPEmployer\nT500.00\nSSalary\n$200.00\nS[Savings]\n$300.00\n^\n";
+    const struct {
+        const char *name;
+        QByteArray statement;
+        Row partCategory;       // every part booked in split mode
+        QStringList parts;      // their amounts, typed
+        const char *balance;    // the total field once they are booked
+        Row last;               // the last part's category
+        const char *shown, *changes;
+        const char *entry, *balances;
+    } cases[] = {
+        {"a withdrawal's last part to Savings", withdrawal, Groceries, {"100.00", "50.00"}, "150.00", ToSavings,
+         "150.00", "Checking -150.00, Savings +150.00", "1>2 150.00 T", "Checking 700.00, Savings 650.00"},
+        {"a withdrawal's last part by a transfer that runs the other way", withdrawal, Groceries,
+         {"100.00", "50.00"}, "150.00", FromSavings, "-150.00", "Checking -150.00, Savings +150.00",
+         "2>1 -150.00 T", "Checking 700.00, Savings 650.00"},
+        {"a withdrawal's last part as an expense", withdrawal, Groceries, {"100.00", "50.00"}, "150.00", Groceries,
+         "150.00", "Checking -150.00", "1>0 150.00 E", "Checking 700.00, Savings 500.00"},
+        {"a deposit's last part to Savings", deposit, Salary, {"200.00"}, "300.00", ToSavings, "-300.00",
+         "Checking +300.00, Savings -300.00", "1>2 -300.00 T", "Checking 1500.00, Savings 200.00"},
+        {"a deposit's last part as an income", deposit, Salary, {"200.00"}, "300.00", Salary, "300.00",
+         "Checking +300.00", "1>0 300.00 I", "Checking 1500.00, Savings 500.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        script.messages.clear();
+        QString balance, shown, changes;
+        QStringList tried, lines;
+        onReview([&](ImportQIFTransaction *r) {
+            lines = splitLines(r);
+            r->NTCatMenu->setListIndex(c.partCategory);
+            r->SplitBox->click();
+            for (const QString &part : c.parts) {
+                r->NTCatMenu1->setListIndex(c.partCategory);
+                r->DescField1->setText(QStringLiteral("Part"));
+                r->AmntField1->setText(part);
+                r->SaveButton->click();
+            }
+            balance = r->AmntField->text();
+            r->SplitBox->click();
+            // Each category tried on the way offers the remainder its own way.
+            for (Row row : {Salary, Groceries, ToSavings, FromSavings}) {
+                r->NTCatMenu->setListIndex(row);
+                tried << r->AmntField->text();
+            }
+            r->NTCatMenu->setListIndex(c.last);
+            shown = r->AmntField->text();
+            changes = r->ChangesField->text();
+            r->DescField->setText(QStringLiteral("Last part"));
+            r->SaveButton->click();
+        });
+        import(c.statement);
+        EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
+        // Every split line of the record is shown, none as its other line.
+        EXPECT_EQ(lines, c.statement == withdrawal
+                             ? (QStringList {"Groceries|Food|-100.00", "Groceries|Soap|-50.00",
+                                             "[Savings]|Put aside|-150.00", "Other:"})
+                             : (QStringList {"Salary||200.00", "[Savings]||300.00", "Other:"}));
+        EXPECT_EQ(balance, QLatin1String(c.balance));
+        const QString left = QLatin1String(c.balance), turned = QLatin1Char('-') + left;
+        const bool out = c.statement == withdrawal;
+        EXPECT_EQ(tried, (QStringList {out ? turned : left, out ? left : turned, out ? left : turned,
+                                       out ? turned : left}));
+        EXPECT_EQ(shown, QLatin1String(c.shown));
+        EXPECT_EQ(changes, QLatin1String(c.changes));
+        ASSERT_EQ(w->EntryCount, c.parts.size() + 1);
+        // The last part is the latest entry of the day.
+        EXPECT_EQ(entry(w->EntryCount), QLatin1String(c.entry));
+        EXPECT_EQ(balances(), QLatin1String(c.balances));
+    }
+}
+
+// A record without a payee is offered its memo as the description, and saved
+// with it; a payee, even beside a memo, stays the description, and a record
+// with neither still asks for one.
+TEST_F(StatementBookingTest, ARecordWithoutAPayeeIsDescribedByItsMemo)
+{
+    const struct {
+        const char *name;
+        QByteArray record;   // between the date and the amount
+        const char *payee, *offered;
+        QStringList said;    // what Save says
+        const char *saved;   // the entry's description; nullptr: none saved
+    } cases[] = {
+        {"a memo, no P line", "MCard payment Bakery\n", "", "Card payment Bakery", {}, "Card payment Bakery"},
+        {"a memo and an empty P line", "P\nMStanding order rent\n", "", "Standing order rent", {},
+         "Standing order rent"},
+        {"a payee and a memo", "PBakery\nMCard payment\n", "Bakery", "Bakery", {}, "Bakery"},
+        {"neither", "", "", "", {"Please supply a description"}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        script.messages.clear();
+        QString payee, offered;
+        onReview([&](ImportQIFTransaction *r) {
+            payee = r->DescrField->text();
+            offered = r->DescField->text();
+            r->NTCatMenu->setListIndex(Groceries);
+            r->SaveButton->click();
+            if (!r->Done)
+                r->SkipPB->click();
+        });
+        import("D15/08/2006\n" + c.record + "T-12.50\n^\n");
+        EXPECT_EQ(payee, QLatin1String(c.payee));
+        EXPECT_EQ(offered, QLatin1String(c.offered));
+        EXPECT_EQ(script.messages, c.said);
+        if (!c.saved) {
+            EXPECT_EQ(w->EntryCount, 0);
+            continue;
+        }
+        ASSERT_EQ(w->EntryCount, 1);
+        EXPECT_EQ(w->Ledger[1].Description, QLatin1String(c.saved));
+        EXPECT_EQ(entry(1), QStringLiteral("1>0 12.50 E"));
+    }
+}
+
+// What is wrong with how the Accounts line shows: cut at its edge or its
+// bottom, outside the window, over another control, or read to a screen
+// reader other than whole.
+QStringList accountsLineFaults(ImportQIFTransaction *r)
+{
+    QStringList faults;
+    QLabel *line = r->ChangesField;
+    const QString text = line->text();
+    if (!line->isVisible())
+        faults << "hidden";
+    if (line->wordWrap()) {
+        if (line->heightForWidth(line->width()) > line->height())
+            faults << QStringLiteral("needs %1 px of height, has %2")
+                          .arg(line->heightForWidth(line->width()))
+                          .arg(line->height());
+    } else if (line->fontMetrics().horizontalAdvance(text) > line->contentsRect().width()) {
+        faults << QStringLiteral("needs %1 px of width, has %2")
+                      .arg(line->fontMetrics().horizontalAdvance(text))
+                      .arg(line->contentsRect().width());
+    }
+    if (!r->rect().contains(line->geometry()))
+        faults << "outside the window";
+    for (QWidget *other : r->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != line && other->isVisible() && other->geometry().intersects(line->geometry()))
+            faults << QStringLiteral("over %1").arg(other->objectName().isEmpty()
+                                                         ? QString::fromLatin1(other->metaObject()->className())
+                                                         : other->objectName());
+    for (QPushButton *b : {r->SkipPB, r->CancelPB, r->SaveButton})
+        if (!r->rect().contains(b->geometry()))
+            faults << b->text() + " outside the window";
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(line);
+    if (!reader || reader->text(QAccessible::Name) != text)
+        faults << "read as \"" + (reader ? reader->text(QAccessible::Name) : QString()) + "\"";
+    return faults;
+}
+
+// The Accounts line of a transfer between two accounts with long names is
+// shown whole, at the program's font and at a desktop's large one: it wraps
+// and the window makes way, and a screen reader reads it whole. Short names
+// keep the line on its one row and the window its height.
+TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
+{
+    const struct {
+        const char *name;
+        const char *checking, *savings;
+        bool large;
+        const char *changes;
+        bool oneRow;
+    } cases[] = {
+        {"short names", "Checking", "Savings", false, "Checking -2,500.00, Savings +2,500.00", true},
+        {"long names", "Compte courant", "Livret bleu", false, "Compte courant -2,500.00, Livret bleu +2,500.00",
+         false},
+        {"long names, large type", "Compte courant", "Livret bleu", true,
+         "Compte courant -2,500.00, Livret bleu +2,500.00", false},
+        {"longer names, large type", "Compte courant de Madame et Monsieur", "Livret bleu des enfants", true,
+         "Compte courant de Madame et Monsieur -2,500.00, Livret bleu des enfants +2,500.00", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLedger();
+        w->Accounts[1].Number = QLatin1String(c.checking);
+        w->Accounts[2].Number = QLatin1String(c.savings);
+        std::optional<LargeDesktopFont> large;
+        if (c.large)
+            large.emplace();
+        QString changes;
+        QStringList faults, split;
+        int singleHeight = 0, grownBy = -1;
+        savedAs(Groceries);
+        onReview([&](ImportQIFTransaction *r) {
+            singleHeight = r->height();
+            const int row = r->ChangesField->height();
+            r->NTCatMenu->setListIndex(ToSavings);
+            Settle(2);
+            changes = r->ChangesField->text();
+            faults = accountsLineFaults(r);
+            grownBy = r->height() - singleHeight;
+            EXPECT_EQ(grownBy, r->ChangesField->height() - row);
+            // Split mode has no Accounts line; back in single mode it is
+            // whole again.
+            r->SplitBox->click();
+            r->SplitBox->click();
+            r->NTCatMenu->setListIndex(ToSavings);
+            r->DescField->setText(QStringLiteral("Move"));
+            Settle(2);
+            split = accountsLineFaults(r);
+            r->SaveButton->click();
+        });
+        import("D01/08/2006\nPShop\nT-10.00\n^\nD02/08/2006\nPMove\nT-2,500.00\n^\n");
+        EXPECT_EQ(changes, QLatin1String(c.changes));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'|').toStdString();
+        EXPECT_TRUE(split.isEmpty()) << split.join(u'|').toStdString();
+        if (c.oneRow)
+            EXPECT_EQ(grownBy, 0);
+        else
+            EXPECT_GT(grownBy, 0);
+        EXPECT_EQ(w->EntryCount, 2);
     }
 }
 
