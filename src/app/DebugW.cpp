@@ -1,6 +1,7 @@
 #include "app/DebugW.h"
 
 #include "appstate/App.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Placement.h"
 
@@ -50,6 +51,8 @@ void DebugW::CreateControls()
     small.setPointSize(10);
 
     logField = new QPlainTextEdit(this);
+    // The window's one text, named as the window is.
+    accessible::NameFor(logField, windowTitle());
     logField->setObjectName(QStringLiteral("logField"));
     logField->setFont(small);
     logField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -13,6 +13,7 @@
 
 #include "app/ApplePref.h"
 #include "app/Composition.h"
+#include "app/DebugW.h"
 #include "app/StartWindow.h"
 #include "app/Openers.h"
 #include "appstate/App.h"
@@ -971,6 +972,13 @@ const WindowCase kEveryWindow[] = {
          t.picture(&warn, QStringLiteral("version-warning"));
          StartWindow start;
          t.picture(&start, QStringLiteral("start"));
+     }},
+    {"debug-window",
+     [](EveryWindow &t) {
+         DebugW &log = DebugW::Instance();
+         log.Log(QStringLiteral("Method:WindowWidth called."));
+         t.picture(&log, QStringLiteral("debug-window"));
+         log.close();
      }},
     {"help-windows",
      [](EveryWindow &t) {
