@@ -89,12 +89,34 @@ namespace {
 
 // The encodings, for elements and for attributes read from the text alike.
 // A value that does not read whole is noted in `unread` (when given) with
-// what it reads as; an empty or missing one is not: the field keeps its
-// default, as a record written before the field existed expects.
-void noteUnread(QList<UnreadValue> *unread, const QString &name, const QString &text, const QString &readAs)
+// what it reads as; so is an empty one. A missing one is not: the field
+// keeps its default, as a record written before the field existed expects.
+void noteUnread(QList<UnreadValue> *unread, const QString &name, const QString &text, const QString &readAs,
+                bool flag = false)
 {
     if (unread)
-        unread->append({name, text, readAs});
+        unread->append({name, text, readAs, flag});
+}
+
+bool hasAttr(const QDomElement &e, const QString &name)
+{
+    return e.hasAttribute(name);
+}
+bool hasAttr(const RecordAttributes &e, QLatin1StringView name)
+{
+    return e.find(name) != nullptr;
+}
+
+// What a flag's text says: the writer's "True" and "False" in any letter
+// case, "1" and "0" as other programs write them; nothing for any other.
+template<class Text> std::optional<bool> flagOf(const Text &text)
+{
+    const auto t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+        return false;
+    return std::nullopt;
 }
 
 template<class E, class N> int intAttr(const E &e, const N &name, QList<UnreadValue> *unread = nullptr)
@@ -102,7 +124,7 @@ template<class E, class N> int intAttr(const E &e, const N &name, QList<UnreadVa
     const QString text = e.attribute(name).trimmed();
     bool ok = false;
     const int v = text.toInt(&ok);
-    if (!ok && !text.isEmpty())
+    if (!ok && (!text.isEmpty() || hasAttr(e, name)))
         noteUnread(unread, name, e.attribute(name), QStringLiteral("0"));
     return ok ? v : 0;
 }
@@ -110,18 +132,21 @@ template<class E, class N> int intAttr(const E &e, const N &name, QList<UnreadVa
 template<class E, class N> bool boolAttr(const E &e, const N &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name);
-    if (text == QLatin1String("True"))
-        return true;
-    if (!text.isEmpty() && text != QLatin1String("False"))
-        noteUnread(unread, name, text, QStringLiteral("False"));
+    if (const std::optional<bool> flag = flagOf(text))
+        return *flag;
+    if (!text.isEmpty() || hasAttr(e, name))
+        noteUnread(unread, name, text, QStringLiteral("False"), true);
     return false;
 }
 
 template<class E, class N> Money moneyAttr(const E &e, const N &name, QList<UnreadValue> *unread = nullptr)
 {
     const QString text = e.attribute(name);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        if (hasAttr(e, name))
+            noteUnread(unread, name, text, Money().SaveValue());
         return Money();
+    }
     const Money m = Money::fromText(text);
     if (unread && !Money::IsStorageText(text))
         noteUnread(unread, name, text, m.SaveValue());
@@ -170,7 +195,7 @@ int intAttrOtherwise(const RecordAttributes &e, const RecordAttributes::Item *i,
     bool ok = false;
     const QLatin1StringView text = QLatin1StringView(i->bytes.data(), i->bytes.size()).trimmed();
     const int v = text.toInt(&ok);
-    if (!ok && !text.isEmpty())
+    if (!ok)
         noteUnread(unread, name, e.attribute(name), QStringLiteral("0"));
     return ok ? v : 0;
 }
@@ -190,10 +215,9 @@ bool boolAttrOtherwise(const RecordAttributes &e, const RecordAttributes::Item *
 {
     if (!asciiBytes(i))
         return boolAttr<RecordAttributes>(e, name, unread);
-    if (i->bytes == QByteArrayView("True"))
-        return true;
-    if (!i->bytes.isEmpty() && i->bytes != QByteArrayView("False"))
-        noteUnread(unread, name, e.attribute(name), QStringLiteral("False"));
+    if (const std::optional<bool> flag = flagOf(QLatin1StringView(i->bytes.data(), i->bytes.size())))
+        return *flag;
+    noteUnread(unread, name, e.attribute(name), QStringLiteral("False"), true);
     return false;
 }
 
@@ -217,8 +241,10 @@ Money moneyAttrOtherwise(const RecordAttributes &e, const RecordAttributes::Item
     if (!asciiBytes(i))
         return moneyAttr<RecordAttributes>(e, name, unread);
     const QLatin1StringView text(i->bytes.data(), i->bytes.size());
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        noteUnread(unread, name, e.attribute(name), Money().SaveValue());
         return Money();
+    }
     const Money m = Money::fromText(text);
     if (unread && !Money::IsStorageText(text))
         noteUnread(unread, name, e.attribute(name), m.SaveValue());

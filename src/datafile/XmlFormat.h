@@ -23,7 +23,8 @@ namespace DataFileXml {
 // ---- Encodings ---------------------------------------------------------------
 // Integer: decimal numeral; empty or unreadable text reads as 0.
 int readInt(const QDomElement &e, const QString &name);
-// Boolean: true only for the exact text "True".
+// Boolean: "True" or "1" is true, "False" or "0" false, in any letter case
+// and with blanks around; any other text reads as false.
 bool readBool(const QDomElement &e, const QString &name);
 // Money text, "." as the point whatever the locale; empty reads as 0.00.
 Money readMoney(const QDomElement &e, const QString &name);
@@ -70,13 +71,16 @@ void appendTransactionLine(QString &line, const Transaction &t);
 
 // ---- Elements to records ----------------------------------------------------------
 // A stored value that does not read whole: a number with other characters in
-// it, a flag other than "True" or "False" (a file edited or damaged outside
-// the program). The record keeps what the reading made of it, readAs, and the
-// year's loading says so.
+// it, a flag that is neither True nor False, a number, amount or flag left
+// empty (a file edited or damaged outside the program; a missing attribute
+// is none: it keeps its default, as a record written before the field
+// existed expects). The record keeps what the reading made of it, readAs,
+// and the year's loading says so.
 struct UnreadValue {
     QString attribute;
     QString text;
     QString readAs;
+    bool flag = false;   // a flag's value, not a figure
     bool operator==(const UnreadValue &) const = default;
 };
 

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -310,12 +312,45 @@ void checkUnreadValues(const CoinhrbrData &doc, const YearRecords &records, int 
     for (const YearRecords::Unread &u : std::as_const(records.unread)) {
         found.problem([&] {
             const Transaction *entry = u.list == Entries ? &doc.Ledger[firstEntry + int(u.index)] : nullptr;
-            return shownRecord(doc, u.list, u.record, entry)
-                + QStringLiteral(": its %1 \"%2\" is not a whole figure and is read as %3; edit it if that is "
-                                 "not right")
-                      .arg(fieldWords(u.list, u.value.attribute), u.value.text, u.value.readAs);
+            const QString field = fieldWords(u.list, u.value.attribute);
+            QString what;
+            if (u.value.text.trimmed().isEmpty())
+                what = QStringLiteral("its %1 is empty").arg(field);
+            else if (u.value.flag)
+                what = QStringLiteral("its %1 \"%2\" is neither True nor False").arg(field, u.value.text);
+            else
+                what = QStringLiteral("its %1 \"%2\" is not a whole figure").arg(field, u.value.text);
+            return shownRecord(doc, u.list, u.record, entry) + QStringLiteral(": ") + what
+                + QStringLiteral(" and is read as %1; edit it if that is not right").arg(u.value.readAs);
         });
     }
+}
+
+// A day that is no day of a month (a file edited by hand: "-5", "40"),
+// named as the month beside it is; the record keeps it as the file holds it.
+// A day already named as no whole figure is not named twice.
+void checkDays(const CoinhrbrData &doc, const YearRecords &records, int firstEntry, int firstAutomatic,
+               YearProblems &found)
+{
+    QSet<QPair<int, qsizetype>> unreadDays;
+    for (const YearRecords::Unread &u : std::as_const(records.unread))
+        if (u.value.attribute == QLatin1String("Day"))
+            unreadDays.insert({u.list, u.index});
+    auto isDay = [](int day) { return day >= 1 && day <= 31; };
+    for (int i = firstAutomatic; i <= doc.AutomaticCount; ++i)
+        if (!isDay(doc.Automatics[i].Day) && !unreadDays.contains({Automatics, qsizetype(i - firstAutomatic)}))
+            found.problem([&] {
+                return shownRecord(doc, Automatics, doc.Automatics[i].Name)
+                    + QStringLiteral(": its day, %1, is not a day from 1 to 31; edit it and choose its day")
+                          .arg(doc.Automatics[i].Day);
+            });
+    for (int i = firstEntry; i <= doc.EntryCount; ++i)
+        if (!isDay(doc.Ledger[i].Day) && !unreadDays.contains({Entries, qsizetype(i - firstEntry)}))
+            found.problem([&] {
+                return shownRecord(doc, Entries, doc.Ledger[i].Description, &doc.Ledger[i])
+                    + QStringLiteral(": its day, %1, is not a day from 1 to 31; edit it and give its date")
+                          .arg(doc.Ledger[i].Day);
+            });
 }
 
 // One message for all the year's problems; the records are kept as they are.
@@ -475,8 +510,9 @@ bool xmlDataDocument::takeGlobal(const GlobalRecord &global, const QList<UnreadV
     // A start month that is no whole number ("July", "7.5", a number too
     // large to hold) reads as 0; taking it as January would move every entry
     // before the real start month a calendar year on the next save.
+    // An empty one reads as a missing one.
     for (const UnreadValue &u : unread) {
-        if (u.attribute == QLatin1String("Start")) {
+        if (u.attribute == QLatin1String("Start") && !u.text.trimmed().isEmpty()) {
             refuse(startMonthRefused(QLatin1Char('"') + u.text + QLatin1Char('"')));
             return false;
         }
@@ -641,6 +677,7 @@ bool xmlDataDocument::getYear(CoinhrbrData &doc, int year, YearReading how)
     checkCategoryNumbers(doc, firstEntry, firstAutomatic, problems);
     checkAmountLimits(doc, records, firstEntry, problems);
     checkUnreadValues(doc, records, firstEntry, problems);
+    checkDays(doc, records, firstEntry, firstAutomatic, problems);
     reportYearProblems(year, problems, !records.unread.isEmpty());
     return true;
 }

@@ -879,7 +879,7 @@ TEST(XmlDataFile, ValuesThatDoNotReadWholeAreReportedWhenTheYearIsRead)
         ASSERT_EQ(o.doc.EntryCount, 3);   // nothing is lost
         EXPECT_EQ(o.doc.Ledger[2].Amount, Money::fromParts(12, 84));
         EXPECT_EQ(o.doc.Ledger[3].AccountNo, 0);
-        EXPECT_FALSE(o.doc.Ledger[3].Expense);
+        EXPECT_TRUE(o.doc.Ledger[3].Expense);   // "true" is the writer's "True" in other letters
         ASSERT_EQ(o.ui.messages.size(), 1);
         const QString m = o.ui.messages.first();
         EXPECT_TRUE(m.startsWith(QStringLiteral("Year 2006 ")));
@@ -890,13 +890,13 @@ TEST(XmlDataFile, ValuesThatDoNotReadWholeAreReportedWhenTheYearIsRead)
             "12.84",
             "the entry \"Rent\" of .+: its account \"3X\" is not a whole figure and is read as 0",
             "the entry \"Rent\" of .+: its day \"1O\" is not a whole figure and is read as 0",
-            "the entry \"Rent\" of .+: its expense mark \"true\" is not a whole figure and is read as False",
         };
         for (const char *line : unread)
             EXPECT_TRUE(hasLine(m, QLatin1String(line) + QStringLiteral("; edit it if that is not right")))
                 << line;
         EXPECT_TRUE(m.contains(QStringLiteral("is saved as it is read unless it is corrected first")));
         // Short cents, "False" and the no-budget mark read whole.
+        EXPECT_FALSE(m.contains(QStringLiteral("expense mark")));
         EXPECT_FALSE(m.contains(QStringLiteral("\"Fine\"")));
         EXPECT_FALSE(m.contains(QStringLiteral("\"Food\"")));
     }
@@ -998,20 +998,19 @@ TEST(XmlDataFile, AttributeEncodings)
     // not told again at the load.
     ASSERT_EQ(o.ui.messages.size(), 1);
     const QString m = o.ui.messages[0];
-    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its tick \"true\" is not a whole figure and is read "
-                                          "as False; edit it if that is not right")));
-    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its omit mark \"yes\" is not a whole figure and is "
-                                          "read as False; edit it if that is not right")));
+    EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its omit mark \"yes\" is neither True nor False and "
+                                          "is read as False; edit it if that is not right")));
     EXPECT_TRUE(hasLine(m, QStringLiteral("the entry \"\" of .+: its day \"x\" is not a whole figure and is read as "
                                           "0; edit it if that is not right")));
-    EXPECT_EQ(m.split(QLatin1Char('\n')).filter(QStringLiteral("is not a whole figure and is read as")).size(), 3);
+    EXPECT_EQ(m.split(QLatin1Char('\n')).filter(QStringLiteral("is not a whole figure and is read as")).size(), 1);
+    EXPECT_FALSE(m.contains(QStringLiteral("its tick")));   // "true" reads as True
     ASSERT_EQ(o.doc.AccountCount, 1);
     EXPECT_EQ(o.doc.Accounts[1].Initial, Money());
     EXPECT_EQ(o.doc.Accounts[1].Final, Money::fromParts(12, 34));
     ASSERT_EQ(o.doc.EntryCount, 4);
     const Transaction &t = o.doc.Ledger[1];
     EXPECT_FALSE(t.Expense);
-    EXPECT_FALSE(t.OKTick);   // only "True" is true
+    EXPECT_TRUE(t.OKTick);   // "true": the writer's "True" in other letters
     EXPECT_FALSE(t.Omit);
     EXPECT_FALSE(t.Transfer);   // missing
     EXPECT_EQ(t.Amount, Money::fromCents(-5));
@@ -1020,6 +1019,85 @@ TEST(XmlDataFile, AttributeEncodings)
     EXPECT_TRUE(o.doc.Ledger[2].Expense);
     EXPECT_EQ(o.doc.Ledger[4].Day, 0);
     EXPECT_EQ(o.doc.Months, 7);   // the last entry decides: January of a July year
+}
+
+// A flag reads the writer's True and False in any letter case, and 1 and 0;
+// what no flag can mean, an empty number, amount or flag and a day that is
+// no day of a month are each named with what they are read as, the record
+// kept. Both readers (the program's own layout, and a year the full parse
+// reads for a comment among its records) read and say the same.
+TEST(XmlDataFile, FlagsReadInAnyLetterCaseAndEmptyOrImpossibleValuesAreNamed)
+{
+    struct Case {
+        const char *attribute;
+        const char *text;
+        bool tick;            // what the entry's tick reads as
+        Money amount;
+        int day;
+        const char *said;     // the line under the record, none when empty
+    };
+    const Money one = Money::fromParts(1, 0);
+    const Case cases[] = {
+        {"Tick", "True", true, one, 5, ""},
+        {"Tick", "true", true, one, 5, ""},
+        {"Tick", "TRUE", true, one, 5, ""},
+        {"Tick", "1", true, one, 5, ""},
+        {"Tick", "False", false, one, 5, ""},
+        {"Tick", "fALSE", false, one, 5, ""},
+        {"Tick", "0", false, one, 5, ""},
+        {"Tick", "maybe", false, one, 5, "its tick \"maybe\" is neither True nor False and is read as False"},
+        {"Tick", "2", false, one, 5, "its tick \"2\" is neither True nor False and is read as False"},
+        {"Tick", "", false, one, 5, "its tick is empty and is read as False"},
+        {"Amnt", "", true, Money(), 5, "its amount is empty and is read as 0.00"},
+        {"Day", "", true, one, 0, "its day is empty and is read as 0"},
+        {"Day", "-5", true, one, -5, "its day, -5, is not a day from 1 to 31; edit it and give its date"},
+        {"Day", "32", true, one, 32, "its day, 32, is not a day from 1 to 31; edit it and give its date"},
+        {"Day", "31", true, one, 31, ""},
+    };
+    QString entries;
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        QString attrs = QStringLiteral(" Acnt=\"1\" Amnt=\"1.00\" Day=\"5\" Mnth=\"3\" Kind=\"0\" Tick=\"True\"");
+        const QString attribute = QLatin1String(cases[i].attribute);
+        const QRegularExpression old(QStringLiteral(" ") + attribute + QStringLiteral("=\"[^\"]*\""));
+        attrs.replace(old, QStringLiteral(" %1=\"%2\"").arg(attribute, QLatin1String(cases[i].text)));
+        entries += QStringLiteral("<Transaction Desc=\"E%1\"%2/>").arg(i).arg(attrs);
+    }
+    for (const QString &between : {QString(), QStringLiteral("<!-- edited -->")}) {
+        SCOPED_TRACE(between.toStdString());
+        const QString year =
+            QStringLiteral("<Year Date=\"2006\" Accounts=\"0\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+                           "Transactions=\"%1\"><Accounts/><Categories><Category Desc=\"Food\" Numb=\"1\" "
+                           "Amnt=\"-1.00\" CatNum=\"1\" Exp=\"True\"/></Categories><Automatics/><Fastcodes/>"
+                           "<Transactions>%2%3</Transactions></Year>")
+                .arg(std::size(cases))
+                .arg(between, entries);
+        Opened o(fileWith(year, QStringLiteral("<Global Major=\"5\" Minor=\"0\" Start=\"1\"/>")));
+        ASSERT_TRUE(o.ok);
+        o.load(2006);
+        ASSERT_EQ(o.doc.EntryCount, int(std::size(cases)));   // every entry kept
+        ASSERT_EQ(o.ui.messages.size(), 1);
+        const QString m = o.ui.messages.first();
+        for (qsizetype i = 0; i < std::size(cases); ++i) {
+            const Case &c = cases[i];
+            SCOPED_TRACE(std::string(c.attribute) + "=\"" + c.text + "\"");
+            const Transaction &t = o.doc.Ledger[int(i) + 1];
+            ASSERT_EQ(t.Description, QStringLiteral("E%1").arg(i));
+            EXPECT_EQ(t.OKTick, c.tick);
+            EXPECT_EQ(t.Amount, c.amount);
+            EXPECT_EQ(t.Day, c.day);
+            const QString record = QStringLiteral("the entry[^\n]*\"E%1\"[^\n]*: ").arg(i);
+            const QStringList lines = m.split(QLatin1Char('\n')).filter(QRegularExpression(record));
+            if (*c.said == '\0') {
+                EXPECT_TRUE(lines.isEmpty()) << lines.join('|').toStdString();
+            } else {
+                EXPECT_EQ(lines.size(), 1) << m.toStdString();
+                const QString said = QLatin1String(c.said);
+                const QString tail = said.contains(QStringLiteral("edit it")) ? QString()
+                                                                              : QStringLiteral("; edit it if that is not right");
+                EXPECT_TRUE(hasLine(m, record + QRegularExpression::escape(said + tail))) << m.toStdString();
+            }
+        }
+    }
 }
 
 TEST(XmlDataFile, YearsOutsideTheFileAndASecondLoad)

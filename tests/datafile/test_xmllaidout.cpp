@@ -50,6 +50,7 @@ QByteArray writtenFile()
     Automatic a;
     a.Name = QStringLiteral("Rent 'flat'");
     a.Frequency = QStringLiteral("M");
+    a.Day = 1;
     doc.AppendAutomatic(a);
     FastCode f;
     f.Name = QStringLiteral("Fav");
@@ -57,6 +58,7 @@ QByteArray writtenFile()
     doc.AppendFastCode(f);
     Transaction t;
     t.Description = QStringLiteral("Shop <%1>\r\n");
+    t.Day = 12;
     t.Month = 3;
     t.Amount = Money::fromParts(-2, 50);
     doc.AppendLedgerEntry(t);
@@ -630,7 +632,8 @@ TEST(XmlLaidOut, ValuesReadFromTheirBytesReadAsTheParserReadsThem)
                                        "1-2", "-", "", " 12.30 ", "+3.10", "5.50-", "1.2.3", "x",
                                        "92233720368547758.07", "92233720368547758.08",
                                        "99999999999999999999.99", "100000000.00", "-99999999.99", "١٢.٣٠"};
-    const QList<QByteArray> flags = {"True", "False", "true", "", "TRUE", " True", "False ", "Yes"};
+    const QList<QByteArray> flags = {"True", "False", "true", "", "TRUE", " True", "False ", "Yes",
+                                     "1",    "0",     "tRuE", "maybe", " 0 ", "2",     "-1"};
     QByteArray lines;
     qsizetype count = 0;
     auto line = [&](const QByteArray &desc, const QByteArray &number, const QByteArray &amount,
