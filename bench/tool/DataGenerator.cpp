@@ -4,6 +4,7 @@
 #include "document/NewTransaction.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +167,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
 
     // Kinds are interleaved the way a user adds them over time.
     int e = 0, n = 0, t = 0;
+    QSet<QString> taken;
     for (int pos = 1; pos <= total; ++pos) {
         Category c;
         c.CatNo = pos;
@@ -212,12 +214,20 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
             c.Description = QStringLiteral("To ") + doc.Accounts[c.ToAccount].Description;
             if (t >= int(std::size(kAccountKinds)))
                 c.Description += QLatin1Char(' ') + QString::number(t + 1);
+            // A second transfer to the same account says where it comes
+            // from: no two categories share a name, as the windows keep it.
+            if (taken.contains(c.Description))
+                c.Description = doc.Accounts[c.AccountNo].Description + QStringLiteral(" to ")
+                    + doc.Accounts[c.ToAccount].Description;
+            for (int again = 2; taken.contains(c.Description); ++again)
+                c.Description = QStringLiteral("To %1 (%2)").arg(doc.Accounts[c.ToAccount].Description).arg(again);
             c.Budget = Money::fromParts(-1, 0);   // transfers never carry a budget
             profile.weight = 3;
             profile.typicalCents = 100 * m_random.range(50, 900);
             profile.payeeGroup = 2000;
             ++t;
         }
+        taken.insert(c.Description);
         doc.AppendCategory(c);
         m_profiles.append(profile);
     }

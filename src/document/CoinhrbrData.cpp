@@ -218,13 +218,30 @@ int CoinhrbrData::GetCatIndex(int catNo) const
     return 0;
 }
 
-bool CoinhrbrData::DuplicateAccounts(const QString &number, int exceptIndex) const
+namespace {
+
+// Whether a record of the list other than the one at exceptIndex has that
+// text: the one rule by which a new or edited record's name is refused.
+template<class Record, class Text>
+bool anotherHolds(const QList<Record> &list, int count, int exceptIndex, Text text, const QString &wanted)
 {
-    for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
-        if (i != exceptIndex && Accounts[i].Number == number)
+    for (int i = 1; i <= count && i < list.size(); ++i) {
+        if (i != exceptIndex && list[i].*text == wanted)
             return true;
     }
     return false;
+}
+
+}   // namespace
+
+bool CoinhrbrData::DuplicateAccounts(const QString &number, int exceptIndex) const
+{
+    return anotherHolds(Accounts, AccountCount, exceptIndex, &Bank::Number, number);
+}
+
+bool CoinhrbrData::DuplicateCategories(const QString &description, int exceptIndex) const
+{
+    return anotherHolds(Categories, CategoryCount, exceptIndex, &Category::Description, description);
 }
 
 void CoinhrbrData::CheckCatNo(int index, bool keepNumber)

@@ -265,6 +265,8 @@ public:
     // (exact, case-sensitive text equality). exceptIndex outside 1..AccountCount
     // leaves none out.
     bool DuplicateAccounts(const QString &number, int exceptIndex) const;
+    // The same for a category's Description, compared as account numbers are.
+    bool DuplicateCategories(const QString &description, int exceptIndex) const;
     // Gives a category that shares the CatNo of the one at `index` a number no
     // other category holds. keepNumber: the category at `index` keeps its number
     // and the other holder is renumbered; otherwise the one at `index` moves.

@@ -282,10 +282,17 @@ Money NewCategoryBudget(CategoryKind kind, bool noBudget, const QString &typed)
     return typedBudget(typed);
 }
 
+QString CategoryNameTaken(const QString &description)
+{
+    return QStringLiteral("A category named \"%1\" already exists: please choose another name").arg(description);
+}
+
 Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form)
 {
     if (form.description.isEmpty())
         return {MsgEnterDescription};
+    if (doc.DuplicateCategories(form.description, 0))
+        return {CategoryNameTaken(form.description)};
     if (!validAccountRow(doc, form.accountRow))
         return {MsgSelectAccount};
     // The limit is tested whatever the kind: a hidden oversized budget is
@@ -372,6 +379,8 @@ Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryE
     if (!validPosition(position, doc.CategoryCount))
         return {MsgSelectCategory};
     const Category &c = doc.Categories[position];
+    if (form.description != c.Description && doc.DuplicateCategories(form.description, position))
+        return {CategoryNameTaken(form.description)};
     if (!validAccountRow(doc, form.accountRow)) {
         // Neither popup with a row (an expense or income category whose
         // account is gone has no To row either) reads as the same account

@@ -46,6 +46,9 @@ inline const QString MsgAccountUsedByCategory =
 inline const QString MsgAccountUsedByTransaction =
     QStringLiteral("Account still in use, please edit or delete its transactions");
 inline const QString MsgCategoryInUse = QStringLiteral("Declined as category is in use");
+// A category's name is another category's of the year: the exchange files
+// and the category popups name a category by it alone.
+QString CategoryNameTaken(const QString &description);
 
 // The outcome of a check (document/Verdict.h).
 using ::ClearField;
@@ -147,6 +150,8 @@ struct CategoryForm {
 // The budget a new category stores.
 Money NewCategoryBudget(CategoryKind kind, bool noBudget, const QString &typed);
 
+// A description another category of the year has is refused (compared as
+// account numbers are, CoinhrbrData::DuplicateCategories).
 Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form);
 // Appends the category with CatNo = the new CategoryCount; returns its CatNo.
 int ApplyNewCategory(CoinhrbrData &doc, const CategoryForm &form);
@@ -182,6 +187,8 @@ struct CategoryEditForm {
 // The budget an edited category stores.
 Money EditedBudget(const Money &old, bool budgetShown, bool removeBudget, const QString &typed);
 
+// A description changed to another category's is refused; one kept as it
+// is passes, also where an older file gave it to two categories.
 Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryEditForm &form);
 void ApplyCategoryEdit(CoinhrbrData &doc, int position, const CategoryEditForm &form);
 

@@ -138,6 +138,18 @@ QString ExchangeText(const CoinhrbrData &doc, ExchangeList list)
     return {};
 }
 
+QStringList SharedCategoryNames(const CoinhrbrData &doc)
+{
+    QHash<QString, int> holders;
+    QStringList names;
+    for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i) {
+        const QString name = ExchangeField(doc.Categories[i].Description);
+        if (++holders[name] == 2)
+            names.append(name);
+    }
+    return names;
+}
+
 QString ExchangeFileName(ExchangeList list)
 {
     switch (list) {

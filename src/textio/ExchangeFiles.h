@@ -18,6 +18,7 @@
 // `coinharbor-bench export` both write through ExportExchangeFile.
 
 #include <QString>
+#include <QStringList>
 
 class CoinhrbrData;
 
@@ -30,6 +31,12 @@ QString ExchangeText(const CoinhrbrData &doc, ExchangeList list);
 
 // A text field as the exchange files write it: TAB, CR and LF become blanks.
 QString ExchangeField(const QString &text);
+
+// The category names, as the files write them, that more than one category
+// of the year has, each once, in list order. The files name a category by
+// this name alone (a category line, a transaction's category), so an
+// import keeps only the first category of each.
+QStringList SharedCategoryNames(const CoinhrbrData &doc);
 
 // The file name a save dialog proposes for the list ("Coinharbor Accounts" ...).
 QString ExchangeFileName(ExchangeList list);

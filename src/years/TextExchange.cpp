@@ -41,10 +41,41 @@ const Command &commandOf(ExchangeList list)
     return commands[0];
 }
 
+// Categories that share a name cannot be told apart in a file that names a
+// category by its name: said before anything is written, and the user may
+// stop to rename them. True to go on.
+bool sharedNamesAccepted(Coinhrbr &w, ExchangeList list)
+{
+    if (list == ExchangeList::Accounts)
+        return true;
+    const QStringList shared = textio::SharedCategoryNames(w);
+    if (shared.isEmpty())
+        return true;
+    constexpr qsizetype kNamed = 10;
+    QStringList quoted;
+    for (qsizetype i = 0; i < shared.size() && i < kNamed; ++i)
+        quoted.append(QLatin1Char('"') + shared[i] + QLatin1Char('"'));
+    QString names = quoted.join(QStringLiteral(", "));
+    if (shared.size() > kNamed)
+        names += QStringLiteral(" and %1 more").arg(shared.size() - kNamed);
+    const QString text = WithReason(
+        QStringLiteral("Categories that share a name cannot be told apart in the exported file."),
+        QStringLiteral("Shared by more than one category: %1. An import of the file keeps only the first "
+                       "category of each name and books the others' transactions to it; to keep them apart, "
+                       "give each its own name (Categories, Edit) before exporting. Export all the same?")
+            .arg(names));
+    return Interaction::current().ask(text, {Reply::Cancel, Reply::Yes}, Reply::Yes, Reply::Cancel, &w)
+        == Reply::Yes;
+}
+
 bool exportList(Coinhrbr &w, ExchangeList list)
 {
     const Command &c = commandOf(list);
     AppDebug(QString::fromLatin1(c.exportLog));
+    if (!sharedNamesAccepted(w, list)) {
+        AppDebug(QStringLiteral("Export stopped: categories share a name."));
+        return false;
+    }
     SetTitle(&w, w.MyTitle + QString::fromLatin1(c.exportTitleSuffix));
     const QString path = Interaction::current().saveFile(QString::fromLatin1(c.exportDialogTitle),
                                                          DocumentsFolder(), textio::ExchangeFileName(list),

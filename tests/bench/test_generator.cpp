@@ -61,6 +61,8 @@ TEST_P(GeneratedYear, IsConsistentAndInDateOrder)
         const Category &cat = doc.Categories[i];
         SCOPED_TRACE(qPrintable(cat.Description));
         EXPECT_EQ(doc.GetCatIndex(cat.CatNo), i);
+        // Each its own name, as the category windows keep it.
+        EXPECT_FALSE(doc.DuplicateCategories(cat.Description, i));
         EXPECT_GT(doc.GetBankIndex(cat.AccountNo), 0);
         EXPECT_FALSE(cat.Expense && cat.Transfer);
         if (cat.Transfer) {

@@ -4,6 +4,8 @@
 #include "years/TextExchange.h"
 
 #include "../textio/ExchangeFixture.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
@@ -90,6 +92,126 @@ protected:
     Recorder ui;
     std::unique_ptr<Coinhrbr> w;
 };
+
+// One name for one category: New Category, and Edit Category when the name
+// changes, refuse a name another category of the year has (compared as
+// account numbers are: whole, in its letter case). A year that already holds
+// shared names (an older file) opens as before, each such category can
+// still be edited as it is, and an export names the shared names before it
+// writes, for the user to stop and rename them.
+TEST_F(TextExchangeTest, ACategoryNameIsOneCategorysAndSharedOnesAreSaidBeforeAnExport)
+{
+    using namespace DefinitionRules;
+    // An older file: two transfers named alike, from Checking and from Savings.
+    const QByteArray older =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Coinharbor><Global Minor=\"0\" Major=\"5\" "
+        "First=\"2006\" Final=\"2006\" Start=\"1\"/>\n<Year Date=\"2006\" Accounts=\"3\" Categories=\"3\" "
+        "Automatics=\"0\" Fastcodes=\"0\" Transactions=\"2\">\n<Accounts><Account Desc=\"Checking\" "
+        "Numb=\"100\" Init=\"500.00\" Final=\"0.00\" Bank=\"1\"/>\n<Account Desc=\"Savings\" Numb=\"200\" "
+        "Init=\"900.00\" Final=\"0.00\" Bank=\"2\"/>\n<Account Desc=\"Visa Card\" Numb=\"300\" Init=\"-50.00\" "
+        "Final=\"0.00\" Bank=\"3\"/>\n</Accounts>\n<Categories><Category Desc=\"To Visa Card\" Numb=\"1\" "
+        "Amnt=\"-1.00\" ToAcnt=\"3\" CatNum=\"1\" Exp=\"False\" Trans=\"True\"/>\n<Category Desc=\"To Visa "
+        "Card\" Numb=\"2\" Amnt=\"-1.00\" ToAcnt=\"3\" CatNum=\"2\" Exp=\"False\" Trans=\"True\"/>\n<Category "
+        "Desc=\"Food\" Numb=\"1\" Amnt=\"200.00\" ToAcnt=\"0\" CatNum=\"3\" Exp=\"True\" Trans=\"False\"/>\n"
+        "</Categories>\n<Automatics/>\n<Fastcodes/>\n<Transactions><Transaction Desc=\"Pay off\" Acnt=\"1\" "
+        "ToAcnt=\"3\" Amnt=\"20.00\" Day=\"3\" Mnth=\"2\" Kind=\"0\" Exp=\"False\" Trans=\"True\" Tick=\"False\" "
+        "Omit=\"False\"/>\n<Transaction Desc=\"Pay off\" Acnt=\"2\" ToAcnt=\"3\" Amnt=\"30.00\" Day=\"4\" "
+        "Mnth=\"2\" Kind=\"1\" Exp=\"False\" Trans=\"True\" Tick=\"False\" Omit=\"False\"/>\n</Transactions>"
+        "</Year>\n</Coinharbor>";
+    xmlDataDocument xml;
+    xml.parent = w.get();
+    ASSERT_TRUE(xml.openXMLText(older));
+    w->StartMonth = xml.getStartMonth();
+    w->FirstYear = xml.getFirstYear();
+    w->FinalYear = xml.getFinalYear();
+    w->Year = 2006;
+    xml.getYear(2006);
+    ASSERT_EQ(w->CategoryCount, 3);
+    EXPECT_EQ(w->Categories[1].Description, "To Visa Card");
+    EXPECT_EQ(w->Categories[2].Description, "To Visa Card");
+    EXPECT_EQ(w->EntryCount, 2);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+
+    enum class Window { New, Edit };
+    struct Case {
+        const char *what;
+        Window window;
+        int position;   // the category edited
+        const char *name;
+        QString message;
+    };
+    const Case cases[] = {
+        {"new, another's name", Window::New, 0, "Food", CategoryNameTaken("Food")},
+        {"new, a shared name", Window::New, 0, "To Visa Card", CategoryNameTaken("To Visa Card")},
+        {"new, other letter case", Window::New, 0, "food", {}},
+        {"new, a blank more", Window::New, 0, "Food ", {}},
+        {"renamed to another's name", Window::Edit, 3, "To Visa Card", CategoryNameTaken("To Visa Card")},
+        {"renamed to the other's shared name", Window::Edit, 1, "Food", CategoryNameTaken("Food")},
+        {"a shared name kept as it is", Window::Edit, 1, "To Visa Card", {}},
+        {"the other sharing it, kept", Window::Edit, 2, "To Visa Card", {}},
+        {"a shared name made its own", Window::Edit, 2, "Savings to Visa Card", {}},
+        {"its own name in other letters", Window::Edit, 3, "FOOD", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Verdict v;
+        if (c.window == Window::New) {
+            CategoryForm form;
+            form.description = QString::fromUtf8(c.name);
+            form.accountRow = 0;
+            v = CheckNewCategory(*w, form);
+        } else {
+            const CategoryEditOpening o = OpenCategoryEdit(*w, c.position);
+            CategoryEditForm form;
+            form.description = QString::fromUtf8(c.name);
+            form.accountRow = form.fromRowAtOpening = o.fromRow;
+            form.toRow = form.toRowAtOpening = o.toRow;
+            form.budgetShown = o.budget == BudgetControls::Field;
+            form.budget = o.budgetText;
+            v = CheckCategoryEdit(*w, c.position, form);
+        }
+        EXPECT_EQ(v.message, c.message);
+    }
+
+    // The exports that name categories say the shared names first; Cancel
+    // stops before the file dialog, Yes exports as before. The accounts
+    // export names no category.
+    const QString question = QStringLiteral(
+        "Categories that share a name cannot be told apart in the exported file.\nShared by more than one "
+        "category: \"To Visa Card\". An import of the file keeps only the first category of each name and "
+        "books the others' transactions to it; to keep them apart, give each its own name (Categories, Edit) "
+        "before exporting. Export all the same?");
+    for (const auto &[item, list] : {std::pair {"FileExportCats", ExchangeList::Categories},
+                                     std::pair {"FileExportTrans", ExchangeList::Transactions}}) {
+        SCOPED_TRACE(item);
+        const QString path = QDir(folders.documents()).filePath(QString::fromLatin1(item));
+        ui.questions.clear();
+        ui.fileRequests.clear();
+        ui.answers.push_back(QStringLiteral("Cancel"));
+        EXPECT_FALSE(w->DispatchMenu(QString::fromLatin1(item)));
+        EXPECT_EQ(ui.questions, QStringList {question});
+        EXPECT_TRUE(ui.fileRequests.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ui.answers.push_back(QStringLiteral("Yes"));
+        ui.files.push_back(path);
+        EXPECT_TRUE(w->DispatchMenu(QString::fromLatin1(item)));
+        EXPECT_EQ(ui.questions.size(), 2);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), textio::ExchangeText(*w, list));
+    }
+    ui.questions.clear();
+    ui.files.push_back(QDir(folders.documents()).filePath(QStringLiteral("Accounts")));
+    EXPECT_TRUE(w->DispatchMenu(QStringLiteral("FileExportAcnts")));
+    EXPECT_TRUE(ui.questions.isEmpty());
+
+    // Once each has its own name, nothing is asked.
+    w->Categories[2].Description = QStringLiteral("Savings to Visa Card");
+    ui.files.push_back(QDir(folders.documents()).filePath(QStringLiteral("Categories")));
+    EXPECT_TRUE(w->DispatchMenu(QStringLiteral("FileExportCats")));
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
+}
 
 TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
 {
