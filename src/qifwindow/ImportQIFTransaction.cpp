@@ -186,9 +186,12 @@ void ImportQIFTransaction::placeRows()
     const bool split = SplitBox->isChecked();
     int below = m_splitRowsHeight;
     if (!split) {
-        const int need = ChangesField->text().isEmpty()
+        // A wrapped line keeps the room a single line has above it, so that
+        // its first line stands level with "Accounts:".
+        const int lines = ChangesField->text().isEmpty() ? 0 : ChangesField->heightForWidth(ChangesField->width());
+        const int need = lines <= kChangesHeight
             ? kChangesHeight
-            : qMax(kChangesHeight, ChangesField->heightForWidth(ChangesField->width()));
+            : lines + qMax(0, kChangesHeight - ChangesField->fontMetrics().lineSpacing());
         ChangesField->resize(ChangesField->width(), need);
         below += need - kChangesHeight;
     }
