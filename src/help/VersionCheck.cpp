@@ -114,6 +114,8 @@ void VersionCheck::CreateControls()
     FeaturesBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FeaturesBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setPixelSize(FeaturesBox, 12);
+    // Tab leaves the notes for the next control rather than typing into them.
+    FeaturesBox->setTabChangesFocus(true);
     CurrentText = staticText(this, QStringLiteral("Current version:"), 20, 64, 108, 20);
     setPixelSize(CurrentText, 12);
     Current = staticText(this, QString(), 132, 64, 80, 20);
@@ -180,14 +182,20 @@ void VersionCheck::ClosePB_Action()
 void VersionCheck::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window opens showing where the keys stand (the styles draw a
+    // button's focus only once the keyboard has moved it).
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (!focusWidget())
+        CheckPB->setFocus(Qt::TabFocusReason);
     Event_Open();
 }
 
 void VersionCheck::keyPressEvent(QKeyEvent *event)
 {
-    // Close is the only way out; Escape does nothing.
+    // Escape does what Close does: the window goes with its title and check.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        ClosePB->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -13,6 +13,7 @@
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
 #include "platform/ListBox.h"
@@ -22,6 +23,7 @@
 #include "core/Records.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -29,6 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +73,74 @@ const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Transactions></Year>
 </Coinharbor>
 )";
+
+// A control's name for a failure message: its object name, else its kind and text.
+QString describe(const QWidget *c)
+{
+    if (!c)
+        return QStringLiteral("(none)");
+    if (!c->objectName().isEmpty())
+        return c->objectName();
+    QString text;
+    if (auto *b = qobject_cast<const QAbstractButton *>(c))
+        text = b->text();
+    return QString::fromLatin1(c->metaObject()->className()) + QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The controls of `window` the keyboard can take: shown, enabled, a Tab stop.
+QList<QWidget *> tabStops(QWidget *window)
+{
+    QList<QWidget *> stops;
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        if (c->window() != window || !c->isVisibleTo(window) || !c->isEnabled() || c->focusProxy())
+            continue;
+        if (c->focusPolicy() & Qt::TabFocus)
+            stops << c;
+    }
+    return stops;
+}
+
+// Runs Tab (or Shift+Tab) round the shown window from its focus: what is left
+// unreached, or where the keys stay stuck.
+QStringList tabRoundFaults(QWidget *window, Qt::KeyboardModifiers mods)
+{
+    QStringList faults;
+    QSet<QWidget *> seen;
+    QWidget *start = QApplication::focusWidget();
+    if (!start || start->window() != window)
+        return {QStringLiteral("the window opened without the keyboard")};
+    const QList<QWidget *> stops = tabStops(window);
+    bool back = false;
+    for (int i = 0; i < 80 && !back; ++i) {
+        QWidget *at = QApplication::focusWidget();
+        seen.insert(at);
+        QTest::keyClick(at, Qt::Key_Tab, mods);
+        Settle();
+        // A window of one control keeps the keys there; any other moves on.
+        if (QApplication::focusWidget() == at && stops.size() > 1)
+            faults << describe(at) + QStringLiteral(" keeps the Tab key");
+        if (QApplication::focusWidget() == at || !QApplication::focusWidget())
+            break;
+        back = QApplication::focusWidget() == start;
+    }
+    back = back || (stops.size() == 1 && QApplication::focusWidget() == start);
+    if (!back && faults.isEmpty())
+        faults << QStringLiteral("the round never comes back");
+    // Radio buttons of one group are one stop: Tab reaches the chosen one,
+    // the arrow keys the others.
+    auto groupOf = [](QWidget *c) -> QWidget * {
+        auto *b = qobject_cast<QAbstractButton *>(c);
+        return b && b->autoExclusive() ? b->parentWidget() : nullptr;
+    };
+    QSet<QWidget *> groupsSeen;
+    for (QWidget *c : std::as_const(seen))
+        if (QWidget *g = groupOf(c))
+            groupsSeen.insert(g);
+    for (QWidget *c : stops)
+        if (!seen.contains(c) && !(groupOf(c) && groupsSeen.contains(groupOf(c))))
+            faults << describe(c) + QStringLiteral(" is not reached");
+    return faults;
+}
 
 class KeyboardOnly : public ProgramTest {
 protected:
@@ -197,6 +269,27 @@ protected:
     {
         const QRect r = w->TransListBox->visualRect(w->TransListBox->model()->index(row, 2));
         return r.isValid() && w->TransListBox->viewport()->rect().contains(r);
+    }
+};
+
+// Books of one year with no account yet: New Account asks for the start month
+// and year.
+class KeyboardOnlyNoAccounts : public KeyboardOnly {
+protected:
+    QByteArray books() const override
+    {
+        return R"(<?xml version="1.0" encoding="UTF-8"?>
+<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
+
+<Year Date="2006" Accounts="0" Categories="0" Automatics="0" Fastcodes="0" Transactions="0">
+<Accounts></Accounts>
+<Categories></Categories>
+<Automatics></Automatics>
+<Fastcodes/>
+
+<Transactions></Transactions></Year>
+</Coinharbor>
+)";
     }
 };
 
@@ -947,6 +1040,175 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackToTheRegister)
         Settle();
         EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
     }
+}
+
+// ---- 10: small windows and every window's Tab round -----------------------------------------
+
+TEST_F(KeyboardOnly, VersionCheckShowsItsFocusAndEscapeOrReturnOnCloseLeavesIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> keys;
+    };
+    const Case cases[] = {
+        {"Escape", [&] { press(Qt::Key_Escape); }},
+        {"Return on Close", [&] {
+             press(Qt::Key_Tab);
+             press(Qt::Key_Return);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(w);
+        Settle();
+        ChooseMenuItem(w, QStringLiteral("HelpCheckVersion"));
+        Settle();
+        QPointer<VersionCheck> v = w->findChild<VersionCheck *>();
+        ASSERT_TRUE(v);
+        QApplication::setActiveWindow(v);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), v->CheckPB) << describe(QApplication::focusWidget()).toStdString();
+        // The style is told to draw the focus: the button shows it.
+        QStyleOptionButton shown;
+        shown.initFrom(v->CheckPB);
+        EXPECT_TRUE(shown.state & QStyle::State_HasFocus);
+        EXPECT_TRUE(shown.state & QStyle::State_KeyboardFocusChange);
+        EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Version Check")));
+        c.keys();
+        Settle();
+        EXPECT_TRUE(!v || !v->isVisible()) << "the window stays open";
+        EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Version Check")));
+        if (v)
+            v->close();
+        Settle();
+    }
+}
+
+TEST_F(KeyboardOnly, EveryWindowsTabRoundReachesEachControlAndLeavesEach)
+{
+    QStringList faults;
+    auto check = [&](const QString &what, QWidget *window) {
+        window->show();
+        QApplication::setActiveWindow(window);
+        Settle();
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+            for (const QString &f : tabRoundFaults(window, mods))
+                faults << what + QStringLiteral(": ") + f;
+    };
+    // A window run modally comes through the dialog seam.
+    auto modal = [&](const QString &what) {
+        ui.dialogScripts.push_back([&, what](QDialog *d) {
+            check(what, d);
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+    };
+    struct Case {
+        QString what;
+        std::function<void()> open;
+        std::function<QWidget *()> left;   // a window the command leaves open (none: modal)
+    };
+    auto openByButton = [&](Qt::Key page, QPushButton *button) {
+        ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+        press(page);
+        ASSERT_TRUE(tabTo(button));
+        press(Qt::Key_Space);
+    };
+    auto openFirstRow = [&](Qt::Key page, ListBox *list) {
+        ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+        press(page);
+        ASSERT_TRUE(tabTo(list));
+        press(Qt::Key_Down);   // the first arrow chooses the first row
+        press(Qt::Key_Return);
+    };
+    auto shownOf = [this](const char *cls) {
+        return [this, cls]() -> QWidget * {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->inherits(cls))
+                    return top;
+            return nullptr;
+        };
+    };
+    const QList<Case> cases = {
+        {"New Account", [&] { modal("New Account"); openByButton(Qt::Key_Left, w->NewAcButton); }, nullptr},
+        {"Edit Account", [&] { modal("Edit Account"); openFirstRow(Qt::Key_Left, w->AccountListBox); }, nullptr},
+        {"New Category", [&] { modal("New Category"); openByButton(Qt::Key_Right, w->NewCatButton); }, nullptr},
+        {"Edit Category", [&] { modal("Edit Category"); openFirstRow(Qt::Key_Right, w->CatListBox); }, nullptr},
+        {"About", [&] { modal("About"); ChooseMenuItem(w, QStringLiteral("AppleAboutCoin")); }, nullptr},
+        {"Preferences", [&] { ChooseMenuItem(w, QStringLiteral("HelpPreferences")); }, shownOf("ApplePref")},
+        {"Version Check", [&] { ChooseMenuItem(w, QStringLiteral("HelpCheckVersion")); }, shownOf("VersionCheck")},
+        {"Introduction", [&] { ChooseMenuItem(w, QStringLiteral("HelpIntroduction")); },
+         shownOf("IntroCoinharbor")},
+        {"Getting Started", [&] { ChooseMenuItem(w, QStringLiteral("HelpGetS")); }, shownOf("GettingS")},
+        {"New Transaction", [&] { openByButton(Qt::Key_Left, w->NewTrans); }, shownOf("TransactionNew")},
+        {"Edit Transaction",
+         [&] {
+             ASSERT_TRUE(tabTo(w->TransListBox));
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         },
+         shownOf("TransactionEdit")},
+        {"Automatics", [&] { ChooseMenuItem(w, QStringLiteral("TransactionsAutomatic")); }, shownOf("AutomaticW")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        QApplication::setActiveWindow(w);
+        w->MainTabPanel->tabBar()->setFocus();
+        Settle();
+        c.open();
+        Settle();
+        EXPECT_TRUE(ui.dialogScripts.empty()) << "the window did not open";
+        ui.dialogScripts.clear();
+        if (c.left) {
+            QWidget *window = c.left();
+            ASSERT_NE(window, nullptr) << "the window did not open";
+            check(c.what, window);
+            window->close();
+            Settle();
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << str(faults);
+}
+
+TEST_F(KeyboardOnlyNoAccounts, NewAccountsStartMonthAndYearAreReachedAndChosenByKeys)
+{
+    QStringList faults;
+    int month = -1, monthBefore = -1, year = -1, yearBefore = -1;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *a = qobject_cast<AccountNew *>(d);
+        EXPECT_NE(a, nullptr);
+        if (!a)
+            return int(QDialog::Rejected);
+        d->show();
+        QApplication::setActiveWindow(d);
+        Settle();
+        EXPECT_TRUE(a->MonthMenu->isEnabled());
+        EXPECT_TRUE(a->YearMenu->isEnabled());
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+            faults << tabRoundFaults(d, mods);
+        // The popups take the arrow keys as they take a click.
+        monthBefore = a->MonthMenu->listIndex();
+        if (tabTo(a->MonthMenu))
+            press(monthBefore + 1 < a->MonthMenu->rowCount() ? Qt::Key_Down : Qt::Key_Up);
+        yearBefore = a->YearMenu->listIndex();
+        if (tabTo(a->YearMenu))
+            press(yearBefore + 1 < a->YearMenu->rowCount() ? Qt::Key_Down : Qt::Key_Up);
+        month = a->MonthMenu->listIndex();
+        year = a->YearMenu->listIndex();
+        d->hide();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(tabTo(w->MainTabPanel->tabBar()));
+    press(Qt::Key_Left);
+    ASSERT_TRUE(tabTo(w->NewAcButton));
+    press(Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(ui.dialogScripts.empty()) << "New Account did not open";
+    EXPECT_TRUE(faults.isEmpty()) << str(faults);
+    EXPECT_NE(month, monthBefore);
+    EXPECT_GE(month, 0);
+    EXPECT_NE(year, yearBefore);
+    EXPECT_GE(year, 0);
 }
 
 // ---- 4: a German ordinal day is refused with what to type instead ---------------------------
