@@ -34,6 +34,8 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
     if (!f.error.isEmpty())
         return {f.refusal(path)};
     QStringList lines;
+    if (const QString leftOut = f.leftOutMessage(); !leftOut.isEmpty())
+        lines << leftOut;
     if (const QString order = f.orderMessage(year, startMonth); !order.isEmpty())
         lines << order;
     QIFRecord r;

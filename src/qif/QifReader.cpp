@@ -120,13 +120,22 @@ public:
         const qsizetype index = m_index++;
         if (index == 0) {
             header(line);
+            if (m_f.error.isEmpty())
+                sectionLine(line);
             return;
         }
         if (!m_f.error.isEmpty())
             return;
-        // The header's second line is a "^" in some statements; in those
-        // that banks and most programs write, the first record begins there.
-        if (index == 1 && line.startsWith(QLatin1Char('^')))
+        // Every line that begins with "!" heads what follows: a section of
+        // records, an account's block, or the account list. None is a field
+        // of a record.
+        if (line.startsWith(QLatin1Char('!'))) {
+            sectionLine(line);
+            return;
+        }
+        // A header's next line is a "^" in some statements; in those that
+        // banks and most programs write, the first record begins there.
+        if (std::exchange(m_afterHeader, false) && !m_open && line.startsWith(QLatin1Char('^')))
             return;
         const qint32 pos = qint32(line.data() - m_f.m_text.constData());
         const qint32 len = qint32(line.size());
@@ -137,9 +146,14 @@ public:
             m_r.firstLine = qint32(index + 1);
         switch (code) {
         case u'^':
-            m_f.m_records.append(m_r);
-            m_r = QifFile::Spans();
-            m_open = false;
+            closeRecord();
+            break;
+        case u'N':
+            // An account record's N line names the account; in a record of
+            // a statement it is another line (a cheque number).
+            if (m_accounts)
+                m_blockName = line.mid(1).trimmed().toString();
+            m_r.data = {pos, len};
             break;
         case u'P':
             m_r.description = {pos + 1, len - 1};
@@ -180,8 +194,12 @@ public:
                                                  "with a line \"^\""));
         // Blank lines after the last "^" are no record; anything else is one
         // the file ends inside, which is not offered but said.
-        if (m_open && m_f.error.isEmpty())
-            m_f.m_unclosed = m_r;
+        if (m_open && m_f.error.isEmpty() && !m_accounts) {
+            if (keptSection())
+                m_f.m_unclosed = m_r;
+            else
+                leaveOut();
+        }
     }
 
 private:
@@ -196,6 +214,86 @@ private:
         }
         m_f.typeRead = true;
         m_f.type = line.mid(qMin<qsizetype>(6, line.size())).toString();
+        m_firstLine = line.trimmed().toString();
+    }
+
+    // A line that begins with "!": the account list's bounds, an account's
+    // header, or the head of a section of records (line 1 among them).
+    void sectionLine(QStringView line)
+    {
+        m_afterHeader = true;
+        const QStringView head = line.trimmed();
+        const auto is = [&head](const char *word) { return head.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+        if (is("!Option:AutoSwitch"))
+            return;
+        if (is("!Clear:AutoSwitch")) {
+            // The list named every account; none of its names heads a block.
+            m_blockName = QString();
+            m_account = QString();
+            return;
+        }
+        if (is("!Account")) {
+            m_accounts = true;
+            m_blockName = QString();
+            return;
+        }
+        if (head.startsWith(QLatin1String("!Option:"), Qt::CaseInsensitive)
+            || head.startsWith(QLatin1String("!Clear:"), Qt::CaseInsensitive))
+            return;
+        // The records of a section that follows an account's header are
+        // that account's.
+        if (m_accounts && !m_blockName.isNull())
+            m_account = m_blockName;
+        m_accounts = false;
+        newSection(line.mid(qMin<qsizetype>(6, line.size())).toString(), head.toString());
+    }
+
+    void newSection(const QString &word, const QString &head)
+    {
+        QifFile::Section s;
+        s.word = word;
+        s.head = head;
+        s.account = m_account;
+        s.kept = KeptSection(word);
+        m_f.m_sections.append(s);
+        m_section = qint32(m_f.m_sections.size() - 1);
+    }
+
+    bool keptSection()
+    {
+        // Records before any section's head (a file that begins with the
+        // account list's option) stand under the file's first line.
+        if (m_section < 0)
+            newSection(m_f.type, m_firstLine);
+        return m_f.m_sections[m_section].kept;
+    }
+
+    void leaveOut()
+    {
+        const QString &head = m_f.m_sections[m_section].head;
+        for (auto &[h, n] : m_f.m_leftOut) {
+            if (h.compare(head, Qt::CaseInsensitive) == 0) {
+                ++n;
+                return;
+            }
+        }
+        m_f.m_leftOut.append({head, 1});
+    }
+
+    // Records of an account's header or of the account list describe
+    // accounts; records of a section this program does not keep are counted.
+    void closeRecord()
+    {
+        if (!m_accounts) {
+            if (keptSection()) {
+                m_r.section = m_section;
+                m_f.m_records.append(m_r);
+            } else if (m_open) {
+                leaveOut();
+            }
+        }
+        m_r = QifFile::Spans();
+        m_open = false;
     }
 
     static QString expectedHeader()
@@ -213,6 +311,12 @@ private:
     QifFile::Spans m_r;
     bool m_open = false;   // a line other than blank read since the last "^"
     qsizetype m_index = 0;
+    bool m_afterHeader = false;   // the line before was a "!" line
+    QString m_firstLine;
+    qint32 m_section = -1;   // the section records are read into
+    bool m_accounts = false;   // reading account records: after "!Account", up to a section's head
+    QString m_blockName;   // the N of the account record read last
+    QString m_account;     // the account whose block is being read; null outside any block
 };
 
 QStringList DecodeLines(const QByteArray &bytes)
@@ -444,6 +548,36 @@ QString QifFile::unreadableMessage() const
                                      "offered")
                           .arg(n))
         + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+bool KeptSection(const QString &word)
+{
+    static const char *const kept[] = {"Bank", "Cash", "CCard", "Oth A", "Oth L"};
+    const QStringView w = QStringView(word).trimmed();
+    for (const char *k : kept) {
+        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString QifFile::leftOutMessage() const
+{
+    if (m_leftOut.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const auto &[head, n] : m_leftOut) {
+        parts << (parts.isEmpty() ? QStringLiteral("%1 %2 of the section \"%3\"")
+                                        .arg(n)
+                                        .arg(n == 1 ? QStringLiteral("record") : QStringLiteral("records"), head)
+                                  : QStringLiteral("%1 of \"%2\"").arg(n).arg(head));
+    }
+    const QString listed = parts.size() == 1
+        ? parts.first()
+        : parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+    return QStringLiteral("Not offered: %1, as this program keeps the statements of bank, cash and card accounts "
+                          "and of other asset and liability accounts only.")
+        .arg(listed);
 }
 
 QString QifFile::unclosedMessage() const

@@ -18,6 +18,7 @@
 #include <QVector>
 
 #include <optional>
+#include <utility>
 
 namespace qif {
 
@@ -105,8 +106,23 @@ public:
     // names, by its date and payee, the record the file ends inside.
     QString unclosedMessage() const;
 
-    // The records that ended with a "^" line, in file order.
+    // The records that ended with a "^" line, in file order, of the
+    // sections this program keeps (KeptSection). Lines that begin with "!"
+    // are never part of a record: "!Option:AutoSwitch" and
+    // "!Clear:AutoSwitch" bound the account list, "!Account" heads account
+    // records (N name, T type) up to the next section, and any other heads a
+    // section of records ("!Type:Bank"). The records of a section that
+    // follows an account's header are that account's block.
     int count() const { return int(m_records.size()); }
+    // The type word of record i's section, as its head line gives it ("Bank"
+    // of "!Type:Bank": the line without its first six characters).
+    QString section(int i) const { return m_sections[m_records[i].section].word; }
+    // The N line of the account header record i's block follows; null when
+    // its section follows none.
+    QString account(int i) const { return m_sections[m_records[i].section].account; }
+    // Empty when no record was left out; else the one message that says how
+    // many records of which sections are not offered, and why.
+    QString leftOutMessage() const;
     // Record i: Date, Description, Amount, Memo, Type and Data as the line
     // codes give them (the later line wins), and its split lines: each "S"
     // line begins one, an "E" or "$" line belongs to the one before it
@@ -140,6 +156,11 @@ private:
         // Its split lines, code included: m_splitLines from splitFirst on.
         qint32 splitFirst = 0;
         qint32 splitCount = 0;
+        qint32 section = -1;   // the section it stands in
+    };
+    struct Section {
+        QString word, head, account;
+        bool kept = false;
     };
     // Each line of a record by the word the review window shows it under,
     // and whether the import saves it or reads a figure from it.
@@ -155,12 +176,22 @@ private:
     QString m_text;
     QVector<Spans> m_records;
     QVector<Span> m_splitLines;
+    QVector<Section> m_sections;
+    // The head of each section records were left out of, with their count.
+    QVector<std::pair<QString, int>> m_leftOut;
     std::optional<Spans> m_unclosed;
     // What the dates prove: how many prove each order, the first of each,
     // and the first date that reads differently in the two orders.
     int m_monthFirstDates = 0, m_dayFirstDates = 0;
     std::optional<StatementDate> m_monthFirstProof, m_dayFirstProof, m_unsure;
 };
+
+// Whether the records of a section of this type word are offered: those of
+// the accounts this program keeps, bank, cash and card accounts and other
+// asset and liability accounts ("Bank", "Cash", "CCard", "Oth A", "Oth L",
+// in any case, blanks around ignored). Lists (categories, classes,
+// memorized transactions), investments, securities and prices are not.
+bool KeptSection(const QString &word);
 
 // Reads a QIF file's bytes. `systemOrder` is the order of the user's system,
 // which a statement that proves no order of its own is read in.

@@ -147,6 +147,15 @@ void ImportQIFTransaction::Initialise()
     SplitBox_Action();
 }
 
+void ImportQIFTransaction::ShowOtherSide(const QString &changes)
+{
+    Instruction->setWordWrap(true);
+    Instruction->setText(
+        QStringLiteral("This transfer was booked with its other side (%1); Return skips it.").arg(changes));
+    SaveButton->setDefault(false);
+    SkipPB->setDefault(true);
+}
+
 // ---------------------------------------------------------------- modes
 
 void ImportQIFTransaction::showSplitLines(const QList<QIFSplit> &lines)
@@ -234,7 +243,7 @@ void ImportQIFTransaction::NTCatMenu_Change()
     StatementAccount &statement = review().statement();
     if (k == Kind::Transfer && !statement.key() && !statement.asked) {
         statement.asked = true;
-        if (const std::optional<int> account = AskStatementAccount(*Parent, this))
+        if (const std::optional<int> account = AskStatementAccount(*Parent, this, statement.block))
             statement.named(*account);
         if (!Parent)
             return;

@@ -62,6 +62,10 @@ public:
     void Event_Open();
     bool DataCheck();
     void Initialise();
+    // The record is the other side of a transfer booked already in this
+    // import, whose effect on the accounts is `changes`: the window says so,
+    // and Skip is its default button (Return skips it).
+    void ShowOtherSide(const QString &changes);
 
     qifreview::QifReview &review() { return *m_review; }
 

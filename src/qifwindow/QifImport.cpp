@@ -10,6 +10,7 @@
 #include "platform/Title.h"
 #include "qif/QifReader.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,10 +23,12 @@ namespace {
 
 // Shows one record's review window until its review has ended. True when the
 // user cancelled the rest of the import.
-bool review(Coinhrbr &w, qifreview::StatementAccount &statement)
+bool review(Coinhrbr &w, qifreview::StatementAccount &statement, const QString &otherSide)
 {
     QPointer<ImportQIFTransaction> r = new ImportQIFTransaction(&w, &statement);
     r->Initialise();
+    if (!otherSide.isEmpty())
+        r->ShowOtherSide(otherSide);
     SetTitle(&w, QStringLiteral("Coinharbor - Importing QIF Transaction"));
     // Hiding the window for the automatic transactions ends its modal run;
     // it is run again for the rest of the record.
@@ -119,6 +122,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(f.refusal(path), &w, MessageIcon::Caution);
         return false;
     }
+    if (const QString leftOut = f.leftOutMessage(); !leftOut.isEmpty())
+        Interaction::current().message(leftOut, &w);
     if (const QString order = f.orderMessage(w.Year, w.StartMonth); !order.isEmpty())
         Interaction::current().message(order, &w);
     if (const QString unreadable = f.unreadableMessage(); !unreadable.isEmpty())
@@ -126,7 +131,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
         Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
-    qifreview::StatementAccount statement;
+    // Each account's block is of the account its header names; the
+    // records outside any block are of the account the statement is of.
+    qifreview::ImportAccounts accounts(w);
     bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps is never cut to fit: the
@@ -148,12 +155,23 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         w.QRec.Type = next.Type;
         w.QRec.Data = next.Data;
         w.QRec.Splits = next.Splits;
+        // The review shows the record's own section.
+        w.QIFType = f.section(i);
         bool cancel = false;
         // A record outside the year was named before the review began.
         if (CheckImportDate(w.QRec, w.Year, w.StartMonth, f.order)) {
             if (const QString cut = f.cutShort(i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
-            cancel = review(w, statement);
+            qifreview::StatementAccount &statement = accounts.of(f.account(i));
+            // A block whose header names none of the accounts is asked for
+            // before its first record, so that its transfers move it as the
+            // block says and the other side of one is known.
+            if (!statement.block.isNull() && !statement.key() && !statement.asked) {
+                statement.asked = true;
+                if (const std::optional<int> account = AskStatementAccount(w, &w, statement.block))
+                    statement.named(*account);
+            }
+            cancel = review(w, statement, accounts.otherSide(w.QRec, statement));
         }
         for (QString *s :
              {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})

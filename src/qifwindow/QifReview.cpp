@@ -29,11 +29,15 @@ std::optional<int> StatementAccount::key() const
     return m_booked;
 }
 
-void StatementAccount::booked(const Transaction &t)
+void StatementAccount::booked(const Transaction &t, const QIFRecord &r)
 {
-    // A transfer moves two accounts and tells nothing of which is the statement's.
-    if (t.Transfer)
+    // A transfer moves two accounts and tells nothing of which is the
+    // statement's; the import keeps it to know its other side.
+    if (t.Transfer) {
+        if (m_import)
+            m_import->transferBooked(*this, t, r);
         return;
+    }
     if (m_booked && *m_booked != t.AccountNo)
         m_several = true;
     m_booked = t.AccountNo;
@@ -42,6 +46,106 @@ void StatementAccount::booked(const Transaction &t)
 void StatementAccount::named(int bankNo)
 {
     m_named = bankNo;
+}
+
+namespace {
+
+QString folded(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// The one account whose field is `name`; nothing when none or several are.
+std::optional<int> onlyAccount(const CoinhrbrData &doc, const QString &name, QString Bank::*field)
+{
+    std::optional<int> found;
+    for (int i = 1; i <= doc.AccountCount; ++i) {
+        if (folded(doc.Accounts[i].*field) != name)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = doc.Accounts[i].BankNo;
+    }
+    return found;
+}
+
+// A date part as a number; 0 when it is none.
+int number(const QString &text)
+{
+    return text.trimmed().toInt();
+}
+
+}   // namespace
+
+std::optional<int> ImportAccounts::Named(const CoinhrbrData &doc, const QString &name)
+{
+    const QString n = folded(name);
+    if (n.isEmpty())
+        return std::nullopt;
+    if (const std::optional<int> byDescription = onlyAccount(doc, n, &Bank::Description))
+        return byDescription;
+    return onlyAccount(doc, n, &Bank::Number);
+}
+
+StatementAccount &ImportAccounts::of(const QString &block)
+{
+    if (block.isNull()) {
+        m_outside.m_import = this;
+        return m_outside;
+    }
+    std::unique_ptr<StatementAccount> &s = m_blocks[folded(block)];
+    if (!s) {
+        s = std::make_unique<StatementAccount>();
+        s->m_import = this;
+        s->block = block;
+        if (const std::optional<int> account = Named(m_doc, block))
+            s->named(*account);
+    }
+    return *s;
+}
+
+std::optional<int> ImportAccounts::account(const QString &name) const
+{
+    if (const std::optional<int> named = Named(m_doc, name))
+        return named;
+    const auto block = m_blocks.find(folded(name));
+    if (block == m_blocks.end())
+        return std::nullopt;
+    return block->second->key();
+}
+
+void ImportAccounts::transferBooked(const StatementAccount &s, const Transaction &t, const QIFRecord &r)
+{
+    if (const std::optional<int> own = s.key())
+        m_transfers.push_back({*own, number(r.Day), number(r.Month), number(r.Year), t});
+}
+
+QString ImportAccounts::otherSide(const QIFRecord &r, const StatementAccount &s)
+{
+    // A transfer names its other account in brackets: "[Savings]", a class
+    // after it ("[Savings]/Home") as the statement may write one.
+    const QString l = r.Type.trimmed();
+    if (!l.startsWith(QLatin1Char('[')))
+        return QString();
+    const qsizetype close = l.indexOf(QLatin1Char(']'));
+    const std::optional<int> own = s.key();
+    const std::optional<int> other = account(l.mid(1, close < 0 ? -1 : close - 1));
+    const std::optional<Money> amount = qif::StatementAmount(r.Amount);
+    if (!own || !other || *own == *other || !amount || amount->Compare(Money()))
+        return QString();
+    for (Booked &b : m_transfers) {
+        if (b.paired || b.own != *other || b.day != number(r.Day) || b.month != number(r.Month)
+            || b.year != number(r.Year))
+            continue;
+        Money onOwn, onOther;
+        CoinhrbrData::ApplyBalanceStep(onOwn, b.t, *own);
+        CoinhrbrData::ApplyBalanceStep(onOther, b.t, *other);
+        if (onOwn == *amount && onOther == -*amount) {
+            b.paired = true;
+            return AccountChanges(m_doc, b.t);
+        }
+    }
+    return QString();
 }
 
 bool AsWritten(const Category &c, std::optional<int> statementAccount)
@@ -184,7 +288,7 @@ void QifReview::saveSingle(const EntryFields &f, bool okTick, bool omit)
     const Money amount = ReadTypedAmount(f.amount).amount;
     const Transaction t = BuildTransaction(m_doc, date.day.value, date.month.value, f.description,
                                            m_doc.Categories[f.categoryRow + 1], amount, okTick, omit);
-    m_statement.booked(t);
+    m_statement.booked(t, m_doc.QRec);
     insert(t, f);
 }
 
@@ -205,7 +309,7 @@ bool QifReview::saveSplitPart(const EntryFields &f, bool okTick)
         m_bookedOfRecord.Subtract(t.Amount);
     else
         m_bookedOfRecord.Add(t.Amount);
-    m_statement.booked(t);
+    m_statement.booked(t, m_doc.QRec);
     insert(t, f);
     return complete;
 }

@@ -13,7 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qifreview {
 
@@ -28,25 +31,76 @@ using DefinitionRules::KindOf;
 // to correct.
 QString AmountText(const QString &statementAmount, bool asWritten);
 
-// The account a statement is of, over the records of one import: the one the
-// user named when asked, or else the one account that every expense and
-// income booked so far in the import belongs to.
+class ImportAccounts;
+
+// The account a statement is of, over the records of one import (of one
+// account's block, where the statement holds several): the one its block's
+// header names or the user named when asked, or else the one account that
+// every expense and income booked so far in the import belongs to.
 class StatementAccount {
 public:
     // The account's key (BankNo); nothing while it is not known, or while the
     // entries booked so far belong to more than one account.
     std::optional<int> key() const;
-    // Notes the account of an entry booked from the statement.
-    void booked(const Transaction &t);
+    // Notes the account of an entry booked from the statement's record r.
+    void booked(const Transaction &t, const QIFRecord &r);
     void named(int bankNo);
     // The user was asked which account the statement is of (answered or
-    // not): an import asks once.
+    // not): an import asks once, once for each account's block.
     bool asked = false;
+    // The N line of the account's block these records stand in, which the
+    // question names; null for a statement of one account.
+    QString block;
 
 private:
+    friend class ImportAccounts;
+    ImportAccounts *m_import = nullptr;
     std::optional<int> m_named;
     std::optional<int> m_booked;
     bool m_several = false;
+};
+
+// The accounts of one import: the statement account of each account's
+// block, and the transfers booked, so that a transfer the statement writes
+// in the blocks of both its accounts is booked once.
+class ImportAccounts {
+public:
+    explicit ImportAccounts(const CoinhrbrData &doc) : m_doc(doc) { }
+    ImportAccounts(const ImportAccounts &) = delete;
+    ImportAccounts &operator=(const ImportAccounts &) = delete;
+
+    // The statement account of the block whose header names `block` (null:
+    // the records outside any block, a statement of one account). A block
+    // whose name is an account's (Named) is of that account.
+    StatementAccount &of(const QString &block);
+    // The account a name of the statement stands for: the one account whose
+    // description it is, else the one whose number it is (in any case,
+    // blanks around ignored), else the account of the block of that name.
+    std::optional<int> account(const QString &name) const;
+    // The account named so by the document alone (description, else number).
+    static std::optional<int> Named(const CoinhrbrData &doc, const QString &name);
+
+    // When record r of statement account s is a transfer ("[Savings]" in its
+    // L line) that is the other side of one booked in this import, from the
+    // block of that other account, on the same date, moving the same amount
+    // the other way: what that transfer did to the accounts
+    // (AccountChanges). That booking is then this record's and not matched
+    // again. Empty otherwise.
+    QString otherSide(const QIFRecord &r, const StatementAccount &s);
+
+private:
+    friend class StatementAccount;
+    void transferBooked(const StatementAccount &s, const Transaction &t, const QIFRecord &r);
+    struct Booked {
+        int own;                 // the account of the block it was booked from
+        int day, month, year;    // the record's date
+        Transaction t;
+        bool paired = false;
+    };
+    const CoinhrbrData &m_doc;
+    StatementAccount m_outside;
+    std::map<QString, std::unique_ptr<StatementAccount>> m_blocks;   // by the folded name
+    std::vector<Booked> m_transfers;
 };
 
 // Whether category c books the statement's amount as written rather than

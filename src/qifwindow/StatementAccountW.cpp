@@ -11,15 +11,21 @@
 
 using namespace controls;
 
-StatementAccountW::StatementAccountW(Coinhrbr &doc, QWidget *parent) : QDialog(parent), m_doc(doc)
+StatementAccountW::StatementAccountW(Coinhrbr &doc, QWidget *parent, const QString &block)
+    : QDialog(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("StatementAccountW"));
     setWindowTitle(QStringLiteral("Statement Account"));
     setFixedSize(340, 150);
+    const QString which = block.isNull()
+        ? QStringLiteral("Which account is this statement of?")
+        : QStringLiteral("Which account is the statement's account \"%1\"?").arg(block);
     Question = label(this,
-                     QStringLiteral("Which account is this statement of? Its transfers take money out of that "
-                                    "account for a negative amount and put it in for a positive one."),
+                     which
+                         + QStringLiteral(" Its transfers take money out of that account for a negative amount "
+                                          "and put it in for a positive one."),
                      20, 14, 300, 48);
+    Question->setTextFormat(Qt::PlainText);
     Question->setWordWrap(true);
     AccountMenu = popup(this, 20, 72, 200, 22);
     accessible::LabelFor(Question, AccountMenu);
@@ -55,9 +61,9 @@ void StatementAccountW::reject()
     CancelButton_Action();
 }
 
-std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent)
+std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent, const QString &block)
 {
-    StatementAccountW question(doc, parent);
+    StatementAccountW question(doc, parent, block);
     Interaction::current().runModal(&question);
     return question.Chosen;
 }

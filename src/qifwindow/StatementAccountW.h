@@ -15,7 +15,10 @@ class PopupMenu;
 class StatementAccountW : public QDialog {
     Q_OBJECT
 public:
-    explicit StatementAccountW(Coinhrbr &doc, QWidget *parent = nullptr);
+    // `block`: the N line of the account's block the statement's record
+    // stands in, which the question names; null for a statement of one
+    // account.
+    explicit StatementAccountW(Coinhrbr &doc, QWidget *parent = nullptr, const QString &block = QString());
 
     QLabel *Question = nullptr;
     PopupMenu *AccountMenu = nullptr;   // row r: account r + 1, by its number
@@ -34,4 +37,4 @@ private:
 };
 
 // Asks the question; the account's key, or nothing when the user did not say.
-std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent);
+std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent, const QString &block = QString());

@@ -374,6 +374,29 @@ TEST(BenchCommandLine, QifSkipsARecordTooLongAsTheImportDoes)
                                 + QStringLiteral("\t")}));
 }
 
+// A statement of several accounts reads as the import reads it: the account
+// list and headers print nothing, the records of every account's block
+// print, and one line before them says what sections were left out.
+TEST(BenchCommandLine, QifPrintsTheBlocksRecordsAndWhatWasLeftOut)
+{
+    const QByteArray statement = "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\nNSavings\nTBank\n^\n"
+                                 "!Clear:AutoSwitch\n!Type:Cat\nNFood\nE\n^\n"
+                                 "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD2/8/2006\nT-100.00\nPTo savings\n"
+                                 "L[Savings]\n^\n!Account\nNSavings\nTBank\n^\n!Type:Bank\nD2/8/2006\nT100.00\n"
+                                 "PFrom checking\nL[Checking]\n^\n!Account\nNBroker\nTInvst\n^\n!Type:Invst\n"
+                                 "D3/8/2006\nNBuyX\nT1,000.00\n^\n";
+    const QStringList lines = QifLines(statement, 2006, 7);
+    EXPECT_EQ(lines, (QStringList {qif::ReadQif(statement).leftOutMessage(),
+                                   QStringLiteral("This statement's dates do not show whether the day or the month "
+                                                  "comes first, as 2/8/2006; they are read day first, as your "
+                                                  "system writes dates."),
+                                   "2/8/2006\t-100.00\tTo savings\t\t[Savings]",
+                                   "2/8/2006\t100.00\tFrom checking\t\t[Checking]"}));
+    EXPECT_TRUE(lines.first().startsWith(
+        QStringLiteral("Not offered: 1 record of the section \"!Type:Cat\" and 1 of \"!Type:Invst\", as ")))
+        << lines.first().toStdString();
+}
+
 // The order line is the one the import says before the review, and the
 // records follow it in that order: a statement that proves no order is read
 // as the user's system writes dates, one that writes both in the order more

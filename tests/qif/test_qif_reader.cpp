@@ -517,3 +517,59 @@ TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
                              "2\nthe record \"No date\" on line 5 has no date"));
     EXPECT_EQ(ReadQif("!Type:Bank\nD14.04.2026\n^\n").unreadableMessage(), QString());
 }
+
+// Lines that begin with "!" are never fields of a record: the account list
+// and each account's header are no records, each record stands in its own
+// section and the block of the account whose header it follows, and the
+// records of sections that are no account's statement are only counted.
+TEST(QifReader, SectionsAndAccountBlocks)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        QStringList records;   // payee, section word and block account of each record, "|"-joined
+        QString leftOut;
+    } cases[] = {
+        {"one statement", "!Type:Bank\n^\nD01/02/2006\nPShop\nN1001\n^\n", {"Shop|Bank|"}, QString()},
+        {"the account list and two blocks",
+         "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\nNSavings\nTBank\n^\n!Clear:AutoSwitch\n"
+         "!Account\nNChecking\nTBank\n^\n!Type:Bank \nD01/02/2006\nPShop\n^\n"
+         "!Account\nN Savings \nTBank\nDMy savings\n^\n!Type:Bank\nD01/02/2006\nPInterest\n^\n",
+         {"Shop|Bank |Checking", "Interest|Bank|Savings"}, QString()},
+        {"a \"^\" line after a section's head closes it", "!Account\nNCard\nTCCard\n^\n!Type:CCard\n^\nPBooks\n^\n",
+         {"Books|CCard|Card"}, QString()},
+        {"a list alone names no block", "!Option:AutoSwitch\n!Account\nNChecking\n^\n!Clear:AutoSwitch\n"
+                                        "!Type:Bank\nPShop\n^\n",
+         {"Shop|Bank|"}, QString()},
+        {"an option the reader does not know", "!Type:Bank\n!Option:MDY\nPShop\n^\n", {"Shop|Bank|"}, QString()},
+        {"sections left out, in any case of their heads",
+         "!type:cat\nNFood\nE\n^\nNPay\nI\n^\n!Type:Bank\nPShop\n^\n!TYPE:INVST\nNBuyX\nT1,000.00\n^\n!Type:Cat\n"
+         "NRent\n^\n",
+         {"Shop|Bank|"},
+         "Not offered: 3 records of the section \"!type:cat\" and 1 of \"!TYPE:INVST\", as this program keeps the "
+         "statements of bank, cash and card accounts and of other asset and liability accounts only."},
+        {"a record the file ends inside in a section left out is counted", "!Type:Bank\nPShop\n^\n!Type:Memorized\nPGas",
+         {"Shop|Bank|"},
+         "Not offered: 1 record of the section \"!Type:Memorized\", as this program keeps the statements of bank, "
+         "cash and card accounts and of other asset and liability accounts only."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QifFile f = parse(c.text);
+        EXPECT_TRUE(f.error.isEmpty()) << f.error.toStdString();
+        QStringList records;
+        for (int i = 0; i < f.count(); ++i)
+            records << QStringList {f.record(i).Description, f.section(i), f.account(i)}.join(QLatin1Char('|'));
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(f.leftOutMessage(), c.leftOut);
+        EXPECT_TRUE(f.unclosedMessage().isEmpty());
+        // The blocks' headers are no fields of a record.
+        for (int i = 0; i < f.count(); ++i)
+            EXPECT_FALSE(f.record(i).Data.startsWith(QLatin1Char('!'))) << f.record(i).Data.toStdString();
+    }
+    // Records outside any block share the null account; a block's own is named.
+    const QifFile f = parse("!Type:Bank\nPShop\n^\n");
+    EXPECT_TRUE(f.account(0).isNull());
+    EXPECT_TRUE(KeptSection(QStringLiteral(" oth l ")));
+    EXPECT_FALSE(KeptSection(QString()));
+}
