@@ -24,6 +24,7 @@
 #include "BenchFixtures.h"
 #include "BenchTool.h"
 #include "OpenInWindow.h"
+#include "document/RegisterRows.h"
 #include "entry/EntryHandlers.h"
 #include "entry/Threader.h"
 #include "entry/TransactionEdit.h"
@@ -166,7 +167,7 @@ void BM_SaveEditInWindow(benchmark::State &state)
         state.PauseTiming();
         const int row = w.TransListBox->rowCount() / 2;
         w.TransListBox->setListIndex(row);
-        TransactionEdit *sheet = OpenTransactionEdit(w, w.RegisterLedgerIndex(row));
+        TransactionEdit *sheet = OpenTransactionEdit(w, w.TransRows->LedgerIndexAt(row));
         settle(w);
         sheet->DescField->setText(QStringLiteral("Edited %1").arg(++n));
         state.ResumeTiming();

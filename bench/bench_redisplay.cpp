@@ -47,8 +47,9 @@ int Insert(CoinhrbrData &doc, const Transaction &t)
     return doc.AddTransaction(t);
 }
 
-// The parts that exist without the main window's fill: insertion, register
-// rows, the rows into a register list box on screen.
+// The parts of the window's redisplay without the window: insertion, the
+// register's one pass over the ledger, its places stored for the list's
+// source, and a register list box on screen drawing its rows from them.
 void BM_RedisplayRows(benchmark::State &state)
 {
     CoinhrbrData doc;
@@ -56,13 +57,17 @@ void BM_RedisplayRows(benchmark::State &state)
     LoadOneYear(doc, xml);
     const Transaction t = MiddleEntry(doc);
     const int menuIndex = int(state.range(0));
+    RegisterSource source(doc);
     ListBox list;
     SetUpRegisterList(list);
+    list.setSource(&source);
     list.show();
     for (auto _ : state) {
         const int pos = Insert(doc, t);
-        const AccountRegister reg = BuildRegister(doc, menuIndex, false);
-        FillRegisterList(list, reg);
+        RegisterPass pass = BuildRegisterPass(doc, menuIndex);
+        source.setFill(pass.SelectionKey, false);
+        StoreRegisterState(doc, std::move(pass));
+        list.resetFromSource();
         QCoreApplication::processEvents();
         state.PauseTiming();
         doc.RemoveLedgerEntry(pos);
@@ -73,16 +78,24 @@ void BM_RedisplayRows(benchmark::State &state)
 // 0: All Accounts; 1: the everyday account.
 BENCHMARK(BM_RedisplayRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Rows only, without a list box: the document's share of the work.
+// The document's share of the work, without a list box: the pass, the places
+// stored, and the source making the texts of one screen of rows (the first
+// 30, every cell), as the list asks for them when it draws.
 void BM_BuildRegisterOnly(benchmark::State &state)
 {
     CoinhrbrData doc;
     xmlDataDocument xml(&doc);
     LoadOneYear(doc, xml);
+    RegisterSource source(doc);
     for (auto _ : state) {
-        AccountRegister reg = BuildRegister(doc, 0, false);
-        benchmark::DoNotOptimize(reg.Rows.data());
+        RegisterPass pass = BuildRegisterPass(doc, 0);
+        source.setFill(pass.SelectionKey, false);
+        StoreRegisterState(doc, std::move(pass));
+        for (int r = 0; r < std::min(30, source.rowCount()); ++r)
+            for (int c = 0; c < source.cellCount(r); ++c)
+                benchmark::DoNotOptimize(source.cell(r, c));
     }
+    state.counters["register_rows"] = source.rowCount();
 }
 BENCHMARK(BM_BuildRegisterOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,7 +2,6 @@
 
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
-#include "document/ShortDate.h"
 #include "document/SummaryRows.h"
 
 CategoryMonthPass BuildCategoryMonthPass(const CoinhrbrData &doc, int categoryIndex, int monthIndex,
@@ -43,77 +42,24 @@ CategoryMonthList BuildCategoryMonthList(const CoinhrbrData &doc, int categoryIn
 {
     CategoryMonthList list;
     static_cast<CategoryMonthPass &>(list) = BuildCategoryMonthPass(doc, categoryIndex, monthIndex, wide);
-    const CategoryMonthTexts texts(doc, list.CategoryName, wide);
+    // As the all-accounts register shows them: a transfer both leaves and enters.
+    const EntryTexts texts(doc, kCategoryMonthColumns, 0, wide);
     list.Rows.reserve(list.Places.size());
-    for (const CategoryMonthPlace &place : std::as_const(list.Places)) {
+    for (const EntryPlace &place : std::as_const(list.Places)) {
         CategoryMonthRow &row = list.Rows.emplace_back();
         row.LedgerIndex = place.LedgerIndex;
-        row.Total = place.Total;
+        row.Total = place.Balance;
         for (int c = 0; c < CategoryMonthRow::CellCount; ++c)
             row.Cells[c] = texts.cell(place, c);
     }
     return list;
 }
 
-CategoryMonthTexts::CategoryMonthTexts(const CoinhrbrData &doc, const QString &categoryName, bool wide)
-    : m_doc(doc), m_category(categoryName), m_wide(wide),
-      m_dates(ShortDateFormat::fromLocale(doc.DateLocale()))
-{ }
-
-QString CategoryMonthTexts::cell(const CategoryMonthPlace &place, int column) const
-{
-    using Row = CategoryMonthRow;
-    if (column == Row::ColTotal)
-        return place.Total.FormatValue(true);
-    if (column == Row::ColPosition)
-        return QString::number(place.LedgerIndex);
-    if (place.LedgerIndex < 1 || place.LedgerIndex >= m_doc.Ledger.size())
-        return {};
-    const Transaction &t = m_doc.Ledger[place.LedgerIndex];
-    switch (column) {
-    case Row::ColDate:
-        return m_dates.format(t.Day, t.Month, t.Year);
-    case Row::ColDescription:
-        return t.Description;
-    case Row::ColCategory:
-        return m_category;
-    case Row::ColKindOrDebit:
-    case Row::ColAmountOrCredit: {
-        if (!m_wide)
-            return column == Row::ColKindOrDebit ? ViewText::KindMark(t.Expense, t.Transfer)
-                                                 : t.Amount.FormatValue(true);
-        // As the all-accounts register shows it: a transfer both leaves and enters.
-        QString debit, credit;
-        WriteDebitCredit(debit, credit, t, 0, t.Amount.FormatValue(true));
-        return column == Row::ColKindOrDebit ? debit : credit;
-    }
-    case Row::ColKind:
-        return QString::number(t.Kind);
-    case Row::ColAccountNo:
-        return QString::number(t.AccountNo);
-    case Row::ColMonth:
-        return QString::number(t.Month);
-    default:
-        return {};
-    }
-}
-
 void CategoryMonthSource::setList(CategoryMonthPass pass, bool wide)
 {
-    m_texts.emplace(m_doc, pass.CategoryName, wide);
+    // As the all-accounts register shows them: a transfer both leaves and enters.
+    makeTexts(0, wide);
     m_places = std::move(pass.Places);
-}
-
-QString CategoryMonthSource::cell(int row, int column) const
-{
-    if (!m_texts || row < 0 || row >= rowCount())
-        return {};
-    return m_texts->cell(m_places[row], column);
-}
-
-int CategoryMonthSource::cellCount(int) const
-{
-    return CategoryMonthRow::CellCount;
 }
 
 void StoreCategoryMonthState(CoinhrbrData &doc, const CategoryMonthPass &list)

@@ -1,51 +1,41 @@
 #pragma once
-// The Category/Month View's list as plain rows computed from the document:
-// the entries of one category in one month of the accounting year (or in the
-// whole year), in ledger order, with the category's running total. The
-// list's rows are found in one pass (the entries and their running totals);
-// CatTListBox reads their texts as it draws them (CategoryMonthSource).
+// The Category/Month View's list computed from the document: the entries of
+// one category in one month of the accounting year (or in the whole year),
+// in ledger order, with the category's running total. The list's rows are
+// found in one pass (the entries and their running totals); CatTListBox
+// reads their texts as it draws them (CategoryMonthSource, over the entry
+// lists' one shape in document/EntryRows.h).
 
 #include "core/Money.h"
-#include "document/ShortDate.h"
-#include "platform/ListBoxSource.h"
+#include "document/EntryRows.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
-#include <optional>
+#include <iterator>
 
 class CoinhrbrData;
 
-// One row of CatTListBox. Cells 0..10 hold exactly the texts the list gets:
-//   0 date (short-date order)   1 Description   2 category description
-//   3 narrow: kind mark; wide: Debit amount or empty
-//   4 narrow: the amount; wide: Credit amount or empty
-//   5 running total after the row   6 Kind   7 ledger position
-//   8 empty   9 AccountNo   10 Month
+// One row of CatTListBox with every cell's text, as kCategoryMonthColumns says.
 struct CategoryMonthRow {
-    enum { CellCount = 11 };
+    enum { CellCount = int(std::size(kCategoryMonthColumns)) };
+    // The list's column numbers, as kCategoryMonthColumns has them.
     enum Column {
-        ColDate = 0,
-        ColDescription = 1,
-        ColCategory = 2,
-        ColKindOrDebit = 3,
-        ColAmountOrCredit = 4,
-        ColTotal = 5,
-        ColKind = 6,
-        ColPosition = 7,
-        ColAccountNo = 9,
-        ColMonth = 10
+        ColDate = ColumnOf(kCategoryMonthColumns, EntryField::Date),
+        ColDescription = ColumnOf(kCategoryMonthColumns, EntryField::Description),
+        ColCategory = ColumnOf(kCategoryMonthColumns, EntryField::Category),
+        ColKindOrDebit = ColumnOf(kCategoryMonthColumns, EntryField::KindOrDebit),
+        ColAmountOrCredit = ColumnOf(kCategoryMonthColumns, EntryField::AmountOrCredit),
+        ColTotal = ColumnOf(kCategoryMonthColumns, EntryField::Balance),
+        ColKind = ColumnOf(kCategoryMonthColumns, EntryField::Kind),
+        ColPosition = ColumnOf(kCategoryMonthColumns, EntryField::LedgerIndex),
+        ColAccountNo = ColumnOf(kCategoryMonthColumns, EntryField::AccountNo),
+        ColMonth = ColumnOf(kCategoryMonthColumns, EntryField::Month)
     };
     int LedgerIndex = 0;
     Money Total;   // the running total after this row
     std::array<QString, CellCount> Cells;
-};
-
-// A row of the list without its texts: the entry and the running total after it.
-struct CategoryMonthPlace {
-    int LedgerIndex = 0;
-    Money Total;
 };
 
 // The list without its rows' texts.
@@ -54,7 +44,7 @@ struct CategoryMonthPass {
     int CategoryPosition = 0;   // position in Categories
     int Month = 0;              // calendar month; 0 for the whole year
     QString CategoryName;       // the category cell of every row
-    QList<CategoryMonthPlace> Places;
+    QList<EntryPlace> Places;   // each entry with the running total after it
     Money Total;   // the last row's total; 0.00 without rows
 };
 
@@ -63,36 +53,18 @@ struct CategoryMonthList : CategoryMonthPass {
     QList<CategoryMonthRow> Rows;
 };
 
-// The texts of the list's rows, one cell at a time, from the entries as the
-// document holds them now. The date order is read when this is made.
-class CategoryMonthTexts {
-public:
-    CategoryMonthTexts(const CoinhrbrData &doc, const QString &categoryName, bool wide);
-    // Cell `column` (0..10) of the row showing `place`.
-    QString cell(const CategoryMonthPlace &place, int column) const;
-
-private:
-    const CoinhrbrData &m_doc;
-    QString m_category;
-    bool m_wide = false;
-    ShortDateFormat m_dates;
-};
-
 // CatTListBox's source: the places of the last rebuild, their texts made as
 // they are drawn or asked for.
-class CategoryMonthSource : public ListBoxSource {
+class CategoryMonthSource : public EntryListSource {
 public:
-    explicit CategoryMonthSource(const CoinhrbrData &doc) : m_doc(doc) { }
+    explicit CategoryMonthSource(const CoinhrbrData &doc) : EntryListSource(doc, kCategoryMonthColumns) { }
     void setList(CategoryMonthPass pass, bool wide);
 
-    int rowCount() const override { return int(m_places.size()); }
-    QString cell(int row, int column) const override;
-    int cellCount(int row) const override;
+protected:
+    const QList<EntryPlace> &places() const override { return m_places; }
 
 private:
-    const CoinhrbrData &m_doc;
-    QList<CategoryMonthPlace> m_places;
-    std::optional<CategoryMonthTexts> m_texts;
+    QList<EntryPlace> m_places;
 };
 
 // The list for row `categoryIndex` of CatTMenu (the category at position
@@ -111,5 +83,5 @@ CategoryMonthPass BuildCategoryMonthPass(const CoinhrbrData &doc, int categoryIn
 
 // What a rebuild leaves in the document: Balance := the list's total,
 // SelectDisplay := the number of rows, SelectVersion := LedgerVersion (the
-// ledger the positions in cell 7 belong to).
+// ledger the rows' places belong to).
 void StoreCategoryMonthState(CoinhrbrData &doc, const CategoryMonthPass &list);

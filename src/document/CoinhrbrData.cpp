@@ -327,11 +327,6 @@ Money CoinhrbrData::InitialTotal() const
     return total;
 }
 
-int CoinhrbrData::RegisterLedgerIndex(int row) const
-{
-    return row >= 0 && row < RegisterPlaces.size() ? RegisterPlaces[row].LedgerIndex : 0;
-}
-
 // ---------------------------------------------------------------------------
 // Accounting year helpers
 // ---------------------------------------------------------------------------

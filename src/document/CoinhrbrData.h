@@ -87,6 +87,15 @@ private:
     int m_value = 0;
 };
 
+// A row of a list that shows ledger entries (the register, the
+// Category/Month View): the entry's ledger position and the running figure
+// after it (the register's balance, the view's category total).
+struct EntryPlace {
+    int LedgerIndex = 0;
+    Money Balance;
+    bool Checked = false;   // the row's tick as the register shows it
+};
+
 class CoinhrbrData {
 public:
     CoinhrbrData();
@@ -164,16 +173,10 @@ public:
     // TransListBox shows the entry at RegisterPlaces[r].LedgerIndex, with the
     // running balance after it. A drag moves the places with the rows; any
     // other change of the ledger is followed by a new fill.
-    struct RegisterPlace {
-        int LedgerIndex = 0;
-        Money Balance;
-        bool Checked = false;   // the row's tick as the list shows it
-    };
+    using RegisterPlace = EntryPlace;
     QList<RegisterPlace> RegisterPlaces;
     int RegisterKey = 0;   // the fill's selection key (BankNo); 0: all accounts
     Money RegisterStart;   // the fill's start balance (Initial as an amount)
-    // The ledger position register row `row` shows; 0 when there is no such row.
-    int RegisterLedgerIndex(int row) const;
 
     // ---- Summary state -------------------------------------------------------
     int Month = 0;

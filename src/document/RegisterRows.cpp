@@ -31,33 +31,12 @@ QStringList CatListHeadings()
 
 QStringList TransListHeadings(bool wide)
 {
-    return {QStringLiteral("OK"),
-            QStringLiteral("Date"),
-            QStringLiteral("Description"),
-            QStringLiteral("Category"),
-            wide ? QStringLiteral("Debit") : QStringLiteral("Type"),
-            wide ? QStringLiteral("Credit") : QStringLiteral("Amount"),
-            QStringLiteral("Balance"),
-            QStringLiteral(" "),
-            QStringLiteral("Index"),
-            QStringLiteral("YYMMDD"),
-            QStringLiteral("Acnt #"),
-            QString()};
+    return EntryHeadings(kRegisterColumns, wide);
 }
 
 QStringList CatTListHeadings(bool wide)
 {
-    return {QStringLiteral("Date"),
-            QStringLiteral("Description"),
-            QStringLiteral("Category"),
-            wide ? QStringLiteral("Debit") : QStringLiteral("Type"),
-            wide ? QStringLiteral("Credit") : QStringLiteral("Amount"),
-            QStringLiteral("Total"),
-            QStringLiteral(" "),
-            QString(),
-            QStringLiteral("YYMMDD"),
-            QStringLiteral("Acnt #"),
-            QString()};
+    return EntryHeadings(kCategoryMonthColumns, wide);
 }
 
 QStringList CategoryLBHeadings()
@@ -92,16 +71,12 @@ QString ShortMonthName(int month)
 
 QList<int> TransListWidths(bool wide)
 {
-    if (wide)
-        return {28, 75, 200, 100, 120, 120, 119, 0, 0, 0, 0};
-    return {28, 75, 150, 100, 50, 120, 118, 16, 0, 0, 0};
+    return EntryWidths(kRegisterColumns, wide);
 }
 
 QList<int> CatTListWidths(bool wide)
 {
-    if (wide)
-        return {75, 200, 100, 120, 120, 119, 16, 0, 0, 0, 0};
-    return {75, 150, 100, 50, 120, 119, 16, 0, 0, 0, 0};
+    return EntryWidths(kCategoryMonthColumns, wide);
 }
 
 }   // namespace ViewText
@@ -212,113 +187,28 @@ AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide)
 {
     AccountRegister reg;
     static_cast<RegisterPass &>(reg) = BuildRegisterPass(doc, menuIndex);
-    const RegisterTexts texts(doc, reg.SelectionKey, wide);
+    const EntryTexts texts(doc, kRegisterColumns, reg.SelectionKey, wide);
     reg.Rows.reserve(reg.Places.size());
-    for (const CoinhrbrData::RegisterPlace &place : std::as_const(reg.Places))
-        reg.Rows.append({place.LedgerIndex, place.Checked, texts.cells(place), place.Balance});
+    for (const EntryPlace &place : std::as_const(reg.Places)) {
+        RegisterRow &row = reg.Rows.emplace_back();
+        row.LedgerIndex = place.LedgerIndex;
+        row.Checked = place.Checked;
+        row.Balance = place.Balance;
+        for (int c = 0; c < RegisterRow::CellCount; ++c)
+            row.Cells[c] = texts.cell(place, c);
+    }
     return reg;
-}
-
-RegisterTexts::RegisterTexts(const CoinhrbrData &doc, int key, bool wide)
-    : m_doc(doc), m_key(key), m_wide(wide), m_dates(ShortDateFormat::fromLocale(doc.DateLocale()))
-{
-    // The category cell: the description of the first category whose key is
-    // CategoryKeyOf(Kind), as GetCatIndex finds it.
-    const int count = std::min<int>(doc.CategoryCount, int(doc.Categories.size()) - 1);
-    m_categories.reserve(count);
-    for (int i = 1; i <= count; ++i) {
-        const Category &c = doc.Categories[i];
-        if (!m_categories.contains(c.CatNo))
-            m_categories.insert(c.CatNo, c.Description);
-    }
-}
-
-QString RegisterTexts::cell(const CoinhrbrData::RegisterPlace &place, int column) const
-{
-    switch (column) {
-    case ColBalance:
-        return place.Balance.FormatValue(true);
-    case ColIndex:
-        return QString::number(place.LedgerIndex);
-    case ColBalanceText:
-        return place.Balance.SaveValue();
-    default:
-        break;
-    }
-    if (place.LedgerIndex < 1 || place.LedgerIndex >= m_doc.Ledger.size())
-        return {};
-    const Transaction &t = m_doc.Ledger[place.LedgerIndex];
-    switch (column) {
-    case ColOK:
-        return QStringLiteral(" ");
-    case ColDate:
-        return m_dates.format(t.Day, t.Month, t.Year);
-    case ColDescription:
-        return t.Description;
-    case ColCategory:
-        return m_categories.value(CategoryKeyOf(t.Kind));
-    case ColKindOrDebit:
-    case ColAmountOrCredit: {
-        if (!m_wide)
-            return column == ColKindOrDebit ? ViewText::KindMark(t.Expense, t.Transfer)
-                                            : t.Amount.FormatValue(true);
-        QString debit, credit;
-        WriteDebitCredit(debit, credit, t, m_key, t.Amount.FormatValue(true));
-        return column == ColKindOrDebit ? debit : credit;
-    }
-    case ColKind:
-        return QString::number(t.Kind);
-    case ColDateKey:
-        return CoinhrbrData::DateKeyText(t.Year, t.Month, t.Day);
-    case ColAccountNo:
-        return QString::number(t.AccountNo);
-    case ColMonth:
-        return QString::number(t.Month);
-    default:
-        return {};
-    }
-}
-
-std::array<QString, RegisterRow::CellCount>
-RegisterTexts::cells(const CoinhrbrData::RegisterPlace &place) const
-{
-    std::array<QString, RegisterRow::CellCount> cells;
-    for (int c = 0; c < RegisterRow::CellCount; ++c)
-        cells[c] = cell(place, c);
-    return cells;
-}
-
-void RegisterSource::setFill(int key, bool wide)
-{
-    m_texts.emplace(m_doc, key, wide);
-}
-
-int RegisterSource::rowCount() const
-{
-    return int(m_doc.RegisterPlaces.size());
-}
-
-QString RegisterSource::cell(int row, int column) const
-{
-    if (!m_texts || row < 0 || row >= rowCount())
-        return {};
-    return m_texts->cell(m_doc.RegisterPlaces[row], column);
-}
-
-int RegisterSource::cellCount(int) const
-{
-    return RegisterRow::CellCount;
 }
 
 bool RegisterSource::cellCheck(int row, int column) const
 {
-    return column == ColOK && row >= 0 && row < rowCount() && m_doc.RegisterPlaces[row].Checked;
+    return column == ColOK && row >= 0 && row < rowCount() && m_document.RegisterPlaces[row].Checked;
 }
 
 void RegisterSource::setCellCheck(int row, int column, bool checked)
 {
     if (column == ColOK && row >= 0 && row < rowCount())
-        m_doc.RegisterPlaces[row].Checked = checked;
+        m_document.RegisterPlaces[row].Checked = checked;
 }
 
 void StoreRegisterState(CoinhrbrData &doc, RegisterPass pass)
@@ -335,11 +225,15 @@ bool DragRegisterRow(CoinhrbrData &doc, int o, int n)
     AppDebug(QStringLiteral("TransListBox:DragReorder called."));
     if (o < 0 || n < 0)
         return true;
-    const int p = doc.RegisterLedgerIndex(o);
+    // The ledger position register row `row` shows; 0 when there is no such row.
+    auto entryAt = [&doc](int row) {
+        return row < doc.RegisterPlaces.size() ? doc.RegisterPlaces[row].LedgerIndex : 0;
+    };
+    const int p = entryAt(o);
     AppDebug(QStringLiteral("Moving transaction #%1 from %2 to %3").arg(p).arg(o).arg(n));
     if (o == n)
         return true;
-    const int d = doc.RegisterLedgerIndex(n);
+    const int d = entryAt(n);
     // Places out of step with the ledger move nothing rather than the wrong entry.
     if (p < 1 || p > doc.EntryCount || d < 1 || d > doc.EntryCount || p == d)
         return true;

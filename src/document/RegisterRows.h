@@ -1,22 +1,25 @@
 #pragma once
-// What the main window shows of a loaded year, as plain text rows computed
-// from the document: the account list, the category list, the account popup,
-// the headings of the view lists and the account register with its running
-// balance. The window only writes these texts into its controls; every figure
-// comes from Money values, never from a text shown before.
+// What the main window shows of a loaded year, computed from the document:
+// the account list, the category list, the account popup, the headings of
+// the view lists and the account register with its running balance. The
+// definition lists are plain text rows the window writes into its controls;
+// the register is one pass over the ledger (BuildRegisterPass) whose places
+// the window stores, and TransListBox reads its rows' texts from them as it
+// draws them (RegisterSource, over the entry lists' one shape in
+// document/EntryRows.h). Every figure comes from Money values, never from a
+// text shown before.
 
 #include "core/Money.h"
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
-#include "document/ShortDate.h"
-#include "platform/ListBoxSource.h"
+#include "document/EntryRows.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <iterator>
 
 namespace ViewText {
 
@@ -30,10 +33,9 @@ QString KindMark(bool expense, bool transfer);
 QStringList AccountListHeadings();   // "Number", "Description", "Initial"
 // CatListBox columns 0..3 (column 4 has none).
 QStringList CatListHeadings();   // "Type", "Description", "Monthly Budget", " "
-// TransListBox columns 0..11; 4 and 5 depend on the mode ("Type"/"Amount"
-// narrow, "Debit"/"Credit" wide); column 11 has none (empty text).
+// The headings of TransListBox's and CatTListBox's columns in the mode, as
+// their tables of columns give them (kRegisterColumns, kCategoryMonthColumns).
 QStringList TransListHeadings(bool wide);
-// CatTListBox columns 0..10; 3 and 4 depend on the mode; 7 and 10 have none.
 QStringList CatTListHeadings(bool wide);
 // CategoryLB columns 0..3 (the neutral headings), MonthLB columns 0..4.
 QStringList CategoryLBHeadings();
@@ -42,7 +44,8 @@ QStringList MonthLBHeadings();
 // three leading blanks: "   January", "   Jan". Empty for a month outside 1..12.
 QString FullMonthName(int month);
 QString ShortMonthName(int month);
-// Column widths of the two mode-dependent lists, columns 0..10.
+// Column widths of the two mode-dependent lists, columns 0..10, as their
+// tables give them.
 QList<int> TransListWidths(bool wide);
 QList<int> CatTListWidths(bool wide);
 
@@ -61,18 +64,11 @@ QStringList AccountMenuRows(const CoinhrbrData &doc);
 
 // ---- The account register ----------------------------------------------------------
 
-// One row of TransListBox. Cells 0..12 hold exactly the texts the list gets:
-//   0  " " (the check box shows Checked)
-//   1  date in the short-date order (CoinhrbrData::SetDate)
-//   2  Description
-//   3  category description; empty when the entry's category no longer exists
-//   4  narrow: kind mark; wide: Debit amount text or empty
-//   5  narrow: amount text of Amount; wide: Credit amount text or empty
-//   6  running balance after the row, amount text
-//   7  Kind   8  ledger position   9  date key yymmdd   10  AccountNo
-//   11 Month  12 running balance as storage text (Money::SaveValue)
+// One row of TransListBox with every cell's text, as kRegisterColumns says
+// (cell 12, the running balance's storage text, is kept beyond the list's
+// twelve columns).
 struct RegisterRow {
-    enum { CellCount = 13 };
+    enum { CellCount = int(std::size(kRegisterColumns)) };
     int LedgerIndex = 0;
     bool Checked = false;
     std::array<QString, CellCount> Cells;
@@ -82,7 +78,7 @@ struct RegisterRow {
 // A fill of the register without the rows' texts: which entries it shows, in
 // ledger order, each with the running balance after it (Places), and the
 // figures around them. One pass over the ledger in integer cents; the texts
-// of a row are made when it is shown (RegisterTexts).
+// of a row are made when it is shown (RegisterSource).
 struct RegisterPass {
     int AccountPosition = 0;   // position in Accounts of the chosen account; 0 all accounts
     int SelectionKey = 0;      // its BankNo; 0 all accounts
@@ -90,7 +86,7 @@ struct RegisterPass {
     Money StartBalance;
     QString InitialText;        // InitialField's one row (full amount text)
     QString InitialMoneyText;   // storage text of the start balance (CoinhrbrData::Initial)
-    QList<CoinhrbrData::RegisterPlace> Places;
+    QList<EntryPlace> Places;
     Money FinalBalance;              // equals the last place's balance, or the start balance
     QString FinalText;               // FinalField's one row
     bool HideWhileFilling = false;   // the ledger holds more than 10 entries
@@ -112,45 +108,22 @@ RegisterPass BuildRegisterPass(const CoinhrbrData &doc, int menuIndex);
 // Type/Amount; amounts formatted with IntNumFormat().
 AccountRegister BuildRegister(const CoinhrbrData &doc, int menuIndex, bool wide);
 
-// The texts of register rows, one row or one cell at a time, from the
-// entries as the document holds them now, for a fill of key `key` (0: all
-// accounts). The category names and the date order are read when this is
-// made.
-class RegisterTexts {
-public:
-    RegisterTexts(const CoinhrbrData &doc, int key, bool wide);
-
-    // Cell `column` (0..12, as RegisterRow) of the row showing `place`; ""
-    // for any other column. A place that names no entry has its balances
-    // and ledger position only.
-    QString cell(const CoinhrbrData::RegisterPlace &place, int column) const;
-    std::array<QString, RegisterRow::CellCount> cells(const CoinhrbrData::RegisterPlace &place) const;
-
-private:
-    const CoinhrbrData &m_doc;
-    int m_key = 0;
-    bool m_wide = false;
-    ShortDateFormat m_dates;
-    QHash<int, QString> m_categories;   // CatNo -> Description, first of each key
-};
-
 // TransListBox's source: row r is doc.RegisterPlaces[r], its texts made as
 // it is drawn or asked for; the check mark of column 0 is the place's.
-class RegisterSource : public ListBoxSource {
+class RegisterSource : public EntryListSource {
 public:
-    explicit RegisterSource(CoinhrbrData &doc) : m_doc(doc) { }
+    explicit RegisterSource(CoinhrbrData &doc) : EntryListSource(doc, kRegisterColumns), m_document(doc) { }
     // After a fill: the rows' texts follow that fill's key and mode.
-    void setFill(int key, bool wide);
+    void setFill(int key, bool wide) { makeTexts(key, wide); }
 
-    int rowCount() const override;
-    QString cell(int row, int column) const override;
-    int cellCount(int row) const override;
     bool cellCheck(int row, int column) const override;
     void setCellCheck(int row, int column, bool checked) override;
 
+protected:
+    const QList<EntryPlace> &places() const override { return m_document.RegisterPlaces; }
+
 private:
-    CoinhrbrData &m_doc;
-    std::optional<RegisterTexts> m_texts;
+    CoinhrbrData &m_document;   // whose places the ticks are kept in
 };
 
 // The Debit (cell 4) and Credit (cell 5) texts of an entry in a wide list,
@@ -169,20 +142,21 @@ void StoreRegisterState(CoinhrbrData &doc, RegisterPass pass);
 
 // ---- The register's columns and the drag of a row ----------------------------------------
 
+// The register's column numbers, as kRegisterColumns has them.
 enum RegisterColumn {
-    ColOK = 0,
-    ColDate = 1,
-    ColDescription = 2,
-    ColCategory = 3,
-    ColKindOrDebit = 4,
-    ColAmountOrCredit = 5,
-    ColBalance = 6,
-    ColKind = 7,
-    ColIndex = 8,
-    ColDateKey = 9,
-    ColAccountNo = 10,
-    ColMonth = 11,
-    ColBalanceText = 12
+    ColOK = ColumnOf(kRegisterColumns, EntryField::Tick),
+    ColDate = ColumnOf(kRegisterColumns, EntryField::Date),
+    ColDescription = ColumnOf(kRegisterColumns, EntryField::Description),
+    ColCategory = ColumnOf(kRegisterColumns, EntryField::Category),
+    ColKindOrDebit = ColumnOf(kRegisterColumns, EntryField::KindOrDebit),
+    ColAmountOrCredit = ColumnOf(kRegisterColumns, EntryField::AmountOrCredit),
+    ColBalance = ColumnOf(kRegisterColumns, EntryField::Balance),
+    ColKind = ColumnOf(kRegisterColumns, EntryField::Kind),
+    ColIndex = ColumnOf(kRegisterColumns, EntryField::LedgerIndex),
+    ColDateKey = ColumnOf(kRegisterColumns, EntryField::DateKey),
+    ColAccountNo = ColumnOf(kRegisterColumns, EntryField::AccountNo),
+    ColMonth = ColumnOf(kRegisterColumns, EntryField::Month),
+    ColBalanceText = ColumnOf(kRegisterColumns, EntryField::BalanceText)
 };
 
 // The drag of row `from` to row `to` (the row it occupies after the move):

@@ -40,7 +40,7 @@ void TransListBox_DoubleClick(Coinhrbr &w)
     const int row = w.TransListBox->listIndex();
     if (row < 0)
         return;
-    TransactionEdit *sheet = OpenTransactionEdit(w, w.RegisterLedgerIndex(row));
+    TransactionEdit *sheet = OpenTransactionEdit(w, w.TransRows->LedgerIndexAt(row));
     Q_UNUSED(sheet);
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Edit Transaction"));
 }
@@ -53,7 +53,7 @@ void EditTrans_Action(Coinhrbr &w)
         return;
     }
     keepRegisterPlace(w);
-    OpenTransactionEdit(w, w.RegisterLedgerIndex(row));
+    OpenTransactionEdit(w, w.TransRows->LedgerIndexAt(row));
 }
 
 void DeleteTrans_Action(Coinhrbr &w)
@@ -76,7 +76,7 @@ void DeleteTrans_Action(Coinhrbr &w)
     w.TransScrollPosition = w.TransListBox->scrollPosition();
     const int menuRow = w.AccountMenu->listIndex();
     w.TransMenuIndex = menuRow < 0 ? 0 : menuRow;
-    const int p = w.RegisterLedgerIndex(row);
+    const int p = w.TransRows->LedgerIndexAt(row);
     // A row whose index names no entry deletes nothing rather than another one.
     if (p < 1 || p > w.EntryCount) {
         w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
@@ -104,7 +104,7 @@ bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)
 
 void TransListBox_CellAction(Coinhrbr &w, int row, int column)
 {
-    const int p = w.RegisterLedgerIndex(row);
+    const int p = w.TransRows->LedgerIndexAt(row);
     if (p < 1 || p > w.EntryCount)
         return;
     w.Ledger[p].OKTick = w.TransListBox->cellCheck(row, column);
@@ -140,12 +140,12 @@ void ChooseRegisterEntry(Coinhrbr &w, int ledgerPosition)
     int low = 0, high = rows;
     while (low < high) {
         const int mid = low + (high - low) / 2;
-        if (w.RegisterLedgerIndex(mid) < ledgerPosition)
+        if (w.TransRows->LedgerIndexAt(mid) < ledgerPosition)
             low = mid + 1;
         else
             high = mid;
     }
-    if (low < rows && w.RegisterLedgerIndex(low) == ledgerPosition)
+    if (low < rows && w.TransRows->LedgerIndexAt(low) == ledgerPosition)
         ChooseRegisterRow(w, low);
 }
 

@@ -87,7 +87,9 @@ public:
     QPushButton *PrintSumB = nullptr;
 
     // ---- ViewTabPanel page 0, the account register ------------------------------
-    ListBox *TransListBox = nullptr;   // 12 columns; every row keeps cells 0..12 (RegisterSource)
+    ListBox *TransListBox = nullptr;   // the columns of kRegisterColumns, read from TransRows
+    // TransListBox's rows: the register's places, their texts made as shown.
+    std::unique_ptr<RegisterSource> TransRows;
     QPushButton *DeleteTrans = nullptr;
     QPushButton *EditTrans = nullptr;
     QLabel *AccntText = nullptr;
@@ -426,6 +428,4 @@ private:
     // keyboard last: once it has closed, the register gets it back.
     QPointer<QWidget> m_ownWindowActive;
     bool m_ownWindowWasActive = false;
-    // TransListBox's rows: the register's places, their texts made as shown.
-    std::unique_ptr<RegisterSource> m_registerSource;
 };

@@ -132,10 +132,10 @@ void Coinhrbr::createTransactionsSection()
 void Coinhrbr::createAccountViewPage(QWidget *av)
 {
     TransListBox =
-        makeList(av, "TransListBox", 14, 416, 647, 215, 12, QStringLiteral("28,75,150,100,50,120,118,16,0,0,0,0"),
-                 true, true, Qt::ScrollBarAlwaysOn);
-    m_registerSource = std::make_unique<RegisterSource>(*this);
-    TransListBox->setSource(m_registerSource.get());
+        makeList(av, "TransListBox", 14, 416, 647, 215, ListColumnCount(kRegisterColumns),
+                 EntryLayoutWidthsText(kRegisterColumns), true, true, Qt::ScrollBarAlwaysOn);
+    TransRows = std::make_unique<RegisterSource>(*this);
+    TransListBox->setSource(TransRows.get());
     DeleteTrans = makeButton(av, "DeleteTrans", 337, 646, QStringLiteral("Delete"), false);
     EditTrans = makeButton(av, "EditTrans", 247, 646, QStringLiteral("Edit"), false);
     AccntText = makeLabel(av, "AccntText", 84, 359, 145, 16, QStringLiteral("Bank Account Number:"));
@@ -167,8 +167,8 @@ void Coinhrbr::createCategoryMonthPage(QWidget *cm)
     CatMMenu = makePopup(cm, "CatMMenu", 383);
     CatMMenu->hide();
     CatTListBox =
-        makeList(cm, "CatTListBox", 28, 416, 649, 215, 11, QStringLiteral("73,50,150,120,120,120,40,40,60,40,40"),
-                 true, false, Qt::ScrollBarAlwaysOn);
+        makeList(cm, "CatTListBox", 28, 416, 649, 215, ListColumnCount(kCategoryMonthColumns),
+                 EntryLayoutWidthsText(kCategoryMonthColumns), true, false, Qt::ScrollBarAlwaysOn);
     CatTRows = std::make_unique<CategoryMonthSource>(*this);
     EditCM = makeButton(cm, "EditCM", 247, 646, QStringLiteral("Edit"), false);
     PrintCM = makeButton(cm, "PrintCM", 67, 646, QStringLiteral("Print"), false);

@@ -4,6 +4,7 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "appstate/App.h"
+#include "document/EntryRows.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/DebugLog.h"
 #include "platform/Fonts.h"
@@ -253,9 +254,10 @@ void Coinhrbr::WindowWidth()
             static_cast<ListBox *>(c)->setColumnWidths(wide ? row.wideText : row.narrowText);
         } else if (row.property == QLatin1String("headings")) {
             const QStringList h = (wide ? row.wideText : row.narrowText).split(QLatin1Char('|'));
-            const int first = c == TransListBox ? 4 : 3;
-            static_cast<ListBox *>(c)->setHeading(first, h.value(0));
-            static_cast<ListBox *>(c)->setHeading(first + 1, h.value(1));
+            const QList<int> columns =
+                EntryModeColumns(c == TransListBox ? EntryColumns(kRegisterColumns) : kCategoryMonthColumns);
+            for (int i = 0; i < columns.size(); ++i)
+                static_cast<ListBox *>(c)->setHeading(columns[i], h.value(i));
         }
     }
     nameScreenTriangle();

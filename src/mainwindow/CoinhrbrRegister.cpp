@@ -15,6 +15,15 @@ void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list
     for (int c : columns)
         lb->setHeading(c, headings.value(c));
 }
+
+// The headings of an entry list that stay in both modes; those of the mode
+// are the mode layout's (WindowWidth).
+void setEntryHeadings(ListBox *lb, EntryColumns table)
+{
+    for (int c = 0; c < ListColumnCount(table); ++c)
+        if (table[c].Heading && !table[c].WideHeading)
+            lb->setHeading(c, QString::fromLatin1(table[c].Heading));
+}
 }   // namespace
 
 void Coinhrbr::writeYearLabels(const QString &text)
@@ -79,14 +88,11 @@ void Coinhrbr::LoadCategories()
 void Coinhrbr::LoadTransactions()
 {
     const int offset = TheApp().Offset;
-    const bool wide = TheApp().WideScreen;
     AppDebug(QStringLiteral("Method:LoadTransactions called."));
     const QString label = YearLabel();
     AVYear->setText(label);
     Balance = Money();
-    // Columns 4 and 5 change their meaning with the mode: their headings are
-    // the mode layout's.
-    setHeadings(TransListBox, ViewText::TransListHeadings(wide), {0, 1, 2, 3, 6, 7, 8, 9, 10});
+    setEntryHeadings(TransListBox, kRegisterColumns);
     TransListBox->setColumnType(0, ListBox::ColumnType::CheckBox);
     DisplayAllTransactions(SkipTransactionDisplay, QStringLiteral("LoadTrans"));
     InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
@@ -98,7 +104,7 @@ void Coinhrbr::LoadTransactions()
     FinalField->setColumnAlignment(0, ListBox::Align::Decimal);
     FinalField->setColumnAlignmentOffset(0, offset + 5);
     CMYear->setText(label);
-    setHeadings(CatTListBox, ViewText::CatTListHeadings(wide), {0, 1, 2, 5, 6, 8, 9});
+    setEntryHeadings(CatTListBox, kCategoryMonthColumns);
     CSYear->setText(label);
     setHeadings(CategoryLB, ViewText::CategoryLBHeadings(), {0, 1, 2, 3});
     MSYear->setText(label);
@@ -203,7 +209,7 @@ void Coinhrbr::AccountMenu_Change()
         const int lastRow = reg.LastRow();
         const QString finalText = reg.FinalText;
         const bool hide = reg.HideWhileFilling;
-        m_registerSource->setFill(reg.SelectionKey, app.WideScreen);
+        TransRows->setFill(reg.SelectionKey, app.WideScreen);
         StoreRegisterState(*this, std::move(reg));
         // A list hidden while it fills hands the keyboard on to the next
         // control, the account popup, where Page Down would switch the
@@ -219,8 +225,8 @@ void Coinhrbr::AccountMenu_Change()
         TransListBox->setColumnAlignment(6, ListBox::Align::Decimal);
         TransListBox->setColumnAlignmentOffset(6, app.Offset + 5);
         // The rows' texts are made as they are drawn, from the places just stored.
-        if (TransListBox->source() != m_registerSource.get())
-            TransListBox->setSource(m_registerSource.get());
+        if (TransListBox->source() != TransRows.get())
+            TransListBox->setSource(TransRows.get());
         else
             TransListBox->resetFromSource();
         TransListBox->show();

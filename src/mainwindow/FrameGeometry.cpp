@@ -72,9 +72,14 @@ const QVector<WidthRow> &WidthTable()
         auto line = [&r](const char *c, int w1, int w2, int n1, int n2) {
             r.push_back({QString::fromLatin1(c), QStringLiteral("x1x2"), w1, n1, w2, n2, {}, {}});
         };
-        auto text = [&r](const char *c, const char *p, const char *w, const char *nn) {
-            r.push_back({QString::fromLatin1(c), QString::fromLatin1(p), 0, 0, 0, 0, QString::fromLatin1(w),
-                         QString::fromLatin1(nn)});
+        auto text = [&r](const char *c, const char *p, const QString &w, const QString &nn) {
+            r.push_back({QString::fromLatin1(c), QString::fromLatin1(p), 0, 0, 0, 0, w, nn});
+        };
+        // An entry list's widths and its headings of the mode, as its table of
+        // columns gives them.
+        auto entryList = [&text](const char *c, EntryColumns table) {
+            text(c, "columns", EntryWidthsText(table, true), EntryWidthsText(table, false));
+            text(c, "headings", EntryModeHeadings(table, true), EntryModeHeadings(table, false));
         };
         n("ScreenTriangle", "facing", 1, 0);
         n("ScreenTriangle", "left", 780, 660);
@@ -90,9 +95,7 @@ const QVector<WidthRow> &WidthTable()
         line("HLine6", 380, 410, 320, 350);
         n("ViewTabPanel", "width", 786, 666);
         n("TransListBox", "width", 777, 657);
-        text("TransListBox", "columns", "28,75,200,100,120,120,119,0,0,0,0",
-             "28,75,150,100,50,120,118,16,0,0,0");
-        text("TransListBox", "headings", "Debit|Credit", "Type|Amount");
+        entryList("TransListBox", kRegisterColumns);
         n("AVYear", "left", 652, 542);
         n("AVYearLabel", "left", 605, 495);
         n("InitialText", "left", 560, 440);
@@ -120,9 +123,7 @@ const QVector<WidthRow> &WidthTable()
         n("BackButton", "left", 650, 540);
         n("BackText", "left", 605, 495);
         n("CatTListBox", "width", 750, 630);
-        text("CatTListBox", "columns", "75,200,100,120,120,119,16,0,0,0,0",
-             "75,150,100,50,120,119,16,0,0,0,0");
-        text("CatTListBox", "headings", "Debit|Credit", "Type|Amount");
+        entryList("CatTListBox", kCategoryMonthColumns);
         return r;
     }();
     return rows;

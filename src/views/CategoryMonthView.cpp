@@ -76,9 +76,8 @@ int SelectedEntry(Coinhrbr &w)
     const int row = w.CatTListBox->listIndex();
     if (row < 0)
         return 0;
-    bool ok = false;
-    const int position = w.CatTListBox->cell(row, 7).toInt(&ok);
-    if (w.SelectVersion != w.LedgerVersion || !ok || position < 1 || position > w.EntryCount) {
+    const int position = w.CatTRows->LedgerIndexAt(row);
+    if (w.SelectVersion != w.LedgerVersion || position < 1 || position > w.EntryCount) {
         AppDebug(QStringLiteral("Category/Month View: the list was older than the ledger; rebuilt."));
         CategoryMonthView_LedgerChanged(w);
         return 0;

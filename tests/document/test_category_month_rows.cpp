@@ -1,5 +1,6 @@
 #include "document/CategoryMonthRows.h"
 #include "document/CoinhrbrData.h"
+#include "document/RegisterRows.h"
 #include "document/SummaryRows.h"
 
 #include "core/CCNumberFormat.h"
@@ -146,6 +147,43 @@ TEST_F(CategoryMonthTest, NothingChosenBuildsNothingAndTheTotalsAgreeWithTheCate
                 EXPECT_EQ(list.Total.SaveValue(), expected) << category << " " << month << " " << wide;
             }
     }
+}
+
+// Both lists of entries ask their source which entry a row shows, and an
+// entry's cells read the same in the Category/Month View as in the register
+// of all accounts, whatever column each list gives them.
+TEST_F(CategoryMonthTest, EachRowsEntryComesFromTheSourceAndItsCellsMatchTheRegister)
+{
+    const EntryField shared[] = {EntryField::Date,           EntryField::Description, EntryField::Category,
+                                 EntryField::KindOrDebit,    EntryField::AmountOrCredit, EntryField::Kind,
+                                 EntryField::AccountNo,      EntryField::Month,       EntryField::LedgerIndex};
+    CategoryMonthSource source(doc);
+    RegisterSource registerRows(doc);
+    for (bool wide : {false, true}) {
+        StoreRegisterState(doc, BuildRegisterPass(doc, 0));
+        registerRows.setFill(0, wide);
+        for (int category = 0; category < 3; ++category) {
+            SCOPED_TRACE(testing::Message() << "category " << category << (wide ? " wide" : " narrow"));
+            const CategoryMonthList list = BuildCategoryMonthList(doc, category, 0, wide);
+            source.setList(BuildCategoryMonthPass(doc, category, 0, wide), wide);
+            ASSERT_EQ(source.rowCount(), list.Rows.size());
+            ASSERT_FALSE(list.Rows.isEmpty());
+            for (int r = 0; r < source.rowCount(); ++r) {
+                const int entry = source.LedgerIndexAt(r);
+                EXPECT_EQ(entry, list.Rows[r].LedgerIndex) << "row " << r;
+                // The register of all accounts shows every entry at its ledger position.
+                const int registerRow = entry - 1;
+                ASSERT_EQ(registerRows.LedgerIndexAt(registerRow), entry);
+                for (EntryField field : shared)
+                    EXPECT_EQ(source.cell(r, ColumnOf(kCategoryMonthColumns, field)),
+                              registerRows.cell(registerRow, ColumnOf(kRegisterColumns, field)))
+                        << "row " << r << " field " << int(field);
+            }
+            for (int outside : {-1, source.rowCount()})
+                EXPECT_EQ(source.LedgerIndexAt(outside), 0);
+        }
+    }
+    EXPECT_EQ(registerRows.LedgerIndexAt(doc.EntryCount), 0);
 }
 
 TEST(LedgerVersion, EveryChangeOfTheRecordsMovesItOn)

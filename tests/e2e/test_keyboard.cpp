@@ -10,6 +10,7 @@
 #include "automatics/AutomaticW.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
+#include "document/RegisterRows.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "qifwindow/ImportQIFTransaction.h"
@@ -858,7 +859,7 @@ TEST_F(KeyboardOnly, SpaceOnAChosenRowTicksItAsAClickOnItsBoxDoes)
     press(Qt::Key_Down);
     press(Qt::Key_Down);   // the second row, Pay
     ASSERT_EQ(w->TransListBox->listIndex(), 1);
-    const int p = w->RegisterLedgerIndex(1);
+    const int p = w->TransRows->LedgerIndexAt(1);
     ASSERT_EQ(w->Ledger[p].Description, QStringLiteral("Pay"));
     ASSERT_FALSE(w->isWindowModified());
     for (bool ticked : {true, false}) {
@@ -965,7 +966,7 @@ TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackTo
         Settle();
         const int row = w->TransListBox->listIndex();
         ASSERT_GE(row, 0) << "no row is chosen";
-        EXPECT_EQ(w->Ledger[w->RegisterLedgerIndex(row)].Description, c.description);
+        EXPECT_EQ(w->Ledger[w->TransRows->LedgerIndexAt(row)].Description, c.description);
         EXPECT_TRUE(onScreen(row)) << row << " of " << w->TransListBox->scrollPosition();
         EXPECT_TRUE(w->EditTrans->isEnabled());
         // The keys are the register's: Page Down moves in it and leaves the

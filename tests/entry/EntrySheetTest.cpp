@@ -901,7 +901,7 @@ TEST_F(RegisterTest, SpaceTicksTheChosenRowAsAClickOnItsBoxDoesWhereverTheRowWas
              QTest::keyClick(list, Qt::Key_Down);
          }},
     };
-    const int p = w->RegisterLedgerIndex(1);
+    const int p = w->TransRows->LedgerIndexAt(1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         list->setListIndex(-1);
