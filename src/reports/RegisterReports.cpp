@@ -179,12 +179,16 @@ void PrintTransactions(Coinhrbr &w, int month)
     if (rows <= 0)
         return;
     const int calendarMonth = month > 0 ? CoinhrbrData::CalendarMonthOf(month, w.StartMonth) : 0;
-    const QString monthText = month > 0 ? QString::number(calendarMonth) : QString();
-    // The rows of the month chosen: pages break only between rows printed,
-    // so no page holds a header without a row.
+    // The rows whose entry is of the month chosen, asked of the register's
+    // source: pages break only between rows printed, so no page holds a
+    // header without a row.
+    auto ofMonth = [&w, calendarMonth](int row) {
+        const int p = w.TransRows->LedgerIndexAt(row);
+        return p >= 1 && p < w.Ledger.size() && w.Ledger[p].Month == calendarMonth;
+    };
     std::vector<int> printed;
     for (int r = 0; r < rows; ++r)
-        if (month == 0 || list->cell(r, ColMonth).trimmed() == monthText)
+        if (month == 0 || ofMonth(r))
             printed.push_back(r);
     if (printed.empty()) {
         // A page of headings alone would only say the same.
