@@ -26,9 +26,9 @@ QString plain(const QString &part)
 }   // namespace
 
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrder systemOrder, const QString &path,
-                     bool *refused)
+                     bool *refused, QChar systemMark)
 {
-    const QifFile f = ReadQif(bytes, systemOrder);
+    const QifFile f = ReadQif(bytes, systemOrder, systemMark);
     if (refused)
         *refused = !f.error.isEmpty();
     if (!f.error.isEmpty())
@@ -38,6 +38,8 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
         lines << leftOut;
     if (const QString order = f.orderMessage(year, startMonth); !order.isEmpty())
         lines << order;
+    if (const QString mark = f.markMessage(); !mark.isEmpty())
+        lines << mark;
     QIFRecord r;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps skips the record, and a
@@ -65,7 +67,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
         }
         if (const QString cut = f.cutShort(i); !cut.isEmpty())
             lines << cut;
-        const std::optional<Money> amount = StatementAmount(r.Amount);
+        const std::optional<Money> amount = StatementAmount(r.Amount, f.decimalMark);
         const QString date = plain(r.Day) + QLatin1Char('/') + plain(r.Month) + QLatin1Char('/') + r.Year;
         lines << QStringList {date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}
                      .join(QLatin1Char('\t'));
@@ -119,9 +121,10 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     bool refused = false;
     // A statement that proves no order of its dates is read as this system
-    // writes dates, as the import reads it.
-    for (const QString &line :
-         QifLines(*bytes, year, startMonth, LocaleDateOrder(QLocale::system()), c[1], &refused))
+    // writes dates, and one that proves no decimal mark with the program's,
+    // as the import reads it.
+    for (const QString &line : QifLines(*bytes, year, startMonth, LocaleDateOrder(QLocale::system()), c[1],
+                                        &refused, FormatDecimalMark(IntNumFormat())))
         out << line << "\n";
     return refused ? 1 : 0;
 }

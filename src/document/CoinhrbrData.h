@@ -207,6 +207,7 @@ public:
     QString ImportError;
     QString ImportData;
     QString QIFType;
+    QChar QIFDecimal = u'.';   // the decimal mark of the statement being imported
     QIFRecord QRec;
     QString InvalidName;
     QString Errorname;

@@ -1,6 +1,7 @@
 #include "qif/QifReader.h"
 
 #include "core/TextLimit.h"
+#include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
 #include "platform/WithReason.h"
@@ -55,18 +56,6 @@ std::optional<int> wholeNumber(QStringView text)
     if (!ok)
         return std::nullopt;
     return v;
-}
-
-bool asciiDigit(const QString &text, qsizetype i)
-{
-    return i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9';
-}
-
-// Exactly three digits from position i, and no fourth.
-bool groupFollows(const QString &text, qsizetype i)
-{
-    return asciiDigit(text, i) && asciiDigit(text, i + 1) && asciiDigit(text, i + 2)
-        && !asciiDigit(text, i + 3);
 }
 
 // The lines that begin with "^". Line ends and "^" are the same bytes in
@@ -326,7 +315,7 @@ QStringList DecodeLines(const QByteArray &bytes)
     return lines;
 }
 
-QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder)
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark)
 {
     QifFile f;
     f.m_text = decode(bytes);
@@ -343,8 +332,10 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder)
     Reader reader(f);
     forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
     reader.finish();
-    if (f.error.isEmpty())
+    if (f.error.isEmpty()) {
         f.findOrder(systemOrder);
+        f.findMark(systemMark);
+    }
     return f;
 }
 
@@ -459,6 +450,83 @@ void QifFile::findOrder(DateOrder systemOrder)
         order = DateOrder::DayFirst;
     else
         order = systemOrder;
+}
+
+namespace {
+
+// The decimal mark an amount proves (see QifFile::decimalMark); null when it
+// proves none.
+QChar provenMark(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype last = -1;
+    int points = 0, commas = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'.')
+            ++points;
+        else if (text[i] == u',')
+            ++commas;
+        else
+            continue;
+        last = i;
+    }
+    if (last < 0)
+        return {};
+    const qsizetype after = text.size() - last - 1;
+    for (qsizetype i = last + 1; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return {};
+    const QChar separator = text[last];
+    if (after == 1 || after == 2)
+        return separator;
+    // Three digits after one separator are a group or three decimals.
+    if (after == 3 && (separator == u'.' ? points : commas) > 1 && (separator == u'.' ? commas : points) == 0)
+        return separator == u'.' ? u',' : u'.';
+    return {};
+}
+
+}   // namespace
+
+QChar FormatDecimalMark(const CCNumberFormat &format)
+{
+    return format.IsValid() && format.DecimalSymbol() == QStringLiteral(",") ? u',' : u'.';
+}
+
+void QifFile::findMark(QChar systemMark)
+{
+    m_systemMark = systemMark;
+    int commas = 0, points = 0;
+    QString firstComma, firstPoint;
+    for (const Spans &s : std::as_const(m_records)) {
+        if (s.amount.pos < 0 || !TextFits(s.amount.len))
+            continue;
+        const QChar mark = provenMark(QStringView(m_text).mid(s.amount.pos, s.amount.len));
+        if (mark.isNull())
+            continue;
+        ++(mark == u',' ? commas : points);
+        // The message names an amount that reads with the mark.
+        QString &first = mark == u',' ? firstComma : firstPoint;
+        if (first.isEmpty()) {
+            const QString text = field(s.amount).trimmed();
+            if (StatementAmount(text, mark))
+                first = text;
+        }
+    }
+    decimalMark = commas > points ? u',' : points > commas ? u'.' : systemMark;
+    m_markProof = decimalMark == u',' ? firstComma : firstPoint;
+}
+
+QString QifFile::markMessage() const
+{
+    if (decimalMark == m_systemMark || m_markProof.isEmpty())
+        return QString();
+    const std::optional<Money> proof = StatementAmount(m_markProof, decimalMark);
+    if (!proof)
+        return QString();
+    return QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read that way, and "
+                          "shown as you write amounts: %3.")
+        .arg(decimalMark == u',' ? QStringLiteral("comma") : QStringLiteral("point"), m_markProof,
+             TypedAmountText(*proof, true));
 }
 
 QString QifFile::refusal(const QString &path) const
@@ -748,48 +816,34 @@ QString TwoDigitYearReason(const QString &date, int year)
     return QStringLiteral("two-digit years are read as 20xx, so %1 is %2").arg(date.trimmed(), d->year);
 }
 
-std::optional<Money> StatementAmount(const QString &input)
+namespace {
+
+// The format a statement's amounts are read in: its decimal mark, and the
+// other of "." and "," grouping.
+const CCNumberFormat &statementFormat(QChar decimalMark)
 {
-    const QString text = input.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
+    static const CCNumberFormat comma = CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."),
+                                                                    QStringLiteral("$"), 0);
+    static const CCNumberFormat point = CCNumberFormat::fromSymbols(QStringLiteral("."), QStringLiteral(","),
+                                                                    QStringLiteral("$"), 0);
+    return decimalMark == u',' ? comma : point;
+}
+
+}   // namespace
+
+std::optional<Money> StatementAmount(const QString &input, QChar decimalMark)
+{
+    QStringView text = QStringView(input).trimmed();
+    // A deposit may be written with its sign; one sign only.
+    if (text.startsWith(u'+')) {
+        text = text.mid(1);
+        if (text.isEmpty() || !(text[0].isDigit() || text[0] == decimalMark))
+            return std::nullopt;
     }
-    int64_t units = 0;
-    int digits = 0;
-    bool lastWasDigit = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (asciiDigit(text, i)) {
-            units = units * 10 + (c.unicode() - u'0');
-            if (units > Money::Limit)
-                return std::nullopt;
-            ++digits;
-            lastWasDigit = true;
-        } else if (c == QLatin1Char(',') && lastWasDigit && groupFollows(text, i + 1)) {
-            // Grouping only: "25,50" is no amount here, never 2550.
-            lastWasDigit = false;
-        } else {
-            break;
-        }
-    }
-    int cents = 0;
-    int decimals = 0;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        for (++i; asciiDigit(text, i); ++i) {
-            if (++decimals > 2)
-                return std::nullopt;
-            cents = cents * 10 + (text[i].unicode() - u'0');
-        }
-        if (decimals == 1)
-            cents *= 10;
-    }
-    if (i != text.size() || digits + decimals == 0)
+    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark));
+    if (!read.ok())
         return std::nullopt;
-    const int64_t total = units * 100 + cents;
-    return Money::fromCents(negative ? -total : total);
+    return read.amount;
 }
 
 }   // namespace qif

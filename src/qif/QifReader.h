@@ -8,6 +8,7 @@
 // long written these files in. Lines end at CR LF, LF or a lone CR; the line
 // handed on holds no line-end character.
 
+#include "core/CCNumberFormat.h"
 #include "core/Money.h"
 #include "core/Records.h"
 
@@ -64,6 +65,10 @@ std::optional<StatementDate> ReadStatementDate(const QString &date, int year = 0
 // The same for a date already read.
 void ReadInYear(StatementDate &d, int year, int startMonth);
 
+// The decimal mark of a number format as a statement would write it: ","
+// where its decimal symbol is a comma, else ".".
+QChar FormatDecimalMark(const CCNumberFormat &format);
+
 class QifFile {
 public:
     // Empty when the header lines pass; else the message to show, and what
@@ -102,6 +107,18 @@ public:
     // that names each record whose date does not (unreadable), skipping
     // those too long to read at all (tooLong).
     QString unreadableMessage() const;
+    // The decimal mark every amount is read with ("." or ","), proven from
+    // the amounts as the order is from the dates: an amount whose last
+    // separator is followed by one or two digits proves that separator
+    // ("-12,50", "1.250,00", "12.5"), one that groups with a separator twice
+    // proves the other ("1,250,000"); "1,250" proves nothing. A statement is
+    // read with the mark more of its amounts prove, and with the user's
+    // (ReadQif) when none do or as many each.
+    QChar decimalMark = u'.';
+    // The one message before the review when the statement's decimal mark is
+    // not the user's: the mark with an amount of the statement, and that
+    // amount as the user writes it (TypedAmountText). Empty otherwise.
+    QString markMessage() const;
     // Empty when every record ends with its "^" line; else the message that
     // names, by its date and payee, the record the file ends inside.
     QString unclosedMessage() const;
@@ -142,7 +159,7 @@ public:
 
 private:
     friend class Reader;
-    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder);
+    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark);
     // A field is a piece of the file's text, made into a string only when
     // its record is taken: a long statement is read without a string per line.
     struct Span {
@@ -173,6 +190,7 @@ private:
     QString field(Span s) const;
     QString shown(Span s) const;   // at most a text's length
     void findOrder(DateOrder systemOrder);
+    void findMark(QChar systemMark);
     QString m_text;
     QVector<Spans> m_records;
     QVector<Span> m_splitLines;
@@ -184,6 +202,9 @@ private:
     // and the first date that reads differently in the two orders.
     int m_monthFirstDates = 0, m_dayFirstDates = 0;
     std::optional<StatementDate> m_monthFirstProof, m_dayFirstProof, m_unsure;
+    // The user's decimal mark, and the first amount that proves the mark read.
+    QChar m_systemMark = u'.';
+    QString m_markProof;
 };
 
 // Whether the records of a section of this type word are offered: those of
@@ -194,8 +215,10 @@ private:
 bool KeptSection(const QString &word);
 
 // Reads a QIF file's bytes. `systemOrder` is the order of the user's system,
-// which a statement that proves no order of its own is read in.
-QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst);
+// which a statement that proves no order of its own is read in, and
+// `systemMark` the user's decimal mark (FormatDecimalMark), which one that
+// proves no mark is read with.
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst, QChar systemMark = u'.');
 
 // Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
 // statement's order (year first: month, then day). False, and the three left as they were, when the date
@@ -214,9 +237,11 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = D
 // two-digit year (read as 20xx): why it lies outside. Empty otherwise.
 QString TwoDigitYearReason(const QString &date, int year);
 
-// An amount as a statement writes it: an optional sign, digits with ","
-// grouping, "." and up to two decimals. Nothing when the text is anything
-// else or above the largest amount.
-std::optional<Money> StatementAmount(const QString &text);
+// An amount as a statement writes it, read by the one reader of typed
+// amounts (ReadTypedAmount) with the statement's decimal mark and the other
+// of "." and "," as its grouping: an optional sign ("+" too), digits grouped
+// in threes, the mark and up to two decimals. Nothing when the text is
+// anything else or above the largest amount.
+std::optional<Money> StatementAmount(const QString &text, QChar decimalMark = u'.');
 
 }   // namespace qif

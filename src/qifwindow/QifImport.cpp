@@ -115,9 +115,11 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     }
     // A statement that proves no order of its dates is read as the program
     // shows dates.
-    const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()));
+    // Its amounts, as the program writes amounts.
+    const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()), FormatDecimalMark(IntNumFormat()));
     if (f.typeRead)
         w.QIFType = f.type;
+    w.QIFDecimal = f.decimalMark;
     if (!f.error.isEmpty()) {
         Interaction::current().message(f.refusal(path), &w, MessageIcon::Caution);
         return false;
@@ -126,6 +128,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(leftOut, &w);
     if (const QString order = f.orderMessage(w.Year, w.StartMonth); !order.isEmpty())
         Interaction::current().message(order, &w);
+    if (const QString mark = f.markMessage(); !mark.isEmpty())
+        Interaction::current().message(mark, &w);
     if (const QString unreadable = f.unreadableMessage(); !unreadable.isEmpty())
         Interaction::current().message(unreadable, &w, MessageIcon::Caution);
     if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())

@@ -10,9 +10,9 @@ using namespace entry;
 
 namespace qifreview {
 
-QString AmountText(const QString &statementAmount, bool asWritten)
+QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark)
 {
-    if (const std::optional<Money> m = qif::StatementAmount(statementAmount))
+    if (const std::optional<Money> m = qif::StatementAmount(statementAmount, decimalMark))
         return TypedAmountText(asWritten ? *m : -*m, true);
     if (asWritten)
         return statementAmount;
@@ -191,11 +191,11 @@ QString QifReview::amountFor(int row) const
     const Category *c = category(row);
     const bool asWritten = c && AsWritten(*c, m_statement.key());
     if (!m_partsBooked)
-        return AmountText(m_doc.QRec.Amount, asWritten);
+        return AmountText(m_doc.QRec.Amount, asWritten, m_doc.QIFDecimal);
     // Parts of the record are in the ledger already: what is left of it is
     // offered, never the whole record again.
     Money left;
-    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount)) {
+    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount, m_doc.QIFDecimal)) {
         left = *whole;
         left.Subtract(m_bookedOfRecord);
     } else {
@@ -235,9 +235,9 @@ Presented Present(const CoinhrbrData &doc)
     // Banks write what a card payment or a standing order was for in the
     // memo of a record that has no payee: it is the record's description.
     p.description = r.Description.isEmpty() ? r.Memo : r.Description;
-    p.amount = AmountText(r.Amount, false);
+    p.amount = AmountText(r.Amount, false, doc.QIFDecimal);
     for (QIFSplit line : r.Splits) {
-        line.Amount = AmountText(line.Amount, true);
+        line.Amount = AmountText(line.Amount, true, doc.QIFDecimal);
         p.splits << line;
     }
     for (int i = 1; i <= doc.CategoryCount; ++i)

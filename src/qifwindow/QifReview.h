@@ -24,12 +24,13 @@ namespace qifreview {
 using Kind = DefinitionRules::CategoryKind;
 using DefinitionRules::KindOf;
 
-// The amount field's text for a statement amount, in the user's number format
-// with its thousands separator: with its sign inverted (the review starts
+// The amount field's text for a statement amount written with `decimalMark`
+// (qif::StatementAmount), in the user's number format with its thousands
+// separator: with its sign inverted (the review starts
 // from an expense), or as written. An amount the statement does not write as
 // one is shown as written there, its sign turned the same way, for the user
 // to correct.
-QString AmountText(const QString &statementAmount, bool asWritten);
+QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark = u'.');
 
 class ImportAccounts;
 

@@ -8,6 +8,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
+#include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/SourceFiles.h"
 
@@ -550,4 +551,18 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
             statement += "D" + d + "\nT-1.00\nPR" + QByteArray::number(++n) + "\n^\n";
         EXPECT_EQ(QifLines(statement, c.year, 1, qif::DateOrder::DayFirst), c.lines) << c.dates;
     }
+}
+
+// The command reads amounts with the decimal mark the statement proves and
+// says so as the import does when it is not the user's.
+TEST(BenchCommandLine, QifReadsAmountsWithTheStatementsDecimalMark)
+{
+    UsFormat us;
+    const QByteArray statement = "!Type:Bank\nD15.04.2026\nT-1.250,00\nPRent\n^\nD16.04.2026\nT-12,50\nPCafe\n^\n";
+    EXPECT_EQ(QifLines(statement, 2026, 1, qif::DateOrder::DayFirst, QString(), nullptr, u'.'),
+              (QStringList {"This statement writes its amounts with a decimal comma, as -1.250,00; they are read "
+                            "that way, and shown as you write amounts: -1,250.00.",
+                            "15/4/2026\t-1250.00\tRent\t\t", "16/4/2026\t-12.50\tCafe\t\t"}));
+    EXPECT_EQ(QifLines(statement, 2026, 1, qif::DateOrder::DayFirst, QString(), nullptr, u','),
+              (QStringList {"15/4/2026\t-1250.00\tRent\t\t", "16/4/2026\t-12.50\tCafe\t\t"}));
 }

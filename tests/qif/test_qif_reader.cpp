@@ -3,6 +3,7 @@
 
 #include "core/TextLimit.h"
 #include "qif/QifReader.h"
+#include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -572,4 +573,53 @@ TEST(QifReader, SectionsAndAccountBlocks)
     EXPECT_TRUE(f.account(0).isNull());
     EXPECT_TRUE(KeptSection(QStringLiteral(" oth l ")));
     EXPECT_FALSE(KeptSection(QString()));
+}
+
+// A statement's decimal mark is proven from its amounts as its order is from
+// its dates: the mark more of them prove, the user's when none do or as many
+// each. Every amount is read with it by the reader of typed amounts, and
+// one message says so when it is not the user's, with the amount as the
+// user writes it.
+TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
+{
+    const QString said = QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read "
+                                        "that way, and shown as you write amounts: %3.");
+    const struct {
+        const char *amounts;   // the T lines, separated by "|"
+        QChar user;
+        QChar read;
+        const char *saved;     // each amount read, "-" when it does not read
+        QString message;
+    } cases[] = {
+        {"1.250,00|-12,50|3", u'.', u',', "1250.00 -12.50 3.00", said.arg("comma", "1.250,00", "1,250.00")},
+        {"-12,5|1.250.000", u'.', u',', "-12.50 1250000.00", said.arg("comma", "-12,5", "-12.50")},
+        {"1,250.00|-12.50", u'.', u'.', "1250.00 -12.50", {}},
+        {"1,250.00|-12.50|+7", u',', u'.', "1250.00 -12.50 7.00", said.arg("point", "1,250.00", "1.250,00")},
+        {"1,250,000|3", u',', u'.', "1250000.00 3.00", said.arg("point", "1,250,000", "1.250.000,00")},
+        {"1.250,00", u',', u',', "1250.00", {}},
+        // Neither proven: the user's.
+        {"1,250|-12|7", u'.', u'.', "1250.00 -12.00 7.00", {}},
+        {"1,250|-12|7", u',', u',', "1.25 -12.00 7.00", {}},
+        // Both: the mark more of them prove; an amount of the other does not read.
+        {"-12,50|3,10|1.00", u'.', u',', "-12.50 3.10 -", said.arg("comma", "-12,50", "-12.50")},
+        {"-12,50|1.00", u',', u',', "-12.50 -", {}},
+        {"-12,50|1.50", u'.', u'.', "- 1.50", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.amounts) + ", user " + char(c.user.unicode()));
+        // The user's format, which the message writes the amount in.
+        NumberFormatScope format(c.user == u',' ? QLocale(QLocale::German, QLocale::Germany) : UsLocale());
+        QByteArray text = "!Type:Bank\n";
+        for (const QByteArray &a : QByteArray(c.amounts).split('|'))
+            text += "D01/02/2026\nT" + a + "\n^\n";
+        const QifFile f = ReadQif(text, DateOrder::DayFirst, c.user);
+        EXPECT_EQ(f.decimalMark, c.read);
+        QStringList saved;
+        for (int i = 0; i < f.count(); ++i) {
+            const std::optional<Money> m = StatementAmount(f.record(i).Amount, f.decimalMark);
+            saved << (m ? m->SaveValue() : QStringLiteral("-"));
+        }
+        EXPECT_EQ(saved.join(QLatin1Char(' ')), QLatin1String(c.saved));
+        EXPECT_EQ(f.markMessage(), c.message);
+    }
 }

@@ -524,7 +524,7 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
          {{monthFirst("1/15/2095")}, {}, {}},
          {},
          "1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, "
-         "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1.00"},
+         "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1"},
         {"a date that cannot be read", "14.04.2026|15.04.2026|16.04.2026|31.13.2026", 2026,
          {{"Date cannot be read, skipping record\n1 of the statement's records have a date that cannot be read, "
            "and are not offered.\ncannot read the date \"31.13.2026\" on line 14"},
@@ -557,7 +557,7 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
             QByteArray records;
             int n = 0;
             for (const QByteArray &d : QByteArray(c.dates).split('|'))
-                records += "D" + d + "\nPR" + QByteArray::number(++n) + "\nT-1.00\n^\n";
+                records += "D" + d + "\nPR" + QByteArray::number(++n) + "\nT-1\n^\n";   // proves no decimal mark
             QStringList shown;
             for (int i = 0; i < expected.shown.size(); ++i) {
                 onReview([&shown](ImportQIFTransaction *r) {
@@ -835,6 +835,76 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
         else
             EXPECT_GT(grownBy, 0);
         EXPECT_EQ(w->EntryCount, 2);
+    }
+}
+
+// A statement's decimal mark is proven from its amounts, said once before the
+// review when it is not the user's, and every amount is shown in the user's
+// own format: in the amount field, in the line of what the entry does to
+// each account, and as saved. Decimal commas under a US system, points under
+// a German one, and each under its own.
+TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUserWritesThem)
+{
+    const QByteArray comma = "D15.08.2006\nPRent\nT-1.250,00\n^\nD16.08.2006\nPCoffee\nT-12,50\n^\n"
+                             "D17.08.2006\nPPay\nT3.000,00\n^\n";
+    const QByteArray point = "D15.08.2006\nPRent\nT-1,250.00\n^\nD16.08.2006\nPCoffee\nT-12.50\n^\n"
+                             "D17.08.2006\nPPay\nT3,000.00\n^\n";
+    const QString said = QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read "
+                                        "that way, and shown as you write amounts: %3.");
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
+    const QStringList saved {"15/8/2006 1250.00 E", "16/8/2006 12.50 E", "17/8/2006 3000.00 I"};
+    const struct {
+        const char *name;
+        QLocale locale;
+        QByteArray statement;
+        QStringList said;
+        QStringList shown;   // each record's amount field as it opens, then once its category is chosen
+        QStringList changes;
+    } cases[] = {
+        {"commas, en_US", us, comma, {said.arg("comma", "-1.250,00", "-1,250.00")},
+         {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
+         {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
+        {"points, de_DE", de, point, {said.arg("point", "-1,250.00", "-1.250,00")},
+         {"1.250,00 1.250,00", "12,50 12,50", "-3.000,00 3.000,00"},
+         {"Checking -1.250,00", "Checking -12,50", "Checking +3.000,00"}},
+        {"commas, de_DE", de, comma, {},
+         {"1.250,00 1.250,00", "12,50 12,50", "-3.000,00 3.000,00"},
+         {"Checking -1.250,00", "Checking -12,50", "Checking +3.000,00"}},
+        {"points, en_US", us, point, {},
+         {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
+         {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberFormatScope numbers(c.locale);
+        w->SetDateLocale(c.locale);
+        clearLedger();
+        script.messages.clear();
+        QStringList shown, changes;
+        for (const Row row : {Groceries, Groceries, Salary}) {
+            onReview([&shown, &changes, row](ImportQIFTransaction *r) {
+                const QString opened = r->AmntField->text();
+                r->NTCatMenu->setListIndex(row);
+                shown << opened + QLatin1Char(' ') + r->AmntField->text();
+                changes << r->ChangesField->text();
+                r->SaveButton->click();
+                EXPECT_TRUE(r->Done);
+            });
+        }
+        import(c.statement);
+        EXPECT_EQ(script.messages, c.said);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(changes, c.changes);
+        QStringList booked;
+        for (int i = 1; i <= w->EntryCount; ++i) {
+            const Transaction &t = w->Ledger[i];
+            booked << QStringLiteral("%1/%2/%3 %4 %5")
+                          .arg(t.Day)
+                          .arg(t.Month)
+                          .arg(t.Year)
+                          .arg(t.Amount.SaveValue(), t.Expense ? "E" : "I");
+        }
+        EXPECT_EQ(booked, saved);
     }
 }
 
