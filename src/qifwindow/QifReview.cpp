@@ -130,7 +130,7 @@ QString ImportAccounts::otherSide(const QIFRecord &r, const StatementAccount &s)
     const qsizetype close = l.indexOf(QLatin1Char(']'));
     const std::optional<int> own = s.key();
     const std::optional<int> other = account(l.mid(1, close < 0 ? -1 : close - 1));
-    const std::optional<Money> amount = qif::StatementAmount(r.Amount);
+    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal);
     if (!own || !other || *own == *other || !amount || amount->Compare(Money()))
         return QString();
     for (Booked &b : m_transfers) {
