@@ -247,6 +247,11 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
         {"the first side skipped", head + first + savings + "D02/08/2006\nT100.00\nL[Checking]\n^\n", false,
          {false}},
         {"no block", "!Type:Bank\n" + first + "D02/08/2006\nT100.00\nL[Checking]\n^\n", true, {false}},
+        // Its amount read with the statement's decimal mark, not the user's.
+        {"the other side in decimal commas",
+         head + "D02/08/2006\nT-1.250,00\nPTo savings\nL[Savings]\n^\n" + savings
+             + "D02/08/2006\nT1.250,00\nL[Checking]\n^\n",
+         true, {true}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
