@@ -12,7 +12,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
-#include "support/JulyYearWindow.h"
+#include "support/StatementReview.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
@@ -35,7 +35,7 @@ using Kind = DefinitionRules::CategoryKind;
 enum Row { Salary, Groceries, ToSavings, FromSavings, Interest };
 
 // Checking (1,000.00) and Savings (500.00), named as a case gives them.
-class StatementBlocksTest : public JulyYearWindowTest {
+class StatementBlocksTest : public StatementReviewTest {
 protected:
     // A window of its own for each case.
     void open(const QString &checking, const QString &checkingDescription, const QString &savings)
@@ -58,47 +58,6 @@ protected:
     }
     void SetUp() override { }
 
-    // A review window's script; the window is shown, as the user sees it.
-    void onReview(std::function<void(ImportQIFTransaction *)> fn)
-    {
-        script.dialogScripts.push_back([fn](QDialog *d) {
-            auto *r = qobject_cast<ImportQIFTransaction *>(d);
-            EXPECT_NE(r, nullptr) << d->objectName().toStdString();
-            if (r) {
-                r->show();
-                QApplication::setActiveWindow(r);
-                Settle(2);
-                fn(r);
-            }
-            return 1;
-        });
-    }
-
-    void import(const QByteArray &statement)
-    {
-        const QString path = dir.filePath(QStringLiteral("statement.qif"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(statement);
-        f.close();
-        script.files.push_back(path);
-        MenuFileImportQIF_Action(*w);
-        settle();
-        EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
-        EXPECT_TRUE(script.dialogScripts.empty());
-    }
-
-    // Every account's balance after the entries, by number.
-    QString balances()
-    {
-        w->CalculateBalances();
-        QStringList out;
-        for (int i = 1; i <= w->AccountCount; ++i)
-            out << w->Accounts[i].Number + QLatin1Char(' ') + w->Accounts[i].Final.SaveValue();
-        return out.join(QStringLiteral(", "));
-    }
-
-    QTemporaryDir dir;
 };
 
 // An export of Checking and Savings: the account list, then each account's
@@ -204,7 +163,7 @@ TEST_F(StatementBlocksTest, EachBlockIsItsAccountsAndATransferInBothIsBookedOnce
         });
         saved(FromSavings);
         saved(Interest);
-        import(twoAccountExport(c.fileChecking, c.fileSavings));
+        importStatement(twoAccountExport(c.fileChecking, c.fileSavings));
         EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
         QStringList questions;
         if (c.checkingAnswer >= 0)
@@ -284,7 +243,7 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
                 r->SkipPB->click();
             });
         }
-        import(c.statement);
+        importStatement(c.statement);
         EXPECT_EQ(said, c.said);
     }
 }
@@ -333,7 +292,7 @@ TEST_F(StatementBlocksTest, SectionsThatAreNoAccountsStatementAreNeverOffered)
                 offered << r->DescField->text();
                 r->SkipPB->click();
             });
-        import(c.statement);
+        importStatement(c.statement);
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(script.messages, c.said.isEmpty() ? QStringList() : QStringList {c.said + why});
     }

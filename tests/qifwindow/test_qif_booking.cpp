@@ -12,7 +12,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
-#include "support/JulyYearWindow.h"
+#include "support/StatementReview.h"
 #include "support/LargeFont.h"
 #include "support/RecordBuilders.h"
 #include "support/NumberFormatScope.h"
@@ -44,7 +44,7 @@ enum Row { Salary, Groceries, ToSavings, FromSavings, BankFees };
 // Checking (1,000.00) and Savings (500.00); an income and an expense of
 // Checking, transfers from Checking to Savings and back, and an expense of
 // Savings.
-class StatementBookingTest : public JulyYearWindowTest {
+class StatementBookingTest : public StatementReviewTest {
 protected:
     void SetUp() override
     {
@@ -57,22 +57,6 @@ protected:
         w->AppendCategory(MakeCategory(4, QStringLiteral("From Savings"), Kind::Transfer, 2, 1));
         w->AppendCategory(MakeCategory(5, QStringLiteral("Bank fees"), Kind::Expense, 2));
         openWindow([](Coinhrbr &c) { BindQifHandlers(c); });
-    }
-
-    // A review window's script; the window is shown, as the user sees it.
-    void onReview(std::function<void(ImportQIFTransaction *)> fn)
-    {
-        script.dialogScripts.push_back([fn](QDialog *d) {
-            auto *r = qobject_cast<ImportQIFTransaction *>(d);
-            EXPECT_NE(r, nullptr) << d->objectName().toStdString();
-            if (r) {
-                r->show();
-                QApplication::setActiveWindow(r);
-                Settle(2);
-                fn(r);
-            }
-            return 1;
-        });
     }
 
     // A record saved with the category at `row`, chosen as code does.
@@ -104,19 +88,8 @@ protected:
         });
     }
 
-    void import(const QByteArray &records)
-    {
-        const QString path = dir.filePath(QStringLiteral("statement.qif"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("!Type:Bank\n" + records);
-        f.close();
-        script.files.push_back(path);
-        MenuFileImportQIF_Action(*w);
-        settle();
-        EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
-        EXPECT_TRUE(script.dialogScripts.empty());
-    }
+    // A one-account statement of these records.
+    void import(const QByteArray &records) { importStatement("!Type:Bank\n" + records); }
 
     void clearLedger()
     {
@@ -134,17 +107,6 @@ protected:
             .arg(t.Amount.SaveValue(), t.Expense ? "E" : t.Transfer ? "T" : "I");
     }
 
-    // Every account's balance after the entries, by number.
-    QString balances()
-    {
-        w->CalculateBalances();
-        QStringList out;
-        for (int i = 1; i <= w->AccountCount; ++i)
-            out << w->Accounts[i].Number + QLatin1Char(' ') + w->Accounts[i].Final.SaveValue();
-        return out.join(QStringLiteral(", "));
-    }
-
-    QTemporaryDir dir;
 };
 
 // A transfer record of a Checking statement with each transfer category,
