@@ -550,6 +550,24 @@ protected:
         showViews();
     }
 
+    // One Rent category of 2006 with `budget` ("-1.00": none) and the
+    // month totals `months` (Jan to Dec, "0.00": no entry), its Category
+    // Summary and graph shown.
+    void loadRentYear(const char *initial, const char *budget, const QStringList &months)
+    {
+        w->Year = 2006;
+        w->StartMonth = 1;
+        w->ClearAllEntries();
+        w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), initial, QStringLiteral("Account"))));
+        category(1, "Rent", true, false, budget);
+        for (int m = 1; m <= 12; ++m)
+            if (months[m - 1] != QStringLiteral("0.00"))
+                entry(m, 1, 1, months[m - 1].toLatin1().constData(), "Rent");
+        finishLoad();
+        showViews();
+        w->CategoryMenu->setListIndex(0);
+    }
+
     void showViews()
     {
         w->MonthMenu->setListIndex(1);
@@ -870,16 +888,7 @@ TEST_F(PrintedReportsTest, TheGraphsAverageLabelStandsClearOfEveryBar)
 // upright and across, on A4 and Letter.
 TEST_F(PrintedReportsTest, TheAverageOfAFixedBillJustUnderItsBudgetPrintsClearOfEveryBar)
 {
-    w->Year = 2006;
-    w->StartMonth = 1;
-    w->ClearAllEntries();
-    w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), "20000.00", QStringLiteral("Account"))));
-    category(1, "Rent", true, false, "1600.00");
-    for (int m = 1; m <= 12; ++m)
-        entry(m, 1, 1, "1500.00", "Rent");
-    finishLoad();
-    showViews();
-    w->CategoryMenu->setListIndex(0);
+    loadRentYear("20000.00", "1600.00", QStringList(12, QStringLiteral("1500.00")));
     ASSERT_TRUE(w->GraphValid);
     ASSERT_EQ(w->GraphColumns, 12);
     for (const Paper &paper : papers()) {
@@ -911,18 +920,8 @@ TEST_F(PrintedReportsTest, EveryGraphLabelKeepsToItsOwnRoomForEveryShapeAndBudge
 {
     for (const GraphSweepCase &c : GraphSweepCases()) {
         SCOPED_TRACE(c.name.toStdString());
-        w->Year = 2006;
-        w->StartMonth = 1;
-        w->ClearAllEntries();
-        w->AppendAccount(Uncomputed(MakeAccount(1, QStringLiteral("111"), "90000.00", QStringLiteral("Account"))));
         const QByteArray budget = c.budget < 0 ? QByteArray("-1.00") : QByteArray::number(c.budget) + ".00";
-        category(1, "Rent", true, false, budget.constData());
-        for (int m = 1; m <= 12; ++m)
-            if (c.months[m - 1] != QStringLiteral("0.00"))
-                entry(m, 1, 1, c.months[m - 1].toLatin1().constData(), "Rent");
-        finishLoad();
-        showViews();
-        w->CategoryMenu->setListIndex(0);
+        loadRentYear("90000.00", budget.constData(), c.months);
         ASSERT_TRUE(w->GraphValid);
         ASSERT_EQ(w->GraphColumns, 12);
         for (const Paper &paper : papers()) {
