@@ -435,4 +435,48 @@ TEST_F(SavingFilesTest, AFailedSaveNamesTheSystemsCauseAndSaysNothingIsLost)
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
 }
 
+// A data file that carries the lock flag, though not this window's, on a
+// disk that refuses the write as well: a read-only file system or an
+// immutable file holds whatever the flag says, so the system's cause is
+// named; "Permission denied" is what the flag itself gives, so the flag is.
+TEST_F(SavingFilesTest, ASaveOfALockedFileTheSystemRefusesNamesTheSystemsCauseUnlessTheFlagGivesIt)
+{
+    const QString readOnly = QStringLiteral("Sorry, file is read-only. It could be already open.\n");
+    const QString kept = QStringLiteral("The file on disk is as it was, and the changes are still in this window: "
+                                        "to keep them, save them in another place with File > Save As.");
+    struct Case {
+        const char *name;
+        int refusedWith;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a locked file on a read-only file system", EROFS, readOnly + "Read-only file system. " + kept},
+        {"a locked file marked immutable", EPERM, readOnly + "Operation not permitted. " + kept},
+        {"a locked file this user may not write", EACCES,
+         readOnly + "\"Household.xml\" is locked: it is open as a data file, perhaps in another copy of "
+                    "Coinharbor. " + kept},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        ui.messages.clear();
+        SetLocked(dataPath, false);
+        Coinhrbr &w = Open(dataPath);
+        Change(w, QStringLiteral("Kept in the window"));
+        // The flag is another's: this window leaves it on for the save.
+        w.DataFileLocked = false;
+        ASSERT_TRUE(IsLocked(dataPath));
+        const QByteArray before = ReadAll(dataPath);
+        {
+            RefusingDiskScope refusing(c.refusedWith);
+            EXPECT_FALSE(MenuFileSave_Action(w));
+        }
+        EXPECT_EQ(ui.messages, QStringList {c.message}) << ui.messages.join(u'|').toStdString();
+        EXPECT_EQ(ReadAll(dataPath), before);
+        EXPECT_TRUE(IsLocked(dataPath)) << "another's flag is never cleared";
+        EXPECT_TRUE(w.isWindowModified());
+    }
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
+}
+
 }   // namespace
