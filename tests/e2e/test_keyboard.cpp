@@ -808,12 +808,13 @@ TEST_F(KeyboardOnly, EachEntrySheetOpensInItsDayFieldAndTheKeysTypedAtOnceLandIn
                       && t.Amount.SaveValue() == QStringLiteral("54.20");
         }
         EXPECT_TRUE(booked);
-        // The entry sheet stays for the next entry, the keys again in its day.
-        if (QDialog *open = c.sheet()) {
+        // The entry sheet stays for the next entry, the keys again in its day;
+        // Escape closes it, and a closed sheet is deleted.
+        if (QPointer<QDialog> open = c.sheet()) {
             EXPECT_EQ(QApplication::focusWidget(), c.dayField(open));
             EXPECT_EQ(c.dayField(open)->selectedText(), c.keys[0]);
             press(Qt::Key_Escape);
-            EXPECT_FALSE(open->isVisible());
+            EXPECT_TRUE(open.isNull()) << "the sheet is still there after Escape";
         }
         Settle();
         QApplication::setActiveWindow(w);
