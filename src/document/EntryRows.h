@@ -102,6 +102,16 @@ constexpr int ColumnOf(EntryColumns table, EntryField field)
     return -1;
 }
 
+// The column of `table` that the window sizes itself in the wide mode (the
+// first); -1 for none.
+constexpr int ColumnSizedByWindow(EntryColumns table)
+{
+    for (std::size_t c = 0; c < table.size(); ++c)
+        if (table[c].WideWidth == kSizedByWindow)
+            return int(c);
+    return -1;
+}
+
 // The list's columns: those of the table but the cells kept beyond them.
 constexpr int ListColumnCount(EntryColumns table)
 {

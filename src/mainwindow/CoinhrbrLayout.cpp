@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
 
+#include <numeric>
 
 namespace {
 QString H(const Coinhrbr *w)
@@ -261,11 +262,15 @@ void Coinhrbr::WindowWidth()
         }
     }
     nameScreenTriangle();
-    // The register's last column has no width in either text: it takes what
-    // is left of the list (nothing in narrow mode).
-    TransListBox->setColumnHidden(11, !wide);
-    if (wide)
-        TransListBox->setColumnWidth(11, 777 - 762 - 2);
+    // The register's column the window sizes itself has no width in either
+    // text: it takes what the others leave of the list, less its frame, and
+    // is hidden in the narrow mode.
+    const int sized = ColumnSizedByWindow(kRegisterColumns);
+    const QList<int> others = EntryWidths(kRegisterColumns, true);
+    const int rest = winRect(TransListBox).width() - std::accumulate(others.begin(), others.end(), 0) - 2;
+    TransListBox->setColumnHidden(sized, !wide || rest <= 0);
+    if (wide && rest > 0)
+        TransListBox->setColumnWidth(sized, rest);
     // The captions' rooms changed with the mode (a shown window is fitted
     // again here; a new one when it is shown).
     if (isVisible()) {

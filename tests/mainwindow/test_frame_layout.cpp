@@ -2,6 +2,7 @@
 // and narrow horizontal layout.
 
 #include "support/FrameFixture.h"
+#include "document/RegisterRows.h"
 #include "mainwindow/FrameGeometry.h"
 
 #include <QHeaderView>
@@ -280,6 +281,11 @@ TEST_F(FrameTest, WindowWidthInBothModes)
             EXPECT_EQ(w->CatTListBox->heading(4), wideMode ? "Credit" : "Amount");
             for (int c = 8; c <= 10; ++c)
                 EXPECT_TRUE(w->TransListBox->isColumnHidden(c));
+            // The month's column, in no width text: the rest of the wide
+            // register (777 pixels less the 762 of the others and its
+            // frame), hidden in the narrow one.
+            EXPECT_EQ(w->TransListBox->isColumnHidden(ColMonth), !wideMode);
+            EXPECT_EQ(w->TransListBox->columnWidth(ColMonth), wideMode ? 13 : 0);
             // Controls on the pages of a moved panel travel with it.
             EXPECT_EQ(w->winRect(w->AccountListBox).left(), 110 + (wideMode ? 118 : 63) - 73);
             EXPECT_EQ(w->winRect(w->CategoryLB).left(), 98 + (wideMode ? 137 : 93) - 97);
