@@ -8,7 +8,9 @@ cd "$root"
 # face the printed reports were laid out for (same widths).
 # desktop-file-utils, shared-mime-info and libglib2.0-bin (gio): the install
 # test checks the desktop entry and how the data file's type is found.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+# qt6-base-private-dev: the headers of Qt's platform interface, through which
+# the tests switch accessibility on headless (tests/support/AccessibleEvents.h).
+packages=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
           fonts-urw-base35 desktop-file-utils shared-mime-info libglib2.0-bin)
 

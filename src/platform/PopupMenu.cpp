@@ -1,10 +1,15 @@
 #include "platform/PopupMenu.h"
 
+#include "platform/PopupMenuAccessible.h"
+
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QKeyEvent>
 
 PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 {
+    static const bool accessiblePopup = (QAccessible::installFactory(accessible::PopupMenuFactory), true);
+    Q_UNUSED(accessiblePopup);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
     // Direct connection: the handler runs inside setListIndex, before it returns.
@@ -13,8 +18,12 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 
 void PopupMenu::onIndexChanged(int index)
 {
-    if (!m_quiet)
-        emit change(index);
+    if (m_quiet)
+        return;
+    // Heard before the handler runs: what it does next (a refilled list, a
+    // window) is heard after the row that caused it.
+    accessible::TellChosenRow(this);
+    emit change(index);
 }
 
 void PopupMenu::addRow(const QString &text)

@@ -1,0 +1,88 @@
+#pragma once
+// What the desktop's bridge is told while a ToldToReader lives: Qt's
+// accessibility is switched on as a screen reader switches it on (headless
+// there is no reader to do it, and Qt then sends nothing), and every event
+// the program sends is caught here instead of going out.
+
+#include <QAccessible>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+class ToldToReader {
+public:
+    struct Event {
+        QAccessible::Event type;
+        QString name;               // the name of what it is about
+        QPointer<QObject> object;   // the control it is about, or the one holding it
+        QAccessibleInterface *about;
+    };
+
+    ToldToReader() : m_before(QAccessible::installUpdateHandler(&ToldToReader::record))
+    {
+        events().clear();
+        if (QPlatformAccessibility *a = platform()) {
+            m_wasActive = a->isActive();
+            a->setActive(true);
+        }
+    }
+    ~ToldToReader()
+    {
+        if (QPlatformAccessibility *a = platform())
+            a->setActive(m_wasActive);
+        QAccessible::installUpdateHandler(m_before);
+        events().clear();
+    }
+    ToldToReader(const ToldToReader &) = delete;
+    ToldToReader &operator=(const ToldToReader &) = delete;
+
+    static QList<Event> &events()
+    {
+        static QList<Event> kept;
+        return kept;
+    }
+    static void clear() { events().clear(); }
+
+    // The names of what took the keys, in order.
+    static QStringList focused()
+    {
+        QStringList names;
+        for (const Event &e : std::as_const(events()))
+            if (e.type == QAccessible::Focus)
+                names << e.name;
+        return names;
+    }
+    // The controls that took the keys, in order (a row of a control counts as
+    // the control).
+    static QList<QObject *> focusedControls()
+    {
+        QList<QObject *> controls;
+        for (const Event &e : std::as_const(events()))
+            if (e.type == QAccessible::Focus)
+                controls << e.object.data();
+        return controls;
+    }
+
+private:
+    static QPlatformAccessibility *platform()
+    {
+        QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+        return integration ? integration->accessibility() : nullptr;
+    }
+    static void record(QAccessibleEvent *e)
+    {
+        QAccessibleInterface *about = e->accessibleInterface();
+        QObject *object = about ? about->object() : nullptr;
+        for (QAccessibleInterface *up = about; !object && up; up = up->parent())
+            object = up->object();
+        events().append({e->type(), about ? about->text(QAccessible::Name) : QString(), object, about});
+    }
+
+    QAccessible::UpdateHandler m_before;
+    bool m_wasActive = false;
+};
