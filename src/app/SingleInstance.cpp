@@ -225,20 +225,24 @@ QString SingleInstance::SocketPath(const QString &platform)
 
 QString SingleInstance::DisplayName(const QString &platform)
 {
-    if (platform == QLatin1String("xcb")) {
-        // ":0" and ":0.0" are one display: its screens are one desk.
-        QString display = qEnvironmentVariable("DISPLAY");
-        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
-        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
-        if (colon >= 0 && dot > colon)
-            display.truncate(dot);
-        if (!display.isEmpty())
-            return display;
-    } else if (platform == QLatin1String("wayland")) {
-        // A compositor's clients find it as "wayland-0" when nothing is set.
-        const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-        return display.isEmpty() ? QStringLiteral("wayland-0") : display;
-    }
+    // The desktop session, not the platform this copy draws with: a copy
+    // started as an X program on a Wayland desktop (through its X server)
+    // shows its windows on the same desktop as one running natively there,
+    // and both see the session's WAYLAND_DISPLAY.
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty())
+        return wayland;
+    // ":0" and ":0.0" are one display: its screens are one desk.
+    QString display = qEnvironmentVariable("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+    if (colon >= 0 && dot > colon)
+        display.truncate(dot);
+    if (!display.isEmpty())
+        return display;
+    // A compositor's clients find it as "wayland-0" when nothing is set.
+    if (platform == QLatin1String("wayland"))
+        return QStringLiteral("wayland-0");
     return platform;
 }
 

@@ -109,9 +109,10 @@ public:
     static QString SocketPath();
     // The same for a program of `platform` (Qt's platform name).
     static QString SocketPath(const QString &platform);
-    // The display a program of `platform` (Qt's platform name) shows on: the
-    // X display without its screen, the Wayland display, or else the
-    // platform's own name.
+    // The desktop session a program of `platform` (Qt's platform name) shows
+    // on, whichever platform it uses: the Wayland display where one is set
+    // (an X program on a Wayland desktop shares it), else the X display
+    // without its screen, else the platform's own name.
     static QString DisplayName(const QString &platform);
     // Whether the socket's folder is safe: owned by this user and writable by
     // nobody else (another user could put a socket of theirs there). *why

@@ -504,7 +504,9 @@ TEST(SingleInstancePath, TheUsersRuntimeFolderUnlessTheEnvironmentNamesOne)
 }
 
 // Two displays of one user (a remote session beside the local one) each run
-// a program of their own; the screens of one display share one.
+// a program of their own; the screens of one display share one, and so do
+// the copies on one desktop session whatever platform each draws with: an X
+// program on a Wayland desktop meets the one running natively there.
 TEST(SingleInstancePath, OneProgramPerDisplay)
 {
     QTemporaryDir runtime;
@@ -513,32 +515,43 @@ TEST(SingleInstancePath, OneProgramPerDisplay)
     ScopedEnv none("COINHARBOR_INSTANCE_SOCKET", QByteArray());
     struct Display {
         const char *platform;
-        const char *variable;
-        QByteArray value;
+        QByteArray wayland;   // WAYLAND_DISPLAY
+        QByteArray x;         // DISPLAY
     };
     auto socketOn = [](const Display &d) {
-        ScopedEnv x("DISPLAY", QByteArray());
-        ScopedEnv w("WAYLAND_DISPLAY", QByteArray());
-        ScopedEnv set(d.variable, d.value);
+        ScopedEnv w("WAYLAND_DISPLAY", d.wayland);
+        ScopedEnv x("DISPLAY", d.x);
         return SingleInstance::SocketPath(QString::fromLatin1(d.platform));
     };
     struct Case {
         Display first, second;
         bool same;
     } const cases[] = {
-        {{"xcb", "DISPLAY", ":0"}, {"xcb", "DISPLAY", ":1"}, false},
-        {{"xcb", "DISPLAY", ":0"}, {"xcb", "DISPLAY", "localhost:10.0"}, false},
-        {{"xcb", "DISPLAY", ":0"}, {"xcb", "DISPLAY", ":0.0"}, true},
-        {{"xcb", "DISPLAY", ":0.0"}, {"xcb", "DISPLAY", ":0.1"}, true},
-        {{"wayland", "WAYLAND_DISPLAY", "wayland-0"}, {"wayland", "WAYLAND_DISPLAY", "wayland-1"}, false},
-        {{"wayland", "WAYLAND_DISPLAY", "wayland-0"}, {"wayland", "WAYLAND_DISPLAY", ""}, true},
-        {{"wayland", "WAYLAND_DISPLAY", "/run/user/1000/wayland-0"}, {"wayland", "WAYLAND_DISPLAY", "wayland-0"},
-         false},
+        {{"xcb", "", ":0"}, {"xcb", "", ":1"}, false},
+        {{"xcb", "", ":0"}, {"xcb", "", "localhost:10.0"}, false},
+        {{"xcb", "", ":0"}, {"xcb", "", ":0.0"}, true},
+        {{"xcb", "", ":0.0"}, {"xcb", "", ":0.1"}, true},
+        {{"wayland", "wayland-0", ""}, {"wayland", "wayland-1", ""}, false},
+        {{"wayland", "wayland-0", ""}, {"wayland", "", ""}, true},
+        {{"wayland", "/run/user/1000/wayland-0", ""}, {"wayland", "wayland-0", ""}, false},
+        // One Wayland desktop with its X server: native and X copies alike.
+        {{"wayland", "wayland-0", ":0"}, {"xcb", "wayland-0", ":0"}, true},
+        {{"wayland", "wayland-0", ":1"}, {"xcb", "wayland-0", ":1.0"}, true},
+        {{"xcb", "wayland-1", ":0"}, {"wayland", "wayland-1", ""}, true},
+        // Two Wayland desktops, each with its own X server.
+        {{"xcb", "wayland-0", ":0"}, {"xcb", "wayland-1", ":1"}, false},
+        {{"wayland", "wayland-0", ":0"}, {"xcb", "wayland-1", ":1"}, false},
+        // An X desktop, and a copy started there as a Wayland program with
+        // no Wayland display set, meet on the X display.
+        {{"xcb", "", ":0"}, {"wayland", "", ":0"}, true},
     };
     for (const Case &c : cases) {
         const QString first = socketOn(c.first);
         const QString second = socketOn(c.second);
-        SCOPED_TRACE(c.first.value.toStdString() + " / " + c.second.value.toStdString());
+        auto named = [](const Display &d) {
+            return std::string(d.platform) + " " + d.wayland.toStdString() + " " + d.x.toStdString();
+        };
+        SCOPED_TRACE(named(c.first) + " / " + named(c.second));
         EXPECT_EQ(first == second, c.same) << first.toStdString() << " / " << second.toStdString();
         for (const QString &path : {first, second}) {
             // Every display's socket lies in the runtime folder itself,
