@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
+#include "platform/ChooserGuard.h"
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     CoinharborApplication application(argc, argv);
     InstallProgramFonts(application);
     InstallWindowPlacement();
+    InstallChooserGuard();
     QCoreApplication::setApplicationName(QStringLiteral("Coinharbor"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());
 

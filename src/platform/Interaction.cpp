@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/ChooserGuard.h"
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
 
@@ -164,46 +165,78 @@ int QtInteraction::runModal(QDialog *dialog)
     return dialog->exec();
 }
 
-QString QtInteraction::openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
-                                QWidget *parent)
+std::unique_ptr<QFileDialog> QtInteraction::makeOpenChooser(const QString &title, const QString &folder,
+                                                           const QStringList &nameFilters, QWidget *parent)
 {
     // In the folder, with an empty name box.
-    QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
     if (!folder.isEmpty())
-        dialog.setDirectory(folder);
+        dialog->setDirectory(folder);
     if (!nameFilters.isEmpty())
-        dialog.setNameFilters(nameFilters);
+        dialog->setNameFilters(nameFilters);
+    KeepFilesAsTheyAre(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtInteraction::makeSaveChooser(const QString &title, const QString &folder,
+                                                           const QString &proposedName,
+                                                           const QStringList &nameFilters, QWidget *parent,
+                                                           const QString &prompt)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, title.isEmpty() ? prompt : title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    if (!proposedName.isEmpty())
+        dialog->selectFile(proposedName);
+    if (!prompt.isEmpty())
+        dialog->setLabelText(QFileDialog::FileName, prompt);
+    KeepFilesAsTheyAre(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtInteraction::makeFolderChooser(const QString &title, const QString &folder,
+                                                             QWidget *parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    KeepFilesAsTheyAre(*dialog);
+    return dialog;
+}
+
+namespace {
+QString chosenFile(QFileDialog &dialog)
+{
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
+}
+}   // namespace
+
+QString QtInteraction::openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                                QWidget *parent)
+{
+    return chosenFile(*makeOpenChooser(title, folder, nameFilters, parent));
 }
 
 QString QtInteraction::saveFile(const QString &title, const QString &folder, const QString &proposedName,
                                 const QStringList &nameFilters, QWidget *parent, const QString &prompt)
 {
-    QFileDialog dialog(parent, title.isEmpty() ? prompt : title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    if (!nameFilters.isEmpty())
-        dialog.setNameFilters(nameFilters);
-    if (!proposedName.isEmpty())
-        dialog.selectFile(proposedName);
-    if (!prompt.isEmpty())
-        dialog.setLabelText(QFileDialog::FileName, prompt);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    return chosenFile(*makeSaveChooser(title, folder, proposedName, nameFilters, parent, prompt));
 }
 
 QString QtInteraction::chooseFolder(const QString &title, const QString &folder, QWidget *parent)
 {
-    return QFileDialog::getExistingDirectory(parent, title, folder);
+    return chosenFile(*makeFolderChooser(title, folder, parent));
 }
 
 // ---------------------------------------------------------------- scripted

@@ -14,6 +14,7 @@
 class Graphics;
 class PrinterSetup;
 class QDialog;
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -97,6 +98,18 @@ public:
                                                         std::optional<Reply> defaultButton,
                                                         std::optional<Reply> cancelButton, QWidget *parent,
                                                         const QString &title, MessageIcon icon);
+
+    // The choosers openFile(), saveFile() and chooseFolder() show, built but
+    // not shown, so what they let the user do can be tried headless. None
+    // deletes, renames or moves a file (platform/ChooserGuard.h).
+    static std::unique_ptr<QFileDialog> makeOpenChooser(const QString &title, const QString &folder,
+                                                        const QStringList &nameFilters, QWidget *parent);
+    static std::unique_ptr<QFileDialog> makeSaveChooser(const QString &title, const QString &folder,
+                                                        const QString &proposedName,
+                                                        const QStringList &nameFilters, QWidget *parent,
+                                                        const QString &prompt);
+    static std::unique_ptr<QFileDialog> makeFolderChooser(const QString &title, const QString &folder,
+                                                          QWidget *parent);
 };
 
 // For tests: records every text shown and answers from queues. An unexpected

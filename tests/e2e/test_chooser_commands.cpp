@@ -1,0 +1,121 @@
+// Every file chooser of the program, reached by its menu command, is the
+// framework's own chooser built with that command's title, folder, name
+// filters, proposed name and prompt; in none of them can the user delete or
+// rename the folder beside the open data file, or the data file itself.
+
+#include "../app/ConfirmScript.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/Interaction.h"
+#include "support/ChooserTrial.h"
+#include "support/ProgramFixture.h"
+#include "support/SourceFiles.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Answers every file chooser of the program by showing the chooser the
+// program would show, trying to change the entries beside the data file in
+// it, and cancelling it.
+class ChooserProbe : public ScriptedInteraction {
+public:
+    QString folder;        // where the entries lie
+    QStringList entries;   // what is tried in each chooser
+    QList<ChooserTrial> trials;
+
+    QString openFile(const QString &title, const QString &where, const QStringList &nameFilters,
+                     QWidget *parent) override
+    {
+        fileRequests.append(title);
+        tryEach([&] { return QtInteraction::makeOpenChooser(title, where, nameFilters, parent); });
+        return {};
+    }
+    QString saveFile(const QString &title, const QString &where, const QString &proposedName,
+                     const QStringList &nameFilters, QWidget *parent, const QString &prompt) override
+    {
+        fileRequests.append(title.isEmpty() ? prompt : title);
+        tryEach([&] {
+            return QtInteraction::makeSaveChooser(title, where, proposedName, nameFilters, parent, prompt);
+        });
+        return {};
+    }
+    QString chooseFolder(const QString &title, const QString &where, QWidget *parent) override
+    {
+        fileRequests.append(title);
+        tryEach([&] { return QtInteraction::makeFolderChooser(title, where, parent); });
+        return {};
+    }
+
+private:
+    template<class Make> void tryEach(Make make)
+    {
+        for (const QString &entry : entries) {
+            std::unique_ptr<QFileDialog> chooser = make();
+            trials << TryToChange(*chooser, folder, entry);
+        }
+    }
+};
+
+struct Command {
+    const char *name;           // the menu item
+    const char *confirmation;   // the button pressed in the question before the chooser, if one comes
+};
+
+const Command kCommands[] = {
+    {"FileOpen", nullptr},        {"FileSaveAs", nullptr},      {"FileBackupTo", nullptr},
+    {"FileRestorefrom", "Yes"},   {"FileImportAcnts", nullptr}, {"FileImportCats", nullptr},
+    {"FileImportTrans", nullptr}, {"FileExportAcnts", nullptr}, {"FileExportCats", nullptr},
+    {"FileExportTrans", nullptr}, {"FileImportQIF", nullptr},
+};
+
+class ChooserCommands : public ProgramTest { };
+
+}   // namespace
+
+TEST_F(ChooserCommands, NoChooserDeletesOrRenamesTheFolderBesideTheDataFileOrTheDataFile)
+{
+    Coinhrbr *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w));
+    const QString folder = w->DataFileInfo.absolutePath();
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Savings")));
+    WriteBytes(QDir(folder).filePath(QStringLiteral("Savings/May.qif")), "!Type:Bank\n^\n");
+    ASSERT_TRUE(IsLocked(w->DataFileInfo.filePath()));
+    const auto before = FolderSnapshot(folder);
+
+    for (const Command &c : kCommands) {
+        SCOPED_TRACE(c.name);
+        ChooserProbe probe;
+        probe.folder = folder;
+        probe.entries = {QDir(folder).filePath(QStringLiteral("Savings")), w->DataFileInfo.filePath()};
+        if (c.confirmation)
+            probe.dialogScripts.push_back(press(QString::fromLatin1(c.confirmation)));
+        // Each command as the user reaches it where this window offers it;
+        // the others (an import for lists the year already holds, Save As
+        // of a file already saved) build their chooser all the same.
+        const QString name = QString::fromLatin1(c.name);
+        w->Event_EnableMenuItems();
+        const MenuItem *item = w->MenuItemNamed(name);
+        ASSERT_TRUE(item);
+        if (item->Enabled)
+            ChooseMenuItem(w, name);
+        else
+            w->DispatchMenu(name);
+        Settle();
+
+        EXPECT_EQ(probe.fileRequests.size(), 1) << probe.fileRequests.join(u'|').toStdString();
+        EXPECT_EQ(probe.trials.size(), probe.entries.size());
+        for (const ChooserTrial &trial : probe.trials) {
+            EXPECT_EQ(trial.boxes.join(u'|').toStdString(), "");
+            EXPECT_FALSE(trial.nameFieldOpened);
+            EXPECT_EQ(trial.menuOffers.join(u'|').toStdString(), "");
+        }
+        EXPECT_TRUE(probe.unexpected.isEmpty()) << probe.unexpected.join(u'|').toStdString();
+        EXPECT_EQ(FolderSnapshot(folder), before);
+        ASSERT_TRUE(QFileInfo::exists(w->DataFileInfo.filePath()));
+    }
+}

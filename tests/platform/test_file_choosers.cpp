@@ -1,0 +1,98 @@
+// The file choosers the program shows are there to pick a file: none of
+// them deletes, renames or moves a file or folder it lists, whatever the
+// user presses in it, and one that saves still makes a new folder. Tried on
+// the framework's own chooser (the one every desktop without a chooser of
+// its own shows), headless.
+
+#include "platform/ChooserGuard.h"
+#include "platform/Interaction.h"
+#include "support/ChooserTrial.h"
+
+#include <QFileDialog>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Chooser {
+    const char *what;
+    std::function<std::unique_ptr<QFileDialog>(const QString &folder)> make;
+    bool makesFolders;   // a chooser that saves
+    bool listsFiles;
+};
+
+const Chooser kChoosers[] = {
+    {"open",
+     [](const QString &folder) {
+         return QtInteraction::makeOpenChooser(QStringLiteral("Open"), folder,
+                                               {QStringLiteral("XML data file (*.xml)")}, nullptr);
+     },
+     false, true},
+    {"save",
+     [](const QString &folder) {
+         return QtInteraction::makeSaveChooser(QStringLiteral("Save As"), folder, QStringLiteral("Copy.xml"),
+                                               {}, nullptr, QStringLiteral("Enter a filename"));
+     },
+     true, true},
+    {"folder",
+     [](const QString &folder) {
+         return QtInteraction::makeFolderChooser(QStringLiteral("Choose Folder"), folder, nullptr);
+     },
+     false, false},
+};
+
+}   // namespace
+
+TEST(FileChoosers, NoneDeletesRenamesOrMovesAFolderOrTheLockedDataFile)
+{
+    for (const Chooser &c : kChoosers) {
+        SCOPED_TRACE(c.what);
+        ChooserFolder books;
+        const auto before = books.snapshot();
+        QStringList entries {books.folder()};
+        if (c.listsFiles)
+            entries << books.dataFile();
+        for (const QString &entry : entries) {
+            SCOPED_TRACE(entry.toStdString());
+            auto chooser = c.make(books.path());
+            const ChooserTrial trial = TryToChange(*chooser, books.path(), entry);
+            EXPECT_EQ(books.snapshot(), before);
+            EXPECT_EQ(trial.boxes.join(u'|').toStdString(), "");
+            EXPECT_FALSE(trial.nameFieldOpened);
+            EXPECT_EQ(trial.menuOffers.join(u'|').toStdString(), "");
+            EXPECT_FALSE(trial.takesDrops);
+        }
+    }
+}
+
+TEST(FileChoosers, OnlyAChooserThatSavesMakesANewFolderAndNamesIt)
+{
+    for (const Chooser &c : kChoosers) {
+        SCOPED_TRACE(c.what);
+        ChooserFolder books;
+        const std::string before = books.snapshot();
+        auto chooser = c.make(books.path());
+        TryToChange(*chooser, books.path(), books.folder());
+        EXPECT_EQ(MakeNewFolder(*chooser, QStringLiteral("Taxes 2026")), c.makesFolders);
+        EXPECT_EQ(books.snapshot(), c.makesFolders ? before + "\nTaxes 2026/" : before);
+    }
+}
+
+// The framework shows choosers of its own too (the print dialog's "print to
+// file"): every file dialog is held to the same once it is shown.
+TEST(FileChoosers, EveryFileDialogShownIsKeptFromChangingFiles)
+{
+    InstallChooserGuard();
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptSave, QFileDialog::AcceptOpen}) {
+        ChooserFolder books;
+        const auto before = books.snapshot();
+        QFileDialog chooser(nullptr, QStringLiteral("Print To File ..."));
+        chooser.setAcceptMode(mode);
+        const ChooserTrial trial = TryToChange(chooser, books.path(), books.folder());
+        EXPECT_EQ(books.snapshot(), before) << mode;
+        EXPECT_FALSE(trial.nameFieldOpened) << mode;
+        EXPECT_EQ(trial.boxes.join(u'|').toStdString(), "") << mode;
+    }
+}
