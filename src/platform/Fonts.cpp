@@ -336,6 +336,24 @@ void FitCaptions(QWidget *window)
 
 namespace {
 
+// Qt's ready-made dialogs, and the windows they open (the printer's
+// properties), lay out their own captions in boxes their layouts size for
+// their font: fitting would draw some of them smaller than the rest ("Output
+// file:" beside "Name:"). They keep their font; the program's own windows,
+// with the design's fixed boxes, are the ones fitted.
+bool OfQtsOwnDialog(const QWidget *window)
+{
+    static const char *const kDialogs[] = {"QFileDialog",   "QAbstractPrintDialog", "QPageSetupDialog",
+                                           "QPrintPreviewDialog", "QMessageBox", "QInputDialog",
+                                           "QColorDialog",  "QFontDialog",   "QProgressDialog",
+                                           "QErrorMessage", "QWizard"};
+    for (const QWidget *w = window; w; w = w->parentWidget())
+        for (const char *dialog : kDialogs)
+            if (w->inherits(dialog))
+                return true;
+    return false;
+}
+
 class CaptionFitter : public QObject {
 public:
     using QObject::QObject;
@@ -344,6 +362,9 @@ public:
         if (!o->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(o);
+        if ((e->type() == QEvent::Show || e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            && OfQtsOwnDialog(w->window()))
+            return false;
         if (e->type() == QEvent::Show && w->isWindow()) {
             FitCaptions(w);
         } else if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && !w->isWindow()

@@ -45,6 +45,7 @@ int CaptionNeed(QWidget *caption);
 // fitted before starts again from its own font.
 void FitCaptions(QWidget *window);
 
-// The application's font in the sans family; every window's captions are
-// fitted when it is shown.
+// The application's font in the sans family; the captions of every window
+// of the program's own are fitted when it is shown (Qt's ready-made dialogs,
+// laid out for their font, keep it).
 void InstallProgramFonts(QApplication &app);

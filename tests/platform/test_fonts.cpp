@@ -4,12 +4,18 @@
 
 #include "platform/Fonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 TEST(ProgramFonts, MenusAndDialogsShowASansAndTitlesASerif)
@@ -54,4 +60,56 @@ TEST(ProgramFonts, CaptionsShrinkToTheirBoxAndStopBeforeTheirNeighbour)
     field->move(250, 10);
     FitCaptions(&window);
     EXPECT_EQ(label->font(), big);
+}
+
+namespace {
+
+// The widgets of a window whose text is drawn smaller than the window's own
+// font, by their class and text.
+QStringList DrawnSmaller(QWidget &window)
+{
+    const int own = QFontInfo(window.font()).pixelSize();
+    QStringList out;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (QFontInfo(w->font()).pixelSize() >= own)
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        out << QStringLiteral("%1 \"%2\" at %3 px, not %4").arg(QString::fromLatin1(w->metaObject()->className()), text)
+                   .arg(QFontInfo(w->font()).pixelSize()).arg(own);
+    }
+    return out;
+}
+
+}   // namespace
+
+// Qt's own dialogs (the print dialog, page set-up, the file dialog, a message
+// box) lay out their captions for their font: shown in the program, every
+// caption of theirs keeps it ("Output file:" as large as "Name:").
+TEST(ProgramFonts, QtsOwnDialogsKeepTheirFont)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog print(&printer);
+    QPageSetupDialog setup(&printer);
+    QFileDialog files(nullptr, QStringLiteral("Save As"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Coinharbor"),
+                    QStringLiteral("The file could not be saved because the disk is full."),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    const std::pair<const char *, QDialog *> dialogs[] = {
+        {"print", &print}, {"page set-up", &setup}, {"file", &files}, {"message", &box}};
+    for (const auto &[name, dialog] : dialogs) {
+        SCOPED_TRACE(name);
+        dialog->show();
+        QApplication::processEvents();
+        // Shown again once it has settled (a window that shows or hides controls).
+        QApplication::processEvents();
+        EXPECT_EQ(DrawnSmaller(*dialog).join(QLatin1Char('\n')).toStdString(), "");
+        dialog->hide();
+    }
 }
