@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -64,6 +63,49 @@ struct Box {
             && o.top < bottom + kClear;
     }
 };
+
+// Where "Average" finds no clear ground beside its own line, the graph
+// names its lines in a key: a short run of each line's own dashes followed
+// by its name, ending at `right`, standing in the strip between the graph's
+// top and the axis's top (`top` to `bottom`), which no bar, line or label
+// reaches. On screen the samples keep their lines' colours and "Average"
+// its red; "Budget" is black, as the green of its dashes would not read.
+void drawKey(Graphics &g, bool onScreen, bool budgetLine, double right, double top, double bottom)
+{
+    struct Rgb {
+        int red, green, blue;
+    };
+    struct Entry {
+        QString name;
+        int dash, every, count;   // the line's own dashes, and how many the key shows
+        Rgb line, text;
+    };
+    std::vector<Entry> entries {{QStringLiteral("Average"), 7, 10, 3, {255, 0, 0}, {255, 0, 0}}};
+    if (budgetLine)
+        entries.push_back({QStringLiteral("Budget"), 3, 6, 4, {0, 255, 0}, {0, 0, 0}});
+    auto sampleWidth = [](const Entry &e) { return e.every * (e.count - 1) + e.dash; };
+    const double toName = 2 * kClear;
+    const double apart = g.StringWidth(QStringLiteral("   "));
+    double width = 0;
+    for (const Entry &e : entries)
+        width += (width > 0 ? apart : 0) + sampleWidth(e) + toName + g.StringWidth(e.name);
+    const double ascent = g.TextAscent(), descent = g.TextDescent();
+    const int baseline = whole((top + bottom + ascent - descent) / 2);
+    // The samples run through the middle of the names' letters.
+    const int middle = whole(baseline - (ascent - descent) / 2);
+    int at = static_cast<int>(std::floor(right - width));
+    for (const Entry &e : entries) {
+        if (onScreen)
+            g.ForeColor(e.line.red, e.line.green, e.line.blue);
+        for (int k = 0; k < e.count; ++k)
+            g.DrawLine(at + e.every * k, middle, at + e.every * k + e.dash, middle);
+        if (onScreen)
+            g.ForeColor(e.text.red, e.text.green, e.text.blue);
+        const int nameX = static_cast<int>(std::ceil(at + sampleWidth(e) + toName));
+        g.DrawString(e.name, nameX, baseline);
+        at = static_cast<int>(std::ceil(nameX + g.StringWidth(e.name) + apart));
+    }
+}
 
 double axisStep(double top, double bottom)
 {
@@ -125,11 +167,10 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
     const double step = axisStep(top, bottom);
     top = std::ceil(top / step) * step;
     bottom = std::floor(bottom / step) * step;
-    // Cents of value per point, made whole; a range of one unit would make
-    // it 0, so that range keeps its half.
-    double S = std::trunc((top - bottom) * 100 / 200);
-    if (S < 1)
-        S = (top - bottom) * 100 / 200;
+    // Cents of value per point: the axis's range over its 200 points. Kept
+    // as it is: made whole, an odd range below ten units (3 makes 1.5) would
+    // draw every bar half as tall again as its value, past the axis's top.
+    const double S = (top - bottom) * 100 / 200;
 
     auto Y = [&](double v) { return y + H - 25 + (bottom * 100) / S - (v * 100) / S + d; };
     const int zeroLine = whole(Y(0));
@@ -188,9 +229,9 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
         // unreadable, and beside the budget's dashes it would read as the
         // budget's label. Where no such ground lies next to its line (a
         // fixed bill at or just under its budget: the bars reach the line
-        // and the budget line runs on it or just beyond), it stands on its
-        // own line in a box of the background's colour that breaks the
-        // dashes and any bar around it.
+        // and the budget line runs on it or just beyond), the graph names
+        // its lines in a key above the plot instead: nothing may be drawn
+        // over a bar, or the bill under it reads smaller than the others.
         const QString label = QStringLiteral("Average");
         const double labelWidth = g.StringWidth(label);
         const double ascent = g.TextAscent(), descent = g.TextDescent();
@@ -266,43 +307,10 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
             if (placed)
                 break;
         }
-        // On its line: the box, kClear wider than the text each way, may
-        // break the dashes and bars, never a month name or an axis. Of the
-        // places along the line, nearest first, the one that hides the
-        // least of the bars, so as few as may seem shorter than they are.
-        std::optional<Box> knockOut;
-        if (!placed) {
-            const int onLine = whole(ay + (ascent - descent) / 2);
-            double leastHidden = 0;
-            for (const int lx : alongX) {
-                const Box box {std::floor(lx - kClear), std::floor(onLine - ascent - kClear),
-                               std::ceil(lx + labelWidth + kClear), std::ceil(onLine + descent + kClear)};
-                if (!inside(box) || meetsAny(box, names) || meetsAny(box, axes))
-                    continue;
-                double hidden = 0;
-                for (const Box &bar : bars)
-                    hidden += std::max(0.0, std::min(box.right, bar.right) - std::max(box.left, bar.left))
-                            * std::max(0.0, std::min(box.bottom, bar.bottom) - std::max(box.top, bar.top));
-                if (!knockOut || hidden < leastHidden) {
-                    labelX = lx;
-                    labelY = onLine;
-                    knockOut = box;
-                    leastHidden = hidden;
-                    if (hidden == 0)
-                        break;
-                }
-            }
-        }
-        if (knockOut) {
-            g.ForeColor(255, 255, 255);
-            g.FillRect(whole(knockOut->left), whole(knockOut->top), whole(knockOut->right - knockOut->left),
-                       whole(knockOut->bottom - knockOut->top));
-            if (onScreen)
-                g.ForeColor(255, 0, 0);
-            else
-                g.ForeColor(0, 0, 0);
-        }
-        g.DrawString(label, labelX, labelY);
+        if (placed)
+            g.DrawString(label, labelX, labelY);
+        else
+            drawKey(g, onScreen, budgetLine, x + W - 10, y + H - 250 + d, Y(top) - kClear);
     }
     if (onScreen)
         g.ForeColor(0, 0, 255);

@@ -914,9 +914,11 @@ TEST_F(PrintedReportsTest, TheAverageOfAFixedBillJustUnderItsBudgetPrintsClearOf
 
 // Every bar shape against every budget, printed on A4 and Letter, upright
 // and across: no label of the graph touches a bar, a line or another label
-// or stands beyond the graph's frame, and "Average" stands nearer its own
-// dashes than the budget's, in the face the paper is printed with.
-TEST_F(PrintedReportsTest, EveryGraphLabelKeepsToItsOwnRoomForEveryShapeAndBudgetOnPaper)
+// or stands beyond the graph's frame, "Average" stands nearer its own
+// dashes than the budget's or the graph names its lines in a key, in the
+// face the paper is printed with; and every bar, as the page keeps it,
+// stands whole for its value (twelve equal bills, twelve equal bars).
+TEST_F(PrintedReportsTest, EveryGraphLabelKeepsToItsOwnRoomAndEveryBarIsWholeForEveryShapeAndBudgetOnPaper)
 {
     for (const GraphSweepCase &c : GraphSweepCases()) {
         SCOPED_TRACE(c.name.toStdString());
@@ -929,8 +931,9 @@ TEST_F(PrintedReportsTest, EveryGraphLabelKeepsToItsOwnRoomForEveryShapeAndBudge
             Printed printed;
             printPdf([this] { PrintCV_Action(*w); }, paper, QStringLiteral("graph sweep on ") + paper.name, printed);
             ASSERT_FALSE(printed.texts.empty());
-            EXPECT_EQ(GraphLabelFaults(printed, printed.texts.back().page, 12).join(QLatin1Char('\n')).toStdString(),
-                      "");
+            const int page = printed.texts.back().page;
+            EXPECT_EQ(GraphLabelFaults(printed, page, 12).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(GraphBarFaults(printed, page, c.values()).join(QLatin1Char('\n')).toStdString(), "");
         }
     }
 }

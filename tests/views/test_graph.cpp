@@ -263,8 +263,7 @@ TEST(DrawGraph, ValueLabelsAreGroupedFiguresThatEndBeforeTheAxis)
 
 // A fixed bill just under its budget: every bar reaches the average line
 // and the budget line runs just above it. "Average" touches no bar's ink
-// and no other text, on the screen and on paper (where it stands on its
-// line, the bars are broken around it).
+// and no other text, on the screen and on paper.
 TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
 {
     UsFormat us;
@@ -278,9 +277,10 @@ TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
         GraphScreen screen {494, 300, 100};
         DrawGraph(d, g, x, 300 * (x != 0), x == 0 ? &screen : nullptr);
         const std::vector<Inked> &texts = ink.texts;
-        ASSERT_FALSE(texts.empty());
-        const Inked &average = texts.back();
-        ASSERT_EQ(average.text, QStringLiteral("Average"));
+        const auto found = std::find_if(texts.rbegin(), texts.rend(),
+                                        [](const Inked &t) { return t.text == QStringLiteral("Average"); });
+        ASSERT_NE(found, texts.rend());
+        const Inked &average = *found;
         ASSERT_EQ(bars(surface).size(), 12u);
         ASSERT_GE(ink.figures.size(), 12u);
         for (const Inked &bar : ink.figures)
@@ -291,14 +291,54 @@ TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
     }
 }
 
+namespace {
+
+// What the picture shows of each bar against where it must stand: in a
+// column of the bar that no dash of the average line crosses, the bars' red
+// runs unbroken from one end of the bar to the other (as far as the canvas
+// shows it), and no further.
+QStringList ShownBarFaults(const QImage &image, const std::vector<QRectF> &expected)
+{
+    auto red = [&image](int column, int row) {
+        return row >= 0 && row < image.height() && image.pixel(column, row) == qRgb(255, 0, 0);
+    };
+    QStringList faults;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const QRectF &want = expected[i];
+        // The average's dashes cover x 61 to 68 of every ten.
+        int column = int(std::lround(want.left()));
+        while ((column - 61) % 10 < 8)
+            ++column;
+        const double top = std::max(want.top(), 0.0), bottom = std::min(want.bottom(), double(image.height()));
+        if (bottom - top < 3)
+            continue;
+        const int middle = int((top + bottom) / 2);
+        if (!red(column, middle)) {
+            faults << QStringLiteral("bar %1 hidden at y %2").arg(i + 1).arg(middle);
+            continue;
+        }
+        int from = middle, to = middle;
+        while (red(column, from - 1))
+            --from;
+        while (red(column, to + 1))
+            ++to;
+        if (std::abs(from - top) > 1.5 || std::abs(to + 1 - bottom) > 1.5)
+            faults << QStringLiteral("bar %1 shows y %2 to %3, not %4 to %5").arg(i + 1).arg(from).arg(to + 1).arg(top).arg(bottom);
+    }
+    return faults;
+}
+
+}   // namespace
+
 // Every bar shape against every budget, on canvases of the heights the
 // window gives it (scrolled to its foot, its head and between), measured in
 // the face the screen draws with: no label touches a bar, a line or another
-// label or stands beyond the graph's frame, and "Average" stands nearer its
-// own dashes than the budget's. Where no clear ground lies beside its line
-// (a fixed bill at or just under its budget), it stands on the line in a box
-// of the background's colour that breaks the dashes and bars around it.
-TEST(DrawGraph, EveryLabelKeepsToItsOwnRoomForEveryShapeAndBudgetOnScreen)
+// label or stands beyond the graph's frame, "Average" stands nearer its own
+// dashes than the budget's, and where no clear ground lies beside its line
+// (a fixed bill at or just under its budget) the graph names its lines in a
+// key. Every bar, drawn and as the picture shows it, stands whole for its
+// value: twelve equal bills are twelve equal bars.
+TEST(DrawGraph, EveryLabelKeepsToItsOwnRoomAndEveryBarIsWholeForEveryShapeAndBudgetOnScreen)
 {
     UsFormat us;
     const struct {
@@ -311,6 +351,7 @@ TEST(DrawGraph, EveryLabelKeepsToItsOwnRoomForEveryShapeAndBudgetOnScreen)
             CoinhrbrData d;
             setGraph(d, c.months, c.budget);
             QImage image(494, canvas.height, QImage::Format_RGB32);
+            image.fill(Qt::white);
             QPainter p(&image);
             PainterGraphics surface(p, 494, canvas.height);
             surface.TextFont(QStringLiteral("Helvetica"));
@@ -318,41 +359,90 @@ TEST(DrawGraph, EveryLabelKeepsToItsOwnRoomForEveryShapeAndBudgetOnScreen)
             InkRecorder g(surface, ink);
             GraphScreen screen {494, canvas.height, canvas.scroll};
             DrawGraph(d, g, 0, 0, &screen);
+            p.end();
             EXPECT_EQ(GraphLabelFaults(ink, 1, 12).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(GraphBarFaults(ink, 1, c.values()).join(QLatin1Char('\n')).toStdString(), "");
+            QString fault;
+            const std::vector<QRectF> bars = GraphBarsExpected(ink, 1, c.values(), &fault);
+            ASSERT_EQ(bars.size(), 12u) << fault.toStdString();
+            EXPECT_EQ(ShownBarFaults(image, bars).join(QLatin1Char('\n')).toStdString(), "");
         }
     }
 }
 
 // A fixed bill at its budget (rent of 1,000.00 every month, budget
-// 1,000.00): the bars reach the line the budget and the average share, and
-// above them lies less room than the label needs. "Average" stands on the
-// line, in a box of the background's colour drawn over the dashes and bars
-// before it, centred on the line.
-TEST(DrawGraph, WithNoClearGroundBesideItsLineAverageStandsOnItInABoxOfTheBackground)
+// 1,000.00, or none), or just under it (1,500.00 under 1,600.00): the bars
+// reach the average's line, and above them lies less room than the label
+// needs or the budget line. The graph names its lines in a key above
+// the plot instead, ending where the zero line ends: a run of the average's
+// dashes (7 long every 10) before "Average" and, where a budget line is
+// drawn, of the budget's (3 long every 6) before "Budget". Nothing is filled
+// in the background's colour over the bars, on the screen or on paper.
+TEST(DrawGraph, WithNoClearGroundBesideItsLineTheGraphNamesItsLinesInAKey)
 {
     UsFormat us;
-    CoinhrbrData d;
-    setGraph(d, QStringList(12, QStringLiteral("1000.00")), 1000);
-    RecordingGraphics g(494, 185);
-    GraphScreen screen {494, 185, 100};
-    DrawGraph(d, g, 0, 0, &screen);
-    const qsizetype label = g.ops.indexOf(QRegularExpression(QStringLiteral("^string -?\\d+ -?\\d+ Average$")));
-    ASSERT_GE(label, 3);
-    // White box, then the label in red.
-    EXPECT_EQ(g.ops[label - 3], QStringLiteral("color 255 255 255"));
-    EXPECT_EQ(g.ops[label - 1], QStringLiteral("color 255 0 0"));
-    const QStringList box = g.ops[label - 2].split(QLatin1Char(' '));
-    const QStringList text = g.ops[label].split(QLatin1Char(' '));
-    ASSERT_EQ(box[0], QStringLiteral("rect"));
-    const int line = 185 - 225;   // the axis top: 1,000 on an axis from 0 to 1,000
-    const int top = box[2].toInt(), bottom = top + box[4].toInt();
-    EXPECT_LE(std::abs((top + bottom) - 2 * line), 1) << g.ops[label - 2].toStdString();
-    // The label (14 points: 11.2 above its baseline, 2.8 below) inside the box.
-    const int x = text[1].toInt(), baseline = text[2].toInt();
-    EXPECT_LE(box[1].toInt(), x - 2);
-    EXPECT_GE(box[1].toInt() + box[3].toInt(), x + 49 + 2);
-    EXPECT_LE(top, baseline - 11.2 - 2);
-    EXPECT_GE(bottom, baseline + 2.8 + 2);
-    // Every dash and bar the box breaks was drawn before it.
-    EXPECT_LT(g.ops.lastIndexOf(QRegularExpression(QStringLiteral("^rect \\d+ 160 10 "))), label - 2);
+    const struct Case {
+        const char *name;
+        const char *month;
+        int budget;
+        int x, y;   // 0: on the screen
+    } cases[] = {
+        {"at its budget, on screen", "1000.00", 1000, 0, 0},
+        {"no budget, on screen", "1000.00", -1, 0, 0},
+        {"just under its budget, on paper", "1500.00", 1600, 50, 300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CoinhrbrData d;
+        setGraph(d, QStringList(12, QString::fromLatin1(c.month)), c.budget);
+        const bool screen = c.x == 0;
+        const int W = screen ? 494 : 500, H = screen ? 185 : 250;
+        RecordingGraphics g(600, 792);
+        GraphScreen canvas {494, 185, 0};   // scrolled to the graph's head: d = 65
+        DrawGraph(d, g, c.x, c.y, screen ? &canvas : nullptr);
+        const int d0 = screen ? 65 : 0;
+        // The recording's face: half the size a letter, four fifths of it above the baseline.
+        const int size = screen ? 14 : 10, letter = size / 2;
+        // The background's fill on screen only, before everything.
+        EXPECT_EQ(g.ops.filter(QStringLiteral("color 255 255 255")).size(), screen ? 1 : 0);
+        const qsizetype average = g.ops.indexOf(QRegularExpression(QStringLiteral("^string -?\\d+ -?\\d+ Average$")));
+        ASSERT_GT(average, 0);
+        const QStringList text = g.ops[average].split(QLatin1Char(' '));
+        const int nameX = text[1].toInt(), baseline = text[2].toInt();
+        // Between the graph's top and the axis's top (Y of 1,000 or 2,000), 2 points clear.
+        EXPECT_GE(baseline - size * 0.8, c.y + H - 250 + d0);
+        EXPECT_LE(baseline + size * 0.2, c.y + H - 225 + d0 - 2);
+        // Before the name, three of the average's dashes on a row through its letters.
+        QStringList run = g.ops.mid(average - (screen ? 4 : 3), 3);
+        if (screen)
+            EXPECT_EQ(g.ops[average - 1], QStringLiteral("color 255 0 0"));
+        const int middle = baseline - int(std::lround(size * 0.3));   // halfway between ascent and descent
+        const int from = nameX - 4 - 27;
+        EXPECT_EQ(run, QStringList({QStringLiteral("line %1 %3 %2 %3").arg(from).arg(from + 7).arg(middle),
+                                    QStringLiteral("line %1 %3 %2 %3").arg(from + 10).arg(from + 17).arg(middle),
+                                    QStringLiteral("line %1 %3 %2 %3").arg(from + 20).arg(from + 27).arg(middle)}));
+        const qsizetype budget = g.ops.indexOf(QRegularExpression(QStringLiteral("^string -?\\d+ -?\\d+ Budget$")));
+        int keyEnd = nameX + 7 * letter;
+        if (c.budget > 0) {
+            ASSERT_GT(budget, average);
+            const QStringList b = g.ops[budget].split(QLatin1Char(' '));
+            const int budgetX = b[1].toInt();
+            EXPECT_EQ(b[2].toInt(), baseline);
+            const int at = budgetX - 4 - 21;
+            EXPECT_GE(at, keyEnd + 2 * letter);   // clear of "Average"
+            QStringList dashes;
+            for (int k = 0; k < 4; ++k)
+                dashes << QStringLiteral("line %1 %3 %2 %3").arg(at + 6 * k).arg(at + 6 * k + 3).arg(middle);
+            EXPECT_EQ(g.ops.mid(budget - (screen ? 5 : 4), 4), dashes);
+            if (screen) {
+                EXPECT_EQ(g.ops[budget - 6], QStringLiteral("color 0 255 0"));
+                EXPECT_EQ(g.ops[budget - 1], QStringLiteral("color 0 0 0"));
+            }
+            keyEnd = budgetX + 6 * letter;
+        } else {
+            EXPECT_LT(budget, 0);
+        }
+        EXPECT_LE(keyEnd, c.x + W - 10);
+        EXPECT_GE(keyEnd, c.x + W - 11);
+    }
 }
