@@ -1,5 +1,8 @@
 #include "core/TypedAmount.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The symbols a typed amount may use, read once per call from the format.
@@ -69,7 +72,28 @@ bool IsTypedBlank(QChar c)
     return c.isSpace() || isDirectionMark(c);
 }
 
-TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format)
+namespace {
+
+// The currency signs a reading takes: the format's own (the display's "$"
+// where the format is not valid), then the others, the longest first, so
+// that a sign is never taken for the end of a longer one.
+QStringList currencySignsOf(const CCNumberFormat &format, const AmountSigns &signs)
+{
+    QStringList all;
+    const QString own = format.IsValid() ? format.CurrencySymbol() : QStringLiteral("$");
+    if (!own.trimmed().isEmpty())
+        all << own;
+    for (const QString &sign : signs.currencySigns) {
+        if (!sign.trimmed().isEmpty() && !all.contains(sign))
+            all << sign;
+    }
+    std::stable_sort(all.begin(), all.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    return all;
+}
+
+}   // namespace
+
+std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -81,31 +105,85 @@ TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format)
     };
     trim();
     if (b == e)
-        return refused(TypedAmountStatus::Empty);
+        return std::nullopt;
 
-    // The negative marks: parentheses around everything, or one minus sign
-    // at either end.
-    bool negative = false;
+    // The negative marks: parentheses around everything, or one sign at
+    // either end; and one currency sign at either end, on either side of
+    // the sign.
+    AmountFigure out;
+    bool hasSign = false;
     if (text[b] == u'(' || text[e - 1] == u')') {
         if (e - b < 2 || text[b] != u'(' || text[e - 1] != u')')
-            return refused(TypedAmountStatus::NotANumber);
-        negative = true;
+            return std::nullopt;
+        out.negative = true;
+        hasSign = true;
         ++b;
         --e;
         trim();
     }
-    const bool leadingMinus = b < e && isMinus(text[b]);
-    const bool trailingMinus = e - b > 1 && isMinus(text[e - 1]);
-    if (leadingMinus || trailingMinus) {
-        if (negative || (leadingMinus && trailingMinus))
-            return refused(TypedAmountStatus::NotANumber);
-        negative = true;
-        if (leadingMinus)
+    const QStringList currencies = currencySignsOf(format, signs);
+    bool currency = false;
+    auto isSign = [&signs](QChar c) { return isMinus(c) || (signs.plus && c == u'+'); };
+    auto takeSign = [&](QChar c) {
+        if (hasSign)
+            return false;
+        hasSign = true;
+        out.negative = isMinus(c);
+        return true;
+    };
+    // The front first: a lone "-" is a leading sign with no figure.
+    while (b < e) {
+        if (isSign(text[b])) {
+            if (!takeSign(text[b]))
+                return std::nullopt;
             ++b;
-        else
-            --e;
+        } else if (const auto sign = std::find_if(currencies.begin(), currencies.end(),
+                                                  [&](const QString &c) { return text.sliced(b, e - b).startsWith(c); });
+                   sign != currencies.end()) {
+            if (std::exchange(currency, true))
+                return std::nullopt;
+            b += sign->size();
+        } else {
+            break;
+        }
         trim();
     }
+    while (b < e) {
+        if (isSign(text[e - 1])) {
+            if (!takeSign(text[e - 1]))
+                return std::nullopt;
+            --e;
+        } else if (const auto sign = std::find_if(currencies.begin(), currencies.end(),
+                                                  [&](const QString &c) { return text.sliced(b, e - b).endsWith(c); });
+                   sign != currencies.end()) {
+            if (std::exchange(currency, true))
+                return std::nullopt;
+            e -= sign->size();
+        } else {
+            break;
+        }
+        trim();
+    }
+    if (b == e)
+        return std::nullopt;
+    out.figure = text.sliced(b, e - b);
+    return out;
+}
+
+TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
+{
+    bool blank = true;
+    for (const QChar c : text)
+        blank = blank && IsTypedBlank(c);
+    if (blank)
+        return refused(TypedAmountStatus::Empty);
+    const std::optional<AmountFigure> found = FindAmountFigure(text, format, signs);
+    if (!found)
+        return refused(TypedAmountStatus::NotANumber);
+    const bool negative = found->negative;
+    text = found->figure;
+    const qsizetype b = 0;
+    const qsizetype e = text.size();
 
     const Symbols sym = symbolsOf(format);
     auto isGroup = [&sym](QChar c) {

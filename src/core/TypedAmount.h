@@ -15,8 +15,15 @@
 //   takes the plain one;
 // - one minus sign, leading or trailing, blanks allowed between ("12.5 -"),
 //   or parentheses around the whole amount, as the display shows negatives;
+// - one currency sign, the format's own (the "$" the display writes where
+//   the format is not valid), before or after the figure, blanks allowed
+//   between, on either side of the minus ("-$12.50", "$-12.50", "12,50 €",
+//   "($12.50)"), as the display writes a full amount and a copied total
+//   holds it;
 // - blanks (and invisible direction marks) around the text.
-// Nothing else: no currency symbol, no "+", no exponent, no second separator.
+// Nothing else: no other currency sign, no "+", no exponent, no second
+// separator. A reader of another's amounts (a bank statement) may take more
+// (AmountSigns).
 //
 // One decimal digit means tenths ("12.5" is 12.50). Digits beyond the second
 // decimal are refused unless they are zeros ("12.500" is 12.50, "12.345" is
@@ -27,6 +34,9 @@
 #include "core/Money.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 enum class TypedAmountStatus {
     Read,              // amount holds the figure typed
@@ -42,9 +52,29 @@ struct TypedAmount {
     bool ok() const { return status == TypedAmountStatus::Read; }
 };
 
-TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format);
+// What may stand around a figure beyond what a person types in the format:
+// the currency signs taken besides the format's own, and whether a "+" may
+// stand where a minus may (one sign either way).
+struct AmountSigns {
+    QStringList currencySigns;
+    bool plus = false;
+};
+
+TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs = {});
 // With the program's number format (IntNumFormat()).
 TypedAmount ReadTypedAmount(QStringView text);
+
+// The figure of a text as ReadTypedAmount reads it: without the blanks, the
+// parentheses, the sign and the currency sign around it ("1.234,56" of
+// "-1.234,56 €"). Nothing when those do not stand as the reader takes them
+// ("--12", "$12$") or the text holds no more than them. Whether the figure
+// itself reads is ReadTypedAmount's to say.
+struct AmountFigure {
+    QStringView figure;
+    bool negative = false;
+};
+std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFormat &format,
+                                             const AmountSigns &signs = {});
 
 // What a window says when it refuses a typed amount. Windows with a text of
 // their own for an empty field or a too large amount use theirs.

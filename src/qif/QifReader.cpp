@@ -454,11 +454,47 @@ void QifFile::findOrder(DateOrder systemOrder)
 
 namespace {
 
+// The format a statement's amounts are read in: its decimal mark, and the
+// other of "." and "," grouping.
+const CCNumberFormat &statementFormat(QChar decimalMark)
+{
+    static const CCNumberFormat comma = CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."),
+                                                                    QStringLiteral("$"), 0);
+    static const CCNumberFormat point = CCNumberFormat::fromSymbols(QStringLiteral("."), QStringLiteral(","),
+                                                                    QStringLiteral("$"), 0);
+    return decimalMark == u',' ? comma : point;
+}
+
+// What a statement writes around its figures besides a minus: a "+" before
+// a deposit, and the currency sign card issuers write ("T-$41.94",
+// "T-41,94 €"), the user's own among them.
+const AmountSigns &statementSigns()
+{
+    static AmountSigns signs;
+    static QString own;
+    static bool made = false;
+    const CCNumberFormat &format = IntNumFormat();
+    const QString now = format.IsValid() ? format.CurrencySymbol() : QString();
+    if (!made || now != own) {
+        made = true;
+        own = now;
+        signs.plus = true;
+        signs.currencySigns = {QStringLiteral("$"), QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("¥")};
+        if (!own.isEmpty())
+            signs.currencySigns << own;
+    }
+    return signs;
+}
+
 // The decimal mark an amount proves (see QifFile::decimalMark); null when it
 // proves none.
 QChar provenMark(QStringView text)
 {
-    text = text.trimmed();
+    // The figure alone: "-41,94 €" proves the comma as "-41,94" does.
+    const std::optional<AmountFigure> figure = FindAmountFigure(text, statementFormat(u'.'), statementSigns());
+    if (!figure)
+        return {};
+    text = figure->figure;
     qsizetype last = -1;
     int points = 0, commas = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -497,21 +533,23 @@ void QifFile::findMark(QChar systemMark)
     m_systemMark = systemMark;
     int commas = 0, points = 0;
     QString firstComma, firstPoint;
-    for (const Spans &s : std::as_const(m_records)) {
-        if (s.amount.pos < 0 || !TextFits(s.amount.len))
-            continue;
-        const QChar mark = provenMark(QStringView(m_text).mid(s.amount.pos, s.amount.len));
+    auto prove = [&](Span amount) {
+        if (amount.pos < 0 || !TextFits(amount.len))
+            return;
+        const QChar mark = provenMark(QStringView(m_text).mid(amount.pos, amount.len));
         if (mark.isNull())
-            continue;
+            return;
         ++(mark == u',' ? commas : points);
         // The message names an amount that reads with the mark.
         QString &first = mark == u',' ? firstComma : firstPoint;
         if (first.isEmpty()) {
-            const QString text = field(s.amount).trimmed();
+            const QString text = field(amount).trimmed();
             if (StatementAmount(text, mark))
                 first = text;
         }
-    }
+    };
+    for (const Spans &s : std::as_const(m_records))
+        prove(s.amount);
     decimalMark = commas > points ? u',' : points > commas ? u'.' : systemMark;
     m_markProof = decimalMark == u',' ? firstComma : firstPoint;
 }
@@ -816,31 +854,9 @@ QString TwoDigitYearReason(const QString &date, int year)
     return QStringLiteral("two-digit years are read as 20xx, so %1 is %2").arg(date.trimmed(), d->year);
 }
 
-namespace {
-
-// The format a statement's amounts are read in: its decimal mark, and the
-// other of "." and "," grouping.
-const CCNumberFormat &statementFormat(QChar decimalMark)
+std::optional<Money> StatementAmount(const QString &text, QChar decimalMark)
 {
-    static const CCNumberFormat comma = CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."),
-                                                                    QStringLiteral("$"), 0);
-    static const CCNumberFormat point = CCNumberFormat::fromSymbols(QStringLiteral("."), QStringLiteral(","),
-                                                                    QStringLiteral("$"), 0);
-    return decimalMark == u',' ? comma : point;
-}
-
-}   // namespace
-
-std::optional<Money> StatementAmount(const QString &input, QChar decimalMark)
-{
-    QStringView text = QStringView(input).trimmed();
-    // A deposit may be written with its sign; one sign only.
-    if (text.startsWith(u'+')) {
-        text = text.mid(1);
-        if (text.isEmpty() || !(text[0].isDigit() || text[0] == decimalMark))
-            return std::nullopt;
-    }
-    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark));
+    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark), statementSigns());
     if (!read.ok())
         return std::nullopt;
     return read.amount;

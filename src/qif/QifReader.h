@@ -108,7 +108,8 @@ public:
     // those too long to read at all (tooLong).
     QString unreadableMessage() const;
     // The decimal mark every amount is read with ("." or ","), proven from
-    // the amounts as the order is from the dates: an amount whose last
+    // the amounts as the order is from the dates, each by its figure
+    // without sign and currency sign (StatementAmount): an amount whose last
     // separator is followed by one or two digits proves that separator
     // ("-12,50", "1.250,00", "12.5"), one that groups with a separator twice
     // proves the other ("1,250,000"); "1,250" proves nothing. A statement is
@@ -240,8 +241,10 @@ QString TwoDigitYearReason(const QString &date, int year);
 // An amount as a statement writes it, read by the one reader of typed
 // amounts (ReadTypedAmount) with the statement's decimal mark and the other
 // of "." and "," as its grouping: an optional sign ("+" too), digits grouped
-// in threes, the mark and up to two decimals. Nothing when the text is
-// anything else or above the largest amount.
+// in threes, the mark and up to two decimals, and a currency sign before or
+// after the figure as card issuers write one ("-$41.94", "$-5.25",
+// "-41,94 €": "$", "€", "£", "¥" or the user's own). Nothing when the text
+// is anything else or above the largest amount.
 std::optional<Money> StatementAmount(const QString &text, QChar decimalMark = u'.');
 
 }   // namespace qif

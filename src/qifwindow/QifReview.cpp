@@ -2,6 +2,7 @@
 
 #include "document/NewTransaction.h"
 #include "platform/DebugLog.h"
+#include "platform/WithReason.h"
 #include "qif/QifReader.h"
 
 #include <optional>
@@ -251,13 +252,33 @@ Verdict QifReview::check(const EntryFields &f) const
     const int part = f.splitCategoryRow + 1;
     checked.splitIsExpense = part >= 1 && part <= m_doc.CategoryCount && m_doc.Categories[part].Expense;
     Verdict out = CheckEntry(checked, m_doc.Year, m_doc.StartMonth, &Split);
-    if (!out.ok())
+    if (!out.ok()) {
+        out.message = WithReason(out.message, amountRefused(f.amount, out.message));
         return out;
+    }
     // The popup must still name one of the document's categories.
     const int row = f.split ? f.splitCategoryRow : f.categoryRow;
     if (row + 1 > m_doc.CategoryCount)
         out.message = QStringLiteral("Please select a category");
     return out;
+}
+
+QString QifReview::amountRefused(const QString &amount, const QString &message) const
+{
+    const TypedAmountStatus status = ReadTypedAmount(amount).status;
+    if ((status != TypedAmountStatus::NotANumber && status != TypedAmountStatus::TooManyDecimals)
+        || message != TypedAmountMessage(status))
+        return QString();
+    const QString holds = QStringLiteral("The amount field holds \"%1\"").arg(amount.trimmed());
+    // An amount the statement writes in a way no reading takes is shown as
+    // written for the user to mend: which record's, and what it wrote.
+    const QIFRecord &r = m_doc.QRec;
+    if (qif::StatementAmount(r.Amount, m_doc.QIFDecimal)
+        || (amount != AmountText(r.Amount, true, m_doc.QIFDecimal) && amount != AmountText(r.Amount, false, m_doc.QIFDecimal)))
+        return holds;
+    return holds
+        + QStringLiteral(", as the statement writes the amount of its record %1 \"%2\": \"%3\"")
+              .arg(r.Date.trimmed(), r.Description, r.Amount.trimmed());
 }
 
 bool QifReview::needsYearWarning() const

@@ -143,7 +143,9 @@ public:
     // category or the amount does not read.
     QString changesOf(int row, const QString &amount) const;
 
-    // The checks in their order, then that the chosen row is a category.
+    // The checks in their order, then that the chosen row is a category. A
+    // refused amount says what the amount field holds, and where the
+    // statement wrote it so, whose amount it is.
     entry::Verdict check(const entry::EntryFields &f) const;
     // A multi-year file showing a year other than its last.
     bool needsYearWarning() const;
@@ -160,6 +162,10 @@ public:
     bool NewMonth = false;
 
 private:
+    // The line under a refusal of the amount field (`message`) that says
+    // what it holds and, for an amount the statement writes that no reading
+    // takes, the record and the text; empty for any other refusal.
+    QString amountRefused(const QString &amount, const QString &message) const;
     void insert(const Transaction &t, const entry::EntryFields &f);
     const Category *category(int row) const;
     CoinhrbrData &m_doc;

@@ -566,3 +566,21 @@ TEST(BenchCommandLine, QifReadsAmountsWithTheStatementsDecimalMark)
     EXPECT_EQ(QifLines(statement, 2026, 1, qif::DateOrder::DayFirst, QString(), nullptr, u','),
               (QStringList {"15/4/2026\t-1250.00\tRent\t\t", "16/4/2026\t-12.50\tCafe\t\t"}));
 }
+
+// A card statement's amounts with their currency sign print as figures, and
+// prove the decimal mark as the figures alone do.
+TEST(BenchCommandLine, QifPrintsCardStatementAmountsAsFigures)
+{
+    UsFormat us;
+    const QByteArray dollars = "!Type:CCard\nD15/04/2026\nT-$41.94\nPBooks\n^\nD16/04/2026\nT$1,000.00\nPPayment\n^\n"
+                               "D17/04/2026\nT$-5.25\nPFee\n^\n";
+    EXPECT_EQ(QifLines(dollars, 2026, 1, qif::DateOrder::DayFirst, QString(), nullptr, u'.'),
+              (QStringList {"15/4/2026\t-41.94\tBooks\t\t", "16/4/2026\t1000.00\tPayment\t\t",
+                            "17/4/2026\t-5.25\tFee\t\t"}));
+    const QByteArray euros = "!Type:CCard\nD15.04.2026\nT-41,94 \xe2\x82\xac\nPBooks\n^\n"
+                             "D16.04.2026\nT\xe2\x82\xac-1.234,56\nPRent\n^\n";
+    EXPECT_EQ(QifLines(euros, 2026, 1, qif::DateOrder::DayFirst, QString(), nullptr, u'.'),
+              (QStringList {"This statement writes its amounts with a decimal comma, as -41,94 \u20ac; they are "
+                            "read that way, and shown as you write amounts: -41.94.",
+                            "15/4/2026\t-41.94\tBooks\t\t", "16/4/2026\t-1234.56\tRent\t\t"}));
+}

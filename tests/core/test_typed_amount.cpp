@@ -63,7 +63,6 @@ const std::vector<Row> kRows = {
     {"12abc", {"nan", "nan", "nan", "nan", "nan"}},
     {"7.5.3", {"nan", "nan", "nan", "nan", "nan"}},
     {"abc", {"nan", "nan", "nan", "nan", "nan"}},
-    {"$12", {"nan", "nan", "nan", "nan", "nan"}},
     {"+12", {"nan", "nan", "nan", "nan", "nan"}},
     {"1e5", {"nan", "nan", "nan", "nan", "nan"}},
     {".", {"nan", "nan", "nan", "nan", "nan"}},
@@ -84,6 +83,26 @@ const std::vector<Row> kRows = {
     {"( 250 )", {"-250.00", "-250.00", "-250.00", "-250.00", "-250.00"}},
     {"-0", {"0.00", "0.00", "0.00", "0.00", "0.00"}},
     {"-.5", {"-0.50", "nan", "nan", "-0.50", "-0.50"}},
+    // The format's own currency sign, as the display writes a full amount
+    // (the "$" of the defaults where the format is not valid), before or
+    // after the figure, on either side of the minus; once, and no other.
+    {"$12", {"12.00", "nan", "nan", "nan", "12.00"}},
+    {"-$1,234.50", {"-1234.50", "nan", "nan", "nan", "-1234.50"}},
+    {"$-5.25", {"-5.25", "nan", "nan", "nan", "-5.25"}},
+    {"$ 5.25 -", {"-5.25", "nan", "nan", "nan", "-5.25"}},
+    {"($12.50)", {"-12.50", "nan", "nan", "nan", "-12.50"}},
+    {"12,50 €", {"nan", "12.50", "12.50", "nan", "nan"}},
+    {"-1.234,56€", {"nan", "-1234.56", "nan", "nan", "nan"}},
+    {"€-1.234,56", {"nan", "-1234.56", "nan", "nan", "nan"}},
+    {"1.234,56 €-", {"nan", "-1234.56", "nan", "nan", "nan"}},
+    {"$$12", {"nan", "nan", "nan", "nan", "nan"}},
+    {"$12$", {"nan", "nan", "nan", "nan", "nan"}},
+    {"-$12-", {"nan", "nan", "nan", "nan", "nan"}},
+    {"$(12)", {"nan", "nan", "nan", "nan", "nan"}},
+    {"$", {"nan", "nan", "nan", "nan", "nan"}},
+    {"-$", {"nan", "nan", "nan", "nan", "nan"}},
+    {"£12", {"nan", "nan", "nan", "nan", "nan"}},
+    {"€12", {"nan", "12.00", "12.00", "nan", "nan"}},
     // Decimals: tenths, zeros beyond the cents, finer digits refused.
     {"12.5", {"12.50", "nan", "nan", "12.50", "12.50"}},
     {"12.", {"12.00", "nan", "nan", "12.00", "12.00"}},
@@ -151,6 +170,60 @@ TEST(TypedAmount, WhatTheWindowsShowReadsBackUpToTheLimit)
                 EXPECT_TRUE(r.ok()) << grouped;
                 EXPECT_EQ(r.amount, a) << grouped;
             }
+        }
+    }
+}
+
+// A full amount as the summaries show it and a double-click copies it, its
+// currency sign included, reads back as the same amount when typed.
+TEST(TypedAmount, AFullAmountAsTheDisplayWritesItReadsBack)
+{
+    const Money amounts[] = {M(0, 5), M(-1234, -56), M(99999999, 99), M(-99999999, -99)};
+    for (const char *name : kLocales) {
+        NumberFormatScope scope(Format(name));
+        for (const Money &a : amounts) {
+            const QString full = a.FormatValue(true);
+            SCOPED_TRACE(std::string(name) + " " + full.toStdString());
+            const TypedAmount r = ReadTypedAmount(full);
+            EXPECT_EQ(Outcome(r), a.SaveValue());
+        }
+    }
+}
+
+// A reader of another's amounts names the further signs it takes: a "+"
+// where a minus may stand, and currency signs besides the format's own,
+// each once; the figure between them is what the reader reads.
+TEST(TypedAmount, FurtherSignsAreTakenOnlyWhereNamed)
+{
+    const AmountSigns card {{QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("kr")}, true};
+    const struct {
+        const char *text;
+        const char *plain, *card;   // read without and with the further signs
+        const char *figure;         // FindAmountFigure with them: the figure, "-" before a negative one
+    } cases[] = {
+        {"+12.50", "nan", "12.50", "12.50"},
+        {"12.50+", "nan", "12.50", "12.50"},
+        {"+-12.50", "nan", "nan", nullptr},
+        {"£-12.50", "nan", "-12.50", "-12.50"},
+        {"- € 1,234.50", "nan", "-1234.50", "-1,234.50"},
+        {"12.50 kr", "nan", "12.50", "12.50"},
+        {"$12.50 €", "nan", "nan", nullptr},
+        {"(£12.50)", "nan", "-12.50", "-12.50"},
+        {"$+12.50", "nan", "12.50", "12.50"},
+        {"££12.50", "nan", "nan", nullptr},
+        {"12.50.-", "nan", "nan", "-12.50."},
+        {"  ", "empty", "empty", nullptr},
+    };
+    const CCNumberFormat &us = Format("en_US");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(Outcome(ReadTypedAmount(text, us)), QLatin1String(c.plain));
+        EXPECT_EQ(Outcome(ReadTypedAmount(text, us, card)), QLatin1String(c.card));
+        const std::optional<AmountFigure> f = FindAmountFigure(text, us, card);
+        ASSERT_EQ(f.has_value(), c.figure != nullptr);
+        if (f) {
+            EXPECT_EQ((f->negative ? QStringLiteral("-") : QString()) + f->figure.toString(), QLatin1String(c.figure));
         }
     }
 }

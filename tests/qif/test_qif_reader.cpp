@@ -388,9 +388,25 @@ TEST(QifReader, StatementAmounts)
                  {"", nullptr},
                  {"12abc", nullptr},
                  {"-", nullptr},
-                 {"1.2.3", nullptr}};
+                 {"1.2.3", nullptr},
+                 // Card issuers write the currency sign, before or after the
+                 // figure, the minus on either side of it.
+                 {"-$41.94", "-41.94"},
+                 {"$1,000.00", "1000.00"},
+                 {"$-5.25", "-5.25"},
+                 {" $ 7.25 ", "7.25"},
+                 {"41.94 $-", "-41.94"},
+                 {"\u00a312.00", "12.00"},
+                 {"-\u00a5 1,000", "-1000.00"},
+                 {"+$3", "3.00"},
+                 {"($2.50)", "-2.50"},
+                 {"$$5.00", nullptr},
+                 {"$5.00 \u20ac", nullptr},
+                 {"-$-5.00", nullptr},
+                 {"USD 5.00", nullptr},
+                 {"$", nullptr}};
     for (const auto &c : cases) {
-        const std::optional<Money> m = StatementAmount(QString::fromLatin1(c.text));
+        const std::optional<Money> m = StatementAmount(QString::fromUtf8(c.text));
         if (!c.amount) {
             EXPECT_FALSE(m.has_value()) << c.text;
             continue;
@@ -398,6 +414,12 @@ TEST(QifReader, StatementAmounts)
         ASSERT_TRUE(m.has_value()) << c.text;
         EXPECT_EQ(m->SaveValue(), QString::fromLatin1(c.amount)) << c.text;
     }
+    // In euro, with a decimal comma; and the user's own sign, whatever it is.
+    EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 \u20ac"), u',').value_or(Money()).SaveValue(), "-41.94");
+    EXPECT_EQ(StatementAmount(QStringLiteral("\u20ac-1.234,56"), u',').value_or(Money()).SaveValue(), "-1234.56");
+    EXPECT_FALSE(StatementAmount(QStringLiteral("-41,94 kr"), u','));
+    NumberFormatScope own(CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."), QStringLiteral("kr"), 0));
+    EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 kr"), u',').value_or(Money()).SaveValue(), "-41.94");
 }
 
 TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
@@ -604,6 +626,11 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
         {"-12,50|3,10|1.00", u'.', u',', "-12.50 3.10 -", said.arg("comma", "-12,50", "-12.50")},
         {"-12,50|1.00", u',', u',', "-12.50 -", {}},
         {"-12,50|1.50", u'.', u'.', "- 1.50", {}},
+        // A currency sign around the figure proves as the figure does.
+        {"-41,94 \u20ac|\u20ac-1.234,56|1,250", u'.', u',', "-41.94 -1234.56 1.25",
+         said.arg("comma", "-41,94 \u20ac", "-41.94")},
+        {"-$41.94|$1,000.00|$-5.25", u',', u'.', "-41.94 1000.00 -5.25",
+         said.arg("point", "-$41.94", "-41,94")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.amounts) + ", user " + char(c.user.unicode()));
@@ -623,3 +650,4 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
         EXPECT_EQ(f.markMessage(), c.message);
     }
 }
+

@@ -804,13 +804,18 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
 // review when it is not the user's, and every amount is shown in the user's
 // own format: in the amount field, in the line of what the entry does to
 // each account, and as saved. Decimal commas under a US system, points under
-// a German one, and each under its own.
+// a German one, and each under its own; and the same written with a currency
+// sign, as card issuers write their statements.
 TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUserWritesThem)
 {
     const QByteArray comma = "D15.08.2006\nPRent\nT-1.250,00\n^\nD16.08.2006\nPCoffee\nT-12,50\n^\n"
                              "D17.08.2006\nPPay\nT3.000,00\n^\n";
     const QByteArray point = "D15.08.2006\nPRent\nT-1,250.00\n^\nD16.08.2006\nPCoffee\nT-12.50\n^\n"
                              "D17.08.2006\nPPay\nT3,000.00\n^\n";
+    const QByteArray dollars = "D15.08.2006\nPRent\nT-$1,250.00\n^\nD16.08.2006\nPCoffee\nT$-12.50\n^\n"
+                               "D17.08.2006\nPPay\nT$3,000.00\n^\n";
+    const QByteArray euros = "D15.08.2006\nPRent\nT-1.250,00 \xe2\x82\xac\n^\nD16.08.2006\nPCoffee\nT\xe2\x82\xac-12,50\n^\n"
+                             "D17.08.2006\nPPay\nT3.000,00\xe2\x82\xac\n^\n";
     const QString said = QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read "
                                         "that way, and shown as you write amounts: %3.");
     const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
@@ -833,6 +838,15 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
          {"1.250,00 1.250,00", "12,50 12,50", "-3.000,00 3.000,00"},
          {"Checking -1.250,00", "Checking -12,50", "Checking +3.000,00"}},
         {"points, en_US", us, point, {},
+         {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
+         {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
+        {"dollar signs, en_US", us, dollars, {},
+         {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
+         {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
+        {"dollar signs, de_DE", de, dollars, {said.arg("point", "-$1,250.00", "-1.250,00")},
+         {"1.250,00 1.250,00", "12,50 12,50", "-3.000,00 3.000,00"},
+         {"Checking -1.250,00", "Checking -12,50", "Checking +3.000,00"}},
+        {"euro signs, en_US", us, euros, {said.arg("comma", "-1.250,00 \u20ac", "-1,250.00")},
          {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
          {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
     };
@@ -868,6 +882,39 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
         }
         EXPECT_EQ(booked, saved);
     }
+}
+
+// An amount the statement writes in a way no reading takes is shown as
+// written, and Save says why it refuses it: what the amount field holds, and
+// which record of the statement wrote it so. An amount the user typed is
+// named as typed. Once mended, the record books.
+TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
+{
+    onReview([](ImportQIFTransaction *r) {
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("41.94 USD"));
+        r->NTCatMenu->setListIndex(Groceries);
+        EXPECT_TRUE(r->ChangesField->text().isEmpty());
+        r->SaveButton->click();
+        EXPECT_FALSE(r->Done);
+        r->AmntField->setText(QStringLiteral("41.9x"));
+        r->SaveButton->click();
+        r->AmntField->setText(QStringLiteral("41.945"));
+        r->SaveButton->click();
+        r->AmntField->setText(QStringLiteral("$41.94"));
+        EXPECT_EQ(r->ChangesField->text(), QStringLiteral("Checking -41.94"));
+        r->SaveButton->click();
+        EXPECT_TRUE(r->Done);
+    });
+    import("D15/08/2006\nPCorner Dairy\nT-41.94 USD\n^\n");
+    EXPECT_EQ(script.messages,
+              (QStringList {"Please type the amount as a number, such as 1,234.56\nThe amount field holds \"41.94 "
+                            "USD\", as the statement writes the amount of its record 15/08/2006 \"Corner Dairy\": "
+                            "\"-41.94 USD\".",
+                            "Please type the amount as a number, such as 1,234.56\nThe amount field holds "
+                            "\"41.9x\".",
+                            "Please type the amount with no more than two decimals, such as 1,234.56\nThe amount "
+                            "field holds \"41.945\"."}));
+    EXPECT_EQ(balances(), QStringLiteral("Checking 958.06, Savings 500.00"));
 }
 
 }   // namespace
