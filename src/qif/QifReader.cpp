@@ -160,6 +160,13 @@ public:
         case u'M':
             m_r.memo = {pos + 1, len - 1};
             break;
+        case u'U':
+            // The amount again, as newer programs write it beside the T
+            // line: shown as the record's other line, and one more amount
+            // the decimal mark is proven over.
+            m_r.amountAgain = {pos + 1, len - 1};
+            m_r.data = {pos, len};
+            break;
         case u'S':
         case u'E':
         case u'$':
@@ -548,8 +555,17 @@ void QifFile::findMark(QChar systemMark)
                 first = text;
         }
     };
-    for (const Spans &s : std::as_const(m_records))
+    // Every amount the statement writes: the record's, the same again on a
+    // U line, and each split line's.
+    for (const Spans &s : std::as_const(m_records)) {
         prove(s.amount);
+        prove(s.amountAgain);
+        for (qint32 k = 0; k < s.splitCount; ++k) {
+            const Span line = m_splitLines[s.splitFirst + k];
+            if (m_text[line.pos] == u'$')
+                prove({line.pos + 1, line.len - 1});
+        }
+    }
     decimalMark = commas > points ? u',' : points > commas ? u'.' : systemMark;
     m_markProof = decimalMark == u',' ? firstComma : firstPoint;
 }

@@ -108,8 +108,9 @@ public:
     // those too long to read at all (tooLong).
     QString unreadableMessage() const;
     // The decimal mark every amount is read with ("." or ","), proven from
-    // the amounts as the order is from the dates, each by its figure
-    // without sign and currency sign (StatementAmount): an amount whose last
+    // the amounts as the order is from the dates, every amount the
+    // statement writes (T and U lines, split lines' "$"), its figure without
+    // sign and currency sign (StatementAmount): an amount whose last
     // separator is followed by one or two digits proves that separator
     // ("-12,50", "1.250,00", "12.5"), one that groups with a separator twice
     // proves the other ("1,250,000"); "1,250" proves nothing. A statement is
@@ -169,6 +170,7 @@ private:
     };
     struct Spans {
         Span date, description, amount, memo, type, data;
+        Span amountAgain;   // a U line: the amount once more, only proven over
         qint32 dateLine = 0;    // the line of the D line taken, from 1
         qint32 firstLine = 0;   // the record's first line
         // Its split lines, code included: m_splitLines from splitFirst on.

@@ -651,3 +651,38 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
     }
 }
 
+// The decimal mark is proven over every amount the statement writes: a
+// record's T line, its U line (the same amount again) and its split lines'
+// "$". A statement whose T lines prove nothing ("-1.250") but whose other
+// amounts write a decimal comma reads every amount with the comma: "-1.250"
+// is 1,250.00, not 1.25, and the split lines read as figures.
+TEST(QifReader, TheDecimalMarkIsProvenOverEveryAmount)
+{
+    const struct {
+        const char *name;
+        const char *record;   // the lines after the date
+        const char *read;     // the T line's amount, then each split line's, read with the mark proven
+    } cases[] = {
+        {"split lines", "T-1.250\nSRent\n$-1.000,50\nSFees\n$-249,50\n", "-1250.00 -1000.50 -249.50"},
+        {"a U line", "T-1.250\nU-1.250,00\n", "-1250.00"},
+        {"split lines with currency signs", "T-1.250\nSRent\n$-1.000,50 \xe2\x82\xac\nSFees\n$-249,50 \xe2\x82\xac\n",
+         "-1250.00 -1000.50 -249.50"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberFormatScope format(UsLocale());
+        const QifFile f = ReadQif(QByteArray("!Type:Bank\nD01/02/2026\n") + c.record + "^\n", DateOrder::DayFirst, u'.');
+        ASSERT_EQ(f.count(), 1);
+        EXPECT_EQ(f.decimalMark, u',');
+        const QIFRecord r = f.record(0);
+        QStringList amounts {r.Amount}, read;
+        for (const QIFSplit &s : r.Splits)
+            amounts << s.Amount;
+        for (const QString &amount : std::as_const(amounts)) {
+            const std::optional<Money> m = StatementAmount(amount, f.decimalMark);
+            read << (m ? m->SaveValue() : QStringLiteral("-"));
+        }
+        EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(c.read));
+        EXPECT_FALSE(f.markMessage().isEmpty());
+    }
+}
