@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -26,5 +27,28 @@ void NameFor(QWidget *control, const QString &caption);
 
 // A label's text as a name to build on: without the colon that ends it.
 QString NameOf(const QLabel *label);
+
+// A group box of choices whose title names its buttons: each button the
+// keys reach is read under the title, and the box itself stands back as
+// layout, so the title is heard once ("Type: Expense, selected"), not once
+// for the box and again for the button.
+void TitleForButtons(QGroupBox *box);
+
+// A value the window shows beside its caption ("Result:" and the sentence
+// after it): the caption names it, and it is heard as its own text. Tab
+// reaches it while it holds one (its text can then be selected by the keys
+// too), so a result can be read again; an empty value is passed over, never
+// heard as its caption's name.
+void ValueFor(QLabel *caption, QLabel *value);
+// Shows `text` in a value of ValueFor (or any label) and lets the keys reach
+// it while it holds one.
+void SetValue(QLabel *value, const QString &text);
+
+// Tells a screen reader `text` now, wherever the keys stand in `window`: a
+// result that arrives while the user waits (a check that ended) is heard
+// as it appears. Nothing is shown.
+void Announce(QWidget *window, const QString &text);
+// Announces a value with its caption ("Result: No inconsistencies found.").
+void AnnounceValue(const QLabel *caption, const QLabel *value);
 
 }   // namespace accessible

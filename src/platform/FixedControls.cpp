@@ -116,8 +116,19 @@ void cancelKey(QPushButton *cancel)
 
 void keyboardOrder(const QList<QWidget *> &order)
 {
+    // A control the keys do not reach yet (a value still empty) takes its
+    // place all the same, for when they do: Qt orders only controls that
+    // take the focus.
+    QList<QWidget *> lifted;
+    for (QWidget *w : order)
+        if (w->focusPolicy() == Qt::NoFocus) {
+            w->setFocusPolicy(Qt::ClickFocus);
+            lifted << w;
+        }
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+    for (QWidget *w : lifted)
+        w->setFocusPolicy(Qt::NoFocus);
 }
 
 }   // namespace controls

@@ -83,10 +83,12 @@ ConsCheck::ConsCheck(Coinhrbr &parent) : QDialog(&parent), m_parent(parent)
     for (int c = 0; c < 5; ++c)
         ConsistLB->setColumnWidth(c, kStartWidth);
 
-    controls::label(this, QStringLiteral("Result:"), 20, 562, 45, 20)
-        ->setObjectName(QStringLiteral("ResultTitle"));
+    ResultTitle = controls::label(this, QStringLiteral("Result:"), 20, 562, 45, 20);
+    ResultTitle->setObjectName(QStringLiteral("ResultTitle"));
     ResultText = controls::label(this, QString(), 72, 562, 275, 20);
     ResultText->setObjectName(QStringLiteral("ResultText"));
+    // The result is the check's answer: read as it comes, and again by Tab.
+    accessible::ValueFor(ResultTitle, ResultText);
     // The first pass lists nothing, so the bar shows the scan moving on.
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -225,9 +227,10 @@ void ConsCheck::end()
     m_stepper.stop();
     m_parent.SkipTransactionDisplay = false;
     Progress->hide();
-    ResultText->setText(m_scan->ResultText());
+    accessible::SetValue(ResultText, m_scan->ResultText());
     ClosePB->setEnabled(true);
     ClosePB->setDefault(true);
+    accessible::AnnounceValue(ResultTitle, ResultText);
 }
 
 bool MenuConsistencyCheck_Action(Coinhrbr &w)

@@ -37,6 +37,7 @@ public:
     bool ScanEnded() const;
 
     QTreeWidget *ConsistLB = nullptr;
+    QLabel *ResultTitle = nullptr;
     QLabel *ResultText = nullptr;
     // Stands where the result sentence will be while the scan runs, 0 to 1000.
     QProgressBar *Progress = nullptr;

@@ -11,6 +11,8 @@
 #include "platform/FileLock.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
+#include "support/Accessible.h"
+#include "support/Heard.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -169,6 +171,38 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
         if (op.startsWith(QStringLiteral("string ")) || op.startsWith(QStringLiteral("line ")))
             drawn << op;
     EXPECT_EQ(drawn.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+// The result is the check's answer: a screen reader hears it as the scan
+// ends, wherever the keys stand, and Tab reaches it afterwards, read under
+// "Result:" as its own sentence (not before: there is nothing to read).
+TEST_F(ConsCheckTest, TheResultIsHeardAsTheScanEndsAndTabReachesIt)
+{
+    ToldToReader told;
+    QStringList heardDuringScan, heardAtEnd;
+    QList<QWidget *> stopsDuringScan, stopsAtEnd;
+    QString name, label;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *sheet = static_cast<ConsCheck *>(d);
+        sheet->Timer1.stop();
+        sheet->Timer1_Action();
+        stopsDuringScan = TabStops(sheet);
+        heardDuringScan = Announced();
+        waitForEnd(sheet);
+        heardAtEnd = Announced();
+        stopsAtEnd = TabStops(sheet);
+        name = AccessibleName(sheet->ResultText);
+        label = AccessibleLabel(sheet->ResultText);
+        EXPECT_FALSE(stopsDuringScan.contains(sheet->ResultText));
+        EXPECT_TRUE(stopsAtEnd.contains(sheet->ResultText));
+        sheet->ClosePB->click();
+        return sheet->result();
+    });
+    EXPECT_TRUE(w->DispatchMenu(QStringLiteral("ConsistencyCheck")));
+    EXPECT_EQ(heardDuringScan, QStringList());
+    EXPECT_EQ(heardAtEnd, QStringList {QStringLiteral("Result: Inconsistencies detected, marked by notes.")});
+    EXPECT_EQ(name, QStringLiteral("Inconsistencies detected, marked by notes."));
+    EXPECT_EQ(label, QStringLiteral("Result:"));
 }
 
 // "Yes" to saving first keeps the changes in every case: written to the data
