@@ -120,12 +120,15 @@ void VersionCheck::CreateControls()
     setPixelSize(CurrentText, 12);
     Current = staticText(this, QString(), 132, 64, 80, 20);
 
-    controls::keyboardOrder({CheckPB, ClosePB, FeaturesBox});
-    accessible::LabelFor(CurrentText, Current);
-    accessible::LabelFor(VersionText, Version);
+    // The values are read where they stand, each under its caption's name;
+    // Tab reaches each that holds one, as the window reads, row by row.
+    accessible::ValueFor(CurrentText, Current);
+    accessible::ValueFor(VersionText, Version);
+    accessible::ValueFor(nullptr, Error);
     accessible::LabelFor(FeaturesText, FeaturesBox);
-    accessible::LabelFor(ProductText, ProductURL);
-    accessible::LabelFor(DownLText, DownURL);
+    accessible::ValueFor(ProductText, ProductURL);
+    accessible::ValueFor(DownLText, DownURL);
+    controls::keyboardOrder({Current, Version, CheckPB, Error, ClosePB, FeaturesBox, ProductURL, DownURL});
 
     connect(CheckPB, &QPushButton::clicked, this, &VersionCheck::CheckPB_Action);
     connect(ClosePB, &QPushButton::clicked, this, &VersionCheck::ClosePB_Action);
@@ -137,7 +140,7 @@ void VersionCheck::Initialise()
         return;
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - Version Check"));
     PlaceWindow(this, QPoint(Parent->WinLeft + (TheApp().WideScreen ? 20 : -30), 75));
-    Current->setText(Parent->VersionNo);
+    accessible::SetValue(Current, Parent->VersionNo);
 }
 
 void VersionCheck::Event_Open()
@@ -157,18 +160,26 @@ void VersionCheck::VersionSocket_Finished(int code)
 {
     Progress->hide();
     FeaturesText->setText(QStringLiteral("Features:"));
-    Error->clear();
-    if (code >= VersionNoCheck && code <= VersionNoEntry) {
+    accessible::SetValue(Error, QString());
+    const bool failed = code >= VersionNoCheck && code <= VersionNoEntry;
+    if (failed) {
         FeaturesText->setText(QStringLiteral("Error:"));
-        Error->setText(VersionSocket->ErrorMessage());
+        accessible::SetValue(Error, VersionSocket->ErrorMessage());
     }
     // A message that names its reason can be longer than the box: its face
     // gets smaller rather than the reason being cut.
     FitCaptions(this);
-    Version->setText(VersionSocket->NewVersion());
+    accessible::SetValue(Version, VersionSocket->NewVersion());
     FeaturesBox->setPlainText(VersionSocket->ReleaseNotes());
-    ProductURL->setText(VersionSocket->ProductPageURL());
-    DownURL->setText(VersionSocket->DownloadURL(0));
+    accessible::SetValue(ProductURL, VersionSocket->ProductPageURL());
+    accessible::SetValue(DownURL, VersionSocket->DownloadURL(0));
+    // The outcome is heard as it comes, wherever the keys stand: the error,
+    // or the newest version to weigh against the running one.
+    if (failed)
+        accessible::AnnounceValue(FeaturesText, Error);
+    else
+        accessible::Announce(this, CurrentText->text() + QLatin1Char(' ') + Current->text() + QStringLiteral(", ")
+                                       + VersionText->text() + QLatin1Char(' ') + Version->text());
 }
 
 void VersionCheck::ClosePB_Action()

@@ -11,6 +11,8 @@
 #include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
+#include "support/Accessible.h"
+#include "support/Heard.h"
 #include "support/Waits.h"
 
 #include <QDir>
@@ -333,6 +335,61 @@ TEST_F(VersionWindow, EmptyRunningVersionAndCloseWhileChecking)
     EXPECT_EQ(TitleText(w.get()), QStringLiteral("Household"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(waiting.isNull());
+}
+
+// The outcome of a check is heard as it comes, wherever the keys stand: an
+// error whole, or the newest version beside the running one. Tab reaches
+// each value that holds one, as the window reads, each heard as its value
+// under its caption.
+TEST_F(VersionWindow, TheOutcomeIsHeardAsItComesAndTabReachesEachValue)
+{
+    ToldToReader told;
+    QPointer<VersionCheck> v = open();
+    v->show();
+    using Stops = QList<QWidget *>;
+    EXPECT_EQ(TabStops(v, v->Current), (Stops {v->Current, v->CheckPB, v->ClosePB, v->FeaturesBox}));
+    EXPECT_EQ(AccessibleName(v->Current), QStringLiteral("5.0"));
+    EXPECT_EQ(AccessibleLabel(v->Current), QStringLiteral("Current version:"));
+
+    // An address that refuses the connection.
+    QString refusing;
+    {
+        LocalHttpServer gone;
+        ASSERT_TRUE(gone.listening());
+        refusing = gone.url();
+    }
+    QSettings settings(QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Settings.ini")),
+                       QSettings::IniFormat);
+    settings.setValue(QStringLiteral("VersionFileAddress"), refusing);
+    settings.sync();
+    ToldToReader::clear();
+    check(v);
+    EXPECT_EQ(Announced(), QStringList {QStringLiteral("Error: Socket error 1: could not reach the server")});
+    EXPECT_EQ(TabStops(v, v->Current), (Stops {v->Current, v->CheckPB, v->Error, v->ClosePB, v->FeaturesBox}));
+    EXPECT_EQ(AccessibleName(v->Error), QStringLiteral("Socket error 1: could not reach the server"));
+
+    settings.setValue(QStringLiteral("VersionFileAddress"), server.url());
+    settings.sync();
+    server.body = plist("5.2", threeDownloads);
+    ToldToReader::clear();
+    check(v);
+    EXPECT_EQ(Announced(), QStringList {QStringLiteral("Current version: 5.0, Latest version: 5.2")});
+    EXPECT_EQ(TabStops(v, v->Current), (Stops {v->Current, v->Version, v->CheckPB, v->ClosePB, v->FeaturesBox, v->ProductURL,
+                                   v->DownURL}));
+    const struct {
+        QLabel *value;
+        const char *name, *caption;
+    } values[] = {
+        {v->Version, "5.2", "Latest version:"},
+        {v->ProductURL, "http://coinharbor.example/", "Product URL:"},
+        {v->DownURL, "http://a.example/1.dmg", "Download URL:"},
+    };
+    for (const auto &c : values) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(AccessibleName(c.value), QLatin1String(c.name));
+        EXPECT_EQ(AccessibleLabel(c.value), QLatin1String(c.caption));
+    }
+    v->ClosePB->click();
 }
 
 TEST(VersionAddress, ASettingOtherThanHttpIsIgnored)
