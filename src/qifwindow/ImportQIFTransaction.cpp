@@ -3,6 +3,7 @@
 #include "entry/DueAutomatics.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
@@ -88,6 +89,7 @@ void ImportQIFTransaction::CreateControls()
     CreateEntryControls(this, 110);
     ChangesTitle = label(this, QStringLiteral("Accounts:"), 40, 322, 85, 22);
     ChangesField = recordText(this, 136, 322, 290, kChangesHeight);
+    accessible::ValueFor(ChangesTitle, ChangesField);
     // Long account names wrap the line rather than cut it; the rows below
     // make way (placeRows).
     ChangesField->setWordWrap(true);
@@ -98,10 +100,17 @@ void ImportQIFTransaction::CreateControls()
 
     CreateSplitControls(this, 110);
 
+    // The record's values are read under their captions' names.
+    for (auto [caption, value] : recordLines())
+        accessible::ValueFor(caption, value);
+
     // Tab runs as the window reads, row by row, left to right; the split
-    // line stands between the entry and the buttons.
+    // line stands between the entry and the buttons. The record's values
+    // come after the buttons (those holding one): Shift+Tab from the day
+    // field reads the record back.
     keyboardOrder({DayField, MonthField, AmntField, OKTickBox, OmitBox, NTCatMenu, SplitBox, DescField, AmntField1,
-                   OKTickBox1, NTCatMenu1, DescField1, SkipPB, CancelPB, SaveButton});
+                   OKTickBox1, NTCatMenu1, DescField1, SkipPB, CancelPB, SaveButton, TypeField, DateField, KindField,
+                   DescrField, MemoField, DataField, ChangesField});
 
     connect(SkipPB, &QPushButton::clicked, this, &ImportQIFTransaction::SkipPB_Action);
     connect(CancelPB, &QPushButton::clicked, this, &ImportQIFTransaction::CancelPB_Action);
@@ -121,16 +130,16 @@ void ImportQIFTransaction::Initialise()
         return;
     SetTitle(Parent, Parent->MyTitle + QStringLiteral(" - New QIF Transaction"));
     const Presented p = Present(*Parent);
-    TypeField->setText(p.type);
-    DateField->setText(p.date);
+    accessible::SetValue(TypeField, p.type);
+    accessible::SetValue(DateField, p.date);
     DayField->setText(p.day);
     MonthField->setText(p.month);
-    DescrField->setText(p.payee);
+    accessible::SetValue(DescrField, p.payee);
     DescField->setText(p.description);
-    MemoField->setText(p.memo);
-    DataField->setText(p.other);
+    accessible::SetValue(MemoField, p.memo);
+    accessible::SetValue(DataField, p.other);
     showSplitLines(p.splits);
-    KindField->setText(p.kind);
+    accessible::SetValue(KindField, p.kind);
     AmntField->setText(p.amount);
     YearText->setText(p.yearLabel);
     for (PopupMenu *menu : {NTCatMenu, NTCatMenu1}) {
@@ -145,6 +154,41 @@ void ImportQIFTransaction::Initialise()
         SaveButton->setEnabled(true);
     }
     SplitBox_Action();
+    describeRecord();
+}
+
+QList<std::pair<QLabel *, QLabel *>> ImportQIFTransaction::recordLines() const
+{
+    return {{TypeTitle, TypeField},   {DateTitle, DateField}, {KindTitle, KindField},
+            {DescrTitle, DescrField}, {MemoTitle, MemoField}, {DataTitle, DataField}};
+}
+
+void ImportQIFTransaction::describeRecord()
+{
+    // The heading is named by the whole record, so that a screen reader
+    // reads the record with the window as it opens on it (a new window for
+    // each record), before the instruction and the day field.
+    QStringList said;
+    auto line = [&said](const QLabel *caption, const QString &value) {
+        if (!value.trimmed().isEmpty())
+            said << caption->text().trimmed() + QLatin1Char(' ') + value.trimmed();
+    };
+    for (auto [caption, value] : recordLines())
+        line(caption, value->text());
+    if (SplitsTitle) {
+        QStringList splits;
+        for (qsizetype i = 0; i < SplitCategories.size(); ++i) {
+            QStringList cells;
+            for (const QLabel *cell : {SplitCategories[i], SplitMemos[i], SplitAmounts[i]})
+                if (!cell->text().trimmed().isEmpty())
+                    cells << cell->text().trimmed();
+            splits << cells.join(QLatin1Char(' '));
+        }
+        line(SplitsTitle, splits.join(QStringLiteral("; ")));
+    }
+    if (!ChangesField->isHidden())
+        line(ChangesTitle, ChangesField->text());
+    StaticText4->setAccessibleName(StaticText4->text() + QStringLiteral(": ") + said.join(QStringLiteral(". ")));
 }
 
 void ImportQIFTransaction::ShowOtherSide(const QString &changes)
@@ -260,8 +304,9 @@ void ImportQIFTransaction::showChanges()
     if (!Parent || !m_review)
         return;
     const QString changes = review().changesOf(NTCatMenu->listIndex(), AmntField->text());
-    ChangesField->setText(changes);
+    accessible::SetValue(ChangesField, changes);
     placeRows();
+    describeRecord();
 }
 
 void ImportQIFTransaction::NTCatMenu1_Change()

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 class Coinhrbr;
 class QFrame;
@@ -82,6 +83,10 @@ private:
     void endReview();
     void showChanges();
     void showSplitLines(const QList<QIFSplit> &lines);
+    // The record's captions and the values beside them, top to bottom.
+    QList<std::pair<QLabel *, QLabel *>> recordLines() const;
+    // What a screen reader reads of the record as the window opens.
+    void describeRecord();
     // The window's height and the buttons' row for its mode, below the
     // record's split lines and the Accounts line as many rows as they take.
     void placeRows();

@@ -377,7 +377,10 @@ TEST_F(KeyboardOnly, TabRunsThroughTheQifReviewWindowAsTheWindowReads)
             {r->OKTickBox, "OK"},       {r->OmitBox, "Omit"},       {r->NTCatMenu, "Category"},
             {r->SplitBox, "Split"},     {r->DescField, "Description"}, {r->AmntField1, "Amount1"},
             {r->OKTickBox1, "OK1"},     {r->NTCatMenu1, "Category1"}, {r->DescField1, "Description1"},
-            {r->SkipPB, "Skip"},        {r->CancelPB, "Cancel"},    {r->SaveButton, "Save"}};
+            {r->SkipPB, "Skip"},        {r->CancelPB, "Cancel"},    {r->SaveButton, "Save"},
+            {r->TypeField, "Type"},     {r->DateField, "Date"},     {r->KindField, "Kind"},
+            {r->DescrField, "Payee"},   {r->MemoField, "Memo"},     {r->DataField, "Other"},
+            {r->ChangesField, "Accounts"}};
         auto round = [&] {
             QStringList seen;
             const QWidget *start = QApplication::focusWidget();
@@ -411,8 +414,11 @@ TEST_F(KeyboardOnly, TabRunsThroughTheQifReviewWindowAsTheWindowReads)
     Settle();
     EXPECT_TRUE(ui.dialogScripts.empty());
     EXPECT_TRUE(ui.unexpected.isEmpty()) << str(ui.unexpected);
-    EXPECT_EQ(str(single), "Day Month Amount OK Omit Category Split Description Skip Cancel Save");
-    EXPECT_EQ(str(split), "Day Month Amount Split Amount1 OK1 Category1 Description1 Skip Cancel Save");
+    // After the buttons, the record's lines that hold a value: the round
+    // from the day field backwards reads the record back.
+    EXPECT_EQ(str(single), "Day Month Amount OK Omit Category Split Description Skip Cancel Save Type Date Payee");
+    EXPECT_EQ(str(split),
+              "Day Month Amount Split Amount1 OK1 Category1 Description1 Skip Cancel Save Type Date Payee");
 }
 
 // ---- 7: Escape does what the window's Cancel does -----------------------------------------
