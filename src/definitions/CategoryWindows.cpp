@@ -65,6 +65,7 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     NoBudgetCB = check(this, QStringLiteral("No budget"), 257, 106, 92, 16);
     TypeBox = new QGroupBox(QStringLiteral("Type:"), this);
     TypeBox->setGeometry(26, 135, 94, 100);
+    accessible::TitleForButtons(TypeBox);
     // The radio buttons sit in the group box; their layout positions are the
     // window's, so place them relative to the box.
     auto radio = [this](const QString &caption, int left, int top, int width, int height) {

@@ -371,6 +371,29 @@ TEST_F(DefinitionWindows, EditWithoutSelectionAsksForOne)
 
 // ============================================================ category windows
 
+// Each type button is read under the group's title once: the screen reader
+// says the title of the button's label and the names of the groups around
+// it, and the box itself only lays the buttons out.
+TEST_F(DefinitionWindows, NewCategorysTypeIsHeardOnceWithEachButton)
+{
+    newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
+    QStringList heard;
+    onWindow<CategoryNew>([&](CategoryNew &c) {
+        for (QRadioButton *b : {c.ExpenseButton, c.IncomeButton, c.TransferButton}) {
+            QStringList said {AccessibleLabel(b)};
+            for (QAccessibleInterface *up = QAccessible::queryAccessibleInterface(b)->parent(); up;
+                 up = up->parent())
+                if (up->role() == QAccessible::Grouping)
+                    said << up->text(QAccessible::Name);
+            said << AccessibleName(b);
+            heard << said.join(QLatin1Char(' '));
+        }
+        c.CNCloseButton->click();
+    });
+    w->handlers.NewCatButton_Action();
+    EXPECT_EQ(heard, (QStringList {"Type: Expense", "Type: Income", "Type: Transfer"}));
+}
+
 TEST_F(DefinitionWindows, NewCategoryFormFollowsTheKind)
 {
     newAccount(QStringLiteral("111"), QStringLiteral("Cheque"), QStringLiteral("1"));
