@@ -66,6 +66,11 @@ void ApplePref::CreateControls()
     small.setPointSizeF(small.pointSizeF() * 0.85);
     PrefText->setFont(small);
     PrefScroll->setWidget(PrefText);
+    // The keys reach the text itself, which a screen reader reads whole (the
+    // box around it has only the window's name to tell); Page Up and Down
+    // still scroll the box.
+    PrefScroll->setFocusPolicy(Qt::NoFocus);
+    accessible::SetValue(PrefText, Text());
 
     ClosePB = new QPushButton(QStringLiteral("Close"), this);
     ClosePB->setObjectName(QStringLiteral("ClosePB"));
@@ -75,6 +80,8 @@ void ApplePref::CreateControls()
     ClosePB->setDefault(true);
     ClosePB->setGeometry(227, 240, 69, 20);
     connect(ClosePB, &QPushButton::clicked, this, &ApplePref::ClosePB_Action);
+    // The window reads its text as it opens; the keys start on Close.
+    ClosePB->setFocus();
 }
 
 void ApplePref::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,8 @@
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Title.h"
+#include "support/Accessible.h"
+#include "support/Heard.h"
 #include "support/LargeFont.h"
 
 #include <QCoreApplication>
@@ -49,6 +51,23 @@ TEST(PreferencesSheet, ShowsItsTextAndGivesTheTitleBackWhenClosed)
     EXPECT_EQ(lefts[1], 340);
     EXPECT_EQ(app.DirtyPrefs, dirty);
     app.WideScreen = wide;
+}
+
+// Every stop of the keys tells something: the text is reached itself and
+// read whole, never a box that has only the window's name to tell; the
+// keys start on Close, as the window reads its text when it opens.
+TEST(PreferencesSheet, TheKeysReachTheTextAndAScreenReaderReadsItWhole)
+{
+    Coinhrbr w;
+    w.MyTitle = "Coinharbor Data";
+    w.show();
+    MenuHelpPreferences_Action(w);
+    QPointer<ApplePref> sheet = w.findChild<ApplePref *>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(TabStops(sheet), (QList<QWidget *> {sheet->PrefText, sheet->ClosePB}));
+    EXPECT_EQ(AccessibleName(sheet->PrefText), ApplePref::Text());
+    EXPECT_EQ(sheet->focusWidget(), sheet->ClosePB);
+    sheet->ClosePB->click();
 }
 
 // Under a desktop's large type the whole text can still be read: it wraps at
