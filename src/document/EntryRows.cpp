@@ -1,5 +1,6 @@
 #include "document/EntryRows.h"
 
+#include "document/EntryRules.h"
 #include "document/RegisterRows.h"
 
 namespace {
@@ -132,6 +133,22 @@ QString EntryTexts::text(const EntryPlace &place, EntryField field) const
     default:
         return {};
     }
+}
+
+QString EntryTexts::spoken(const EntryPlace &place, int column) const
+{
+    if (m_wide || column < 0 || column >= int(m_table.size()) || m_table[column].Field != EntryField::KindOrDebit
+        || place.LedgerIndex < 1 || place.LedgerIndex >= m_doc.Ledger.size())
+        return {};
+    const Transaction &t = m_doc.Ledger[place.LedgerIndex];
+    return entry::KindName(t.Expense, t.Transfer);
+}
+
+QString EntryListSource::spokenCell(int row, int column) const
+{
+    if (!m_texts || row < 0 || row >= rowCount())
+        return {};
+    return m_texts->spoken(places()[row], column);
 }
 
 int EntryListSource::LedgerIndexAt(int row) const

@@ -150,6 +150,9 @@ public:
     // position only.
     QString cell(const EntryPlace &place, int column) const;
     QString text(const EntryPlace &place, EntryField field) const;
+    // What a screen reader says for the cell where it is not its text: the
+    // kind mark's word ("Expense" for "Exp"); "" elsewhere.
+    QString spoken(const EntryPlace &place, int column) const;
 
 private:
     const CoinhrbrData &m_doc;
@@ -172,6 +175,7 @@ public:
 
     int rowCount() const override { return int(places().size()); }
     QString cell(int row, int column) const override;
+    QString spokenCell(int row, int column) const override;
     int cellCount(int row) const override;
 
 protected:

@@ -65,6 +65,12 @@ public:
                 return shownText(index.row(), index.column());
             return index.column() < m_rows[index.row()].cells.size() ? m_rows[index.row()].cells[index.column()]
                                                                      : QString();
+        case Qt::AccessibleTextRole:
+            // Only where the source says a cell otherwise than it shows it.
+            if (m_source && index.row() < sourceRows())
+                if (const QString spoken = m_source->spokenCell(index.row(), index.column()); !spoken.isEmpty())
+                    return spoken;
+            return {};
         case Qt::CheckStateRole:
             if (c.type != ListBox::ColumnType::CheckBox)
                 return {};

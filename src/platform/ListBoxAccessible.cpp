@@ -81,7 +81,10 @@ public:
         // state says whether it is ticked.
         if (checkBox())
             return t == QAccessible::Name ? heading : QString();
-        return t == QAccessible::Name ? m_list->model()->data(index(), Qt::DisplayRole).toString() : QString();
+        if (t != QAccessible::Name)
+            return QString();
+        const QVariant spoken = m_list->model()->data(index(), Qt::AccessibleTextRole);
+        return (spoken.isValid() ? spoken : m_list->model()->data(index(), Qt::DisplayRole)).toString();
     }
 
     QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }

@@ -23,6 +23,10 @@ public:
     virtual QString cell(int row, int column) const = 0;
     // How many cells the row keeps (ListBox::rowCells).
     virtual int cellCount(int row) const = 0;
+    // What a screen reader says for a cell, where the screen's text is a
+    // mark the eye reads at a glance ("Exp" said "Expense"); "" for the
+    // cell's own text.
+    virtual QString spokenCell(int /*row*/, int /*column*/) const { return {}; }
     virtual bool cellCheck(int /*row*/, int /*column*/) const { return false; }
     // A check mark set by code or by the user's click on a check-box cell.
     virtual void setCellCheck(int /*row*/, int /*column*/, bool /*checked*/) { }

@@ -2,6 +2,7 @@
 // redisplay and the account register, read back from the real controls.
 
 #include "support/FrameFixture.h"
+#include "document/EntryRows.h"
 #include "core/CCNumberFormat.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
@@ -10,6 +11,8 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QHash>
+#include <QSet>
 #include <QDir>
 
 namespace {
@@ -334,5 +337,31 @@ TEST_F(RegisterWindowTest, ScreenReadersReadOnlyTheShownColumnsAndEachTick)
             EXPECT_EQ(bool(ok->state().checked), t->cellCheck(r, 0)) << r;
         }
         EXPECT_TRUE(cells->cellAt(0, 0)->state().checked);   // Market is ticked
+    }
+}
+
+// The narrow register's Type column marks an entry's kind for the eye
+// ("Exp"); a screen reader says the kind's word. The wide mode's Debit
+// column in its place is read as shown.
+TEST_F(RegisterWindowTest, ScreenReadersSayEachEntrysKindInWords)
+{
+    const QHash<QString, QString> words {{"Exp", "Expense"}, {"Inc", "Income"}, {"Xfr", "Transfer"}};
+    for (bool wideMode : {false, true}) {
+        SCOPED_TRACE(wideMode ? "wide" : "narrow");
+        auto w = loadedWindow(wideMode);
+        ListBox *t = w->TransListBox;
+        QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(t)->tableInterface();
+        ASSERT_NE(cells, nullptr);
+        ASSERT_EQ(cells->columnDescription(4), wideMode ? "Debit" : "Type");
+        const int column = ColumnOf(kRegisterColumns, EntryField::KindOrDebit);
+        QSet<QString> marks;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString shown = t->cell(r, column).trimmed();
+            marks << shown;
+            const QString said = cells->cellAt(r, 4)->text(QAccessible::Name);
+            EXPECT_EQ(said.trimmed(), wideMode ? shown : words.value(shown)) << r;
+        }
+        if (!wideMode)
+            EXPECT_EQ(marks, (QSet<QString> {"Exp", "Inc", "Xfr"}));
     }
 }
