@@ -1,6 +1,6 @@
-// Every file chooser of the program, reached by its menu command, is the
-// framework's own chooser built with that command's title, folder, name
-// filters, proposed name and prompt; in none of them can the user delete or
+// Every file chooser of the program, reached by its menu command or by the
+// save question of a closing window, is the framework's own chooser built
+// with that command's title, folder, name filters, proposed name and prompt; in none of them can the user delete or
 // rename the folder beside the open data file, or the data file itself.
 
 #include "../app/ConfirmScript.h"
@@ -117,5 +117,64 @@ TEST_F(ChooserCommands, NoChooserDeletesOrRenamesTheFolderBesideTheDataFileOrThe
         EXPECT_TRUE(probe.unexpected.isEmpty()) << probe.unexpected.join(u'|').toStdString();
         EXPECT_EQ(FolderSnapshot(folder), before);
         ASSERT_TRUE(QFileInfo::exists(w->DataFileInfo.filePath()));
+    }
+}
+
+// The choosers of a close's save question: a read-only document saved as a
+// new file, and a new document saved for the first time.
+TEST_F(ChooserCommands, TheSaveQuestionsChoosersDeleteOrRenameNothing)
+{
+    Coinhrbr *held = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), held));
+    const QString folder = held->DataFileInfo.absolutePath();
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Savings")));
+    WriteBytes(QDir(folder).filePath(QStringLiteral("Savings/May.qif")), "!Type:Bank\n^\n");
+    // Other books in a second window, read-only as books held by another
+    // program open at start-up.
+    const QString other = QDir(folder).filePath(QStringLiteral("Other Books.xml"));
+    ASSERT_TRUE(QFile::copy(DataFileFixture(QStringLiteral("three_years.xml")), other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    const auto before = FolderSnapshot(folder);
+    const QStringList entries {QDir(folder).filePath(QStringLiteral("Savings")),
+                               held->DataFileInfo.filePath()};
+
+    App_Event_OpenDocument(other);
+    Settle();
+    Coinhrbr *readOnly = nullptr;
+    for (QWidget *w : TheApp().Windows())
+        if (auto *c = qobject_cast<Coinhrbr *>(w); c && c != held)
+            readOnly = c;
+    App_MenuFileNew_Action();
+    Settle();
+    Coinhrbr *fresh = nullptr;
+    for (QWidget *w : TheApp().Windows())
+        if (auto *c = qobject_cast<Coinhrbr *>(w); c && c != held && c != readOnly)
+            fresh = c;
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(readOnly);
+    readOnly->ReadOnly = true;
+
+    const struct {
+        const char *what;
+        Coinhrbr *window;
+        const char *chooser;
+    } closes[] = {{"read-only", readOnly, "Save As"}, {"new", fresh, "Save"}};
+    for (const auto &c : closes) {
+        SCOPED_TRACE(c.what);
+        c.window->WindowModified(Changed::Data, true);
+        ChooserProbe probe;
+        probe.folder = folder;
+        probe.entries = entries;
+        probe.dialogScripts.push_back(press(QStringLiteral("Yes")));
+        c.window->activateWindow();
+        c.window->close();
+        Settle();
+        EXPECT_EQ(probe.fileRequests, QStringList {QString::fromLatin1(c.chooser)});
+        EXPECT_EQ(probe.trials.size(), entries.size());
+        for (const ChooserTrial &trial : probe.trials) {
+            EXPECT_EQ(trial.boxes.join(u'|').toStdString(), "");
+            EXPECT_FALSE(trial.nameFieldOpened);
+        }
+        EXPECT_EQ(FolderSnapshot(folder), before);
     }
 }
