@@ -1,5 +1,7 @@
 #include "definitions/AccountWindows.h"
 
+#include "definitions/DefinitionLists.h"
+
 #include "appstate/App.h"
 #include "core/TypedAmount.h"
 #include "datafile/xmlDataDocument.h"
@@ -130,6 +132,22 @@ AccountForm AccountWindow::readForm() const
     return form;
 }
 
+QWidget *AccountWindow::controlNamed(NamedField field) const
+{
+    switch (field) {
+    case NamedField::Number:
+        return NumField;
+    case NamedField::Description:
+        return DescField;
+    case NamedField::Amount:
+        return AmntField;
+    case NamedField::Period:
+        return MonthMenu;
+    default:
+        return nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- AccountNew
 
 AccountNew::AccountNew(Coinhrbr *parent)
@@ -163,13 +181,14 @@ bool AccountNew::SaveAccount()
     if (refused(CheckNewAccount(*Parent, form, YearHeldInDataFile(*Parent)), ClearField::Amount, AmntField))
         return false;
     AppDebug(QStringLiteral("AccountNew: SavingAccount."));
-    ApplyNewAccount(*Parent, form);
+    const int position = ApplyNewAccount(*Parent, form);
     Parent->WindowModified(Changed::Data, true);
     Parent->PrintSumA->setEnabled(true);
     Parent->AccountListBox->deleteAllRows();
     Parent->LoadAccounts();
     SetYearLabels(*Parent);
     Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("AccntNewSave"));
+    ChooseNewRow(*Parent, Parent->AccountListBox, position - 1);
     return true;
 }
 

@@ -71,6 +71,7 @@ protected:
     // The default Save button, right of the window's own left button.
     void addSaveButton();
     DefinitionRules::AccountForm readForm() const;
+    QWidget *controlNamed(NamedField field) const override;
 
     AccountPeriodControls m_period;
 };

@@ -1,5 +1,7 @@
 #include "definitions/CategoryWindows.h"
 
+#include "definitions/DefinitionLists.h"
+
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
@@ -169,12 +171,29 @@ void CategoryNew::SaveButton_Action()
     Parent->LoadTransactions();
     Parent->CatListBox->deleteAllRows();
     Parent->LoadCategories();
+    ChooseNewRow(*Parent, Parent->CatListBox, Parent->CategoryCount - 1);
     accept();
 }
 
 void CategoryNew::CNCloseButton_Action()
 {
     reject();
+}
+
+QWidget *CategoryNew::controlNamed(NamedField field) const
+{
+    switch (field) {
+    case NamedField::Description:
+        return DescrField;
+    case NamedField::Account:
+        return AccountMenu;
+    case NamedField::ToAccount:
+        return ToMenu;
+    case NamedField::Budget:
+        return MonthlyField;
+    default:
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- CategoryEdit
@@ -297,4 +316,20 @@ void CategoryEdit::SaveButton_Action()
 void CategoryEdit::CancelButton_Action()
 {
     reject();
+}
+
+QWidget *CategoryEdit::controlNamed(NamedField field) const
+{
+    switch (field) {
+    case NamedField::Description:
+        return CategoryField;
+    case NamedField::Account:
+        return AccountMenu;
+    case NamedField::ToAccount:
+        return ToMenu;
+    case NamedField::Budget:
+        return MonthlyField;
+    default:
+        return nullptr;
+    }
 }

@@ -45,6 +45,9 @@ public:
     void NoBudgetCB_Action();
     void Initialise();
 
+protected:
+    QWidget *controlNamed(NamedField field) const override;
+
 private:
     void expenseOrIncomeLayout();
 };
@@ -77,4 +80,7 @@ public:
     void AddBBox_Action();
     void RemBBox_Action();
     void Initialise();
+
+protected:
+    QWidget *controlNamed(NamedField field) const override;
 };

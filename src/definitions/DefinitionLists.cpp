@@ -55,6 +55,7 @@ void EditAcButton_Action(Coinhrbr &w)
     const int row = w.AccountListBox->listIndex();
     if (row < 0) {
         Interaction::current().message(MsgSelectAccount, &w);
+        w.GiveKeysTo(w.AccountListBox);
         return;
     }
     w.AccountIndex = row + 1;
@@ -66,6 +67,7 @@ void EditCatButton_Action(Coinhrbr &w)
     const int row = w.CatListBox->listIndex();
     if (row < 0) {
         Interaction::current().message(MsgSelectCategory, &w);
+        w.GiveKeysTo(w.CatListBox);
         return;
     }
     w.CategoryIndex = row + 1;
@@ -94,6 +96,19 @@ void CatListBox_DoubleClick(Coinhrbr &w)
 }
 
 // ---------------------------------------------------------------- selection
+
+void ChooseNewRow(Coinhrbr &w, ListBox *list, int row)
+{
+    if (row < 0 || row >= list->rowCount())
+        return;
+    list->setListIndex(row);
+    list->scrollTo(list->model()->index(row, 0));
+    if (list == w.AccountListBox)
+        AccountListBox_CellClick(w, row, 0, 0, 0);
+    else if (list == w.CatListBox)
+        CatListBox_CellClick(w, row, 0, 0, 0);
+    w.GiveKeysTo(list);
+}
 
 bool AccountListBox_CellClick(Coinhrbr &w, int, int, int, int)
 {
@@ -153,6 +168,8 @@ void DelAcButton_Action(Coinhrbr &w)
     const QString refusal = AccountDeleteRefusal(w, position);
     if (!refusal.isEmpty()) {
         Interaction::current().message(refusal, &w, MessageIcon::Caution);
+        // The refusal is of the row chosen there, or of none.
+        w.GiveKeysTo(w.AccountListBox);
         return;
     }
     // The filter to keep is the one the register shows now, not one saved by
@@ -180,6 +197,8 @@ void DelCatButton_Action(Coinhrbr &w)
     const QString refusal = CategoryDeleteRefusal(w, position);
     if (!refusal.isEmpty()) {
         Interaction::current().message(refusal, &w, MessageIcon::Caution);
+        // The refusal is of the row chosen there, or of none.
+        w.GiveKeysTo(w.CatListBox);
         return;
     }
     DeleteCategory(w, position);

@@ -7,6 +7,7 @@
 // composition layer calls it once per main window.
 
 class Coinhrbr;
+class ListBox;
 
 // Opening the four windows (window-modal, through Interaction::runModal).
 void NewAcButton_Action(Coinhrbr &w);
@@ -15,6 +16,11 @@ void NewCatButton_Action(Coinhrbr &w);
 void EditCatButton_Action(Coinhrbr &w);
 void AccountListBox_DoubleClick(Coinhrbr &w);
 void CatListBox_DoubleClick(Coinhrbr &w);
+
+// A row just saved by New Account or New Category: chosen in its list as a
+// click chooses it (Edit and Delete usable), and the keys go to the list once
+// the window that saved it has closed.
+void ChooseNewRow(Coinhrbr &w, ListBox *list, int row);
 
 // A click on a row enables the list's Edit and Delete buttons; returns false.
 bool AccountListBox_CellClick(Coinhrbr &w, int row, int column, int x, int y);

@@ -59,5 +59,9 @@ bool DefinitionWindow::refused(const Verdict &verdict, ClearField clears, QLineE
     Interaction::current().message(verdict.message, this);
     if (verdict.clear == clears)
         field->clear();
+    // The keys were where the message was asked for (often Save): the
+    // answer belongs in the control it names.
+    if (QWidget *named = controlNamed(verdict.names); named && named->isVisible() && named->isEnabled())
+        named->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -37,9 +37,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-    // A refused check: shows its message and empties `field` when the verdict
-    // names `clears`. False when the check passed.
+    // A refused check: shows its message, empties `field` when the verdict
+    // names `clears`, and gives the keys to the control the message asks
+    // about. False when the check passed.
     bool refused(const Verdict &verdict, ClearField clears, QLineEdit *field);
+    // The window's control for a field a message asks about; nullptr: none.
+    virtual QWidget *controlNamed(NamedField field) const = 0;
 
 private:
     QString m_openLine;

@@ -56,6 +56,20 @@ Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField 
                        QStringLiteral("The %1 field holds \"%2\"").arg(fieldName, typed.trimmed()))};
 }
 
+// The verdict, asking about `field`.
+Verdict about(Verdict verdict, NamedField field)
+{
+    verdict.names = field;
+    return verdict;
+}
+
+// Number and description are asked for together: the keys go to the first
+// one missing.
+Verdict fillNumberDescription(const AccountForm &form)
+{
+    return about({MsgFillNumberDescription}, form.number.isEmpty() ? NamedField::Number : NamedField::Description);
+}
+
 bool periodChanges(const CoinhrbrData &doc, const AccountForm &form)
 {
     return form.periodEnabled && (form.year != doc.Year || form.startMonth != doc.StartMonth);
@@ -163,15 +177,15 @@ int NextCategoryKey(const CoinhrbrData &doc)
 Verdict CheckNewAccount(const CoinhrbrData &doc, const AccountForm &form, bool yearHeldInFile)
 {
     if (form.number.isEmpty() || form.description.isEmpty())
-        return {MsgFillNumberDescription};
+        return fillNumberDescription(form);
     if (const Verdict v =
             amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount, QStringLiteral("Initial Funds"));
         !v.ok())
-        return v;
+        return about(v, NamedField::Amount);
     if (doc.DuplicateAccounts(form.number, 0))
-        return {MsgDuplicateNumberNew};
+        return about({MsgDuplicateNumberNew}, NamedField::Number);
     if (yearHeldInFile && periodChanges(doc, form))
-        return {MsgYearHeldInFile};
+        return about({MsgYearHeldInFile}, NamedField::Period);
     return {};
 }
 
@@ -209,15 +223,15 @@ Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountFor
     if (!validPosition(position, doc.AccountCount))
         return {MsgSelectAccount};
     if (form.number.isEmpty() || form.description.isEmpty())
-        return {MsgFillNumberDescription};
+        return fillNumberDescription(form);
     if (doc.DuplicateAccounts(form.number, position))
-        return {MsgDuplicateNumberEdit};
+        return about({MsgDuplicateNumberEdit}, NamedField::Number);
     if (const Verdict v =
             amountVerdict(form.amount, MsgInitialTooBig, ClearField::Amount, QStringLiteral("Initial Funds"));
         !v.ok() && !initialKept(doc.Accounts[position], form.amount))
-        return v;
+        return about(v, NamedField::Amount);
     if (doc.EntryCount == 0 && yearHeldInFile && periodChanges(doc, form))
-        return {MsgYearHeldInFile};
+        return about({MsgYearHeldInFile}, NamedField::Period);
     return {};
 }
 
@@ -290,11 +304,11 @@ QString CategoryNameTaken(const QString &description)
 Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form)
 {
     if (form.description.isEmpty())
-        return {MsgEnterDescription};
+        return about({MsgEnterDescription}, NamedField::Description);
     if (doc.DuplicateCategories(form.description, 0))
-        return {CategoryNameTaken(form.description)};
+        return about({CategoryNameTaken(form.description)}, NamedField::Description);
     if (!validAccountRow(doc, form.accountRow))
-        return {MsgSelectAccount};
+        return about({MsgSelectAccount}, NamedField::Account);
     // The limit is tested whatever the kind: a hidden oversized budget is
     // reported and emptied, so the next save goes through. A budget that is
     // no amount is refused only while it is used.
@@ -302,12 +316,12 @@ Verdict CheckNewCategory(const CoinhrbrData &doc, const CategoryForm &form)
         amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget, QStringLiteral("Monthly Budget"));
     const bool budgetUsed = form.kind != CategoryKind::Transfer && !form.noBudget;
     if (!budget.ok() && (budgetUsed || budget.clear == ClearField::Budget))
-        return budget;
+        return about(budget, NamedField::Budget);
     if (form.kind == CategoryKind::Transfer) {
         if (!validAccountRow(doc, form.toRow))
-            return {MsgSelectToAccount};
+            return about({MsgSelectToAccount}, NamedField::ToAccount);
         if (form.toRow == form.accountRow)
-            return {MsgSelectDifferentAccounts};
+            return about({MsgSelectDifferentAccounts}, NamedField::ToAccount);
     }
     return {};
 }
@@ -380,37 +394,38 @@ Verdict CheckCategoryEdit(const CoinhrbrData &doc, int position, const CategoryE
         return {MsgSelectCategory};
     const Category &c = doc.Categories[position];
     if (form.description != c.Description && doc.DuplicateCategories(form.description, position))
-        return {CategoryNameTaken(form.description)};
+        return about({CategoryNameTaken(form.description)}, NamedField::Description);
     if (!validAccountRow(doc, form.accountRow)) {
         // Neither popup with a row (an expense or income category whose
         // account is gone has no To row either) reads as the same account
         // twice.
         const bool toChosen = KindOf(c) == CategoryKind::Transfer && validAccountRow(doc, form.toRow);
         if (toChosen)
-            return {MsgSelectAccount};
+            return about({MsgSelectAccount}, NamedField::Account);
         if (KindOf(c) == CategoryKind::Transfer)
-            return {MsgMakeAccountsDifferent};
+            return about({MsgMakeAccountsDifferent}, NamedField::Account);
         const QString choose = QStringLiteral("choose the category's account in the Account menu, then Save");
-        return {WithReason(
+        return about({WithReason(
             MsgMakeAccountsDifferent,
             doc.GetBankIndex(c.AccountNo) == 0
                 ? QStringLiteral("The account of \"%1\" no longer exists: %2").arg(c.Description, choose)
-                : QStringLiteral("No account is chosen for \"%1\": %2").arg(c.Description, choose))};
+                : QStringLiteral("No account is chosen for \"%1\": %2").arg(c.Description, choose))},
+                     NamedField::Account);
     }
     if (KindOf(c) == CategoryKind::Transfer) {
         if (!validAccountRow(doc, form.toRow))
-            return {MsgSelectToAccount};
+            return about({MsgSelectToAccount}, NamedField::ToAccount);
         if (form.toRow == form.accountRow)
-            return {MsgMakeAccountsDifferent};
+            return about({MsgMakeAccountsDifferent}, NamedField::ToAccount);
     }
     if (accountsChanged(form) && CategoryInUse(doc, c.CatNo))
-        return {MsgAccountChangeDenied};
+        return about({MsgAccountChangeDenied}, NamedField::Account);
     if (form.budgetShown) {
         // " Remove budget" stores no budget whatever the field holds, within the limit.
         const Verdict budget =
             amountVerdict(form.budget, MsgBudgetTooBig, ClearField::Budget, QStringLiteral("Monthly Budget"));
         if (!budget.ok() && (!form.removeBudget || budget.clear == ClearField::Budget))
-            return budget;
+            return about(budget, NamedField::Budget);
     }
     return {};
 }

@@ -7,9 +7,14 @@
 // Which text field a refusal empties.
 enum class ClearField { None, Amount, SplitAmount, Budget };
 
+// The field a refusal's message asks about: the keys go there once the
+// message is read, so the answer is typed or chosen at once.
+enum class NamedField { None, Number, Description, Amount, Period, Account, ToAccount, Budget };
+
 struct Verdict {
     QString message;   // empty: every check passed
     ClearField clear = ClearField::None;
     bool caution = false;   // shown with the warning icon
+    NamedField names = NamedField::None;
     bool ok() const { return message.isEmpty(); }
 };

@@ -225,15 +225,31 @@ void Coinhrbr::changeEvent(QEvent *event)
         m_ownWindowWasActive = owner != nullptr;
         return;
     }
-    // Back from a window of its own that has closed: the keys go to the
-    // register (where the window puts them back, not to the control the
+    // Back from a window of its own that has closed: the keys go where that
+    // window sent them, else to the register (not to the control the
     // framework finds next, such as the account popup).
     const bool closed = m_ownWindowWasActive && (!m_ownWindowActive || !m_ownWindowActive->isVisible());
-    if (closed && TransListBox && TransListBox->isVisible())
-        TransListBox->setFocus(Qt::ActiveWindowFocusReason);
+    if (closed) {
+        QWidget *to = m_keysAfterWindow;
+        if (!to || !to->isVisible() || !to->isEnabled())
+            to = TransListBox;
+        if (to && to->isVisible())
+            to->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    m_keysAfterWindow = nullptr;
     m_ownWindowActive = nullptr;
     m_ownWindowWasActive = false;
     Event_EnableMenuItems();
+}
+
+void Coinhrbr::GiveKeysTo(QWidget *control)
+{
+    if (!control)
+        return;
+    // Set now either way: an inactive window keeps it as the control its
+    // keys go back to.
+    control->setFocus(Qt::OtherFocusReason);
+    m_keysAfterWindow = isActiveWindow() ? nullptr : control;
 }
 
 void Coinhrbr::dragEnterEvent(QDragEnterEvent *event)

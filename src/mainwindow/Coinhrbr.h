@@ -298,6 +298,12 @@ public:
     // Asks for the enabling pass to run again (after years were read, a year
     // was created or cleared ...).
     void RefreshMenus();
+    // The keys go to `control`: at once while this window has them, else
+    // once the window of its own now up (a sheet, a dialog, a message) has
+    // closed, in place of the register: the list that grew by a save, the
+    // list a message asks a row of.
+    void GiveKeysTo(QWidget *control);
+
     // This window's menu bar view (tests).
     MenuBarView *menuBarView() const
     {
@@ -428,4 +434,6 @@ private:
     // keyboard last: once it has closed, the register gets it back.
     QPointer<QWidget> m_ownWindowActive;
     bool m_ownWindowWasActive = false;
+    // Where the keys go instead, once that window has closed (GiveKeysTo).
+    QPointer<QWidget> m_keysAfterWindow;
 };

@@ -4,8 +4,11 @@
 #include "mainwindow/Menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 
 namespace {
 // "Cmd+S" is the primary command modifier with S: Ctrl here. Close is the
@@ -74,6 +77,52 @@ MenuBarView::MenuBarView(QMenuBar *bar, std::function<void(const QString &)> onC
     }
     connect(&TheApp(), &App::windowMenuChanged, this, &MenuBarView::fillWindowMenu);
     fillWindowMenu();
+    // The bar's Alt+letter reaches it as a shortcut.
+    m_bar->installEventFilter(this);
+}
+
+// Under a screen reader Qt hands every key to the reader first and delivers
+// it only once the reader has answered, while a shortcut runs at once: a
+// reader still busy (with a window that has just closed, say) answers for
+// the Alt key after its letter has already opened the menu, and that late
+// Alt, reaching the open menu, closes it as a fresh Alt does. An Alt pressed
+// while a menu it opened is up, before the Alt key's release has reached a
+// control, can only be that late one: it is dropped. The first Alt after
+// that release is the user's and closes the menu as ever.
+bool MenuBarView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Shortcut:
+        if (watched == m_bar) {
+            const QKeySequence keys = static_cast<QShortcutEvent *>(event)->key();
+            const bool withAlt = !keys.isEmpty() && (keys[0].keyboardModifiers() & Qt::AltModifier);
+            if (withAlt && !m_altHeld)
+                qApp->installEventFilter(this);
+            m_altHeld = m_altHeld || withAlt;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Only as it reaches a control: a key the reader still holds has
+        // reached the window alone so far.
+        if (!m_altHeld || watched == m_bar || !watched->isWidgetType())
+            break;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Alt)
+            break;
+        if (event->type() == QEvent::KeyRelease) {
+            m_altHeld = false;
+            qApp->removeEventFilter(this);
+            break;
+        }
+        if (qobject_cast<QMenu *>(watched))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBarView::build(MenuItem &item, QMenu *into)

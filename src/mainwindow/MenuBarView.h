@@ -35,6 +35,9 @@ public:
     // The texts of the Select Year entries shown now, with their enabled flags.
     QStringList yearTexts() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build(MenuItem &item, QMenu *into);
     void rebuildYears();
@@ -46,4 +49,7 @@ private:
     std::function<void()> m_beforeShow;
     std::map<QString, QAction *> m_actions;
     std::map<QString, QMenu *> m_menus;
+    // A menu was opened by Alt and its letter, and the Alt key's release has
+    // not come yet.
+    bool m_altHeld = false;
 };

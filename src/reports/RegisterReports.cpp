@@ -171,6 +171,7 @@ void PrintTransactions(Coinhrbr &w, int month)
     const int account = w.AccountMenu->listIndex();
     if (account == -1) {
         Interaction::current().message(QStringLiteral("Please select an account"), &w);
+        w.GiveKeysTo(w.AccountMenu);
         return;
     }
     // Only the rows the register holds now; with none there is nothing to print.

@@ -124,6 +124,9 @@ void MonthLB_DoubleClick(Coinhrbr &w)
     w.ViewTabPanel->setValue(1);
     w.OldTabPanel = 2;
     w.BackButton->setEnabled(true);
+    // The list the summary stood in went with its page: the keys go to the
+    // rows the drill-down shows.
+    w.GiveKeysTo(w.CatTListBox);
 }
 
 void CategoryLB_DoubleClick(Coinhrbr &w)
@@ -134,6 +137,7 @@ void CategoryLB_DoubleClick(Coinhrbr &w)
     w.ViewTabPanel->setValue(1);
     w.OldTabPanel = 3;
     w.BackButton->setEnabled(true);
+    w.GiveKeysTo(w.CatTListBox);
 }
 
 void BackButton_Action(Coinhrbr &w)
@@ -141,6 +145,11 @@ void BackButton_Action(Coinhrbr &w)
     w.ViewTabPanel->setValue(w.OldTabPanel);
     w.BackButton->setEnabled(false);
     w.JumpFromPanel = false;
+    // Back in the list the drill-down came from.
+    if (w.OldTabPanel == 2)
+        w.GiveKeysTo(w.MonthLB);
+    else if (w.OldTabPanel == 3)
+        w.GiveKeysTo(w.CategoryLB);
 }
 
 // ---- Copying the totals ----------------------------------------------------------

@@ -74,8 +74,11 @@ TEST(DefinitionsBound, AUserBuildsEditsReordersAndDeletesThroughTheMainWindow)
     newCategory("Fuel", 2);
     ASSERT_EQ(w->CategoryCount, 2);
 
-    // Edit and Delete wait for a row click.
-    EXPECT_FALSE(w->EditCatButton->isEnabled());
+    // The category saved last is chosen in its list, Edit and Delete usable
+    // on it as after a click on its row.
+    EXPECT_EQ(w->CatListBox->listIndex(), 1);
+    EXPECT_TRUE(w->EditCatButton->isEnabled());
+    EXPECT_TRUE(w->DelCatButton->isEnabled());
     clickRow(w->CatListBox, 1);
     ASSERT_TRUE(w->EditCatButton->isEnabled());
     ui.dialogScripts.push_back([](QDialog *d) {

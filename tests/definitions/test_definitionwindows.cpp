@@ -551,8 +551,14 @@ TEST_F(DefinitionWindows, CategoryEditBudgetBoxesAndInUseRefusal)
 TEST_F(DefinitionWindows, RowClickEnablesEditAndDelete)
 {
     standardDocument();
-    EXPECT_FALSE(w->EditAcButton->isEnabled());
-    EXPECT_FALSE(w->DelCatButton->isEnabled());
+    // The rows saved last are chosen: a refill leaves none, and the buttons off.
+    w->AccountListBox->deleteAllRows();
+    w->LoadAccounts();
+    w->CatListBox->deleteAllRows();
+    w->LoadCategories();
+    for (QPushButton *b : {w->EditAcButton, w->DelAcButton, w->EditCatButton, w->DelCatButton})
+        b->setEnabled(false);
+    EXPECT_EQ(w->AccountListBox->listIndex(), -1);
     EXPECT_FALSE(w->handlers.AccountListBox_CellClick(0, 1, 3, 3));
     EXPECT_TRUE(w->EditAcButton->isEnabled());
     EXPECT_TRUE(w->DelAcButton->isEnabled());

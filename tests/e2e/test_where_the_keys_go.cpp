@@ -1,0 +1,349 @@
+// Where the keys go after a command, in the real program on a data file: to
+// the list that grew by a save, on its new row; to the list a drill-down
+// shows, and back to the list it came from; to the field or list a message
+// asks for; and the first Alt and letter after a window has closed opens
+// its menu even when the screen reader hands the Alt key back late.
+
+#include "definitions/AccountWindows.h"
+#include "definitions/CategoryWindows.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/MenuBarView.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "support/ProgramFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One year, July 2006 to June 2007: two accounts, two categories and three
+// entries of July, two of them groceries.
+const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
+
+<Year Date="2006" Accounts="2" Categories="2" Automatics="0" Fastcodes="0" Transactions="3">
+<Accounts><Account Desc="Checking" Numb="C-1" Init="1000.00" Final="1000.00" Bank="1"/>
+<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
+</Accounts>
+<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
+<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
+</Categories>
+<Automatics></Automatics>
+<Fastcodes/>
+
+<Transactions><Transaction Desc="Market" Acnt="1" ToAcnt="0" Amnt="50.00" Day="10" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
+<Transaction Desc="Pay" Acnt="1" ToAcnt="0" Amnt="2000.00" Day="25" Mnth="7" Kind="1" Exp="False" Trans="False" Tick="False" Omit="False"/>
+<Transaction Desc="Bakery" Acnt="1" ToAcnt="0" Amnt="7.50" Day="27" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
+</Transactions></Year>
+</Coinharbor>
+)";
+
+class WhereTheKeysGo : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        const QString file = dir.filePath(QStringLiteral("books.xml"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(kBooks);
+        out.close();
+        startOnDataFile(file, w);
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::setActiveWindow(w);
+        Settle();
+    }
+
+    // The key goes where the keyboard focus is, as a key of the keyboard does.
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no control has the keyboard focus";
+        QTest::keyClick(target, key, mods);
+        Settle();
+    }
+    static QString focusName()
+    {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() + QLatin1Char('/') + QString::fromLatin1(f->metaObject()->className())
+                 : QStringLiteral("(none)");
+    }
+    bool tabTo(const QWidget *target)
+    {
+        for (int i = 0; i < 60; ++i) {
+            if (QApplication::focusWidget() == target)
+                return true;
+            press(Qt::Key_Tab);
+        }
+        ADD_FAILURE() << target->objectName().toStdString() << " is not reached by Tab";
+        return false;
+    }
+    // The environment's page (0 Accounts, 1 Categories) in front, by keys.
+    void environmentPage(int page)
+    {
+        w->MainTabPanel->tabBar()->setFocus(Qt::TabFocusReason);
+        Settle();
+        press(page == 0 ? Qt::Key_Left : Qt::Key_Right);
+    }
+    // A dialog the script gets: shown and given the keys as the window system does.
+    static void takeKeys(QDialog *d)
+    {
+        d->show();
+        QApplication::setActiveWindow(d);
+        Settle();
+    }
+    // Back in the document window once its dialog or message has gone.
+    void backInWindow()
+    {
+        Settle();
+        QApplication::setActiveWindow(w);
+        Settle();
+    }
+
+    QTemporaryDir dir;
+    Coinhrbr *w = nullptr;
+};
+
+}   // namespace
+
+TEST_F(WhereTheKeysGo, ANewCategoryOrAccountSavedIsChosenInItsListWhichTakesTheKeys)
+{
+    struct Case {
+        const char *what;
+        int page;
+        QPushButton *newButton;
+        std::function<void(QDialog *)> fill;   // the new record's fields, then Save by keys
+        ListBox *list;
+        QPushButton *edit;
+        QString shown;   // the new row's name
+    };
+    const QList<Case> cases = {
+        {"New Category", 1, w->NewCatButton,
+         [](QDialog *d) {
+             auto *c = qobject_cast<CategoryNew *>(d);
+             ASSERT_NE(c, nullptr);
+             c->DescrField->setText(QStringLiteral("Books"));
+             c->AccountMenu->setListIndex(0);
+             c->SaveButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(c->SaveButton, Qt::Key_Space);
+         },
+         w->CatListBox, w->EditCatButton, QStringLiteral("Books")},
+        {"New Account", 0, w->NewAcButton,
+         [](QDialog *d) {
+             auto *a = qobject_cast<AccountNew *>(d);
+             ASSERT_NE(a, nullptr);
+             a->NumField->setText(QStringLiteral("B-1"));
+             a->DescField->setText(QStringLiteral("Brokerage"));
+             a->SaveButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(a->SaveButton, Qt::Key_Space);
+         },
+         w->AccountListBox, w->EditAcButton, QStringLiteral("B-1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        environmentPage(c.page);
+        ASSERT_TRUE(tabTo(c.newButton));
+        ui.dialogScripts.push_back([&](QDialog *d) {
+            takeKeys(d);
+            c.fill(d);
+            return d->result();
+        });
+        press(Qt::Key_Space);
+        backInWindow();
+        EXPECT_TRUE(ui.dialogScripts.empty());
+        EXPECT_EQ(QApplication::focusWidget(), c.list) << focusName().toStdString();
+        const int last = c.list->rowCount() - 1;
+        EXPECT_EQ(c.list->listIndex(), last);
+        EXPECT_TRUE(c.list->rowCells(last).contains(c.shown)) << c.list->rowCells(last).join(u'|').toStdString();
+        // Chosen as a click chooses it: Edit opens it.
+        EXPECT_TRUE(c.edit->isEnabled());
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+}
+
+TEST_F(WhereTheKeysGo, ADrillDownByReturnPutsTheKeysInTheListItShowsAndBackInTheListItCameFrom)
+{
+    struct Case {
+        const char *what;
+        int page;                 // of the view panel
+        PopupMenu *menu;          // the summary's popup
+        int choice;               // its row to show
+        ListBox *list;            // the summary's list
+    };
+    const QList<Case> cases = {
+        {"Month Summary", 2, w->MonthMenu, 0, w->MonthLB},   // July, the one month of entries
+        {"Category Summary", 3, w->CategoryMenu, 0, w->CategoryLB},   // Groceries
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->ViewTabPanel->setValue(c.page);
+        c.menu->setListIndex(c.choice);
+        Settle();
+        ASSERT_GT(c.list->rowCount(), 0);
+        c.list->setFocus(Qt::TabFocusReason);
+        Settle();
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(w->ViewTabPanel->value(), 1);
+        EXPECT_GT(w->CatTListBox->rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w->CatTListBox) << focusName().toStdString();
+        // Its rows by the arrow keys at once.
+        w->CatTListBox->setListIndex(-1);
+        press(Qt::Key_Down);
+        EXPECT_GE(w->CatTListBox->listIndex(), 0);
+
+        QTest::mouseClick(w->BackButton, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(w->ViewTabPanel->value(), c.page);
+        EXPECT_EQ(QApplication::focusWidget(), c.list) << focusName().toStdString();
+    }
+}
+
+TEST_F(WhereTheKeysGo, AMessageThatAsksForAFieldOrARowPutsTheKeysThere)
+{
+    struct Case {
+        const char *what;
+        int page;
+        QPushButton *button;
+        std::function<QWidget *(QDialog *)> refuse;   // fills and presses Save: the control the message asks for
+        QString message;
+    };
+    const QList<Case> windows = {
+        {"New Category without an account", 1, w->NewCatButton,
+         [](QDialog *d) -> QWidget * {
+             auto *c = qobject_cast<CategoryNew *>(d);
+             c->DescrField->setText(QStringLiteral("Books"));
+             c->SaveButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(c->SaveButton, Qt::Key_Space);
+             return c->AccountMenu;
+         },
+         QStringLiteral("Please select an account")},
+        {"New Category without a description", 1, w->NewCatButton,
+         [](QDialog *d) -> QWidget * {
+             auto *c = qobject_cast<CategoryNew *>(d);
+             c->AccountMenu->setListIndex(0);
+             c->SaveButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(c->SaveButton, Qt::Key_Space);
+             return c->DescrField;
+         },
+         QStringLiteral("Please enter a description")},
+        {"New Account with a number taken", 0, w->NewAcButton,
+         [](QDialog *d) -> QWidget * {
+             auto *a = qobject_cast<AccountNew *>(d);
+             a->NumField->setText(QStringLiteral("C-1"));
+             a->DescField->setText(QStringLiteral("Another"));
+             a->SaveButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(a->SaveButton, Qt::Key_Space);
+             return a->NumField;
+         },
+         QStringLiteral("That account number is already being used, please choose an unique one")},
+        {"New Account with an amount that is none", 0, w->NewAcButton,
+         [](QDialog *d) -> QWidget * {
+             auto *a = qobject_cast<AccountNew *>(d);
+             a->NumField->setText(QStringLiteral("B-1"));
+             a->DescField->setText(QStringLiteral("Brokerage"));
+             a->AmntField->setText(QStringLiteral("12x"));
+             a->SaveButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(a->SaveButton, Qt::Key_Space);
+             return a->AmntField;
+         },
+         QString()},
+    };
+    for (const Case &c : windows) {
+        SCOPED_TRACE(c.what);
+        environmentPage(c.page);
+        ASSERT_TRUE(tabTo(c.button));
+        // Read while the window lives: it goes with its run.
+        bool there = false;
+        QString asked, focused;
+        ui.messages.clear();
+        ui.dialogScripts.push_back([&](QDialog *d) {
+            takeKeys(d);
+            QWidget *control = c.refuse(d);
+            Settle();
+            there = control && QApplication::focusWidget() == control;
+            asked = control ? control->objectName() : QStringLiteral("(none)");
+            focused = focusName();
+            d->reject();
+            return d->result();
+        });
+        press(Qt::Key_Space);
+        backInWindow();
+        ASSERT_EQ(ui.messages.size(), 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(ui.messages.first(), c.message);
+        }
+        EXPECT_TRUE(there) << "asked for " << asked.toStdString() << ", the keys are in " << focused.toStdString();
+    }
+
+    // Edit and Delete with no row chosen ask for one: the keys go to the list.
+    struct ListCase {
+        const char *what;
+        int page;
+        QPushButton *button;
+        ListBox *list;
+        QString message;
+    };
+    const QList<ListCase> lists = {
+        {"Edit account", 0, w->EditAcButton, w->AccountListBox, QStringLiteral("Please select an account")},
+        {"Delete account", 0, w->DelAcButton, w->AccountListBox, QStringLiteral("Please select an account")},
+        {"Edit category", 1, w->EditCatButton, w->CatListBox, QStringLiteral("Please select a category")},
+        {"Delete category", 1, w->DelCatButton, w->CatListBox, QStringLiteral("Please select a category")},
+    };
+    for (const ListCase &c : lists) {
+        SCOPED_TRACE(c.what);
+        environmentPage(c.page);
+        // The buttons stay usable after a refill that leaves no row chosen.
+        c.list->setListIndex(-1);
+        c.button->setEnabled(true);
+        ASSERT_TRUE(tabTo(c.button));
+        ui.messages.clear();
+        press(Qt::Key_Space);
+        backInWindow();
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.first(), c.message);
+        EXPECT_EQ(QApplication::focusWidget(), c.list) << focusName().toStdString();
+    }
+}
+
+TEST_F(WhereTheKeysGo, AltAndALetterOpenTheirMenuWhenTheReaderHandsTheAltBackLate)
+{
+    QMenu *help = w->menuBarView()->menu(QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    QWindow *window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    w->TransListBox->setFocus(Qt::TabFocusReason);
+    Settle();
+
+    // Under a screen reader a key reaches the program only after the reader
+    // has answered for it, while a shortcut runs at once: a busy reader lets
+    // Alt+H open the menu before the Alt key itself arrives.
+    auto late = [window](QEvent::Type type, Qt::Key key, const QString &text = {}) {
+        QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::AltModifier, text));
+        Settle();
+    };
+    QTest::simulateEvent(w->TransListBox, true, Qt::Key_H, Qt::AltModifier, QStringLiteral("h"), false);
+    Settle();
+    ASSERT_TRUE(help->isVisible()) << "Alt+H opened no menu";
+    late(QEvent::KeyPress, Qt::Key_Alt);
+    EXPECT_TRUE(help->isVisible()) << "the late Alt closed the menu";
+    late(QEvent::KeyRelease, Qt::Key_H, QStringLiteral("h"));
+    late(QEvent::KeyRelease, Qt::Key_Alt);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), help);
+
+    // The user's own Alt, once the first was let go, leaves the menu as ever.
+    late(QEvent::KeyPress, Qt::Key_Alt);
+    EXPECT_FALSE(help->isVisible());
+}
