@@ -33,6 +33,9 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
     const TypedDayMonth date = ReadTypedDayMonth(f.day, f.month, year, startMonth);
     out.message = EntryDateMessage(date);
     if (!out.ok()) {
+        // The first field that holds no date; a day past the month's end
+        // is the day's.
+        out.names = date.dayInRange && !date.monthInRange ? NamedField::Month : NamedField::Day;
         const QString field = EntryDateFieldReason(date);
         if (!field.isEmpty() && out.message == QStringLiteral("Invalid date field")) {
             out.message = WithReason(out.message, field);
@@ -41,9 +44,10 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
         return out;
     }
 
-    auto fail = [&](const QString &message, ClearField cleared = ClearField::None) {
+    auto fail = [&](const QString &message, NamedField names, ClearField cleared = ClearField::None) {
         out.message = message;
         out.clear = cleared;
+        out.names = names;
         return out;
     };
     // One amount field, with the sheet's texts for an empty, zero or too
@@ -52,20 +56,21 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
         const char *empty, *zero, *tooLarge;
     };
     auto amountProblem = [&](const QString &text, AmountTexts texts, ClearField field) {
+        const NamedField names = field == ClearField::SplitAmount ? NamedField::SplitAmount : NamedField::Amount;
         const TypedAmount a = ReadTypedAmount(text);
         switch (a.status) {
         case TypedAmountStatus::Empty:
-            return fail(QString::fromLatin1(texts.empty));
+            return fail(QString::fromLatin1(texts.empty), names);
         case TypedAmountStatus::NotANumber:
         case TypedAmountStatus::TooManyDecimals:
-            return fail(TypedAmountMessage(a.status));
+            return fail(TypedAmountMessage(a.status), names);
         case TypedAmountStatus::TooLarge:
-            return fail(QString::fromLatin1(texts.tooLarge), field);
+            return fail(QString::fromLatin1(texts.tooLarge), names, field);
         case TypedAmountStatus::Read:
             break;
         }
         if (a.amount.Compare(Money()))
-            return fail(QString::fromLatin1(texts.zero), field);
+            return fail(QString::fromLatin1(texts.zero), names, field);
         return out;
     };
     const AmountTexts amountTexts {"Please specify an amount", "Amount must be non-zero",
@@ -73,18 +78,18 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
 
     if (!f.split) {
         if (f.description.isEmpty())
-            return fail(QStringLiteral("Please supply a description"));
+            return fail(QStringLiteral("Please supply a description"), NamedField::Description);
         if (f.categoryRow < 0)
-            return fail(QStringLiteral("Please select a category"));
+            return fail(QStringLiteral("Please select a category"), NamedField::Category);
         return amountProblem(f.amount, amountTexts, ClearField::Amount);
     }
 
     if (f.splitDescription.isEmpty())
-        return fail(QStringLiteral("Please supply a description"));
+        return fail(QStringLiteral("Please supply a description"), NamedField::SplitDescription);
     if (f.splitCategoryRow < 0)
-        return fail(QStringLiteral("Please select a category"));
+        return fail(QStringLiteral("Please select a category"), NamedField::SplitCategory);
     if (f.splitIsTransfer)
-        return fail(QStringLiteral("Inappropriate category for a split transaction"));
+        return fail(QStringLiteral("Inappropriate category for a split transaction"), NamedField::SplitCategory);
     if (!amountProblem(f.amount, {"Please specify a total", "Total must be non-zero", "Total is too large"},
                        ClearField::Amount)
              .ok())
@@ -92,7 +97,7 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
     if (!amountProblem(f.splitAmount, amountTexts, ClearField::SplitAmount).ok())
         return out;
     if (split && split->wouldPassLimit(f.amount, ReadTypedAmount(f.splitAmount).amount, f.splitIsExpense))
-        return fail(kSplitBalanceTooLarge, ClearField::SplitAmount);
+        return fail(kSplitBalanceTooLarge, NamedField::SplitAmount, ClearField::SplitAmount);
     return out;
 }
 

@@ -9,7 +9,22 @@ enum class ClearField { None, Amount, SplitAmount, Budget };
 
 // The field a refusal's message asks about: the keys go there once the
 // message is read, so the answer is typed or chosen at once.
-enum class NamedField { None, Number, Description, Amount, Period, Account, ToAccount, Budget };
+enum class NamedField {
+    None,
+    Number,
+    Description,
+    Amount,
+    Period,
+    Account,
+    ToAccount,
+    Budget,
+    Day,
+    Month,
+    Category,
+    SplitDescription,
+    SplitCategory,
+    SplitAmount
+};
 
 struct Verdict {
     QString message;   // empty: every check passed

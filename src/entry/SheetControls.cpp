@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <utility>
+
 using namespace controls;
 
 namespace sheet {
@@ -173,6 +175,29 @@ void TransactionBlock::showRefusal(const Verdict &out, QWidget *sheet)
         AmntField->clear();
     else if (out.clear == ClearField::SplitAmount)
         AmntField1->clear();
+    giveKeysTo(out.names);
+}
+
+void TransactionBlock::giveKeysTo(NamedField field)
+{
+    const std::pair<NamedField, QWidget *> fields[] = {
+        {NamedField::Day, DayField},
+        {NamedField::Month, MonthField},
+        {NamedField::Description, DescField},
+        {NamedField::Category, NTCatMenu},
+        {NamedField::Amount, AmntField},
+        {NamedField::SplitDescription, DescField1},
+        {NamedField::SplitCategory, NTCatMenu1},
+        {NamedField::SplitAmount, AmntField1},
+    };
+    QWidget *named = nullptr;
+    for (const auto &[which, control] : fields)
+        if (which == field)
+            named = control;
+    // The keys were where the message was asked for (often Save): the answer
+    // belongs in the field it names.
+    if (named && named->isVisible() && named->isEnabled())
+        named->setFocus(Qt::OtherFocusReason);
 }
 
 void TransactionBlock::showSplitBooked(int splits, const QString &shownText, bool complete)

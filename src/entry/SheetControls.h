@@ -97,8 +97,11 @@ struct TransactionBlock : DayMonthControls {
     // The fields as the checks read them (which of the split's categories is
     // an expense is the sheet's to say).
     entry::EntryFields fields() const;
-    // A refused check: its message, and the amount it names emptied.
+    // A refused check: its message, the amount it names emptied, and the
+    // keys in the field it asks about.
     void showRefusal(const Verdict &out, QWidget *sheet);
+    // The keys go to the sheet's field for `field`, where it is shown.
+    void giveKeysTo(NamedField field);
     // After a part of a split was booked: the balance left in both amount
     // fields, the next part's number; a complete split leaves split mode.
     void showSplitBooked(int splits, const QString &shownText, bool complete);

@@ -360,6 +360,7 @@ void TransactionNew::SaveButton_Action()
     // since the sheet was filled.
     if (!categoryAtRow(splitMode() ? NTCatMenu1->listIndex() : NTCatMenu->listIndex())) {
         Interaction::current().message(QStringLiteral("Please select a category"), this);
+        giveKeysTo(splitMode() ? NamedField::SplitCategory : NamedField::Category);
         return;
     }
     if (NeedsBalanceWarning(*Parent)) {

@@ -258,8 +258,10 @@ Verdict QifReview::check(const EntryFields &f) const
     }
     // The popup must still name one of the document's categories.
     const int row = f.split ? f.splitCategoryRow : f.categoryRow;
-    if (row + 1 > m_doc.CategoryCount)
+    if (row + 1 > m_doc.CategoryCount) {
         out.message = QStringLiteral("Please select a category");
+        out.names = f.split ? NamedField::SplitCategory : NamedField::Category;
+    }
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
+#include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/ListBox.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -314,6 +316,51 @@ TEST_F(WhereTheKeysGo, AMessageThatAsksForAFieldOrARowPutsTheKeysThere)
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages.first(), c.message);
         EXPECT_EQ(QApplication::focusWidget(), c.list) << focusName().toStdString();
+    }
+}
+
+TEST_F(WhereTheKeysGo, TheEntrySheetsRefusalPutsTheKeysInTheFieldItNames)
+{
+    struct Case {
+        const char *what;
+        const char *day, *month, *description;
+        int category;
+        const char *amount;
+        std::function<QWidget *(TransactionNew *)> named;
+    };
+    const QList<Case> cases = {
+        {"a day that is none", "40", "7", "Tea", 0, "3.00", [](TransactionNew *s) { return s->DayField; }},
+        {"a month that is none", "4", "13", "Tea", 0, "3.00", [](TransactionNew *s) { return s->MonthField; }},
+        {"no description", "4", "7", "", 0, "3.00", [](TransactionNew *s) { return s->DescField; }},
+        {"no category", "4", "7", "Tea", -1, "3.00",
+         [](TransactionNew *s) -> QWidget * { return s->NTCatMenu; }},
+        {"an amount that is none", "4", "7", "Tea", 0, "3x", [](TransactionNew *s) { return s->AmntField; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->NewTrans->setFocus(Qt::TabFocusReason);
+        Settle();
+        press(Qt::Key_Space);
+        QPointer<TransactionNew> sheet;
+        for (TransactionNew *s : w->findChildren<TransactionNew *>())
+            if (s->isVisible())
+                sheet = s;
+        ASSERT_TRUE(sheet);
+        QApplication::setActiveWindow(sheet);
+        Settle();
+        sheet->DayField->setText(QString::fromUtf8(c.day));
+        sheet->MonthField->setText(QString::fromUtf8(c.month));
+        sheet->AmntField->setText(QString::fromUtf8(c.amount));
+        sheet->NTCatMenu->setListIndex(c.category);
+        sheet->DescField->setText(QString::fromUtf8(c.description));
+        sheet->SaveButton->setFocus(Qt::TabFocusReason);
+        ui.messages.clear();
+        press(Qt::Key_Space);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.named(sheet)) << focusName().toStdString();
+        EXPECT_EQ(w->EntryCount, 3);
+        sheet->close();
+        backInWindow();
     }
 }
 
