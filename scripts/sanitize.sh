@@ -6,11 +6,29 @@
 # run fails when a test fails or when any report was written, even by a
 # child whose end a test took calmly.
 #
+# With --program it builds the program alone and starts it under the
+# sanitizers instead, with the same options and suppressions; further
+# arguments go to the program (data files to open). It writes its reports to
+# the same folder and prints them when the program ends: the run fails when
+# the program ended with an error or any report was written. Leaks of the
+# system's libraries (scripts/lsan.supp) are no report, so a clean run of the
+# program ends with 0.
+#
 #   scripts/sanitize.sh                  # JOBS sets the compiler jobs and tests at once
 #   scripts/sanitize.sh -R HandOver      # further arguments go to ctest
+#   scripts/sanitize.sh --program Books.xml
+#   xvfb-run -a scripts/sanitize.sh --program Books.xml   # without a display
 set -euo pipefail
+# The program's data files are named from where the script was started.
+started_in=$PWD
 source "$(dirname "$0")/common.sh"
 install_missing
+
+program=false
+if [ "${1:-}" = --program ]; then
+  program=true
+  shift
+fi
 
 out=build-sanitize
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
@@ -19,7 +37,9 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
-cmake --build "$out" --parallel "${JOBS:-$(nproc)}"
+targets=()
+$program && targets=(--target coinharbor)
+cmake --build "$out" --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 
 reports=$root/$out/sanitizer
 rm -rf "$reports"
@@ -28,10 +48,14 @@ suppressions=$root/scripts/lsan.supp
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
-export QT_QPA_PLATFORM=offscreen
 
 status=0
-(cd "$out" && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 900 "$@") || status=$?
+if $program; then
+  (cd "$started_in" && "$root/$out/coinharbor" "$@") || status=$?
+else
+  export QT_QPA_PLATFORM=offscreen
+  (cd "$out" && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 900 "$@") || status=$?
+fi
 if compgen -G "$reports/*" >/dev/null; then
   echo "Sanitizer reports in $reports:" >&2
   for report in "$reports"/*; do
