@@ -5,12 +5,14 @@
 #include "platform/FileToRead.h"
 #include "platform/WithReason.h"
 #include "qif/QifReader.h"
+#include "qifwindow/StatementMessages.h"
 
 #include <QTextStream>
 
 #include <optional>
 
 using namespace qif;
+using namespace qifreview;
 
 namespace {
 
@@ -18,9 +20,8 @@ namespace {
 // number as it stands.
 QString plain(const QString &part)
 {
-    bool ok = false;
-    const int v = part.toInt(&ok);
-    return ok ? QString::number(v) : part;
+    const std::optional<int> v = DateNumber(part);
+    return v ? QString::number(*v) : part;
 }
 
 }   // namespace
@@ -34,13 +35,12 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
     if (!f.error.isEmpty())
         return {f.refusal(path)};
     QStringList lines;
-    if (const QString leftOut = f.leftOutMessage(); !leftOut.isEmpty())
+    if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
         lines << leftOut;
-    if (const QString order = f.orderMessage(year, startMonth); !order.isEmpty())
+    if (const QString order = OrderMessage(f, year, startMonth); !order.isEmpty())
         lines << order;
-    if (const QString mark = f.markMessage(); !mark.isEmpty())
+    if (const QString mark = MarkMessage(f); !mark.isEmpty())
         lines << mark;
-    QIFRecord r;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps skips the record, and a
         // line only shown is cut, as in the import.
@@ -48,18 +48,11 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
             lines << tooLong;
             continue;
         }
-        if (const QString unreadable = f.unreadable(i); !unreadable.isEmpty()) {
-            lines << WithReason(DateUnreadableMessage(), unreadable);
+        if (const std::optional<QifFile::UnreadableDate> date = f.unreadable(i)) {
+            lines << WithReason(DateUnreadableMessage(), UnreadableReason(*date));
             continue;
         }
-        const QIFRecord next = f.record(i);
-        // The date's parts carry over from record to record, as in the import.
-        r.Date = next.Date;
-        r.Description = next.Description;
-        r.Amount = next.Amount;
-        r.Memo = next.Memo;
-        r.Type = next.Type;
-        r.Data = next.Data;
+        QIFRecord r = f.record(i);
         const bool offered = year > 0 ? CheckImportDate(r, year, startMonth, f.order) : SplitImportDate(r, f.order);
         if (!offered) {
             lines << DateOutsideMessage();
@@ -72,7 +65,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
         lines << QStringList {date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}
                      .join(QLatin1Char('\t'));
     }
-    if (const QString unclosed = f.unclosedMessage(); !unclosed.isEmpty())
+    if (const QString unclosed = UnclosedMessage(f); !unclosed.isEmpty())
         lines << unclosed;
     return lines;
 }

@@ -22,14 +22,6 @@ QString FormatErrorMessage()
 {
     return QStringLiteral("File Format Error");
 }
-QString DateOutsideMessage()
-{
-    return QStringLiteral("Date outside valid range, skipping record");
-}
-QString DateUnreadableMessage()
-{
-    return QStringLiteral("Date cannot be read, skipping record");
-}
 
 namespace {
 
@@ -46,16 +38,6 @@ QString decode(const QByteArray &bytes)
     if (windows.isValid())
         return windows.decode(view);
     return QString::fromLatin1(view);
-}
-
-// A whole number with an optional sign and nothing else; nothing otherwise.
-std::optional<int> wholeNumber(QStringView text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return v;
 }
 
 // The lines that begin with "^". Line ends and "^" are the same bytes in
@@ -142,7 +124,7 @@ public:
             // a statement it is another line (a cheque number).
             if (m_accounts)
                 m_blockName = line.mid(1).trimmed().toString();
-            m_r.data = {pos, len};
+            m_r.other = {pos, len};
             break;
         case u'P':
             m_r.description = {pos + 1, len - 1};
@@ -155,7 +137,7 @@ public:
             m_r.dateLine = qint32(index + 1);
             break;
         case u'L':
-            m_r.type = {pos + 1, len - 1};
+            m_r.category = {pos + 1, len - 1};
             break;
         case u'M':
             m_r.memo = {pos + 1, len - 1};
@@ -165,7 +147,7 @@ public:
             // line: shown as the record's other line, and one more amount
             // the decimal mark is proven over.
             m_r.amountAgain = {pos + 1, len - 1};
-            m_r.data = {pos, len};
+            m_r.other = {pos, len};
             break;
         case u'S':
         case u'E':
@@ -175,7 +157,7 @@ public:
             m_f.m_splitLines.append({pos, len});
             break;
         default:
-            m_r.data = {pos, len};
+            m_r.other = {pos, len};
             break;
         }
     }
@@ -209,7 +191,7 @@ private:
             return;
         }
         m_f.typeRead = true;
-        m_f.type = line.mid(qMin<qsizetype>(6, line.size())).toString();
+        m_f.type = typeWord(line);
         m_firstLine = line.trimmed().toString();
     }
 
@@ -219,7 +201,7 @@ private:
     {
         m_afterHeader = true;
         const QStringView head = line.trimmed();
-        const auto is = [&head](const char *word) { return head.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+        const auto is = [&head](const char *word) { return SameName(head, QString::fromLatin1(word)); };
         if (is("!Option:AutoSwitch"))
             return;
         if (is("!Clear:AutoSwitch")) {
@@ -241,7 +223,7 @@ private:
         if (m_accounts && !m_blockName.isNull())
             m_account = m_blockName;
         m_accounts = false;
-        newSection(line.mid(qMin<qsizetype>(6, line.size())).toString(), head.toString());
+        newSection(typeWord(line), head.toString());
     }
 
     void newSection(const QString &word, const QString &head)
@@ -266,14 +248,14 @@ private:
 
     void leaveOut()
     {
-        const QString &head = m_f.m_sections[m_section].head;
-        for (auto &[h, n] : m_f.m_leftOut) {
-            if (h.compare(head, Qt::CaseInsensitive) == 0) {
-                ++n;
+        const QifFile::Section &section = m_f.m_sections[m_section];
+        for (QifFile::LeftOut &counted : m_f.leftOut) {
+            if (SameName(counted.head, section.head)) {
+                ++counted.count;
                 return;
             }
         }
-        m_f.m_leftOut.append({head, 1});
+        m_f.leftOut.append({section.head, section.word, 1});
     }
 
     // Records of an account's header or of the account list describe
@@ -291,6 +273,10 @@ private:
         m_r = QifFile::Spans();
         m_open = false;
     }
+
+    // The type word of a line that begins with "!": the line without its
+    // first six characters ("Bank" of "!Type:Bank").
+    static QString typeWord(QStringView line) { return line.mid(qMin<qsizetype>(6, line.size())).toString(); }
 
     static QString expectedHeader()
     {
@@ -348,21 +334,6 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark
 
 namespace {
 
-// A day or month part of a date as a whole number; 0 when it is none.
-int datePart(QStringView text)
-{
-    return wholeNumber(text).value_or(0);
-}
-
-// A date's parts as ReadStatementDate reads them, as pieces of its text: the
-// order of a long statement is found without a string per date.
-struct DateParts {
-    QStringView first, second, year;
-    QChar separator;
-    bool apostrophe = false;   // the year follows an apostrophe
-    bool yearFirst = false;    // first is the month and second the day
-};
-
 bool isDateSeparator(QChar c)
 {
     return c == u'/' || c == u'.' || c == u'-';
@@ -378,45 +349,26 @@ bool fourDigits(QStringView text)
     return true;
 }
 
-std::optional<DateParts> dateParts(QStringView date)
-{
-    // Banks separate the parts with ".", "-" or "/", the same one twice.
-    qsizetype first = 0;
-    while (first < date.size() && !isDateSeparator(date[first]))
-        ++first;
-    if (first == date.size())
-        return std::nullopt;
-    const QChar separator = date[first];
-    qsizetype second = date.indexOf(separator, first + 1);
-    bool apostrophe = false;
-    // The form that marks the year with an apostrophe: "2/10'2020".
-    if (second < 0) {
-        second = date.indexOf(QLatin1Char('\''), first + 1);
-        apostrophe = true;
-    }
-    if (second < 0)
-        return std::nullopt;
-    DateParts d {date.left(first).trimmed(), date.mid(first + 1, second - first - 1).trimmed(),
-                 date.mid(second + 1).trimmed(), separator, apostrophe, false};
-    // A year of four digits written first leaves no order to find: year,
-    // month, day, as "2026-04-15".
-    if (!apostrophe && fourDigits(d.first)) {
-        d.yearFirst = true;
-        std::swap(d.first, d.year);
-        std::swap(d.first, d.second);
-    }
-    return d;
-}
-
-// The day and month of d in the order they are read in.
-void dayAndMonth(const StatementDate &d, DateOrder order, QString &day, QString &month)
-{
-    const bool monthFirst = d.yearFirst || order == DateOrder::MonthFirst;
-    day = monthFirst ? d.second : d.first;
-    month = monthFirst ? d.first : d.second;
-}
-
 }   // namespace
+
+std::optional<int> DateNumber(QStringView part)
+{
+    bool ok = false;
+    const int v = part.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+bool SameName(QStringView a, QStringView b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString FoldedName(QStringView name)
+{
+    return name.trimmed().toString().toCaseFolded();
+}
 
 DateOrder LocaleDateOrder(const QLocale &locale)
 {
@@ -432,28 +384,30 @@ DateOrder LocaleDateOrder(const QLocale &locale)
 
 void QifFile::findOrder(DateOrder systemOrder)
 {
+    OrderProof &proof = orderProof;
+    proof.systemOrder = systemOrder;
     const auto isMonth = [](int v) { return v >= 1 && v <= 12; };
     const auto isDayOnly = [](int v) { return v > 12 && v <= 31; };
     for (const Spans &s : std::as_const(m_records)) {
         if (s.date.pos < 0 || !TextFits(s.date.len))
             continue;
-        const std::optional<DateParts> d = dateParts(QStringView(m_text).mid(s.date.pos, s.date.len));
+        const std::optional<StatementDate> d = ReadStatementDate(QStringView(m_text).mid(s.date.pos, s.date.len));
         if (!d || d->yearFirst)
             continue;
-        const int a = datePart(d->first), b = datePart(d->second);
+        const int a = DateNumber(d->firstWritten).value_or(0), b = DateNumber(d->secondWritten).value_or(0);
         if (isMonth(a) && isDayOnly(b)) {
-            if (m_monthFirstDates++ == 0)
-                m_monthFirstProof = ReadStatementDate(field(s.date));
+            if (proof.monthFirst++ == 0)
+                proof.firstMonthFirst = d;
         } else if (isMonth(b) && isDayOnly(a)) {
-            if (m_dayFirstDates++ == 0)
-                m_dayFirstProof = ReadStatementDate(field(s.date));
-        } else if (isMonth(a) && isMonth(b) && a != b && !m_unsure) {
-            m_unsure = ReadStatementDate(field(s.date));
+            if (proof.dayFirst++ == 0)
+                proof.firstDayFirst = d;
+        } else if (isMonth(a) && isMonth(b) && a != b && !proof.firstUnsure) {
+            proof.firstUnsure = d;
         }
     }
-    if (m_monthFirstDates > m_dayFirstDates)
+    if (proof.monthFirst > proof.dayFirst)
         order = DateOrder::MonthFirst;
-    else if (m_dayFirstDates > m_monthFirstDates)
+    else if (proof.dayFirst > proof.monthFirst)
         order = DateOrder::DayFirst;
     else
         order = systemOrder;
@@ -522,7 +476,10 @@ QChar provenMark(QStringView text)
     const QChar separator = text[last];
     if (after == 1 || after == 2)
         return separator;
-    // Three digits after one separator are a group or three decimals.
+    // Three digits after a separator written more than once, with none of
+    // the other, are a group ("1,250,000"): the other is the mark. After a
+    // separator written once they may be a group or three decimals
+    // ("1,250"), and prove nothing.
     if (after == 3 && (separator == u'.' ? points : commas) > 1 && (separator == u'.' ? commas : points) == 0)
         return separator == u'.' ? u',' : u'.';
     return {};
@@ -570,147 +527,45 @@ void QifFile::findMark(QChar systemMark)
     m_markProof = decimalMark == u',' ? firstComma : firstPoint;
 }
 
-QString QifFile::markMessage() const
-{
-    if (decimalMark == m_systemMark || m_markProof.isEmpty())
-        return QString();
-    const std::optional<Money> proof = StatementAmount(m_markProof, decimalMark);
-    if (!proof)
-        return QString();
-    return QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read that way, and "
-                          "shown as you write amounts: %3.")
-        .arg(decimalMark == u',' ? QStringLiteral("comma") : QStringLiteral("point"), m_markProof,
-             TypedAmountText(*proof, true));
-}
-
 QString QifFile::refusal(const QString &path) const
 {
     return WithReason(error, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), errorReason));
 }
 
-namespace {
-
-// A date as the message names it: its parts as read, with the year of the
-// year imported into where its two-digit year is read so (ReadInYear).
-QString dateText(StatementDate d, int year, int startMonth)
-{
-    ReadInYear(d, year, startMonth);
-    return d.first + d.separator + d.second + d.separator + d.year;
-}
-
-QString orderName(DateOrder order)
-{
-    return order == DateOrder::MonthFirst ? QStringLiteral("month first") : QStringLiteral("day first");
-}
-
-}   // namespace
-
-QString QifFile::orderMessage(int year, int startMonth) const
-{
-    if (m_monthFirstDates > 0 && m_dayFirstDates > 0) {
-        const QString why = m_monthFirstDates == m_dayFirstDates
-            ? QStringLiteral("as your system writes dates (as many are written each way)")
-            : QStringLiteral("as %1 of them are written, against %2")
-                  .arg(qMax(m_monthFirstDates, m_dayFirstDates))
-                  .arg(qMin(m_monthFirstDates, m_dayFirstDates));
-        return QStringLiteral("This statement writes its dates in both orders, the month first as %1 and the day "
-                              "first as %2; they are read %3, %4.")
-            .arg(dateText(*m_monthFirstProof, year, startMonth), dateText(*m_dayFirstProof, year, startMonth), orderName(order), why);
-    }
-    if (m_monthFirstDates > 0)
-        return QStringLiteral("This statement writes the month first, as %1; its dates are read that way.")
-            .arg(dateText(*m_monthFirstProof, year, startMonth));
-    if (m_dayFirstDates > 0 || !m_unsure)
-        return QString();
-    return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as %1; "
-                          "they are read %2, as your system writes dates.")
-        .arg(dateText(*m_unsure, year, startMonth), orderName(order));
-}
-
-QString QifFile::unreadable(int i) const
+std::optional<QifFile::UnreadableDate> QifFile::unreadable(int i) const
 {
     const Spans &s = m_records[i];
     if (s.date.pos < 0)
-        return QStringLiteral("the record \"%1\" on line %2 has no date").arg(shown(s.description)).arg(s.firstLine);
+        return UnreadableDate {QString(), shown(s.description), s.firstLine};
     const QString date = field(s.date);
     // A date of the other order than the statement's is offered as read, for
     // the user to mend; one that is no day either way is no date at all.
     if (const std::optional<StatementDate> d = ReadStatementDate(date)) {
         for (const DateOrder o : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
-            QString day, month;
-            dayAndMonth(*d, o, day, month);
-            const std::optional<int> dd = wholeNumber(day), mm = wholeNumber(month), yy = wholeNumber(d->year);
+            const std::optional<int> dd = DateNumber(d->day(o)), mm = DateNumber(d->month(o)),
+                                     yy = DateNumber(d->year);
             if (dd && mm && yy && QDate(*yy, *mm, *dd).isValid())
-                return QString();
+                return std::nullopt;
         }
     }
-    return QStringLiteral("cannot read the date \"%1\" on line %2").arg(date).arg(s.dateLine);
+    return UnreadableDate {date, QString(), s.dateLine};
 }
 
-QString QifFile::unreadableMessage() const
-{
-    constexpr int named = 20;
-    QStringList lines;
-    int n = 0;
-    for (int i = 0; i < count(); ++i) {
-        if (!tooLong(i).isEmpty())
-            continue;
-        const QString why = unreadable(i);
-        if (why.isEmpty())
-            continue;
-        if (++n <= named)
-            lines << why;
-    }
-    if (n == 0)
-        return QString();
-    if (n > named)
-        lines << QStringLiteral("and %1 more").arg(n - named);
-    return WithReason(DateUnreadableMessage(),
-                      QStringLiteral("%1 of the statement's records have a date that cannot be read, and are not "
-                                     "offered")
-                          .arg(n))
-        + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-}
-
-bool KeptSection(const QString &word)
+bool KeptSection(QStringView word)
 {
     static const char *const kept[] = {"Bank", "Cash", "CCard", "Oth A", "Oth L"};
-    const QStringView w = QStringView(word).trimmed();
     for (const char *k : kept) {
-        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+        if (SameName(word, QString::fromLatin1(k)))
             return true;
     }
     return false;
 }
 
-QString QifFile::leftOutMessage() const
-{
-    if (m_leftOut.isEmpty())
-        return QString();
-    QStringList parts;
-    for (const auto &[head, n] : m_leftOut) {
-        parts << (parts.isEmpty() ? QStringLiteral("%1 %2 of the section \"%3\"")
-                                        .arg(n)
-                                        .arg(n == 1 ? QStringLiteral("record") : QStringLiteral("records"), head)
-                                  : QStringLiteral("%1 of \"%2\"").arg(n).arg(head));
-    }
-    const QString listed = parts.size() == 1
-        ? parts.first()
-        : parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
-    return QStringLiteral("Not offered: %1, as this program keeps the statements of bank, cash and card accounts "
-                          "and of other asset and liability accounts only.")
-        .arg(listed);
-}
-
-QString QifFile::unclosedMessage() const
+std::optional<QifFile::Unclosed> QifFile::unclosed() const
 {
     if (!m_unclosed)
-        return QString();
-    const QString date = shown(m_unclosed->date);
-    const QString payee = shown(m_unclosed->description);
-    return WithReason(QStringLiteral("The statement ends inside a record, which is not offered"),
-                      QStringLiteral("the record %1 \"%2\" has no closing line \"^\"")
-                          .arg(date.isEmpty() ? QStringLiteral("without a date") : date, payee));
+        return std::nullopt;
+    return Unclosed {shown(m_unclosed->date), shown(m_unclosed->description)};
 }
 
 QString QifFile::field(Span s) const
@@ -724,7 +579,7 @@ QString QifFile::field(Span s) const
 const QifFile::FieldWord QifFile::kFields[] = {
     {&Spans::date, "Date:", true},     {&Spans::description, "Description:", true},
     {&Spans::amount, "Amount:", true}, {&Spans::memo, "Memo:", false},
-    {&Spans::type, "Kind:", false},    {&Spans::data, "Other:", false},
+    {&Spans::category, "Kind:", false}, {&Spans::other, "Other:", false},
 };
 
 QString QifFile::shown(Span s) const
@@ -740,8 +595,8 @@ QIFRecord QifFile::record(int i) const
     r.Description = field(s.description);
     r.Amount = field(s.amount);
     r.Memo = shown(s.memo);
-    r.Type = shown(s.type);
-    r.Data = shown(s.data);
+    r.Type = shown(s.category);
+    r.Data = shown(s.other);
     for (qint32 k = 0; k < s.splitCount; ++k) {
         const Span line = m_splitLines[s.splitFirst + k];
         const QString text = shown({line.pos + 1, line.len - 1});
@@ -810,18 +665,32 @@ void ReadInYear(StatementDate &d, int year, int startMonth)
     }
 }
 
-std::optional<StatementDate> ReadStatementDate(const QString &date, int year, int startMonth)
+std::optional<StatementDate> ReadStatementDate(QStringView date, int year, int startMonth)
 {
-    const std::optional<DateParts> parts = dateParts(date);
-    if (!parts)
+    // Banks separate the parts with ".", "-" or "/", the same one twice.
+    qsizetype first = 0;
+    while (first < date.size() && !isDateSeparator(date[first]))
+        ++first;
+    if (first == date.size())
         return std::nullopt;
     StatementDate d;
-    d.first = parts->first.toString();
-    d.second = parts->second.toString();
-    d.year = parts->year.toString();
-    d.separator = parts->separator;
-    d.yearFirst = parts->yearFirst;
-    d.apostrophe = parts->apostrophe;
+    d.separator = date[first];
+    qsizetype second = date.indexOf(d.separator, first + 1);
+    // The form that marks the year with an apostrophe: "2/10'2020".
+    if (second < 0) {
+        second = date.indexOf(QLatin1Char('\''), first + 1);
+        d.apostrophe = true;
+    }
+    if (second < 0)
+        return std::nullopt;
+    const QStringView a = date.left(first).trimmed(), b = date.mid(first + 1, second - first - 1).trimmed(),
+                      c = date.mid(second + 1).trimmed();
+    // A year of four digits written first leaves no order to find: year,
+    // month, day, as "2026-04-15".
+    d.yearFirst = !d.apostrophe && fourDigits(a);
+    d.firstWritten = (d.yearFirst ? b : a).toString();
+    d.secondWritten = (d.yearFirst ? c : b).toString();
+    d.year = (d.yearFirst ? a : c).toString();
     if (d.year.size() == 2 && !d.yearFirst) {
         d.year.prepend(QLatin1String("20"));
         d.centuryAdded = true;
@@ -834,25 +703,23 @@ std::optional<StatementDate> ReadStatementDate(const QString &date, int year, in
     return d;
 }
 
-bool SplitImportDate(QIFRecord &r, DateOrder order)
+bool SplitImportDate(QIFRecord &r, DateOrder order, int year, int startMonth)
 {
-    const std::optional<StatementDate> d = ReadStatementDate(r.Date);
+    const std::optional<StatementDate> d = ReadStatementDate(r.Date, year, startMonth);
     if (!d)
         return false;
-    dayAndMonth(*d, order, r.Day, r.Month);
+    r.Day = d->day(order);
+    r.Month = d->month(order);
     r.Year = d->year;
     return true;
 }
 
 bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
 {
-    const std::optional<StatementDate> d = ReadStatementDate(r.Date, year, startMonth);
-    if (!d)
+    if (!SplitImportDate(r, order, year, startMonth))
         return false;
-    dayAndMonth(*d, order, r.Day, r.Month);
-    r.Year = d->year;
-    const std::optional<int> m = wholeNumber(r.Month);
-    const std::optional<int> y = wholeNumber(r.Year);
+    const std::optional<int> m = DateNumber(r.Month);
+    const std::optional<int> y = DateNumber(r.Year);
     if (!m || !y)
         return false;
     // A year beginning in January has no month before its start, not even
@@ -865,7 +732,7 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
 QString TwoDigitYearReason(const QString &date, int year)
 {
     const std::optional<StatementDate> d = ReadStatementDate(date);
-    if (!d || !d->centuryAdded || wholeNumber(d->year).value_or(0) <= year + 1)
+    if (!d || !d->centuryAdded || DateNumber(d->year).value_or(0) <= year + 1)
         return QString();
     return QStringLiteral("two-digit years are read as 20xx, so %1 is %2").arg(date.trimmed(), d->year);
 }

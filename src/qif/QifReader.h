@@ -1,7 +1,9 @@
 #pragma once
 // The reader of QIF bank statements, over the lines of a file and without a
 // window: the header checks, the records with their line codes, the date test
-// that decides which records are offered, and the statement's amounts.
+// that decides which records are offered, and the statement's amounts. It
+// tells what it found (what the dates and amounts prove, the records it
+// cannot offer); the import says it in words (qifwindow/StatementMessages.h).
 //
 // Text: the bytes are read as UTF-8 when they are valid UTF-8 (a leading byte
 // order mark is dropped), otherwise as Windows-1252, the encoding banks have
@@ -23,11 +25,9 @@
 
 namespace qif {
 
-// Messages of the import.
+// The messages of a file the import cannot read (QifFile::error).
 QString FileErrorMessage();     // "File Error"
 QString FormatErrorMessage();   // "File Format Error"
-QString DateOutsideMessage();   // "Date outside valid range, skipping record"
-QString DateUnreadableMessage();   // "Date cannot be read, skipping record"
 
 // The file's text as lines (see the top of this file).
 QStringList DecodeLines(const QByteArray &bytes);
@@ -47,23 +47,43 @@ DateOrder LocaleDateOrder(const QLocale &locale);
 // characters gets "20" in front, and so does one of one character after an
 // apostrophe, with "200" (centuryAdded). A date whose first part is a year of
 // four digits ("2026-04-15") is year, month, day whatever the statement's
-// order: first is then its month and second its day (yearFirst). Nothing when
-// the date has none of these forms.
+// order (yearFirst). Nothing when the date has none of these forms.
 struct StatementDate {
-    QString first, second, year;
+    // The day and the month, in the order the date writes them: which of
+    // them is the day is the statement's order to say (DayAndMonth), except
+    // after a year written first, where the month comes first.
+    QString firstWritten, secondWritten;
+    QString year;
     bool centuryAdded = false;
     QChar separator = u'/';
     bool yearFirst = false;
     bool apostrophe = false;
+    // The day and the month as a statement of `order` writes them.
+    QString day(DateOrder order) const { return monthFirst(order) ? secondWritten : firstWritten; }
+    QString month(DateOrder order) const { return monthFirst(order) ? firstWritten : secondWritten; }
+
+private:
+    bool monthFirst(DateOrder order) const { return yearFirst || order == DateOrder::MonthFirst; }
 };
 // With a year imported into (year > 0): a two-digit year written after "/",
 // "." or "-" is read in the century that puts it in that accounting year,
 // `year` or, when it begins after January, year + 1 ("1/15/95" into a book of
 // 1995 is 1995); one that no century puts there stays 20xx, where it lies
 // outside whichever century is taken.
-std::optional<StatementDate> ReadStatementDate(const QString &date, int year = 0, int startMonth = 1);
+std::optional<StatementDate> ReadStatementDate(QStringView date, int year = 0, int startMonth = 1);
 // The same for a date already read.
 void ReadInYear(StatementDate &d, int year, int startMonth);
+
+// A part of a date as a whole number, an optional sign allowed; nothing when
+// it is anything else ("x", "1.5", empty).
+std::optional<int> DateNumber(QStringView part);
+
+// Whether two names a statement writes are the same name: blanks around
+// dropped, in any letter case ("!type:cat" and "!Type:Cat", " oth l " and
+// "Oth L", an account " Savings " and "savings"). FoldedName is the form
+// they are compared in, for a list kept by name.
+bool SameName(QStringView a, QStringView b);
+QString FoldedName(QStringView name);
 
 // The decimal mark of a number format as a statement would write it: ","
 // where its decimal symbol is a comma, else ".".
@@ -89,24 +109,28 @@ public:
     // proves neither, or both as often, in the order of the user's system
     // (ReadQif).
     DateOrder order = DateOrder::DayFirst;
-    // The one message before the review that says how the dates are read,
-    // with dates of the statement: a statement proven to write the month
-    // first; one that writes both orders (a date of each); one that proves
-    // neither while some date reads differently in the two orders. Empty
-    // otherwise: proven day first, or every date the same either way. The
-    // dates' years are read in the year imported into, when given
-    // (ReadStatementDate).
-    QString orderMessage(int year = 0, int startMonth = 1) const;
-    // Empty when record i's date is a day of the calendar read day first or
-    // month first (one of the order other than the statement's is offered as
-    // read, for the user to mend); else why not, with its line: "cannot read
-    // the date "31.13.2026" on line 14", or that the record has no date. Such
-    // a record is never offered, and never said to lie outside the year.
-    QString unreadable(int i) const;
-    // Empty when every date reads; else the one message before the review
-    // that names each record whose date does not (unreadable), skipping
-    // those too long to read at all (tooLong).
-    QString unreadableMessage() const;
+    // What the dates prove, for the message that says how they are read:
+    // how many prove each order and the first of each, the first date that
+    // reads differently in the two orders, and the user's order.
+    struct OrderProof {
+        int monthFirst = 0, dayFirst = 0;
+        std::optional<StatementDate> firstMonthFirst, firstDayFirst, firstUnsure;
+        DateOrder systemOrder = DateOrder::DayFirst;
+    };
+    OrderProof orderProof;
+    // Where record i's date cannot be read: as the statement writes it (null
+    // when the record has no D line) and its line, or the record's payee
+    // and first line when it has none.
+    struct UnreadableDate {
+        QString date;
+        QString payee;
+        qint32 line = 0;
+    };
+    // Nothing when record i's date is a day of the calendar read day first
+    // or month first (one of the order other than the statement's is offered
+    // as read, for the user to mend); else where it is. Such a record is
+    // never offered, and never said to lie outside the year.
+    std::optional<UnreadableDate> unreadable(int i) const;
     // The decimal mark every amount is read with ("." or ","), proven from
     // the amounts as the order is from the dates, every amount the
     // statement writes (T and U lines, split lines' "$"), its figure without
@@ -117,13 +141,17 @@ public:
     // read with the mark more of its amounts prove, and with the user's
     // (ReadQif) when none do or as many each.
     QChar decimalMark = u'.';
-    // The one message before the review when the statement's decimal mark is
-    // not the user's: the mark with an amount of the statement, and that
-    // amount as the user writes it (TypedAmountText). Empty otherwise.
-    QString markMessage() const;
-    // Empty when every record ends with its "^" line; else the message that
-    // names, by its date and payee, the record the file ends inside.
-    QString unclosedMessage() const;
+    // The user's decimal mark, and the first amount that proves the mark
+    // read and reads with it; empty when none does.
+    QChar systemMark() const { return m_systemMark; }
+    QString markProof() const { return m_markProof; }
+    // The record the file ends inside, without its "^" line: its date and
+    // payee as shown (at most a text's length each; null when it has no
+    // such line).
+    struct Unclosed {
+        QString date, payee;
+    };
+    std::optional<Unclosed> unclosed() const;
 
     // The records that ended with a "^" line, in file order, of the
     // sections this program keeps (KeptSection). Lines that begin with "!"
@@ -139,11 +167,18 @@ public:
     // The N line of the account header record i's block follows; null when
     // its section follows none.
     QString account(int i) const { return m_sections[m_records[i].section].account; }
-    // Empty when no record was left out; else the one message that says how
-    // many records of which sections are not offered, and why.
-    QString leftOutMessage() const;
-    // Record i: Date, Description, Amount, Memo, Type and Data as the line
-    // codes give them (the later line wins), and its split lines: each "S"
+    // The records not offered, by the section they stand in: its head line
+    // ("!Type:Cat"), its type word ("Cat") and how many, in the order the
+    // sections first appear; sections whose heads differ only in letter
+    // case are counted as one.
+    struct LeftOut {
+        QString head, word;
+        int count = 0;
+    };
+    QVector<LeftOut> leftOut;
+    // Record i: Date, Description, Amount, Memo, Type (its L line) and Data
+    // (its line of any other code) as the line codes give them (the later
+    // line wins), and its split lines: each "S"
     // line begins one, an "E" or "$" line belongs to the one before it
     // (and begins one where that has its memo or amount already, or where
     // none has begun). Day, Month and Year are left to the date test. Memo,
@@ -169,7 +204,8 @@ private:
         qint32 len = 0;
     };
     struct Spans {
-        Span date, description, amount, memo, type, data;
+        // The D, P, T, M and L lines, and the line of any other code.
+        Span date, description, amount, memo, category, other;
         Span amountAgain;   // a U line: the amount once more, only proven over
         qint32 dateLine = 0;    // the line of the D line taken, from 1
         qint32 firstLine = 0;   // the record's first line
@@ -198,14 +234,7 @@ private:
     QVector<Spans> m_records;
     QVector<Span> m_splitLines;
     QVector<Section> m_sections;
-    // The head of each section records were left out of, with their count.
-    QVector<std::pair<QString, int>> m_leftOut;
     std::optional<Spans> m_unclosed;
-    // What the dates prove: how many prove each order, the first of each,
-    // and the first date that reads differently in the two orders.
-    int m_monthFirstDates = 0, m_dayFirstDates = 0;
-    std::optional<StatementDate> m_monthFirstProof, m_dayFirstProof, m_unsure;
-    // The user's decimal mark, and the first amount that proves the mark read.
     QChar m_systemMark = u'.';
     QString m_markProof;
 };
@@ -213,9 +242,9 @@ private:
 // Whether the records of a section of this type word are offered: those of
 // the accounts this program keeps, bank, cash and card accounts and other
 // asset and liability accounts ("Bank", "Cash", "CCard", "Oth A", "Oth L",
-// in any case, blanks around ignored). Lists (categories, classes,
-// memorized transactions), investments, securities and prices are not.
-bool KeptSection(const QString &word);
+// as SameName compares them). Lists (categories, classes, memorized
+// transactions), investments, securities and prices are not.
+bool KeptSection(QStringView word);
 
 // Reads a QIF file's bytes. `systemOrder` is the order of the user's system,
 // which a statement that proves no order of its own is read in, and
@@ -224,15 +253,16 @@ bool KeptSection(const QString &word);
 QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst, QChar systemMark = u'.');
 
 // Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
-// statement's order (year first: month, then day). False, and the three left as they were, when the date
-// has neither form.
-bool SplitImportDate(QIFRecord &r, DateOrder order = DateOrder::DayFirst);
+// statement's order (year first: month, then day), its year read in the
+// year imported into when one is given. False, and the three left as they
+// were, when the date has none of the forms.
+bool SplitImportDate(QIFRecord &r, DateOrder order = DateOrder::DayFirst, int year = 0, int startMonth = 1);
 
-// The date test: SplitImportDate, then whether the date lies in the
-// accounting year beginning in `year` and month `startMonth`: a month before
-// the start month belongs to year + 1. The date's year is read in that year
-// (ReadStatementDate); r.Year says how it was read. A month or year that is
-// not a whole number lies outside. The day is not looked at.
+// The date test: SplitImportDate in the year imported into, then whether
+// the date lies in the accounting year beginning in `year` and month
+// `startMonth`: a month before the start month belongs to year + 1. r.Year
+// says how the year was read. A month or year that is not a whole number
+// lies outside. The day is not looked at.
 bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = DateOrder::DayFirst);
 
 // The line under the message for records outside the accounting year that

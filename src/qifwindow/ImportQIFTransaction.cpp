@@ -284,11 +284,8 @@ void ImportQIFTransaction::NTCatMenu_Change()
     showKind(k, ExpenseB, IncomeB, TransferB);
     // Which way a transfer books the statement's amount depends on the
     // account the statement is of: asked once an import when it is not known.
-    StatementAccount &statement = review().statement();
-    if (k == Kind::Transfer && !statement.key() && !statement.asked) {
-        statement.asked = true;
-        if (const std::optional<int> account = AskStatementAccount(*Parent, this, statement.block))
-            statement.named(*account);
+    if (k == Kind::Transfer) {
+        AskStatementAccountOnce(*Parent, this, review().statement());
         if (!Parent)
             return;
     }

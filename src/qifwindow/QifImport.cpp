@@ -11,6 +11,7 @@
 #include "qif/QifReader.h"
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/StatementAccountW.h"
+#include "qifwindow/StatementMessages.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QPointer>
 
 using namespace qif;
+using namespace qifreview;
 
 namespace {
 
@@ -61,7 +63,7 @@ QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
     QString twoDigits;   // why the first record of a two-digit year lies outside
     QIFRecord scan;
     for (int i = 0; i < f.count(); ++i) {
-        if (!f.tooLong(i).isEmpty() || !f.unreadable(i).isEmpty())
+        if (!f.tooLong(i).isEmpty() || f.unreadable(i))
             continue;
         const QIFRecord next = f.record(i);
         scan.Date = next.Date;
@@ -114,8 +116,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         return false;
     }
     // A statement that proves no order of its dates is read as the program
-    // shows dates.
-    // Its amounts, as the program writes amounts.
+    // shows dates, and one that proves no decimal mark with the program's.
     const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()), FormatDecimalMark(IntNumFormat()));
     if (f.typeRead)
         w.QIFType = f.type;
@@ -124,20 +125,20 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(f.refusal(path), &w, MessageIcon::Caution);
         return false;
     }
-    if (const QString leftOut = f.leftOutMessage(); !leftOut.isEmpty())
+    if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
         Interaction::current().message(leftOut, &w);
-    if (const QString order = f.orderMessage(w.Year, w.StartMonth); !order.isEmpty())
+    if (const QString order = OrderMessage(f, w.Year, w.StartMonth); !order.isEmpty())
         Interaction::current().message(order, &w);
-    if (const QString mark = f.markMessage(); !mark.isEmpty())
+    if (const QString mark = MarkMessage(f); !mark.isEmpty())
         Interaction::current().message(mark, &w);
-    if (const QString unreadable = f.unreadableMessage(); !unreadable.isEmpty())
+    if (const QString unreadable = UnreadableMessage(f); !unreadable.isEmpty())
         Interaction::current().message(unreadable, &w, MessageIcon::Caution);
     if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
         Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
     // Each account's block is of the account its header names; the
     // records outside any block are of the account the statement is of.
-    qifreview::ImportAccounts accounts(w);
+    ImportAccounts accounts(w);
     bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps is never cut to fit: the
@@ -148,10 +149,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             continue;
         }
         // A record whose date cannot be read was named before the review.
-        if (!f.unreadable(i).isEmpty())
+        if (f.unreadable(i))
             continue;
         const QIFRecord next = f.record(i);
-        // The date's parts stay from the record before when a date does not split.
         w.QRec.Date = next.Date;
         w.QRec.Description = next.Description;
         w.QRec.Amount = next.Amount;
@@ -166,15 +166,12 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         if (CheckImportDate(w.QRec, w.Year, w.StartMonth, f.order)) {
             if (const QString cut = f.cutShort(i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
-            qifreview::StatementAccount &statement = accounts.of(f.account(i));
+            StatementAccount &statement = accounts.of(f.account(i));
             // A block whose header names none of the accounts is asked for
             // before its first record, so that its transfers move it as the
             // block says and the other side of one is known.
-            if (!statement.block.isNull() && !statement.key() && !statement.asked) {
-                statement.asked = true;
-                if (const std::optional<int> account = AskStatementAccount(w, &w, statement.block))
-                    statement.named(*account);
-            }
+            if (!statement.block.isNull())
+                AskStatementAccountOnce(w, &w, statement);
             cancel = review(w, statement, accounts.otherSide(w.QRec, statement));
         }
         for (QString *s :
@@ -187,7 +184,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         }
     }
     // The record the file ends inside comes after every record read.
-    if (const QString unclosed = f.unclosedMessage(); !unclosed.isEmpty() && !cancelled)
+    if (const QString unclosed = UnclosedMessage(f); !unclosed.isEmpty() && !cancelled)
         Interaction::current().message(unclosed, &w, MessageIcon::Caution);
     // The records saved are the year's now, in every list and view: no
     // summary may go on showing figures of before, as after the text imports.

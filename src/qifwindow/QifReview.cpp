@@ -51,17 +51,12 @@ void StatementAccount::named(int bankNo)
 
 namespace {
 
-QString folded(const QString &name)
-{
-    return name.trimmed().toCaseFolded();
-}
-
 // The one account whose field is `name`; nothing when none or several are.
 std::optional<int> onlyAccount(const CoinhrbrData &doc, const QString &name, QString Bank::*field)
 {
     std::optional<int> found;
     for (int i = 1; i <= doc.AccountCount; ++i) {
-        if (folded(doc.Accounts[i].*field) != name)
+        if (qif::FoldedName(doc.Accounts[i].*field) != name)
             continue;
         if (found)
             return std::nullopt;
@@ -70,17 +65,11 @@ std::optional<int> onlyAccount(const CoinhrbrData &doc, const QString &name, QSt
     return found;
 }
 
-// A date part as a number; 0 when it is none.
-int number(const QString &text)
-{
-    return text.trimmed().toInt();
-}
-
 }   // namespace
 
 std::optional<int> ImportAccounts::Named(const CoinhrbrData &doc, const QString &name)
 {
-    const QString n = folded(name);
+    const QString n = qif::FoldedName(name);
     if (n.isEmpty())
         return std::nullopt;
     if (const std::optional<int> byDescription = onlyAccount(doc, n, &Bank::Description))
@@ -94,7 +83,7 @@ StatementAccount &ImportAccounts::of(const QString &block)
         m_outside.m_import = this;
         return m_outside;
     }
-    std::unique_ptr<StatementAccount> &s = m_blocks[folded(block)];
+    std::unique_ptr<StatementAccount> &s = m_blocks[qif::FoldedName(block)];
     if (!s) {
         s = std::make_unique<StatementAccount>();
         s->m_import = this;
@@ -109,7 +98,7 @@ std::optional<int> ImportAccounts::account(const QString &name) const
 {
     if (const std::optional<int> named = Named(m_doc, name))
         return named;
-    const auto block = m_blocks.find(folded(name));
+    const auto block = m_blocks.find(qif::FoldedName(name));
     if (block == m_blocks.end())
         return std::nullopt;
     return block->second->key();
@@ -118,25 +107,25 @@ std::optional<int> ImportAccounts::account(const QString &name) const
 void ImportAccounts::transferBooked(const StatementAccount &s, const Transaction &t, const QIFRecord &r)
 {
     if (const std::optional<int> own = s.key())
-        m_transfers.push_back({*own, number(r.Day), number(r.Month), number(r.Year), t});
+        m_transfers.push_back({*own, qif::DateNumber(r.Day), qif::DateNumber(r.Month), qif::DateNumber(r.Year), t});
 }
 
 QString ImportAccounts::otherSide(const QIFRecord &r, const StatementAccount &s)
 {
     // A transfer names its other account in brackets: "[Savings]", a class
     // after it ("[Savings]/Home") as the statement may write one.
-    const QString l = r.Type.trimmed();
-    if (!l.startsWith(QLatin1Char('[')))
+    const QString category = r.Type.trimmed();
+    if (!category.startsWith(QLatin1Char('[')))
         return QString();
-    const qsizetype close = l.indexOf(QLatin1Char(']'));
+    const qsizetype close = category.indexOf(QLatin1Char(']'));
     const std::optional<int> own = s.key();
-    const std::optional<int> other = account(l.mid(1, close < 0 ? -1 : close - 1));
+    const std::optional<int> other = account(category.mid(1, close < 0 ? -1 : close - 1));
     const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal);
     if (!own || !other || *own == *other || !amount || amount->Compare(Money()))
         return QString();
     for (Booked &b : m_transfers) {
-        if (b.paired || b.own != *other || b.day != number(r.Day) || b.month != number(r.Month)
-            || b.year != number(r.Year))
+        if (b.paired || b.own != *other || b.day != qif::DateNumber(r.Day) || b.month != qif::DateNumber(r.Month)
+            || b.year != qif::DateNumber(r.Year))
             continue;
         Money onOwn, onOther;
         CoinhrbrData::ApplyBalanceStep(onOwn, b.t, *own);

@@ -94,7 +94,7 @@ private:
     void transferBooked(const StatementAccount &s, const Transaction &t, const QIFRecord &r);
     struct Booked {
         int own;                 // the account of the block it was booked from
-        int day, month, year;    // the record's date
+        std::optional<int> day, month, year;   // the record's date (qif::DateNumber)
         Transaction t;
         bool paired = false;
     };

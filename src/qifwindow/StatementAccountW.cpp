@@ -5,6 +5,7 @@
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
+#include "qifwindow/QifReview.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,4 +67,13 @@ std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent, const QSt
     StatementAccountW question(doc, parent, block);
     Interaction::current().runModal(&question);
     return question.Chosen;
+}
+
+void AskStatementAccountOnce(Coinhrbr &doc, QWidget *parent, qifreview::StatementAccount &statement)
+{
+    if (statement.key() || statement.asked)
+        return;
+    statement.asked = true;
+    if (const std::optional<int> account = AskStatementAccount(doc, parent, statement.block))
+        statement.named(*account);
 }

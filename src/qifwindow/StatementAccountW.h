@@ -8,6 +8,9 @@
 #include <optional>
 
 class Coinhrbr;
+namespace qifreview {
+class StatementAccount;
+}
 class QLabel;
 class QPushButton;
 class PopupMenu;
@@ -38,3 +41,8 @@ private:
 
 // Asks the question; the account's key, or nothing when the user did not say.
 std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent, const QString &block = QString());
+
+// Asks which account `statement` is of, once an import (once for each
+// account's block): not when it is known, nor when it was asked already,
+// answered or not.
+void AskStatementAccountOnce(Coinhrbr &doc, QWidget *parent, qifreview::StatementAccount &statement);

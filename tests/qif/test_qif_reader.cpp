@@ -1,8 +1,10 @@
 // The QIF reader over lines and bytes: header checks, line codes, records,
-// the date test and the statement's amounts.
+// the date test and the statement's amounts, and the messages the import
+// makes of what it reads.
 
 #include "core/TextLimit.h"
 #include "qif/QifReader.h"
+#include "qifwindow/StatementMessages.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 
@@ -12,6 +14,7 @@
 #include <ostream>
 
 using namespace qif;
+using namespace qifreview;
 
 namespace {
 
@@ -309,7 +312,7 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
             const QString message = c.message.contains(QLatin1String("%1"))
                 ? c.message.arg(read == DateOrder::MonthFirst ? "month first" : "day first")
                 : c.message;
-            EXPECT_EQ(f.orderMessage(), message);
+            EXPECT_EQ(OrderMessage(f), message);
             QStringList dates;
             for (int i = 0; i < f.count(); ++i) {
                 QIFRecord r = f.record(i);
@@ -318,7 +321,7 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
             }
             EXPECT_EQ(dates.join(QLatin1Char(' ')),
                       QLatin1String(read == DateOrder::MonthFirst ? c.readMonth : c.readDay));
-            EXPECT_TRUE(f.unclosedMessage().isEmpty());
+            EXPECT_TRUE(UnclosedMessage(f).isEmpty());
         }
     }
 }
@@ -362,7 +365,7 @@ TEST(QifReader, ARecordTheFileEndsInsideIsSaid)
         const QifFile f = ReadQif(QByteArray(c.text));
         ASSERT_TRUE(f.error.isEmpty()) << c.text;
         EXPECT_EQ(f.count(), c.records) << c.text;
-        EXPECT_EQ(f.unclosedMessage(), c.message) << c.text;
+        EXPECT_EQ(UnclosedMessage(f), c.message) << c.text;
     }
 }
 
@@ -523,7 +526,8 @@ TEST(QifReader, DatesAsBanksWriteThem)
                 const bool offered = CheckImportDate(r, c.year, c.start, f.order);
                 read << r.Day + QLatin1Char('/') + r.Month + QLatin1Char('/') + r.Year + QLatin1Char(':')
                         + QLatin1Char(offered ? '1' : '0');
-                unreadable << f.unreadable(i);
+                const std::optional<QifFile::UnreadableDate> date = f.unreadable(i);
+                unreadable << (date ? UnreadableReason(*date) : QString());
             }
             EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(expected));
             EXPECT_EQ(unreadable.join(QLatin1Char('|')), QLatin1String(c.unreadable));
@@ -537,11 +541,11 @@ TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
 {
     const QifFile f = ReadQif("!Type:Bank\nD31.13.2026\nT-1.00\n^\nPNo date\nT-2.00\n^\nD14.04.2026\n^\n");
     ASSERT_EQ(f.count(), 3);
-    EXPECT_EQ(f.unreadableMessage(),
+    EXPECT_EQ(UnreadableMessage(f),
               QStringLiteral("Date cannot be read, skipping record\n2 of the statement's records have a date that "
                              "cannot be read, and are not offered.\ncannot read the date \"31.13.2026\" on line "
                              "2\nthe record \"No date\" on line 5 has no date"));
-    EXPECT_EQ(ReadQif("!Type:Bank\nD14.04.2026\n^\n").unreadableMessage(), QString());
+    EXPECT_EQ(UnreadableMessage(ReadQif("!Type:Bank\nD14.04.2026\n^\n")), QString());
 }
 
 // Lines that begin with "!" are never fields of a record: the account list
@@ -587,8 +591,8 @@ TEST(QifReader, SectionsAndAccountBlocks)
         for (int i = 0; i < f.count(); ++i)
             records << QStringList {f.record(i).Description, f.section(i), f.account(i)}.join(QLatin1Char('|'));
         EXPECT_EQ(records, c.records);
-        EXPECT_EQ(f.leftOutMessage(), c.leftOut);
-        EXPECT_TRUE(f.unclosedMessage().isEmpty());
+        EXPECT_EQ(LeftOutMessage(f), c.leftOut);
+        EXPECT_TRUE(UnclosedMessage(f).isEmpty());
         // The blocks' headers are no fields of a record.
         for (int i = 0; i < f.count(); ++i)
             EXPECT_FALSE(f.record(i).Data.startsWith(QLatin1Char('!'))) << f.record(i).Data.toStdString();
@@ -650,7 +654,7 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
             saved << (m ? m->SaveValue() : QStringLiteral("-"));
         }
         EXPECT_EQ(saved.join(QLatin1Char(' ')), QLatin1String(c.saved));
-        EXPECT_EQ(f.markMessage(), c.message);
+        EXPECT_EQ(MarkMessage(f), c.message);
     }
 }
 
@@ -686,6 +690,6 @@ TEST(QifReader, TheDecimalMarkIsProvenOverEveryAmount)
             read << (m ? m->SaveValue() : QStringLiteral("-"));
         }
         EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(c.read));
-        EXPECT_FALSE(f.markMessage().isEmpty());
+        EXPECT_FALSE(MarkMessage(f).isEmpty());
     }
 }
