@@ -40,10 +40,17 @@ QString OrderMessage(const QifFile &f, int year, int startMonth)
             .arg(dateText(*proof.firstMonthFirst, year, startMonth), dateText(*proof.firstDayFirst, year, startMonth),
                  orderName(f.order), why);
     }
-    if (proof.monthFirst > 0)
-        return QStringLiteral("This statement writes the month first, as %1; its dates are read that way.")
-            .arg(dateText(*proof.firstMonthFirst, year, startMonth));
-    if (proof.dayFirst > 0 || !proof.firstUnsure)
+    // A statement proven to write one order is read in it; that is news
+    // only to a user who writes dates the other way.
+    if (proof.monthFirst > 0 || proof.dayFirst > 0) {
+        if (f.order == proof.systemOrder)
+            return QString();
+        const bool monthFirst = f.order == DateOrder::MonthFirst;
+        return QStringLiteral("This statement writes the %1 first, as %2; its dates are read that way.")
+            .arg(monthFirst ? QStringLiteral("month") : QStringLiteral("day"),
+                 dateText(monthFirst ? *proof.firstMonthFirst : *proof.firstDayFirst, year, startMonth));
+    }
+    if (!proof.firstUnsure)
         return QString();
     return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as %1; "
                           "they are read %2, as your system writes dates.")

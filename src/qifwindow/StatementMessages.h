@@ -16,11 +16,12 @@ QString DateUnreadableMessage();
 QString DateOutsideMessage();
 
 // The one message before the review that says how the dates are read, with
-// dates of the statement: a statement proven to write the month first; one
-// that writes both orders (a date of each); one that proves neither while
-// some date reads differently in the two orders. Empty otherwise: proven day
-// first, or every date the same either way. The dates' years are read in the
-// year imported into, when given (ReadStatementDate).
+// dates of the statement: a statement proven to write one order when the
+// user's system writes the other; one that writes both orders (a date of
+// each), whichever it is read in; one that proves neither while some date
+// reads differently in the two orders. Empty otherwise: proven to write the
+// user's own order, or every date the same either way. The dates' years are
+// read in the year imported into, when given (ReadStatementDate).
 QString OrderMessage(const qif::QifFile &f, int year = 0, int startMonth = 1);
 
 // The one message before the review when the statement's decimal mark is

@@ -244,12 +244,13 @@ TEST(QifReader, DateTest)
 // 12 and its second 13 to 31, day first the other way round. A statement is
 // read in the order its dates prove, in the one more of them prove when they
 // prove both, and in the system's when they prove neither (or both as
-// often); it says so once, naming its dates, unless it is proven day first
-// or every date reads the same either way.
+// often); it says so once, naming its dates, unless it is proven to write
+// the user's own order or every date reads the same either way.
 TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
 {
     const QString monthFirst =
         QStringLiteral("This statement writes the month first, as %1; its dates are read that way.");
+    const QString dayFirst = QStringLiteral("This statement writes the day first, as %1; its dates are read that way.");
     const QString unsure = QStringLiteral("This statement's dates do not show whether the day or the month comes "
                                           "first, as %1; they are read %2, as your system writes dates.");
     const QString both = QStringLiteral("This statement writes its dates in both orders, the month first as %1 and "
@@ -262,9 +263,14 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
         Proves proves;           // Neither: read in the system's order
         const char *readDay;     // Day/Month/Year of each record read day first, separated by " "
         const char *readMonth;   // and read month first
-        QString message;         // %1: the order read in, for a statement that proves neither
+        // %1: the order read in, for a statement that proves neither. A
+        // statement proven to write one order says it only to a user whose
+        // system writes the other; one of both orders says it to all.
+        QString message;
+        bool bothOrders = false;
     } cases[] = {
-        {"day first, proven", "29/12/2010|01/06/10|5/7/2010", Day, "29/12/2010 01/06/2010 5/7/2010", nullptr, {}},
+        {"day first, proven", "29/12/2010|01/06/10|5/7/2010", Day, "29/12/2010 01/06/2010 5/7/2010", nullptr,
+         dayFirst.arg("29/12/2010")},
         {"month first, proven", "06/01/10|12/29/10|1/31/2011", Month, nullptr, "01/06/2010 29/12/2010 31/1/2011",
          monthFirst.arg("12/29/2010")},
         {"month first, proven by its last record", "06/01/10|05/02/2010|7/13/2010", Month, nullptr,
@@ -272,7 +278,7 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
         {"month first, proven by a second number of exactly 13", "06/01/10|05/13/2010", Month, nullptr,
          "01/06/2010 13/05/2010", monthFirst.arg("05/13/2010")},
         {"day first, proven by a first number of exactly 13", "13/06/2010|05/02/2010", Day,
-         "13/06/2010 05/02/2010", nullptr, {}},
+         "13/06/2010 05/02/2010", nullptr, dayFirst.arg("13/06/2010")},
         {"unproven", "06/01/10|05/02/2010", Neither, "06/01/2010 05/02/2010", "01/06/2010 02/05/2010",
          unsure.arg("06/01/2010", "%1")},
         {"a second number of 12 proves nothing", "06/12/10|05/02/2010", Neither, "06/12/2010 05/02/2010",
@@ -285,15 +291,16 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
          both.arg("12/29/2010", "29/12/2010", "%1", asOften)},
         {"both orders, more month first", "12/29/10|29/12/10|11/30/10", Month, nullptr,
          "29/12/2010 12/29/2010 30/11/2010",
-         both.arg("12/29/2010", "29/12/2010", "month first", "as 2 of them are written, against 1")},
+         both.arg("12/29/2010", "29/12/2010", "month first", "as 2 of them are written, against 1"), true},
         {"both orders, more day first", "12/29/10|29/12/10|30/11/10|3/4/10", Day,
          "12/29/2010 29/12/2010 30/11/2010 3/4/2010", nullptr,
-         both.arg("12/29/2010", "29/12/2010", "day first", "as 2 of them are written, against 1")},
+         both.arg("12/29/2010", "29/12/2010", "day first", "as 2 of them are written, against 1"), true},
         {"apostrophe forms, month first", "2/10'2020|1/ 1'00|12/25'2019", Month, nullptr,
          "10/2/2020 1/1/2000 25/12/2019", monthFirst.arg("12/25/2019")},
         {"apostrophe form, unproven", "2/10'2020| 3/ 4'21", Neither, "2/10/2020 3/4/2021", "10/2/2020 4/3/2021",
          unsure.arg("2/10/2020", "%1")},
-        {"two-digit years are 20xx", "10/11/97|31/12/99", Day, "10/11/2097 31/12/2099", nullptr, {}},
+        {"two-digit years are 20xx", "10/11/97|31/12/99", Day, "10/11/2097 31/12/2099", nullptr,
+         dayFirst.arg("31/12/2099")},
         {"month first with two-digit years", "10/11/97|12/31/99", Month, nullptr, "11/10/2097 31/12/2099",
          monthFirst.arg("12/31/2099")},
     };
@@ -309,7 +316,9 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
                                  : c.proves == Month ? DateOrder::MonthFirst
                                                        : system;
             EXPECT_EQ(f.order, read);
-            const QString message = c.message.contains(QLatin1String("%1"))
+            const bool ownOrderOnly = c.proves != Neither && !c.bothOrders;
+            const QString message = ownOrderOnly && read == system ? QString()
+                : c.message.contains(QLatin1String("%1"))
                 ? c.message.arg(read == DateOrder::MonthFirst ? "month first" : "day first")
                 : c.message;
             EXPECT_EQ(OrderMessage(f), message);

@@ -460,10 +460,18 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
         QStringList shown;   // day/month of each record offered
         QStringList saved;   // day/month/year of each entry saved
     };
+    // A statement proven to write one order says so to a user of the other.
     const auto monthFirst = [](const char *date) {
         return QStringLiteral("This statement writes the month first, as %1; its dates are read that way.")
             .arg(QLatin1String(date));
     };
+    const auto dayFirst = [](const char *date) {
+        return QStringLiteral("This statement writes the day first, as %1; its dates are read that way.")
+            .arg(QLatin1String(date));
+    };
+    const QString unreadable = QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records "
+                                              "have a date that cannot be read, and are not offered.\ncannot read "
+                                              "the date \"31.13.2026\" on line 14");
     const auto unproven = [](const char *date, const char *read) {
         return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as "
                               "%1; they are read %2, as your system writes dates.")
@@ -478,20 +486,24 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
         const char *outside = nullptr;       // what the message of the records outside the year says of them
     } cases[] = {
         {"points, dashes, year first", "15.04.2026|2026-04-15|16-04-26|2026.04.17", 2026,
-         {{}, {"15/04", "15/04", "16/04", "17/04"}, {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}}},
+         {{}, {"15/04", "15/04", "16/04", "17/04"}, {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}},
+         Outcome {{dayFirst("15.04.2026")},
+                  {"15/04", "15/04", "16/04", "17/04"},
+                  {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}}},
         {"apostrophe and a one-digit year", "3/ 3' 6", 2006, {{}, {"3/3"}, {"3/3/2006"}}},
         {"a two-digit year of the book's century", "1/15/95|2/16/95", 1995,
-         {{monthFirst("1/15/1995")}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}}},
+         {{monthFirst("1/15/1995")}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}},
+         Outcome {{}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}}},
         {"a two-digit year of no century of the book", "1/15/95", 2026,
          {{monthFirst("1/15/2095")}, {}, {}},
-         {},
+         Outcome {{}, {}, {}},
          "1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, "
          "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1"},
         {"a date that cannot be read", "14.04.2026|15.04.2026|16.04.2026|31.13.2026", 2026,
-         {{"Date cannot be read, skipping record\n1 of the statement's records have a date that cannot be read, "
-           "and are not offered.\ncannot read the date \"31.13.2026\" on line 14"},
-          {"14/04", "15/04", "16/04"},
-          {"14/4/2026", "15/4/2026", "16/4/2026"}}},
+         {{unreadable}, {"14/04", "15/04", "16/04"}, {"14/4/2026", "15/4/2026", "16/4/2026"}},
+         Outcome {{dayFirst("14.04.2026"), unreadable},
+                  {"14/04", "15/04", "16/04"},
+                  {"14/4/2026", "15/4/2026", "16/4/2026"}}},
         {"unproven with points", "05.04.2026", 2026,
          {{unproven("05.04.2026", "day first")}, {"05/04"}, {"5/4/2026"}},
          Outcome {{unproven("05.04.2026", "month first")}, {"04/05"}, {"4/5/2026"}}},
@@ -818,6 +830,9 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
                              "D17.08.2006\nPPay\nT3.000,00\xe2\x82\xac\n^\n";
     const QString said = QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read "
                                         "that way, and shown as you write amounts: %3.");
+    // Its dates are written day first, which a US user is told too.
+    const QString dayFirst =
+        QStringLiteral("This statement writes the day first, as 15.08.2006; its dates are read that way.");
     const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
     const QStringList saved {"15/8/2006 1250.00 E", "16/8/2006 12.50 E", "17/8/2006 3000.00 I"};
     const struct {
@@ -828,7 +843,7 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
         QStringList shown;   // each record's amount field as it opens, then once its category is chosen
         QStringList changes;
     } cases[] = {
-        {"commas, en_US", us, comma, {said.arg("comma", "-1.250,00", "-1,250.00")},
+        {"commas, en_US", us, comma, {dayFirst, said.arg("comma", "-1.250,00", "-1,250.00")},
          {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
          {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
         {"points, de_DE", de, point, {said.arg("point", "-1,250.00", "-1.250,00")},
@@ -837,16 +852,16 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
         {"commas, de_DE", de, comma, {},
          {"1.250,00 1.250,00", "12,50 12,50", "-3.000,00 3.000,00"},
          {"Checking -1.250,00", "Checking -12,50", "Checking +3.000,00"}},
-        {"points, en_US", us, point, {},
+        {"points, en_US", us, point, {dayFirst},
          {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
          {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
-        {"dollar signs, en_US", us, dollars, {},
+        {"dollar signs, en_US", us, dollars, {dayFirst},
          {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
          {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
         {"dollar signs, de_DE", de, dollars, {said.arg("point", "-$1,250.00", "-1.250,00")},
          {"1.250,00 1.250,00", "12,50 12,50", "-3.000,00 3.000,00"},
          {"Checking -1.250,00", "Checking -12,50", "Checking +3.000,00"}},
-        {"euro signs, en_US", us, euros, {said.arg("comma", "-1.250,00 \u20ac", "-1,250.00")},
+        {"euro signs, en_US", us, euros, {dayFirst, said.arg("comma", "-1.250,00 \u20ac", "-1,250.00")},
          {"1,250.00 1,250.00", "12.50 12.50", "-3,000.00 3,000.00"},
          {"Checking -1,250.00", "Checking -12.50", "Checking +3,000.00"}},
     };
