@@ -108,18 +108,51 @@ QString UnreadableMessage(const QifFile &f)
         + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// What the entries of a section are called, by its type word: one, several,
+// and the list they stand in when they are a list's.
+struct Entries {
+    const char *typeWord, *one, *several, *list;
+};
+const Entries kEntries[] = {
+    {"Cat", "category", "categories", "the category list"},
+    {"Class", "class", "classes", "the class list"},
+    {"Memorized", "memorised transaction", "memorised transactions", nullptr},
+    {"Invst", "investment record", "investment records", nullptr},
+    {"Security", "security", "securities", "the security list"},
+    {"Prices", "security price", "security prices", nullptr},
+};
+
+const Entries *entriesOf(const QString &typeWord)
+{
+    for (const Entries &e : kEntries)
+        if (SameName(typeWord, QString::fromLatin1(e.typeWord)))
+            return &e;
+    return nullptr;
+}
+
+}   // namespace
+
 QString LeftOutMessage(const QifFile &f)
 {
     if (f.leftOut.isEmpty())
         return QString();
     QStringList parts;
+    bool recordsNamed = false;   // "records of the section" said once is understood after
     for (const QifFile::LeftOut &section : f.leftOut) {
         const int n = section.count;
-        parts << (parts.isEmpty() ? QStringLiteral("%1 %2 of the section \"%3\"")
-                                        .arg(n)
-                                        .arg(n == 1 ? QStringLiteral("record") : QStringLiteral("records"),
-                                             section.head)
-                                  : QStringLiteral("%1 of \"%2\"").arg(n).arg(section.head));
+        if (const Entries *e = entriesOf(section.word)) {
+            const QString entries = QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? e->one : e->several));
+            parts << (e->list ? QStringLiteral("%1 of %2").arg(entries, QLatin1String(e->list)) : entries);
+        } else if (!recordsNamed) {
+            recordsNamed = true;
+            parts << QStringLiteral("%1 %2 of the section \"%3\"")
+                         .arg(n)
+                         .arg(n == 1 ? QStringLiteral("record") : QStringLiteral("records"), section.head);
+        } else {
+            parts << QStringLiteral("%1 of \"%2\"").arg(n).arg(section.head);
+        }
     }
     const QString listed = parts.size() == 1
         ? parts.first()

@@ -38,7 +38,10 @@ QString UnreadableReason(const qif::QifFile::UnreadableDate &d);
 QString UnreadableMessage(const qif::QifFile &f);
 
 // Empty when no record was left out; else the one message that says how many
-// records of which sections are not offered, and why.
+// entries of which sections are not offered, and why. The entries of a
+// list are called what they are ("75 categories of the category list", "2
+// memorised transactions", "4 investment records"); those of a section of
+// another type word are records of that section.
 QString LeftOutMessage(const qif::QifFile &f);
 
 // Empty when every record ends with its "^" line; else the message that

@@ -395,7 +395,7 @@ TEST(BenchCommandLine, QifPrintsTheBlocksRecordsAndWhatWasLeftOut)
                                    "2/8/2006\t-100.00\tTo savings\t\t[Savings]",
                                    "2/8/2006\t100.00\tFrom checking\t\t[Checking]"}));
     EXPECT_TRUE(lines.first().startsWith(
-        QStringLiteral("Not offered: 1 record of the section \"!Type:Cat\" and 1 of \"!Type:Invst\", as ")))
+        QStringLiteral("Not offered: 1 category of the category list and 1 investment record, as ")))
         << lines.first().toStdString();
 }
 

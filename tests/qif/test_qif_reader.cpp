@@ -585,12 +585,19 @@ TEST(QifReader, SectionsAndAccountBlocks)
          "!type:cat\nNFood\nE\n^\nNPay\nI\n^\n!Type:Bank\nPShop\n^\n!TYPE:INVST\nNBuyX\nT1,000.00\n^\n!Type:Cat\n"
          "NRent\n^\n",
          {"Shop|Bank|"},
-         "Not offered: 3 records of the section \"!type:cat\" and 1 of \"!TYPE:INVST\", as this program keeps the "
+         "Not offered: 3 categories of the category list and 1 investment record, as this program keeps the "
          "statements of bank, cash and card accounts and of other asset and liability accounts only."},
         {"a record the file ends inside in a section left out is counted", "!Type:Bank\nPShop\n^\n!Type:Memorized\nPGas",
          {"Shop|Bank|"},
-         "Not offered: 1 record of the section \"!Type:Memorized\", as this program keeps the statements of bank, "
-         "cash and card accounts and of other asset and liability accounts only."},
+         "Not offered: 1 memorised transaction, as this program keeps the statements of bank, cash and card "
+         "accounts and of other asset and liability accounts only."},
+        {"sections of no list this program knows are records of their sections",
+         "!Type:Budget\nNFood\n^\n!Type:Bank\nPShop\n^\n!Type:Class\nNHome\n^\nNWork\n^\n!Type:Invoice\nPX\n^\n"
+         "!Type:Prices\nP\"X\",1.5,\"1/ 2'26\"\n^\n!Type:Security\nNX\n^\n!Type:Budget\nNRent\n^\n",
+         {"Shop|Bank|"},
+         "Not offered: 2 records of the section \"!Type:Budget\", 2 classes of the class list, 1 of \"!Type:Invoice\", "
+         "1 security price and 1 security of the security list, as this program keeps the statements of bank, cash "
+         "and card accounts and of other asset and liability accounts only."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -265,19 +265,19 @@ TEST_F(StatementBlocksTest, SectionsThatAreNoAccountsStatementAreNeverOffered)
         QString said;
     } cases[] = {
         {"categories", "!Type:Cat\nNGroceries\nDFood\nE\n^\nNSalary\nI\n^\n" + bank, {"Corner Dairy"},
-         "Not offered: 2 records of the section \"!Type:Cat\""},
+         "Not offered: 2 categories of the category list"},
         {"classes", bank + "!Type:Class\nNHome\nDHousehold\n^\n", {"Corner Dairy"},
-         "Not offered: 1 record of the section \"!Type:Class\""},
+         "Not offered: 1 class of the class list"},
         {"memorized", bank + "!Type:Memorized\nKC\nT-50.00\nPGas Co\nLUtilities\n^\n", {"Corner Dairy"},
-         "Not offered: 1 record of the section \"!Type:Memorized\""},
+         "Not offered: 1 memorised transaction"},
         {"an investment account", bank
              + "!Account\nNBroker\nTInvst\n^\n!Type:Invst\nD02/08/2006\nNBuyX\nYACME\nI10.00\nQ100\nT1,000.00\n"
                "O9.95\nL[Checking]\n^\n",
-         {"Corner Dairy"}, "Not offered: 1 record of the section \"!Type:Invst\""},
+         {"Corner Dairy"}, "Not offered: 1 investment record"},
         {"securities and prices", "!Type:Security\nNACME\nSACME\nTStock\n^\n" + bank
              + "!Type:Prices\n\"ACME\",10.50,\"8/ 2'06\"\n^\n\"ACME\",11.00,\"8/ 3'06\"\n^\n",
          {"Corner Dairy"},
-         "Not offered: 1 record of the section \"!Type:Security\" and 2 of \"!Type:Prices\""},
+         "Not offered: 1 security of the security list and 2 security prices"},
         {"any other type", "!Type:Budget\nD01/08/2006\nT-1.00\nPPlan\n^\n" + bank, {"Corner Dairy"},
          "Not offered: 1 record of the section \"!Type:Budget\""},
         {"cash, card and other accounts are offered",
