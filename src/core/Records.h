@@ -103,7 +103,11 @@ struct QIFRecord {
     QString Description;
     QString Amount;
     QString Memo;
+    // The L line: the record's category, or the other account of a transfer
+    // in brackets ("[Savings]"); the review shows it as the record's kind.
     QString Type;
+    // The last line of any other code, the code included (a cheque number
+    // "N1001", a cleared mark "C*").
     QString Data;
     QString Day;
     QString Month;
