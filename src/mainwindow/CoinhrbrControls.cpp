@@ -420,6 +420,7 @@ ListBox *Coinhrbr::makeField(QWidget *parent, const char *name, int l, int t, in
 {
     // A one-cell list that shows a single figure.
     ListBox *lb = makeList(parent, name, l, t, w, h, 1, QString(), false, false, scroll);
+    lb->setFigureBox(true);
     lb->horizontalHeader()->setStretchLastSection(true);
     lb->verticalHeader()->setDefaultSectionSize(std::max(12, h - 4));
     return lb;

@@ -21,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int kRowMimeTag = 0x4C42;   // marks our own drag data
 const char *kRowMime = "application/x-coinharbor-listbox-row";
@@ -105,6 +107,7 @@ public:
             setChecked(m_rows[index.row()], index.column(), value.toInt() == Qt::Checked);
         }
         emit dataChanged(index, index, {Qt::CheckStateRole});
+        m_owner->tellCheckChanged(index.row(), index.column());
         emit m_owner->cellAction(index.row(), index.column());
         return true;
     }
@@ -257,6 +260,8 @@ public:
         if (row < m_committed && column < m_columns.size()) {
             const QModelIndex i = index(row, column);
             emit dataChanged(i, i, {role});
+            if (role == Qt::CheckStateRole)
+                m_owner->tellCheckChanged(row, column);
         }
     }
 
@@ -445,10 +450,68 @@ void TellScreenReaders(ListBox *list, const QModelIndexList &cells, QAccessible:
 
 void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // QTableView's own would number the cell among every column of the model.
+    // QTableView's own would number the cell among every column of the
+    // model, and would tell it as the focus also while another control has
+    // the keys (a register chosen from a sheet would speak over the sheet).
     QAbstractItemView::currentChanged(current, previous);
-    if (QAccessible::isActive())
+    if (QAccessible::isActive() && hasFocus())
         TellScreenReaders(this, {current}, QAccessible::Focus);
+}
+
+void ListBox::tellCurrent()
+{
+    if (QAccessible::isActive() && hasFocus() && listIndex() >= 0)
+        TellScreenReaders(this, {currentIndex()}, QAccessible::Focus);
+}
+
+void ListBox::tellCheckChanged(int row, int column)
+{
+    if (!QAccessible::isActive())
+        return;
+    const int child = accessible::ListBoxChild(*this, m_model->index(row, column));
+    if (child < 0)
+        return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ListBox::setFigureBox(bool on)
+{
+    if (on == m_figureBox)
+        return;
+    m_figureBox = on;
+    // A screen reader's object of the list made before now is of the other
+    // kind: the next one asked for is made anew.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (!on)
+        return;
+    m_toldFigure = cell(0, 0);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::figureMayHaveChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ListBox::figureMayHaveChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ListBox::figureMayHaveChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ListBox::figureMayHaveChanged);
+}
+
+void ListBox::figureMayHaveChanged()
+{
+    // A box is filled in steps (emptied, then its row): screen readers hear
+    // the figure it ends with, once the steps are done.
+    if (m_figureCheckQueued)
+        return;
+    m_figureCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_figureCheckQueued = false;
+        const QString now = cell(0, 0);
+        if (now == m_toldFigure)
+            return;
+        m_toldFigure = now;
+        if (QAccessible::isActive() && hasFocus())
+            accessible::TellFigureChanged(*this);
+    });
 }
 
 void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
@@ -570,6 +633,11 @@ void ListBox::setDecimalSymbol(const QString &symbol)
     viewport()->update();
 }
 
+QString ListBox::decimalSymbol() const
+{
+    return static_cast<ListBoxDelegate *>(itemDelegate())->decimal;
+}
+
 void ListBox::setColumnSortable(int, bool) { }
 
 int ListBox::rowCount() const
@@ -675,6 +743,15 @@ void ListBox::setCellCheck(int row, int column, bool checked)
     }
     ListBoxModel::setChecked(m_model->m_rows[row], column, checked);
     m_model->cellChanged(row, column, Qt::CheckStateRole);
+}
+
+bool ListBox::toggleCheck(int row, int column)
+{
+    if (row < 0 || row >= rowCount() || columnType(column) != ColumnType::CheckBox)
+        return false;
+    flushPendingRows();
+    return m_model->setData(m_model->index(row, column), cellCheck(row, column) ? Qt::Unchecked : Qt::Checked,
+                            Qt::CheckStateRole);
 }
 
 bool ListBox::cellCheck(int row, int column) const
@@ -796,12 +873,14 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     const int before = listIndex();
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && before >= 0) {
         // Space ticks or unticks the chosen row's tick box as a click on it
-        // does; the row stays chosen.
+        // does; the row stays chosen. A screen reader's cell goes to the box,
+        // where the new state is heard.
         for (int c = 0; c < columnCount(); ++c) {
             if (columnType(c) != ColumnType::CheckBox || isColumnHidden(c))
                 continue;
-            m_model->setData(m_model->index(before, c), cellCheck(before, c) ? Qt::Unchecked : Qt::Checked,
-                             Qt::CheckStateRole);
+            toggleCheck(before, c);
+            if (currentIndex() != m_model->index(before, c))
+                selectionModel()->setCurrentIndex(m_model->index(before, c), QItemSelectionModel::NoUpdate);
             event->accept();
             return;
         }
@@ -809,12 +888,16 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     if (before < 0 && arrow && event->modifiers() == Qt::NoModifier && rowCount() > 0) {
         // The first arrow into a list without a chosen row chooses the row
-        // the focus stands on, not the one after it.
+        // the focus stands on, not the one after it; a screen reader reads
+        // it even where the focus stood on it already.
         flushPendingRows();
         const QModelIndex current = currentIndex();
         const int row = current.isValid() ? current.row() : 0;
-        setCurrentIndex(m_model->index(row, firstShownColumn()));
+        const QModelIndex chosen = m_model->index(row, firstShownColumn());
+        setCurrentIndex(chosen);
         selectRow(row);
+        if (current == chosen)
+            tellCurrent();
         event->accept();
     } else {
         QTableView::keyPressEvent(event);
@@ -839,14 +922,23 @@ QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
     const int rows = m_model->rowCount();
     if (rows == 0)
         return {};
-    const int column = firstShownColumn();
     const QModelIndex current = currentIndex();
+    // The current cell stands in a column a sighted user sees, never in one
+    // that holds nothing to see.
+    const QList<int> shown = accessible::ListBoxColumns(*this);
+    const int first = shown.isEmpty() ? firstShownColumn() : shown.first();
+    const int at = current.isValid() ? int(shown.indexOf(current.column())) : -1;
+    const int column = at >= 0 ? shown[at] : first;
     switch (action) {
     case MoveLeft:
-    case MoveRight:
-        // Rows are chosen whole: sideways keys do not wander into columns
-        // that hold nothing to see.
-        return current.isValid() ? m_model->index(current.row(), column) : m_model->index(0, column);
+    case MoveRight: {
+        // Rows are chosen whole: the sideways keys move the current cell
+        // along the row, for a screen reader to read it under its heading.
+        if (!current.isValid())
+            return m_model->index(0, first);
+        const int to = at < 0 ? 0 : std::clamp(at + (action == MoveRight ? 1 : -1), 0, int(shown.size()) - 1);
+        return m_model->index(current.row(), shown.isEmpty() ? first : shown[to]);
+    }
     case MoveHome:
         return m_model->index(0, column);
     case MoveEnd:
@@ -958,6 +1050,11 @@ void ListBox::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     viewport()->update();
+    // The keys came to the list: a screen reader hears the list, then its
+    // chosen row. The list is told as the focus once this event is done.
+    QTimer::singleShot(0, this, &ListBox::tellCurrent);
+    if (m_figureBox)
+        m_toldFigure = cell(0, 0);
 }
 
 void ListBox::focusOutEvent(QFocusEvent *event)

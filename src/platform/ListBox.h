@@ -15,7 +15,16 @@
 // chosen, Return or Enter sends doubleClick (unless switched off) and the
 // Delete key sends deleteKey; without a chosen row those keys go on to the
 // window. Space ticks or unticks the chosen row's tick box (its first shown
-// check-box column), as a click on the box does (cellAction).
+// check-box column), as a click on the box does (cellAction). Left and
+// Right move the current cell along the chosen row, which stays chosen: a
+// screen reader reads that cell under its heading (nothing on screen
+// changes).
+//
+// What a screen reader is told (platform/ListBoxAccessible.h): only a list
+// that has the keys tells its current cell as the focus (on Tab into a list
+// with a chosen row too); a list without them tells a change of row as a
+// selection only. A change of a tick is told as the cell's checked state. A
+// figure box (setFigureBox) is told as one field whose text is its figure.
 //
 // Appending is cheap: rows go into the model's store at once and the view is
 // told about them in one batch (at the next event-loop turn, or before any
@@ -75,6 +84,7 @@ public:
     int columnAlignmentOffset(int column) const;
     // The decimal symbol decimal alignment looks for (default ".").
     void setDecimalSymbol(const QString &symbol);
+    QString decimalSymbol() const;
     // Clicking a heading never sorts here; kept so fills read as they are written.
     void setColumnSortable(int column, bool on);
 
@@ -99,6 +109,17 @@ public:
     QStringList rowCells(int row) const;
     void setCellCheck(int row, int column, bool checked);
     bool cellCheck(int row, int column) const;
+    // Ticks an unticked check-box cell or unticks a ticked one, as the
+    // user's click on it does (cellAction follows). False for a cell that is
+    // no tick box.
+    bool toggleCheck(int row, int column);
+
+    // A one-cell box that shows one figure (a balance, a total) in its first
+    // row: a screen reader hears it as a field named by its label, whose text
+    // is the figure, and hears a new figure while the box has the keys. Set
+    // once, as the box is made.
+    void setFigureBox(bool on);
+    bool isFigureBox() const { return m_figureBox; }
 
     // ---- Selection and scrolling --------------------------------------------
     int listIndex() const;        // selected row, -1 for none
@@ -174,10 +195,18 @@ private:
     // while a row is chosen.
     bool takesKey(const QKeyEvent *event) const;
     int firstShownColumn() const;
+    // Screen readers: the current cell as the focus (only while the list has
+    // the keys), a tick's new state, a figure box's new figure.
+    void tellCurrent();
+    void tellCheckChanged(int row, int column);
+    void figureMayHaveChanged();
 
     ListBoxModel *m_model = nullptr;
     QString m_widthsText;
     QVector<int> m_widths;
     bool m_dragReorder = false;
     bool m_returnOpens = true;
+    bool m_figureBox = false;
+    bool m_figureCheckQueued = false;
+    QString m_toldFigure;   // the figure screen readers last heard of
 };

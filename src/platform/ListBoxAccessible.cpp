@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The width of what the list shows of its rows. A list not yet laid out
@@ -21,8 +23,9 @@ int ViewportWidth(const ListBox &list)
 }
 
 // The columns a sighted user can see, left to right by their place in the
-// model: not hidden, of some width, and starting inside the list's viewport.
-// The lists never scroll sideways, so a column past the right edge (a
+// model: of some width, and starting inside the list's viewport. A hidden
+// column has no width (the header gives it none), so one test leaves out
+// both. The lists never scroll sideways, so a column past the right edge (a
 // number kept beside the last shown column, a blank filler) is never seen.
 QList<int> ShownColumns(const ListBox &list)
 {
@@ -30,7 +33,7 @@ QList<int> ShownColumns(const ListBox &list)
     const QHeaderView *h = list.horizontalHeader();
     const int right = ViewportWidth(list);
     for (int c = 0; c < list.model()->columnCount(); ++c)
-        if (!list.isColumnHidden(c) && h->sectionSize(c) > 0 && h->sectionViewportPosition(c) < right)
+        if (h->sectionSize(c) > 0 && h->sectionViewportPosition(c) < right)
             shown << c;
     return shown;
 }
@@ -47,8 +50,10 @@ int HeaderRows(const ListBox &list)
 
 class Table;
 
-// One cell, or with row -1 one heading, read from the list whenever asked.
-class Cell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// One cell, or with row -1 one heading, read from the list whenever asked. A
+// tick box offers the toggle action, which ticks or unticks it as Space and
+// a click do.
+class Cell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
     Cell(ListBox *list, int row, int column) : m_row(row), m_column(column), m_list(list) { }
 
@@ -72,19 +77,23 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
+        if (!isValid() || t != QAccessible::Name)
             return {};
-        const QString heading = m_list->heading(m_column).trimmed();
         if (m_row < 0)
-            return t == QAccessible::Name ? heading : QString();
-        // A tick box's text is a blank: it is named by its heading, its
-        // state says whether it is ticked.
+            return m_list->heading(m_column).trimmed();
+        // A tick box's text is a blank: its heading names it (a screen
+        // reader says the heading of a tick with no text of its own) and
+        // its state says whether it is ticked.
         if (checkBox())
-            return t == QAccessible::Name ? heading : QString();
-        if (t != QAccessible::Name)
-            return QString();
+            return {};
+        // A source may say a cell otherwise than it shows it ("Exp" said
+        // "Expense").
         const QVariant spoken = m_list->model()->data(index(), Qt::AccessibleTextRole);
-        return (spoken.isValid() ? spoken : m_list->model()->data(index(), Qt::DisplayRole)).toString();
+        if (spoken.isValid())
+            return spoken.toString();
+        const QString shown = m_list->model()->data(index(), Qt::DisplayRole).toString();
+        // A decimal-aligned column holds figures.
+        return m_list->columnAlignment(m_column) == ListBox::Align::Decimal ? accessible::SpokenFigure(shown) : shown;
     }
 
     QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
@@ -126,8 +135,30 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (t == QAccessible::ActionInterface && m_row >= 0 && isValid() && checkBox())
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
     }
+
+    // The toggle action of a tick box. Named as the desktop's screen
+    // readers look for it ("toggle"); Qt's own name ("Toggle") is taken too.
+    QStringList actionNames() const override
+    {
+        return isValid() && m_row >= 0 && checkBox() ? QStringList {kToggle} : QStringList {};
+    }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        return isToggle(name) ? QStringLiteral("Ticks or unticks %1").arg(m_list->heading(m_column).trimmed())
+                              : QString();
+    }
+    void doAction(const QString &name) override
+    {
+        if (isToggle(name) && isValid() && m_row >= 0 && checkBox())
+            m_list->toggleCheck(m_row, m_column);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     // The cell among the table's columns: hidden ones are not counted.
     int columnIndex() const override { return m_list ? int(ShownColumns(*m_list).indexOf(m_column)) : -1; }
@@ -142,6 +173,12 @@ public:
     const int m_row, m_column;
 
 private:
+    static inline const QString kToggle = QStringLiteral("toggle");
+    static bool isToggle(const QString &name)
+    {
+        return name == kToggle || name == QAccessibleActionInterface::toggleAction();
+    }
+
     QPointer<ListBox> m_list;
 };
 
@@ -289,6 +326,95 @@ QList<QAccessibleInterface *> Cell::columnHeaderCells() const
     return {t->cell(-1, m_column)};
 }
 
+// A box that shows one figure (a balance, a total): a field whose text is
+// the figure, never edited. Named by its label as any field; its text and
+// value are the figure, as a screen reader is to say it.
+class FigureBox : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
+public:
+    explicit FigureBox(ListBox *list) : QAccessibleWidget(list, QAccessible::EditableText) { }
+
+    ListBox *list() const { return static_cast<ListBox *>(widget()); }
+    QString figure() const { return accessible::SpokenFigure(list()->cell(0, 0).trimmed()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.readOnly = true;
+        st.editable = false;
+        return st;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? figure() : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The figure as text that cannot be chosen or edited.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString f = figure();
+        startOffset = std::clamp(startOffset, 0, int(f.size()));
+        endOffset = endOffset < 0 ? int(f.size()) : std::clamp(endOffset, startOffset, int(f.size()));
+        return f.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(figure().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint &) const override { return 0; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = std::max(offset, characterCount());
+        return {};
+    }
+
+    // The figure as a number: its digits, with the sign and the cents. A
+    // screen reader follows the value to tell a change of it; the box takes
+    // none.
+    QVariant currentValue() const override
+    {
+        const QString f = figure();
+        QString digits;
+        const QString decimal = list()->decimalSymbol();
+        const int point = decimal.isEmpty() ? -1 : int(f.lastIndexOf(decimal));
+        for (int i = 0; i < f.size(); ++i) {
+            if (f[i].isDigit())
+                digits += f[i];
+            else if (i == point)
+                digits += QLatin1Char('.');
+        }
+        bool ok = false;
+        const double value = digits.toDouble(&ok);
+        if (!ok)
+            return {};
+        return f.startsWith(QLatin1Char('-')) ? -value : value;
+    }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
+};
+
 }   // namespace
 
 namespace accessible {
@@ -296,11 +422,43 @@ namespace accessible {
 QAccessibleInterface *ListBoxFactory(const QString &, QObject *object)
 {
     auto *list = qobject_cast<ListBox *>(object);
-    return list ? new Table(list) : nullptr;
+    if (!list)
+        return nullptr;
+    if (list->isFigureBox())
+        return new FigureBox(list);
+    return new Table(list);
+}
+
+QList<int> ListBoxColumns(const ListBox &list)
+{
+    return ShownColumns(list);
+}
+
+QString SpokenFigure(const QString &shown)
+{
+    const QString figure = shown.trimmed();
+    if (figure.size() < 3 || !figure.startsWith(QLatin1Char('(')) || !figure.endsWith(QLatin1Char(')')))
+        return shown;
+    const QString inside = figure.mid(1, figure.size() - 2).trimmed();
+    if (!std::any_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit(); }))
+        return shown;
+    return QLatin1Char('-') + inside;
+}
+
+void TellFigureChanged(ListBox &list)
+{
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(&list);
+    if (!box || !box->valueInterface())
+        return;
+    QAccessibleValueChangeEvent event(&list, box->valueInterface()->currentValue());
+    QAccessible::updateAccessibility(&event);
 }
 
 int ListBoxChild(const ListBox &list, const QModelIndex &index)
 {
+    // A figure box is one field: it has no cells to tell.
+    if (list.isFigureBox())
+        return -1;
     const QList<int> shown = ShownColumns(list);
     const qsizetype column = shown.indexOf(index.column());
     if (!index.isValid() || column < 0)

@@ -332,7 +332,9 @@ TEST_F(RegisterWindowTest, ScreenReadersReadOnlyTheShownColumnsAndEachTick)
         EXPECT_TRUE(everything.contains("Market"));
         for (int r = 0; r < t->rowCount(); ++r) {
             QAccessibleInterface *ok = cells->cellAt(r, 0);
-            EXPECT_EQ(ok->text(QAccessible::Name), "OK");
+            EXPECT_EQ(ok->text(QAccessible::Name), "");
+            ASSERT_EQ(ok->tableCellInterface()->columnHeaderCells().size(), 1);
+            EXPECT_EQ(ok->tableCellInterface()->columnHeaderCells()[0]->text(QAccessible::Name), "OK");
             EXPECT_TRUE(ok->state().checkable);
             EXPECT_EQ(bool(ok->state().checked), t->cellCheck(r, 0)) << r;
         }

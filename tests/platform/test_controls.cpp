@@ -149,7 +149,8 @@ TEST(ListBox, ZeroWidthColumnsNeverShow)
 
 // What a screen reader is told of a list: a table of the shown columns
 // only, under their headings, whatever the hidden columns hold, and a tick
-// box named by its heading that says whether it is ticked.
+// box with no text of its own, under its heading, that says whether it is
+// ticked.
 TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
 {
     ListBox lb;
@@ -179,7 +180,7 @@ TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
         row1 << cells->cellAt(1, c)->text(QAccessible::Name);
     }
     EXPECT_EQ(shownHeadings, (QStringList {"OK", "Date", "Description"}));
-    EXPECT_EQ(row1, (QStringList {"OK", "10 Mar", "Pay"}));
+    EXPECT_EQ(row1, (QStringList {"", "10 Mar", "Pay"}));
 
     // Every child the table has, as a screen reader walks it: none is of a
     // hidden column, and each is found again under its own number.
@@ -190,11 +191,14 @@ TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
         everything << child->text(QAccessible::Name);
         EXPECT_EQ(table->indexOfChild(child), i);
     }
-    EXPECT_EQ(everything, (QStringList {"OK", "Date", "Description", "OK", "5 Mar", "Market", "OK", "10 Mar", "Pay"}));
+    EXPECT_EQ(everything, (QStringList {"OK", "Date", "Description", "", "5 Mar", "Market", "", "10 Mar", "Pay"}));
 
-    // The tick box's state, never its blank.
+    // The tick box's state under its heading, never its blank.
     for (int r = 0; r < 2; ++r) {
         QAccessibleInterface *tick = cells->cellAt(r, 0);
+        const QList<QAccessibleInterface *> heading = tick->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(heading.size(), 1) << r;
+        EXPECT_EQ(heading[0]->text(QAccessible::Name), "OK") << r;
         EXPECT_TRUE(tick->state().checkable) << r;
         EXPECT_EQ(bool(tick->state().checked), r == 0) << r;
     }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -21,6 +22,8 @@ public:
         QString name;               // the name of what it is about
         QPointer<QObject> object;   // the control it is about, or the one holding it
         QAccessibleInterface *about;
+        QAccessible::State changed;   // the states a state change names
+        QVariant value;               // a value change's value
     };
 
     ToldToReader() : m_before(QAccessible::installUpdateHandler(&ToldToReader::record))
@@ -47,6 +50,17 @@ public:
         return kept;
     }
     static void clear() { events().clear(); }
+
+    // The events of `type` about `control` or one of its parts (a cell), in
+    // order.
+    static QList<Event> of(QAccessible::Event type, const QObject *control)
+    {
+        QList<Event> found;
+        for (const Event &e : std::as_const(events()))
+            if (e.type == type && e.object == control)
+                found << e;
+        return found;
+    }
 
     // The names of what took the keys, in order.
     static QStringList focused()
@@ -80,7 +94,12 @@ private:
         QObject *object = about ? about->object() : nullptr;
         for (QAccessibleInterface *up = about; !object && up; up = up->parent())
             object = up->object();
-        events().append({e->type(), about ? about->text(QAccessible::Name) : QString(), object, about});
+        Event told {e->type(), about ? about->text(QAccessible::Name) : QString(), object, about, {}, {}};
+        if (e->type() == QAccessible::StateChanged)
+            told.changed = static_cast<QAccessibleStateChangeEvent *>(e)->changedStates();
+        if (e->type() == QAccessible::ValueChanged)
+            told.value = static_cast<QAccessibleValueChangeEvent *>(e)->value();
+        events().append(told);
     }
 
     QAccessible::UpdateHandler m_before;
