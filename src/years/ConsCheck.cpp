@@ -7,6 +7,7 @@
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FixedControls.h"
+#include "platform/ListBoxAccessible.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 #include "reports/ConsistencyReport.h"
@@ -203,6 +204,10 @@ void ConsCheck::showRows()
                 item->setText(c, QString());
         }
         item->setFirstColumnSpanned(onlyFirst || legend);
+        // The balances are figures: a screen reader gets a negative one
+        // with a minus, where the list shows it in parentheses.
+        for (int c : {2, 3})
+            item->setData(c, Qt::AccessibleTextRole, accessible::SpokenFigure(item->text(c)));
         if (!onlyFirst && !legend)
             fitColumns(rows[i]);
     }

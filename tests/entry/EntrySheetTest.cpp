@@ -21,6 +21,7 @@
 #include "platform/Title.h"
 #include "entry/UpDownArrows.h"
 #include "support/Accessible.h"
+#include "support/AccessibleEvents.h"
 #include "support/EntrySheetDriving.h"
 #include "support/JulyYearWindow.h"
 #include "support/NumberFormatScope.h"
@@ -918,6 +919,49 @@ TEST_F(RegisterTest, SpaceTicksTheChosenRowAsAClickOnItsBoxDoesWhereverTheRowWas
             EXPECT_EQ(list->listIndex(), 1);
         }
     }
+}
+
+// A screen reader's toggle action on a row's tick books it as Space does:
+// the entry ticked or unticked, the document changed.
+TEST_F(RegisterTest, TheScreenReadersToggleTicksTheEntryAsSpaceDoes)
+{
+    ListBox *list = w->TransListBox;
+    list->flushPendingRows();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(table, nullptr);
+    const int p = w->TransRows->LedgerIndexAt(1);
+    for (bool ticked : {true, false}) {
+        w->WindowModified(Changed::All, false);
+        QAccessibleInterface *tick = table->tableInterface()->cellAt(1, 0);
+        ASSERT_NE(tick->actionInterface(), nullptr);
+        tick->actionInterface()->doAction(QStringLiteral("toggle"));
+        settle();
+        EXPECT_EQ(w->Ledger[p].OKTick, ticked);
+        EXPECT_EQ(list->cellCheck(1, 0), ticked);
+        EXPECT_EQ(bool(tick->state().checked), ticked);
+        EXPECT_TRUE(w->isWindowModified());
+    }
+}
+
+// After Save the sheet keeps the keys: the register, which chooses the saved
+// entry behind it, tells a screen reader its new row as a selection, never
+// as the focus, so the screen reader stays in the sheet.
+TEST_F(SheetTest, AfterSaveTheRegisterTellsItsNewRowAsASelectionNeverAsTheFocus)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    settle();
+    ToldToReader told;
+    EnterEntry(s, "20", "8", "Groceries", 1, "25.50");
+    settle();
+    EXPECT_GE(w->TransListBox->listIndex(), 0);
+    EXPECT_FALSE(w->TransListBox->hasFocus());
+    EXPECT_TRUE(told.of(QAccessible::Focus, w->TransListBox).isEmpty());
+    EXPECT_FALSE(told.of(QAccessible::SelectionAdd, w->TransListBox).isEmpty());
+    s->TNCloseButton->click();
+    settle();
 }
 
 TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)

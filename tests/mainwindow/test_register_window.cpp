@@ -302,6 +302,42 @@ TEST_F(RegisterWindowTest, PrintButtonsStayOffWhileNothingPrints)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
+// The balance fields and the summaries' totals are heard as fields named by
+// their labels whose text is their figure, never as tables of one cell; a
+// negative figure with a minus, where the field shows parentheses.
+TEST_F(RegisterWindowTest, ScreenReadersHearEachFigureBoxAsItsNameAndFigure)
+{
+    auto w = loadedWindow(true);
+    struct Box {
+        ListBox *field;
+        const char *name;
+    };
+    const Box boxes[] = {
+        {w->InitialField, "Initial Balance:"}, {w->FinalField, "Final balance:"},
+        {w->BTotalField, "Net increase: Budget"}, {w->MTotalField, "Net increase: Total - Month"},
+        {w->YTotalField, "Net increase: Total - YTD"}, {w->YAvField, "Net increase: Average - Month"},
+        {w->TotField, "Total"}, {w->AveField, "Ave"}, {w->YTDField, "YTD"},
+    };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.name);
+        b.field->deleteAllRows();
+        b.field->addRow(QStringLiteral("($1,250.50)"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b.field);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::EditableText);
+        EXPECT_TRUE(iface->state().readOnly);
+        EXPECT_EQ(iface->tableInterface(), nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(b.name));
+        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("-$1,250.50"));
+        EXPECT_EQ(b.field->cell(0, 0), QStringLiteral("($1,250.50)"));
+    }
+    // The final balance as the register fills it.
+    w->DisplayAllTransactions(false, QStringLiteral("Test"));
+    EXPECT_FALSE(w->FinalField->cell(0, 0).isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w->FinalField)->text(QAccessible::Value),
+              w->FinalField->cell(0, 0).trimmed());
+}
+
 // A screen reader reads the register's shown columns under their headings,
 // in both modes: never the positions, sort keys and account numbers the
 // register keeps in its hidden columns, and each OK box as ticked or not.

@@ -15,6 +15,7 @@
 #include "support/Heard.h"
 #include "support/Waits.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -203,6 +204,47 @@ TEST_F(ConsCheckTest, TheResultIsHeardAsTheScanEndsAndTabReachesIt)
     EXPECT_EQ(heardAtEnd, QStringList {QStringLiteral("Result: Inconsistencies detected, marked by notes.")});
     EXPECT_EQ(name, QStringLiteral("Inconsistencies detected, marked by notes."));
     EXPECT_EQ(label, QStringLiteral("Result:"));
+}
+
+// A screen reader gets a negative balance of the list with a minus, where
+// the list shows it in parentheses; the other cells as they stand.
+TEST_F(ConsCheckTest, ANegativeBalanceIsReadWithAMinusWhereTheListShowsParentheses)
+{
+    QByteArray text = threeYears();
+    text.replace("Init=\"10.00\" Final=\"20.00\"", "Init=\"10.00\" Final=\"-20.00\"");
+    ASSERT_TRUE(w->xmlData->openXMLText(text));
+    w->xmlData->getYear(*w, 2006);
+    QList<QStringList> shown, heard;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *sheet = static_cast<ConsCheck *>(d);
+        sheet->Timer1.stop();
+        sheet->Timer1_Action();
+        waitForEnd(sheet);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sheet->ConsistLB);
+        QAccessibleTableInterface *cells = list ? list->tableInterface() : nullptr;
+        EXPECT_NE(cells, nullptr);
+        // The three years' rows, after the title and the headings.
+        for (int row = 2; cells && row < 5; ++row) {
+            QStringList rowShown, rowHeard;
+            for (int column = 1; column < 4; ++column) {
+                rowShown << sheet->ConsistLB->topLevelItem(row)->text(column);
+                QAccessibleInterface *cell = cells->cellAt(row, column);
+                rowHeard << (cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)"));
+            }
+            shown << rowShown;
+            heard << rowHeard;
+        }
+        sheet->ClosePB->click();
+        return sheet->result();
+    });
+    EXPECT_TRUE(w->DispatchMenu(QStringLiteral("ConsistencyCheck")));
+    const auto m = [](const char *t) { return Money::fromText(QLatin1String(t)).FormatValue(true); };
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], (QStringList {"    2006", m("10.00"), m("-20.00")}));
+    EXPECT_EQ(m("-20.00"), QStringLiteral("($20.00)"));
+    EXPECT_EQ(heard[1], (QStringList {"    2006", m("10.00"), QStringLiteral("-$20.00")}));
+    EXPECT_EQ(heard[0], shown[0]);
+    EXPECT_EQ(heard[2], shown[2]);
 }
 
 // "Yes" to saving first keeps the changes in every case: written to the data
