@@ -1,6 +1,7 @@
 #include "platform/ListBoxAccessible.h"
 
 #include "platform/ListBox.h"
+#include "platform/ReadOnlyText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -329,7 +330,7 @@ QList<QAccessibleInterface *> Cell::columnHeaderCells() const
 // A box that shows one figure (a balance, a total): a field whose text is
 // the figure, never edited. Named by its label as any field; its text and
 // value are the figure, as a screen reader is to say it.
-class FigureBox : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
+class FigureBox : public QAccessibleWidget, public ReadOnlyTextInterface, public QAccessibleValueInterface {
 public:
     explicit FigureBox(ListBox *list) : QAccessibleWidget(list, QAccessible::EditableText) { }
 
@@ -363,13 +364,6 @@ public:
     }
 
     // The figure as text that cannot be chosen or edited.
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
     QString text(int startOffset, int endOffset) const override
     {
         const QString f = figure();

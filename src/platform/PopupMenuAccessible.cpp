@@ -1,6 +1,7 @@
 #include "platform/PopupMenuAccessible.h"
 
 #include "platform/PopupMenu.h"
+#include "platform/ReadOnlyText.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -57,7 +58,7 @@ private:
     QPointer<PopupMenu> m_popup;
 };
 
-class Popup : public QAccessibleWidget, public QAccessibleTextInterface {
+class Popup : public QAccessibleWidget, public ReadOnlyTextInterface {
 public:
     explicit Popup(PopupMenu *popup) : QAccessibleWidget(popup, QAccessible::ComboBox) { }
     ~Popup() override
@@ -139,13 +140,6 @@ public:
     // The text it shows: the chosen row, read only.
     QString text(int start, int end) const override { return popup()->text().mid(start, end - start); }
     int characterCount() const override { return int(popup()->text().size()); }
-    void selection(int, int *start, int *end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override { }
