@@ -5,14 +5,13 @@
 #include "platform/FileToRead.h"
 #include "platform/WithReason.h"
 #include "qif/QifReader.h"
-#include "qifwindow/StatementMessages.h"
+#include "qif/StatementMessages.h"
 
 #include <QTextStream>
 
 #include <optional>
 
 using namespace qif;
-using namespace qifreview;
 
 namespace {
 
@@ -31,9 +30,9 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
 {
     const QifFile f = ReadQif(bytes, systemOrder, systemMark);
     if (refused)
-        *refused = !f.error.isEmpty();
-    if (!f.error.isEmpty())
-        return {f.refusal(path)};
+        *refused = f.refused();
+    if (f.refused())
+        return {RefusalMessage(f, path)};
     QStringList lines;
     if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
         lines << leftOut;
@@ -44,7 +43,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps skips the record, and a
         // line only shown is cut, as in the import.
-        if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
+        if (const QString tooLong = TooLongMessage(f, i); !tooLong.isEmpty()) {
             lines << tooLong;
             continue;
         }
@@ -58,7 +57,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
             lines << DateOutsideMessage();
             continue;
         }
-        if (const QString cut = f.cutShort(i); !cut.isEmpty())
+        if (const QString cut = CutShortMessage(f, i); !cut.isEmpty())
             lines << cut;
         const std::optional<Money> amount = StatementAmount(r.Amount, f.decimalMark);
         const QString date = plain(r.Day) + QLatin1Char('/') + plain(r.Month) + QLatin1Char('/') + r.Year;

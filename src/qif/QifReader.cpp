@@ -4,24 +4,13 @@
 #include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
-#include "platform/WithReason.h"
 
 #include <QDate>
-#include <QDir>
 #include <QStringDecoder>
 
 #include <limits>
 
 namespace qif {
-
-QString FileErrorMessage()
-{
-    return QStringLiteral("File Error");
-}
-QString FormatErrorMessage()
-{
-    return QStringLiteral("File Format Error");
-}
 
 namespace {
 
@@ -91,11 +80,11 @@ public:
         const qsizetype index = m_index++;
         if (index == 0) {
             header(line);
-            if (m_f.error.isEmpty())
+            if (!m_f.refused())
                 sectionLine(line);
             return;
         }
-        if (!m_f.error.isEmpty())
+        if (m_f.refused())
             return;
         // Every line that begins with "!" heads what follows: a section of
         // records, an account's block, or the account list. None is a field
@@ -166,13 +155,11 @@ public:
     // fails its header.
     void finish()
     {
-        if (m_index < 2 && m_f.error.isEmpty())
-            refuse(m_index == 0 ? QStringLiteral("the file is empty; ") + expectedHeader()
-                                : QStringLiteral("it holds only its header line; each record follows it, ending "
-                                                 "with a line \"^\""));
+        if (m_index < 2 && !m_f.refused())
+            m_f.refusal = m_index == 0 ? QifFile::Refusal::Empty : QifFile::Refusal::HeaderOnly;
         // Blank lines after the last "^" are no record; anything else is one
         // the file ends inside, which is not offered but said.
-        if (m_open && m_f.error.isEmpty() && !m_accounts) {
+        if (m_open && !m_f.refused() && !m_accounts) {
             if (keptSection())
                 m_f.m_unclosed = m_r;
             else
@@ -183,11 +170,9 @@ public:
 private:
     void header(QStringView line)
     {
+        m_f.m_lineOne = {qint32(line.data() - m_f.m_text.constData()), qint32(line.size())};
         if (!line.startsWith(QLatin1Char('!'))) {
-            constexpr qsizetype shown = 40;
-            const QString start = line.size() > shown ? line.first(shown).toString() + QStringLiteral("...")
-                                                      : line.toString();
-            refuse(QStringLiteral("line 1 reads \"%1\"; ").arg(start) + expectedHeader());
+            m_f.refusal = QifFile::Refusal::NoHeader;
             return;
         }
         m_f.typeRead = true;
@@ -278,17 +263,6 @@ private:
     // first six characters ("Bank" of "!Type:Bank").
     static QString typeWord(QStringView line) { return line.mid(qMin<qsizetype>(6, line.size())).toString(); }
 
-    static QString expectedHeader()
-    {
-        return QStringLiteral("a QIF statement begins with a header line such as \"!Type:Bank\"");
-    }
-
-    void refuse(const QString &reason)
-    {
-        m_f.error = FormatErrorMessage();
-        m_f.errorReason = reason;
-    }
-
     QifFile &m_f;
     QifFile::Spans m_r;
     bool m_open = false;   // a line other than blank read since the last "^"
@@ -313,8 +287,7 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark
     QifFile f;
     f.m_text = decode(bytes);
     if (f.m_text.size() > std::numeric_limits<qint32>::max()) {
-        f.error = FileErrorMessage();
-        f.errorReason = QStringLiteral("it holds more text than an import can read");
+        f.refusal = QifFile::Refusal::TooMuchText;
         f.m_text.clear();
         return f;
     }
@@ -325,7 +298,7 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark
     Reader reader(f);
     forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
     reader.finish();
-    if (f.error.isEmpty()) {
+    if (!f.refused()) {
         f.findOrder(systemOrder);
         f.findMark(systemMark);
     }
@@ -527,11 +500,6 @@ void QifFile::findMark(QChar systemMark)
     m_markProof = decimalMark == u',' ? firstComma : firstPoint;
 }
 
-QString QifFile::refusal(const QString &path) const
-{
-    return WithReason(error, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), errorReason));
-}
-
 std::optional<QifFile::UnreadableDate> QifFile::unreadable(int i) const
 {
     const Spans &s = m_records[i];
@@ -576,10 +544,10 @@ QString QifFile::field(Span s) const
     return s.len == 0 ? QString(QLatin1String("")) : m_text.mid(s.pos, s.len);
 }
 
-const QifFile::FieldWord QifFile::kFields[] = {
-    {&Spans::date, "Date:", true},     {&Spans::description, "Description:", true},
-    {&Spans::amount, "Amount:", true}, {&Spans::memo, "Memo:", false},
-    {&Spans::category, "Kind:", false}, {&Spans::other, "Other:", false},
+const QifFile::FieldLine QifFile::kFields[] = {
+    {&Spans::date, Line::Date, true},     {&Spans::description, Line::Description, true},
+    {&Spans::amount, Line::Amount, true}, {&Spans::memo, Line::Memo, false},
+    {&Spans::category, Line::Kind, false}, {&Spans::other, Line::Other, false},
 };
 
 QString QifFile::shown(Span s) const
@@ -609,47 +577,32 @@ QIFRecord QifFile::record(int i) const
     return r;
 }
 
-namespace {
-
-QString fieldOfRecord(const char *word, int i)
-{
-    return QStringLiteral("The %1 line of record %2").arg(QLatin1String(word)).arg(i + 1);
-}
-
-}   // namespace
-
-QString QifFile::tooLong(int i) const
+std::optional<QifFile::LongLine> QifFile::tooLong(int i) const
 {
     const Spans &s = m_records[i];
-    for (const FieldWord &f : kFields) {
+    for (const FieldLine &f : kFields) {
         const Span &span = s.*f.span;
         if (f.saved && span.pos >= 0 && !TextFits(span.len))
-            return TextTooLongMessage(fieldOfRecord(f.word, i), span.len) + QStringLiteral(" Skipping record");
+            return LongLine {f.line, span.len};
     }
-    return QString();
+    return std::nullopt;
 }
 
-QString QifFile::cutShort(int i) const
+QVector<QifFile::LongLine> QifFile::cutShort(int i) const
 {
     const Spans &s = m_records[i];
-    QStringList said;
-    for (const FieldWord &f : kFields) {
+    QVector<LongLine> cut;
+    for (const FieldLine &f : kFields) {
         const Span &span = s.*f.span;
         if (!f.saved && span.pos >= 0 && !TextFits(span.len))
-            said << TextTooLongMessage(fieldOfRecord(f.word, i), span.len);
+            cut.append({f.line, span.len});
     }
     for (qint32 k = 0; k < s.splitCount; ++k) {
         const Span &line = m_splitLines[s.splitFirst + k];
         if (!TextFits(line.len - 1))
-            said << TextTooLongMessage(fieldOfRecord("Splits:", i), line.len - 1);
+            cut.append({Line::Splits, line.len - 1});
     }
-    if (said.isEmpty())
-        return QString();
-    return said.join(QLatin1Char('\n'))
-        + QStringLiteral("\nThe record is shown with %1 cut to the first %2 characters; %3 not saved.")
-              .arg(said.size() == 1 ? QStringLiteral("that line") : QStringLiteral("those lines"))
-              .arg(kMaxTextLength)
-              .arg(said.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+    return cut;
 }
 
 void ReadInYear(StatementDate &d, int year, int startMonth)
@@ -727,14 +680,6 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
     if (startMonth <= 1)
         return *y == year;
     return *y == CoinhrbrData::CalendarYearOf(*m, year, startMonth);
-}
-
-QString TwoDigitYearReason(const QString &date, int year)
-{
-    const std::optional<StatementDate> d = ReadStatementDate(date);
-    if (!d || !d->centuryAdded || DateNumber(d->year).value_or(0) <= year + 1)
-        return QString();
-    return QStringLiteral("two-digit years are read as 20xx, so %1 is %2").arg(date.trimmed(), d->year);
 }
 
 std::optional<Money> StatementAmount(const QString &text, QChar decimalMark)

@@ -3,7 +3,9 @@
 // window: the header checks, the records with their line codes, the date test
 // that decides which records are offered, and the statement's amounts. It
 // tells what it found (what the dates and amounts prove, the records it
-// cannot offer); the import says it in words (qifwindow/StatementMessages.h).
+// cannot offer, why it refuses a file) and makes no sentence of it: every
+// word the import and coinharbor-bench qif say of a statement is made in
+// StatementMessages.h.
 //
 // Text: the bytes are read as UTF-8 when they are valid UTF-8 (a leading byte
 // order mark is dropped), otherwise as Windows-1252, the encoding banks have
@@ -24,10 +26,6 @@
 #include <utility>
 
 namespace qif {
-
-// The messages of a file the import cannot read (QifFile::error).
-QString FileErrorMessage();     // "File Error"
-QString FormatErrorMessage();   // "File Format Error"
 
 // The file's text as lines (see the top of this file).
 QStringList DecodeLines(const QByteArray &bytes);
@@ -91,13 +89,14 @@ QChar FormatDecimalMark(const CCNumberFormat &format);
 
 class QifFile {
 public:
-    // Empty when the header lines pass; else the message to show, and what
-    // is wrong and what was expected, for the line under it.
-    QString error;
-    QString errorReason;
-    // The refusal as it is shown: the message, then the file and the reason
-    // on the line under it.
-    QString refusal(const QString &path) const;
+    // Why the file is not read: None when its header lines pass; else it
+    // holds more text than an import reads, or it is empty, or it holds only
+    // its header line, or its line 1 (lineOne) does not begin with "!".
+    enum class Refusal { None, TooMuchText, Empty, HeaderOnly, NoHeader };
+    Refusal refusal = Refusal::None;
+    bool refused() const { return refusal != Refusal::None; }
+    // Line 1 as the file writes it, at most a text's length.
+    QString lineOne() const { return shown(m_lineOne); }
     // Whether line 1 began with "!" (the type word is taken then).
     bool typeRead = false;
     QString type;   // line 1 without its first six characters
@@ -185,14 +184,21 @@ public:
     // Type, Data and the split lines are only shown, never saved: one
     // longer than a text (TextLimit.h) is cut to the limit (see cutShort).
     QIFRecord record(int i) const;
-    // Empty when the date, the payee and the amount of record i each fit in
-    // a text; otherwise the message that names the record and its first
-    // such line too long, and the record is skipped unread.
-    QString tooLong(int i) const;
-    // Empty when the memo, the L line, the other line and the split lines
-    // of record i fit in a text; otherwise one message naming each that does not, which the
-    // record shows cut.
-    QString cutShort(int i) const;
+    // A line of a record longer than a text may be: which it is, by the
+    // field of the review window it is shown in, and its length.
+    enum class Line { Date, Description, Amount, Memo, Kind, Other, Splits };
+    struct LongLine {
+        Line line;
+        qint32 length = 0;
+    };
+    // Nothing when the date, the payee and the amount of record i each fit
+    // in a text; otherwise the first that does not, and the record is
+    // skipped unread.
+    std::optional<LongLine> tooLong(int i) const;
+    // Each of the memo, the L line, the other line and the split lines of
+    // record i that does not fit in a text, which the record shows cut;
+    // empty when all fit.
+    QVector<LongLine> cutShort(int i) const;
 
 private:
     friend class Reader;
@@ -218,14 +224,14 @@ private:
         QString word, head, account;
         bool kept = false;
     };
-    // Each line of a record by the word the review window shows it under,
-    // and whether the import saves it or reads a figure from it.
-    struct FieldWord {
+    // Each line of a record by the field of the review window it is shown
+    // in, and whether the import saves it or reads a figure from it.
+    struct FieldLine {
         Span Spans::*span;
-        const char *word;
+        Line line;
         bool saved;
     };
-    static const FieldWord kFields[6];
+    static const FieldLine kFields[6];
     QString field(Span s) const;
     QString shown(Span s) const;   // at most a text's length
     void findOrder(DateOrder systemOrder);
@@ -235,6 +241,7 @@ private:
     QVector<Span> m_splitLines;
     QVector<Section> m_sections;
     std::optional<Spans> m_unclosed;
+    Span m_lineOne;
     QChar m_systemMark = u'.';
     QString m_markProof;
 };
@@ -264,11 +271,6 @@ bool SplitImportDate(QIFRecord &r, DateOrder order = DateOrder::DayFirst, int ye
 // says how the year was read. A month or year that is not a whole number
 // lies outside. The day is not looked at.
 bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = DateOrder::DayFirst);
-
-// The line under the message for records outside the accounting year that
-// begins in `year`, when one of them, `date`, lies beyond it for its
-// two-digit year (read as 20xx): why it lies outside. Empty otherwise.
-QString TwoDigitYearReason(const QString &date, int year);
 
 // An amount as a statement writes it, read by the one reader of typed
 // amounts (ReadTypedAmount) with the statement's decimal mark and the other

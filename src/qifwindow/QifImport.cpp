@@ -9,11 +9,10 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "qif/QifReader.h"
+#include "qif/StatementMessages.h"
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/StatementAccountW.h"
-#include "qifwindow/StatementMessages.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -48,56 +47,6 @@ bool review(Coinhrbr &w, qifreview::StatementAccount &statement, const QString &
 
 }   // namespace
 
-namespace {
-
-// The records the year shown does not hold, named in one message before the
-// review begins rather than in a box each: as the statement gives them
-// (date, payee, amount), under the year they must fall in. Empty when every
-// record falls in it. The date test is the loop's, on the same records; a
-// date that cannot be read is said as that, not here.
-QString outsideTheYear(const Coinhrbr &w, const QifFile &f)
-{
-    constexpr int shown = 20;
-    QStringList named;
-    int count = 0;
-    QString twoDigits;   // why the first record of a two-digit year lies outside
-    QIFRecord scan;
-    for (int i = 0; i < f.count(); ++i) {
-        if (!f.tooLong(i).isEmpty() || f.unreadable(i))
-            continue;
-        const QIFRecord next = f.record(i);
-        scan.Date = next.Date;
-        scan.Description = next.Description;
-        scan.Amount = next.Amount;
-        if (CheckImportDate(scan, w.Year, w.StartMonth, f.order))
-            continue;
-        if (twoDigits.isEmpty())
-            twoDigits = TwoDigitYearReason(next.Date, w.Year);
-        if (++count <= shown)
-            named << QStringLiteral("%1 \"%2\" %3").arg(next.Date, next.Description, next.Amount);
-    }
-    if (count == 0)
-        return {};
-    if (count > shown)
-        named << QStringLiteral("and %1 more").arg(count - shown);
-    const QDate first(w.Year, w.StartMonth, 1);
-    const QString year =
-        first.isValid()
-            ? QStringLiteral("The year %1 runs from %2 to %3")
-                  .arg(w.YearLabel(), w.SetDate(1, w.StartMonth, w.Year),
-                       w.SetDate(first.addYears(1).addDays(-1).day(), first.addYears(1).addDays(-1).month(),
-                                 first.addYears(1).addDays(-1).year()))
-            : QStringLiteral("The window holds no year");
-    return WithReason(DateOutsideMessage(),
-                      QStringLiteral("%1; %2 of the statement's records fall outside it, and are not offered%3")
-                          .arg(year)
-                          .arg(count)
-                          .arg(twoDigits.isEmpty() ? QString() : QStringLiteral("; ") + twoDigits))
-        + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
-}
-
-}   // namespace
-
 // Answers false even after doing its work, as earlier versions did; no app command shares the name.
 bool MenuFileImportQIF_Action(Coinhrbr &w)
 {
@@ -121,8 +70,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     if (f.typeRead)
         w.QIFType = f.type;
     w.QIFDecimal = f.decimalMark;
-    if (!f.error.isEmpty()) {
-        Interaction::current().message(f.refusal(path), &w, MessageIcon::Caution);
+    if (f.refused()) {
+        Interaction::current().message(RefusalMessage(f, path), &w, MessageIcon::Caution);
         return false;
     }
     if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
@@ -133,7 +82,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(mark, &w);
     if (const QString unreadable = UnreadableMessage(f); !unreadable.isEmpty())
         Interaction::current().message(unreadable, &w, MessageIcon::Caution);
-    if (const QString outside = outsideTheYear(w, f); !outside.isEmpty())
+    if (const QString outside = OutsideMessage(f, w.Year, w.StartMonth, w.DateLocale()); !outside.isEmpty())
         Interaction::current().message(outside, &w, MessageIcon::Caution);
     w.QRec = QIFRecord();
     // Each account's block is of the account its header names; the
@@ -144,7 +93,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         // A saved field longer than a record keeps is never cut to fit: the
         // record is skipped with a word, as a record outside the year is.
         // A line only shown (memo, L line, other line) is shown cut instead.
-        if (const QString tooLong = f.tooLong(i); !tooLong.isEmpty()) {
+        if (const QString tooLong = TooLongMessage(f, i); !tooLong.isEmpty()) {
             Interaction::current().message(tooLong, &w);
             continue;
         }
@@ -164,7 +113,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         bool cancel = false;
         // A record outside the year was named before the review began.
         if (CheckImportDate(w.QRec, w.Year, w.StartMonth, f.order)) {
-            if (const QString cut = f.cutShort(i); !cut.isEmpty())
+            if (const QString cut = CutShortMessage(f, i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
             StatementAccount &statement = accounts.of(f.account(i));
             // A block whose header names none of the accounts is asked for

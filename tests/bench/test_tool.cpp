@@ -8,7 +8,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/Interaction.h"
-#include "qifwindow/StatementMessages.h"
+#include "qif/StatementMessages.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/SourceFiles.h"
@@ -388,7 +388,7 @@ TEST(BenchCommandLine, QifPrintsTheBlocksRecordsAndWhatWasLeftOut)
                                  "PFrom checking\nL[Checking]\n^\n!Account\nNBroker\nTInvst\n^\n!Type:Invst\n"
                                  "D3/8/2006\nNBuyX\nT1,000.00\n^\n";
     const QStringList lines = QifLines(statement, 2006, 7);
-    EXPECT_EQ(lines, (QStringList {qifreview::LeftOutMessage(qif::ReadQif(statement)),
+    EXPECT_EQ(lines, (QStringList {qif::LeftOutMessage(qif::ReadQif(statement)),
                                    QStringLiteral("This statement's dates do not show whether the day or the month "
                                                   "comes first, as 2/8/2006; they are read day first, as your "
                                                   "system writes dates."),
@@ -428,7 +428,7 @@ TEST(BenchCommandLine, QifPrintsTheOrderLineAsTheReviewSaysIt)
     for (const auto &c : cases) {
         EXPECT_EQ(QifLines(c.statement, 0, 1, c.system), c.lines);
         EXPECT_EQ(QifLines(c.statement, 0, 1, c.system).first(),
-                  qifreview::OrderMessage(qif::ReadQif(c.statement, c.system)));
+                  qif::OrderMessage(qif::ReadQif(c.statement, c.system)));
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("statement.qif"));

@@ -4,7 +4,7 @@
 
 #include "core/TextLimit.h"
 #include "qif/QifReader.h"
-#include "qifwindow/StatementMessages.h"
+#include "qif/StatementMessages.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 
@@ -14,7 +14,6 @@
 #include <ostream>
 
 using namespace qif;
-using namespace qifreview;
 
 namespace {
 
@@ -45,9 +44,9 @@ TEST(QifReader, HeaderChecks)
                  {"!Type:Bank\n\n^\n", true, true, "Bank", 1}};
     for (const auto &c : cases) {
         const QifFile f = parse(c.text);
-        EXPECT_EQ(f.error.isEmpty(), c.ok) << c.text;
+        EXPECT_EQ(f.refused(), !c.ok) << c.text;
         if (!c.ok)
-            EXPECT_EQ(f.error, FormatErrorMessage());
+            EXPECT_TRUE(RefusalMessage(f, QStringLiteral("s.qif")).startsWith(FormatErrorMessage() + u'\n'));
         EXPECT_EQ(f.typeRead, c.typeRead) << c.text;
         EXPECT_EQ(f.type, QString::fromLatin1(c.type)) << c.text;
         EXPECT_EQ(f.count(), c.records) << c.text;
@@ -68,7 +67,7 @@ TEST(QifReader, AStatementReadsAlikeInBothHeaderForms)
     for (const auto &form : forms) {
         SCOPED_TRACE(form.name);
         const QifFile f = ReadQif(form.text);
-        EXPECT_EQ(f.error, QString());
+        EXPECT_FALSE(f.refused());
         EXPECT_EQ(f.type, QStringLiteral("Bank"));
         ASSERT_EQ(f.count(), 2);
         const QIFRecord a = f.record(0), b = f.record(1);
@@ -159,7 +158,7 @@ TEST(QifReader, LineEndsAndEncodings)
     EXPECT_EQ(f.record(0).Description, QStringLiteral("Café €"));
     // A byte order mark does not hide the header's "!".
     f = ReadQif(QByteArray("\xEF\xBB\xBF!Type:Bank\n^\n"));
-    EXPECT_TRUE(f.error.isEmpty());
+    EXPECT_FALSE(f.refused());
     EXPECT_EQ(DecodeLines(QByteArray("a\r\rb\n\nc")), (QStringList {"a", "", "b", "", "c"}));
 }
 
@@ -187,7 +186,7 @@ TEST(QifReader, LinesOfFiftyMegabytes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QifFile f = ReadQif(c.text);
-        EXPECT_EQ(f.error.isEmpty(), c.ok);
+        EXPECT_EQ(f.refused(), !c.ok);
         ASSERT_EQ(f.count(), c.records);
         if (c.payeeSize >= 0 && c.records > 0) {
             const QIFRecord r = f.record(0);
@@ -311,7 +310,7 @@ TEST(QifReader, EveryDateOfAStatementIsReadInTheOrderItProves)
             for (const QByteArray &d : QByteArray(c.dates).split('|'))
                 text += "D" + d + "\nT-1.00\nPShop\n^\n";
             const QifFile f = ReadQif(text, system);
-            ASSERT_TRUE(f.error.isEmpty());
+            ASSERT_FALSE(f.refused());
             const DateOrder read = c.proves == Day     ? DateOrder::DayFirst
                                  : c.proves == Month ? DateOrder::MonthFirst
                                                        : system;
@@ -372,7 +371,7 @@ TEST(QifReader, ARecordTheFileEndsInsideIsSaid)
     };
     for (const auto &c : cases) {
         const QifFile f = ReadQif(QByteArray(c.text));
-        ASSERT_TRUE(f.error.isEmpty()) << c.text;
+        ASSERT_FALSE(f.refused()) << c.text;
         EXPECT_EQ(f.count(), c.records) << c.text;
         EXPECT_EQ(UnclosedMessage(f), c.message) << c.text;
     }
@@ -444,23 +443,23 @@ TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
         + "\n^\nD02/02/2006\nPShop\nM" + atLimit + "m\n^\nL" + atLimit + "l\nX" + atLimit
         + "\n^\nP" + atLimit + "p\nM" + atLimit + "m\n^\nT" + atLimit + "1\n^\n";
     const QifFile f = ReadQif(text);
-    ASSERT_TRUE(f.error.isEmpty());
+    ASSERT_FALSE(f.refused());
     ASSERT_EQ(f.count(), 5);
-    EXPECT_EQ(f.tooLong(0), QString());
-    EXPECT_EQ(f.cutShort(0), QString());
+    EXPECT_EQ(TooLongMessage(f, 0), QString());
+    EXPECT_EQ(CutShortMessage(f, 0), QString());
     EXPECT_EQ(f.record(0).Description.size(), kMaxTextLength);
     EXPECT_EQ(f.record(0).Memo.size(), kMaxTextLength);
 
-    EXPECT_EQ(f.tooLong(1), QString());
-    EXPECT_EQ(f.cutShort(1),
+    EXPECT_EQ(TooLongMessage(f, 1), QString());
+    EXPECT_EQ(CutShortMessage(f, 1),
               QStringLiteral("The Memo: line of record 2 is 65537 characters long; a text may be at most "
                              "65536 characters long.\nThe record is shown with that line cut to the first "
                              "65536 characters; it is not saved."));
     EXPECT_EQ(f.record(1).Memo, QString::fromLatin1(atLimit));
     EXPECT_EQ(f.record(1).Description, QStringLiteral("Shop"));
 
-    EXPECT_EQ(f.tooLong(2), QString());
-    EXPECT_EQ(f.cutShort(2),
+    EXPECT_EQ(TooLongMessage(f, 2), QString());
+    EXPECT_EQ(CutShortMessage(f, 2),
               QStringLiteral("The Kind: line of record 3 is 65537 characters long; a text may be at most "
                              "65536 characters long.\nThe Other: line of record 3 is 65537 characters long; a "
                              "text may be at most 65536 characters long.\nThe record is shown with those "
@@ -468,10 +467,10 @@ TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
     EXPECT_EQ(f.record(2).Type.size(), kMaxTextLength);
     EXPECT_EQ(f.record(2).Data, "X" + QString::fromLatin1(atLimit.left(kMaxTextLength - 1)));
 
-    EXPECT_EQ(f.tooLong(3),
+    EXPECT_EQ(TooLongMessage(f, 3),
               QStringLiteral("The Description: line of record 4 is 65537 characters long; a text may be at "
                              "most 65536 characters long. Skipping record"));
-    EXPECT_EQ(f.tooLong(4),
+    EXPECT_EQ(TooLongMessage(f, 4),
               QStringLiteral("The Amount: line of record 5 is 65537 characters long; a text may be at "
                              "most 65536 characters long. Skipping record"));
 }
@@ -524,7 +523,7 @@ TEST(QifReader, DatesAsBanksWriteThem)
             for (const QByteArray &d : QByteArray(c.dates).split('|'))
                 text += "D" + d + "\nT-1.00\n^\n";
             const QifFile f = ReadQif(text, system);
-            ASSERT_TRUE(f.error.isEmpty());
+            ASSERT_FALSE(f.refused());
             const char *expected = c.readDay && (system == DateOrder::DayFirst || !c.readMonth) ? c.readDay
                 : c.readMonth && (system == DateOrder::MonthFirst || !c.readDay)           ? c.readMonth
                                                                                            : nullptr;
@@ -602,7 +601,7 @@ TEST(QifReader, SectionsAndAccountBlocks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QifFile f = parse(c.text);
-        EXPECT_TRUE(f.error.isEmpty()) << f.error.toStdString();
+        EXPECT_FALSE(f.refused());
         QStringList records;
         for (int i = 0; i < f.count(); ++i)
             records << QStringList {f.record(i).Description, f.section(i), f.account(i)}.join(QLatin1Char('|'));

@@ -1,13 +1,55 @@
-#include "qifwindow/StatementMessages.h"
+#include "qif/StatementMessages.h"
 
+#include "core/TextLimit.h"
 #include "core/TypedAmount.h"
+#include "document/CoinhrbrData.h"
+#include "document/ShortDate.h"
 #include "platform/WithReason.h"
 
+#include <QDate>
+#include <QDir>
 #include <QStringList>
 
-using namespace qif;
+namespace qif {
 
-namespace qifreview {
+QString FileErrorMessage()
+{
+    return QStringLiteral("File Error");
+}
+
+QString FormatErrorMessage()
+{
+    return QStringLiteral("File Format Error");
+}
+
+QString RefusalMessage(const QifFile &f, const QString &path)
+{
+    const QString expected = QStringLiteral("a QIF statement begins with a header line such as \"!Type:Bank\"");
+    QString reason;
+    switch (f.refusal) {
+    case QifFile::Refusal::None:
+        return QString();
+    case QifFile::Refusal::TooMuchText:
+        reason = QStringLiteral("it holds more text than an import can read");
+        break;
+    case QifFile::Refusal::Empty:
+        reason = QStringLiteral("the file is empty; ") + expected;
+        break;
+    case QifFile::Refusal::HeaderOnly:
+        reason = QStringLiteral("it holds only its header line; each record follows it, ending with a line \"^\"");
+        break;
+    case QifFile::Refusal::NoHeader: {
+        constexpr qsizetype shown = 40;
+        const QString line = f.lineOne();
+        const QString start = line.size() > shown ? line.first(shown) + QStringLiteral("...") : line;
+        reason = QStringLiteral("line 1 reads \"%1\"; ").arg(start) + expected;
+        break;
+    }
+    }
+    const QString message =
+        f.refusal == QifFile::Refusal::TooMuchText ? FileErrorMessage() : FormatErrorMessage();
+    return WithReason(message, QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+}
 
 namespace {
 
@@ -89,7 +131,7 @@ QString UnreadableMessage(const QifFile &f)
     QStringList lines;
     int n = 0;
     for (int i = 0; i < f.count(); ++i) {
-        if (!f.tooLong(i).isEmpty())
+        if (f.tooLong(i))
             continue;
         const std::optional<QifFile::UnreadableDate> date = f.unreadable(i);
         if (!date)
@@ -178,4 +220,97 @@ QString DateOutsideMessage()
     return QStringLiteral("Date outside valid range, skipping record");
 }
 
-}   // namespace qifreview
+QString TwoDigitYearReason(const QString &date, int year)
+{
+    const std::optional<StatementDate> d = ReadStatementDate(date);
+    if (!d || !d->centuryAdded || DateNumber(d->year).value_or(0) <= year + 1)
+        return QString();
+    return QStringLiteral("two-digit years are read as 20xx, so %1 is %2").arg(date.trimmed(), d->year);
+}
+
+QString OutsideMessage(const QifFile &f, int year, int startMonth, const QLocale &dateLocale)
+{
+    constexpr int shown = 20;
+    QStringList named;
+    int count = 0;
+    QString twoDigits;   // why the first record of a two-digit year lies outside
+    QIFRecord scan;
+    for (int i = 0; i < f.count(); ++i) {
+        if (f.tooLong(i) || f.unreadable(i))
+            continue;
+        const QIFRecord next = f.record(i);
+        scan.Date = next.Date;
+        scan.Description = next.Description;
+        scan.Amount = next.Amount;
+        if (CheckImportDate(scan, year, startMonth, f.order))
+            continue;
+        if (twoDigits.isEmpty())
+            twoDigits = TwoDigitYearReason(next.Date, year);
+        if (++count <= shown)
+            named << QStringLiteral("%1 \"%2\" %3").arg(next.Date, next.Description, next.Amount);
+    }
+    if (count == 0)
+        return {};
+    if (count > shown)
+        named << QStringLiteral("and %1 more").arg(count - shown);
+    const QDate first(year, startMonth, 1);
+    const QDate last = first.addYears(1).addDays(-1);
+    const ShortDateFormat dates = ShortDateFormat::fromLocale(dateLocale);
+    const QString within = first.isValid()
+        ? QStringLiteral("The year %1 runs from %2 to %3")
+              .arg(CoinhrbrData::YearLabelOf(year, startMonth), dates.format(1, startMonth, year),
+                   dates.format(last.day(), last.month(), last.year()))
+        : QStringLiteral("The window holds no year");
+    return WithReason(DateOutsideMessage(),
+                      QStringLiteral("%1; %2 of the statement's records fall outside it, and are not offered%3")
+                          .arg(within)
+                          .arg(count)
+                          .arg(twoDigits.isEmpty() ? QString() : QStringLiteral("; ") + twoDigits))
+        + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+// "The Memo: line of record 2 is 65537 characters long; ...": the line by
+// the review window's word for its field.
+QString longLineMessage(const QifFile::LongLine &l, int i)
+{
+    const char *word = "";
+    switch (l.line) {
+    case QifFile::Line::Date: word = "Date:"; break;
+    case QifFile::Line::Description: word = "Description:"; break;
+    case QifFile::Line::Amount: word = "Amount:"; break;
+    case QifFile::Line::Memo: word = "Memo:"; break;
+    case QifFile::Line::Kind: word = "Kind:"; break;
+    case QifFile::Line::Other: word = "Other:"; break;
+    case QifFile::Line::Splits: word = "Splits:"; break;
+    }
+    return TextTooLongMessage(QStringLiteral("The %1 line of record %2").arg(QLatin1String(word)).arg(i + 1),
+                              l.length);
+}
+
+}   // namespace
+
+QString TooLongMessage(const QifFile &f, int i)
+{
+    const std::optional<QifFile::LongLine> l = f.tooLong(i);
+    if (!l)
+        return QString();
+    return longLineMessage(*l, i) + QStringLiteral(" Skipping record");
+}
+
+QString CutShortMessage(const QifFile &f, int i)
+{
+    QStringList said;
+    for (const QifFile::LongLine &l : f.cutShort(i))
+        said << longLineMessage(l, i);
+    if (said.isEmpty())
+        return QString();
+    return said.join(QLatin1Char('\n'))
+        + QStringLiteral("\nThe record is shown with %1 cut to the first %2 characters; %3 not saved.")
+              .arg(said.size() == 1 ? QStringLiteral("that line") : QStringLiteral("those lines"))
+              .arg(kMaxTextLength)
+              .arg(said.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+}
+
+}   // namespace qif
