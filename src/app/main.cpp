@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
+#include "platform/AccessibleFactories.h"
 #include "platform/ChooserGuard.h"
 #include "platform/Fonts.h"
 #include "platform/Placement.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     InstallProgramFonts(application);
     InstallWindowPlacement();
     InstallChooserGuard();
+    accessible::InstallFactories();
     QCoreApplication::setApplicationName(QStringLiteral("Coinharbor"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());
 

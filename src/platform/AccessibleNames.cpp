@@ -1,9 +1,11 @@
 #include "platform/AccessibleNames.h"
 
+#include "platform/AccessibleAnnouncement.h"
+#include "platform/AccessibleButtonsLayout.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,80 +73,29 @@ void SetValue(QLabel *value, const QString &text)
     value->setFocusPolicy(held ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-namespace {
-
-const char *const kAnnouncer = "accessibleAnnouncer";
-const char *const kSaid = "accessibleSaid";
-
-// What an announcer is to a screen reader: a notification, which the
-// desktop's readers speak as soon as it shows, named by what it says.
-class Announcement : public QAccessibleWidget {
-public:
-    explicit Announcement(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) { }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? widget()->property(kSaid).toString() : QString();
-    }
-};
-
-QAccessibleInterface *AnnouncementFactory(const QString &, QObject *object)
-{
-    auto *w = qobject_cast<QWidget *>(object);
-    return w && w->property(kAnnouncer).toBool() ? new Announcement(w) : nullptr;
-}
-
-const char *const kTitleForButtons = "accessibleTitleForButtons";
-
-// A group box that only lays out its buttons: the buttons are labelled by
-// its title (Qt's own relation), the box is read as blank space between them.
-class ButtonsLayout : public QAccessibleWidget {
-public:
-    explicit ButtonsLayout(QGroupBox *box) : QAccessibleWidget(box, QAccessible::Whitespace) { }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? static_cast<QGroupBox *>(widget())->title() : QString();
-    }
-};
-
-QAccessibleInterface *ButtonsLayoutFactory(const QString &, QObject *object)
-{
-    auto *box = qobject_cast<QGroupBox *>(object);
-    return box && box->property(kTitleForButtons).toBool() ? new ButtonsLayout(box) : nullptr;
-}
-
-}   // namespace
-
 void TitleForButtons(QGroupBox *box)
 {
-    static const bool installed = (QAccessible::installFactory(ButtonsLayoutFactory), true);
-    (void)installed;
-    box->setProperty(kTitleForButtons, true);
-    // An object Qt made for the box before it was marked goes.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(box);
-        made && made->role() != QAccessible::Whitespace)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    ButtonsLayout::mark(box);
 }
 
 void Announce(QWidget *window, const QString &text)
 {
-    static const bool installed = (QAccessible::installFactory(AnnouncementFactory), true);
-    (void)installed;
     QWidget *announcer = nullptr;
     for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child->property(kAnnouncer).toBool())
+        if (Announcement::isAnnouncer(child))
             announcer = child;
     const bool shownBefore = announcer && announcer->isVisible();
     if (!announcer) {
         // Marked before it has a parent, so that its accessible object is
         // made as an announcement's. It has no size: nothing is drawn.
         announcer = new QWidget;
-        announcer->setProperty(kAnnouncer, true);
+        Announcement::mark(announcer);
         announcer->setObjectName(QStringLiteral("Announcer"));
         announcer->setFocusPolicy(Qt::NoFocus);
         announcer->setParent(window);
         announcer->setGeometry(0, 0, 0, 0);
     }
-    announcer->setProperty(kSaid, text);
+    Announcement::setSaid(announcer, text);
     // Showing it the first time tells the reader; after that it is told again.
     if (!announcer->isVisible())
         announcer->show();

@@ -1,8 +1,9 @@
 #include "platform/ListBox.h"
 
+#include "platform/AccessibleFigureBox.h"
+#include "platform/AccessibleTable.h"
 #include "platform/FocusRing.h"
 #include "platform/Fonts.h"
-#include "platform/ListBoxAccessible.h"
 #include "platform/ListBoxSource.h"
 #include "platform/PaletteInk.h"
 
@@ -401,9 +402,6 @@ private:
 
 ListBox::ListBox(QWidget *parent) : QTableView(parent)
 {
-    // Screen readers see every list through its own table.
-    static const bool accessibleTable = (QAccessible::installFactory(accessible::ListBoxFactory), true);
-    Q_UNUSED(accessibleTable);
     m_model = new ListBoxModel(this);
     setModel(m_model);
     setItemDelegate(new ListBoxDelegate(this));
@@ -436,7 +434,7 @@ namespace {
 void TellScreenReaders(ListBox *list, const QModelIndexList &cells, QAccessible::Event what)
 {
     for (const QModelIndex &cell : cells) {
-        const int child = accessible::ListBoxChild(*list, cell);
+        const int child = accessible::Table::childNumber(*list, cell);
         if (child < 0)
             continue;
         QAccessibleEvent event(list, what);
@@ -468,7 +466,7 @@ void ListBox::tellCheckChanged(int row, int column)
 {
     if (!QAccessible::isActive())
         return;
-    const int child = accessible::ListBoxChild(*this, m_model->index(row, column));
+    const int child = accessible::Table::childNumber(*this, m_model->index(row, column));
     if (child < 0)
         return;
     QAccessible::State checked;
@@ -509,8 +507,7 @@ void ListBox::figureMayHaveChanged()
         if (now == m_toldFigure)
             return;
         m_toldFigure = now;
-        if (QAccessible::isActive() && hasFocus())
-            accessible::TellFigureChanged(*this);
+        accessible::FigureBox::tellChanged(*this);
     });
 }
 
@@ -562,6 +559,27 @@ int ListBox::columnWidth(int column) const
     if (column < 0 || column >= columnCount() || isColumnHidden(column))
         return 0;
     return QTableView::columnWidth(column);
+}
+
+QList<int> ListBox::shownColumns() const
+{
+    // What the list shows of its rows. A list not yet laid out (never shown)
+    // has a viewport of no size yet: what it will be is its own size less the
+    // frame and the scroll bar always shown.
+    const int right = isVisible() ? viewport()->width() : maximumViewportSize().width();
+    // A hidden column has no width (the header gives it none), so one test
+    // leaves out both it and one squeezed to nothing.
+    QList<int> shown;
+    const QHeaderView *h = horizontalHeader();
+    for (int c = 0; c < columnCount(); ++c)
+        if (h->sectionSize(c) > 0 && h->sectionViewportPosition(c) < right)
+            shown << c;
+    return shown;
+}
+
+bool ListBox::isColumnShown(int column) const
+{
+    return shownColumns().contains(column);
 }
 
 void ListBox::setHasHeading(bool on)
@@ -925,7 +943,7 @@ QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
     const QModelIndex current = currentIndex();
     // The current cell stands in a column a sighted user sees, never in one
     // that holds nothing to see.
-    const QList<int> shown = accessible::ListBoxColumns(*this);
+    const QList<int> shown = shownColumns();
     const int first = shown.isEmpty() ? firstShownColumn() : shown.first();
     const int at = current.isValid() ? int(shown.indexOf(current.column())) : -1;
     const int column = at >= 0 ? shown[at] : first;

@@ -20,7 +20,8 @@
 // screen reader reads that cell under its heading (nothing on screen
 // changes).
 //
-// What a screen reader is told (platform/ListBoxAccessible.h): only a list
+// What a screen reader is told (platform/AccessibleTable.h and
+// AccessibleFigureBox.h): only a list
 // that has the keys tells its current cell as the focus (on Tab into a list
 // with a chosen row too); a list without them tells a change of row as a
 // selection only. A change of a tick is told as the cell's checked state. A
@@ -70,6 +71,13 @@ public:
     void setColumnWidths(const QString &widths);
     QString columnWidths() const { return m_widthsText; }
     int columnWidth(int column) const;   // 0 for a hidden column
+    // The columns a sighted user sees, left to right by their place in the
+    // model: of some width, and starting inside the list's viewport. The
+    // list never scrolls sideways, so a column past its right edge (a number
+    // kept beside the last shown column, a blank filler) is never seen. The
+    // keys stand only in these, and a screen reader reads these alone.
+    QList<int> shownColumns() const;
+    bool isColumnShown(int column) const;
     void setHasHeading(bool on);
     bool hasHeading() const;
     void setHeading(int column, const QString &text);
@@ -168,7 +176,7 @@ signals:
 
 protected:
     // The focus and the chosen row are told to screen readers under the
-    // numbers of the table they are shown (platform/ListBoxAccessible.h),
+    // numbers of the table they are shown (platform/AccessibleTable.h),
     // which counts only the shown columns.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;

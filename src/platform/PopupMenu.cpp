@@ -1,15 +1,12 @@
 #include "platform/PopupMenu.h"
 
-#include "platform/PopupMenuAccessible.h"
+#include "platform/AccessiblePopup.h"
 
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QKeyEvent>
 
 PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 {
-    static const bool accessiblePopup = (QAccessible::installFactory(accessible::PopupMenuFactory), true);
-    Q_UNUSED(accessiblePopup);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
     // Direct connection: the handler runs inside setListIndex, before it returns.
@@ -22,7 +19,7 @@ void PopupMenu::onIndexChanged(int index)
         return;
     // Heard before the handler runs: what it does next (a refilled list, a
     // window) is heard after the row that caused it.
-    accessible::TellChosenRow(this);
+    accessible::Popup::tellChosenRow(this);
     emit change(index);
 }
 

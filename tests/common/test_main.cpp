@@ -1,3 +1,4 @@
+#include "platform/AccessibleFactories.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -9,8 +10,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The program's faces and caption fitting, as main() installs them.
+    // The program's faces and caption fitting, and its screen readers'
+    // objects of its controls, as main() installs them.
     InstallProgramFonts(app);
+    accessible::InstallFactories();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,10 @@
 // The platform controls the windows are built from: list box, popup menu,
 // tab panel, grip line, disclosure triangle.
 
+#include "platform/AccessibleTable.h"
 #include "platform/DisclosureTriangle.h"
 #include "platform/GripLine.h"
 #include "platform/ListBox.h"
-#include "platform/ListBoxAccessible.h"
 #include "platform/ListBoxSource.h"
 #include "platform/PopupMenu.h"
 #include "platform/TabPanel.h"
@@ -207,10 +207,10 @@ TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
 
     // The focus is told under the numbers the table lists its cells by.
     const QModelIndex pay = lb.model()->index(1, 3);
-    QAccessibleInterface *told = table->child(accessible::ListBoxChild(lb, pay));
+    QAccessibleInterface *told = table->child(accessible::Table::childNumber(lb, pay));
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->text(QAccessible::Name), "Pay");
-    EXPECT_EQ(accessible::ListBoxChild(lb, lb.model()->index(1, 2)), -1);   // a hidden column
+    EXPECT_EQ(accessible::Table::childNumber(lb, lb.model()->index(1, 2)), -1);   // a hidden column
 
     // A column shown later joins the table.
     lb.setColumnWidths("28,75,40,120,0,0");
@@ -225,7 +225,7 @@ TEST(ListBox, ScreenReadersSeeOnlyTheShownColumnsAndEachTicksState)
     EXPECT_EQ(cells->columnCount(), 3);
     EXPECT_EQ(table->childCount(), 3 * 3);
     EXPECT_EQ(cells->columnDescription(2), "Index");
-    EXPECT_EQ(accessible::ListBoxChild(lb, lb.model()->index(1, 3)), -1);
+    EXPECT_EQ(accessible::Table::childNumber(lb, lb.model()->index(1, 3)), -1);
     lb.setColumnWidths(QStringLiteral("28,75,%1,120,0,0").arg(edge - 104));
     EXPECT_EQ(cells->columnCount(), 4);
     EXPECT_EQ(cells->columnDescription(3), "Description");

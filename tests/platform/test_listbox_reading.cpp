@@ -5,8 +5,9 @@
 // under its heading; and the focus only from the list that has the keys.
 
 #include "platform/AccessibleNames.h"
+#include "platform/AccessibleSpokenFigure.h"
+#include "platform/AccessibleTable.h"
 #include "platform/ListBox.h"
-#include "platform/ListBoxAccessible.h"
 #include "support/Accessible.h"
 #include "support/AccessibleEvents.h"
 
@@ -293,7 +294,7 @@ TEST(ListBoxReading, AColumnOfNoWidthIsNoColumnOfTheTableHiddenOrNot)
     lb.horizontalHeader()->resizeSection(2, 0);
     EXPECT_FALSE(lb.isColumnHidden(2));
     EXPECT_EQ(read(), (QStringList {"A", "D"}));
-    EXPECT_EQ(accessible::ListBoxChild(lb, lb.model()->index(0, 2)), -1);
+    EXPECT_EQ(accessible::Table::childNumber(lb, lb.model()->index(0, 2)), -1);
 }
 
 // A figure box is heard as one field: named by its label, its text the

@@ -1,0 +1,39 @@
+#include "platform/AccessibleFactories.h"
+
+#include "platform/AccessibleAnnouncement.h"
+#include "platform/AccessibleButtonsLayout.h"
+#include "platform/AccessibleFigureBox.h"
+#include "platform/AccessiblePopup.h"
+#include "platform/AccessibleTable.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+
+namespace accessible {
+
+namespace {
+
+QAccessibleInterface *Factory(const QString &, QObject *object)
+{
+    if (auto *list = qobject_cast<ListBox *>(object))
+        return list->isFigureBox() ? static_cast<QAccessibleInterface *>(new FigureBox(list)) : new Table(list);
+    if (auto *popup = qobject_cast<PopupMenu *>(object))
+        return new Popup(popup);
+    if (auto *box = qobject_cast<QGroupBox *>(object); box && ButtonsLayout::isMarked(box))
+        return new ButtonsLayout(box);
+    if (auto *w = qobject_cast<QWidget *>(object); w && Announcement::isAnnouncer(w))
+        return new Announcement(w);
+    return nullptr;
+}
+
+}   // namespace
+
+void InstallFactories()
+{
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(Factory);
+}
+
+}   // namespace accessible

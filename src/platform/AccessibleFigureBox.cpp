@@ -1,0 +1,72 @@
+#include "platform/AccessibleFigureBox.h"
+
+#include "platform/AccessibleSpokenFigure.h"
+#include "platform/ListBox.h"
+
+namespace accessible {
+
+FigureBox::FigureBox(ListBox *list) : QAccessibleWidget(list, QAccessible::EditableText) { }
+
+ListBox *FigureBox::list() const
+{
+    return static_cast<ListBox *>(widget());
+}
+
+void FigureBox::tellChanged(ListBox &box)
+{
+    if (!QAccessible::isActive() || !box.hasFocus())
+        return;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&box);
+    if (!iface || !iface->valueInterface())
+        return;
+    QAccessibleValueChangeEvent event(&box, iface->valueInterface()->currentValue());
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessible::State FigureBox::state() const
+{
+    QAccessible::State st = QAccessibleWidget::state();
+    st.readOnly = true;
+    st.editable = false;
+    return st;
+}
+
+QString FigureBox::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Value ? shownText() : QAccessibleWidget::text(t);
+}
+
+void *FigureBox::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    if (t == QAccessible::ValueInterface)
+        return static_cast<QAccessibleValueInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QString FigureBox::shownText() const
+{
+    return SpokenFigure(list()->cell(0, 0).trimmed());
+}
+
+QVariant FigureBox::currentValue() const
+{
+    const QString f = shownText();
+    QString digits;
+    const QString decimal = list()->decimalSymbol();
+    const int point = decimal.isEmpty() ? -1 : int(f.lastIndexOf(decimal));
+    for (int i = 0; i < f.size(); ++i) {
+        if (f[i].isDigit())
+            digits += f[i];
+        else if (i == point)
+            digits += QLatin1Char('.');
+    }
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok)
+        return {};
+    return f.startsWith(QLatin1Char('-')) ? -value : value;
+}
+
+}   // namespace accessible

@@ -1,0 +1,101 @@
+#include "platform/AccessiblePopup.h"
+
+#include "platform/AccessiblePopupRow.h"
+#include "platform/PopupMenu.h"
+
+#include <QAbstractItemView>
+
+namespace accessible {
+
+Popup::Popup(PopupMenu *popup) : QAccessibleWidget(popup, QAccessible::ComboBox) { }
+
+PopupMenu *Popup::popup() const
+{
+    return static_cast<PopupMenu *>(widget());
+}
+
+void Popup::tellChosenRow(PopupMenu *popup)
+{
+    if (!QAccessible::isActive() || !popup->hasFocus() || (popup->view() && popup->view()->isVisible()))
+        return;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(popup);
+    QAccessibleInterface *row = iface ? iface->child(popup->listIndex()) : nullptr;
+    if (!row)
+        return;
+    // The reader follows the keys: the chosen row taking them is what it
+    // says, as it says a row of a list the arrow keys move to.
+    QAccessibleEvent event(row, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface *Popup::row(int number) const
+{
+    return m_rows.get(number, [&] { return new PopupRow(popup(), number); });
+}
+
+void *Popup::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QString Popup::text(QAccessible::Text t) const
+{
+    switch (t) {
+    case QAccessible::Name:
+        if (!popup()->accessibleName().isEmpty())
+            return popup()->accessibleName();
+        return popup()->text();
+    case QAccessible::Value:
+        return popup()->text();
+    default:
+        return QAccessibleWidget::text(t);
+    }
+}
+
+QAccessible::State Popup::state() const
+{
+    QAccessible::State st = QAccessibleWidget::state();
+    st.expandable = true;
+    st.expanded = popup()->view() && popup()->view()->isVisible();
+    return st;
+}
+
+int Popup::childCount() const
+{
+    return popup()->rowCount();
+}
+
+QAccessibleInterface *Popup::child(int number) const
+{
+    return number >= 0 && number < childCount() ? row(number) : nullptr;
+}
+
+int Popup::indexOfChild(const QAccessibleInterface *child) const
+{
+    const auto *r = dynamic_cast<const PopupRow *>(child);
+    return r && r->isValid() && r->parent() == this ? r->row() : -1;
+}
+
+QStringList Popup::actionNames() const
+{
+    return {showMenuAction(), pressAction()};
+}
+
+void Popup::doAction(const QString &name)
+{
+    if (name != showMenuAction() && name != pressAction())
+        return QAccessibleWidget::doAction(name);
+    if (popup()->view() && popup()->view()->isVisible())
+        popup()->hidePopup();
+    else
+        popup()->showPopup();
+}
+
+QString Popup::shownText() const
+{
+    return popup()->text();
+}
+
+}   // namespace accessible

@@ -1,0 +1,43 @@
+#include "platform/AccessiblePopupRow.h"
+
+#include "platform/PopupMenu.h"
+
+namespace accessible {
+
+PopupRow::PopupRow(PopupMenu *popup, int row) : Leaf(popup), m_row(row) { }
+
+PopupMenu *PopupRow::popup() const
+{
+    return static_cast<PopupMenu *>(control());
+}
+
+bool PopupRow::isValid() const
+{
+    return popup() && m_row < popup()->rowCount();
+}
+
+QString PopupRow::text(QAccessible::Text t) const
+{
+    return isValid() && t == QAccessible::Name ? popup()->list(m_row) : QString();
+}
+
+QAccessible::State PopupRow::state() const
+{
+    QAccessible::State st;
+    if (!isValid()) {
+        st.invalid = true;
+        return st;
+    }
+    st.selectable = true;
+    st.focusable = true;
+    st.selected = popup()->listIndex() == m_row;
+    st.focused = st.selected && popup()->hasFocus();
+    return st;
+}
+
+QRect PopupRow::rect() const
+{
+    return popup() ? QRect(popup()->mapToGlobal(QPoint(0, 0)), popup()->size()) : QRect();
+}
+
+}   // namespace accessible

@@ -1,0 +1,56 @@
+#pragma once
+// One cell of a list's table (accessible::Table), or with row -1 one
+// heading, read from the list whenever asked. A tick box cell has no text
+// of its own (a screen reader says its heading), says whether it is ticked
+// and offers the toggle action, which ticks it as Space and a click do. A
+// cell of a decimal-aligned column is a figure, said with a minus where the
+// screen shows parentheses (SpokenFigure).
+
+#include "platform/AccessibleLeaf.h"
+
+class ListBox;
+class QModelIndex;
+
+namespace accessible {
+
+class TableCell : public Leaf, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
+public:
+    TableCell(ListBox *list, int row, int column);
+
+    bool isValid() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    QRect rect() const override;
+    void *interface_cast(QAccessible::InterfaceType t) override;
+
+    // The toggle action of a tick box. Named as the desktop's screen
+    // readers look for it ("toggle"); Qt's own name ("Toggle") is taken too.
+    QStringList actionNames() const override;
+    QString localizedActionDescription(const QString &name) const override;
+    void doAction(const QString &name) override;
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    // The cell among the table's columns: those not shown are not counted.
+    int columnIndex() const override;
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+    // The list's row (-1: the heading) and model column.
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+
+private:
+    ListBox *list() const;
+    QModelIndex index() const;
+    bool checkBox() const;
+
+    const int m_row, m_column;
+};
+
+}   // namespace accessible
