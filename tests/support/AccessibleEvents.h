@@ -15,13 +15,28 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+// An accessible object held by its id: nothing once Qt has let it go (a
+// closed window's announcer, a cell of a list refilled since), never a
+// pointer to what is gone.
+class AccessibleRef {
+public:
+    AccessibleRef(QAccessibleInterface *iface = nullptr) : m_id(iface ? QAccessible::uniqueId(iface) : 0) { }
+    QAccessibleInterface *get() const { return m_id ? QAccessible::accessibleInterface(m_id) : nullptr; }
+    operator QAccessibleInterface *() const { return get(); }
+    QAccessibleInterface *operator->() const { return get(); }
+
+private:
+    QAccessible::Id m_id;
+};
+
 class ToldToReader {
 public:
     struct Event {
         QAccessible::Event type;
         QString name;               // the name of what it is about
         QPointer<QObject> object;   // the control it is about, or the one holding it
-        QAccessibleInterface *about;
+        AccessibleRef about;
+        QAccessible::Role role;       // what it is about, as it was then
         QAccessible::State changed;   // the states a state change names
         QVariant value;               // a value change's value
     };
@@ -94,7 +109,8 @@ private:
         QObject *object = about ? about->object() : nullptr;
         for (QAccessibleInterface *up = about; !object && up; up = up->parent())
             object = up->object();
-        Event told {e->type(), about ? about->text(QAccessible::Name) : QString(), object, about, {}, {}};
+        Event told {e->type(), about ? about->text(QAccessible::Name) : QString(), object, about,
+                    about ? about->role() : QAccessible::NoRole, {}, {}};
         if (e->type() == QAccessible::StateChanged)
             told.changed = static_cast<QAccessibleStateChangeEvent *>(e)->changedStates();
         if (e->type() == QAccessible::ValueChanged)

@@ -15,7 +15,7 @@ inline QStringList Announced()
 {
     QStringList said;
     for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
-        if (e.type == QAccessible::ObjectShow && e.about && e.about->role() == QAccessible::Notification)
+        if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
             said << e.name;
     return said;
 }
