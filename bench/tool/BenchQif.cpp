@@ -26,9 +26,9 @@ QString plain(const QString &part)
 }   // namespace
 
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrder systemOrder, const QString &path,
-                     bool *refused, QChar systemMark)
+                     bool *refused, QChar systemMark, const QString &ownSign)
 {
-    const QifFile f = ReadQif(bytes, systemOrder, systemMark);
+    const QifFile f = ReadQif(bytes, systemOrder, systemMark, ownSign);
     if (refused)
         *refused = f.refused();
     if (f.refused())
@@ -59,7 +59,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
         }
         if (const QString cut = CutShortMessage(f, i); !cut.isEmpty())
             lines << cut;
-        const std::optional<Money> amount = StatementAmount(r.Amount, f.decimalMark);
+        const std::optional<Money> amount = f.amount(r.Amount);
         const QString date = plain(r.Day) + QLatin1Char('/') + plain(r.Month) + QLatin1Char('/') + r.Year;
         lines << QStringList {date, amount ? amount->SaveValue() : r.Amount, r.Description, r.Memo, r.Type}
                      .join(QLatin1Char('\t'));
@@ -116,7 +116,8 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
     // writes dates, and one that proves no decimal mark with the program's,
     // as the import reads it.
     for (const QString &line : QifLines(*bytes, year, startMonth, LocaleDateOrder(QLocale::system()), c[1],
-                                        &refused, FormatDecimalMark(IntNumFormat())))
+                                        &refused, FormatDecimalMark(IntNumFormat()),
+                                        FormatCurrencySign(IntNumFormat())))
         out << line << "\n";
     return refused ? 1 : 0;
 }

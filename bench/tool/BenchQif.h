@@ -18,13 +18,14 @@ class QTextStream;
 // refusal (named as `path`), how its dates are read (a statement that proves
 // no order of its own is read in `systemOrder`, the order of the user's
 // system), the decimal mark its amounts are read with (one that proves none
-// with `systemMark`, the user's) and the record it ends inside, each as the
-// import shows them.
+// with `systemMark`, the user's; the user's currency sign `ownSign` read
+// besides the others) and the record it ends inside, each as the import
+// shows them.
 // Without a year (year 0) only the form of the date is tested. *refused,
 // when given, tells whether the file was refused.
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth,
                      qif::DateOrder systemOrder = qif::DateOrder::DayFirst, const QString &path = QString(),
-                     bool *refused = nullptr, QChar systemMark = u'.');
+                     bool *refused = nullptr, QChar systemMark = u'.', const QString &ownSign = QString());
 
 // A QIF statement of `records` records with dates in the accounting year
 // beginning in July of `year` (benchmarks, tests).

@@ -450,7 +450,7 @@ int runAmount(const BenchCommand &c, QTextStream &out, QTextStream &err)
         const TypedAmount r = ReadTypedAmount(c[i], format);
         out << c[i] << '\t'
             << (r.ok() ? r.amount.SaveValue()
-                       : QStringLiteral("refused: ") + TypedAmountMessage(r.status, format))
+                       : QStringLiteral("refused: ") + TypedAmountMessage(r, format))
             << '\n';
     }
     return 0;

@@ -34,8 +34,8 @@ Verdict CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMess
     const TypedWholeNumber day = ReadTypedWholeNumber(f.day);
     if (day.status != TypedFieldStatus::Whole || day.value < 1 || day.value > 31)
         return {QStringLiteral("Please add a valid date")};
-    const TypedAmountStatus amount = ReadTypedAmount(f.amount).status;
-    switch (amount) {
+    const TypedAmount amount = ReadTypedAmount(f.amount);
+    switch (amount.status) {
     case TypedAmountStatus::Read:
         return {};
     case TypedAmountStatus::Empty:

@@ -170,7 +170,15 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
     return out;
 }
 
-TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
+namespace {
+
+// The blanks other people's amounts group their digits with.
+bool isGroupBlank(QChar c)
+{
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
 {
     bool blank = true;
     for (const QChar c : text)
@@ -186,9 +194,9 @@ TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, cons
     const qsizetype e = text.size();
 
     const Symbols sym = symbolsOf(format);
-    auto isGroup = [&sym](QChar c) {
+    auto isGroup = [&sym, &signs](QChar c) {
         return (c == sym.group && !sym.group.isNull()) || (sym.blankGroup && c.isSpace())
-            || (c == sym.otherGroup && !sym.otherGroup.isNull());
+            || (c == sym.otherGroup && !sym.otherGroup.isNull()) || (signs.blankGroups && isGroupBlank(c));
     };
 
     // The whole part: digits, optionally grouped in threes after a first
@@ -254,13 +262,66 @@ TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, cons
     return r;
 }
 
+// A currency sign at one end of the text that the reading does not take:
+// what stands between the blanks, parentheses and sign at that end and the
+// figure, holding a currency symbol ("€" of "-€12.50", "R$" of "R$ 5",
+// "US$" of "12 US$"). Empty when neither end has one.
+QString otherCurrencySign(QStringView text, const QStringList &taken)
+{
+    const auto around = [](QChar c) { return IsTypedBlank(c) || isMinus(c) || c == u'+' || c == u'(' || c == u')'; };
+    const auto inSign = [&around](QChar c) {
+        return !around(c) && TypedDigitValue(c) < 0 && c != u'.' && c != u',';
+    };
+    const auto candidate = [&](QStringView run) {
+        const bool currency =
+            std::any_of(run.begin(), run.end(), [](QChar c) { return c.category() == QChar::Symbol_Currency; });
+        return currency && !taken.contains(run.toString()) ? run.toString() : QString();
+    };
+    qsizetype b = 0;
+    while (b < text.size() && around(text[b]))
+        ++b;
+    qsizetype e = b;
+    while (e < text.size() && inSign(text[e]))
+        ++e;
+    if (const QString front = candidate(text.sliced(b, e - b)); !front.isEmpty())
+        return front;
+    e = text.size();
+    while (e > 0 && around(text[e - 1]))
+        --e;
+    b = e;
+    while (b > 0 && inSign(text[b - 1]))
+        --b;
+    return candidate(text.sliced(b, e - b));
+}
+
+}   // namespace
+
+TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
+{
+    TypedAmount r = readAmount(text, format, signs);
+    if (r.status != TypedAmountStatus::NotANumber)
+        return r;
+    // Refused for another currency's sign alone: the reading says which.
+    const QString sign = otherCurrencySign(text, currencySignsOf(format, signs));
+    if (sign.isEmpty())
+        return r;
+    AmountSigns with = signs;
+    with.currencySigns << sign;
+    const TypedAmountStatus without = readAmount(text, format, with).status;
+    if (without != TypedAmountStatus::NotANumber && without != TypedAmountStatus::Empty)
+        r.otherSign = sign;
+    return r;
+}
+
 TypedAmount ReadTypedAmount(QStringView text)
 {
     return ReadTypedAmount(text, IntNumFormat());
 }
 
-QString TypedAmountMessage(TypedAmountStatus status, const CCNumberFormat &format)
+QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format)
 {
+    if (!read.otherSign.isEmpty())
+        return QStringLiteral("%1 is not your currency's sign; the program keeps one currency").arg(read.otherSign);
     auto example = [&format] {
         const Symbols s = symbolsOf(format);
         QString t = QStringLiteral("1");
@@ -268,7 +329,7 @@ QString TypedAmountMessage(TypedAmountStatus status, const CCNumberFormat &forma
             t += s.group;
         return t + QStringLiteral("234") + s.decimal + QStringLiteral("56");
     };
-    switch (status) {
+    switch (read.status) {
     case TypedAmountStatus::Read:
         return {};
     case TypedAmountStatus::Empty:
@@ -284,9 +345,9 @@ QString TypedAmountMessage(TypedAmountStatus status, const CCNumberFormat &forma
     return QStringLiteral("Amount is too large");
 }
 
-QString TypedAmountMessage(TypedAmountStatus status)
+QString TypedAmountMessage(const TypedAmount &read)
 {
-    return TypedAmountMessage(status, IntNumFormat());
+    return TypedAmountMessage(read, IntNumFormat());
 }
 
 QString TypedAmountText(const Money &amount, bool grouped)

@@ -23,7 +23,9 @@
 // - blanks (and invisible direction marks) around the text.
 // Nothing else: no other currency sign, no "+", no exponent, no second
 // separator. A reader of another's amounts (a bank statement) may take more
-// (AmountSigns).
+// (AmountSigns). A text refused only for another currency's sign at either end
+// of its figure ("€12.50" under a dollar system, "R$ 5") says which sign it
+// is (TypedAmount::otherSign).
 //
 // One decimal digit means tenths ("12.5" is 12.50). Digits beyond the second
 // decimal are refused unless they are zeros ("12.500" is 12.50, "12.345" is
@@ -49,15 +51,23 @@ enum class TypedAmountStatus {
 struct TypedAmount {
     TypedAmountStatus status = TypedAmountStatus::Empty;
     Money amount;   // 0.00 unless status is Read
+    // NotANumber only for this currency sign, which is not the format's own
+    // nor one the reading takes: the figure without it reads. Empty otherwise.
+    QString otherSign;
     bool ok() const { return status == TypedAmountStatus::Read; }
 };
 
 // What may stand around a figure beyond what a person types in the format:
 // the currency signs taken besides the format's own, and whether a "+" may
 // stand where a minus may (one sign either way).
+// And whether a blank of the kinds other people's amounts are grouped with
+// (a space, a no-break space U+00A0, a narrow no-break space U+202F) groups
+// the whole part in threes, as the format's grouping symbol does
+// ("-1 234,56").
 struct AmountSigns {
     QStringList currencySigns;
     bool plus = false;
+    bool blankGroups = false;
 };
 
 TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs = {});
@@ -76,15 +86,17 @@ struct AmountFigure {
 std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFormat &format,
                                              const AmountSigns &signs = {});
 
-// What a window says when it refuses a typed amount. Windows with a text of
-// their own for an empty field or a too large amount use theirs.
+// What a window says when it refuses a typed amount, by its reading. Windows
+// with a text of their own for an empty field or a too large amount use theirs.
 //   Empty:           "Please specify an amount"
 //   NotANumber:      "Please type the amount as a number, such as 1,234.56"
+//                    or, for another currency's sign (otherSign),
+//                    "€ is not your currency's sign; the program keeps one currency"
 //   TooManyDecimals: "Please type the amount with no more than two decimals, such as 1,234.56"
 //   TooLarge:        "Amount is too large"
 // The example is written with the format's own symbols. Read gives "".
-QString TypedAmountMessage(TypedAmountStatus status, const CCNumberFormat &format);
-QString TypedAmountMessage(TypedAmountStatus status);
+QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format);
+QString TypedAmountMessage(const TypedAmount &read);
 
 // What every typed figure (amounts, days, months) is made of: the value of a
 // decimal digit of any script (-1 for anything else), and the blanks and

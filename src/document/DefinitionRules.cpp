@@ -41,8 +41,8 @@ QSet<int> keysOf(const QList<Record> &records, int count, KeyOf keyOf, int *larg
 Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField field,
                       const QString &fieldName)
 {
-    const TypedAmountStatus status = ReadTypedAmount(typed).status;
-    switch (status) {
+    const TypedAmount read = ReadTypedAmount(typed);
+    switch (read.status) {
     case TypedAmountStatus::Read:
     case TypedAmountStatus::Empty:
         return {};
@@ -52,7 +52,7 @@ Verdict amountVerdict(const QString &typed, const QString &tooLarge, ClearField 
     case TypedAmountStatus::TooManyDecimals:
         break;
     }
-    return {WithReason(TypedAmountMessage(status),
+    return {WithReason(TypedAmountMessage(read),
                        QStringLiteral("The %1 field holds \"%2\"").arg(fieldName, typed.trimmed()))};
 }
 

@@ -63,7 +63,7 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
             return fail(QString::fromLatin1(texts.empty), names);
         case TypedAmountStatus::NotANumber:
         case TypedAmountStatus::TooManyDecimals:
-            return fail(TypedAmountMessage(a.status), names);
+            return fail(TypedAmountMessage(a), names);
         case TypedAmountStatus::TooLarge:
             return fail(QString::fromLatin1(texts.tooLarge), names, field);
         case TypedAmountStatus::Read:
@@ -207,7 +207,7 @@ QString CheckFavouriteAmount(const QString &typed)
     const TypedAmount a = ReadTypedAmount(typed);
     if (a.ok() || a.status == TypedAmountStatus::Empty)
         return {};
-    return TypedAmountMessage(a.status);
+    return TypedAmountMessage(a);
 }
 
 QString FavouriteAmountText(const QString &typed)
@@ -238,8 +238,8 @@ QString CheckEditFields(const EditFields &f, const CoinhrbrData &doc)
         return QStringLiteral("Please enter a description");
     if (f.categoryRow < 0 || f.categoryRow >= doc.CategoryCount)
         return QStringLiteral("Please select a category");
-    const TypedAmountStatus amount = ReadTypedAmount(f.amount).status;
-    if (amount != TypedAmountStatus::Read && amount != TypedAmountStatus::TooLarge)
+    const TypedAmount amount = ReadTypedAmount(f.amount);
+    if (!amount.ok() && amount.status != TypedAmountStatus::TooLarge)
         return TypedAmountMessage(amount);
     return {};
 }

@@ -282,9 +282,10 @@ QStringList DecodeLines(const QByteArray &bytes)
     return lines;
 }
 
-QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark)
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark, const QString &ownSign)
 {
     QifFile f;
+    f.m_ownSign = ownSign;
     f.m_text = decode(bytes);
     if (f.m_text.size() > std::numeric_limits<qint32>::max()) {
         f.refusal = QifFile::Refusal::TooMuchText;
@@ -368,6 +369,15 @@ void QifFile::findOrder(DateOrder systemOrder)
         if (!d || d->yearFirst)
             continue;
         const int a = DateNumber(d->firstWritten).value_or(0), b = DateNumber(d->secondWritten).value_or(0);
+        // A date of dots writes the day first whatever the others write.
+        if (d->dotted()) {
+            const std::optional<int> y = DateNumber(d->year);
+            if (!proof.firstDotted && y && QDate(*y, b, a).isValid())
+                proof.firstDotted = d;
+            if (isMonth(a) && isMonth(b) && a != b && !proof.firstDottedUnsure)
+                proof.firstDottedUnsure = d;
+            continue;
+        }
         if (isMonth(a) && isDayOnly(b)) {
             if (proof.monthFirst++ == 0)
                 proof.firstMonthFirst = d;
@@ -389,7 +399,7 @@ void QifFile::findOrder(DateOrder systemOrder)
 namespace {
 
 // The format a statement's amounts are read in: its decimal mark, and the
-// other of "." and "," grouping.
+// other of "." and "," grouping (blanks group too: statementSigns).
 const CCNumberFormat &statementFormat(QChar decimalMark)
 {
     static const CCNumberFormat comma = CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."),
@@ -399,33 +409,27 @@ const CCNumberFormat &statementFormat(QChar decimalMark)
     return decimalMark == u',' ? comma : point;
 }
 
-// What a statement writes around its figures besides a minus: a "+" before
-// a deposit, and the currency sign card issuers write ("T-$41.94",
-// "T-41,94 €"), the user's own among them.
-const AmountSigns &statementSigns()
+// What a statement writes around and in its figures besides a minus and
+// the mark's other: a "+" before a deposit, the currency sign card issuers
+// write ("T-$41.94", "T-41,94 €"), the user's own (`own`) among them, and
+// the blanks banks abroad group digits with ("T-1 234,56").
+AmountSigns statementSigns(const QString &own)
 {
-    static AmountSigns signs;
-    static QString own;
-    static bool made = false;
-    const CCNumberFormat &format = IntNumFormat();
-    const QString now = format.IsValid() ? format.CurrencySymbol() : QString();
-    if (!made || now != own) {
-        made = true;
-        own = now;
-        signs.plus = true;
-        signs.currencySigns = {QStringLiteral("$"), QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("¥")};
-        if (!own.isEmpty())
-            signs.currencySigns << own;
-    }
+    AmountSigns signs;
+    signs.plus = true;
+    signs.blankGroups = true;
+    signs.currencySigns = {QStringLiteral("$"), QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("¥")};
+    if (!own.isEmpty())
+        signs.currencySigns << own;
     return signs;
 }
 
 // The decimal mark an amount proves (see QifFile::decimalMark); null when it
 // proves none.
-QChar provenMark(QStringView text)
+QChar provenMark(QStringView text, const AmountSigns &signs)
 {
     // The figure alone: "-41,94 €" proves the comma as "-41,94" does.
-    const std::optional<AmountFigure> figure = FindAmountFigure(text, statementFormat(u'.'), statementSigns());
+    const std::optional<AmountFigure> figure = FindAmountFigure(text, statementFormat(u'.'), signs);
     if (!figure)
         return {};
     text = figure->figure;
@@ -465,23 +469,36 @@ QChar FormatDecimalMark(const CCNumberFormat &format)
     return format.IsValid() && format.DecimalSymbol() == QStringLiteral(",") ? u',' : u'.';
 }
 
+QString FormatCurrencySign(const CCNumberFormat &format)
+{
+    return format.IsValid() ? format.CurrencySymbol() : QString();
+}
+
 void QifFile::findMark(QChar systemMark)
 {
     m_systemMark = systemMark;
+    const AmountSigns signs = statementSigns(m_ownSign);
     int commas = 0, points = 0;
-    QString firstComma, firstPoint;
+    QString firstComma, firstPoint, unshown;
     auto prove = [&](Span amount) {
         if (amount.pos < 0 || !TextFits(amount.len))
             return;
-        const QChar mark = provenMark(QStringView(m_text).mid(amount.pos, amount.len));
-        if (mark.isNull())
+        const QChar mark = provenMark(QStringView(m_text).mid(amount.pos, amount.len), signs);
+        if (mark.isNull()) {
+            // The first amount the mark would change ("-1,234", not "-20").
+            if (unshown.isEmpty()) {
+                const QString text = field(amount).trimmed();
+                if (StatementAmount(text, u'.', m_ownSign) != StatementAmount(text, u',', m_ownSign))
+                    unshown = text;
+            }
             return;
+        }
         ++(mark == u',' ? commas : points);
         // The message names an amount that reads with the mark.
         QString &first = mark == u',' ? firstComma : firstPoint;
         if (first.isEmpty()) {
             const QString text = field(amount).trimmed();
-            if (StatementAmount(text, mark))
+            if (StatementAmount(text, mark, m_ownSign))
                 first = text;
         }
     };
@@ -498,6 +515,13 @@ void QifFile::findMark(QChar systemMark)
     }
     decimalMark = commas > points ? u',' : points > commas ? u'.' : systemMark;
     m_markProof = decimalMark == u',' ? firstComma : firstPoint;
+    if (commas + points == 0)
+        m_markUnshown = unshown;
+}
+
+std::optional<Money> QifFile::amount(const QString &text) const
+{
+    return StatementAmount(text, decimalMark, m_ownSign);
 }
 
 std::optional<QifFile::UnreadableDate> QifFile::unreadable(int i) const
@@ -627,6 +651,7 @@ std::optional<StatementDate> ReadStatementDate(QStringView date, int year, int s
     if (first == date.size())
         return std::nullopt;
     StatementDate d;
+    d.written = date.trimmed().toString();
     d.separator = date[first];
     qsizetype second = date.indexOf(d.separator, first + 1);
     // The form that marks the year with an apostrophe: "2/10'2020".
@@ -682,9 +707,9 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
     return *y == CoinhrbrData::CalendarYearOf(*m, year, startMonth);
 }
 
-std::optional<Money> StatementAmount(const QString &text, QChar decimalMark)
+std::optional<Money> StatementAmount(const QString &text, QChar decimalMark, const QString &ownSign)
 {
-    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark), statementSigns());
+    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark), statementSigns(ownSign));
     if (!read.ok())
         return std::nullopt;
     return read.amount;

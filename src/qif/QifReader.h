@@ -45,11 +45,16 @@ DateOrder LocaleDateOrder(const QLocale &locale);
 // characters gets "20" in front, and so does one of one character after an
 // apostrophe, with "200" (centuryAdded). A date whose first part is a year of
 // four digits ("2026-04-15") is year, month, day whatever the statement's
-// order (yearFirst). Nothing when the date has none of these forms.
+// order (yearFirst); one of dots with its year last ("01.12.2025") is day,
+// month, year (dotted), as every bank that writes dots writes them. Nothing
+// when the date has none of these forms.
 struct StatementDate {
+    // The date as the statement writes it, blanks around dropped.
+    QString written;
     // The day and the month, in the order the date writes them: which of
-    // them is the day is the statement's order to say (DayAndMonth), except
-    // after a year written first, where the month comes first.
+    // them is the day is the statement's order to say (day, month), except
+    // after a year written first, where the month comes first, and between
+    // dots, where the day does.
     QString firstWritten, secondWritten;
     QString year;
     bool centuryAdded = false;
@@ -59,9 +64,12 @@ struct StatementDate {
     // The day and the month as a statement of `order` writes them.
     QString day(DateOrder order) const { return monthFirst(order) ? secondWritten : firstWritten; }
     QString month(DateOrder order) const { return monthFirst(order) ? firstWritten : secondWritten; }
+    // Day, month and year between dots: its order is its own, never the
+    // statement's.
+    bool dotted() const { return separator == u'.' && !yearFirst && !apostrophe; }
 
 private:
-    bool monthFirst(DateOrder order) const { return yearFirst || order == DateOrder::MonthFirst; }
+    bool monthFirst(DateOrder order) const { return yearFirst || (order == DateOrder::MonthFirst && !dotted()); }
 };
 // With a year imported into (year > 0): a two-digit year written after "/",
 // "." or "-" is read in the century that puts it in that accounting year,
@@ -86,6 +94,8 @@ QString FoldedName(QStringView name);
 // The decimal mark of a number format as a statement would write it: ","
 // where its decimal symbol is a comma, else ".".
 QChar FormatDecimalMark(const CCNumberFormat &format);
+// Its currency sign; empty where the format is not valid.
+QString FormatCurrencySign(const CCNumberFormat &format);
 
 class QifFile {
 public:
@@ -101,20 +111,24 @@ public:
     bool typeRead = false;
     QString type;   // line 1 without its first six characters
 
-    // The order every record is read in. A date proves month first by its
-    // first number 1 to 12 and its second 13 to 31, day first the other way
-    // round. A statement whose dates prove one order is read in it; one whose
-    // dates prove both is read in the order more of them prove; one that
-    // proves neither, or both as often, in the order of the user's system
-    // (ReadQif).
+    // The order every record is read in, but for its dates of dots (which
+    // are day first) and those that write their year first. A date proves
+    // month first by its first number 1 to 12 and its second 13 to 31, day
+    // first the other way round. A statement whose dates prove one order is
+    // read in it; one whose dates prove both is read in the order more of
+    // them prove; one that proves neither, or both as often, in the order of
+    // the user's system (ReadQif).
     DateOrder order = DateOrder::DayFirst;
     // What the dates prove, for the message that says how they are read:
     // how many prove each order and the first of each, the first date that
-    // reads differently in the two orders, and the user's order.
+    // reads differently in the two orders, and the user's order; besides,
+    // of the dates of dots (which prove no order), the first that is a day
+    // of the calendar and the first that reads differently in the two orders.
     struct OrderProof {
         int monthFirst = 0, dayFirst = 0;
         std::optional<StatementDate> firstMonthFirst, firstDayFirst, firstUnsure;
         DateOrder systemOrder = DateOrder::DayFirst;
+        std::optional<StatementDate> firstDotted, firstDottedUnsure;
     };
     OrderProof orderProof;
     // Where record i's date cannot be read: as the statement writes it (null
@@ -135,15 +149,25 @@ public:
     // statement writes (T and U lines, split lines' "$"), its figure without
     // sign and currency sign (StatementAmount): an amount whose last
     // separator is followed by one or two digits proves that separator
-    // ("-12,50", "1.250,00", "12.5"), one that groups with a separator twice
-    // proves the other ("1,250,000"); "1,250" proves nothing. A statement is
-    // read with the mark more of its amounts prove, and with the user's
-    // (ReadQif) when none do or as many each.
+    // ("-12,50", "1.250,00", "12.5", "-1 234,56"), one that groups with a
+    // separator twice proves the other ("1,250,000"); "1,250" and "1 250"
+    // prove nothing. A statement is read with the mark more of its amounts
+    // prove, and with the user's (ReadQif) when none do or as many each.
     QChar decimalMark = u'.';
     // The user's decimal mark, and the first amount that proves the mark
     // read and reads with it; empty when none does.
     QChar systemMark() const { return m_systemMark; }
     QString markProof() const { return m_markProof; }
+    // When no amount proves a mark: the first that reads differently with
+    // a point and with a comma ("-1,234"), as the statement writes it; empty
+    // when every amount reads the same either way ("-20") or some amount
+    // proves a mark.
+    QString markUnshown() const { return m_markUnshown; }
+    // The user's own currency sign (ReadQif), which the amounts may write.
+    QString ownSign() const { return m_ownSign; }
+    // An amount of this statement (StatementAmount with its mark and the
+    // user's sign).
+    std::optional<Money> amount(const QString &text) const;
     // The record the file ends inside, without its "^" line: its date and
     // payee as shown (at most a text's length each; null when it has no
     // such line).
@@ -202,7 +226,7 @@ public:
 
 private:
     friend class Reader;
-    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark);
+    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark, const QString &ownSign);
     // A field is a piece of the file's text, made into a string only when
     // its record is taken: a long statement is read without a string per line.
     struct Span {
@@ -244,6 +268,8 @@ private:
     Span m_lineOne;
     QChar m_systemMark = u'.';
     QString m_markProof;
+    QString m_markUnshown;
+    QString m_ownSign;
 };
 
 // Whether the records of a section of this type word are offered: those of
@@ -254,10 +280,12 @@ private:
 bool KeptSection(QStringView word);
 
 // Reads a QIF file's bytes. `systemOrder` is the order of the user's system,
-// which a statement that proves no order of its own is read in, and
+// which a statement that proves no order of its own is read in,
 // `systemMark` the user's decimal mark (FormatDecimalMark), which one that
-// proves no mark is read with.
-QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst, QChar systemMark = u'.');
+// proves no mark is read with, and `ownSign` the user's currency sign
+// (FormatCurrencySign), which its amounts may write.
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst, QChar systemMark = u'.',
+                const QString &ownSign = QString());
 
 // Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
 // statement's order (year first: month, then day), its year read in the
@@ -274,11 +302,14 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = D
 
 // An amount as a statement writes it, read by the one reader of typed
 // amounts (ReadTypedAmount) with the statement's decimal mark and the other
-// of "." and "," as its grouping: an optional sign ("+" too), digits grouped
-// in threes, the mark and up to two decimals, and a currency sign before or
-// after the figure as card issuers write one ("-$41.94", "$-5.25",
-// "-41,94 €": "$", "€", "£", "¥" or the user's own). Nothing when the text
-// is anything else or above the largest amount.
-std::optional<Money> StatementAmount(const QString &text, QChar decimalMark = u'.');
+// of "." and "," as its grouping, a blank of any kind banks group with (a
+// space, U+00A0, U+202F) grouping as well ("-1 234,56"): an optional sign
+// ("+" too), digits grouped in threes, the mark and up to two decimals, and
+// a currency sign before or after the figure as card issuers write one
+// ("-$41.94", "$-5.25", "-41,94 €": "$", "€", "£", "¥" or the user's own,
+// `ownSign`, the longest that fits: "41.94 US$"). Nothing when the text is
+// anything else or above the largest amount.
+std::optional<Money> StatementAmount(const QString &text, QChar decimalMark = u'.',
+                                     const QString &ownSign = QString());
 
 }   // namespace qif

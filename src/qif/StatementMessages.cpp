@@ -66,9 +66,22 @@ QString orderName(DateOrder order)
     return order == DateOrder::MonthFirst ? QStringLiteral("month first") : QStringLiteral("day first");
 }
 
-}   // namespace
+// That the dates of dots put the day first, where the statement's other
+// dates are read month first or it has none and the user writes the month
+// first (its order is the user's then). Empty otherwise.
+QString dotsMessage(const QifFile &f)
+{
+    const QifFile::OrderProof &proof = f.orderProof;
+    if (!proof.firstDotted || f.order == DateOrder::DayFirst)
+        return QString();
+    const StatementDate &d = proof.firstDottedUnsure ? *proof.firstDottedUnsure : *proof.firstDotted;
+    return QStringLiteral("This statement writes dates with dots, which put the day first, as %1; they are read "
+                          "that way.")
+        .arg(d.written);
+}
 
-QString OrderMessage(const QifFile &f, int year, int startMonth)
+// How the dates other than those of dots are read (OrderMessage).
+QString otherDatesMessage(const QifFile &f, int year, int startMonth)
 {
     const QifFile::OrderProof &proof = f.orderProof;
     if (proof.monthFirst > 0 && proof.dayFirst > 0) {
@@ -99,12 +112,21 @@ QString OrderMessage(const QifFile &f, int year, int startMonth)
         .arg(dateText(*proof.firstUnsure, year, startMonth), orderName(f.order));
 }
 
+}   // namespace
+
+QString OrderMessage(const QifFile &f, int year, int startMonth)
+{
+    QStringList said {otherDatesMessage(f, year, startMonth), dotsMessage(f)};
+    said.removeAll(QString());
+    return said.join(QLatin1Char(' '));
+}
+
 QString MarkMessage(const QifFile &f)
 {
     const QString example = f.markProof();
     if (f.decimalMark == f.systemMark() || example.isEmpty())
         return QString();
-    const std::optional<Money> amount = StatementAmount(example, f.decimalMark);
+    const std::optional<Money> amount = f.amount(example);
     if (!amount)
         return QString();
     return QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read that way, and "

@@ -29,7 +29,10 @@ QString DateOutsideMessage();
 // dates of the statement: a statement proven to write one order when the
 // user's system writes the other; one that writes both orders (a date of
 // each), whichever it is read in; one that proves neither while some date
-// reads differently in the two orders. Empty otherwise: proven to write the
+// reads differently in the two orders. Then, where the statement's dates
+// other than those of dots are read month first (or it has none, and the
+// user writes the month first), that the dots put the day first, with one
+// of them. Empty otherwise: proven to write the
 // user's own order, or every date the same either way. The dates' years are
 // read in the year imported into, when given (ReadStatementDate).
 QString OrderMessage(const QifFile &f, int year = 0, int startMonth = 1);

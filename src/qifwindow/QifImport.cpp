@@ -66,10 +66,12 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     }
     // A statement that proves no order of its dates is read as the program
     // shows dates, and one that proves no decimal mark with the program's.
-    const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()), FormatDecimalMark(IntNumFormat()));
+    const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()), FormatDecimalMark(IntNumFormat()),
+                              FormatCurrencySign(IntNumFormat()));
     if (f.typeRead)
         w.QIFType = f.type;
     w.QIFDecimal = f.decimalMark;
+    w.QIFSign = f.ownSign();
     if (f.refused()) {
         Interaction::current().message(RefusalMessage(f, path), &w, MessageIcon::Caution);
         return false;

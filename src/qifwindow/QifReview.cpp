@@ -11,9 +11,9 @@ using namespace entry;
 
 namespace qifreview {
 
-QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark)
+QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark, const QString &ownSign)
 {
-    if (const std::optional<Money> m = qif::StatementAmount(statementAmount, decimalMark))
+    if (const std::optional<Money> m = qif::StatementAmount(statementAmount, decimalMark, ownSign))
         return TypedAmountText(asWritten ? *m : -*m, true);
     if (asWritten)
         return statementAmount;
@@ -120,7 +120,7 @@ QString ImportAccounts::otherSide(const QIFRecord &r, const StatementAccount &s)
     const qsizetype close = category.indexOf(QLatin1Char(']'));
     const std::optional<int> own = s.key();
     const std::optional<int> other = account(category.mid(1, close < 0 ? -1 : close - 1));
-    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal);
+    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSign);
     if (!own || !other || *own == *other || !amount || amount->Compare(Money()))
         return QString();
     for (Booked &b : m_transfers) {
@@ -181,11 +181,11 @@ QString QifReview::amountFor(int row) const
     const Category *c = category(row);
     const bool asWritten = c && AsWritten(*c, m_statement.key());
     if (!m_partsBooked)
-        return AmountText(m_doc.QRec.Amount, asWritten, m_doc.QIFDecimal);
+        return AmountText(m_doc.QRec.Amount, asWritten, m_doc.QIFDecimal, m_doc.QIFSign);
     // Parts of the record are in the ledger already: what is left of it is
     // offered, never the whole record again.
     Money left;
-    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount, m_doc.QIFDecimal)) {
+    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount, m_doc.QIFDecimal, m_doc.QIFSign)) {
         left = *whole;
         left.Subtract(m_bookedOfRecord);
     } else {
@@ -225,9 +225,9 @@ Presented Present(const CoinhrbrData &doc)
     // Banks write what a card payment or a standing order was for in the
     // memo of a record that has no payee: it is the record's description.
     p.description = r.Description.isEmpty() ? r.Memo : r.Description;
-    p.amount = AmountText(r.Amount, false, doc.QIFDecimal);
+    p.amount = AmountText(r.Amount, false, doc.QIFDecimal, doc.QIFSign);
     for (QIFSplit line : r.Splits) {
-        line.Amount = AmountText(line.Amount, true, doc.QIFDecimal);
+        line.Amount = AmountText(line.Amount, true, doc.QIFDecimal, doc.QIFSign);
         p.splits << line;
     }
     for (int i = 1; i <= doc.CategoryCount; ++i)
@@ -242,7 +242,8 @@ Verdict QifReview::check(const EntryFields &f) const
     checked.splitIsExpense = part >= 1 && part <= m_doc.CategoryCount && m_doc.Categories[part].Expense;
     Verdict out = CheckEntry(checked, m_doc.Year, m_doc.StartMonth, &Split);
     if (!out.ok()) {
-        out.message = WithReason(out.message, amountRefused(f.amount, out.message));
+        if (out.names == NamedField::Amount)
+            out.message = WithReason(out.message, amountRefused(f.amount));
         return out;
     }
     // The popup must still name one of the document's categories.
@@ -254,18 +255,18 @@ Verdict QifReview::check(const EntryFields &f) const
     return out;
 }
 
-QString QifReview::amountRefused(const QString &amount, const QString &message) const
+QString QifReview::amountRefused(const QString &amount) const
 {
     const TypedAmountStatus status = ReadTypedAmount(amount).status;
-    if ((status != TypedAmountStatus::NotANumber && status != TypedAmountStatus::TooManyDecimals)
-        || message != TypedAmountMessage(status))
+    if (status != TypedAmountStatus::NotANumber && status != TypedAmountStatus::TooManyDecimals)
         return QString();
     const QString holds = QStringLiteral("The amount field holds \"%1\"").arg(amount.trimmed());
     // An amount the statement writes in a way no reading takes is shown as
     // written for the user to mend: which record's, and what it wrote.
     const QIFRecord &r = m_doc.QRec;
-    if (qif::StatementAmount(r.Amount, m_doc.QIFDecimal)
-        || (amount != AmountText(r.Amount, true, m_doc.QIFDecimal) && amount != AmountText(r.Amount, false, m_doc.QIFDecimal)))
+    if (qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSign)
+        || (amount != AmountText(r.Amount, true, m_doc.QIFDecimal, m_doc.QIFSign)
+            && amount != AmountText(r.Amount, false, m_doc.QIFDecimal, m_doc.QIFSign)))
         return holds;
     return holds
         + QStringLiteral(", as the statement writes the amount of its record %1 \"%2\": \"%3\"")

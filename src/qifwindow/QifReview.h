@@ -25,12 +25,14 @@ using Kind = DefinitionRules::CategoryKind;
 using DefinitionRules::KindOf;
 
 // The amount field's text for a statement amount written with `decimalMark`
-// (qif::StatementAmount), in the user's number format with its thousands
+// and perhaps the user's currency sign `ownSign` (qif::StatementAmount), in
+// the user's number format with its thousands
 // separator: with its sign inverted (the review starts
 // from an expense), or as written. An amount the statement does not write as
 // one is shown as written there, its sign turned the same way, for the user
 // to correct.
-QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark = u'.');
+QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark = u'.',
+                   const QString &ownSign = QString());
 
 class ImportAccounts;
 
@@ -162,10 +164,10 @@ public:
     bool NewMonth = false;
 
 private:
-    // The line under a refusal of the amount field (`message`) that says
-    // what it holds and, for an amount the statement writes that no reading
-    // takes, the record and the text; empty for any other refusal.
-    QString amountRefused(const QString &amount, const QString &message) const;
+    // The line under a refusal that names the amount field, when its text
+    // is no amount: what it holds and, for an amount the statement writes
+    // that no reading takes, the record and the text; empty otherwise.
+    QString amountRefused(const QString &amount) const;
     void insert(const Transaction &t, const entry::EntryFields &f);
     const Category *category(int row) const;
     CoinhrbrData &m_doc;

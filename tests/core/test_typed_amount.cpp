@@ -265,13 +265,54 @@ TEST(TypedAmount, TheDisplayIsRightUpToTheLimit)
 
 TEST(TypedAmount, MessagesGiveAnExampleInTheLocalesOwnSymbols)
 {
-    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::NotANumber, Format("en_US")),
+    EXPECT_EQ(TypedAmountMessage({TypedAmountStatus::NotANumber}, Format("en_US")),
               "Please type the amount as a number, such as 1,234.56");
-    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::TooManyDecimals, Format("de_DE")),
+    EXPECT_EQ(TypedAmountMessage({TypedAmountStatus::TooManyDecimals}, Format("de_DE")),
               "Please type the amount with no more than two decimals, such as 1.234,56");
-    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::TooLarge, Format("fr_FR")), "Amount is too large");
-    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::Empty, Format("C")), "Please specify an amount");
-    EXPECT_EQ(TypedAmountMessage(TypedAmountStatus::Read, Format("C")), "");
+    EXPECT_EQ(TypedAmountMessage({TypedAmountStatus::TooLarge}, Format("fr_FR")), "Amount is too large");
+    EXPECT_EQ(TypedAmountMessage({TypedAmountStatus::Empty}, Format("C")), "Please specify an amount");
+    EXPECT_EQ(TypedAmountMessage({TypedAmountStatus::Read}, Format("C")), "");
+}
+
+// A figure that reads but for a currency sign other than the user's is
+// refused naming that sign, at either end and on either side of the minus;
+// anything else that is no number keeps the message that asks for one.
+TEST(TypedAmount, AnotherCurrencysSignIsNamed)
+{
+    const QString number = QStringLiteral("Please type the amount as a number, such as %1");
+    const QString other = QStringLiteral("%1 is not your currency's sign; the program keeps one currency");
+    const struct {
+        const char *locale, *text;
+        QString message;   // empty: read
+    } cases[] = {
+        {"en_US", "€12.50", other.arg("€")},
+        {"en_US", "-€12.50", other.arg("€")},
+        {"en_US", "12.50 €", other.arg("€")},
+        {"en_US", "(£12.50)", other.arg("£")},
+        {"en_US", "R$ 5", other.arg("R$")},
+        {"en_US", "12 US$", other.arg("US$")},
+        {"en_US", "$12.50", {}},
+        {"en_US", "€12,50", number.arg("1,234.56")},   // no figure of the user's without it either
+        {"en_US", "€", number.arg("1,234.56")},
+        {"en_US", "$12.50 €", number.arg("1,234.56")},
+        {"en_US", "12abc", number.arg("1,234.56")},
+        {"de_DE", "$12,50", other.arg("$")},
+        {"de_DE", "-1.234,56 $", other.arg("$")},
+        {"de_DE", "12,50 €", {}},
+        {"de_DE", "$12.50", number.arg("1.234,56")},
+        {"en_GB", "€12.50", other.arg("€")},
+        {"en_GB", "$-5.25", other.arg("$")},
+        {"en_GB", "£12.50", {}},
+        {"fr_FR", "£1\u00a0234,56", other.arg("£")},
+        {"fr_FR", "12,50 $", other.arg("$")},
+        {"fr_FR", "12,50 €", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        const TypedAmount r = ReadTypedAmount(QString::fromUtf8(c.text), Format(c.locale));
+        EXPECT_EQ(r.ok(), c.message.isEmpty());
+        EXPECT_EQ(TypedAmountMessage(r, Format(c.locale)), c.message);
+    }
 }
 
 }   // namespace

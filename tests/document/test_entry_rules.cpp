@@ -181,6 +181,8 @@ TEST(DataCheck, AmountsReadInTheCommaLocale)
     EXPECT_TRUE(CheckEntry(single("5", "3", "d", 0, "1.234,56"), 2007, 1).ok());
     EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "12.50"), 2007, 1).message,
               QStringLiteral("Please type the amount as a number, such as 1.234,56"));
+    EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "$12,50"), 2007, 1).message,
+              QStringLiteral("$ is not your currency's sign; the program keeps one currency"));
     EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "0,00"), 2007, 1).message,
               QStringLiteral("Amount must be non-zero"));
     EXPECT_EQ(CheckEntry(single("5", "3", "d", 0, "100000000,00"), 2007, 1).message,

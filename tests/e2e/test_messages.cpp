@@ -423,6 +423,14 @@ const Case cases[] = {
      },
      "Please type the amount as a number, such as 1,234.56",
      {"The Monthly Budget field holds \"12x\"."}},
+    {"a budget typed with another currency's sign names the sign",
+     [](MessagesTest &t) {
+         t.w->CatListBox->setListIndex(0);
+         return t.savedDefinition<CategoryEdit>([](CategoryEdit &c) { c.MonthlyField->setText("€12.50"); },
+                                                [&t] { t.w->handlers.EditCatButton_Action(); });
+     },
+     "€ is not your currency's sign; the program keeps one currency",
+     {"The Monthly Budget field holds \"€12.50\"."}},
     {"an initial balance that is no amount names its field",
      [](MessagesTest &t) {
          t.w->AccountListBox->setListIndex(0);

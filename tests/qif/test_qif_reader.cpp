@@ -429,8 +429,163 @@ TEST(QifReader, StatementAmounts)
     EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 \u20ac"), u',').value_or(Money()).SaveValue(), "-41.94");
     EXPECT_EQ(StatementAmount(QStringLiteral("\u20ac-1.234,56"), u',').value_or(Money()).SaveValue(), "-1234.56");
     EXPECT_FALSE(StatementAmount(QStringLiteral("-41,94 kr"), u','));
-    NumberFormatScope own(CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."), QStringLiteral("kr"), 0));
-    EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 kr"), u',').value_or(Money()).SaveValue(), "-41.94");
+    EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 kr"), u',', QStringLiteral("kr")).value_or(Money()).SaveValue(),
+              "-41.94");
+}
+
+// The statement's own reading of the user's currency sign is the one its
+// reader was given, whatever the program's number format is now.
+TEST(QifReader, TheUsersSignIsTheOneTheStatementIsReadWith)
+{
+    NumberFormatScope now(CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."), QStringLiteral("kr"), 0));
+    const QifFile f = ReadQif("!Type:Bank\nD01/02/2026\nT-41,94 kr\n^\nD02/02/2026\nT-12,00 CHF\n^\n",
+                              DateOrder::DayFirst, u',', QStringLiteral("CHF"));
+    ASSERT_EQ(f.count(), 2);
+    EXPECT_EQ(f.ownSign(), QStringLiteral("CHF"));
+    EXPECT_FALSE(f.amount(f.record(0).Amount));
+    EXPECT_EQ(f.amount(f.record(1).Amount).value_or(Money()).SaveValue(), "-12.00");
+}
+
+// A currency sign that ends with another is taken whole, the longer first:
+// "41.94 US$" is not "41.94 US" with a dollar sign.
+TEST(QifReader, TheLongestCurrencySignIsTaken)
+{
+    const struct {
+        const char *text;
+        QChar mark;
+        const char *own;
+        const char *amount;
+    } cases[] = {
+        {"41.94 US$", u'.', "US$", "41.94"},
+        {"-41.94 US$", u'.', "US$", "-41.94"},
+        {"US$-41.94", u'.', "US$", "-41.94"},
+        {"41,94 R$", u',', "R$", "41.94"},
+        {"R$ -1.234,56", u',', "R$", "-1234.56"},
+        {"-41.94 $", u'.', "US$", "-41.94"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Money> m = StatementAmount(QString::fromUtf8(c.text), c.mark, QString::fromUtf8(c.own));
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->SaveValue(), QLatin1String(c.amount));
+    }
+}
+
+namespace {
+
+// The four systems statements from abroad are tried under: the order they
+// write dates in, their decimal mark and their currency sign.
+struct UserSystem {
+    const char *name;
+    QLocale locale;
+    DateOrder order() const { return LocaleDateOrder(locale); }
+    QChar mark() const { return FormatDecimalMark(CCNumberFormat(locale)); }
+    QString sign() const { return FormatCurrencySign(CCNumberFormat(locale)); }
+};
+const UserSystem kUsers[] = {{"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
+                             {"de_DE", QLocale(QLocale::German, QLocale::Germany)},
+                             {"en_GB", QLocale(QLocale::English, QLocale::UnitedKingdom)},
+                             {"fr_FR", QLocale(QLocale::French, QLocale::France)}};
+
+QifFile readAs(const UserSystem &user, const QByteArray &text)
+{
+    return ReadQif(text, user.order(), user.mark(), user.sign());
+}
+
+}   // namespace
+
+// A date of dots with its year last writes the day first, as every bank that
+// writes dots does: it is read so for every user, proves no order, and is
+// never read month first by a statement whose other dates are. The note
+// before the review says so where the other dates, or the user, would read
+// the month first.
+TEST(QifReader, DatesOfDotsAreReadDayFirstForEveryUser)
+{
+    const QString dots =
+        QStringLiteral("This statement writes dates with dots, which put the day first, as %1; they are read that way.");
+    const struct {
+        const char *name;
+        const char *dates;        // the D lines, separated by "|"
+        const char *read;         // day/month/year of each, for every user; "-" where it cannot be read
+        QString saidMonthFirst;   // the note to a user who writes the month first (en_US)
+        QString saidDayFirst;     // and to one who writes the day first
+    } cases[] = {
+        {"early December", "01.12.2025|02.12.2025|10.12.2025", "1/12/2025 2/12/2025 10/12/2025",
+         dots.arg("01.12.2025"), {}},
+        {"a day beyond 12", "15.12.2025|01.12.2025", "15/12/2025 1/12/2025", dots.arg("01.12.2025"), {}},
+        {"two-digit years", "05.04.25|1.2.25", "5/4/2025 1/2/2025", dots.arg("05.04.25"), {}},
+        {"beside slashes proven month first", "01.12.2025|12/29/2025|12/01/2025", "1/12/2025 29/12/2025 1/12/2025",
+         dots.arg("01.12.2025"),
+         "This statement writes the month first, as 12/29/2025; its dates are read that way. "
+             + dots.arg("01.12.2025")},
+        {"beside slashes proven day first", "01.12.2025|29/12/2025|01/12/2025", "1/12/2025 29/12/2025 1/12/2025",
+         "This statement writes the day first, as 29/12/2025; its dates are read that way.", {}},
+        {"no day month first", "12.01.2025|04.15.2025", "12/1/2025 -", dots.arg("12.01.2025"), {}},
+        {"a year written first is still year, month, day", "2025.12.01|01.12.2025", "1/12/2025 1/12/2025",
+         dots.arg("01.12.2025"), {}},
+    };
+    for (const auto &c : cases) {
+        for (const UserSystem &user : kUsers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + user.name);
+            QByteArray text = "!Type:Bank\n";
+            for (const QByteArray &d : QByteArray(c.dates).split('|'))
+                text += "D" + d + "\nT-1,00\n^\n";
+            const QifFile f = readAs(user, text);
+            QStringList read;
+            for (int i = 0; i < f.count(); ++i) {
+                QIFRecord r = f.record(i);
+                if (f.unreadable(i)) {
+                    read << QStringLiteral("-");
+                    continue;
+                }
+                EXPECT_TRUE(CheckImportDate(r, 2025, 1, f.order));
+                read << QStringLiteral("%1/%2/%3")
+                            .arg(DateNumber(r.Day).value_or(0))
+                            .arg(DateNumber(r.Month).value_or(0))
+                            .arg(r.Year);
+            }
+            EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(c.read));
+            EXPECT_EQ(OrderMessage(f), user.order() == DateOrder::MonthFirst ? c.saidMonthFirst : c.saidDayFirst);
+        }
+    }
+}
+
+// Banks abroad group the digits of an amount with a blank: a space, a
+// no-break space or a narrow no-break space between groups of three. Under
+// every user's system it groups as the mark's other does, and the mark the
+// amounts show is proven over them: a French statement reads whole under a
+// US system.
+TEST(QifReader, BlanksGroupTheDigitsOfAStatementsAmounts)
+{
+    const struct {
+        const char *name;
+        const char *amounts;   // the T lines, separated by "|"
+        QChar mark;            // proven; null: the user's
+        const char *read;      // each amount read, "-" when it does not read
+    } cases[] = {
+        {"spaces", "-1 234,56|2 500,00|-20,50", u',', "-1234.56 2500.00 -20.50"},
+        {"no-break spaces", "-1\u00a0234,56|1\u00a0000\u00a0000,00", u',', "-1234.56 1000000.00"},
+        {"narrow no-break spaces", "-1\u202f234,56 \u20ac|\u20ac 2\u202f500,00", u',', "-1234.56 2500.00"},
+        {"with a decimal point", "-1 234.56|$2 500.00", u'.', "-1234.56 2500.00"},
+        {"grouping alone shows no mark", "-1 234|2 500", QChar(), "-1234.00 2500.00"},
+        {"groups of three only", "-1 234,56|12 34,00|1 2345,00|1  234,00|1\t234,00", u',', "-1234.56 - - - -"},
+    };
+    for (const auto &c : cases) {
+        for (const UserSystem &user : kUsers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + user.name);
+            QByteArray text = "!Type:Bank\n";
+            for (const QByteArray &a : QByteArray(c.amounts).split('|'))
+                text += "D01/12/2025\nT" + a + "\n^\n";
+            const QifFile f = readAs(user, text);
+            EXPECT_EQ(f.decimalMark, c.mark.isNull() ? user.mark() : c.mark);
+            QStringList read;
+            for (int i = 0; i < f.count(); ++i) {
+                const std::optional<Money> m = f.amount(f.record(i).Amount);
+                read << (m ? m->SaveValue() : QStringLiteral("-"));
+            }
+            EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(c.read));
+        }
+    }
 }
 
 TEST(QifReader, AFieldLongerThanATextNamesItsRecordAndField)
@@ -495,10 +650,11 @@ TEST(QifReader, DatesAsBanksWriteThem)
         {"15.04.2026|1.5.2026", 2026, 1, "15/04/2026:1 1/5/2026:1", nullptr, "|"},
         {"15-04-2026|01-05-2026", 2026, 1, "15/04/2026:1 01/05/2026:1", nullptr, "|"},
         {"2026-04-15|2026.4.1|2026/12/31", 2026, 1, "15/04/2026:1 1/4/2026:1 31/12/2026:1", nullptr, "||"},
-        // Proven month first over every separator.
-        {"04.15.2026|05-01-2026|6/2/26", 2026, 1, nullptr, "15/04/2026:1 01/05/2026:1 2/6/2026:1", "||"},
-        // Unproven: the system's order.
-        {"05.04.2026", 2026, 1, "05/04/2026:1", "04/05/2026:1", ""},
+        // Proven month first over every separator but the dot.
+        {"04-15-2026|05-01-2026|6/2/26", 2026, 1, nullptr, "15/04/2026:1 01/05/2026:1 2/6/2026:1", "||"},
+        // Unproven: the system's order; dots write the day first.
+        {"05-04-2026", 2026, 1, "05/04/2026:1", "04/05/2026:1", ""},
+        {"05.04.2026", 2026, 1, "05/04/2026:1", nullptr, ""},
         {"3/ 3' 6|12/ 9' 5", 2006, 1, "3/3/2006:1 12/9/2005:0", "3/3/2006:1 9/12/2005:0", "|"},
         {"1/15/95", 1995, 1, nullptr, "15/1/1995:1", ""},
         {"1/15/95", 2026, 1, nullptr, "15/1/2095:0", ""},

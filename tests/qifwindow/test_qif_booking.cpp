@@ -107,6 +107,21 @@ protected:
             .arg(t.Amount.SaveValue(), t.Expense ? "E" : t.Transfer ? "T" : "I");
     }
 
+    // Every entry as saved: day/month/year, amount and whether an expense.
+    QStringList booked() const
+    {
+        QStringList out;
+        for (int i = 1; i <= w->EntryCount; ++i) {
+            const Transaction &t = w->Ledger[i];
+            out << QStringLiteral("%1/%2/%3 %4 %5")
+                       .arg(t.Day)
+                       .arg(t.Month)
+                       .arg(t.Year)
+                       .arg(t.Amount.SaveValue(), t.Expense ? "E" : "I");
+        }
+        return out;
+    }
+
 };
 
 // A transfer record of a Checking statement with each transfer category,
@@ -472,10 +487,12 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
     const QString unreadable = QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records "
                                               "have a date that cannot be read, and are not offered.\ncannot read "
                                               "the date \"31.13.2026\" on line 14");
-    const auto unproven = [](const char *date, const char *read) {
-        return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as "
-                              "%1; they are read %2, as your system writes dates.")
-            .arg(QLatin1String(date), QLatin1String(read));
+    // Dates of dots say they put the day first to a user who writes the
+    // month first.
+    const auto dots = [](const char *date) {
+        return QStringLiteral("This statement writes dates with dots, which put the day first, as %1; they are "
+                              "read that way.")
+            .arg(QLatin1String(date));
     };
     const struct {
         const char *name;
@@ -487,7 +504,7 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
     } cases[] = {
         {"points, dashes, year first", "15.04.2026|2026-04-15|16-04-26|2026.04.17", 2026,
          {{}, {"15/04", "15/04", "16/04", "17/04"}, {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}},
-         Outcome {{dayFirst("15.04.2026")},
+         Outcome {{dayFirst("16-04-2026")},
                   {"15/04", "15/04", "16/04", "17/04"},
                   {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}}},
         {"apostrophe and a one-digit year", "3/ 3' 6", 2006, {{}, {"3/3"}, {"3/3/2006"}}},
@@ -501,12 +518,12 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
          "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1"},
         {"a date that cannot be read", "14.04.2026|15.04.2026|16.04.2026|31.13.2026", 2026,
          {{unreadable}, {"14/04", "15/04", "16/04"}, {"14/4/2026", "15/4/2026", "16/4/2026"}},
-         Outcome {{dayFirst("14.04.2026"), unreadable},
+         Outcome {{dots("14.04.2026"), unreadable},
                   {"14/04", "15/04", "16/04"},
                   {"14/4/2026", "15/4/2026", "16/4/2026"}}},
-        {"unproven with points", "05.04.2026", 2026,
-         {{unproven("05.04.2026", "day first")}, {"05/04"}, {"5/4/2026"}},
-         Outcome {{unproven("05.04.2026", "month first")}, {"04/05"}, {"4/5/2026"}}},
+        {"points, the day first for every user", "05.04.2026|01.12.2026", 2026,
+         {{}, {"05/04", "01/12"}, {"5/4/2026", "1/12/2026"}},
+         Outcome {{dots("05.04.2026")}, {"05/04", "01/12"}, {"5/4/2026", "1/12/2026"}}},
     };
     const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
                                QLocale(QLocale::English, QLocale::UnitedKingdom),
@@ -830,9 +847,9 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
                              "D17.08.2006\nPPay\nT3.000,00\xe2\x82\xac\n^\n";
     const QString said = QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read "
                                         "that way, and shown as you write amounts: %3.");
-    // Its dates are written day first, which a US user is told too.
-    const QString dayFirst =
-        QStringLiteral("This statement writes the day first, as 15.08.2006; its dates are read that way.");
+    // Its dates are written with dots, the day first, which a US user is told too.
+    const QString dayFirst = QStringLiteral("This statement writes dates with dots, which put the day first, as "
+                                            "15.08.2006; they are read that way.");
     const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
     const QStringList saved {"15/8/2006 1250.00 E", "16/8/2006 12.50 E", "17/8/2006 3000.00 I"};
     const struct {
@@ -886,16 +903,67 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
         EXPECT_EQ(script.messages, c.said);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(booked(), saved);
+    }
+}
+
+// Statements as banks abroad write them, booked by users in the US, Germany,
+// the UK and France: a French one grouping its digits with blanks of each
+// kind, a German one of dates of dots in early December. Every amount is
+// booked to the cent and every date in its month, with a word before the
+// review only where the user writes otherwise.
+TEST_F(StatementBookingTest, StatementsFromAbroadAreBookedWhole)
+{
+    const QByteArray french = "D13/12/2006\nPLoyer\nT-1\u00a0234,56\n^\nD15/12/2006\nPSalaire\nT2\u202f500,00\n^\n"
+                              "D20/12/2006\nPBoulangerie\nT-20,50\n^\nD28/12/2006\nPLivret\nT-1 000,00\n^\n";
+    const QByteArray german = "D01.12.2006\nPMiete\nT-1.234,56\n^\nD02.12.2006\nPB\u00e4cker\nT-20,50\n^\n"
+                              "D10.12.2006\nPGehalt\nT2.500,00\n^\n";
+    const QString comma = QStringLiteral("This statement writes its amounts with a decimal comma, as %1; they are "
+                                         "read that way, and shown as you write amounts: -1,234.56.");
+    const QString frenchComma = comma.arg(QStringLiteral("-1\u00a0234,56")), germanComma = comma.arg("-1.234,56");
+    const QString dayFirst =
+        QStringLiteral("This statement writes the day first, as 13/12/2006; its dates are read that way.");
+    const QString dots = QStringLiteral("This statement writes dates with dots, which put the day first, as "
+                                        "01.12.2006; they are read that way.");
+    const QStringList frenchBooked {"13/12/2006 1234.56 E", "15/12/2006 2500.00 I", "20/12/2006 20.50 E",
+                                    "28/12/2006 1000.00 E"};
+    const QStringList germanBooked {"1/12/2006 1234.56 E", "2/12/2006 20.50 E", "10/12/2006 2500.00 I"};
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+        gb(QLocale::English, QLocale::UnitedKingdom), fr(QLocale::French, QLocale::France);
+    const struct {
+        const char *name;
+        QLocale locale;
+        QByteArray statement;
+        QList<Row> rows;
+        QStringList said;
         QStringList booked;
-        for (int i = 1; i <= w->EntryCount; ++i) {
-            const Transaction &t = w->Ledger[i];
-            booked << QStringLiteral("%1/%2/%3 %4 %5")
-                          .arg(t.Day)
-                          .arg(t.Month)
-                          .arg(t.Year)
-                          .arg(t.Amount.SaveValue(), t.Expense ? "E" : "I");
+    } cases[] = {
+        {"French, en_US", us, french, {Groceries, Salary, Groceries, Groceries}, {dayFirst, frenchComma}, frenchBooked},
+        {"French, de_DE", de, french, {Groceries, Salary, Groceries, Groceries}, {}, frenchBooked},
+        {"French, en_GB", gb, french, {Groceries, Salary, Groceries, Groceries}, {frenchComma}, frenchBooked},
+        {"French, fr_FR", fr, french, {Groceries, Salary, Groceries, Groceries}, {}, frenchBooked},
+        {"German, en_US", us, german, {Groceries, Groceries, Salary}, {dots, germanComma}, germanBooked},
+        {"German, de_DE", de, german, {Groceries, Groceries, Salary}, {}, germanBooked},
+        {"German, en_GB", gb, german, {Groceries, Groceries, Salary}, {germanComma}, germanBooked},
+        {"German, fr_FR", fr, german, {Groceries, Groceries, Salary}, {}, germanBooked},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberFormatScope numbers(c.locale);
+        w->SetDateLocale(c.locale);
+        clearLedger();
+        script.messages.clear();
+        for (const Row row : c.rows) {
+            onReview([row](ImportQIFTransaction *r) {
+                r->NTCatMenu->setListIndex(row);
+                r->SaveButton->click();
+                if (!r->Done)
+                    r->SkipPB->click();
+            });
         }
-        EXPECT_EQ(booked, saved);
+        import(c.statement);
+        EXPECT_EQ(script.messages, c.said);
+        EXPECT_EQ(booked(), c.booked);
     }
 }
 
