@@ -5,6 +5,7 @@
 #include "mainwindow/XmlCheckParts.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
@@ -40,9 +41,8 @@ Invalid::Invalid(QWidget *parent)
     WinTitle = label(this, "WinTitle", QRect(121, 19, 100, 20), QStringLiteral("Label:"), 14, true);
     ErrorText = label(this, "ErrorText", QRect(20, 61, 239, 20),
                       QStringLiteral("Invalid category, please correct."), 12, false);
-    Name = new QLineEdit(this);
+    Name = controls::field(this, 20, 110, 259, 22);
     Name->setObjectName(QStringLiteral("Name"));
-    Name->setGeometry(20, 110, 259, 22);
     KindMenu = new PopupMenu(this);
     KindMenu->setObjectName(QStringLiteral("KindMenu"));
     KindMenu->setGeometry(20, 155, 259, 20);

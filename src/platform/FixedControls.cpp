@@ -1,5 +1,6 @@
 #include "platform/FixedControls.h"
 
+#include "platform/AccessibleTextField.h"
 #include "platform/Fonts.h"
 #include "platform/PopupMenu.h"
 
@@ -74,7 +75,11 @@ QFrame *line(QWidget *parent, int x1, int y, int x2)
 
 QLineEdit *field(QWidget *parent, int left, int top, int width, int height)
 {
-    auto *e = new QLineEdit(parent);
+    // Marked before it has a parent, so that its accessible object is the
+    // program's from the start.
+    auto *e = new QLineEdit;
+    accessible::HeardWhole(e);
+    e->setParent(parent);
     e->setGeometry(left, top, width, height);
     return e;
 }

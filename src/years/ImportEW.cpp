@@ -3,6 +3,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 
@@ -52,9 +53,8 @@ ImportEW::ImportEW() : QDialog(nullptr)
     ErrorText->setTextFormat(Qt::PlainText);
     ErrorText->setGeometry(20, 10, 300, 20);
 
-    ErrorField = new QLineEdit(this);
+    ErrorField = controls::field(this, 20, 45, 400, 30);
     ErrorField->setObjectName(QStringLiteral("ErrorField"));
-    ErrorField->setGeometry(20, 45, 400, 30);
     accessible::LabelFor(ErrorText, ErrorField);
 
     CancelPB = button(this, "CancelPB", QStringLiteral("Cancel Import"));

@@ -705,6 +705,112 @@ TEST_F(RegisterTest, ScreenReadersNameTheEditSheetsFieldsByTheirLabels)
     EXPECT_EQ(AccessibleLabel(e->ETCatMenu), QStringLiteral("Category:"));
 }
 
+// What a screen reader says of a field the keys reach: its label, its kind
+// and its whole text. Told as the focus (no caret move before it, which a
+// reader takes for the focus and then says nothing), with the text one run
+// from its first character to its last (a reader speaks a selection run by
+// run: a run of no length dropped its last character, "10" was heard "1").
+namespace {
+
+::testing::AssertionResult HeardWhole(QLineEdit *field, const QString &text)
+{
+    if (QApplication::focusWidget() != field)
+        return ::testing::AssertionFailure() << "the keys are elsewhere";
+    QList<QAccessible::Event> about;
+    for (const ToldToReader::Event &e : ToldToReader::events())
+        if (e.object == field)
+            about << e.type;
+    const qsizetype focus = about.indexOf(QAccessible::Focus);
+    if (focus < 0)
+        return ::testing::AssertionFailure() << "no focus told";
+    if (about.first(focus).contains(QAccessible::TextCaretMoved))
+        return ::testing::AssertionFailure() << "a caret move told before the focus";
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
+    QAccessibleTextInterface *t = iface->textInterface();
+    if (t->text(0, t->characterCount()) != text)
+        return ::testing::AssertionFailure() << "its text is " << t->text(0, t->characterCount()).toStdString();
+    for (int offset = 0; offset < t->characterCount(); ++offset) {
+        int start = -1, end = -1;
+        t->attributes(offset, &start, &end);
+        if (start != 0 || end != text.size())
+            return ::testing::AssertionFailure() << "the run at " << offset << " is " << start << "-" << end;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}   // namespace
+
+TEST_F(RegisterTest, EveryFieldOfTheEditSheetIsHeardWholeByTabAndShiftTab)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    TransactionEdit *e = editRow(1);
+    ASSERT_NE(e, nullptr);
+    QApplication::setActiveWindow(e);
+    settle();
+    ToldToReader told;
+    struct Stop {
+        QLineEdit *field;
+        const char *text;
+    };
+    const Stop round[] = {{e->MonthField, "8"}, {e->DescField, "exp10"}, {e->AmountField, "50.00"}};
+    for (const Stop &stop : round) {
+        SCOPED_TRACE(stop.text);
+        ToldToReader::clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(HeardWhole(stop.field, QString::fromLatin1(stop.text)));
+    }
+    for (const Stop &stop : {Stop {e->DescField, "exp10"}, Stop {e->MonthField, "8"}, Stop {e->DayField, "10"}}) {
+        SCOPED_TRACE(stop.text);
+        ToldToReader::clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(HeardWhole(stop.field, QString::fromLatin1(stop.text)));
+    }
+    e->CloseButton1->click();
+    settle();
+}
+
+// The first Tab into each empty field of New Transaction is heard as the
+// second, and a refused amount is heard whole where the refusal puts the keys.
+TEST_F(SheetTest, AnEmptyFieldIsHeardOnTheFirstTabAndARefusedAmountWhole)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    QApplication::setActiveWindow(s);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), s->DayField);
+    ToldToReader told;
+    for (QLineEdit *field : {s->MonthField, s->AmntField}) {
+        ToldToReader::clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(HeardWhole(field, QString())) << AccessibleName(field).toStdString();
+    }
+    // The split line's amount, shown by the Split box.
+    s->SplitBox->setChecked(true);
+    settle();
+    s->SplitBox->setFocus(Qt::TabFocusReason);
+    ToldToReader::clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(HeardWhole(s->AmntField1, QString()));
+    s->SplitBox->setChecked(false);
+    settle();
+
+    s->DayField->setText(QStringLiteral("10"));
+    s->MonthField->setText(QStringLiteral("8"));
+    s->AmntField->setText(QStringLiteral("abc"));
+    s->NTCatMenu->setListIndex(1);
+    s->DescField->setText(QStringLiteral("Pak & Save"));
+    ToldToReader::clear();
+    s->SaveButton->click();
+    settle();
+    ASSERT_EQ(script.messages, QStringList {"Please type the amount as a number, such as 1,234.56"});
+    EXPECT_TRUE(HeardWhole(s->AmntField, QStringLiteral("abc")));
+    s->TNCloseButton->click();
+    settle();
+}
+
 TEST_F(RegisterTest, TheEditSheetTakesADescriptionAtTheTextLimitAndNoMore)
 {
     TransactionEdit *e = editRow(1);

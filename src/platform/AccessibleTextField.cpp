@@ -1,0 +1,263 @@
+#include "platform/AccessibleTextField.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QTextBoundaryFinder>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kWholeTextRuns = "accessibleWholeTextRuns";
+
+// A screen reader's offset that stands for the cursor.
+constexpr int kAtCursor = -2;
+
+class TextField : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+public:
+    explicit TextField(QLineEdit *field) : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+        // What the field's typing and Return control, as Qt lists them.
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QLineEdit *field() const { return static_cast<QLineEdit *>(widget()); }
+
+    // A hidden text (a password) is never read out, only counted.
+    bool shown() const { return field()->echoMode() == QLineEdit::Normal; }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString said;
+        if (t == QAccessible::Value) {
+            if (shown())
+                said = field()->text();
+            else if (field()->echoMode() != QLineEdit::NoEcho)
+                said = QString(field()->text().size(), QLatin1Char('*'));
+        }
+        if (said.isEmpty())
+            said = QAccessibleWidget::text(t);
+        if (said.isEmpty() && t == QAccessible::Description)
+            said = field()->placeholderText();
+        return said;
+    }
+
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        // A screen reader types as the keys do: only what the field takes.
+        QString typed = text;
+        int at = 0;
+        if (const QValidator *v = field()->validator(); v && v->validate(typed, at) != QValidator::Acceptable)
+            return;
+        field()->setText(typed);
+    }
+
+    QAccessible::State state() const override
+    {
+        // Editable as a kind of text, as Qt tells its own field, read-only
+        // or not.
+        QAccessible::State st = QAccessibleWidget::state();
+        st.editable = true;
+        st.readOnly = field()->isReadOnly();
+        st.passwordEdit = !shown();
+        st.selectableText = true;
+        return st;
+    }
+
+    // ---- the text
+
+    // The field's text has no attributes: one run holds all of it, wherever
+    // it is asked.
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    int characterCount() const override { return int(field()->text().size()); }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset || !shown())
+            return {};
+        return field()->text().mid(startOffset, endOffset - startOffset);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        if (!shown())
+            return nothing(startOffset, endOffset);
+        return QAccessibleTextInterface::textBeforeOffset(at(offset), boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        if (!shown())
+            return nothing(startOffset, endOffset);
+        return QAccessibleTextInterface::textAfterOffset(at(offset), boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        if (!shown())
+            return nothing(startOffset, endOffset);
+        if (boundary == QAccessible::WordBoundary)
+            return itemAt(at(offset), QTextBoundaryFinder::Word, startOffset, endOffset);
+        if (boundary == QAccessible::SentenceBoundary)
+            return itemAt(at(offset), QTextBoundaryFinder::Sentence, startOffset, endOffset);
+        return QAccessibleTextInterface::textAtOffset(at(offset), boundary, startOffset, endOffset);
+    }
+
+    // Where a character stands, as the field lays out its text from its
+    // top margin.
+    QRect characterRect(int offset) const override
+    {
+        const QString ch = text(offset, offset + 1);
+        if (ch.isEmpty())
+            return {};
+        // The layout places characters at fractions of a pixel.
+        const QFontMetricsF laidOut(field()->font());
+        const QFontMetrics fm(field()->font());
+        const QRect r(int(laidOut.horizontalAdvance(field()->text().left(offset))), field()->textMargins().top(),
+                      fm.horizontalAdvance(ch), fm.height());
+        return r.translated(field()->mapToGlobal(QPoint(0, 0)));
+    }
+
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        field()->setCursorPosition(endIndex);
+        field()->setCursorPosition(startIndex);
+    }
+
+    // ---- the one selection a field has
+
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0)
+            return;
+        *startOffset = field()->selectionStart();
+        *endOffset = field()->selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            field()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            field()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    // ---- editing by a screen reader
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        field()->setText(field()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        field()->setText(field()->text().insert(offset, text));
+    }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    int at(int offset) const { return offset == kAtCursor ? cursorPosition() : offset; }
+
+    // The word or sentence that holds `offset`: back to where one starts or
+    // ends, then on to the next such place. Qt's own search, which a reader
+    // uses for the word at the cursor, never stops where it runs past either
+    // end of the text (at the end of "10", at the start of "-1,272.51"): the
+    // program would hang. This one stops at both ends.
+    QString itemAt(int offset, QTextBoundaryFinder::BoundaryType type, int *startOffset, int *endOffset) const
+    {
+        const QString text = field()->text();
+        if (text.isEmpty() || offset < 0 || offset > text.size())
+            return nothing(startOffset, endOffset);
+        QTextBoundaryFinder finder(type, text);
+        const auto edge = [&finder] {
+            return bool(finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
+        };
+        finder.setPosition(offset);
+        int from = offset;
+        while (from > 0 && !edge())
+            from = finder.toPreviousBoundary();
+        from = std::max(from, 0);
+        finder.setPosition(from);
+        int to = finder.toNextBoundary();
+        while (to >= 0 && to < text.size() && !edge())
+            to = finder.toNextBoundary();
+        if (to < 0)
+            to = int(text.size());
+        *startOffset = from;
+        *endOffset = to;
+        return text.mid(from, to - from);
+    }
+    static QString nothing(int *startOffset, int *endOffset)
+    {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+};
+
+QAccessibleInterface *TextFieldFactory(const QString &, QObject *object)
+{
+    auto *field = qobject_cast<QLineEdit *>(object);
+    return field && field->property(kWholeTextRuns).toBool() ? new TextField(field) : nullptr;
+}
+
+}   // namespace
+
+namespace accessible {
+
+void HeardWhole(QLineEdit *field)
+{
+    static const bool installed = (QAccessible::installFactory(TextFieldFactory), true);
+    (void)installed;
+    field->setProperty(kWholeTextRuns, true);
+    // An object Qt made for the field before it was marked goes.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(field);
+        made && !dynamic_cast<TextField *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    // A new field has yet to tell where its cursor stands, and tells it the
+    // first time Tab selects its text, just before the focus: a screen reader
+    // takes that caret move for the focus and says nothing of the focus
+    // itself, so the first Tab into an empty field was silent. Told now,
+    // while the field has no parent and no one listens.
+    field->setCursorPosition(0);
+}
+
+}   // namespace accessible
