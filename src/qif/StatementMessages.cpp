@@ -123,6 +123,10 @@ QString OrderMessage(const QifFile &f, int year, int startMonth)
 
 QString MarkMessage(const QifFile &f)
 {
+    if (const QString unshown = f.markUnshown(); !unshown.isEmpty())
+        return QStringLiteral("This statement's amounts do not show their decimal mark, as %1; they are read as you "
+                              "write amounts.")
+            .arg(unshown);
     const QString example = f.markProof();
     if (f.decimalMark == f.systemMark() || example.isEmpty())
         return QString();

@@ -39,7 +39,9 @@ QString OrderMessage(const QifFile &f, int year = 0, int startMonth = 1);
 
 // The one message before the review when the statement's decimal mark is
 // not the user's: the mark with an amount of the statement, and that amount
-// as the user writes it (TypedAmountText). Empty otherwise.
+// as the user writes it (TypedAmountText); or when no amount shows its mark
+// and one reads differently with each (QifFile::markUnshown), that it is
+// read as the user writes amounts, with that amount. Empty otherwise.
 QString MarkMessage(const QifFile &f);
 
 // Why a record's date cannot be read, with its line: "cannot read the date

@@ -166,7 +166,9 @@ QString AccountChanges(const CoinhrbrData &doc, const Transaction &t)
         const QString text = TypedAmountText(change, true);
         changes << b.Number + QLatin1Char(' ') + (change.Positive() ? QLatin1Char('+') + text : text);
     }
-    return changes.join(QStringLiteral(", "));
+    // A figure of a decimal comma must not run into the next account:
+    // "Girokonto -1.000,00; Sparbuch +1.000,00".
+    return changes.join(QStringLiteral("; "));
 }
 
 const Category *QifReview::category(int row) const

@@ -117,7 +117,7 @@ bool AsWritten(const Category &c, std::optional<int> statementAccount);
 
 // What entry t does to each account it moves, in the order of the account
 // list: the account's number and the change of its balance with its sign
-// ("Checking -200.00, Savings +200.00"). Empty when it moves none.
+// ("Checking -200.00; Savings +200.00"). Empty when it moves none.
 QString AccountChanges(const CoinhrbrData &doc, const Transaction &t);
 
 // What the window shows when it opens on doc.QRec.

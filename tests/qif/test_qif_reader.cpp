@@ -784,6 +784,8 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
 {
     const QString said = QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read "
                                         "that way, and shown as you write amounts: %3.");
+    const QString unshown = QStringLiteral("This statement's amounts do not show their decimal mark, as %1; they are "
+                                           "read as you write amounts.");
     const struct {
         const char *amounts;   // the T lines, separated by "|"
         QChar user;
@@ -797,9 +799,12 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
         {"1,250.00|-12.50|+7", u',', u'.', "1250.00 -12.50 7.00", said.arg("point", "1,250.00", "1.250,00")},
         {"1,250,000|3", u',', u'.', "1250000.00 3.00", said.arg("point", "1,250,000", "1.250.000,00")},
         {"1.250,00", u',', u',', "1250.00", {}},
-        // Neither proven: the user's.
-        {"1,250|-12|7", u'.', u'.', "1250.00 -12.00 7.00", {}},
-        {"1,250|-12|7", u',', u',', "1.25 -12.00 7.00", {}},
+        // Neither proven: the user's, and said where it matters.
+        {"1,250|-12|7", u'.', u'.', "1250.00 -12.00 7.00", unshown.arg("1,250")},
+        {"1,250|-12|7", u',', u',', "1.25 -12.00 7.00", unshown.arg("1,250")},
+        {"-20|+7|1 250", u'.', u'.', "-20.00 7.00 1250.00", {}},
+        {"-20|+7|1 250", u',', u',', "-20.00 7.00 1250.00", {}},
+        {"-20|-1,234", u',', u',', "-20.00 -", unshown.arg("-1,234")},
         // Both: the mark more of them prove; an amount of the other does not read.
         {"-12,50|3,10|1.00", u'.', u',', "-12.50 3.10 -", said.arg("comma", "-12,50", "-12.50")},
         {"-12,50|1.00", u',', u',', "-12.50 -", {}},

@@ -104,19 +104,19 @@ TEST_F(StatementBlocksTest, EachBlockIsItsAccountsAndATransferInBothIsBookedOnce
         const char *firstChanges, *backChanges;
     } cases[] = {
         {"named by number", "Checking", "", "Savings", "Checking", "Savings", ToSavings, -1, -1,
-         "Checking -100.00, Savings +100.00", "Checking +500.00, Savings -500.00"},
+         "Checking -100.00; Savings +100.00", "Checking +500.00; Savings -500.00"},
         {"named by number, in another case", "CHECKING", "", "savings", "Checking", "Savings", ToSavings, -1, -1,
-         "CHECKING -100.00, savings +100.00", "CHECKING +500.00, savings -500.00"},
+         "CHECKING -100.00; savings +100.00", "CHECKING +500.00; savings -500.00"},
         {"named by description", "111", "Everyday account", "Savings", "Everyday account", "Savings",
-         FromSavings, -1, -1, "111 -100.00, Savings +100.00", "111 +500.00, Savings -500.00"},
+         FromSavings, -1, -1, "111 -100.00; Savings +100.00", "111 +500.00; Savings -500.00"},
         // "Joint" is Checking's description and Savings' number: the
         // description decides.
         {"named by a description that is another account's number", "Checking", "Joint", "Joint", "Joint",
-         "Savings account", ToSavings, -1, 1, "Checking -100.00, Joint +100.00", "Checking +500.00, Joint -500.00"},
+         "Savings account", ToSavings, -1, 1, "Checking -100.00; Joint +100.00", "Checking +500.00; Joint -500.00"},
         {"the first block no account's name", "Checking", "", "Savings", "Cheque account", "Savings", ToSavings, 0,
-         -1, "Checking -100.00, Savings +100.00", "Checking +500.00, Savings -500.00"},
+         -1, "Checking -100.00; Savings +100.00", "Checking +500.00; Savings -500.00"},
         {"the second block no account's name", "Checking", "", "Savings", "Checking", "Savings account",
-         FromSavings, -1, 1, "Checking -100.00, Savings +100.00", "Checking +500.00, Savings -500.00"},
+         FromSavings, -1, 1, "Checking -100.00; Savings +100.00", "Checking +500.00; Savings -500.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

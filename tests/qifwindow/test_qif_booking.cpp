@@ -6,9 +6,11 @@
 // each account is shown before it is saved.
 
 #include "qifwindow/ImportQIFTransaction.h"
+#include "qifwindow/QifReview.h"
 #include "qifwindow/QifImport.h"
 #include "qifwindow/StatementAccountW.h"
 
+#include "document/NewTransaction.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -138,13 +140,13 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
         const char *shown, *changes, *entry, *balances;
     } cases[] = {
         {"out, a category from the statement's account", "-200.00", ToSavings, "200.00",
-         "Checking -200.00, Savings +200.00", "1>2 200.00 T", "Checking 800.00, Savings 700.00"},
+         "Checking -200.00; Savings +200.00", "1>2 200.00 T", "Checking 800.00, Savings 700.00"},
         {"out, a category into the statement's account", "-200.00", FromSavings, "-200.00",
-         "Checking -200.00, Savings +200.00", "2>1 -200.00 T", "Checking 800.00, Savings 700.00"},
+         "Checking -200.00; Savings +200.00", "2>1 -200.00 T", "Checking 800.00, Savings 700.00"},
         {"in, a category from the statement's account", "1,200.00", ToSavings, "-1,200.00",
-         "Checking +1,200.00, Savings -1,200.00", "1>2 -1200.00 T", "Checking 2200.00, Savings -700.00"},
+         "Checking +1,200.00; Savings -1,200.00", "1>2 -1200.00 T", "Checking 2200.00, Savings -700.00"},
         {"in, a category into the statement's account", "1,200.00", FromSavings, "1,200.00",
-         "Checking +1,200.00, Savings -1,200.00", "2>1 1200.00 T", "Checking 2200.00, Savings -700.00"},
+         "Checking +1,200.00; Savings -1,200.00", "2>1 1200.00 T", "Checking 2200.00, Savings -700.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,13 +188,13 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsKnownFromItsRecordsOrAskedOnc
         const char *changes;
     } cases[] = {
         {"booked to Checking", fromChecking + transfer, {Groceries}, -2, "200.00",
-         "Checking -200.00, Savings +200.00"},
+         "Checking -200.00; Savings +200.00"},
         {"booked to Savings", fromSavings + transfer, {BankFees}, -2, "-200.00",
-         "Checking +200.00, Savings -200.00"},
+         "Checking +200.00; Savings -200.00"},
         {"booked to both: asked", fromChecking + fromSavings + transfer, {Groceries, BankFees}, 0, "200.00",
-         "Checking -200.00, Savings +200.00"},
-        {"nothing booked: asked, Savings said", transfer, {}, 1, "-200.00", "Checking +200.00, Savings -200.00"},
-        {"nothing booked: asked, nothing said", transfer, {}, -1, "-200.00", "Checking +200.00, Savings -200.00"},
+         "Checking -200.00; Savings +200.00"},
+        {"nothing booked: asked, Savings said", transfer, {}, 1, "-200.00", "Checking +200.00; Savings -200.00"},
+        {"nothing booked: asked, nothing said", transfer, {}, -1, "-200.00", "Checking +200.00; Savings -200.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +313,7 @@ TEST_F(StatementBookingTest, TheAmountFollowsTheCategoryFinallyChosenByKeysOrCli
 {
     const QString out = QStringLiteral("1,250.00"), in = QStringLiteral("-1,250.00");
     const QString checking = QStringLiteral("Checking -1,250.00");
-    const QString both = QStringLiteral("Checking -1,250.00, Savings +1,250.00");
+    const QString both = QStringLiteral("Checking -1,250.00; Savings +1,250.00");
     const struct {
         const char *name;
         QList<Step> path;
@@ -393,7 +395,7 @@ TEST_F(StatementBookingTest, ATypedAmountStays)
         r->SaveButton->click();
     });
     import("D01/08/2006\nPShop\nT-10.00\n^\nD02/08/2006\nPBig shop\nT-1,250.00\n^\n");
-    EXPECT_EQ(changes, (QStringList {"Checking +1,000.00", "Checking -1,000.00, Savings +1,000.00",
+    EXPECT_EQ(changes, (QStringList {"Checking +1,000.00", "Checking -1,000.00; Savings +1,000.00",
                                      "Checking -1,000.00"}));
     ASSERT_EQ(w->EntryCount, 2);
     EXPECT_EQ(entry(2), QStringLiteral("1>0 1000.00 E"));
@@ -623,14 +625,14 @@ TEST_F(StatementBookingTest, TheLastPartOfASplitIsOfferedWhatRemainsOfTheRecord)
         const char *entry, *balances;
     } cases[] = {
         {"a withdrawal's last part to Savings", withdrawal, Groceries, {"100.00", "50.00"}, "150.00", ToSavings,
-         "150.00", "Checking -150.00, Savings +150.00", "1>2 150.00 T", "Checking 700.00, Savings 650.00"},
+         "150.00", "Checking -150.00; Savings +150.00", "1>2 150.00 T", "Checking 700.00, Savings 650.00"},
         {"a withdrawal's last part by a transfer that runs the other way", withdrawal, Groceries,
-         {"100.00", "50.00"}, "150.00", FromSavings, "-150.00", "Checking -150.00, Savings +150.00",
+         {"100.00", "50.00"}, "150.00", FromSavings, "-150.00", "Checking -150.00; Savings +150.00",
          "2>1 -150.00 T", "Checking 700.00, Savings 650.00"},
         {"a withdrawal's last part as an expense", withdrawal, Groceries, {"100.00", "50.00"}, "150.00", Groceries,
          "150.00", "Checking -150.00", "1>0 150.00 E", "Checking 700.00, Savings 500.00"},
         {"a deposit's last part to Savings", deposit, Salary, {"200.00"}, "300.00", ToSavings, "-300.00",
-         "Checking +300.00, Savings -300.00", "1>2 -300.00 T", "Checking 1500.00, Savings 200.00"},
+         "Checking +300.00; Savings -300.00", "1>2 -300.00 T", "Checking 1500.00, Savings 200.00"},
         {"a deposit's last part as an income", deposit, Salary, {"200.00"}, "300.00", Salary, "300.00",
          "Checking +300.00", "1>0 300.00 I", "Checking 1500.00, Savings 500.00"},
     };
@@ -778,13 +780,13 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
         const char *changes;
         bool oneRow;
     } cases[] = {
-        {"short names", "Checking", "Savings", false, "Checking -2,500.00, Savings +2,500.00", true},
-        {"long names", "Compte courant", "Livret bleu", false, "Compte courant -2,500.00, Livret bleu +2,500.00",
+        {"short names", "Checking", "Savings", false, "Checking -2,500.00; Savings +2,500.00", true},
+        {"long names", "Compte courant", "Livret bleu", false, "Compte courant -2,500.00; Livret bleu +2,500.00",
          false},
         {"long names, large type", "Compte courant", "Livret bleu", true,
-         "Compte courant -2,500.00, Livret bleu +2,500.00", false},
+         "Compte courant -2,500.00; Livret bleu +2,500.00", false},
         {"longer names, large type", "Compte courant de Madame et Monsieur", "Livret bleu des enfants", true,
-         "Compte courant de Madame et Monsieur -2,500.00, Livret bleu des enfants +2,500.00", false},
+         "Compte courant de Madame et Monsieur -2,500.00; Livret bleu des enfants +2,500.00", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -918,6 +920,11 @@ TEST_F(StatementBookingTest, StatementsFromAbroadAreBookedWhole)
                               "D20/12/2006\nPBoulangerie\nT-20,50\n^\nD28/12/2006\nPLivret\nT-1 000,00\n^\n";
     const QByteArray german = "D01.12.2006\nPMiete\nT-1.234,56\n^\nD02.12.2006\nPB\u00e4cker\nT-20,50\n^\n"
                               "D10.12.2006\nPGehalt\nT2.500,00\n^\n";
+    // Amounts that never show their mark are read as the user writes them,
+    // and said so.
+    const QByteArray unshown = "D13/12/2006\nPRent\nT-1,250\n^\nD14/12/2006\nPShop\nT-20\n^\n";
+    const QString unshownSaid = QStringLiteral("This statement's amounts do not show their decimal mark, as -1,250; "
+                                               "they are read as you write amounts.");
     const QString comma = QStringLiteral("This statement writes its amounts with a decimal comma, as %1; they are "
                                          "read that way, and shown as you write amounts: -1,234.56.");
     const QString frenchComma = comma.arg(QStringLiteral("-1\u00a0234,56")), germanComma = comma.arg("-1.234,56");
@@ -946,6 +953,12 @@ TEST_F(StatementBookingTest, StatementsFromAbroadAreBookedWhole)
         {"German, de_DE", de, german, {Groceries, Groceries, Salary}, {}, germanBooked},
         {"German, en_GB", gb, german, {Groceries, Groceries, Salary}, {germanComma}, germanBooked},
         {"German, fr_FR", fr, german, {Groceries, Groceries, Salary}, {}, germanBooked},
+        {"unshown, en_US", us, unshown, {Groceries, Groceries}, {dayFirst, unshownSaid},
+         {"13/12/2006 1250.00 E", "14/12/2006 20.00 E"}},
+        {"unshown, de_DE", de, unshown, {Groceries, Groceries}, {unshownSaid}, {"13/12/2006 1.25 E", "14/12/2006 20.00 E"}},
+        {"unshown, en_GB", gb, unshown, {Groceries, Groceries}, {unshownSaid},
+         {"13/12/2006 1250.00 E", "14/12/2006 20.00 E"}},
+        {"unshown, fr_FR", fr, unshown, {Groceries, Groceries}, {unshownSaid}, {"13/12/2006 1.25 E", "14/12/2006 20.00 E"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -967,6 +980,29 @@ TEST_F(StatementBookingTest, StatementsFromAbroadAreBookedWhole)
     }
 }
 
+// What a transfer does to each account, under each user's system: an
+// account's figure never runs into the next account's name, even where the
+// figure ends in a decimal comma's digits.
+TEST_F(StatementBookingTest, TheAccountsLineKeepsEachAccountApart)
+{
+    w->Accounts[2].Number = QStringLiteral("10-3162");
+    Transaction t;
+    BookToCategory(t, w->Categories[4]);   // From Savings
+    t.Amount = Money::fromCents(100000);
+    const struct {
+        QLocale locale;
+        const char *changes;
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "Checking +1,000.00; 10-3162 -1,000.00"},
+                 {QLocale(QLocale::German, QLocale::Germany), "Checking +1.000,00; 10-3162 -1.000,00"},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), "Checking +1,000.00; 10-3162 -1,000.00"},
+                 {QLocale(QLocale::French, QLocale::France), "Checking +1\u202f000,00; 10-3162 -1\u202f000,00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        NumberFormatScope numbers(c.locale);
+        EXPECT_EQ(qifreview::AccountChanges(*w, t), QString::fromUtf8(c.changes));
+    }
+}
+
 // An amount the statement writes in a way no reading takes is shown as
 // written, and Save says why it refuses it: what the amount field holds, and
 // which record of the statement wrote it so. An amount the user typed is
@@ -983,6 +1019,8 @@ TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
         r->SaveButton->click();
         r->AmntField->setText(QStringLiteral("41.945"));
         r->SaveButton->click();
+        r->AmntField->setText(QStringLiteral("\u20ac41.94"));
+        r->SaveButton->click();
         r->AmntField->setText(QStringLiteral("$41.94"));
         EXPECT_EQ(r->ChangesField->text(), QStringLiteral("Checking -41.94"));
         r->SaveButton->click();
@@ -996,7 +1034,9 @@ TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
                             "Please type the amount as a number, such as 1,234.56\nThe amount field holds "
                             "\"41.9x\".",
                             "Please type the amount with no more than two decimals, such as 1,234.56\nThe amount "
-                            "field holds \"41.945\"."}));
+                            "field holds \"41.945\".",
+                            "\u20ac is not your currency's sign; the program keeps one currency\nThe amount field "
+                            "holds \"\u20ac41.94\"."}));
     EXPECT_EQ(balances(), QStringLiteral("Checking 958.06, Savings 500.00"));
 }
 

@@ -97,10 +97,10 @@ TEST_F(StatementHeardTest, EachRecordIsHeardWholeAsItComesAndLineByLineByTab)
 
     EXPECT_EQ(records[1].record, QStringLiteral("QIF Record: Type: Bank. Date: 05/08/2006. Kind: [Savings]. "
                                                 "Description: To savings. "
-                                                "Accounts: Checking -200.00, Savings +200.00"));
+                                                "Accounts: Checking -200.00; Savings +200.00"));
     EXPECT_EQ(records[1].lines,
               (QStringList {"Type: Bank", "Date: 05/08/2006", "Kind: [Savings]", "Description: To savings",
-                            "Accounts: Checking -200.00, Savings +200.00"}));
+                            "Accounts: Checking -200.00; Savings +200.00"}));
 
     EXPECT_EQ(records[2].record, QStringLiteral("QIF Record: Type: Bank. Date: 25/08/2006. Description: Refund. "
                                                 "Splits: Groceries fruit 100.00; To Savings 200.00"));
