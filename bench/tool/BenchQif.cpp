@@ -36,7 +36,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
     QStringList lines;
     if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
         lines << leftOut;
-    if (const QString order = OrderMessage(f, year, startMonth); !order.isEmpty())
+    if (const QString order = OrderMessage(f); !order.isEmpty())
         lines << order;
     if (const QString mark = MarkMessage(f); !mark.isEmpty())
         lines << mark;

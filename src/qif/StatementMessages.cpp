@@ -53,14 +53,6 @@ QString RefusalMessage(const QifFile &f, const QString &path)
 
 namespace {
 
-// A date as the message names it: its parts as read, with the year of the
-// year imported into where its two-digit year is read so (ReadInYear).
-QString dateText(StatementDate d, int year, int startMonth)
-{
-    ReadInYear(d, year, startMonth);
-    return d.firstWritten + d.separator + d.secondWritten + d.separator + d.year;
-}
-
 QString orderName(DateOrder order)
 {
     return order == DateOrder::MonthFirst ? QStringLiteral("month first") : QStringLiteral("day first");
@@ -81,7 +73,7 @@ QString dotsMessage(const QifFile &f)
 }
 
 // How the dates other than those of dots are read (OrderMessage).
-QString otherDatesMessage(const QifFile &f, int year, int startMonth)
+QString otherDatesMessage(const QifFile &f)
 {
     const QifFile::OrderProof &proof = f.orderProof;
     if (proof.monthFirst > 0 && proof.dayFirst > 0) {
@@ -92,7 +84,7 @@ QString otherDatesMessage(const QifFile &f, int year, int startMonth)
                   .arg(qMin(proof.monthFirst, proof.dayFirst));
         return QStringLiteral("This statement writes its dates in both orders, the month first as %1 and the day "
                               "first as %2; they are read %3, %4.")
-            .arg(dateText(*proof.firstMonthFirst, year, startMonth), dateText(*proof.firstDayFirst, year, startMonth),
+            .arg(proof.firstMonthFirst->written, proof.firstDayFirst->written,
                  orderName(f.order), why);
     }
     // A statement proven to write one order is read in it; that is news
@@ -103,20 +95,20 @@ QString otherDatesMessage(const QifFile &f, int year, int startMonth)
         const bool monthFirst = f.order == DateOrder::MonthFirst;
         return QStringLiteral("This statement writes the %1 first, as %2; its dates are read that way.")
             .arg(monthFirst ? QStringLiteral("month") : QStringLiteral("day"),
-                 dateText(monthFirst ? *proof.firstMonthFirst : *proof.firstDayFirst, year, startMonth));
+                 (monthFirst ? proof.firstMonthFirst : proof.firstDayFirst)->written);
     }
     if (!proof.firstUnsure)
         return QString();
     return QStringLiteral("This statement's dates do not show whether the day or the month comes first, as %1; "
                           "they are read %2, as your system writes dates.")
-        .arg(dateText(*proof.firstUnsure, year, startMonth), orderName(f.order));
+        .arg(proof.firstUnsure->written, orderName(f.order));
 }
 
 }   // namespace
 
-QString OrderMessage(const QifFile &f, int year, int startMonth)
+QString OrderMessage(const QifFile &f)
 {
-    QStringList said {otherDatesMessage(f, year, startMonth), dotsMessage(f)};
+    QStringList said {otherDatesMessage(f), dotsMessage(f)};
     said.removeAll(QString());
     return said.join(QLatin1Char(' '));
 }

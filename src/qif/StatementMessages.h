@@ -33,9 +33,9 @@ QString DateOutsideMessage();
 // other than those of dots are read month first (or it has none, and the
 // user writes the month first), that the dots put the day first, with one
 // of them. Empty otherwise: proven to write the
-// user's own order, or every date the same either way. The dates' years are
-// read in the year imported into, when given (ReadStatementDate).
-QString OrderMessage(const QifFile &f, int year = 0, int startMonth = 1);
+// user's own order, or every date the same either way. Each date is quoted
+// as the statement writes it.
+QString OrderMessage(const QifFile &f);
 
 // The one message before the review when the statement's decimal mark is
 // not the user's: the mark with an amount of the statement, and that amount

@@ -78,7 +78,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     }
     if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
         Interaction::current().message(leftOut, &w);
-    if (const QString order = OrderMessage(f, w.Year, w.StartMonth); !order.isEmpty())
+    if (const QString order = OrderMessage(f); !order.isEmpty())
         Interaction::current().message(order, &w);
     if (const QString mark = MarkMessage(f); !mark.isEmpty())
         Interaction::current().message(mark, &w);

@@ -539,10 +539,10 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
          {"15/4/2026\t-1.00\tR1\t\t", "16/4/2026\t-1.00\tR2\t\t",
           "Date cannot be read, skipping record\nCannot read the date \"31.13.2026\" on line 10."}},
         {"1/15/95", 1995,
-         {"This statement writes the month first, as 1/15/1995; its dates are read that way.",
+         {"This statement writes the month first, as 1/15/95; its dates are read that way.",
           "15/1/1995\t-1.00\tR1\t\t"}},
         {"1/15/95", 2026,
-         {"This statement writes the month first, as 1/15/2095; its dates are read that way.",
+         {"This statement writes the month first, as 1/15/95; its dates are read that way.",
           "Date outside valid range, skipping record"}},
         {"3/ 3' 6", 2006, {"3/3/2006\t-1.00\tR1\t\t"}},
     };

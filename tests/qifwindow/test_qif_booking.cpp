@@ -506,15 +506,15 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
     } cases[] = {
         {"points, dashes, year first", "15.04.2026|2026-04-15|16-04-26|2026.04.17", 2026,
          {{}, {"15/04", "15/04", "16/04", "17/04"}, {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}},
-         Outcome {{dayFirst("16-04-2026")},
+         Outcome {{dayFirst("16-04-26")},
                   {"15/04", "15/04", "16/04", "17/04"},
                   {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}}},
         {"apostrophe and a one-digit year", "3/ 3' 6", 2006, {{}, {"3/3"}, {"3/3/2006"}}},
         {"a two-digit year of the book's century", "1/15/95|2/16/95", 1995,
-         {{monthFirst("1/15/1995")}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}},
+         {{monthFirst("1/15/95")}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}},
          Outcome {{}, {"15/1", "16/2"}, {"15/1/1995", "16/2/1995"}}},
         {"a two-digit year of no century of the book", "1/15/95", 2026,
-         {{monthFirst("1/15/2095")}, {}, {}},
+         {{monthFirst("1/15/95")}, {}, {}},
          Outcome {{}, {}, {}},
          "1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, "
          "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1"},

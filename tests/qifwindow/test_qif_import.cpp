@@ -260,7 +260,7 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
                       + "2 of the statement's records fall outside it, and are not offered; two-digit years are "
                         "read as 20xx, so 10/11/97 is 2097.\n"
                         "10/11/97 \"Shop\" -1.00\n12/11/97 \"Fuel\" -2.00",
-                  QString(), unprovenDayFirst("10/11/2097")}};
+                  QString(), unprovenDayFirst("10/11/97")}};
     for (const auto &c : cases) {
         script.messages.clear();
         script.files.push_back(importFile(c.bytes));
