@@ -107,6 +107,7 @@ void AutomaticW::Initialise()
     for (int c = 0; c < headings.size(); ++c)
         AutomaticLB->setHeading(c, headings[c]);
     AutomaticLB->setColumnType(CellCheck, ListBox::ColumnType::CheckBox);
+    AutomaticLB->setColumnWords(CellFreq, FrequencyWords());
     DisplayAutomatics();
     if (AutoCount == 0 && Parent && !Parent->AutoAll) {
         // Nothing due: the window ends before it is seen. The opener goes on as

@@ -42,10 +42,7 @@ int todayYear()
 
 void SetYearLabels(Coinhrbr &w)
 {
-    const QString label = w.YearLabel();
-    for (QLabel *l : {w.AVYear, w.CMYear, w.MSYear, w.CSYear})
-        if (l)
-            l->setText(label);
+    w.writeYearLabels(w.YearLabel());
 }
 
 bool YearHeldInDataFile(const Coinhrbr &w)

@@ -75,9 +75,9 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
         b->setGeometry(left - TypeBox->x(), top - TypeBox->y(), width, height);
         return b;
     };
-    ExpenseButton = radio(QStringLiteral("Expense"), 33, 159, 75, 20);
-    IncomeButton = radio(QStringLiteral("Income"), 33, 181, 80, 20);
-    TransferButton = radio(QStringLiteral("Transfer"), 33, 203, 80, 20);
+    ExpenseButton = radio(KindWord(CategoryKind::Expense), 33, 159, 75, 20);
+    IncomeButton = radio(KindWord(CategoryKind::Income), 33, 181, 80, 20);
+    TransferButton = radio(KindWord(CategoryKind::Transfer), 33, 203, 80, 20);
     slightlySmaller(TransferButton);
     ExpenseButton->setChecked(true);
     CNCloseButton = button(this, QStringLiteral("Close"), 150, 180, 70, 20);
@@ -243,22 +243,14 @@ void CategoryEdit::Initialise()
     }
     fillAccountRows(*Parent, AccountMenu, ToMenu);
     const CategoryEditOpening o = OpenCategoryEdit(*Parent, index);
-    switch (o.kind) {
-    case CategoryKind::Expense:
-        TypeText->setText(QStringLiteral("Expense"));
-        break;
-    case CategoryKind::Transfer:
-        TypeText->setText(QStringLiteral("Transfer"));
+    TypeText->setText(KindWord(o.kind));
+    if (o.kind == CategoryKind::Transfer) {
         AccountT->setText(QStringLiteral("Account from:"));
         ToText->show();
         ToMenu->show();
         AddBBox->hide();
         moveTop(CatLabel, 105);
         moveTop(CategoryField, 105);
-        break;
-    case CategoryKind::Income:
-        TypeText->setText(QStringLiteral("Income"));
-        break;
     }
     AccountMenu->setListIndex(o.fromRow);
     FromIndex = AccountMenu->listIndex();

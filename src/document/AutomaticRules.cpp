@@ -48,6 +48,14 @@ int BookedDay(int day, int month, int calendarYear)
     return std::min(day, DaysInMonth(month, calendarYear));
 }
 
+QHash<QString, QString> FrequencyWords()
+{
+    return {{QStringLiteral("M"), QStringLiteral("Monthly")},
+            {QStringLiteral("Q"), QStringLiteral("Quarterly")},
+            {QStringLiteral("S"), QStringLiteral("Semi-annual")},
+            {QStringLiteral("A"), QStringLiteral("Annual")}};
+}
+
 QStringList RowCells(const CoinhrbrData &doc, int index, bool allMode)
 {
     const Automatic &a = doc.Automatics[index];

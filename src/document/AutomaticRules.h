@@ -8,6 +8,7 @@
 #include "core/Records.h"
 #include "document/CoinhrbrData.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -32,6 +33,10 @@ bool IsDueIn(const Automatic &a, int month);
 // year: its own day where the month has it, else the month's last day (an
 // automatic of the 31st falls on 30 April and on 28 or 29 February).
 int BookedDay(int day, int month, int calendarYear);
+
+// Each frequency's letter, as a list row shows it, with the word a screen
+// reader says for it ("M": "Monthly").
+QHash<QString, QString> FrequencyWords();
 
 // The cells of a list row. 0..6 are shown; 7..10 carry what the handlers and
 // Submit read back.

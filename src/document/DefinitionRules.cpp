@@ -251,32 +251,10 @@ bool ApplyAccountEdit(CoinhrbrData &doc, int position, const AccountForm &form)
 
 // ---------------------------------------------------------------- categories
 
-CategoryKind KindOf(const Category &c)
-{
-    if (c.Expense)
-        return CategoryKind::Expense;
-    if (c.Transfer)
-        return CategoryKind::Transfer;
-    return CategoryKind::Income;
-}
-
 void SetKind(Category &c, CategoryKind kind)
 {
     c.Expense = kind == CategoryKind::Expense;
     c.Transfer = kind == CategoryKind::Transfer;
-}
-
-QString KindMark(const Category &c)
-{
-    switch (KindOf(c)) {
-    case CategoryKind::Expense:
-        return QStringLiteral("   Exp");
-    case CategoryKind::Transfer:
-        return QStringLiteral("   Xfr");
-    case CategoryKind::Income:
-        break;
-    }
-    return QStringLiteral("   Inc");
 }
 
 namespace {

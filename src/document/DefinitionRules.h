@@ -13,6 +13,7 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/CategoryKinds.h"
 #include "document/Verdict.h"
 
 #include <QList>
@@ -131,12 +132,10 @@ Verdict CheckAccountEdit(const CoinhrbrData &doc, int position, const AccountFor
 bool ApplyAccountEdit(CoinhrbrData &doc, int position, const AccountForm &form);
 
 // ---- Categories ------------------------------------------------------------------
-enum class CategoryKind { Expense, Income, Transfer };
-CategoryKind KindOf(const Category &c);
+using ::CategoryKind;
+using ::KindOf;
 // Sets the two flags that say the kind (the one way back from KindOf).
 void SetKind(Category &c, CategoryKind kind);
-// "   Exp", "   Xfr" or "   Inc".
-QString KindMark(const Category &c);
 
 struct CategoryForm {
     QString description;   // as typed

@@ -1,6 +1,7 @@
 #include "document/EntryRules.h"
 
 #include "core/CCNumberFormat.h"
+#include "document/RegisterRows.h"
 #include "platform/WithReason.h"
 
 namespace entry {
@@ -101,15 +102,6 @@ Verdict CheckEntry(const EntryFields &f, int year, int startMonth, const SplitPr
     return out;
 }
 
-QString KindName(bool expense, bool transfer)
-{
-    if (expense)
-        return QStringLiteral("Expense");
-    if (transfer)
-        return QStringLiteral("Transfer");
-    return QStringLiteral("Income");
-}
-
 bool ApplyNewMonth(CoinhrbrData &doc, int month)
 {
     const int index = CoinhrbrData::FiscalMonthOf(month, doc.StartMonth);
@@ -147,6 +139,42 @@ bool SplitProgress::bookPart(const QString &amountFieldText, const Transaction &
     Balance = b;
     ShownText = TypedAmountText(b);
     return b.Compare(Money());
+}
+
+// ---------------------------------------------------------------- told to a screen reader
+
+QString EntryTold(const CoinhrbrData &doc, const Transaction &t)
+{
+    const int category = doc.GetCatIndex(CategoryKeyOf(t.Kind));
+    QStringList parts {QString::number(t.Day) + QLatin1Char(' ') + ViewText::FullMonthName(t.Month).trimmed(),
+                       t.Description};
+    if (category > 0)
+        parts << doc.Categories[category].Description;
+    parts << t.Amount.FormatValue(true);
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString SavedTold(const CoinhrbrData &doc, const Transaction &t)
+{
+    return QStringLiteral("Saved: %1.").arg(EntryTold(doc, t));
+}
+
+QString SplitPartTold(const CoinhrbrData &doc, const Transaction &part, const SplitProgress &split,
+                      bool complete)
+{
+    const QString saved = QStringLiteral("Split part %1 saved: %2.").arg(split.Splits).arg(EntryTold(doc, part));
+    if (complete)
+        return saved + QStringLiteral(" The split is complete.");
+    return saved + QStringLiteral(" Left: %1, split %2.").arg(split.ShownText).arg(split.Splits + 1);
+}
+
+QString DeletedTold(const CoinhrbrData &doc, const Transaction &gone, const Transaction *chosen)
+{
+    const QString deleted = QStringLiteral("Deleted: %1.").arg(EntryTold(doc, gone));
+    if (!chosen)
+        return deleted + QStringLiteral(" No row is chosen.");
+    return deleted + QStringLiteral(" Chosen: %1.").arg(EntryTold(doc, *chosen));
 }
 
 // ---------------------------------------------------------------- favourites

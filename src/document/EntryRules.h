@@ -62,8 +62,6 @@ Verdict CheckEntry(const EntryFields &fields, int year, int startMonth, const Sp
 // The record builder of every new ledger entry lives with the document.
 using ::BuildTransaction;
 using ::IsTransferCategory;
-// "Expense", "Transfer" or "Income".
-QString KindName(bool expense, bool transfer);
 
 // The new-month test: when the entry's fiscal month lies beyond doc.Months, or
 // the ledger is empty, Months takes that month and the result is true.
@@ -93,6 +91,23 @@ struct SplitProgress {
     // (balance 0.00). ShownText is the text to write into both amount fields.
     bool bookPart(const QString &amountFieldText, const Transaction &part);
 };
+
+// ---------------------------------------------------------------- told to a screen reader
+// What a screen reader's user hears once an entry is booked or deleted,
+// since the screen shows it only by a changed field or a row gone. An entry
+// is told by its date, description, category and amount: "10 March, Pak &
+// Save, Groceries, $56.90".
+QString EntryTold(const CoinhrbrData &doc, const Transaction &t);
+// Save in the entry sheet: "Saved: <entry>."
+QString SavedTold(const CoinhrbrData &doc, const Transaction &t);
+// Submit of a split part, after `split` booked it: the part and what is left
+// ("Split part 1 saved: <entry>. Left: 60.00, split 2."), or that the split
+// is complete.
+QString SplitPartTold(const CoinhrbrData &doc, const Transaction &part, const SplitProgress &split,
+                      bool complete);
+// Delete in the register: the entry gone and the one whose row is now chosen
+// (none: no row is, as in an emptied register).
+QString DeletedTold(const CoinhrbrData &doc, const Transaction &gone, const Transaction *chosen);
 
 // ---------------------------------------------------------------- favourites
 

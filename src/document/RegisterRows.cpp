@@ -9,15 +9,6 @@
 
 namespace ViewText {
 
-QString KindMark(bool expense, bool transfer)
-{
-    if (expense)
-        return QStringLiteral("   Exp");
-    if (transfer)
-        return QStringLiteral("   Xfr");
-    return QStringLiteral("   Inc");
-}
-
 QStringList AccountListHeadings()
 {
     return {QStringLiteral("Number"), QStringLiteral("Description"), QStringLiteral("Initial")};
@@ -96,7 +87,7 @@ QList<QStringList> CategoryListRows(const CoinhrbrData &doc)
     QList<QStringList> rows;
     for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i) {
         const Category &c = doc.Categories[i];
-        rows.append({ViewText::KindMark(c.Expense, c.Transfer), c.Description,
+        rows.append({KindMark(KindOf(c)), c.Description,
                      c.Budget.Positive() ? c.Budget.FormatValue(true) : QStringLiteral(" "), QString(),
                      QString()});
     }

@@ -11,6 +11,7 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/CategoryKinds.h"
 #include "document/CoinhrbrData.h"
 #include "document/EntryRows.h"
 
@@ -24,9 +25,6 @@
 namespace ViewText {
 
 inline const QString AllAccounts = QStringLiteral("All Accounts");
-
-// Kind mark of a category or entry, Expense tested first: "   Exp", "   Xfr", "   Inc".
-QString KindMark(bool expense, bool transfer);
 
 // ---- Headings of the view lists --------------------------------------------
 // AccountListBox columns 0..2.

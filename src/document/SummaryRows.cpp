@@ -144,7 +144,7 @@ MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
 
         auto &cell = row.Cells;
         cell[0] = c.Description;
-        cell[1] = ViewText::KindMark(c.Expense, false);
+        cell[1] = KindMark(KindOf(c.Expense, false));
         cell[2] = row.HasBudget ? c.Budget.FormatValue(true) : blank;
         cell[3] = row.MonthTotal.FormatValue(true);
         cell[4] = row.YearToDate.FormatValue(true);

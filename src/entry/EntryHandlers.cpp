@@ -6,6 +6,7 @@
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
@@ -82,6 +83,7 @@ void DeleteTrans_Action(Coinhrbr &w)
         w.DisplayAllTransactions(w.SkipTransactionDisplay, QStringLiteral("DeleteTrans"));
         return;
     }
+    const Transaction gone = w.Ledger[p];
     // The list reads its rows from the places: the place goes first.
     if (row < w.RegisterPlaces.size())
         w.RegisterPlaces.removeAt(row);
@@ -95,6 +97,8 @@ void DeleteTrans_Action(Coinhrbr &w)
     // the end), so the next Delete goes on from there.
     if (!w.SkipTransactionDisplay)
         ChooseRegisterRow(w, std::min(row, w.TransListBox->rowCount() - 1));
+    const int chosen = w.TransRows->LedgerIndexAt(w.TransListBox->listIndex());
+    accessible::Announce(&w, DeletedTold(w, gone, chosen >= 1 && chosen <= w.EntryCount ? &w.Ledger[chosen] : nullptr));
 }
 
 bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)

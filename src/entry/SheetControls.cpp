@@ -1,5 +1,6 @@
 #include "entry/SheetControls.h"
 
+#include "document/CategoryKinds.h"
 #include "entry/UpDownArrows.h"
 #include "mainwindow/TextField.h"
 #include "platform/AccessibleNames.h"
@@ -28,10 +29,10 @@ QGroupBox *typeBox(QWidget *parent, int l, int t, QRadioButton **e, QRadioButton
     box->setGeometry(l, t, 100, 105);
     auto *group = new QButtonGroup(box);
     group->setExclusive(true);
-    const char *names[] = {"Expense", "Income", "Transfer"};
+    const CategoryKind kinds[] = {CategoryKind::Expense, CategoryKind::Income, CategoryKind::Transfer};
     QRadioButton **out[] = {e, i, x};
     for (int k = 0; k < 3; ++k) {
-        auto *r = new QRadioButton(QString::fromLatin1(names[k]), box);
+        auto *r = new QRadioButton(KindWord(kinds[k]), box);
         r->setGeometry(buttonLeft - l, buttonTop - t + 25 * k, 72, 20);
         r->setEnabled(false);
         group->addButton(r);

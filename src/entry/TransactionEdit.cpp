@@ -1,5 +1,6 @@
 #include "entry/TransactionEdit.h"
 
+#include "document/CategoryKinds.h"
 #include "document/EntryRules.h"
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
@@ -102,7 +103,7 @@ void TransactionEdit::Initialise()
     YearText->setText(CoinhrbrData::YearLabelOf(d.Year, d.StartMonth));
     ETCatMenu->setListIndex(d.GetCatIndex(CategoryKeyOf(t.Kind)) - 1);
     DescField->setText(t.Description);
-    TypeText->setText(KindName(t.Expense, t.Transfer));
+    TypeText->setText(KindWord(KindOf(t.Expense, t.Transfer)));
     OKTickBox->setChecked(t.OKTick);
     OmitBox->setChecked(t.Omit);
     AmountField->setText(TypedAmountText(t.Amount));
@@ -116,7 +117,7 @@ void TransactionEdit::ETCatMenu_Change()
     if (row < 0 || row + 1 > Parent->CategoryCount)
         return;
     const Category &c = Parent->Categories[row + 1];
-    TypeText->setText(KindName(c.Expense, c.Transfer));
+    TypeText->setText(KindWord(KindOf(c)));
 }
 
 void TransactionEdit::SaveButton_Action()

@@ -378,6 +378,10 @@ void TransactionNew::SaveButton_Action()
     else
         saveSplitPart();
     followUp();
+    // Told last, once the keys stand where the next entry begins: what the
+    // save booked is all the screen does not say.
+    if (Parent && isVisible())
+        accessible::Announce(this, m_told);
 }
 
 TypedDayMonth TransactionNew::typedDate() const
@@ -409,6 +413,7 @@ void TransactionNew::saveSingle()
     FastMenu->setListIndex(-1);
     NTCatMenu->setListIndex(-1);
     insertEntry(t);
+    m_told = SavedTold(*Parent, t);
     favouriteEvent(FavouriteEvent::SingleSaved);
     focusFirstField();
 }
@@ -429,6 +434,7 @@ void TransactionNew::saveSplitPart()
     const bool complete = Split.bookPart(AmntField->text(), t);
     showSplitBooked(Split.Splits, Split.ShownText, complete);
     insertEntry(t);
+    m_told = SplitPartTold(*Parent, t, Split, complete);
     favouriteEvent(FavouriteEvent::SplitSaved);
 }
 

@@ -85,6 +85,7 @@ private:
     // Where the last saved entry stands in the ledger, for the register to
     // choose once it is redisplayed.
     int m_savedAt = 0;
+    QString m_told;   // what a screen reader hears of the last save
     // The day and month fields, read as the checks read them.
     TypedDayMonth typedDate() const;
     void followUp();

@@ -7,6 +7,7 @@
 #include "core/CCNumberFormat.h"
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
+#include "document/SummaryRows.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/AccessibleNames.h"
 #include "platform/FixedControls.h"
@@ -114,6 +115,7 @@ void Coinhrbr::createCategoriesPage(QWidget *page)
     DelCatButton = makeButton(page, "DelCatButton", 460, 225, QStringLiteral("Delete"), false);
     PrintSumB = makeButton(page, "PrintSumB", 178, 225, QStringLiteral("Print"), false);
     PrintSumB->setToolTip(QStringLiteral("Prints accounts and categories"));
+    CatListBox->setColumnWords(0, KindMarkWords());
 }
 
 void Coinhrbr::createTransactionsSection()
@@ -193,6 +195,7 @@ void Coinhrbr::createMonthSummaryPage(QWidget *ms)
     PrintMV = makeButton(ms, "PrintMV", 67, 646, QStringLiteral("Print"), false);
     MonthLB = makeList(ms, "MonthLB", 58, 416, 590, 215, 7, QStringLiteral("150,50,125,125,125,0,0"), true, false,
                        Qt::ScrollBarAlwaysOn);
+    MonthLB->setColumnWords(MonthSummaryRow::ColKind, KindMarkWords());
     MSLabel = makeLabel(ms, "MSLabel", 127, 359, 103, 16, QStringLiteral("Select month ->"));
     MSYLabel = makeLabel(ms, "MSYLabel", 509, 359, 41, 16, QStringLiteral("Year"));
     MSYear = makeLabel(ms, "MSYear", 556, 359, 60, 16, QStringLiteral("0000"));
@@ -299,15 +302,17 @@ void Coinhrbr::bindDefaultButtonKeys()
 
 void Coinhrbr::setKeyboardOrder()
 {
-    // Keyboard focus runs panel by panel in the order of the design's tables.
+    // Keyboard focus runs panel by panel in the order of the design's tables;
+    // a row of figure boxes is crossed as it is read, left to right.
     controls::keyboardOrder({MainTabPanel->tabBar(), CatListBox,    AccountListBox, NewAcButton,  EditAcButton,
                              NewCatButton,           EditCatButton, DelAcButton,    DelCatButton, PrintSumA,
                              PrintSumB,              ViewTabPanel->tabBar(),        TransListBox, DeleteTrans,
-                             EditTrans,              AccountMenu,   NewTrans,       InitialField, FinalField,
-                             PrintTrans,             CatTMenu,      CatMMenu,       CatTListBox,  EditCM,
-                             PrintCM,                MonthMenu,     PrintMV,        MonthLB,      YTotalField,
-                             MTotalField,            BTotalField,   YAvField,       CategoryMenu, PrintCV,
-                             CatTabPanel->tabBar(),  YTDField,      AveField,       TotField,     CategoryLB,
+                             EditTrans,              AccountMenu,   AVYear,         NewTrans,     InitialField,
+                             FinalField,             PrintTrans,    CatTMenu,       CMYear,       CatMMenu,
+                             CatTListBox,            EditCM,        PrintCM,        MonthMenu,    MSYear,
+                             PrintMV,                MonthLB,       BTotalField,    MTotalField,  YTotalField,
+                             YAvField,               CategoryMenu,  CSYear,         PrintCV,
+                             CatTabPanel->tabBar(),  TotField,      AveField,       YTDField,     CategoryLB,
                              CatScrollBar});
 }
 
@@ -326,14 +331,44 @@ void Coinhrbr::nameControls()
     LabelFor(AccntText, AccountMenu);
     LabelFor(InitialText, InitialField);
     LabelFor(FinalText, FinalField);
-    LabelFor(CMCatText, CatTMenu);
-    LabelFor(CMMText, CatMMenu);
     LabelFor(BackText, BackButton);
-    LabelFor(MSLabel, MonthMenu);
-    LabelFor(CSCatLabel, CategoryMenu);
+    // The year each view shows is read beside its popup, so a file of several
+    // years tells which one is on screen.
+    accessible::ValueFor(AVYearLabel, AVYear);
+    accessible::ValueFor(CMYLabel, CMYear);
+    accessible::ValueFor(MSYLabel, MSYear);
+    accessible::ValueFor(CSYLabel, CSYear);
+    // A popup whose label points to it ("Select month ->") is named by what
+    // it chooses, as is a box whose label is cut short ("Ave").
+    for (PopupMenu *p : {CatMMenu, MonthMenu})
+        NameFor(p, QStringLiteral("Month"));
+    for (PopupMenu *p : {CatTMenu, CategoryMenu})
+        NameFor(p, QStringLiteral("Category"));
     LabelFor(TotTitle, TotField);
-    LabelFor(AveTitle, AveField);
+    NameFor(AveField, QStringLiteral("Average"));
     LabelFor(YTDTitle, YTDField);
+    // A button is named by what it acts on; the screen keeps its short
+    // caption, which its page makes plain to the eye.
+    const QList<std::pair<QPushButton *, const char *>> buttons = {
+        {NewAcButton, "New Account"},
+        {EditAcButton, "Edit Account"},
+        {DelAcButton, "Delete Account"},
+        {PrintSumA, "Print Accounts and Categories"},
+        {NewCatButton, "New Category"},
+        {EditCatButton, "Edit Category"},
+        {DelCatButton, "Delete Category"},
+        {PrintSumB, "Print Accounts and Categories"},
+        {NewTrans, "New Transaction"},
+        {EditTrans, "Edit Transaction"},
+        {DeleteTrans, "Delete Transaction"},
+        {PrintTrans, "Print Transactions"},
+        {EditCM, "Edit Transaction"},
+        {PrintCM, "Print Category/Month View"},
+        {PrintMV, "Print Month Summary"},
+        {PrintCV, "Print Category Summary"},
+    };
+    for (const auto &[button, name] : buttons)
+        NameFor(button, QString::fromLatin1(name));
     // The month summary's three net figures share one label and stand under
     // its budget, month and year-to-date columns: each is named by both.
     const QStringList columns = ViewText::MonthLBHeadings();

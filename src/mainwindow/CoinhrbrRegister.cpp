@@ -7,6 +7,7 @@
 
 #include "appstate/App.h"
 #include "document/RegisterRows.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 
 namespace {
@@ -29,7 +30,7 @@ void setEntryHeadings(ListBox *lb, EntryColumns table)
 void Coinhrbr::writeYearLabels(const QString &text)
 {
     for (QLabel *l : {AVYear, CMYear, MSYear, CSYear})
-        l->setText(text);
+        accessible::SetValue(l, text);
 }
 
 void Coinhrbr::ClearAllEntries()
@@ -89,8 +90,7 @@ void Coinhrbr::LoadTransactions()
 {
     const int offset = TheApp().Offset;
     AppDebug(QStringLiteral("Method:LoadTransactions called."));
-    const QString label = YearLabel();
-    AVYear->setText(label);
+    writeYearLabels(YearLabel());
     Balance = Money();
     setEntryHeadings(TransListBox, kRegisterColumns);
     TransListBox->setColumnType(0, ListBox::ColumnType::CheckBox);
@@ -103,11 +103,8 @@ void Coinhrbr::LoadTransactions()
     }
     FinalField->setColumnAlignment(0, ListBox::Align::Decimal);
     FinalField->setColumnAlignmentOffset(0, offset + 5);
-    CMYear->setText(label);
     setEntryHeadings(CatTListBox, kCategoryMonthColumns);
-    CSYear->setText(label);
     setHeadings(CategoryLB, ViewText::CategoryLBHeadings(), {0, 1, 2, 3});
-    MSYear->setText(label);
     setHeadings(MonthLB, ViewText::MonthLBHeadings(), {0, 1, 2, 3, 4});
     AppDebug(QStringLiteral("Method:LoadTransactions finished."));
 }
@@ -180,6 +177,18 @@ void Coinhrbr::ShowLoadedYear()
     if (handlers.SummariesReset)
         handlers.SummariesReset();
     RefreshMenus();
+    // The window's title names the file, not the year: a screen reader is
+    // told which year now shows, as the window opens or another is chosen.
+    if (isVisible())
+        tellYear();
+    else
+        m_yearUntold = true;
+}
+
+void Coinhrbr::tellYear()
+{
+    m_yearUntold = false;
+    accessible::AnnounceValue(AVYearLabel, AVYear);
 }
 
 void Coinhrbr::AccountMenu_Change()

@@ -54,8 +54,8 @@ QString TableCell::text(QAccessible::Text t) const
     // whether it is ticked.
     if (checkBox())
         return {};
-    // A source may say a cell otherwise than it shows it ("Exp" said
-    // "Expense").
+    // A source or a column of marks may say a cell otherwise than it
+    // shows it ("Exp" said "Expense").
     const QVariant spoken = list()->model()->data(index(), Qt::AccessibleTextRole);
     if (spoken.isValid())
         return spoken.toString();

@@ -47,6 +47,7 @@ public:
         ListBox::Align align = ListBox::Align::Default;
         int offset = 0;
         ListBox::ColumnType type = ListBox::ColumnType::Text;
+        QHash<QString, QString> words;   // a mark as shown, trimmed -> what it is said as
     };
 
     explicit ListBoxModel(ListBox *owner) : QAbstractTableModel(owner), m_owner(owner) { }
@@ -69,10 +70,15 @@ public:
             return index.column() < m_rows[index.row()].cells.size() ? m_rows[index.row()].cells[index.column()]
                                                                      : QString();
         case Qt::AccessibleTextRole:
-            // Only where the source says a cell otherwise than it shows it.
+            // Only where the source or the column says a cell otherwise than
+            // it shows it.
             if (m_source && index.row() < sourceRows())
                 if (const QString spoken = m_source->spokenCell(index.row(), index.column()); !spoken.isEmpty())
                     return spoken;
+            if (!c.words.isEmpty())
+                if (const auto word = c.words.constFind(data(index, Qt::DisplayRole).toString().trimmed());
+                    word != c.words.cend())
+                    return *word;
             return {};
         case Qt::CheckStateRole:
             if (c.type != ListBox::ColumnType::CheckBox)
@@ -615,6 +621,12 @@ void ListBox::setColumnType(int column, ColumnType type)
 ListBox::ColumnType ListBox::columnType(int column) const
 {
     return column >= 0 && column < columnCount() ? m_model->m_columns[column].type : ColumnType::Text;
+}
+
+void ListBox::setColumnWords(int column, const QHash<QString, QString> &words)
+{
+    if (column >= 0 && column < columnCount())
+        m_model->m_columns[column].words = words;
 }
 
 void ListBox::setColumnAlignment(int column, Align align)

@@ -45,6 +45,7 @@
 // on.
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
@@ -84,6 +85,9 @@ public:
     QString heading(int column) const;
     void setColumnType(int column, ColumnType type);
     ColumnType columnType(int column) const;
+    // A column of marks the eye reads at a glance ("Exp", "M"): a screen
+    // reader says each mark (trimmed) as its word, the screen keeps the mark.
+    void setColumnWords(int column, const QHash<QString, QString> &words);
     void setColumnAlignment(int column, Align align);
     Align columnAlignment(int column) const;
     // Decimal alignment: the decimal symbol of the cell text stands at the

@@ -1,5 +1,6 @@
 #include "reports/AccountReport.h"
 
+#include "document/CategoryKinds.h"
 #include "document/EntryRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -78,7 +79,7 @@ void AccountSummary(Coinhrbr &w)
          .text = [&w](int i) -> Text { return QString::number(w.Categories[i].AccountNo); },
          .heading = QStringLiteral("Account")},
         {.column = categories.whole(f.pick(300, f.fit(500))),
-         .text = [&w](int i) -> Text { return entry::KindName(w.Categories[i].Expense, w.Categories[i].Transfer); },
+         .text = [&w](int i) -> Text { return KindWord(KindOf(w.Categories[i])); },
          .heading = QStringLiteral("Kind")},
         {.column = categories.amount(amountEdge),
          .text = [&w](int i) -> Text {

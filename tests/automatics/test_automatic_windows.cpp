@@ -480,3 +480,24 @@ TEST_F(AutomaticWindowTest, ScreenReadersNameTheListByItsSentenceAndReadEachTick
     EXPECT_TRUE(tick->text(QAccessible::Name).trimmed().isEmpty());
     a->ClosePB->click();
 }
+
+// The Freq column shows a letter ("M"); a screen reader says the frequency's
+// word.
+TEST_F(AutomaticWindowTest, ScreenReadersSayEachFrequencyInWords)
+{
+    const char *letters[] = {"M", "Q", "S", "A"};
+    for (int i = 0; i < 4; ++i)
+        w->AppendAutomatic(Auto("Rent", 5 + i, letters[i], 1, "-12.50", 0));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(a->AutomaticLB)->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    QStringList shown, said;
+    for (int r = 0; r < a->AutomaticLB->rowCount(); ++r) {
+        shown << a->AutomaticLB->cell(r, CellFreq).trimmed();
+        said << cells->cellAt(r, CellFreq)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(shown, (QStringList {"M", "Q", "S", "A"}));
+    EXPECT_EQ(said, (QStringList {"Monthly", "Quarterly", "Semi-annual", "Annual"}));
+    a->ClosePB->click();
+}

@@ -23,6 +23,7 @@
 #include "support/Accessible.h"
 #include "support/AccessibleEvents.h"
 #include "support/EntrySheetDriving.h"
+#include "support/Heard.h"
 #include "support/JulyYearWindow.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
@@ -1068,6 +1069,56 @@ TEST_F(SheetTest, AfterSaveTheRegisterTellsItsNewRowAsASelectionNeverAsTheFocus)
     EXPECT_FALSE(told.of(QAccessible::SelectionAdd, w->TransListBox).isEmpty());
     s->TNCloseButton->click();
     settle();
+}
+
+// What a save booked is all the screen does not say once the keys stand
+// where the next entry begins: a screen reader is told the entry saved, each
+// split part with what is left and the part that follows, and the split's end.
+TEST_F(SheetTest, ScreenReadersHearWhatEachSaveAndSplitPartBooked)
+{
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    ToldToReader told;
+    EnterEntry(s, "20", "8", "Pak & Save", 1, "56.90");
+    EXPECT_EQ(Announced(), QStringList {"Saved: 20 August, Pak & Save, Food, $56.90."});
+
+    ToldToReader::clear();
+    s->DayField->setText(QStringLiteral("21"));
+    s->MonthField->setText(QStringLiteral("8"));
+    s->NTCatMenu->setListIndex(1);
+    s->DescField->setText(QStringLiteral("Market"));
+    s->SplitBox->setChecked(true);
+    s->AmntField->setText(QStringLiteral("100.00"));
+    s->AmntField1->setText(QStringLiteral("40.00"));
+    s->SaveButton->click();
+    s->NTCatMenu1->setListIndex(3);
+    s->DescField1->setText(QStringLiteral("Oil"));
+    s->AmntField1->setText(QStringLiteral("35.50"));
+    s->SaveButton->click();
+    s->NTCatMenu1->setListIndex(1);
+    s->DescField1->setText(QStringLiteral("Rest"));   // the field already holds what is left
+    s->SaveButton->click();
+    ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    ASSERT_EQ(w->EntryCount, 4);
+    EXPECT_EQ(Announced(), (QStringList {"Split part 1 saved: 21 August, Market, Food, $40.00. Left: 60.00, split 2.",
+                                         "Split part 2 saved: 21 August, Oil, Car, $35.50. Left: 24.50, split 3.",
+                                         "Split part 3 saved: 21 August, Rest, Food, $24.50. The split is complete."}));
+}
+
+// Delete says nothing on the screen but a row gone: a screen reader is told
+// the entry deleted and the one whose row is now chosen.
+TEST_F(RegisterTest, ScreenReadersHearTheEntryDeletedAndTheRowNowChosen)
+{
+    ToldToReader told;
+    w->TransListBox->setListIndex(1);
+    w->handlers.DeleteTrans_Action();
+    w->TransListBox->setListIndex(1);
+    w->handlers.DeleteTrans_Action();
+    w->handlers.DeleteTrans_Action();
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_EQ(Announced(), (QStringList {"Deleted: 10 August, exp10, Food, $50.00. Chosen: 20 August, exp20, Food, $20.00.",
+                                         "Deleted: 20 August, exp20, Food, $20.00. Chosen: 3 August, income, Salary, $100.00.",
+                                         "Deleted: 3 August, income, Salary, $100.00. No row is chosen."}));
 }
 
 TEST_F(RegisterTest, ADragRewritesTheRowsAsAFreshFillWouldShowThem)

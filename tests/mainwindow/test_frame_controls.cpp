@@ -2,6 +2,7 @@
 // the view popups and the default button.
 
 #include "support/Accessible.h"
+#include "support/Heard.h"
 #include "support/FrameFixture.h"
 #include "support/Printers.h"
 #include "mainwindow/FrameGeometry.h"
@@ -257,7 +258,8 @@ TEST_F(FrameTest, KeyboardFocusOrder)
     };
     EXPECT_EQ(next(w->CatListBox), w->AccountListBox);
     EXPECT_EQ(next(w->PrintSumB), w->ViewTabPanel->tabBar());
-    EXPECT_EQ(next(w->AccountMenu), w->NewTrans);
+    EXPECT_EQ(next(w->AccountMenu), w->AVYear);
+    EXPECT_EQ(next(w->AVYear), w->NewTrans);
     EXPECT_EQ(next(w->PrintCV), w->CatTabPanel->tabBar());
     for (QWidget *c : {static_cast<QWidget *>(w->HLine4), static_cast<QWidget *>(w->CatCanvas),
                        static_cast<QWidget *>(w->ScreenTriangle), static_cast<QWidget *>(w->BackButton)})
@@ -286,21 +288,45 @@ TEST_F(FrameTest, ScreenReadersNameEveryListFieldPopupAndButton)
         {w->InitialField, "Initial Balance:"},
         {w->FinalField, "Final balance:"},
         {w->TotField, "Total"},
-        {w->AveField, "Ave"},
+        {w->AveField, "Average"},
         {w->YTDField, "YTD"},
         {w->BTotalField, "Net increase: Budget"},
         {w->MTotalField, "Net increase: Total - Month"},
         {w->YTotalField, "Net increase: Total - YTD"},
         {w->YAvField, "Net increase: Average - Month"},
         {w->BackButton, "Back"},
-        {w->NewTrans, "New"},
+        {w->NewAcButton, "New Account"},
+        {w->EditAcButton, "Edit Account"},
+        {w->DelAcButton, "Delete Account"},
+        {w->PrintSumA, "Print Accounts and Categories"},
+        {w->NewCatButton, "New Category"},
+        {w->EditCatButton, "Edit Category"},
+        {w->DelCatButton, "Delete Category"},
+        {w->PrintSumB, "Print Accounts and Categories"},
+        {w->NewTrans, "New Transaction"},
+        {w->EditTrans, "Edit Transaction"},
+        {w->DeleteTrans, "Delete Transaction"},
+        {w->PrintTrans, "Print Transactions"},
+        {w->EditCM, "Edit Transaction"},
+        {w->PrintCM, "Print Category/Month View"},
+        {w->PrintMV, "Print Month Summary"},
+        {w->PrintCV, "Print Category Summary"},
     };
     for (const Named &n : named)
         EXPECT_EQ(AccessibleName(n.control), QString::fromLatin1(n.name)) << n.control->objectName().toStdString();
+    // The screen keeps its short captions.
+    for (QPushButton *b : {w->NewAcButton, w->NewCatButton, w->NewTrans})
+        EXPECT_EQ(b->text(), "New");
+    for (QPushButton *b : {w->PrintSumA, w->PrintSumB, w->PrintTrans, w->PrintCM, w->PrintMV, w->PrintCV})
+        EXPECT_EQ(b->text(), "Print");
+    EXPECT_EQ(w->AveTitle->text(), "Ave");
+    EXPECT_EQ(w->MSLabel->text(), "Select month ->");
     const Named labelled[] = {
-        {w->AccountMenu, "Bank Account Number:"}, {w->CatTMenu, "Select category ->"},
-        {w->CatMMenu, "Select month ->"},         {w->MonthMenu, "Select month ->"},
-        {w->CategoryMenu, "Select category ->"},
+        {w->AccountMenu, "Bank Account Number:"},
+        {w->CatTMenu, "Category"},
+        {w->CatMMenu, "Month"},
+        {w->MonthMenu, "Month"},
+        {w->CategoryMenu, "Category"},
     };
     for (const Named &n : labelled)
         EXPECT_EQ(AccessibleLabel(n.control), QString::fromLatin1(n.name)) << n.control->objectName().toStdString();
@@ -311,4 +337,48 @@ TEST_F(FrameTest, ScreenReadersNameEveryListFieldPopupAndButton)
     EXPECT_EQ(AccessibleName(w->ScreenTriangle), QStringLiteral("Wide screen"));
     w->ScreenTriangle_Action();
     EXPECT_EQ(AccessibleName(w->ScreenTriangle), QStringLiteral("Narrow screen"));
+}
+
+// Tab crosses a row of figure boxes as one reads it, left to right: the
+// Month Summary's net budget, month and year-to-date, the Category Summary's
+// total, average and year-to-date.
+TEST_F(FrameTest, TabCrossesTheSummaryBoxesLeftToRight)
+{
+    auto w = openWindow(true);
+    w->show();
+    for (int page : {2, 3}) {
+        w->ViewTabPanel->setValue(page);
+        const QList<QWidget *> stops = TabStops(w.get());
+        QList<ListBox *> boxes;
+        for (QWidget *stop : stops)
+            for (ListBox *box : {w->BTotalField, w->MTotalField, w->YTotalField, w->TotField, w->AveField, w->YTDField})
+                if (stop == box)
+                    boxes << box;
+        ASSERT_EQ(boxes.size(), 3) << page;
+        EXPECT_LT(boxes[0]->x(), boxes[1]->x()) << page;
+        EXPECT_LT(boxes[1]->x(), boxes[2]->x()) << page;
+    }
+}
+
+// The year each view shows beside its popup is a value Tab reaches, read
+// under its caption, so in a file of several years the user can tell which
+// one is on screen; the screen shows it as before.
+TEST_F(FrameTest, TheYearOfEachViewIsReadUnderItsCaptionByTab)
+{
+    auto w = openWindow(true);
+    w->Year = 2026;
+    w->StartMonth = 1;
+    w->ShowLoadedYear();
+    w->show();
+    const QLabel *captions[] = {w->AVYearLabel, w->CMYLabel, w->MSYLabel, w->CSYLabel};
+    const QLabel *years[] = {w->AVYear, w->CMYear, w->MSYear, w->CSYear};
+    for (int page = 0; page < 4; ++page) {
+        w->ViewTabPanel->setValue(page);
+        QLabel *year = const_cast<QLabel *>(years[page]);
+        EXPECT_EQ(year->text(), "2026") << page;
+        EXPECT_EQ(captions[page]->text(), "Year") << page;
+        EXPECT_TRUE(TabStops(w.get()).contains(year)) << page;
+        EXPECT_EQ(AccessibleLabel(year), "Year") << page;
+        EXPECT_EQ(AccessibleName(year), "2026") << page;
+    }
 }

@@ -316,7 +316,7 @@ TEST_F(RegisterWindowTest, ScreenReadersHearEachFigureBoxAsItsNameAndFigure)
         {w->InitialField, "Initial Balance:"}, {w->FinalField, "Final balance:"},
         {w->BTotalField, "Net increase: Budget"}, {w->MTotalField, "Net increase: Total - Month"},
         {w->YTotalField, "Net increase: Total - YTD"}, {w->YAvField, "Net increase: Average - Month"},
-        {w->TotField, "Total"}, {w->AveField, "Ave"}, {w->YTDField, "YTD"},
+        {w->TotField, "Total"}, {w->AveField, "Average"}, {w->YTDField, "YTD"},
     };
     for (const Box &b : boxes) {
         SCOPED_TRACE(b.name);

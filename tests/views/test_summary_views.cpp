@@ -5,6 +5,8 @@
 
 #include "document/SummaryRows.h"
 
+#include <QAccessible>
+
 namespace {
 
 const QString kNone = QStringLiteral("$0.00");
@@ -127,4 +129,39 @@ TEST_F(SummaryWindowTest, RedisplayAndCategoryDeletionEmptyTheMonthSummary)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
     ASSERT_EQ(w->CategoryCount, 4);
     expectEmpty("after a category was deleted");
+}
+
+// The Categories list and the Month Summary mark each category's kind for
+// the eye ("Exp"); a screen reader says the kind's word, and the screen keeps
+// the mark.
+TEST_F(SummaryWindowTest, ScreenReadersSayEachCategorysKindInWords)
+{
+    load();
+    w->MonthMenu->setListIndex(1);   // August
+    w->show();
+    w->MainTabPanel->setValue(1);
+    w->ViewTabPanel->setValue(2);
+    struct KindColumn {
+        ListBox *list;
+        int column;
+        QStringList shown, said;
+    };
+    const KindColumn columns[] = {
+        {w->CatListBox, 0, {"Exp", "Inc", "Exp", "Xfr", "Exp"}, {"Expense", "Income", "Expense", "Transfer", "Expense"}},
+        {w->MonthLB, MonthSummaryRow::ColKind, {"Exp", "Inc", "Exp", "Exp"}, {"Expense", "Income", "Expense", "Expense"}},
+    };
+    for (const KindColumn &k : columns) {
+        SCOPED_TRACE(k.list->objectName().toStdString());
+        QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(k.list)->tableInterface();
+        ASSERT_NE(cells, nullptr);
+        QStringList shown, said;
+        for (int r = 0; r < k.list->rowCount(); ++r) {
+            shown << k.list->cell(r, k.column).trimmed();
+            QAccessibleInterface *cell = cells->cellAt(r, k.column);
+            ASSERT_NE(cell, nullptr) << r;
+            said << cell->text(QAccessible::Name);
+        }
+        EXPECT_EQ(shown, k.shown);
+        EXPECT_EQ(said, k.said);
+    }
 }

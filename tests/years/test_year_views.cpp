@@ -22,6 +22,7 @@
 #include "platform/StandardFolders.h"
 #include "qifwindow/ImportQIFTransaction.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -29,10 +30,12 @@
 
 #include "ThreeYearFixture.h"
 #include "support/FrameFixture.h"
+#include "support/Heard.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "support/Waits.h"
 
 #include <functional>
 #include <memory>
@@ -343,6 +346,25 @@ TEST_F(YearViewsTest, StartUpShowsTheSummariesAsAYearSwitchLeavesThem)
                                  fresh->MTotalField->cell(0, 0), QString::number(fresh->MonthLB->rowCount())};
     EXPECT_EQ(atStart, afterSwitch);
     EXPECT_EQ(atStart, QStringList({"0", kNoTotal, kNoTotal, "0"}));
+}
+
+// The window's title names the file, never the year: a screen reader is
+// told the year once the window opening a file is active, and again when
+// another year is chosen.
+TEST_F(YearViewsTest, AScreenReaderIsToldTheYearAsTheWindowOpensAndWhenAnotherIsChosen)
+{
+    ToldToReader told;
+    openWithEveryViewBuilt();
+    EXPECT_TRUE(Announced().isEmpty()) << "told while no one could hear it";
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
+    EXPECT_EQ(Announced(), QStringList {"Year 2007-8"});
+
+    ToldToReader::clear();
+    Choose(*w, "SelectYear2005");
+    Settle();
+    EXPECT_EQ(Announced(), QStringList {"Year 2005-6"});
 }
 
 }   // namespace

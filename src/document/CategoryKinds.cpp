@@ -1,0 +1,51 @@
+#include "document/CategoryKinds.h"
+
+#include "core/Records.h"
+
+CategoryKind KindOf(bool expense, bool transfer)
+{
+    if (expense)
+        return CategoryKind::Expense;
+    if (transfer)
+        return CategoryKind::Transfer;
+    return CategoryKind::Income;
+}
+
+CategoryKind KindOf(const Category &c)
+{
+    return KindOf(c.Expense, c.Transfer);
+}
+
+QString KindWord(CategoryKind kind)
+{
+    switch (kind) {
+    case CategoryKind::Expense:
+        return QStringLiteral("Expense");
+    case CategoryKind::Transfer:
+        return QStringLiteral("Transfer");
+    case CategoryKind::Income:
+        break;
+    }
+    return QStringLiteral("Income");
+}
+
+QString KindMark(CategoryKind kind)
+{
+    switch (kind) {
+    case CategoryKind::Expense:
+        return QStringLiteral("   Exp");
+    case CategoryKind::Transfer:
+        return QStringLiteral("   Xfr");
+    case CategoryKind::Income:
+        break;
+    }
+    return QStringLiteral("   Inc");
+}
+
+QHash<QString, QString> KindMarkWords()
+{
+    QHash<QString, QString> words;
+    for (CategoryKind kind : {CategoryKind::Expense, CategoryKind::Income, CategoryKind::Transfer})
+        words.insert(KindMark(kind).trimmed(), KindWord(kind));
+    return words;
+}
