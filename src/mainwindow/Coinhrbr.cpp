@@ -215,14 +215,6 @@ void Coinhrbr::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    // Told once the window has stayed active a moment: a start-up window
-    // takes the keys back at once, and what is told before that is lost in
-    // the start's burst of events.
-    if (m_yearUntold && isActiveWindow())
-        QTimer::singleShot(250, this, [this] {
-            if (m_yearUntold && isActiveWindow())
-                tellYear();
-        });
     if (!isActiveWindow()) {
         // Which window took over: one of this window's own, or another's.
         QWidget *now = QApplication::activeWindow();

@@ -434,9 +434,9 @@ private:
     // keyboard last: once it has closed, the register gets it back.
     QPointer<QWidget> m_ownWindowActive;
     bool m_ownWindowWasActive = false;
-    // A year loaded before the window showed is told once it is active.
-    bool m_yearUntold = false;
-    void tellYear();
+    // The window's name for a screen reader: its title and the year it
+    // shows, heard each time the window becomes active.
+    void nameWindow();
     // Where the keys go instead, once that window has closed (GiveKeysTo).
     QPointer<QWidget> m_keysAfterWindow;
 };

@@ -338,6 +338,7 @@ void Coinhrbr::nameControls()
     accessible::ValueFor(CMYLabel, CMYear);
     accessible::ValueFor(MSYLabel, MSYear);
     accessible::ValueFor(CSYLabel, CSYear);
+    connect(this, &QWidget::windowTitleChanged, this, &Coinhrbr::nameWindow);
     // A popup whose label points to it ("Select month ->") is named by what
     // it chooses, as is a box whose label is cut short ("Ave").
     for (PopupMenu *p : {CatMMenu, MonthMenu})

@@ -9,6 +9,7 @@
 #include "document/RegisterRows.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/Title.h"
 
 namespace {
 void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list<int> columns)
@@ -177,18 +178,20 @@ void Coinhrbr::ShowLoadedYear()
     if (handlers.SummariesReset)
         handlers.SummariesReset();
     RefreshMenus();
-    // The window's title names the file, not the year: a screen reader is
-    // told which year now shows, as the window opens or another is chosen.
+    // The window's title names the file, not the year: a screen reader
+    // hears the year with the window's name as it opens, and is told it when
+    // another year is chosen in the open window.
+    nameWindow();
     if (isVisible())
-        tellYear();
-    else
-        m_yearUntold = true;
+        accessible::AnnounceValue(AVYearLabel, AVYear);
 }
 
-void Coinhrbr::tellYear()
+void Coinhrbr::nameWindow()
 {
-    m_yearUntold = false;
-    accessible::AnnounceValue(AVYearLabel, AVYear);
+    const QString year = AVYear->text().trimmed();
+    setAccessibleName(Year > 0 && !year.isEmpty() ? TitleText(this) + QStringLiteral(", ") + AVYearLabel->text()
+                                                        + QLatin1Char(' ') + year
+                                                  : QString());
 }
 
 void Coinhrbr::AccountMenu_Change()

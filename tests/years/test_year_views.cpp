@@ -20,9 +20,9 @@
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/StandardFolders.h"
+#include "platform/Title.h"
 #include "qifwindow/ImportQIFTransaction.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -30,12 +30,12 @@
 
 #include "ThreeYearFixture.h"
 #include "support/FrameFixture.h"
+#include "support/Accessible.h"
 #include "support/Heard.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
-#include "support/Waits.h"
 
 #include <functional>
 #include <memory>
@@ -348,23 +348,23 @@ TEST_F(YearViewsTest, StartUpShowsTheSummariesAsAYearSwitchLeavesThem)
     EXPECT_EQ(atStart, QStringList({"0", kNoTotal, kNoTotal, "0"}));
 }
 
-// The window's title names the file, never the year: a screen reader is
-// told the year once the window opening a file is active, and again when
-// another year is chosen.
-TEST_F(YearViewsTest, AScreenReaderIsToldTheYearAsTheWindowOpensAndWhenAnotherIsChosen)
+// The window's title names the file, never the year: a screen reader hears
+// the year with the window's name whenever the window becomes active, and is
+// told it when another year is chosen in the open window.
+TEST_F(YearViewsTest, AScreenReaderHearsTheYearWithTheWindowAndIsToldWhenAnotherIsChosen)
 {
-    ToldToReader told;
     openWithEveryViewBuilt();
-    EXPECT_TRUE(Announced().isEmpty()) << "told while no one could hear it";
+    SetTitle(w.get(), QStringLiteral("Household"));
     w->show();
-    QApplication::setActiveWindow(w.get());
-    EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
-    EXPECT_EQ(Announced(), QStringList {"Year 2007-8"});
+    EXPECT_EQ(AccessibleName(w.get()), "Household, Year 2007-8");
+    EXPECT_EQ(TitleText(w.get()), "Household");
 
-    ToldToReader::clear();
+    ToldToReader told;
     Choose(*w, "SelectYear2005");
-    Settle();
     EXPECT_EQ(Announced(), QStringList {"Year 2005-6"});
+    EXPECT_EQ(AccessibleName(w.get()), "Household, Year 2005-6");
+    SetTitle(w.get(), QStringLiteral("Household - Edit Transaction"));
+    EXPECT_EQ(AccessibleName(w.get()), "Household - Edit Transaction, Year 2005-6");
 }
 
 }   // namespace
