@@ -98,7 +98,7 @@ void DeleteTrans_Action(Coinhrbr &w)
     if (!w.SkipTransactionDisplay)
         ChooseRegisterRow(w, std::min(row, w.TransListBox->rowCount() - 1));
     const int chosen = w.TransRows->LedgerIndexAt(w.TransListBox->listIndex());
-    accessible::Announce(&w, DeletedTold(w, gone, chosen >= 1 && chosen <= w.EntryCount ? &w.Ledger[chosen] : nullptr));
+    accessible::AnnounceAfterChange(&w, DeletedTold(w, gone, chosen >= 1 && chosen <= w.EntryCount ? &w.Ledger[chosen] : nullptr));
 }
 
 bool TransListBox_DragReorderRows(Coinhrbr &w, int from, int to)

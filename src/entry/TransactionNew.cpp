@@ -378,10 +378,10 @@ void TransactionNew::SaveButton_Action()
     else
         saveSplitPart();
     followUp();
-    // Told last, once the keys stand where the next entry begins: what the
-    // save booked is all the screen does not say.
+    // Told after the keys stand where the next entry begins: what the save
+    // booked is all the screen does not say.
     if (Parent && isVisible())
-        accessible::Announce(this, m_told);
+        accessible::AnnounceAfterChange(this, m_told);
 }
 
 TypedDayMonth TransactionNew::typedDate() const

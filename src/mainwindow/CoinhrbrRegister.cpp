@@ -183,7 +183,7 @@ void Coinhrbr::ShowLoadedYear()
     // another year is chosen in the open window.
     nameWindow();
     if (isVisible())
-        accessible::AnnounceValue(AVYearLabel, AVYear);
+        accessible::AnnounceAfterChange(this, AVYearLabel->text() + QLatin1Char(' ') + AVYear->text());
 }
 
 void Coinhrbr::nameWindow()

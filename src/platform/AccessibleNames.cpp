@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 
 namespace accessible {
 
@@ -103,6 +104,14 @@ void Announce(QWidget *window, const QString &text)
         QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
+}
+
+void AnnounceAfterChange(QWidget *window, const QString &text)
+{
+    // Long enough for a reader to take in the hundred-odd events of a
+    // register refilled; short enough to follow the key that made the change.
+    constexpr int kAfterBurstMs = 800;
+    QTimer::singleShot(kAfterBurstMs, window, [window, text] { Announce(window, text); });
 }
 
 void AnnounceValue(const QLabel *caption, const QLabel *value)

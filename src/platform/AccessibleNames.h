@@ -48,6 +48,11 @@ void SetValue(QLabel *value, const QString &text);
 // result that arrives while the user waits (a check that ended) is heard
 // as it appears. Nothing is shown.
 void Announce(QWidget *window, const QString &text);
+// Announce, once the burst of events the change itself sends a screen reader
+// (a list refilled, a popup rebuilt) has had time to reach it: a reader that
+// finds many events waiting drops the messages among them unheard. Nothing
+// is told once `window` is gone.
+void AnnounceAfterChange(QWidget *window, const QString &text);
 // Announces a value with its caption ("Result: No inconsistencies found.").
 void AnnounceValue(const QLabel *caption, const QLabel *value);
 

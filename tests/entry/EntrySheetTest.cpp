@@ -24,6 +24,7 @@
 #include "support/AccessibleEvents.h"
 #include "support/EntrySheetDriving.h"
 #include "support/Heard.h"
+#include "support/Waits.h"
 #include "support/JulyYearWindow.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
@@ -1080,6 +1081,7 @@ TEST_F(SheetTest, ScreenReadersHearWhatEachSaveAndSplitPartBooked)
     ASSERT_NE(s, nullptr);
     ToldToReader told;
     EnterEntry(s, "20", "8", "Pak & Save", 1, "56.90");
+    EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
     EXPECT_EQ(Announced(), QStringList {"Saved: 20 August, Pak & Save, Food, $56.90."});
 
     ToldToReader::clear();
@@ -1100,6 +1102,7 @@ TEST_F(SheetTest, ScreenReadersHearWhatEachSaveAndSplitPartBooked)
     s->SaveButton->click();
     ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
     ASSERT_EQ(w->EntryCount, 4);
+    EXPECT_TRUE(WaitUntil([] { return Announced().size() >= 3; }));
     EXPECT_EQ(Announced(), (QStringList {"Split part 1 saved: 21 August, Market, Food, $40.00. Left: 60.00, split 2.",
                                          "Split part 2 saved: 21 August, Oil, Car, $35.50. Left: 24.50, split 3.",
                                          "Split part 3 saved: 21 August, Rest, Food, $24.50. The split is complete."}));
@@ -1116,6 +1119,7 @@ TEST_F(RegisterTest, ScreenReadersHearTheEntryDeletedAndTheRowNowChosen)
     w->handlers.DeleteTrans_Action();
     w->handlers.DeleteTrans_Action();
     EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_TRUE(WaitUntil([] { return Announced().size() >= 3; }));
     EXPECT_EQ(Announced(), (QStringList {"Deleted: 10 August, exp10, Food, $50.00. Chosen: 20 August, exp20, Food, $20.00.",
                                          "Deleted: 20 August, exp20, Food, $20.00. Chosen: 3 August, income, Salary, $100.00.",
                                          "Deleted: 3 August, income, Salary, $100.00. No row is chosen."}));

@@ -36,6 +36,7 @@
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "support/Waits.h"
 
 #include <functional>
 #include <memory>
@@ -361,6 +362,7 @@ TEST_F(YearViewsTest, AScreenReaderHearsTheYearWithTheWindowAndIsToldWhenAnother
 
     ToldToReader told;
     Choose(*w, "SelectYear2005");
+    EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
     EXPECT_EQ(Announced(), QStringList {"Year 2005-6"});
     EXPECT_EQ(AccessibleName(w.get()), "Household, Year 2005-6");
     SetTitle(w.get(), QStringLiteral("Household - Edit Transaction"));
