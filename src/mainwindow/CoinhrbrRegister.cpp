@@ -179,10 +179,11 @@ void Coinhrbr::ShowLoadedYear()
         handlers.SummariesReset();
     RefreshMenus();
     // The window's title names the file, not the year: a screen reader
-    // hears the year with the window's name as it opens, and is told it when
-    // another year is chosen in the open window.
+    // hears the year with the window's name as the window opens (and each
+    // time it becomes active), and is told it when another year is loaded
+    // into the window the user is in.
     nameWindow();
-    if (isVisible())
+    if (isActiveWindow())
         accessible::AnnounceAfterChange(this, AVYearLabel->text() + QLatin1Char(' ') + AVYear->text());
 }
 

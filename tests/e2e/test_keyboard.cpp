@@ -315,13 +315,13 @@ TEST_F(KeyboardOnly, TabReachesEveryControlOfEachPageAndComesBack)
     const QList<Page> pages = {
         {0, 0,
          environmentA
-             + QStringList {"ViewTabPanel", "TransListBox", "AccountMenu", "NewTrans", "InitialField",
+             + QStringList {"ViewTabPanel", "TransListBox", "AccountMenu", "AVYear", "NewTrans", "InitialField",
                             "FinalField", "PrintTrans"}},
-        {1, 1, environmentC + QStringList {"ViewTabPanel", "CatTMenu", "CatMMenu", "CatTListBox"}},
-        {0, 2, environmentA + QStringList {"ViewTabPanel", "MonthMenu", "MonthLB", "YTotalField", "MTotalField",
-                                           "BTotalField"}},
-        {1, 3, environmentC + QStringList {"ViewTabPanel", "CategoryMenu", "CatTabPanel", "YTDField",
-                                           "AveField", "TotField", "CategoryLB"}},
+        {1, 1, environmentC + QStringList {"ViewTabPanel", "CatTMenu", "CMYear", "CatMMenu", "CatTListBox"}},
+        {0, 2, environmentA + QStringList {"ViewTabPanel", "MonthMenu", "MSYear", "MonthLB", "BTotalField",
+                                           "MTotalField", "YTotalField"}},
+        {1, 3, environmentC + QStringList {"ViewTabPanel", "CategoryMenu", "CSYear", "CatTabPanel", "TotField",
+                                           "AveField", "YTDField", "CategoryLB"}},
     };
     w->MainTabPanel->tabBar()->setFocus();   // the first control, where the walk starts
     Settle();

@@ -23,6 +23,7 @@
 #include "platform/Title.h"
 #include "qifwindow/ImportQIFTransaction.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -357,6 +358,7 @@ TEST_F(YearViewsTest, AScreenReaderHearsTheYearWithTheWindowAndIsToldWhenAnother
     openWithEveryViewBuilt();
     SetTitle(w.get(), QStringLiteral("Household"));
     w->show();
+    QApplication::setActiveWindow(w.get());
     EXPECT_EQ(AccessibleName(w.get()), "Household, Year 2007-8");
     EXPECT_EQ(TitleText(w.get()), "Household");
 
