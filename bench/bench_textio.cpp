@@ -52,15 +52,6 @@ void definitionsOnly(const CoinhrbrData &from, CoinhrbrData &to)
         to.AppendCategory(from.Categories[i]);
 }
 
-// The position just past the n-th line end of text.
-qsizetype nthLineEnd(const QString &text, int n)
-{
-    qsizetype at = 0;
-    for (int i = 0; i < n; ++i)
-        at = text.indexOf(u'\n', at) + 1;
-    return at;
-}
-
 void BM_ExportTransactions(benchmark::State &state)
 {
     const CoinhrbrData &doc = year();

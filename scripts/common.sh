@@ -38,13 +38,15 @@ install_missing() {
 
 # build [TARGET...]: configures ./build and builds the given targets, or
 # everything (program, tests, benchmarks) when none is given. JOBS sets the
-# number of parallel compiler jobs (default: one per processor).
+# number of parallel compiler jobs (default: one per processor);
+# COINHARBOR_WERROR=ON makes every compiler warning an error (.ci/run).
 build() {
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Several checkouts of the tree share one compiler cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOINHARBOR_WERROR="${COINHARBOR_WERROR:-OFF}" \
+        "${launcher[@]}" >/dev/null
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build build --parallel "${JOBS:-$(nproc)}" "${targets[@]}"

@@ -381,7 +381,7 @@ TextInk InkOf(Graphics &g, const QString &text, double width)
 
 int ReportColumns::add(Kind kind, double place, int width)
 {
-    m_columns.push_back({kind, place, width, place, width});
+    m_columns.push_back({.kind = kind, .place = place, .placeWidth = width, .at = place, .width = width});
     return int(m_columns.size()) - 1;
 }
 

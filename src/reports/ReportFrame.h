@@ -160,7 +160,7 @@ private:
         double inkTo = 0;    // and the rightmost
         // Each text's rightmost ink, of the column texts and of a whole
         // text that may give way.
-        std::vector<double> inks;
+        std::vector<double> inks = {};
     };
     int add(Kind kind, double place, int width);
     // Where a whole text that may give way stands: of its place and the

@@ -83,7 +83,7 @@ TEST(ExceptionKind, MapsCppErrorsOntoTheReportsKinds)
         {caught([] { throw std::length_error("too long"); }), "Out of Bounds"},
         {caught([] {
              std::any a = 1;
-             (void)std::any_cast<QString>(a);
+             (void)std::any_cast<const QString &>(a);
          }),
          "Type Mismatch"},
         {caught([] {

@@ -172,8 +172,9 @@ protected:
         if (kind != QLatin1String("below")) {
             EXPECT_TRUE(messages.contains(text)) << "wanted: " << text.toStdString() << "\ngot: "
                                                  << messages.join("\n----\n").toStdString();
-            if (kind == QLatin1String("above"))
+            if (kind == QLatin1String("above")) {
                 EXPECT_LT(bytesRead() - readBefore, boundOf(road).bytes / 2) << "the file was read";
+            }
             return;
         }
         EXPECT_FALSE(messages.join('\n').contains(QLatin1String(" is at most "))) << messages.join('|').toStdString();

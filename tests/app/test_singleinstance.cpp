@@ -633,10 +633,11 @@ TEST(SingleInstanceRequest, ARequestCarriesAtMostItsBoundOfNamesEachNoLongerThan
             << c.what;
         EXPECT_EQ(files.size(), c.whole ? c.names.size() : 0) << c.what;
         // Refused from its head alone: what follows is never waited for.
-        if (!c.whole)
+        if (!c.whole) {
             EXPECT_EQ(SingleInstance::ParseRequest(request.left(12 + 4), &files, &used),
                       SingleInstance::Parse::Refused)
                 << c.what;
+        }
     }
 }
 

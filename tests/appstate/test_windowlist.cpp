@@ -80,8 +80,9 @@ TEST_F(WindowList, GrowsByFiveKeepingAFreeSlot)
         open();
         EXPECT_EQ(app.GetWindowCounter(), i);
         EXPECT_GT(app.WindowArraySize(), i) << "no free slot after " << i;
-        if (i == 4)
+        if (i == 4) {
             EXPECT_EQ(app.WindowArrayLength(), 5);
+        }
         if (i == 5) {
             EXPECT_EQ(app.WindowArrayLength(), 10);
             EXPECT_EQ(app.WindowArraySize(), 11);

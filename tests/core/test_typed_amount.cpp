@@ -143,8 +143,9 @@ TEST(TypedAmount, EveryRowUnderEveryLocale)
             const TypedAmount r = ReadTypedAmount(QString::fromUtf8(row.text), format);
             EXPECT_EQ(Outcome(r), QString::fromLatin1(row.want[l]));
             EXPECT_TRUE(OneSign(r.amount));
-            if (!r.ok())
+            if (!r.ok()) {
                 EXPECT_EQ(r.amount, Money());
+            }
         }
     }
 }

@@ -1055,7 +1055,7 @@ TEST(XmlDataFile, FlagsReadInAnyLetterCaseAndEmptyOrImpossibleValuesAreNamed)
         {"Day", "31", true, one, 31, ""},
     };
     QString entries;
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
         QString attrs = QStringLiteral(" Acnt=\"1\" Amnt=\"1.00\" Day=\"5\" Mnth=\"3\" Kind=\"0\" Tick=\"True\"");
         const QString attribute = QLatin1String(cases[i].attribute);
         const QRegularExpression old(QStringLiteral(" ") + attribute + QStringLiteral("=\"[^\"]*\""));
@@ -1077,7 +1077,7 @@ TEST(XmlDataFile, FlagsReadInAnyLetterCaseAndEmptyOrImpossibleValuesAreNamed)
         ASSERT_EQ(o.doc.EntryCount, int(std::size(cases)));   // every entry kept
         ASSERT_EQ(o.ui.messages.size(), 1);
         const QString m = o.ui.messages.first();
-        for (qsizetype i = 0; i < std::size(cases); ++i) {
+        for (qsizetype i = 0; i < std::ssize(cases); ++i) {
             const Case &c = cases[i];
             SCOPED_TRACE(std::string(c.attribute) + "=\"" + c.text + "\"");
             const Transaction &t = o.doc.Ledger[int(i) + 1];

@@ -125,8 +125,9 @@ TEST(DefinitionYears, PeriodPopupsByDocumentState)
         EXPECT_EQ(n.enabled, c.newEnabled) << c.what;
         EXPECT_EQ(n.year, 2006) << c.what;
         EXPECT_EQ(n.startMonth, 4) << c.what;
-        if (c.accounts > 0)
+        if (c.accounts > 0) {
             EXPECT_EQ(EditAccountPeriod(d, 2026).enabled, c.editEnabled) << c.what;
+        }
     }
     CoinhrbrData fresh;
     const PeriodPopups p = NewAccountPeriod(fresh, 2026);

@@ -540,8 +540,9 @@ TEST_P(MessagesTest, TheFixedTextComesFirstAndTheCauseUnderIt)
     const QString under = shown.mid(at + c.fixed.size() + 1);
     for (const QString &part : c.cause)
         EXPECT_TRUE(under.contains(part)) << "missing under it: " << part.toStdString();
-    if (c.icon)
+    if (c.icon) {
         EXPECT_EQ(icon, c.icon);
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)

@@ -42,8 +42,9 @@ TEST_F(FrameTest, NewWindowMatchesItsDesign)
     for (QLabel *y : {w->AVYear, w->CMYear, w->MSYear, w->CSYear})
         EXPECT_EQ(y->text(), "0000");
     for (const QString &name : Coinhrbr::ControlNames())
-        if (auto *lb = qobject_cast<ListBox *>(w->control(name)))
+        if (auto *lb = qobject_cast<ListBox *>(w->control(name))) {
             EXPECT_EQ(lb->rowCount(), 0) << name.toStdString();
+        }
     for (PopupMenu *p : {w->CatTMenu, w->CatMMenu, w->MonthMenu, w->CategoryMenu}) {
         EXPECT_EQ(p->rowCount(), 0);
         EXPECT_EQ(p->listIndex(), -1);

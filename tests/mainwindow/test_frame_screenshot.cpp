@@ -101,9 +101,10 @@ TEST(FrameScreenshot, NoCaptionIsCutOff)
                 for (QWidget *s : l->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
                     const QRect g = s->geometry();
                     if (s != l && !s->isHidden() && g.left() > l->x() && g.top() < l->geometry().bottom()
-                        && g.bottom() > l->y())
+                        && g.bottom() > l->y()) {
                         EXPECT_LT(end, g.left())
                             << name.toStdString() << " runs into " << s->objectName().toStdString();
+                    }
                 }
             }
             // Top-aligned text: the lowest ink lies ascent + bottom of the

@@ -399,7 +399,8 @@ TEST_F(RegisterWindowTest, ScreenReadersSayEachEntrysKindInWords)
             const QString said = cells->cellAt(r, 4)->text(QAccessible::Name);
             EXPECT_EQ(said.trimmed(), wideMode ? shown : words.value(shown)) << r;
         }
-        if (!wideMode)
+        if (!wideMode) {
             EXPECT_EQ(marks, (QSet<QString> {"Exp", "Inc", "Xfr"}));
+        }
     }
 }

@@ -81,8 +81,9 @@ TEST(PopupMenu, EveryChangeOfIndexFromCodeSignalsOnceWithTheNewIndex)
         p.popup.setListIndex(s.set);
         EXPECT_EQ(p.popup.listIndex(), s.expectIndex) << s.set;
         EXPECT_EQ(int(p.seen.size()) - before, s.raises ? 1 : 0) << s.set;
-        if (s.raises)
+        if (s.raises) {
             EXPECT_EQ(p.seen.last(), s.expectIndex);
+        }
     }
 }
 

@@ -54,7 +54,7 @@ TEST(PrinterSetup, TextThatDoesNotReadKeepsTheSetupItHad)
     s.layout = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                            QPageLayout::Point);
     const QString before = s.SetupString();
-    for (const QString bad :
+    for (const QString &bad :
          {QString(), QStringLiteral("garbage"), QStringLiteral("coinharbor-page 1;size=Nonsense"),
           QStringLiteral("coinharbor-page 1;size=A4;margins=1,2,3"),
           QStringLiteral("coinharbor-page 1;size=custom:1e30,5"),

@@ -45,8 +45,9 @@ TEST(QifReader, HeaderChecks)
     for (const auto &c : cases) {
         const QifFile f = parse(c.text);
         EXPECT_EQ(f.refused(), !c.ok) << c.text;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_TRUE(RefusalMessage(f, QStringLiteral("s.qif")).startsWith(FormatErrorMessage() + u'\n'));
+        }
         EXPECT_EQ(f.typeRead, c.typeRead) << c.text;
         EXPECT_EQ(f.type, QString::fromLatin1(c.type)) << c.text;
         EXPECT_EQ(f.count(), c.records) << c.text;

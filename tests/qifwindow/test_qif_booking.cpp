@@ -501,8 +501,10 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
         const char *dates;   // the D lines, separated by "|"
         int year;
         Outcome dayFirst;
-        std::optional<Outcome> monthFirst;   // for a user whose system writes the month first, when other
-        const char *outside = nullptr;       // what the message of the records outside the year says of them
+        // For a user whose system writes the month first, where it differs.
+        std::optional<Outcome> monthFirst = {};
+        // What the message of the records outside the year says of them.
+        const char *outside = nullptr;
     } cases[] = {
         {"points, dashes, year first", "15.04.2026|2026-04-15|16-04-26|2026.04.17", 2026,
          {{}, {"15/04", "15/04", "16/04", "17/04"}, {"15/4/2026", "15/4/2026", "16/4/2026", "17/4/2026"}},

@@ -237,8 +237,8 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
     const struct {
         QByteArray bytes;
         QString messages;
-        QString unclosed;
-        QString order;   // said before the records, as the statement proves no order
+        QString unclosed = {};
+        QString order = {};   // said before the records, as the statement proves no order
     } cases[] = {{"", "File Format Error\n" + file + "the file is empty; " + header},
                  {"!Type:Bank\r\n", "File Format Error\n" + file
                                         + "it holds only its header line; each record follows it, ending with a "

@@ -206,8 +206,9 @@ TEST_F(LargeFiguresTest, EveryFigureOfAYearPastEachSizeIsTheExactSumInFull)
             }
             EXPECT_EQ(w->TotField->cell(0, 0), Shown(12 * categories[c].month));
             EXPECT_EQ(w->AveField->cell(0, 0), Shown(Quotient(12 * categories[c].month, 12)));
-            if (categories[c].budget >= 0)
+            if (categories[c].budget >= 0) {
                 EXPECT_EQ(w->YTDField->cell(0, 0), Shown(accumulated));
+            }
 
             // The category's entries of the whole year, with their running total.
             w->CatTMenu->setListIndex(c);

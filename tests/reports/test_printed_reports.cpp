@@ -710,11 +710,13 @@ protected:
                 }
                 // Across the page the graph keeps to the table's page,
                 // at a smaller scale where it must.
-                if (kind == QStringLiteral("category") && orientation == QPageLayout::Landscape)
+                if (kind == QStringLiteral("category") && orientation == QPageLayout::Landscape) {
                     EXPECT_TRUE(std::all_of(figures.begin(), figures.end(),
                                             [](const Inked &f) { return f.page == 1; }));
-                if (kind == QStringLiteral("category"))
+                }
+                if (kind == QStringLiteral("category")) {
                     EXPECT_EQ(figures.size(), size_t(w->GraphColumns));   // the graph's bars, one a month
+                }
                 if (pdftotext.isEmpty())
                     continue;
                 const QList<QList<Word>> pages = PdfWords(pdftotext, path);

@@ -507,8 +507,9 @@ TEST(ReportFrame, AHeadingTakesASmallerSizeOrMoreLinesButStaysWhole)
         ASSERT_GE(at, 0) << c.name << "\n" << g.ops.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(g.ops.mid(at, c.ops.size()), c.ops) << c.name;
         // Drawn in its size: "size 9" or "size 8" just before it.
-        if (c.ops.size() == 2 && c.ops[1] == QStringLiteral("size 10"))
+        if (c.ops.size() == 2 && c.ops[1] == QStringLiteral("size 10")) {
             EXPECT_EQ(g.ops.value(at - 1), QStringLiteral("size ") + QString::fromLatin1(c.name).right(1)) << c.name;
+        }
         EXPECT_TRUE(g.ops.contains(QStringLiteral("string 280 45 Budget: $100.00"))) << c.name;
         EXPECT_TRUE(g.ops.contains(QStringLiteral("string 15 %1 Month").arg(c.rowY - 20))) << c.name;
         EXPECT_TRUE(g.ops.contains(QStringLiteral("line 0 %1 576 %1").arg(c.rowY - 15))) << c.name;

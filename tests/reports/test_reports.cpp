@@ -536,8 +536,9 @@ TEST_F(ReportTest, AnAccountNumberTooLongForThePageGivesWayInItsOwnRow)
         const QStringList printed = g.strings().filter(c.number.left(19));
         ASSERT_EQ(printed.size(), 1) << c.name;
         EXPECT_EQ(printed[0] == c.number, c.numberWhole) << c.name << ": " << printed[0].toStdString();
-        if (!c.numberWhole)
+        if (!c.numberWhole) {
             EXPECT_TRUE(printed[0].endsWith(QStringLiteral("..."))) << printed[0].toStdString();
+        }
         EXPECT_TRUE(at(g, printed[0], c.x, 65)) << c.name;
         // It ends two blanks before the amount.
         const QString amount = w->Accounts[1].Initial.FormatValue(true);

@@ -152,8 +152,9 @@ TEST(DrawGraph, ScrollingALowCanvas)
         GraphScreen screen {494, c.height, c.value};
         DrawGraph(d, g, 0, 0, &screen);
         EXPECT_EQ(screen.scrollEnabled, c.enabled) << c.height;
-        if (c.enabled)
+        if (c.enabled) {
             EXPECT_EQ(screen.pageStep, c.pageStep) << c.height;
+        }
         EXPECT_EQ(g.ops.last(), QStringLiteral("line 60 %1 60 %2").arg(c.axisBottom).arg(c.axisBottom - 215))
             << c.height << " " << c.value;
     }
@@ -286,8 +287,9 @@ TEST(DrawGraph, TheAverageOfAFixedBillJustUnderItsBudgetStandsClearOfEveryBar)
         for (const Inked &bar : ink.figures)
             EXPECT_FALSE(meets(average.box, bar.box)) << "over the bar at " << bar.box.x();
         for (const Inked &t : texts)
-            if (&t != &average)
+            if (&t != &average) {
                 EXPECT_FALSE(meets(average.box, t.box)) << "over " << t.text.toStdString();
+            }
     }
 }
 
@@ -414,8 +416,9 @@ TEST(DrawGraph, WithNoClearGroundBesideItsLineTheGraphNamesItsLinesInAKey)
         EXPECT_LE(baseline + size * 0.2, c.y + H - 225 + d0 - 2);
         // Before the name, three of the average's dashes on a row through its letters.
         QStringList run = g.ops.mid(average - (screen ? 4 : 3), 3);
-        if (screen)
+        if (screen) {
             EXPECT_EQ(g.ops[average - 1], QStringLiteral("color 255 0 0"));
+        }
         const int middle = baseline - int(std::lround(size * 0.3));   // halfway between ascent and descent
         const int from = nameX - 4 - 27;
         EXPECT_EQ(run, QStringList({QStringLiteral("line %1 %3 %2 %3").arg(from).arg(from + 7).arg(middle),

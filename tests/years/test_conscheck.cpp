@@ -283,8 +283,9 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
             f.close();
             w->DataFileInfo = QFileInfo(path);
             w->FileMode = DocumentMode::XMLDocument;
-            if (c.file == File::LockedElsewhere)
+            if (c.file == File::LockedElsewhere) {
                 ASSERT_TRUE(SetLocked(path, true));
+            }
         }
         w->Accounts[1].Initial = Money::fromText(QStringLiteral("55.00"));   // 2005 ended at 10.00
         w->DirtyData = true;
@@ -317,10 +318,11 @@ TEST_F(ConsCheckTest, YesKeepsTheChangesAndClearsTheMarksOnlyAfterAWrite)
             ASSERT_GE(col4.size(), 5) << c.name;
             EXPECT_EQ(col4.mid(2, 3), (QStringList {"", "See note B", "See note B"})) << c.name;
         }
-        if (c.file == File::Writable)
+        if (c.file == File::Writable) {
             EXPECT_TRUE(ReadAll(path).contains("Init=\"55.00\"")) << c.name;
-        else if (c.file == File::LockedElsewhere)
+        } else if (c.file == File::LockedElsewhere) {
             EXPECT_EQ(ReadAll(path), threeYears()) << c.name;
+        }
         SetLocked(path, false);
         TearDown();
     }
