@@ -14,22 +14,6 @@ namespace {
 constexpr const char *kChangingActions[] = {"qt_delete_action", "qt_rename_action"};
 constexpr const char *kFileViews[] = {"listView", "treeView"};
 
-class ChooserGuardFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto *chooser = qobject_cast<QFileDialog *>(watched))
-                KeepFilesAsTheyAre(*chooser);
-        return false;
-    }
-};
-
-}   // namespace
-
 void KeepFilesAsTheyAre(QFileDialog &chooser)
 {
     // A chooser that opens or picks a folder changes nothing at all: its
@@ -64,6 +48,22 @@ void KeepFilesAsTheyAre(QFileDialog &chooser)
         }
     }
 }
+
+class ChooserGuardFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *chooser = qobject_cast<QFileDialog *>(watched))
+                KeepFilesAsTheyAre(*chooser);
+        return false;
+    }
+};
+
+}   // namespace
 
 void InstallChooserGuard()
 {

@@ -8,10 +8,8 @@
 // that saves still makes a new folder, and the user names it as it is made.
 // A chooser the desktop itself shows is its own and left as it is.
 
-class QFileDialog;
-
-void KeepFilesAsTheyAre(QFileDialog &chooser);
-
-// Does the same to every file dialog as it is shown, the framework's own
-// too (the print dialog's "print to file" chooser): main() installs it.
+// Holds every file dialog to that as it is shown, in one place for all: the
+// program's own choosers (QtInteraction's) and the framework's (the print
+// dialog's "print to file" chooser) alike. main() installs it once, before
+// any window.
 void InstallChooserGuard();

@@ -14,7 +14,6 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "platform/ChooserGuard.h"
 #include "platform/Graphics.h"
 #include "platform/Printing.h"
 
@@ -176,7 +175,6 @@ std::unique_ptr<QFileDialog> QtInteraction::makeOpenChooser(const QString &title
         dialog->setDirectory(folder);
     if (!nameFilters.isEmpty())
         dialog->setNameFilters(nameFilters);
-    KeepFilesAsTheyAre(*dialog);
     return dialog;
 }
 
@@ -196,7 +194,6 @@ std::unique_ptr<QFileDialog> QtInteraction::makeSaveChooser(const QString &title
         dialog->selectFile(proposedName);
     if (!prompt.isEmpty())
         dialog->setLabelText(QFileDialog::FileName, prompt);
-    KeepFilesAsTheyAre(*dialog);
     return dialog;
 }
 
@@ -208,7 +205,6 @@ std::unique_ptr<QFileDialog> QtInteraction::makeFolderChooser(const QString &tit
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     if (!folder.isEmpty())
         dialog->setDirectory(folder);
-    KeepFilesAsTheyAre(*dialog);
     return dialog;
 }
 

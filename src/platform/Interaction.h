@@ -100,8 +100,9 @@ public:
                                                         const QString &title, MessageIcon icon);
 
     // The choosers openFile(), saveFile() and chooseFolder() show, built but
-    // not shown, so what they let the user do can be tried headless. None
-    // deletes, renames or moves a file (platform/ChooserGuard.h).
+    // not shown, so what they let the user do can be tried headless. Once
+    // shown, none deletes, renames or moves a file: the guard main()
+    // installs holds every file dialog to that (platform/ChooserGuard.h).
     static std::unique_ptr<QFileDialog> makeOpenChooser(const QString &title, const QString &folder,
                                                         const QStringList &nameFilters, QWidget *parent);
     static std::unique_ptr<QFileDialog> makeSaveChooser(const QString &title, const QString &folder,

@@ -5,6 +5,7 @@
 
 #include "../app/ConfirmScript.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/ChooserGuard.h"
 #include "platform/Interaction.h"
 #include "support/ChooserTrial.h"
 #include "support/ProgramFixture.h"
@@ -73,7 +74,15 @@ const Command kCommands[] = {
     {"FileExportTrans", nullptr}, {"FileImportQIF", nullptr},
 };
 
-class ChooserCommands : public ProgramTest { };
+// The program, with the chooser guard main() installs.
+class ChooserCommands : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        InstallChooserGuard();
+    }
+};
 
 }   // namespace
 

@@ -43,9 +43,15 @@ const Chooser kChoosers[] = {
      false, false},
 };
 
+// Each chooser as the program shows it: under the guard main() installs.
+class FileChoosers : public ::testing::Test {
+protected:
+    void SetUp() override { InstallChooserGuard(); }
+};
+
 }   // namespace
 
-TEST(FileChoosers, NoneDeletesRenamesOrMovesAFolderOrTheLockedDataFile)
+TEST_F(FileChoosers, NoneDeletesRenamesOrMovesAFolderOrTheLockedDataFile)
 {
     for (const Chooser &c : kChoosers) {
         SCOPED_TRACE(c.what);
@@ -67,7 +73,7 @@ TEST(FileChoosers, NoneDeletesRenamesOrMovesAFolderOrTheLockedDataFile)
     }
 }
 
-TEST(FileChoosers, OnlyAChooserThatSavesMakesANewFolderAndNamesIt)
+TEST_F(FileChoosers, OnlyAChooserThatSavesMakesANewFolderAndNamesIt)
 {
     for (const Chooser &c : kChoosers) {
         SCOPED_TRACE(c.what);
@@ -82,9 +88,8 @@ TEST(FileChoosers, OnlyAChooserThatSavesMakesANewFolderAndNamesIt)
 
 // The framework shows choosers of its own too (the print dialog's "print to
 // file"): every file dialog is held to the same once it is shown.
-TEST(FileChoosers, EveryFileDialogShownIsKeptFromChangingFiles)
+TEST_F(FileChoosers, EveryFileDialogShownIsKeptFromChangingFiles)
 {
-    InstallChooserGuard();
     for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptSave, QFileDialog::AcceptOpen}) {
         ChooserFolder books;
         const auto before = books.snapshot();
