@@ -5,6 +5,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Title.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "document/AutomaticRules.h"
 #include "document/CoinhrbrData.h"
 #include "platform/ListBox.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
 

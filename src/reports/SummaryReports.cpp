@@ -3,6 +3,7 @@
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/Interaction.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 #include "views/Graph.h"
 

@@ -4,6 +4,7 @@
 #include "platform/Graphics.h"
 #include "platform/Interaction.h"
 #include "platform/Printing.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFrame.h"
 #include "views/Graph.h"
