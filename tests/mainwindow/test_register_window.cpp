@@ -331,11 +331,14 @@ TEST_F(RegisterWindowTest, ScreenReadersHearEachFigureBoxAsItsNameAndFigure)
         EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("-$1,250.50"));
         EXPECT_EQ(b.field->cell(0, 0), QStringLiteral("($1,250.50)"));
     }
-    // The final balance as the register fills it.
+    // The final balance as the register fills it, below zero after a large
+    // expense: the box shows it in parentheses, a screen reader hears a minus.
+    w->AppendLedgerEntry(EntryIn(w->Categories[1], 20, 3, 2024, QStringLiteral("Roof"), "5000.00"));
+    w->LoadTransactions();
     w->DisplayAllTransactions(false, QStringLiteral("Test"));
-    EXPECT_FALSE(w->FinalField->cell(0, 0).isEmpty());
+    EXPECT_EQ(w->FinalField->cell(0, 0).trimmed(), QStringLiteral("($1,545.50)"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(w->FinalField)->text(QAccessible::Value),
-              w->FinalField->cell(0, 0).trimmed());
+              QStringLiteral("-$1,545.50"));
 }
 
 // A screen reader reads the register's shown columns under their headings,
