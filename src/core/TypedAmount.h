@@ -50,10 +50,10 @@ enum class TypedAmountStatus {
 
 struct TypedAmount {
     TypedAmountStatus status = TypedAmountStatus::Empty;
-    Money amount;   // 0.00 unless status is Read
+    Money amount {};   // 0.00 unless status is Read
     // NotANumber only for this currency sign, which is not the format's own
     // nor one the reading takes: the figure without it reads. Empty otherwise.
-    QString otherSign;
+    QString otherSign {};
     bool ok() const { return status == TypedAmountStatus::Read; }
 };
 
