@@ -221,22 +221,31 @@ void Coinhrbr::changeEvent(QEvent *event)
         QWidget *owner = now ? now->parentWidget() : nullptr;
         while (owner && owner != this)
             owner = owner->parentWidget();
+        // Where the keys stood as the window of its own opened (the button
+        // that opened it, the list a row was opened from).
+        if (owner && !m_ownWindowWasActive)
+            m_keysBeforeWindow = focusWidget();
         m_ownWindowActive = owner ? now : nullptr;
         m_ownWindowWasActive = owner != nullptr;
         return;
     }
     // Back from a window of its own that has closed: the keys go where that
-    // window sent them, else to the register (not to the control the
-    // framework finds next, such as the account popup).
+    // window sent them, else back where they stood when it opened, else to
+    // the register (never to the control the framework finds next, such as
+    // the account popup, nor to none).
     const bool closed = m_ownWindowWasActive && (!m_ownWindowActive || !m_ownWindowActive->isVisible());
     if (closed) {
+        const auto takes = [](const QWidget *c) { return c && c->isVisible() && c->isEnabled(); };
         QWidget *to = m_keysAfterWindow;
-        if (!to || !to->isVisible() || !to->isEnabled())
+        if (!takes(to))
+            to = m_keysBeforeWindow;
+        if (!takes(to))
             to = TransListBox;
-        if (to && to->isVisible())
+        if (takes(to))
             to->setFocus(Qt::ActiveWindowFocusReason);
     }
     m_keysAfterWindow = nullptr;
+    m_keysBeforeWindow = nullptr;
     m_ownWindowActive = nullptr;
     m_ownWindowWasActive = false;
     Event_EnableMenuItems();

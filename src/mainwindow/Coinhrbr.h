@@ -300,8 +300,8 @@ public:
     void RefreshMenus();
     // The keys go to `control`: at once while this window has them, else
     // once the window of its own now up (a sheet, a dialog, a message) has
-    // closed, in place of the register: the list that grew by a save, the
-    // list a message asks a row of.
+    // closed, in place of the control that had them when it opened: the list
+    // that grew by a save, the list a message asks a row of.
     void GiveKeysTo(QWidget *control);
 
     // This window's menu bar view (tests).
@@ -431,12 +431,14 @@ private:
     bool m_limitsSet = false;   // the resize limits are in force
     bool m_ledgerChangeQueued = false;
     // The window of this one (a sheet, a dialog, a message) that took the
-    // keyboard last: once it has closed, the register gets it back.
+    // keyboard last: once it has closed, the control that had the keys when
+    // it opened gets them back.
     QPointer<QWidget> m_ownWindowActive;
     bool m_ownWindowWasActive = false;
     // The window's name for a screen reader: its title and the year it
     // shows, heard each time the window becomes active.
     void nameWindow();
+    QPointer<QWidget> m_keysBeforeWindow;
     // Where the keys go instead, once that window has closed (GiveKeysTo).
     QPointer<QWidget> m_keysAfterWindow;
 };

@@ -14,6 +14,7 @@
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "help/HelpWindows.h"
 #include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
@@ -926,7 +927,7 @@ TEST_F(KeyboardOnlyLongRegister, DeleteChoosesTheRowThatTookThePlaceAndTheRowsOn
     EXPECT_TRUE(onScreen(last - 1));
 }
 
-TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackToTheRegister)
+TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackWhereTheSheetWasOpened)
 {
     struct Case {
         bool isNew;           // New Transaction, else Edit on the top row
@@ -976,9 +977,13 @@ TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackTo
         EXPECT_EQ(w->Ledger[w->TransRows->LedgerIndexAt(row)].Description, c.description);
         EXPECT_TRUE(onScreen(row)) << row << " of " << w->TransListBox->scrollPosition();
         EXPECT_TRUE(w->EditTrans->isEnabled());
-        // The keys are the register's: Page Down moves in it and leaves the
-        // account as it was.
-        EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
+        // The keys are back on the New button, or in the register the edit
+        // was opened from; there Page Up moves in it and leaves the account
+        // as it was.
+        EXPECT_EQ(QApplication::focusWidget(), c.isNew ? static_cast<QWidget *>(w->NewTrans) : w->TransListBox)
+            << focusName().toStdString();
+        ASSERT_TRUE(tabTo(w->TransListBox));
+        ASSERT_EQ(w->TransListBox->listIndex(), row);
         const int account = w->AccountMenu->listIndex();
         press(Qt::Key_PageUp);
         EXPECT_EQ(w->AccountMenu->listIndex(), account);
@@ -986,7 +991,9 @@ TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackTo
     }
 }
 
-TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackToTheRegister)
+// Closing a window gives the keys back to the control that had them when it
+// opened: the button that opened it, the list its row was opened from.
+TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackWhereTheyStoodAsItOpened)
 {
     struct Case {
         const char *what;
@@ -1033,6 +1040,17 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackToTheRegister)
              press(Qt::Key_Down);
              press(Qt::Key_Return);
          }},
+        // A Help window, from the menu while the keys stood on a button.
+        {"Introduction", w->NewTrans,
+         [&] {
+             ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("HelpIntroduction")));
+             auto *help = w->findChild<IntroCoinharbor *>();
+             ASSERT_NE(help, nullptr);
+             QApplication::setActiveWindow(help);
+             Settle();
+             press(Qt::Key_Escape);
+             EXPECT_FALSE(help->isVisible());
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1046,7 +1064,7 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackToTheRegister)
         ui.dialogScripts.clear();
         QApplication::setActiveWindow(w);
         Settle();
-        EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.from) << focusName().toStdString();
     }
 }
 
