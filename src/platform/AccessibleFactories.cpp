@@ -5,6 +5,7 @@
 #include "platform/AccessibleFigureBox.h"
 #include "platform/AccessiblePopup.h"
 #include "platform/AccessibleTable.h"
+#include "platform/AccessibleTextField.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 
@@ -25,7 +26,7 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
         return new ButtonsLayout(box);
     if (auto *w = qobject_cast<QWidget *>(object); w && Announcement::isAnnouncer(w))
         return new Announcement(w);
-    return nullptr;
+    return TextFieldFor(object);
 }
 
 }   // namespace

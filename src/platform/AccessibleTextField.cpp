@@ -233,20 +233,18 @@ private:
     }
 };
 
-QAccessibleInterface *TextFieldFactory(const QString &, QObject *object)
+}   // namespace
+
+namespace accessible {
+
+QAccessibleInterface *TextFieldFor(QObject *object)
 {
     auto *field = qobject_cast<QLineEdit *>(object);
     return field && field->property(kWholeTextRuns).toBool() ? new TextField(field) : nullptr;
 }
 
-}   // namespace
-
-namespace accessible {
-
 void HeardWhole(QLineEdit *field)
 {
-    static const bool installed = (QAccessible::installFactory(TextFieldFactory), true);
-    (void)installed;
     field->setProperty(kWholeTextRuns, true);
     // An object Qt made for the field before it was marked goes.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(field);

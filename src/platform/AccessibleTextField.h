@@ -8,9 +8,16 @@
 // everything else is told as Qt's line edit tells it (the name from the label,
 // the text, the selection and the cursor, editing by a screen reader).
 
+class QAccessibleInterface;
 class QLineEdit;
+class QObject;
 
 namespace accessible {
+
+// The accessible object of one of the program's text fields (HeardWhole);
+// nullptr for any other object. Made by the program's one factory
+// (AccessibleFactories.h).
+QAccessibleInterface *TextFieldFor(QObject *object);
 
 // Makes `field` one of the program's text fields for screen readers: its
 // text is one run, and the first Tab into it is heard as every later one.
