@@ -13,6 +13,21 @@
 #include <cmath>
 #include <vector>
 
+GraphFigures GraphFiguresOf(const CoinhrbrData &doc)
+{
+    GraphFigures f;
+    f.budgetLine = doc.BudgetDollars;
+    const int columns = std::max(0, doc.GraphColumns);
+    double sum = 0;
+    for (int i = 0; i < columns; ++i) {
+        f.bars.append({doc.GraphAxis.value(i + 1), doc.GraphData.value(i + 1).trimmed().toDouble()});
+        sum += f.bars.last().value;
+    }
+    if (columns > 0)
+        f.average = sum / columns;
+    return f;
+}
+
 namespace {
 
 int whole(double v)
@@ -64,47 +79,84 @@ struct Box {
     }
 };
 
-// Where "Average" finds no clear ground beside its own line, the graph
-// names its lines in a key: a short run of each line's own dashes followed
-// by its name, ending at `right`, standing in the strip between the graph's
-// top and the axis's top (`top` to `bottom`), which no bar, line or label
-// reaches. On screen the samples keep their lines' colours and "Average"
-// its red; "Budget" is black, as the green of its dashes would not read.
-void drawKey(Graphics &g, bool onScreen, bool budgetLine, double right, double top, double bottom)
+struct Rgb {
+    int red, green, blue;
+};
+
+void colour(Graphics &g, const Rgb &c)
 {
-    struct Rgb {
-        int red, green, blue;
-    };
-    struct Entry {
-        QString name;
-        int dash, every, count;   // the line's own dashes, and how many the key shows
-        Rgb line, text;
-    };
-    std::vector<Entry> entries {{QStringLiteral("Average"), 7, 10, 3, {255, 0, 0}, {255, 0, 0}}};
-    if (budgetLine)
-        entries.push_back({QStringLiteral("Budget"), 3, 6, 4, {0, 255, 0}, {0, 0, 0}});
-    auto sampleWidth = [](const Entry &e) { return e.every * (e.count - 1) + e.dash; };
-    const double toName = 2 * kClear;
-    const double apart = g.StringWidth(QStringLiteral("   "));
-    double width = 0;
-    for (const Entry &e : entries)
-        width += (width > 0 ? apart : 0) + sampleWidth(e) + toName + g.StringWidth(e.name);
-    const double ascent = g.TextAscent(), descent = g.TextDescent();
-    const int baseline = whole((top + bottom + ascent - descent) / 2);
-    // The samples run through the middle of the names' letters.
-    const int middle = whole(baseline - (ascent - descent) / 2);
-    int at = static_cast<int>(std::floor(right - width));
-    for (const Entry &e : entries) {
-        if (onScreen)
-            g.ForeColor(e.line.red, e.line.green, e.line.blue);
-        for (int k = 0; k < e.count; ++k)
-            g.DrawLine(at + e.every * k, middle, at + e.every * k + e.dash, middle);
-        if (onScreen)
-            g.ForeColor(e.text.red, e.text.green, e.text.blue);
-        const int nameX = static_cast<int>(std::ceil(at + sampleWidth(e) + toName));
-        g.DrawString(e.name, nameX, baseline);
-        at = static_cast<int>(std::ceil(nameX + g.StringWidth(e.name) + apart));
+    g.ForeColor(c.red, c.green, c.blue);
+}
+
+constexpr Rgb kBlack {0, 0, 0};
+
+// One of the graph's lines as it is drawn: its colour on screen (on paper
+// every line is black) and its dashes, `dash` long, one every `every`
+// points. The same pen draws the line across the graph and its sample in
+// the key, so the key always shows the lines as they are.
+struct LinePen {
+    Rgb colour;
+    int dash, every;
+};
+
+constexpr LinePen kAveragePen {{255, 0, 0}, 7, 10};
+constexpr LinePen kBudgetPen {{0, 255, 0}, 3, 6};
+
+// The pen's dashes along `y`, the first starting at `from` and the last at
+// or before `lastStart`.
+void drawDashes(Graphics &g, bool onScreen, const LinePen &pen, int from, int lastStart, int y)
+{
+    if (onScreen)
+        colour(g, pen.colour);
+    for (int at = from; at <= lastStart; at += pen.every)
+        g.DrawLine(at, y, at + pen.dash, y);
+}
+
+// Where the graph stands, and how its values map to points: the scale.
+struct Frame {
+    bool onScreen = false;
+    int textSize = 10;   // the graph's texts: larger on the screen than on paper
+    int x = 0, y = 0;    // top left
+    int W = 500, H = 250;
+    int d = 0;           // how far the scroll bar moves a canvas lower than the graph
+    // The value axis: its lowest and highest values, the step between its
+    // labels, and the cents of value per point.
+    double top = 0, bottom = 0, step = 0, S = 0;
+
+    double Y(double v) const { return y + H - 25 + (bottom * 100) / S - (v * 100) / S + d; }
+    int zeroLine() const { return whole(Y(0)); }
+    int monthBaseline() const { return y + H - 10 + d; }
+    int monthX(int i) const { return x + 62 + 35 * i; }
+    int barLeft(int i) const { return x + 75 + 35 * i; }
+    // The height of a bar of value v, negative upwards.
+    int barHeight(double v) const { return whole(-(v * 100) / S); }
+};
+
+// The graph's place and, on screen, the scroll bar's state: a canvas lower
+// than the graph scrolls it.
+Frame placeGraph(Graphics &g, int x, int y, GraphScreen *screen)
+{
+    Frame f;
+    f.onScreen = x == 0;
+    f.textSize = f.onScreen ? 14 : 10;
+    f.x = x;
+    f.y = y;
+    if (!f.onScreen)
+        return f;
+    f.W = screen ? screen->width : g.Width();
+    f.H = screen ? screen->height : g.Height();
+    if (f.H > 250) {
+        if (screen)
+            screen->scrollEnabled = false;
+    } else {
+        const int value = screen ? screen->scrollValue : 100;
+        if (screen) {
+            screen->scrollEnabled = true;
+            screen->pageStep = f.H > 0 ? 25000 / f.H : 100;
+        }
+        f.d = (100 - value) * (250 - f.H) / 100;
     }
+    return f;
 }
 
 double axisStep(double top, double bottom)
@@ -116,206 +168,233 @@ double axisStep(double top, double bottom)
     return 100000;
 }
 
+// The value axis runs from 0 or the lowest bar to the budget or the highest
+// bar, in whole steps. A category without a budget (-1) starts from 0, so
+// the zero line always lies on the value axis.
+void scaleGraph(Frame &f, const GraphFigures &figures)
+{
+    double top = double(std::max<qint64>(figures.budgetLine, 0)), bottom = 0;
+    if (figures.bars.isEmpty()) {
+        top = 1000;
+        bottom = 0;
+    } else {
+        for (const GraphFigures::Bar &bar : figures.bars) {
+            top = std::max(top, bar.value);
+            bottom = std::min(bottom, bar.value);
+        }
+    }
+    if (top == 0 && bottom == 0)
+        top = 100;
+    f.step = axisStep(top, bottom);
+    f.top = std::ceil(top / f.step) * f.step;
+    f.bottom = std::floor(bottom / f.step) * f.step;
+    // Cents of value per point: the axis's range over its 200 points. Kept
+    // as it is: made whole, an odd range below ten units (3 makes 1.5) would
+    // draw every bar half as tall again as its value, past the axis's top.
+    f.S = (f.top - f.bottom) * 100 / 200;
+}
+
+// The labels: the months under their bars, and the values beside the value
+// axis. The value labels stand between the graph's left edge and the axis:
+// a long figure ends before the axis, and where the widest does not fit in
+// that room at all, every label is drawn smaller.
+void drawLabels(Graphics &g, const Frame &f, const GraphFigures &figures)
+{
+    g.ForeColor(0, 0, 0);
+    g.TextSize(f.textSize);
+    for (int i = 0; i < figures.bars.size(); ++i)
+        g.DrawString(figures.bars[i].month, f.monthX(i), f.monthBaseline());
+    QStringList labels;
+    double widest = 0;
+    for (int i = 0; i <= 10; ++i) {
+        labels << valueLabel(f.bottom + (f.top - f.bottom) * i / 10);
+        widest = std::max(widest, g.StringWidth(labels.last()));
+    }
+    constexpr int labelRoom = 60 - kClear;
+    if (widest > labelRoom)
+        g.TextSize(std::max(1, static_cast<int>(std::floor(f.textSize * labelRoom / widest))));
+    for (int i = 0; i <= 10; ++i) {
+        const double v = f.bottom + (f.top - f.bottom) * i / 10;
+        const QString &text = labels[i];
+        const int fits = static_cast<int>(std::floor(f.x + 60 - kClear - g.StringWidth(text)));
+        g.DrawString(text, std::max(f.x, std::min(f.x + 15 + labelShift(v), fits)), f.y + f.H - 20 * i - 20 + f.d);
+    }
+    g.TextSize(f.textSize);
+}
+
+// A line across the graph at value v: from the value axis to the right edge.
+void drawLine(Graphics &g, const Frame &f, const LinePen &pen, double v)
+{
+    drawDashes(g, f.onScreen, pen, f.x + 61, f.x + f.W - 15, whole(f.Y(v)));
+}
+
+void drawBars(Graphics &g, const Frame &f, const GraphFigures &figures)
+{
+    for (int i = 0; i < figures.bars.size(); ++i)
+        g.FillRect(f.barLeft(i), f.zeroLine(), 10, f.barHeight(figures.bars[i].value));
+}
+
+// Where "Average" finds no clear ground beside its own line, the graph
+// names its lines in a key: a short run of each line's own dashes followed
+// by its name, ending at `right`, standing in the strip between the graph's
+// top and the axis's top (`top` to `bottom`), which no bar, line or label
+// reaches. On screen the samples keep their lines' colours and "Average"
+// its red; "Budget" is black, as the green of its dashes would not read.
+void drawKey(Graphics &g, bool onScreen, bool budgetLine, double right, double top, double bottom)
+{
+    struct Entry {
+        QString name;
+        const LinePen &pen;
+        int count;   // how many of the line's dashes the key shows
+        Rgb text;
+    };
+    std::vector<Entry> entries {{QStringLiteral("Average"), kAveragePen, 3, kAveragePen.colour}};
+    if (budgetLine)
+        entries.push_back({QStringLiteral("Budget"), kBudgetPen, 4, kBlack});
+    auto sampleWidth = [](const Entry &e) { return e.pen.every * (e.count - 1) + e.pen.dash; };
+    const double toName = 2 * kClear;
+    const double apart = g.StringWidth(QStringLiteral("   "));
+    double width = 0;
+    for (const Entry &e : entries)
+        width += (width > 0 ? apart : 0) + sampleWidth(e) + toName + g.StringWidth(e.name);
+    const double ascent = g.TextAscent(), descent = g.TextDescent();
+    const int baseline = whole((top + bottom + ascent - descent) / 2);
+    // The samples run through the middle of the names' letters.
+    const int middle = whole(baseline - (ascent - descent) / 2);
+    int at = static_cast<int>(std::floor(right - width));
+    for (const Entry &e : entries) {
+        drawDashes(g, onScreen, e.pen, at, at + e.pen.every * (e.count - 1), middle);
+        if (onScreen)
+            colour(g, e.text);
+        const int nameX = static_cast<int>(std::ceil(at + sampleWidth(e) + toName));
+        g.DrawString(e.name, nameX, baseline);
+        at = static_cast<int>(std::ceil(nameX + g.StringWidth(e.name) + apart));
+    }
+}
+
+// "Average" names its own line and no other. It stands at x + 410, just
+// above or below its line. Where something stands there (the November bar,
+// a month name, the budget line) it goes to the nearest clear place along
+// the line, then on its other side, then a little further from it, always
+// nearer its own line than the budget line: red or black, anything over it
+// would leave it unreadable, and beside the budget's dashes it would read
+// as the budget's label. Where no such ground lies next to its line (a
+// fixed bill at or just under its budget: the bars reach the line and the
+// budget line runs on it or just beyond), the graph names its lines in a
+// key above the plot instead: nothing may be drawn over a bar, or the bill
+// under it reads smaller than the others.
+void nameAverage(Graphics &g, const Frame &f, const GraphFigures &figures)
+{
+    const int x = f.x, y = f.y, W = f.W, H = f.H, d = f.d;
+    const double average = figures.average;
+    const int ay = whole(f.Y(average));
+    const bool above = figures.budgetLine < average || average == 0;
+    const QString label = QStringLiteral("Average");
+    const double labelWidth = g.StringWidth(label);
+    const double ascent = g.TextAscent(), descent = g.TextDescent();
+    const int zeroLine = f.zeroLine();
+    std::vector<Box> bars, names;
+    for (int i = 0; i < figures.bars.size(); ++i) {
+        const int h = f.barHeight(figures.bars[i].value);
+        bars.push_back({double(f.barLeft(i)), double(std::min(zeroLine, zeroLine + h)), double(f.barLeft(i) + 10),
+                        double(std::max(zeroLine, zeroLine + h))});
+        const QString &month = figures.bars[i].month;
+        const int monthX = f.monthX(i);
+        const int monthY = f.monthBaseline();
+        const QString inked = QString(month).remove(QRegularExpression(QStringLiteral("\\s+$")));
+        const qsizetype lead = inked.size() - QString(inked).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
+        if (inked.size() > lead)
+            names.push_back({monthX + g.StringWidth(inked.left(lead)), monthY - ascent, monthX + g.StringWidth(inked),
+                             monthY + descent});
+    }
+    const bool budgetLine = figures.budgetLine > 0;
+    const double budgetY = budgetLine ? whole(f.Y(figures.budgetLine)) : 0;
+    // The axes, drawn after the label: nothing may cover them.
+    const std::vector<Box> axes {{double(x + 60), double(zeroLine), double(x + W - 10), double(zeroLine)},
+                                 {double(x + 60), double(y + H - 240 + d), double(x + 60), double(y + H - 25 + d)}};
+    std::vector<Box> taken = bars;
+    taken.insert(taken.end(), names.begin(), names.end());
+    taken.insert(taken.end(), axes.begin(), axes.end());
+    if (budgetLine)
+        taken.push_back({double(x + 61), budgetY, double(x + W - 12), budgetY});
+    auto meetsAny = [](const Box &box, const std::vector<Box> &boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [&box](const Box &b) { return box.meets(b); });
+    };
+    auto inside = [&](const Box &box) {
+        return box.left >= x + 61 && box.right <= x + W - 10 && box.top >= y + H - 240 + d && box.bottom <= y + H + d;
+    };
+    // How far a box stands from a line across it (0: the line runs through).
+    auto apart = [](const Box &b, double lineY) {
+        return lineY < b.top ? b.top - lineY : lineY > b.bottom ? lineY - b.bottom : 0.0;
+    };
+    // Clear ground next to its line: inside the graph, touching nothing
+    // drawn, and nearer its own line than the budget line (where the two
+    // lines lie on one row, that row is its own).
+    auto clear = [&](int lx, int baseline) {
+        const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
+        if (!inside(box) || meetsAny(box, taken))
+            return false;
+        return !budgetLine || budgetY == ay || apart(box, budgetY) > apart(box, ay) + kClear;
+    };
+    const int near = whole(above ? f.Y(average) - 5 : f.Y(average) + 15);
+    const int far = whole(above ? f.Y(average) + 15 : f.Y(average) - 5);
+    // A bar's step either way first (410, 375, 445, 340, 480 ...), then
+    // any point along the line, nearest first.
+    std::vector<int> alongX;
+    for (int k = 0; k <= 20; ++k)
+        alongX.push_back(x + 410 + (k % 2 ? -35 : 35) * ((k + 1) / 2));
+    for (int k = 1; k <= W; ++k)
+        alongX.push_back(x + 410 + (k % 2 ? -1 : 1) * ((k + 1) / 2));
+    std::vector<int> baselines {near, far};
+    for (int k = 1; k <= 15; ++k) {
+        baselines.push_back(near + (above ? -k : k));
+        baselines.push_back(far + (above ? k : -k));
+    }
+    for (const int baseline : baselines) {
+        for (const int lx : alongX) {
+            if (clear(lx, baseline)) {
+                g.DrawString(label, lx, baseline);
+                return;
+            }
+        }
+    }
+    drawKey(g, f.onScreen, budgetLine, x + W - 10, y + H - 250 + d, f.Y(f.top) - kClear);
+}
+
+void drawAxes(Graphics &g, const Frame &f)
+{
+    if (f.onScreen)
+        g.ForeColor(0, 0, 255);
+    g.DrawLine(f.x + 60, f.zeroLine(), f.x + f.W - 10, f.zeroLine());
+    g.DrawLine(f.x + 60, f.y + f.H - 25 + f.d, f.x + 60, f.y + f.H - 240 + f.d);
+}
+
 }   // namespace
 
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen)
 {
     AppDebug(doc.GraphValid ? QStringLiteral("Method:DrawGraph(Valid) called.")
                             : QStringLiteral("Method:DrawGrap(notValid) called."));
-    const bool onScreen = x == 0;
-    // The graph's texts: larger on the screen than on paper.
-    const int textSize = onScreen ? 14 : 10;
-    int W = 500, H = 250, d = 0;
-    if (onScreen) {
-        W = screen ? screen->width : g.Width();
-        H = screen ? screen->height : g.Height();
-        if (H > 250) {
-            if (screen)
-                screen->scrollEnabled = false;
-        } else {
-            const int value = screen ? screen->scrollValue : 100;
-            if (screen) {
-                screen->scrollEnabled = true;
-                screen->pageStep = H > 0 ? 25000 / H : 100;
-            }
-            d = (100 - value) * (250 - H) / 100;
-        }
+    Frame f = placeGraph(g, x, y, screen);
+    if (f.onScreen) {
         g.ForeColor(255, 255, 255);
-        g.FillRect(1, 1, W - 1, H - 1);
+        g.FillRect(1, 1, f.W - 1, f.H - 1);
     }
     if (!doc.GraphValid)
         return;
-
-    const int columns = std::max(0, doc.GraphColumns);
-    auto barValue = [&doc](int i) { return doc.GraphData.value(i + 1).trimmed().toDouble(); };
-
-    // A category without a budget (-1) starts from 0, so the zero line
-    // always lies on the value axis.
-    double top = double(std::max<qint64>(doc.BudgetDollars, 0)), bottom = 0;
-    if (columns < 1) {
-        top = 1000;
-        bottom = 0;
-    } else {
-        for (int i = 0; i < columns; ++i) {
-            const double v = barValue(i);
-            top = std::max(top, v);
-            bottom = std::min(bottom, v);
-        }
+    const GraphFigures figures = GraphFiguresOf(doc);
+    scaleGraph(f, figures);
+    drawLabels(g, f, figures);
+    if (figures.budgetLine > 0)
+        drawLine(g, f, kBudgetPen, double(figures.budgetLine));
+    if (f.onScreen)
+        colour(g, kAveragePen.colour);
+    if (!figures.bars.isEmpty()) {
+        drawBars(g, f, figures);
+        drawLine(g, f, kAveragePen, figures.average);
+        nameAverage(g, f, figures);
     }
-    if (top == 0 && bottom == 0)
-        top = 100;
-    const double step = axisStep(top, bottom);
-    top = std::ceil(top / step) * step;
-    bottom = std::floor(bottom / step) * step;
-    // Cents of value per point: the axis's range over its 200 points. Kept
-    // as it is: made whole, an odd range below ten units (3 makes 1.5) would
-    // draw every bar half as tall again as its value, past the axis's top.
-    const double S = (top - bottom) * 100 / 200;
-
-    auto Y = [&](double v) { return y + H - 25 + (bottom * 100) / S - (v * 100) / S + d; };
-    const int zeroLine = whole(Y(0));
-
-    g.ForeColor(0, 0, 0);
-    g.TextSize(textSize);
-    for (int i = 0; i < columns; ++i)
-        g.DrawString(doc.GraphAxis.value(i + 1), x + 62 + 35 * i, y + H - 10 + d);
-    // The value labels stand between the graph's left edge and the value
-    // axis: a long figure ends before the axis, and where the widest does
-    // not fit in that room at all, every label is drawn smaller.
-    QStringList labels;
-    double widest = 0;
-    for (int i = 0; i <= 10; ++i) {
-        labels << valueLabel(bottom + (top - bottom) * i / 10);
-        widest = std::max(widest, g.StringWidth(labels.last()));
-    }
-    constexpr int labelRoom = 60 - kClear;
-    if (widest > labelRoom)
-        g.TextSize(std::max(1, static_cast<int>(std::floor(textSize * labelRoom / widest))));
-    for (int i = 0; i <= 10; ++i) {
-        const double v = bottom + (top - bottom) * i / 10;
-        const QString &text = labels[i];
-        const int fits = static_cast<int>(std::floor(x + 60 - kClear - g.StringWidth(text)));
-        g.DrawString(text, std::max(x, std::min(x + 15 + labelShift(v), fits)), y + H - 20 * i - 20 + d);
-    }
-    g.TextSize(textSize);
-
-    if (doc.BudgetDollars > 0) {
-        if (onScreen)
-            g.ForeColor(0, 255, 0);
-        const int by = whole(Y(doc.BudgetDollars));
-        for (int P = 61; P <= W - 15; P += 6)
-            g.DrawLine(x + P, by, x + P + 3, by);
-    }
-    if (onScreen)
-        g.ForeColor(255, 0, 0);
-    if (columns > 0) {
-        double sum = 0;
-        for (int i = 0; i < columns; ++i) {
-            const double v = barValue(i);
-            sum += v;
-            g.FillRect(x + 75 + 35 * i, zeroLine, 10, whole(-(v * 100) / S));
-        }
-        const double average = sum / columns;
-        const int ay = whole(Y(average));
-        for (int P = 61; P <= W - 15; P += 10)
-            g.DrawLine(x + P, ay, x + P + 7, ay);
-        const bool above = doc.BudgetDollars < average || average == 0;
-        // "Average" names its own line and no other. It stands at x + 410,
-        // just above or below its line. Where something stands there (the
-        // November bar, a month name, the budget line) it goes to the
-        // nearest clear place along the line, then on its other side, then
-        // a little further from it, always nearer its own line than the
-        // budget line: red or black, anything over it would leave it
-        // unreadable, and beside the budget's dashes it would read as the
-        // budget's label. Where no such ground lies next to its line (a
-        // fixed bill at or just under its budget: the bars reach the line
-        // and the budget line runs on it or just beyond), the graph names
-        // its lines in a key above the plot instead: nothing may be drawn
-        // over a bar, or the bill under it reads smaller than the others.
-        const QString label = QStringLiteral("Average");
-        const double labelWidth = g.StringWidth(label);
-        const double ascent = g.TextAscent(), descent = g.TextDescent();
-        std::vector<Box> bars, names;
-        for (int i = 0; i < columns; ++i) {
-            const int h = whole(-(barValue(i) * 100) / S);
-            bars.push_back({double(x + 75 + 35 * i), double(std::min(zeroLine, zeroLine + h)),
-                            double(x + 85 + 35 * i), double(std::max(zeroLine, zeroLine + h))});
-            const QString month = doc.GraphAxis.value(i + 1);
-            const int monthX = x + 62 + 35 * i;
-            const int monthY = y + H - 10 + d;
-            const QString inked = QString(month).remove(QRegularExpression(QStringLiteral("\\s+$")));
-            const qsizetype lead = inked.size() - QString(inked).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
-            if (inked.size() > lead)
-                names.push_back({monthX + g.StringWidth(inked.left(lead)), monthY - ascent,
-                                 monthX + g.StringWidth(inked), monthY + descent});
-        }
-        const bool budgetLine = doc.BudgetDollars > 0;
-        const double budgetY = budgetLine ? whole(Y(doc.BudgetDollars)) : 0;
-        // The axes, drawn after the label: nothing may cover them.
-        const std::vector<Box> axes {{double(x + 60), double(zeroLine), double(x + W - 10), double(zeroLine)},
-                                     {double(x + 60), double(y + H - 240 + d), double(x + 60), double(y + H - 25 + d)}};
-        std::vector<Box> taken = bars;
-        taken.insert(taken.end(), names.begin(), names.end());
-        taken.insert(taken.end(), axes.begin(), axes.end());
-        if (budgetLine)
-            taken.push_back({double(x + 61), budgetY, double(x + W - 12), budgetY});
-        auto meetsAny = [](const Box &box, const std::vector<Box> &boxes) {
-            return std::any_of(boxes.begin(), boxes.end(), [&box](const Box &b) { return box.meets(b); });
-        };
-        auto inside = [&](const Box &box) {
-            return box.left >= x + 61 && box.right <= x + W - 10 && box.top >= y + H - 240 + d
-                && box.bottom <= y + H + d;
-        };
-        // How far a box stands from a line across it (0: the line runs through).
-        auto apart = [](const Box &b, double lineY) {
-            return lineY < b.top ? b.top - lineY : lineY > b.bottom ? lineY - b.bottom : 0.0;
-        };
-        // Clear ground next to its line: inside the graph, touching nothing
-        // drawn, and nearer its own line than the budget line (where the two
-        // lines lie on one row, that row is its own).
-        auto clear = [&](int lx, int baseline) {
-            const Box box {double(lx), baseline - ascent, lx + labelWidth, baseline + descent};
-            if (!inside(box) || meetsAny(box, taken))
-                return false;
-            return !budgetLine || budgetY == ay || apart(box, budgetY) > apart(box, ay) + kClear;
-        };
-        const int near = whole(above ? Y(average) - 5 : Y(average) + 15);
-        const int far = whole(above ? Y(average) + 15 : Y(average) - 5);
-        // A bar's step either way first (410, 375, 445, 340, 480 ...), then
-        // any point along the line, nearest first.
-        std::vector<int> alongX;
-        for (int k = 0; k <= 20; ++k)
-            alongX.push_back(x + 410 + (k % 2 ? -35 : 35) * ((k + 1) / 2));
-        for (int k = 1; k <= W; ++k)
-            alongX.push_back(x + 410 + (k % 2 ? -1 : 1) * ((k + 1) / 2));
-        std::vector<int> baselines {near, far};
-        for (int k = 1; k <= 15; ++k) {
-            baselines.push_back(near + (above ? -k : k));
-            baselines.push_back(far + (above ? k : -k));
-        }
-        int labelX = x + 410, labelY = near;
-        bool placed = false;
-        for (const int baseline : baselines) {
-            for (const int lx : alongX) {
-                if (clear(lx, baseline)) {
-                    labelX = lx;
-                    labelY = baseline;
-                    placed = true;
-                    break;
-                }
-            }
-            if (placed)
-                break;
-        }
-        if (placed)
-            g.DrawString(label, labelX, labelY);
-        else
-            drawKey(g, onScreen, budgetLine, x + W - 10, y + H - 250 + d, Y(top) - kClear);
-    }
-    if (onScreen)
-        g.ForeColor(0, 0, 255);
-    g.DrawLine(x + 60, zeroLine, x + W - 10, zeroLine);
-    g.DrawLine(x + 60, y + H - 25 + d, x + 60, y + H - 240 + d);
+    drawAxes(g, f);
 }
 
 void BindGraphHandlers(Coinhrbr &w)

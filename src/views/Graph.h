@@ -3,9 +3,25 @@
 // category summary left in the document: on the screen canvas in colour, on
 // paper in black.
 
+#include <QList>
+#include <QString>
+
 class CoinhrbrData;
 class Coinhrbr;
 class Graphics;
+
+// What the graph shows, read from the graph fields: a bar for each month,
+// the average line across them, and the budget line.
+struct GraphFigures {
+    struct Bar {
+        QString month;   // as the axis shows it
+        double value;    // where the bar's end is drawn
+    };
+    QList<Bar> bars;
+    double average = 0;      // where the average line is drawn
+    qint64 budgetLine = 0;   // whole units of the budget; no line unless above 0
+};
+GraphFigures GraphFiguresOf(const CoinhrbrData &doc);
 
 // Where the screen graph is drawn: the canvas size and the scroll bar.
 struct GraphScreen {
