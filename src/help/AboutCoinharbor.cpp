@@ -1,6 +1,7 @@
 #include "help/AboutCoinharbor.h"
 
 #include "appstate/App.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Canvas.h"
 #include "platform/DebugLog.h"
 
@@ -59,6 +60,8 @@ void AboutCoinharbor::Event_Open()
 {
     AppDebug(QStringLiteral("AboutCoinharbor.Open"));
     Version->setText(App::LongVersion());
+    // The program and its version, heard as the window opens.
+    accessible::TellOnOpening(this, Version->text());
 }
 
 void AboutCoinharbor::Event_Close()

@@ -2,6 +2,7 @@
 
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/TabPanel.h"
 #include "platform/Title.h"
@@ -15,11 +16,12 @@
 
 namespace {
 
-// A text of several lines on a tab page; positions are the window's.
+// A text of several lines on a tab page; positions are the window's. Tab
+// reaches it after the page's tab, and a screen reader reads it whole.
 QLabel *pageText(TabPanel *panel, int page, const char *name, const QString &text, int left, int top,
                  int width, int height, int pixels)
 {
-    auto *l = new QLabel(text, panel->page(page));
+    auto *l = new QLabel(panel->page(page));
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -28,6 +30,7 @@ QLabel *pageText(TabPanel *panel, int page, const char *name, const QString &tex
     f.setPixelSize(pixels);
     l->setFont(f);
     l->setGeometry(left - panel->x(), top - panel->y(), width, height);
+    accessible::SetValue(l, text);
     return l;
 }
 

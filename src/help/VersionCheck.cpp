@@ -125,6 +125,9 @@ void VersionCheck::CreateControls()
     accessible::ValueFor(CurrentText, Current);
     accessible::ValueFor(VersionText, Version);
     accessible::ValueFor(nullptr, Error);
+    // The notes keep their name while their caption reads "Error:" and
+    // names the error instead.
+    accessible::NameFor(FeaturesBox, accessible::NameOf(FeaturesText));
     accessible::LabelFor(FeaturesText, FeaturesBox);
     accessible::ValueFor(ProductText, ProductURL);
     accessible::ValueFor(DownLText, DownURL);
@@ -165,6 +168,9 @@ void VersionCheck::VersionSocket_Finished(int code)
     if (failed) {
         FeaturesText->setText(QStringLiteral("Error:"));
         accessible::SetValue(Error, VersionSocket->ErrorMessage());
+        accessible::ValueFor(FeaturesText, Error);
+    } else {
+        accessible::LabelFor(FeaturesText, FeaturesBox);
     }
     // A message that names its reason can be longer than the box: its face
     // gets smaller rather than the reason being cut.

@@ -79,8 +79,27 @@ void TitleForButtons(QGroupBox *box)
     ButtonsLayout::mark(box);
 }
 
-void Announce(QWidget *window, const QString &text)
+namespace {
+
+// The window a screen reader hears `window`'s announcements from: the first
+// one up its parents that is no dialog to the reader.
+QWidget *announcingWindow(QWidget *window)
 {
+    QWidget *host = window->window();
+    while (host->parentWidget()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(host);
+        if (!iface || iface->role() != QAccessible::Dialog)
+            break;
+        host = host->parentWidget()->window();
+    }
+    return host;
+}
+
+}   // namespace
+
+void Announce(QWidget *from, const QString &text)
+{
+    QWidget *const window = announcingWindow(from);
     QWidget *announcer = nullptr;
     for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (Announcement::isAnnouncer(child))
@@ -117,6 +136,11 @@ void AnnounceAfterChange(QWidget *window, const QString &text)
 void AnnounceValue(const QLabel *caption, const QLabel *value)
 {
     Announce(value->window(), caption->text().trimmed() + QLatin1Char(' ') + value->text().trimmed());
+}
+
+void TellOnOpening(QWidget *window, const QString &text)
+{
+    window->setAccessibleDescription(text);
 }
 
 }   // namespace accessible

@@ -46,7 +46,9 @@ void SetValue(QLabel *value, const QString &text);
 
 // Tells a screen reader `text` now, wherever the keys stand in `window`: a
 // result that arrives while the user waits (a check that ended) is heard
-// as it appears. Nothing is shown.
+// as it appears. Nothing is shown. A dialog's announcement is told from the
+// window the dialog belongs to: told from inside a dialog, the desktop's
+// screen reader says the dialog's title and text again before it.
 void Announce(QWidget *window, const QString &text);
 // Announce, once the burst of events the change itself sends a screen reader
 // (a list refilled, a popup rebuilt) has had time to reach it: a reader that
@@ -55,5 +57,12 @@ void Announce(QWidget *window, const QString &text);
 void AnnounceAfterChange(QWidget *window, const QString &text);
 // Announces a value with its caption ("Result: No inconsistencies found.").
 void AnnounceValue(const QLabel *caption, const QLabel *value);
+
+// What a screen reader says of `window` as it opens, once, after its title
+// (the window's description): the message of a window whose words stand in
+// labels the reader does not take for it (an error beside the line it is
+// about, a version under the program's name). An announcement in its place
+// would have the window said twice.
+void TellOnOpening(QWidget *window, const QString &text);
 
 }   // namespace accessible

@@ -87,6 +87,11 @@ void ImportEW::Initialise()
     ErrorText->resize(std::clamp(ErrorText->sizeHint().width(), 300, 400), ErrorText->height());
     ErrorField->setText(Parent->ImportData);
     ErrorField->setCursorPosition(0);
+    // Heard as the window opens: the reason, then the line item by item (a
+    // TAB between two items is no pause to a speech synthesiser).
+    QString line = Parent->ImportData;
+    line.replace(QLatin1Char('\t'), QStringLiteral(", "));
+    accessible::TellOnOpening(this, ErrorText->text() + QStringLiteral(", in the line: ") + line);
 }
 
 void ImportEW::Show()

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
 #include "platform/Interaction.h"
@@ -21,19 +22,21 @@ struct Command {
     const char *exportTitleSuffix;
     const char *importLog;
     const char *importTitleSuffix;
+    const char *record, *records;   // what one line of the file adds, and several
 };
 
 const Command &commandOf(ExchangeList list)
 {
     static const Command commands[] = {
         {ExchangeList::Accounts, "Menu item:FileExportAcnts called.", "Exporting Coinharbor Account Data",
-         " - Account Export", "Menu item:FileImportAcnts called.", " - Import Accounts - Please select file"},
+         " - Account Export", "Menu item:FileImportAcnts called.", " - Import Accounts - Please select file", "account", "accounts"},
         {ExchangeList::Categories, "Menu item:FileExportCats called.", "Exporting Coinharbor Category Data",
          " - Category Export", "Menu item:FileImportCats called.",
-         " - Import Categories - Please select file"},
+         " - Import Categories - Please select file", "category", "categories"},
         {ExchangeList::Transactions, "Menu item:FileExportTrans called.",
          "Exporting Coinharbor Transaction Data", " - Transaction Export",
-         "Menu item:FileImportTrans called.", " - Import Transactions - Please select file"},
+         "Menu item:FileImportTrans called.", " - Import Transactions - Please select file", "transaction",
+         "transactions"},
     };
     for (const Command &c : commands)
         if (c.list == list)
@@ -92,6 +95,23 @@ bool exportList(Coinhrbr &w, ExchangeList list)
     return true;
 }
 
+QString counted(int n, const char *one, const char *several)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : several));
+}
+
+// What an import that read its file did, in words: "58 transactions
+// imported, 2 lines skipped."; "Import cancelled: ..." after Cancel Import
+// (or the accounts' delimiter error, which ends it too).
+QString importedWords(const Command &c, const textio::ImportResult &r)
+{
+    QString words = counted(r.taken, c.record, c.records) + QStringLiteral(" imported");
+    if (r.dropped > 0)
+        words += QStringLiteral(", ") + counted(r.dropped, "line", "lines") + QStringLiteral(" skipped");
+    words += QLatin1Char('.');
+    return r.cancelled ? QStringLiteral("Import cancelled: ") + words : words;
+}
+
 bool importList(Coinhrbr &w, ExchangeList list)
 {
     const Command &c = commandOf(list);
@@ -123,6 +143,8 @@ bool importList(Coinhrbr &w, ExchangeList list)
                  .arg(r.cancelled ? QStringLiteral(", cancelled") : QString()));
     // The records read are the year's now, in every list and view.
     w.ShowLoadedYear();
+    // The lists show what was taken; a screen reader hears it.
+    accessible::Announce(&w, importedWords(c, r));
     return false;
 }
 

@@ -9,12 +9,15 @@
 #include "platform/Placement.h"
 #include "platform/TabPanel.h"
 #include "platform/Title.h"
+#include "support/Accessible.h"
+#include "support/Heard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -96,6 +99,55 @@ TEST_F(HelpWindows, AboutIsModalAndKeepsTheFlagWhileUp)
         EXPECT_EQ(log(),
                   (QStringList {"Menu item:AppleAbout called.", "AboutCoinharbor.Open",
                                 "About Coinharbor closed", "AboutDisplayed set"}));
+    }
+}
+
+// A screen reader hears the program and its version as About opens, once:
+// the window's words, which stand in two short labels a reader passes over.
+TEST_F(HelpWindows, AboutIsHeardAsTheProgramAndItsVersionAsItOpens)
+{
+    ToldToReader told;
+    QString opening;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        d->show();
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(d);
+        EXPECT_NE(window, nullptr);
+        if (window)
+            opening = window->text(QAccessible::Description);
+        d->close();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(w->DispatchMenu(QStringLiteral("AppleAboutCoin")));
+    EXPECT_EQ(opening, App::LongVersion());
+    EXPECT_TRUE(opening.startsWith(QStringLiteral("Coinharbor ")));
+    EXPECT_EQ(Announced(), QStringList());
+}
+
+// Each page of the help windows is read whole: Tab goes from the page's tab
+// to its text, which a screen reader hears as its name, and on to Close.
+TEST_F(HelpWindows, TabReachesEachPagesTextAndAScreenReaderReadsItWhole)
+{
+    ToldToReader told;
+    IntroCoinharbor *intro = MenuHelpIntroduction_Action(*w);
+    GettingS *getting = MenuHelpGetS_Action(*w);
+    const struct {
+        QDialog *window;
+        TabPanel *panel;
+        QList<QLabel *> texts;
+        QPushButton *close;
+    } windows[] = {{intro, intro->AboutPanel, {intro->StaticText1, intro->PurposeText}, intro->ClosePB},
+                   {getting, getting->GSTabPanel, getting->TabTexts, getting->ClosePB}};
+    for (const auto &h : windows) {
+        ASSERT_EQ(h.texts.size(), h.panel->pageCount());
+        for (int page = 0; page < h.panel->pageCount(); ++page) {
+            SCOPED_TRACE(h.panel->caption(page).toStdString());
+            h.panel->setValue(page);
+            QLabel *text = h.texts[page];
+            EXPECT_EQ(TabStops(h.window, h.panel->tabBar()), (QList<QWidget *> {h.panel->tabBar(), text, h.close}));
+            EXPECT_EQ(AccessibleName(text), text->text());
+            EXPECT_GT(text->text().size(), 60);
+        }
+        h.close->click();
     }
 }
 

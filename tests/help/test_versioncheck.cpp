@@ -365,8 +365,15 @@ TEST_F(VersionWindow, TheOutcomeIsHeardAsItComesAndTabReachesEachValue)
     ToldToReader::clear();
     check(v);
     EXPECT_EQ(Announced(), QStringList {QStringLiteral("Error: Socket error 1: could not reach the server")});
+    // Told from the window the check belongs to: from inside it, a reader
+    // would say the window and the error again before it.
+    EXPECT_EQ(AnnouncedInsideDialogs(), QStringList());
     EXPECT_EQ(TabStops(v, v->Current), (Stops {v->Current, v->CheckPB, v->Error, v->ClosePB, v->FeaturesBox}));
+    // The error under its caption, the empty notes under their own name.
     EXPECT_EQ(AccessibleName(v->Error), QStringLiteral("Socket error 1: could not reach the server"));
+    EXPECT_EQ(AccessibleLabel(v->Error), QStringLiteral("Error:"));
+    EXPECT_EQ(AccessibleLabel(v->FeaturesBox), QString());
+    EXPECT_EQ(AccessibleName(v->FeaturesBox), QStringLiteral("Features"));
 
     settings.setValue(QStringLiteral("VersionFileAddress"), server.url());
     settings.sync();
@@ -374,6 +381,8 @@ TEST_F(VersionWindow, TheOutcomeIsHeardAsItComesAndTabReachesEachValue)
     ToldToReader::clear();
     check(v);
     EXPECT_EQ(Announced(), QStringList {QStringLiteral("Current version: 5.0, Latest version: 5.2")});
+    EXPECT_EQ(AnnouncedInsideDialogs(), QStringList());
+    EXPECT_EQ(AccessibleLabel(v->FeaturesBox), QStringLiteral("Features:"));
     EXPECT_EQ(TabStops(v, v->Current), (Stops {v->Current, v->Version, v->CheckPB, v->ClosePB, v->FeaturesBox, v->ProductURL,
                                    v->DownURL}));
     const struct {

@@ -20,6 +20,22 @@ inline QStringList Announced()
     return said;
 }
 
+// The announcements told from inside a dialog, which a screen reader says
+// after the dialog's title and text again (the dialog heard twice).
+inline QStringList AnnouncedInsideDialogs()
+{
+    QStringList said;
+    for (const ToldToReader::Event &e : std::as_const(ToldToReader::events())) {
+        QAccessibleInterface *about = e.about;
+        if (e.type != QAccessible::ObjectShow || e.role != QAccessible::Notification || !about)
+            continue;
+        for (QAccessibleInterface *up = about->parent(); up; up = up->parent())
+            if (up->role() == QAccessible::Dialog)
+                said << e.name;
+    }
+    return said;
+}
+
 // The controls of `window` that Tab reaches, in the order it reaches them
 // (a round: from `first` where given).
 inline QList<QWidget *> TabStops(QWidget *window, QWidget *first = nullptr)

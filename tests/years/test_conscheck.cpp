@@ -176,11 +176,13 @@ TEST_F(ConsCheckTest, TheSheetScansAfterASecondMarksTheBreakAndClosesOnlyAtTheEn
 
 // The result is the check's answer: a screen reader hears it as the scan
 // ends, wherever the keys stand, and Tab reaches it afterwards, read under
-// "Result:" as its own sentence (not before: there is nothing to read).
+// "Result:" as its own sentence (not before: there is nothing to read). It
+// is told from the document window: told from inside the sheet, a reader
+// says the sheet's title and description again before it.
 TEST_F(ConsCheckTest, TheResultIsHeardAsTheScanEndsAndTabReachesIt)
 {
     ToldToReader told;
-    QStringList heardDuringScan, heardAtEnd;
+    QStringList heardDuringScan, heardAtEnd, heardInsideTheSheet;
     QList<QWidget *> stopsDuringScan, stopsAtEnd;
     QString name, label;
     ui.dialogScripts.push_back([&](QDialog *d) {
@@ -191,6 +193,7 @@ TEST_F(ConsCheckTest, TheResultIsHeardAsTheScanEndsAndTabReachesIt)
         heardDuringScan = Announced();
         waitForEnd(sheet);
         heardAtEnd = Announced();
+        heardInsideTheSheet = AnnouncedInsideDialogs();
         stopsAtEnd = TabStops(sheet);
         name = AccessibleName(sheet->ResultText);
         label = AccessibleLabel(sheet->ResultText);
@@ -202,6 +205,7 @@ TEST_F(ConsCheckTest, TheResultIsHeardAsTheScanEndsAndTabReachesIt)
     EXPECT_TRUE(w->DispatchMenu(QStringLiteral("ConsistencyCheck")));
     EXPECT_EQ(heardDuringScan, QStringList());
     EXPECT_EQ(heardAtEnd, QStringList {QStringLiteral("Result: Inconsistencies detected, marked by notes.")});
+    EXPECT_EQ(heardInsideTheSheet, QStringList());
     EXPECT_EQ(name, QStringLiteral("Inconsistencies detected, marked by notes."));
     EXPECT_EQ(label, QStringLiteral("Result:"));
 }

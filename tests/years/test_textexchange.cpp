@@ -14,6 +14,7 @@
 #include "platform/StandardFolders.h"
 #include "platform/Title.h"
 #include "years/ImportEW.h"
+#include "support/Heard.h"
 #include "support/Printers.h"
 
 #include <QDir>
@@ -318,6 +319,57 @@ TEST_F(TextExchangeTest, CancelImportAndDelimiterErrors)
     ASSERT_EQ(w->EntryCount, 1);
     EXPECT_EQ(w->Ledger[1].Description, "Bread");
     EXPECT_EQ(w->TransListBox->rowCount(), 1);
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
+// A screen reader hears each error window's reason and line as it opens,
+// once (the window's description, the line item by item), and when the
+// import has ended, what it took and skipped, or that it was cancelled.
+TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImported)
+{
+    BuildSampleYear(*w);
+    while (w->EntryCount > 0)
+        w->RemoveLedgerEntry(w->EntryCount);
+    ToldToReader told;
+    const struct Case {
+        const char *name;
+        const char *button;
+        QStringList heardAsOpening;
+        QString heardAtEnd;
+    } cases[] = {
+        {"skipped",
+         "SkipPB",
+         {"Error: Invalid year, in the line: 5, 8, 1999, Food, Bread, 2.50",
+          "Error: Invalid category, in the line: 6, 8, 2006, Toys, Kite, 9.00"},
+         "2 transactions imported, 2 lines skipped."},
+        {"cancelled", "CancelPB", {"Error: Invalid year, in the line: 5, 8, 1999, Food, Bread, 2.50"},
+         "Import cancelled: 1 transaction imported, 1 line skipped."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.files.push_back(write("Transactions",
+                                 "4\t8\t2006\tFood\tMilk\t1.10\n"
+                                 "5\t8\t1999\tFood\tBread\t2.50\n"
+                                 "6\t8\t2006\tToys\tKite\t9.00\n"
+                                 "7\t8\t2006\tFood\tEggs\t3.20\n"));
+        QStringList heardAsOpening, heardWhileOpen;
+        for (int i = 0; i < 2; ++i)
+            ui.dialogScripts.push_back([&](QDialog *d) {
+                d->show();
+                heardAsOpening << QAccessible::queryAccessibleInterface(d)->text(QAccessible::Description);
+                heardWhileOpen << Announced();
+                d->findChild<QPushButton *>(QString::fromLatin1(c.button))->click();
+                return d->result();
+            });
+        ToldToReader::clear();
+        EXPECT_FALSE(MenuFileImportTrans_Action(*w));
+        EXPECT_EQ(heardAsOpening, c.heardAsOpening);
+        EXPECT_EQ(heardWhileOpen, QStringList());
+        EXPECT_EQ(Announced(), QStringList {c.heardAtEnd});
+        ui.dialogScripts.clear();
+        while (w->EntryCount > 0)
+            w->RemoveLedgerEntry(w->EntryCount);
+    }
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
