@@ -193,6 +193,9 @@ public:
     QStringList GraphAxis;
     double GraphTotal = 0.0;
     double GraphAverage = 0.0;
+    // The category the graph shows and its budget, for the graph's words.
+    QString GraphCategory;
+    Money GraphBudget;
 
     // ---- Entry state ----------------------------------------------------------
     QString LastDay;

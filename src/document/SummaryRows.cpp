@@ -248,6 +248,9 @@ void StoreCategorySummaryState(CoinhrbrData &doc, const CategorySummary &summary
     doc.GraphValid = true;
     doc.GraphTotal = double(summary.YearTotal.totalCents()) / 100.0;
     doc.GraphAverage = doc.GraphColumns > 0 ? doc.GraphTotal / doc.GraphColumns : 0.0;
+    const Category &c = doc.Categories[summary.CategoryPosition];
+    doc.GraphCategory = c.Description;
+    doc.GraphBudget = c.Budget;
 }
 
 void ForgetCategorySummary(CoinhrbrData &doc)
@@ -259,4 +262,6 @@ void ForgetCategorySummary(CoinhrbrData &doc)
     doc.GraphValid = false;
     doc.GraphTotal = 0.0;
     doc.GraphAverage = 0.0;
+    doc.GraphCategory.clear();
+    doc.GraphBudget = Money();
 }

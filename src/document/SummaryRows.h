@@ -141,7 +141,8 @@ CategorySummary BuildCategorySummary(const CoinhrbrData &doc, int categoryIndex)
 // The graph fields a built summary leaves in the document: BudgetDollars,
 // GraphData (storage texts of the month totals) and GraphAxis (month names),
 // both from index 1 with element 0 empty, GraphColumns, GraphValid := true,
-// GraphTotal and GraphAverage (the year total and the average as numbers).
+// GraphTotal and GraphAverage (the year total and the average as numbers),
+// GraphCategory and GraphBudget (the category's name and budget).
 // Nothing changes for a summary that was not built.
 void StoreCategorySummaryState(CoinhrbrData &doc, const CategorySummary &summary);
 // The graph fields as no summary has left them: GraphValid false (the graph

@@ -229,6 +229,8 @@ void Coinhrbr::createCategorySummaryPage(QWidget *cs)
     CatCanvas = new Canvas(CatTabPanel->page(1));
     registerControl(CatCanvas, "CatCanvas");
     setWinRect(CatCanvas, {98, 446, 494, 185});
+    // Tab reaches the graph, which a screen reader reads as its words.
+    CatCanvas->setFocusPolicy(Qt::TabFocus);
     CatScrollBar = new QScrollBar(Qt::Vertical, CatTabPanel->page(1));
     registerControl(CatScrollBar, "CatScrollBar");
     setWinRect(CatScrollBar, {593, 446, 16, 155});
@@ -311,9 +313,9 @@ void Coinhrbr::setKeyboardOrder()
                              FinalField,             PrintTrans,    CatTMenu,       CMYear,       CatMMenu,
                              CatTListBox,            EditCM,        PrintCM,        MonthMenu,    MSYear,
                              PrintMV,                MonthLB,       BTotalField,    MTotalField,  YTotalField,
-                             YAvField,               CategoryMenu,  CSYear,         PrintCV,
+                             YAvField,               CategoryMenu,  CSYear,         BudgetText,   PrintCV,
                              CatTabPanel->tabBar(),  TotField,      AveField,       YTDField,     CategoryLB,
-                             CatScrollBar});
+                             CatCanvas,              CatScrollBar});
 }
 
 void Coinhrbr::nameControls()
@@ -345,6 +347,8 @@ void Coinhrbr::nameControls()
         NameFor(p, QStringLiteral("Month"));
     for (PopupMenu *p : {CatTMenu, CategoryMenu})
         NameFor(p, QStringLiteral("Category"));
+    accessible::ValueFor(BudgetLabel, BudgetText);
+    NameFor(CatCanvas, CatTabPanel->caption(1));
     LabelFor(TotTitle, TotField);
     NameFor(AveField, QStringLiteral("Average"));
     LabelFor(YTDTitle, YTDField);

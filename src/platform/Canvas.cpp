@@ -1,5 +1,7 @@
 #include "platform/Canvas.h"
 
+#include "platform/FocusRing.h"
+
 #include <QPainter>
 
 Canvas::Canvas(QWidget *parent) : QWidget(parent)
@@ -13,4 +15,18 @@ void Canvas::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (onPaint)
         onPaint(p);
+    if (hasFocus())
+        DrawFocusRing(p, rect(), palette());
+}
+
+void Canvas::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Canvas::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A plain drawing surface: its paint handler draws into the given painter
-// after the background has been erased. refresh() asks for a repaint.
+// after the background has been erased. refresh() asks for a repaint. A
+// canvas the keys can reach (a focus policy other than none) shows the
+// focus ring over its drawing while it has them.
 
 #include <QWidget>
 
@@ -18,4 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

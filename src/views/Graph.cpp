@@ -5,6 +5,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/Graphics.h"
+#include "platform/AccessibleSpokenFigure.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -19,13 +20,36 @@ GraphFigures GraphFiguresOf(const CoinhrbrData &doc)
     f.budgetLine = doc.BudgetDollars;
     const int columns = std::max(0, doc.GraphColumns);
     double sum = 0;
+    Money total;
     for (int i = 0; i < columns; ++i) {
-        f.bars.append({doc.GraphAxis.value(i + 1), doc.GraphData.value(i + 1).trimmed().toDouble()});
+        const QString stored = doc.GraphData.value(i + 1).trimmed();
+        f.bars.append({doc.GraphAxis.value(i + 1), stored.toDouble(), Money::fromText(stored)});
         sum += f.bars.last().value;
+        total.Add(f.bars.last().amount);
     }
-    if (columns > 0)
+    if (columns > 0) {
         f.average = sum / columns;
+        f.averageAmount = total;
+        f.averageAmount.Divide(columns);
+    }
     return f;
+}
+
+QString SpokenGraph(const CoinhrbrData &doc)
+{
+    if (!doc.GraphValid)
+        return {};
+    const GraphFigures f = GraphFiguresOf(doc);
+    auto said = [](const Money &m) { return accessible::SpokenFigure(m.FormatValue(true)); };
+    QStringList months;
+    for (const GraphFigures::Bar &bar : f.bars)
+        months << bar.month.trimmed() + QLatin1Char(' ') + said(bar.amount);
+    QString text = doc.GraphCategory + QStringLiteral(" by month: ") + months.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!f.bars.isEmpty())
+        text += QStringLiteral(" Average ") + said(f.averageAmount) + QLatin1Char('.');
+    if (f.budgetLine > 0)
+        text += QStringLiteral(" Budget ") + said(doc.GraphBudget) + QLatin1Char('.');
+    return text;
 }
 
 namespace {
@@ -407,6 +431,10 @@ void BindGraphHandlers(Coinhrbr &w)
         PainterGraphics g(p, screen.width, screen.height);
         g.TextFont(QStringLiteral("Helvetica"));
         DrawGraph(w, g, 0, 0, &screen);
+        // A screen reader gets the graph's words from the figures just
+        // drawn, so they never tell another graph than the one shown.
+        if (const QString words = SpokenGraph(w); w.CatCanvas->accessibleDescription() != words)
+            w.CatCanvas->setAccessibleDescription(words);
         w.CatScrollBar->setEnabled(screen.scrollEnabled);
         if (screen.scrollEnabled)
             w.CatScrollBar->setPageStep(screen.pageStep);

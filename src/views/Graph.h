@@ -6,22 +6,36 @@
 #include <QList>
 #include <QString>
 
+#include "core/Money.h"
+
+#include <QList>
+#include <QString>
+
 class CoinhrbrData;
 class Coinhrbr;
 class Graphics;
 
-// What the graph shows, read from the graph fields: a bar for each month,
-// the average line across them, and the budget line.
+// What the graph shows, read from the graph fields once for the picture and
+// for the words a screen reader says of it: a bar for each month, the
+// average line across them, and the budget line.
 struct GraphFigures {
     struct Bar {
         QString month;   // as the axis shows it
         double value;    // where the bar's end is drawn
+        Money amount;    // the month's figure
     };
     QList<Bar> bars;
     double average = 0;      // where the average line is drawn
+    Money averageAmount;     // the bars' average to the nearest cent, as the summary's
     qint64 budgetLine = 0;   // whole units of the budget; no line unless above 0
 };
 GraphFigures GraphFiguresOf(const CoinhrbrData &doc);
+
+// The graph in words, as the eye gets it from the bars and lines: "Food by
+// month: Jul $80.00, Aug $150.00, Sep -$30.00. Average $66.67. Budget
+// $100.00." (a negative figure with a minus, the budget only where its line
+// is drawn). Empty while the graph draws nothing.
+QString SpokenGraph(const CoinhrbrData &doc);
 
 // Where the screen graph is drawn: the canvas size and the scroll bar.
 struct GraphScreen {

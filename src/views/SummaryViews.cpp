@@ -5,6 +5,7 @@
 #include "appstate/App.h"
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 
 #include <QFont>
@@ -74,7 +75,7 @@ void CategoryMenu_Change(Coinhrbr &w)
     const int offset = TheApp().Offset;
 
     if (summary.HasBudget) {
-        w.BudgetText->setText(summary.BudgetText);
+        accessible::SetValue(w.BudgetText, summary.BudgetText);
         w.CategoryLB->setHeading(2, summary.DifferenceHeading);
         w.CategoryLB->setHeading(3, summary.YearToDateHeading);
     }

@@ -247,7 +247,8 @@ TEST_F(FrameTest, BalanceFieldsCopyTheirTextOnDoubleClick)
 }
 
 // Focus goes from control to control in the order of the design; the lines,
-// the canvas, the triangle and the Back button never take it.
+// the triangle and the Back button never take it. Tab reaches the graph's
+// canvas, which a screen reader reads as its words.
 TEST_F(FrameTest, KeyboardFocusOrder)
 {
     auto w = openWindow(true);
@@ -262,8 +263,10 @@ TEST_F(FrameTest, KeyboardFocusOrder)
     EXPECT_EQ(next(w->AccountMenu), w->AVYear);
     EXPECT_EQ(next(w->AVYear), w->NewTrans);
     EXPECT_EQ(next(w->PrintCV), w->CatTabPanel->tabBar());
-    for (QWidget *c : {static_cast<QWidget *>(w->HLine4), static_cast<QWidget *>(w->CatCanvas),
-                       static_cast<QWidget *>(w->ScreenTriangle), static_cast<QWidget *>(w->BackButton)})
+    EXPECT_EQ(next(w->CatCanvas), w->CatScrollBar);
+    EXPECT_EQ(w->CatCanvas->focusPolicy(), Qt::TabFocus);
+    for (QWidget *c : {static_cast<QWidget *>(w->HLine4), static_cast<QWidget *>(w->ScreenTriangle),
+                       static_cast<QWidget *>(w->BackButton)})
         EXPECT_EQ(c->focusPolicy(), Qt::NoFocus) << c->objectName().toStdString();
 }
 

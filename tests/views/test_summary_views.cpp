@@ -4,6 +4,11 @@
 #include "SummaryFixture.h"
 
 #include "document/SummaryRows.h"
+#include "platform/TabPanel.h"
+#include "support/Accessible.h"
+#include "support/Heard.h"
+
+#include <QTabBar>
 
 #include <QAccessible>
 
@@ -164,4 +169,44 @@ TEST_F(SummaryWindowTest, ScreenReadersSayEachCategorysKindInWords)
         EXPECT_EQ(shown, k.shown);
         EXPECT_EQ(said, k.said);
     }
+}
+
+// The graph says what its bars and lines show: Tab reaches it after the
+// page's tab and the boxes, and a screen reader hears it as "Graph" and its
+// words, the category, each month's figure (a negative one with a minus, as
+// every figure is heard), the average the Average box shows, and the budget
+// where its line is drawn. The words follow the graph when another category
+// is chosen, and the budget line above it is a value under "Budget".
+TEST_F(SummaryWindowTest, TheGraphIsHeardAsItsCategoryMonthsAverageAndBudget)
+{
+    load();
+    entry(9, 20, 1, "-30.00", "refund");
+    finishLoad();
+    ToldToReader told;
+    w->show();
+    w->ViewTabPanel->setValue(3);
+    w->CatTabPanel->setValue(1);
+    w->CategoryMenu->setListIndex(0);   // Food, budget 100.00
+    w->CatCanvas->grab();   // drawn, as the shown page draws it
+    EXPECT_EQ(AccessibleName(w->CatCanvas), QStringLiteral("Graph"));
+    auto words = [this] {
+        return QAccessible::queryAccessibleInterface(w->CatCanvas)->text(QAccessible::Description);
+    };
+    EXPECT_EQ(words(), QStringLiteral("Food by month: Jul $80.00, Aug $150.00, Sep -$30.00. Average $66.67. "
+                                      "Budget $100.00."));
+    EXPECT_TRUE(words().contains(QStringLiteral("Average ") + w->AveField->cell(0, 0) + QLatin1Char('.')));
+    const QList<QWidget *> stops = TabStops(w.get(), w->CategoryMenu);
+    ASSERT_GE(stops.size(), 3);
+    EXPECT_EQ(stops.indexOf(w->BudgetText), stops.indexOf(w->CSYear) + 1);
+    EXPECT_LT(stops.indexOf(w->CatTabPanel->tabBar()), stops.indexOf(w->CatCanvas));
+    EXPECT_EQ(stops.indexOf(w->CatCanvas) + 1, stops.indexOf(w->CatScrollBar));
+    EXPECT_EQ(AccessibleName(w->BudgetText), QStringLiteral("$100.00 expenditure per month"));
+    EXPECT_EQ(AccessibleLabel(w->BudgetText), QStringLiteral("Budget"));
+
+    ToldToReader::clear();
+    w->CategoryMenu->setListIndex(2);   // Gifts, no budget: no budget line
+    w->CatCanvas->grab();   // drawn, as the shown page draws it
+    EXPECT_EQ(words(), QStringLiteral("Gifts by month: Jul $0.00, Aug $0.00, Sep $12.00. Average $4.00."));
+    EXPECT_EQ(ToldToReader::of(QAccessible::DescriptionChanged, w->CatCanvas).size(), 1);
+    EXPECT_FALSE(TabStops(w.get()).contains(w->BudgetText));
 }
