@@ -3,7 +3,6 @@
 #include "BenchCommand.h"
 
 #include "platform/FileToRead.h"
-#include "platform/WithReason.h"
 #include "qif/QifReader.h"
 #include "qif/StatementMessages.h"
 
@@ -26,7 +25,7 @@ QString plain(const QString &part)
 }   // namespace
 
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrder systemOrder, const QString &path,
-                     bool *refused, QChar systemMark, const QString &ownSign)
+                     bool *refused, QChar systemMark, const QString &ownSign, const QLocale &dateLocale)
 {
     const QifFile f = ReadQif(bytes, systemOrder, systemMark, ownSign);
     if (refused)
@@ -34,12 +33,11 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
     if (f.refused())
         return {RefusalMessage(f, path)};
     QStringList lines;
-    if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
-        lines << leftOut;
-    if (const QString order = OrderMessage(f); !order.isEmpty())
-        lines << order;
-    if (const QString mark = MarkMessage(f); !mark.isEmpty())
-        lines << mark;
+    std::optional<ImportYear> into;
+    if (year > 0)
+        into = ImportYear {year, startMonth, dateLocale};
+    for (const StatementMessage &m : MessagesBeforeReview(f, into))
+        lines << m.text;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps skips the record, and a
         // line only shown is cut, as in the import.
@@ -47,16 +45,13 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
             lines << tooLong;
             continue;
         }
-        if (const std::optional<QifFile::UnreadableDate> date = f.unreadable(i)) {
-            lines << WithReason(DateUnreadableMessage(), UnreadableReason(*date));
+        // A record whose date cannot be read, or lies outside the year, was
+        // named before the records.
+        if (f.unreadable(i))
             continue;
-        }
         QIFRecord r = f.record(i);
-        const bool offered = year > 0 ? CheckImportDate(r, year, startMonth, f.order) : SplitImportDate(r, f.order);
-        if (!offered) {
-            lines << DateOutsideMessage();
+        if (year > 0 ? !CheckImportDate(r, year, startMonth, f.order) : !SplitImportDate(r, f.order))
             continue;
-        }
         if (const QString cut = CutShortMessage(f, i); !cut.isEmpty())
             lines << cut;
         const std::optional<Money> amount = f.amount(r.Amount);
@@ -117,7 +112,7 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
     // as the import reads it.
     for (const QString &line : QifLines(*bytes, year, startMonth, LocaleDateOrder(QLocale::system()), c[1],
                                         &refused, FormatDecimalMark(IntNumFormat()),
-                                        FormatCurrencySign(IntNumFormat())))
+                                        FormatCurrencySign(IntNumFormat()), QLocale::system()))
         out << line << "\n";
     return refused ? 1 : 0;
 }

@@ -287,6 +287,27 @@ QString OutsideMessage(const QifFile &f, int year, int startMonth, const QLocale
         + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
 }
 
+QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::optional<ImportYear> &year)
+{
+    const QString said[] = {
+        LeftOutMessage(f),
+        OrderMessage(f),
+        MarkMessage(f),
+    };
+    const QString cautions[] = {
+        UnreadableMessage(f),
+        year ? OutsideMessage(f, year->year, year->startMonth, year->dateLocale) : QString(),
+    };
+    QVector<StatementMessage> messages;
+    for (const QString &text : said)
+        if (!text.isEmpty())
+            messages.append({text, false});
+    for (const QString &text : cautions)
+        if (!text.isEmpty())
+            messages.append({text, true});
+    return messages;
+}
+
 namespace {
 
 // "The Memo: line of record 2 is 65537 characters long; ...": the line by

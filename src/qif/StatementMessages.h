@@ -2,14 +2,40 @@
 // What the QIF import says of a statement, in words: the reader
 // (QifReader.h) finds the facts, how its dates and amounts are written, which
 // records it cannot offer and why, why it refuses a file; every sentence the
-// import and coinharbor-bench qif show of them is made here.
+// import and coinharbor-bench qif show of them is made here, and both take
+// the messages before the review from MessagesBeforeReview.
 
 #include "qif/QifReader.h"
 
 #include <QLocale>
 #include <QString>
+#include <QVector>
+
+#include <optional>
 
 namespace qif {
+
+// A message shown before the review of a statement's records, and whether
+// it is a caution: records of the statement are not offered.
+struct StatementMessage {
+    QString text;
+    bool caution = false;
+};
+// The accounting year a statement is imported into: the year it begins in,
+// its start month, and the locale whose short date names its first and last
+// days.
+struct ImportYear {
+    int year = 0;
+    int startMonth = 1;
+    QLocale dateLocale;
+};
+// Every message shown before the review of f's records, in the order shown:
+// the entries not offered (LeftOutMessage), how the dates are read
+// (OrderMessage) and the amounts (MarkMessage), then, each group in one
+// message, the records whose date cannot be read (UnreadableMessage) and
+// those outside the year (OutsideMessage). Without a year only the form of
+// each date is tested, and no record lies outside.
+QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::optional<ImportYear> &year);
 
 // The messages of a file the import cannot read: one it cannot open or
 // that holds too much text ("File Error"), one whose header lines fail

@@ -76,16 +76,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         Interaction::current().message(RefusalMessage(f, path), &w, MessageIcon::Caution);
         return false;
     }
-    if (const QString leftOut = LeftOutMessage(f); !leftOut.isEmpty())
-        Interaction::current().message(leftOut, &w);
-    if (const QString order = OrderMessage(f); !order.isEmpty())
-        Interaction::current().message(order, &w);
-    if (const QString mark = MarkMessage(f); !mark.isEmpty())
-        Interaction::current().message(mark, &w);
-    if (const QString unreadable = UnreadableMessage(f); !unreadable.isEmpty())
-        Interaction::current().message(unreadable, &w, MessageIcon::Caution);
-    if (const QString outside = OutsideMessage(f, w.Year, w.StartMonth, w.DateLocale()); !outside.isEmpty())
-        Interaction::current().message(outside, &w, MessageIcon::Caution);
+    for (const StatementMessage &m : MessagesBeforeReview(f, ImportYear {w.Year, w.StartMonth, w.DateLocale()}))
+        Interaction::current().message(m.text, &w, m.caution ? MessageIcon::Caution : MessageIcon::Note);
     w.QRec = QIFRecord();
     // Each account's block is of the account its header names; the
     // records outside any block are of the account the statement is of.

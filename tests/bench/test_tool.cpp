@@ -527,7 +527,8 @@ TEST(BenchCommandLine, GeneratesAFileWithTheLongestName)
 // The command reads dates as the import does: "." and "-" as "/", a year of
 // four digits first, an apostrophe's one-digit year, a two-digit year in the
 // century of the year given, and a date no calendar has said as unreadable
-// with its line.
+// with its line; the dates that cannot be read, and those outside the year,
+// are named before the records, as the import names them.
 TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
 {
     const struct {
@@ -536,14 +537,17 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
         QStringList lines;
     } cases[] = {
         {"15.04.2026|2026-04-16|31.13.2026", 2026,
-         {"15/4/2026\t-1.00\tR1\t\t", "16/4/2026\t-1.00\tR2\t\t",
-          "Date cannot be read, skipping record\nCannot read the date \"31.13.2026\" on line 10."}},
+         {"Date cannot be read, skipping record\n1 of the statement's records have a date that cannot be read, and "
+          "are not offered.\ncannot read the date \"31.13.2026\" on line 10",
+          "15/4/2026\t-1.00\tR1\t\t", "16/4/2026\t-1.00\tR2\t\t"}},
         {"1/15/95", 1995,
          {"This statement writes the month first, as 1/15/95; its dates are read that way.",
           "15/1/1995\t-1.00\tR1\t\t"}},
         {"1/15/95", 2026,
          {"This statement writes the month first, as 1/15/95; its dates are read that way.",
-          "Date outside valid range, skipping record"}},
+          "Date outside valid range, skipping record\nThe year 2026 runs from 01/01/26 to 31/12/26; 1 of the "
+          "statement's records fall outside it, and are not offered; two-digit years are read as 20xx, so 1/15/95 "
+          "is 2095.\n1/15/95 \"R1\" -1.00"}},
         {"3/ 3' 6", 2006, {"3/3/2006\t-1.00\tR1\t\t"}},
     };
     for (const auto &c : cases) {
@@ -551,7 +555,12 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
         int n = 0;
         for (const QByteArray &d : QByteArray(c.dates).split('|'))
             statement += "D" + d + "\nT-1.00\nPR" + QByteArray::number(++n) + "\n^\n";
-        EXPECT_EQ(QifLines(statement, c.year, 1, qif::DateOrder::DayFirst), c.lines) << c.dates;
+        EXPECT_EQ(QifLines(statement, c.year, 1, qif::DateOrder::DayFirst, QString(), nullptr, u'.', QString(),
+                           QLocale(QLocale::English, QLocale::UnitedKingdom))
+                      .join(u'\n')
+                      .toStdString(),
+                  c.lines.join(u'\n').toStdString())
+            << c.dates;
     }
 }
 
