@@ -39,14 +39,20 @@ void AddToCategoryTotal(Money &total, const Transaction &t)
 
 // ---- Month summary -----------------------------------------------------------
 
+std::array<Money, 4> MonthSummary::TotalFigures() const
+{
+    if (!Built)
+        return {};
+    return {NetBudget, NetMonth, NetYearToDate, NetAverage};
+}
+
 std::array<QString, 4> MonthSummary::TotalTexts() const
 {
-    if (!Built) {
-        const QString zero = SummaryText::NoTotal();
-        return {zero, zero, zero, zero};
-    }
-    return {NetBudget.FormatValue(true), NetMonth.FormatValue(true), NetYearToDate.FormatValue(true),
-            NetAverage.FormatValue(true)};
+    const std::array<Money, 4> figures = TotalFigures();
+    std::array<QString, 4> texts;
+    for (size_t f = 0; f < figures.size(); ++f)
+        texts[f] = figures[f].FormatValue(true);
+    return texts;
 }
 
 double ColourCode(const Money &average, const Money &budget)

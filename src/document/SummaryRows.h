@@ -71,8 +71,9 @@ struct MonthSummary {
     Money NetBudget, NetMonth, NetYearToDate, NetAverage;
 
     int LastRow() const { return int(Rows.size()) - 1; }   // CatCount (-1 when no row)
-    // BTotalField, MTotalField, YTotalField, YAvField: the net figures in full
-    // form once built, else the placeholder.
+    // BTotalField, MTotalField, YTotalField, YAvField: the net figures once
+    // built, else none (0.00), and their texts in full form.
+    std::array<Money, 4> TotalFigures() const;
     std::array<QString, 4> TotalTexts() const;
 };
 

@@ -7,6 +7,7 @@
 
 #include "appstate/App.h"
 #include "document/RegisterRows.h"
+#include "mainwindow/FigureBoxes.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/Title.h"
@@ -144,18 +145,18 @@ void Coinhrbr::DisplayAllTransactions(bool skip, const QString &caller)
     // Balance := the sum of the initial balances; a saved filter that names no
     // account any more falls back to all accounts.
     const int select = PrepareDisplay();
-    AccountMenu->deleteAllRows();
-    AccountMenu->addRows(AccountMenuRows(*this));
+    // Refilled in place: a popup whose row stays as it was tells a screen
+    // reader nothing (after every Save and Delete).
+    AccountMenu->setRows(AccountMenuRows(*this), select);
     SetMenus();
-    InitialField->deleteAllRows();
     InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
     InitialField->setColumnAlignmentOffset(0, TheApp().Offset + 5);
-    InitialField->addRow(Balance.FormatValue(true));
+    ShowFigure(InitialField, Balance.FormatValue(true), Balance);
     TransListBox->deleteAllRows();
     RegisterPlaces.clear();
-    // The popup is empty of a selection here, so this is a change: its
-    // handler rebuilds the register (unless told to ignore it).
-    AccountMenu->setListIndex(select);
+    // The register is rebuilt for the popup's row as a change of the row
+    // rebuilds it (unless told to ignore it).
+    AccountMenu_Change();
     IgnoreAccntMenuChange = false;
     if (ClearAllMenus)
         resetCategoryViews(true);
@@ -215,12 +216,12 @@ void Coinhrbr::AccountMenu_Change()
         RegisterPass reg = BuildRegisterPass(*this, AccountMenu->listIndex());
         TransListBox->deleteAllRows();
         DescrField->setText(reg.DescrText);
-        InitialField->deleteAllRows();
         InitialField->setColumnAlignment(0, ListBox::Align::Decimal);
         InitialField->setColumnAlignmentOffset(0, app.Offset + 5);
-        InitialField->addRow(reg.InitialText);
+        ShowFigure(InitialField, reg.InitialText, reg.StartBalance);
         const int lastRow = reg.LastRow();
         const QString finalText = reg.FinalText;
+        const Money finalFigure = reg.FinalBalance;
         const bool hide = reg.HideWhileFilling;
         TransRows->setFill(reg.SelectionKey, app.WideScreen);
         StoreRegisterState(*this, std::move(reg));
@@ -249,8 +250,7 @@ void Coinhrbr::AccountMenu_Change()
         PrintTrans->setEnabled(lastRow >= 0);
         EditTrans->setEnabled(false);
         DeleteTrans->setEnabled(false);
-        FinalField->deleteAllRows();
-        FinalField->addRow(finalText);
+        ShowFigure(FinalField, finalText, finalFigure);
         AppDebug(QStringLiteral("AccountMenu:Change finished."));
     } while (m_fillAgain);
     m_filling = false;

@@ -52,21 +52,8 @@ QString FigureBox::shownText() const
 
 QVariant FigureBox::currentValue() const
 {
-    const QString f = shownText();
-    QString digits;
-    const QString decimal = list()->decimalSymbol();
-    const int point = decimal.isEmpty() ? -1 : int(f.lastIndexOf(decimal));
-    for (int i = 0; i < f.size(); ++i) {
-        if (f[i].isDigit())
-            digits += f[i];
-        else if (i == point)
-            digits += QLatin1Char('.');
-    }
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    if (!ok)
-        return {};
-    return f.startsWith(QLatin1Char('-')) ? -value : value;
+    const std::optional<qint64> hundredths = list()->figureHundredths();
+    return hundredths ? QVariant(double(*hundredths) / 100.0) : QVariant();
 }
 
 }   // namespace accessible

@@ -33,9 +33,9 @@ public:
     QString shownText() const override;
     QRect shownRect() const override { return rect(); }
 
-    // The figure as a number: its digits, with the sign and the cents. A
-    // screen reader follows the value to tell a change of it; the box takes
-    // none.
+    // The figure as a number, as the box's owner handed it
+    // (ListBox::showFigure); nothing for a box shown otherwise. A screen
+    // reader follows the value to tell a change of it; the box takes none.
     QVariant currentValue() const override;
     void setCurrentValue(const QVariant &) override { }
     QVariant maximumValue() const override { return {}; }

@@ -62,18 +62,27 @@ QAccessible::State Popup::state() const
     return st;
 }
 
+QAccessibleInterface *Popup::list() const
+{
+    return QAccessible::queryAccessibleInterface(popup()->view());
+}
+
 int Popup::childCount() const
 {
-    return popup()->rowCount();
+    return popup()->rowCount() + (list() ? 1 : 0);
 }
 
 QAccessibleInterface *Popup::child(int number) const
 {
-    return number >= 0 && number < childCount() ? row(number) : nullptr;
+    if (number == popup()->rowCount())
+        return list();
+    return number >= 0 && number < popup()->rowCount() ? row(number) : nullptr;
 }
 
 int Popup::indexOfChild(const QAccessibleInterface *child) const
 {
+    if (child && child == list())
+        return popup()->rowCount();
     const auto *r = dynamic_cast<const PopupRow *>(child);
     return r && r->isValid() && r->parent() == this ? r->row() : -1;
 }

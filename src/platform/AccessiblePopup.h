@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader is told of a popup menu: its chosen row, as its value
 // and as the text it shows (read only), and each of its rows as an item of
-// its own (PopupRow), the chosen one selected. Qt's own combo box gives
+// its own (PopupRow), the chosen one selected; after the rows, the list it
+// opens (Qt's, which names the popup its parent). Qt's own combo box gives
 // this desktop's screen reader neither: it reads the chosen row only from a
 // selection the bridge does not offer, so a popup was heard as "Account:
 // combo box" whatever it showed, and a row chosen by the arrow keys was not
@@ -50,6 +51,8 @@ public:
 private:
     PopupMenu *popup() const;
     QAccessibleInterface *row(int number) const;
+    // The open list's object (Qt's own).
+    QAccessibleInterface *list() const;
 
     mutable ChildCache<int> m_rows;
 };

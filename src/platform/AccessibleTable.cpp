@@ -14,6 +14,11 @@ int HeaderRows(const ListBox &list)
     return list.hasHeading() ? 1 : 0;
 }
 
+quint64 CellKey(int row, int column)
+{
+    return (quint64(quint32(row + 1)) << 32) | quint32(column);
+}
+
 }   // namespace
 
 Table::Table(ListBox *list) : QAccessibleWidget(list, QAccessible::Table) { }
@@ -37,8 +42,32 @@ int Table::childNumber(const ListBox &list, const QModelIndex &index)
 
 QAccessibleInterface *Table::cell(int row, int column) const
 {
-    const quint64 key = (quint64(quint32(row + 1)) << 32) | quint32(column);
-    return m_cells.get(key, [&] { return new TableCell(list(), row, column); });
+    const quint64 key = CellKey(row, column);
+    // Rows moved while no screen reader was told (accessibility off): the
+    // cells kept are filed anew before one is taken for another.
+    if (const auto *kept = static_cast<const TableCell *>(m_cells.find(key)); kept && kept->row() != row)
+        refileCells();
+    return m_cells.get(key, [&] { return new TableCell(list(), list()->model()->index(row, column)); });
+}
+
+QAccessibleInterface *Table::heading(int column) const
+{
+    return m_cells.get(CellKey(-1, column), [&] { return new TableCell(list(), column); });
+}
+
+void Table::modelChange(QAccessibleTableModelChangeEvent *)
+{
+    refileCells();
+}
+
+void Table::refileCells() const
+{
+    m_cells.refile([](QAccessibleInterface *part) -> std::optional<quint64> {
+        const auto *c = static_cast<const TableCell *>(part);
+        if (!c->isHeading() && c->row() < 0)
+            return std::nullopt;
+        return CellKey(c->row(), c->column());
+    });
 }
 
 int Table::childCount() const
@@ -52,7 +81,7 @@ QAccessibleInterface *Table::child(int number) const
     if (number < 0 || shown.isEmpty() || number >= childCount())
         return nullptr;
     const int row = number / int(shown.size()) - HeaderRows(*list());
-    return cell(row, shown[number % shown.size()]);
+    return row < 0 ? heading(shown[number % shown.size()]) : cell(row, shown[number % shown.size()]);
 }
 
 int Table::indexOfChild(const QAccessibleInterface *child) const

@@ -26,9 +26,10 @@ public:
     // shown, or a list that is a figure box.
     static int childNumber(const ListBox &list, const QModelIndex &index);
 
-    // The cell (row -1: the heading) of the model's `column`, made once and
-    // kept.
+    // The cell of the model's `row` and `column`, and the heading of its
+    // `column`, each made once and kept.
     QAccessibleInterface *cell(int row, int column) const;
+    QAccessibleInterface *heading(int column) const;
 
     int childCount() const override;
     QAccessibleInterface *child(int number) const override;
@@ -59,13 +60,15 @@ public:
     bool isColumnSelected(int) const override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    // Cells read the list whenever asked: nothing to bring up to date.
-    void modelChange(QAccessibleTableModelChangeEvent *) override { }
+    // Rows came, went or moved: each cell kept follows its row to its new
+    // number, and a cell whose row is gone is let go.
+    void modelChange(QAccessibleTableModelChangeEvent *) override;
 
 private:
     ListBox *list() const;
+    void refileCells() const;
 
-    // By (row + 1) << 32 | column.
+    // By (row + 1) << 32 | column; a heading as row -1.
     mutable ChildCache<quint64> m_cells;
 };
 

@@ -20,16 +20,16 @@ bool IsToggle(const QString &name)
 
 }   // namespace
 
-TableCell::TableCell(ListBox *list, int row, int column) : Leaf(list), m_row(row), m_column(column) { }
+TableCell::TableCell(ListBox *list, const QModelIndex &index)
+    : Leaf(list), m_heading(false), m_column(index.column()), m_index(index)
+{
+}
+
+TableCell::TableCell(ListBox *list, int column) : Leaf(list), m_heading(true), m_column(column) { }
 
 ListBox *TableCell::list() const
 {
     return static_cast<ListBox *>(control());
-}
-
-QModelIndex TableCell::index() const
-{
-    return list() ? list()->model()->index(m_row, m_column) : QModelIndex();
 }
 
 bool TableCell::checkBox() const
@@ -39,15 +39,14 @@ bool TableCell::checkBox() const
 
 bool TableCell::isValid() const
 {
-    return list() && list()->isColumnShown(m_column)
-        && (m_row < 0 ? list()->hasHeading() : m_row < list()->model()->rowCount());
+    return list() && list()->isColumnShown(m_column) && (m_heading ? list()->hasHeading() : m_index.isValid());
 }
 
 QString TableCell::text(QAccessible::Text t) const
 {
     if (!isValid() || t != QAccessible::Name)
         return {};
-    if (m_row < 0)
+    if (m_heading)
         return list()->heading(m_column).trimmed();
     // A tick box's text is a blank: its heading names it (a screen reader
     // says the heading of a tick with no text of its own) and its state says
@@ -56,17 +55,17 @@ QString TableCell::text(QAccessible::Text t) const
         return {};
     // A source or a column of marks may say a cell otherwise than it
     // shows it ("Exp" said "Expense").
-    const QVariant spoken = list()->model()->data(index(), Qt::AccessibleTextRole);
+    const QVariant spoken = m_index.data(Qt::AccessibleTextRole);
     if (spoken.isValid())
         return spoken.toString();
-    const QString shown = list()->model()->data(index(), Qt::DisplayRole).toString();
+    const QString shown = m_index.data(Qt::DisplayRole).toString();
     // A decimal-aligned column holds figures.
     return list()->columnAlignment(m_column) == ListBox::Align::Decimal ? SpokenFigure(shown) : shown;
 }
 
 QAccessible::Role TableCell::role() const
 {
-    return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    return m_heading ? QAccessible::ColumnHeader : QAccessible::Cell;
 }
 
 QAccessible::State TableCell::state() const
@@ -77,8 +76,8 @@ QAccessible::State TableCell::state() const
         return st;
     }
     ListBox *const l = list();
-    if (m_row >= 0) {
-        const QModelIndex i = index();
+    if (!m_heading) {
+        const QModelIndex i = m_index;
         st.selectable = true;
         st.focusable = true;
         st.selected = l->selectionModel() && l->selectionModel()->isSelected(i);
@@ -97,26 +96,26 @@ QRect TableCell::rect() const
     if (!isValid())
         return {};
     ListBox *const l = list();
-    if (m_row < 0) {
+    if (m_heading) {
         QHeaderView *h = l->horizontalHeader();
         const QRect r(h->sectionViewportPosition(m_column), 0, h->sectionSize(m_column), h->height());
         return r.translated(h->viewport()->mapToGlobal(QPoint(0, 0)));
     }
-    return l->visualRect(index()).translated(l->viewport()->mapToGlobal(QPoint(0, 0)));
+    return l->visualRect(m_index).translated(l->viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
 void *TableCell::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::TableCellInterface)
         return static_cast<QAccessibleTableCellInterface *>(this);
-    if (t == QAccessible::ActionInterface && m_row >= 0 && isValid() && checkBox())
+    if (t == QAccessible::ActionInterface && !m_heading && isValid() && checkBox())
         return static_cast<QAccessibleActionInterface *>(this);
     return nullptr;
 }
 
 QStringList TableCell::actionNames() const
 {
-    return isValid() && m_row >= 0 && checkBox() ? QStringList {kToggle} : QStringList {};
+    return isValid() && !m_heading && checkBox() ? QStringList {kToggle} : QStringList {};
 }
 
 QString TableCell::localizedActionDescription(const QString &name) const
@@ -127,8 +126,8 @@ QString TableCell::localizedActionDescription(const QString &name) const
 
 void TableCell::doAction(const QString &name)
 {
-    if (IsToggle(name) && isValid() && m_row >= 0 && checkBox())
-        list()->toggleCheck(m_row, m_column);
+    if (IsToggle(name) && isValid() && !m_heading && checkBox())
+        list()->toggleCheck(m_index.row(), m_column);
 }
 
 int TableCell::columnIndex() const
@@ -141,7 +140,7 @@ QList<QAccessibleInterface *> TableCell::columnHeaderCells() const
     if (!list() || !list()->hasHeading())
         return {};
     auto *t = static_cast<Table *>(QAccessible::queryAccessibleInterface(list()));
-    return {t->cell(-1, m_column)};
+    return {t->heading(m_column)};
 }
 
 }   // namespace accessible

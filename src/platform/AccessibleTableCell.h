@@ -1,6 +1,9 @@
 #pragma once
-// One cell of a list's table (accessible::Table), or with row -1 one
-// heading, read from the list whenever asked. A tick box cell has no text
+// One cell of a list's table (accessible::Table), or one heading, read from
+// the list whenever asked. A cell follows its row as rows above it come and
+// go (a persistent index, as Qt's own table cells do), and is invalid once
+// its row is gone or the list is refilled: it never reads another row's
+// text. A tick box cell has no text
 // of its own (a screen reader says its heading), says whether it is ticked
 // and offers the toggle action, which ticks it as Space and a click do. A
 // cell of a decimal-aligned column is a figure, said with a minus where the
@@ -8,14 +11,18 @@
 
 #include "platform/AccessibleLeaf.h"
 
+#include <QPersistentModelIndex>
+
 class ListBox;
-class QModelIndex;
 
 namespace accessible {
 
 class TableCell : public Leaf, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
-    TableCell(ListBox *list, int row, int column);
+    // The cell of the list's model `index`.
+    TableCell(ListBox *list, const QModelIndex &index);
+    // The heading of the model's `column`.
+    TableCell(ListBox *list, int column);
 
     bool isValid() const override;
     QString text(QAccessible::Text t) const override;
@@ -33,7 +40,7 @@ public:
 
     // The cell among the table's columns: those not shown are not counted.
     int columnIndex() const override;
-    int rowIndex() const override { return m_row; }
+    int rowIndex() const override { return row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     bool isSelected() const override { return state().selected; }
@@ -41,16 +48,19 @@ public:
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
     QAccessibleInterface *table() const override { return parent(); }
 
-    // The list's row (-1: the heading) and model column.
-    int row() const { return m_row; }
+    // The list's row where the cell stands now (-1: the heading, or a row
+    // gone) and its model column.
+    int row() const { return m_heading ? -1 : m_index.row(); }
     int column() const { return m_column; }
+    bool isHeading() const { return m_heading; }
 
 private:
     ListBox *list() const;
-    QModelIndex index() const;
     bool checkBox() const;
 
-    const int m_row, m_column;
+    const bool m_heading;
+    const int m_column;
+    const QPersistentModelIndex m_index;   // none for a heading
 };
 
 }   // namespace accessible

@@ -457,9 +457,10 @@ void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &prev
     // QTableView's own would number the cell among every column of the
     // model, and would tell it as the focus also while another control has
     // the keys (a register chosen from a sheet would speak over the sheet).
-    QAbstractItemView::currentChanged(current, previous);
+    // Told as QTableView tells it: before the list scrolls to the cell.
     if (QAccessible::isActive() && hasFocus())
         TellScreenReaders(this, {current}, QAccessible::Focus);
+    QAbstractItemView::currentChanged(current, previous);
 }
 
 void ListBox::tellCurrent()
@@ -719,7 +720,15 @@ void ListBox::removeRow(int row)
 
 void ListBox::deleteAllRows()
 {
+    m_figureHundredths.reset();
     m_model->clear();
+}
+
+void ListBox::showFigure(const QString &shown, std::optional<qint64> hundredths)
+{
+    deleteAllRows();
+    addRow(shown);
+    m_figureHundredths = hundredths;
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
@@ -727,6 +736,7 @@ void ListBox::setCell(int row, int column, const QString &text)
     // A source's texts follow from its data: nothing is written into them.
     if (row < 0 || row >= rowCount() || column < 0 || m_model->m_source)
         return;
+    m_figureHundredths.reset();
     QStringList &cells = m_model->m_rows[row].cells;
     while (cells.size() <= column)
         cells << QString();
@@ -905,8 +915,8 @@ void ListBox::keyPressEvent(QKeyEvent *event)
         // Space ticks or unticks the chosen row's tick box as a click on it
         // does; the row stays chosen. A screen reader's cell goes to the box,
         // where the new state is heard.
-        for (int c = 0; c < columnCount(); ++c) {
-            if (columnType(c) != ColumnType::CheckBox || isColumnHidden(c))
+        for (int c : shownColumns()) {
+            if (columnType(c) != ColumnType::CheckBox)
                 continue;
             toggleCheck(before, c);
             if (currentIndex() != m_model->index(before, c))
@@ -940,10 +950,8 @@ void ListBox::keyPressEvent(QKeyEvent *event)
 
 int ListBox::firstShownColumn() const
 {
-    for (int c = 0; c < columnCount(); ++c)
-        if (!isColumnHidden(c))
-            return c;
-    return 0;
+    const QList<int> shown = shownColumns();
+    return shown.isEmpty() ? 0 : shown.first();
 }
 
 QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -956,7 +964,7 @@ QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
     // The current cell stands in a column a sighted user sees, never in one
     // that holds nothing to see.
     const QList<int> shown = shownColumns();
-    const int first = shown.isEmpty() ? firstShownColumn() : shown.first();
+    const int first = firstShownColumn();
     const int at = current.isValid() ? int(shown.indexOf(current.column())) : -1;
     const int column = at >= 0 ? shown[at] : first;
     switch (action) {

@@ -51,6 +51,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class ListBoxModel;
 class ListBoxSource;
@@ -132,6 +133,12 @@ public:
     // once, as the box is made.
     void setFigureBox(bool on);
     bool isFigureBox() const { return m_figureBox; }
+    // Shows `shown` as the box's one row, and hands screen readers the
+    // figure it stands for as the box's value: `hundredths` of the currency
+    // unit, or nothing for a text that is no figure. The box never reads a
+    // figure back out of its text; any other fill leaves it without one.
+    void showFigure(const QString &shown, std::optional<qint64> hundredths);
+    std::optional<qint64> figureHundredths() const { return m_figureHundredths; }
 
     // ---- Selection and scrolling --------------------------------------------
     int listIndex() const;        // selected row, -1 for none
@@ -221,4 +228,5 @@ private:
     bool m_figureBox = false;
     bool m_figureCheckQueued = false;
     QString m_toldFigure;   // the figure screen readers last heard of
+    std::optional<qint64> m_figureHundredths;
 };

@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -44,6 +46,29 @@ void PopupMenu::deleteAllRows()
     m_quiet = true;
     clear();
     m_quiet = false;
+}
+
+void PopupMenu::setRows(const QStringList &rows, int chosen)
+{
+    const int before = currentIndex();
+    const QString beforeText = text();
+    m_quiet = true;
+    // Rows that stay are rewritten where they read otherwise; the chosen one
+    // stays chosen.
+    const int kept = std::min(count(), int(rows.size()));
+    for (int r = 0; r < kept; ++r)
+        if (itemText(r) != rows[r])
+            setItemText(r, rows[r]);
+    while (count() > rows.size())
+        removeItem(count() - 1);
+    m_quiet = false;
+    for (int r = kept; r < rows.size(); ++r)
+        addRow(rows[r]);
+    m_quiet = true;
+    setCurrentIndex(chosen >= 0 && chosen < count() ? chosen : -1);
+    m_quiet = false;
+    if (currentIndex() != before || text() != beforeText)
+        accessible::Popup::tellChosenRow(this);
 }
 
 void PopupMenu::setListIndex(int index)

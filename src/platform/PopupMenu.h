@@ -20,6 +20,13 @@ public:
     void addRow(const QString &text);
     void addRows(const QStringList &texts);
     void deleteAllRows();
+    // The rows become `rows`, with row `chosen` chosen (-1, or a row it does
+    // not have: none), changing only what differs: a refill that leaves the
+    // chosen row as it was tells a screen reader nothing. A chosen row that
+    // differs from before is told to a screen reader as setListIndex tells
+    // it; change is never signalled (the caller refills for a reason of its
+    // own and acts on it).
+    void setRows(const QStringList &rows, int chosen);
     int rowCount() const { return count(); }
     QString list(int row) const { return itemText(row); }
 

@@ -6,20 +6,20 @@
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/AccessibleNames.h"
+#include "mainwindow/FigureBoxes.h"
 #include "platform/DebugLog.h"
 
 #include <QFont>
 
 namespace {
 
-// A one-cell total field: emptied, its amount decimal-aligned at `offset`,
-// then the one row.
-void writeField(ListBox *field, int offset, const QString &text)
+// A one-cell total field: its amount decimal-aligned at `offset`, then the
+// one row, with the figure it stands for.
+void writeField(ListBox *field, int offset, const QString &text, const Money &figure)
 {
-    field->deleteAllRows();
     field->setColumnAlignment(0, ListBox::Align::Decimal);
     field->setColumnAlignmentOffset(0, offset);
-    field->addRow(text);
+    ShowFigure(field, text, figure);
 }
 
 void showMonthSummary(Coinhrbr &w, const MonthSummary &summary);
@@ -46,10 +46,11 @@ void showMonthSummary(Coinhrbr &w, const MonthSummary &summary)
     w.PrintMV->setEnabled(false);
     ListBox *const fields[] = {w.BTotalField, w.MTotalField, w.YTotalField, w.YAvField};
     const auto texts = summary.TotalTexts();
+    const auto figures = summary.TotalFigures();
     // The placeholder stands a little further right than a built amount.
     const int fieldOffset = summary.Built ? offset : offset + 5;
     for (int f = 0; f < 4; ++f)
-        writeField(fields[f], fieldOffset, texts[f]);
+        writeField(fields[f], fieldOffset, texts[f], figures[f]);
     if (!summary.Built)
         return;
 
@@ -101,9 +102,9 @@ void CategoryMenu_Change(Coinhrbr &w)
     w.CatCanvas->setFont(graphFont);
     w.CatCanvas->refresh();
 
-    writeField(w.AveField, offset + 5, summary.AveText);
-    writeField(w.TotField, offset + 5, summary.TotText);
-    writeField(w.YTDField, offset + 5, summary.YTDText);
+    writeField(w.AveField, offset + 5, summary.AveText, summary.Average);
+    writeField(w.TotField, offset + 5, summary.TotText, summary.YearTotal);
+    writeField(w.YTDField, offset + 5, summary.YTDText, summary.YearToDate);
 }
 
 void ShowSummariesUnbuilt(Coinhrbr &w)
@@ -116,7 +117,7 @@ void ShowSummariesUnbuilt(Coinhrbr &w)
     w.BudgetLabel->hide();
     w.PrintCV->setEnabled(false);
     for (ListBox *field : {w.AveField, w.TotField, w.YTDField})
-        writeField(field, offset + 5, SummaryText::NoTotal());
+        writeField(field, offset + 5, SummaryText::NoTotal(), Money());
     ForgetCategorySummary(w);
     w.CatCanvas->refresh();
 }

@@ -4,6 +4,7 @@
 #include "support/FrameFixture.h"
 #include "document/EntryRows.h"
 #include "core/CCNumberFormat.h"
+#include "support/AccessibleEvents.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
@@ -407,3 +408,46 @@ TEST_F(RegisterWindowTest, ScreenReadersSayEachEntrysKindInWords)
         }
     }
 }
+
+// A balance or total box hands a screen reader the figure it shows as its
+// value, the amount itself, never digits read back out of its text: a
+// currency mark with a point after the figure ("kr.") is no decimal point.
+TEST_F(RegisterWindowTest, ScreenReadersTakeEachFigureBoxsValueFromItsAmount)
+{
+    NumberFormatScope krone(CCNumberFormat::fromSymbols(".", ",", "kr.", 0));
+    auto w = loadedWindow(true);
+    w->DisplayAllTransactions(false, QStringLiteral("Test"));
+    auto value = [](ListBox *box) {
+        return QAccessible::queryAccessibleInterface(box)->valueInterface()->currentValue();
+    };
+    ASSERT_EQ(w->InitialField->cell(0, 0), "1,500.00kr.");
+    EXPECT_EQ(value(w->InitialField).toDouble(), 1500.0);
+    ASSERT_EQ(w->FinalField->cell(0, 0), "3,454.50kr.");
+    EXPECT_EQ(value(w->FinalField).toDouble(), 3454.5);
+    // A box shown by any other road has no figure to give.
+    w->FinalField->deleteAllRows();
+    w->FinalField->addRow(QStringLiteral("12.00kr."));
+    EXPECT_FALSE(value(w->FinalField).isValid());
+}
+
+// After a Save or a Delete the register is shown afresh with the account
+// popup refilled: a popup whose chosen row stays tells a screen reader
+// nothing (no selection, no name), while the register is rebuilt.
+TEST_F(RegisterWindowTest, ARedisplayTellsNothingOfAnAccountPopupThatStaysAsItWas)
+{
+    auto w = loadedWindow(false);
+    w->DisplayAllTransactions(false, QStringLiteral("Test"));
+    ASSERT_EQ(w->AccountMenu->text(), "All Accounts");
+    ToldToReader told;
+    w->AppendLedgerEntry(EntryIn(w->Categories[1], 6, 3, 2024, QStringLiteral("Baker"), "4.00"));
+    w->DisplayAllTransactions(false, QStringLiteral("Test"));
+    EXPECT_EQ(w->TransListBox->rowCount(), 4);
+    QStringList aboutPopup;
+    for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
+        if ((e.object == w->AccountMenu || e.object == w->AccountMenu->view())
+            && e.type != QAccessible::TableModelChanged)
+            aboutPopup << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(e.name);
+    EXPECT_EQ(aboutPopup, QStringList());
+    EXPECT_EQ(w->AccountMenu->text(), "All Accounts");
+}
+

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -314,7 +315,7 @@ TEST(FigureBoxReading, AFigureBoxIsHeardAsItsLabelAndFigureAndANewFigureIsToldWh
     box->setColumnAlignment(0, ListBox::Align::Decimal);
     box->setHasHeading(false);
     accessible::LabelFor(label, box);
-    box->addRow(QStringLiteral("($18,000.00)"));
+    box->showFigure(QStringLiteral("($18,000.00)"), -1800000);
     auto *other = new QLineEdit(&window);
     other->setGeometry(0, 40, 100, 20);
     window.show();
@@ -338,28 +339,175 @@ TEST(FigureBoxReading, AFigureBoxIsHeardAsItsLabelAndFigureAndANewFigureIsToldWh
     EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), -18000.0);
     EXPECT_EQ(box->cell(0, 0), "($18,000.00)");   // the screen keeps its parentheses
 
-    auto write = [&](const char *figure) {
-        box->deleteAllRows();
-        box->addRow(QString::fromLatin1(figure));
+    auto write = [&](const char *figure, qint64 hundredths) {
+        box->showFigure(QString::fromLatin1(figure), hundredths);
         QApplication::processEvents();
     };
     ToldToReader told;
     other->setFocus();
-    write("($17,000.00)");
+    write("($17,000.00)", -1700000);
     EXPECT_TRUE(told.of(QAccessible::ValueChanged, box).isEmpty());   // without the keys
     box->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(iface->text(QAccessible::Value), "-$17,000.00");
     ToldToReader::clear();
-    write("$250.00");
+    write("$250.00", 25000);
     QList<ToldToReader::Event> changes = told.of(QAccessible::ValueChanged, box);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].value.toDouble(), 250.0);
     EXPECT_EQ(iface->text(QAccessible::Value), "$250.00");
     ToldToReader::clear();
-    write("$250.00");   // the same figure again: nothing new to hear
+    write("$250.00", 25000);   // the same figure again: nothing new to hear
     EXPECT_TRUE(told.of(QAccessible::ValueChanged, box).isEmpty());
     // A box tells no cell as its focus.
     for (const ToldToReader::Event &t : told.of(QAccessible::Focus, box))
         EXPECT_EQ(t.about, iface);
+}
+
+// The keys stand only in the columns the list shows, which are the columns a
+// screen reader reads: the first arrow chooses its row in the first shown
+// column, not in one its header squeezed to nothing, and is heard; Space
+// ticks no tick box past the list's right edge, which nobody sees.
+TEST(ListBoxReading, TheKeysStandOnlyInTheColumnsTheListShows)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *lb = new ListBox(&window);
+    lb->setGeometry(0, 0, 250, 150);
+    lb->setColumnCount(4);
+    lb->setColumnWidths(QStringLiteral("40,120,120,60"));
+    for (int c = 0; c < 4; ++c)
+        lb->setHeading(c, QStringList {"Index", "Name", "Amount", "Flag"}[c]);
+    lb->setColumnType(3, ListBox::ColumnType::CheckBox);
+    lb->addRow(QStringList {"1", "Rent", "$1,500.00", " "});
+    lb->addRow(QStringList {"2", "Power", "$120.00", " "});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    lb->flushPendingRows();
+    lb->horizontalHeader()->resizeSection(0, 0);
+    lb->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(lb->isColumnHidden(0));
+    ASSERT_EQ(lb->shownColumns(), (QList<int> {1, 2}));
+    int ticks = 0;
+    QObject::connect(lb, &ListBox::cellAction, [&] { ++ticks; });
+
+    ToldToReader told;
+    QTest::keyClick(lb, Qt::Key_Down);
+    EXPECT_EQ(lb->listIndex(), 0);
+    EXPECT_EQ(lb->currentIndex().column(), 1);
+    const QList<ToldToReader::Event> focus = told.of(QAccessible::Focus, lb);
+    ASSERT_FALSE(focus.isEmpty());
+    QAccessibleInterface *cell = focus.last().about;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Rent");
+
+    QTest::keyClick(lb, Qt::Key_Space);
+    EXPECT_FALSE(lb->cellCheck(0, 3));
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(lb->listIndex(), 0);
+}
+
+// A cell a screen reader holds follows its row while rows above it go (as
+// Qt's own table cells do), and is no cell once its own row is gone or the
+// list is refilled: it never reads another entry's text.
+TEST_F(ListReadingTest, ACellFollowsItsRowAndGoesWithIt)
+{
+    {
+        ToldToReader told;   // Qt tells a table of its rows' changes only while a reader listens
+        QAccessibleInterface *rent2 = cell(1, 2);
+        const QAccessible::Id rent1 = QAccessible::uniqueId(cell(0, 2));
+        ASSERT_EQ(rent2->text(QAccessible::Name), "Rent 2");
+        list->removeRow(0);
+        EXPECT_EQ(rent2->text(QAccessible::Name), "Rent 2");
+        EXPECT_EQ(rent2->tableCellInterface()->rowIndex(), 0);
+        EXPECT_EQ(cell(0, 2), rent2);
+        EXPECT_EQ(table->child(table->indexOfChild(rent2)), rent2);
+        EXPECT_EQ(cell(1, 2)->text(QAccessible::Name), "(Refund)");
+        // The cell of the row deleted is gone, or reads nothing.
+        if (QAccessibleInterface *gone = QAccessible::accessibleInterface(rent1)) {
+            EXPECT_FALSE(gone->isValid());
+            EXPECT_EQ(gone->text(QAccessible::Name), QString());
+        }
+    }
+    // Without a reader listening the cells follow their rows all the same.
+    QAccessibleInterface *refund = cell(1, 2);
+    list->removeRow(0);
+    EXPECT_EQ(refund->text(QAccessible::Name), "(Refund)");
+    EXPECT_EQ(refund->tableCellInterface()->rowIndex(), 0);
+    EXPECT_EQ(cell(0, 2), refund);
+
+    // A refilled list keeps none of its cells.
+    const QAccessible::Id before = QAccessible::uniqueId(cell(0, 1));
+    list->deleteAllRows();
+    list->addRow(QStringList {" ", "9/09/26", "Other", "9", "$1.00", "$1.00"});
+    list->flushPendingRows();
+    if (QAccessibleInterface *old = QAccessible::accessibleInterface(before))
+        EXPECT_FALSE(old->isValid());
+    EXPECT_EQ(cell(0, 1)->text(QAccessible::Name), "9/09/26");
+}
+
+// One move down a list is told as Qt's own table tells it, event for event:
+// the row chosen, the row let go and the new cell as the focus, and the
+// scroll bar's new value where the move scrolls; nothing more.
+TEST(ListBoxReading, OneMoveIsToldAsQtsOwnTableTellsIt)
+{
+    QWidget window;
+    window.resize(600, 200);
+    auto *lb = new ListBox(&window);
+    lb->setGeometry(0, 0, 280, 120);
+    lb->setColumnCount(3);
+    lb->setColumnWidths(QStringLiteral("80,100,80"));
+    auto *qt = new QTableView(&window);
+    qt->setGeometry(300, 0, 280, 120);
+    QStandardItemModel rows(30, 3);
+    for (int r = 0; r < 30; ++r) {
+        lb->addRow(QStringList {QString::number(r), QStringLiteral("Entry %1").arg(r), QStringLiteral("$1.00")});
+        for (int c = 0; c < 3; ++c)
+            rows.setItem(r, c, new QStandardItem(lb->cell(r, c)));
+    }
+    qt->setModel(&rows);
+    for (QTableView *v : {static_cast<QTableView *>(lb), qt}) {
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->verticalHeader()->hide();
+        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->setColumnWidth(0, 80);
+        v->setColumnWidth(1, 100);
+        v->setColumnWidth(2, 80);
+    }
+    qt->verticalHeader()->setDefaultSectionSize(lb->verticalHeader()->defaultSectionSize());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    lb->flushPendingRows();
+    QApplication::processEvents();
+
+    auto told = [](QTableView *v, int from, int moves) {
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(from, 0));
+        v->selectRow(from);
+        QApplication::processEvents();
+        ToldToReader reader;
+        for (int m = 0; m < moves; ++m)
+            QTest::keyClick(v, Qt::Key_Down);
+        QApplication::processEvents();
+        QStringList kinds;
+        for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
+            kinds << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(
+                QString::fromLatin1(e.object ? e.object->metaObject()->className() : "-"));
+        return kinds;
+    };
+    for (int from : {1, 2}) {
+        SCOPED_TRACE(from);
+        const QStringList mine = told(lb, from, 1);
+        const QStringList qts = told(qt, from, 1);
+        EXPECT_EQ(mine.join(u'|').replace(QStringLiteral("ListBox"), QStringLiteral("QTableView")).toStdString(),
+                  qts.join(u'|').toStdString());
+    }
+    // Down to the row below the last shown: the list scrolls too.
+    const QStringList mine = told(lb, 3, 4);
+    const QStringList qts = told(qt, 3, 4);
+    EXPECT_EQ(mine.join(u'|').replace(QStringLiteral("ListBox"), QStringLiteral("QTableView")).toStdString(),
+              qts.join(u'|').toStdString());
 }

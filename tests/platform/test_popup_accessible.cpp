@@ -66,7 +66,8 @@ TEST(PopupMenuAccessible, ThePopupHoldsItsChosenRowAsValueAndTextAndEachRowAsAnI
         EXPECT_EQ(text->text(0, text->characterCount()), c.shown);
         // Its name is still the label beside it.
         EXPECT_EQ(accessible_check::HeardName(iface), QStringLiteral("Account:"));
-        ASSERT_EQ(iface->childCount(), 3);
+        // The rows, then the list it opens.
+        ASSERT_EQ(iface->childCount(), 4);
         for (int r = 0; r < 3; ++r) {
             QAccessibleInterface *row = iface->child(r);
             ASSERT_NE(row, nullptr);
@@ -78,7 +79,8 @@ TEST(PopupMenuAccessible, ThePopupHoldsItsChosenRowAsValueAndTextAndEachRowAsAnI
     }
     // Emptied, it has no rows to tell.
     p.popup->deleteAllRows();
-    EXPECT_EQ(p.iface()->childCount(), 0);
+    EXPECT_EQ(p.iface()->childCount(), 1);
+    EXPECT_EQ(p.iface()->child(0)->role(), QAccessible::List);
     EXPECT_EQ(p.iface()->text(QAccessible::Value), QString());
 }
 
@@ -121,4 +123,55 @@ TEST(PopupMenuAccessible, ARowChosenUnderTheKeysIsToldByItsNameAndNoOtherChangeT
     p.popup->deleteAllRows();
     p.popup->addRows({QStringLiteral("C"), QStringLiteral("D")});
     EXPECT_EQ(ToldToReader::focused().join(u','), QString());
+}
+
+// The open list names the popup its parent, and the popup lists it among
+// its children: a screen reader walking either way finds the other.
+TEST(PopupMenuAccessible, TheOpenListAndThePopupAgreeOnParentAndChild)
+{
+    AccountPopup p;
+    p.popup->setListIndex(1);
+    p.showWithKeysIn(p.popup);
+    p.popup->showPopup();
+    Settle();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(p.popup->view());
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *popup = list->parent();
+    ASSERT_EQ(popup, p.iface());
+    const int at = popup->indexOfChild(list);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(popup->child(at), list);
+    for (int c = 0; c < popup->childCount(); ++c)
+        EXPECT_EQ(popup->child(c)->parent(), popup) << c;
+    p.popup->hidePopup();
+}
+
+// A popup refilled with the row it showed chosen again tells a screen
+// reader nothing, whatever else of its rows changed; a refill that chooses
+// another row is heard as that row, under the keys.
+TEST(PopupMenuAccessible, ARefillThatKeepsTheChosenRowTellsNothing)
+{
+    AccountPopup p;
+    p.popup->setListIndex(0);
+    p.showWithKeysIn(p.popup);
+    ToldToReader told;
+    auto said = [] {
+        QStringList what;
+        for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
+            if (e.type != QAccessible::TableModelChanged)
+                what << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(e.name);
+        return what;
+    };
+    p.popup->setRows({QStringLiteral("Checking"), QStringLiteral("Savings"), QStringLiteral("Visa")}, 0);
+    p.popup->setRows({QStringLiteral("Checking"), QStringLiteral("Loan"), QStringLiteral("Savings"),
+                      QStringLiteral("Visa")},
+                     0);
+    p.popup->setRows({QStringLiteral("Checking"), QStringLiteral("Visa")}, 0);
+    Settle();
+    EXPECT_EQ(said(), QStringList());
+    EXPECT_EQ(p.popup->text(), "Checking");
+    EXPECT_EQ(p.popup->rowCount(), 2);
+
+    p.popup->setRows({QStringLiteral("Checking"), QStringLiteral("Visa")}, 1);
+    EXPECT_EQ(ToldToReader::focused(), QStringList {"Visa"});
 }
