@@ -1,410 +1,25 @@
 #include "platform/ListBox.h"
 
-#include "platform/AccessibleFigureBox.h"
-#include "platform/AccessibleTable.h"
 #include "platform/FocusRing.h"
-#include "platform/Fonts.h"
-#include "platform/ListBoxSource.h"
-#include "platform/PaletteInk.h"
+#include "platform/ListBoxDelegate.h"
+#include "platform/ListBoxModel.h"
 
-#include <QAccessible>
-
-#include <QApplication>
 #include <QDataStream>
 #include <QDropEvent>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
 
-namespace {
-constexpr int kRowMimeTag = 0x4C42;   // marks our own drag data
-const char *kRowMime = "application/x-coinharbor-listbox-row";
-}   // namespace
-
-// ---------------------------------------------------------------------------
-// Model: rows of cells, plus per-column settings. Rows appended since the view
-// last heard of them are "pending": they are stored, but rowCount() reports
-// only the committed ones until flush() tells the view in one notification.
-// With a source the model stores no rows: m_committed is the count the view
-// was last told, and cells come from the source as they are drawn.
-// ---------------------------------------------------------------------------
-class ListBoxModel : public QAbstractTableModel {
-public:
-    struct Row {
-        QStringList cells;
-        QVector<bool> checks;   // by column; grows on demand
-    };
-    struct Column {
-        QString heading;
-        ListBox::Align align = ListBox::Align::Default;
-        int offset = 0;
-        ListBox::ColumnType type = ListBox::ColumnType::Text;
-        QHash<QString, QString> words;   // a mark as shown, trimmed -> what it is said as
-    };
-
-    explicit ListBoxModel(ListBox *owner) : QAbstractTableModel(owner), m_owner(owner) { }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_committed; }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_columns.size());
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= (m_source ? sourceRows() : m_rows.size()))
-            return {};
-        const Column &c = m_columns[index.column()];
-        switch (role) {
-        case Qt::DisplayRole:
-            if (m_source)
-                return shownText(index.row(), index.column());
-            return index.column() < m_rows[index.row()].cells.size() ? m_rows[index.row()].cells[index.column()]
-                                                                     : QString();
-        case Qt::AccessibleTextRole:
-            // Only where the source or the column says a cell otherwise than
-            // it shows it.
-            if (m_source && index.row() < sourceRows())
-                if (const QString spoken = m_source->spokenCell(index.row(), index.column()); !spoken.isEmpty())
-                    return spoken;
-            if (!c.words.isEmpty())
-                if (const auto word = c.words.constFind(data(index, Qt::DisplayRole).toString().trimmed());
-                    word != c.words.cend())
-                    return *word;
-            return {};
-        case Qt::CheckStateRole:
-            if (c.type != ListBox::ColumnType::CheckBox)
-                return {};
-            if (m_source)
-                return m_source->cellCheck(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
-            return isChecked(m_rows[index.row()], index.column()) ? Qt::Checked : Qt::Unchecked;
-        case Qt::TextAlignmentRole:
-            switch (c.align) {
-            case ListBox::Align::Center:
-                return int(Qt::AlignCenter);
-            case ListBox::Align::Right:
-            case ListBox::Align::Decimal:
-                return int(Qt::AlignRight | Qt::AlignVCenter);
-            default:
-                return int(Qt::AlignLeft | Qt::AlignVCenter);
-            }
-        default:
-            return {};
-        }
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        // Only the user's click on a check box comes this way.
-        if (role != Qt::CheckStateRole || !index.isValid())
-            return false;
-        if (m_source) {
-            if (index.row() >= sourceRows())
-                return false;
-            m_source->setCellCheck(index.row(), index.column(), value.toInt() == Qt::Checked);
-        } else {
-            setChecked(m_rows[index.row()], index.column(), value.toInt() == Qt::Checked);
-        }
-        emit dataChanged(index, index, {Qt::CheckStateRole});
-        m_owner->tellCheckChanged(index.row(), index.column());
-        emit m_owner->cellAction(index.row(), index.column());
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (!index.isValid())
-            return m_owner->m_dragReorder ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
-        if (m_columns[index.column()].type == ListBox::ColumnType::CheckBox)
-            f |= Qt::ItemIsUserCheckable;
-        if (m_owner->m_dragReorder)
-            f |= Qt::ItemIsDragEnabled;
-        return f;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-            return m_columns[section].heading;
-        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        return {};
-    }
-
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
-    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    QStringList mimeTypes() const override { return {QString::fromLatin1(kRowMime)}; }
-
-    QMimeData *mimeData(const QModelIndexList &indexes) const override
-    {
-        if (indexes.isEmpty())
-            return nullptr;
-        auto *mime = new QMimeData;
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << kRowMimeTag << quintptr(m_owner) << indexes.first().row();
-        mime->setData(QString::fromLatin1(kRowMime), bytes);
-        return mime;
-    }
-
-    static bool isChecked(const Row &r, int column) { return column < r.checks.size() && r.checks[column]; }
-    static void setChecked(Row &r, int column, bool on)
-    {
-        if (column >= r.checks.size())
-            r.checks.resize(column + 1);
-        r.checks[column] = on;
-    }
-
-    void setColumnCount(int n)
-    {
-        flush();
-        if (n == m_columns.size())
-            return;
-        if (n > m_columns.size()) {
-            beginInsertColumns({}, int(m_columns.size()), n - 1);
-            m_columns.resize(n);
-            endInsertColumns();
-        } else {
-            beginRemoveColumns({}, n, int(m_columns.size()) - 1);
-            m_columns.resize(n);
-            endRemoveColumns();
-        }
-    }
-
-    void append(QStringList cells)
-    {
-        if (cells.isEmpty())
-            cells << QString();
-        m_rows.push_back(Row {std::move(cells), {}});
-        scheduleFlush();
-    }
-
-    void flush()
-    {
-        if (m_committed >= m_rows.size())
-            return;
-        beginInsertRows({}, m_committed, int(m_rows.size()) - 1);
-        m_committed = int(m_rows.size());
-        endInsertRows();
-    }
-
-    void scheduleFlush()
-    {
-        if (m_flushQueued)
-            return;
-        m_flushQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_flushQueued = false;
-            flush();
-        });
-    }
-
-    void clear()
-    {
-        beginResetModel();
-        m_rows.clear();
-        m_committed = 0;
-        m_shown.clear();
-        endResetModel();
-    }
-
-    void setSource(ListBoxSource *source)
-    {
-        beginResetModel();
-        m_rows.clear();
-        m_source = source;
-        m_committed = source ? source->rowCount() : 0;
-        m_shown.clear();
-        endResetModel();
-    }
-
-    void resetFromSource()
-    {
-        beginResetModel();
-        m_committed = m_source ? m_source->rowCount() : m_committed;
-        m_shown.clear();
-        endResetModel();
-    }
-
-    void removeAt(int row)
-    {
-        if (m_source) {
-            // The source has already let the row go.
-            if (row < 0 || row >= m_committed)
-                return;
-            beginRemoveRows({}, row, row);
-            --m_committed;
-            m_shown.clear();
-            endRemoveRows();
-            return;
-        }
-        if (row < 0 || row >= m_rows.size())
-            return;
-        if (row >= m_committed) {
-            m_rows.remove(row);
-            return;
-        }
-        beginRemoveRows({}, row, row);
-        m_rows.remove(row);
-        --m_committed;
-        endRemoveRows();
-    }
-
-    void cellChanged(int row, int column, int role)
-    {
-        if (role == Qt::DisplayRole)
-            m_shown.remove(shownKey(row, column));
-        // Pending rows are not yet known to the view; nothing to repaint.
-        if (row < m_committed && column < m_columns.size()) {
-            const QModelIndex i = index(row, column);
-            emit dataChanged(i, i, {role});
-            if (role == Qt::CheckStateRole)
-                m_owner->tellCheckChanged(row, column);
-        }
-    }
-
-    bool move(int from, int to)
-    {
-        flush();
-        const int n = m_source ? m_committed : int(m_rows.size());
-        if (from < 0 || from >= n || to < 0 || to >= n || from == to)
-            return false;
-        // Qt's destination is the index before which the row goes, counted
-        // before the move.
-        const int dest = to > from ? to + 1 : to;
-        beginMoveRows({}, from, from, {}, dest);
-        // A source's rows were moved by the list's drag handler already.
-        if (!m_source)
-            m_rows.move(from, to);
-        m_shown.clear();
-        endMoveRows();
-        return true;
-    }
-
-    // The rows the source holds that the view knows of.
-    int sourceRows() const { return std::min(m_committed, m_source->rowCount()); }
-
-    static quint64 shownKey(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
-
-    // The texts a source gave for the cells drawn since the rows last
-    // changed, kept until the owner says they changed: a repaint between a
-    // change of the source's data and the owner's call shows what was shown.
-    QString shownText(int row, int column) const
-    {
-        const quint64 key = shownKey(row, column);
-        const auto it = m_shown.constFind(key);
-        if (it != m_shown.constEnd())
-            return *it;
-        if (m_shown.size() >= kShownCells)
-            m_shown.clear();
-        const QString text = m_source->cell(row, column);
-        m_shown.insert(key, text);
-        return text;
-    }
-    // A few screens of cells.
-    static constexpr int kShownCells = 8192;
-
-    ListBox *m_owner;
-    ListBoxSource *m_source = nullptr;
-    mutable QHash<quint64, QString> m_shown;
-    QVector<Row> m_rows;
-    QVector<Column> m_columns;
-    int m_committed = 0;
-    bool m_flushQueued = false;
-};
-
-// ---------------------------------------------------------------------------
-// Decimal alignment: the decimal symbol stands at the right edge + offset.
-// ---------------------------------------------------------------------------
-class ListBoxDelegate : public QStyledItemDelegate {
-public:
-    ListBoxDelegate(ListBox *owner) : QStyledItemDelegate(owner), m_owner(owner) { }
-
-    QString decimal = QStringLiteral(".");
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const auto &col = m_owner->m_model->m_columns[index.column()];
-        if (col.align != ListBox::Align::Decimal || col.type == ListBox::ColumnType::CheckBox) {
-            QStyledItemDelegate::paint(painter, option, index);
-            if (col.type == ListBox::ColumnType::CheckBox)
-                outlineCheckBox(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-
-        // A last column that reaches under the scroll bar keeps its text in
-        // the part that shows.
-        QRect r = opt.rect.adjusted(2, 0, -2, 0);
-        r.setRight(qMin(r.right(), m_owner->viewport()->rect().right() - 2));
-        // A figure wider than its column (a balance of many digits) is
-        // drawn smaller, never cut: a cut amount reads as another figure.
-        if (QFontMetrics(opt.font).horizontalAdvance(text) > r.width())
-            opt.font = FontToFit(opt.font, text, r.width());
-        const QFontMetrics fm(opt.font);
-        const int anchor = r.right() + col.offset;   // where the decimal symbol goes
-        const int dot = decimal.isEmpty() ? -1 : int(text.lastIndexOf(decimal));
-        int x;
-        if (dot >= 0)
-            x = anchor - fm.horizontalAdvance(text.left(dot));
-        else
-            x = anchor - fm.horizontalAdvance(text);
-        // Keep the text inside the cell when the offset would push it out.
-        const int w = fm.horizontalAdvance(text);
-        if (x + w > r.right())
-            x = r.right() - w;
-        if (x < r.left())
-            x = r.left();
-        painter->save();
-        painter->setClipRect(opt.rect);
-        painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                             : QPalette::Text));
-        painter->drawText(QRect(x, r.top(), r.right() - x + 1, r.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        painter->restore();
-    }
-
-private:
-    // The styles draw an unticked box in shades of the window's colour,
-    // which a dark palette leaves all but invisible on the list: its edge is
-    // drawn once more in the text's colour, part way to the list's.
-    void outlineCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator))
-            return;
-        const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
-        const QColor text = opt.palette.color(QPalette::Text);
-        const QColor base = opt.palette.color(QPalette::Base);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(Between(base, text, 0.6));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(box.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
-
-    ListBox *m_owner;
-};
-
-// ---------------------------------------------------------------------------
+// The view: columns, rows and cells as the windows use them, the keys, the
+// mouse and drag reordering. The rows and columns live in ListBoxModel.h,
+// the drawing of a cell in ListBoxDelegate.h, and what screen readers are
+// told as the list changes in ListBoxScreenReader.cpp.
 
 ListBox::ListBox(QWidget *parent) : QTableView(parent)
 {
@@ -433,99 +48,6 @@ ListBox::ListBox(QWidget *parent) : QTableView(parent)
 }
 
 ListBox::~ListBox() = default;
-
-namespace {
-
-// The first of `cells` in a shown column; nothing where all are hidden.
-void TellScreenReaders(ListBox *list, const QModelIndexList &cells, QAccessible::Event what)
-{
-    for (const QModelIndex &cell : cells) {
-        const int child = accessible::Table::childNumber(*list, cell);
-        if (child < 0)
-            continue;
-        QAccessibleEvent event(list, what);
-        event.setChild(child);
-        QAccessible::updateAccessibility(&event);
-        return;
-    }
-}
-
-}   // namespace
-
-void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    // QTableView's own would number the cell among every column of the
-    // model, and would tell it as the focus also while another control has
-    // the keys (a register chosen from a sheet would speak over the sheet).
-    // Told as QTableView tells it: before the list scrolls to the cell.
-    if (QAccessible::isActive() && hasFocus())
-        TellScreenReaders(this, {current}, QAccessible::Focus);
-    QAbstractItemView::currentChanged(current, previous);
-}
-
-void ListBox::tellCurrent()
-{
-    if (QAccessible::isActive() && hasFocus() && listIndex() >= 0)
-        TellScreenReaders(this, {currentIndex()}, QAccessible::Focus);
-}
-
-void ListBox::tellCheckChanged(int row, int column)
-{
-    if (!QAccessible::isActive())
-        return;
-    const int child = accessible::Table::childNumber(*this, m_model->index(row, column));
-    if (child < 0)
-        return;
-    QAccessible::State checked;
-    checked.checked = true;
-    QAccessibleStateChangeEvent event(this, checked);
-    event.setChild(child);
-    QAccessible::updateAccessibility(&event);
-}
-
-void ListBox::setFigureBox(bool on)
-{
-    if (on == m_figureBox)
-        return;
-    m_figureBox = on;
-    // A screen reader's object of the list made before now is of the other
-    // kind: the next one asked for is made anew.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(this))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    if (!on)
-        return;
-    m_toldFigure = cell(0, 0);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ListBox::figureMayHaveChanged);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ListBox::figureMayHaveChanged);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ListBox::figureMayHaveChanged);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &ListBox::figureMayHaveChanged);
-}
-
-void ListBox::figureMayHaveChanged()
-{
-    // A box is filled in steps (emptied, then its row): screen readers hear
-    // the figure it ends with, once the steps are done.
-    if (m_figureCheckQueued)
-        return;
-    m_figureCheckQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_figureCheckQueued = false;
-        const QString now = cell(0, 0);
-        if (now == m_toldFigure)
-            return;
-        m_toldFigure = now;
-        accessible::FigureBox::tellChanged(*this);
-    });
-}
-
-void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    QAbstractItemView::selectionChanged(selected, deselected);
-    if (QAccessible::isActive()) {
-        TellScreenReaders(this, selected.indexes(), QAccessible::SelectionAdd);
-        TellScreenReaders(this, deselected.indexes(), QAccessible::SelectionRemove);
-    }
-}
 
 void ListBox::setColumnCount(int count)
 {
@@ -722,13 +244,6 @@ void ListBox::deleteAllRows()
 {
     m_figureHundredths.reset();
     m_model->clear();
-}
-
-void ListBox::showFigure(const QString &shown, std::optional<qint64> hundredths)
-{
-    deleteAllRows();
-    addRow(shown);
-    m_figureHundredths = hundredths;
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
@@ -1017,15 +532,15 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 int ListBox::draggedRow(const QMimeData *mime) const
 {
-    if (!m_dragReorder || !mime || !mime->hasFormat(QString::fromLatin1(kRowMime)))
+    if (!m_dragReorder || !mime || !mime->hasFormat(QString::fromLatin1(ListBoxModel::kRowMime)))
         return -1;
-    QByteArray bytes = mime->data(QString::fromLatin1(kRowMime));
+    QByteArray bytes = mime->data(QString::fromLatin1(ListBoxModel::kRowMime));
     QDataStream in(&bytes, QIODevice::ReadOnly);
     int tag = 0, row = -1;
     quintptr from = 0;
     in >> tag >> from >> row;
     // Rows move only within the list they came from.
-    if (tag != kRowMimeTag || from != quintptr(this) || row < 0 || row >= rowCount())
+    if (tag != ListBoxModel::kRowMimeTag || from != quintptr(this) || row < 0 || row >= rowCount())
         return -1;
     return row;
 }
