@@ -442,8 +442,9 @@ TEST_F(ListReadingTest, ACellFollowsItsRowAndGoesWithIt)
     list->deleteAllRows();
     list->addRow(QStringList {" ", "9/09/26", "Other", "9", "$1.00", "$1.00"});
     list->flushPendingRows();
-    if (QAccessibleInterface *old = QAccessible::accessibleInterface(before))
+    if (QAccessibleInterface *old = QAccessible::accessibleInterface(before)) {
         EXPECT_FALSE(old->isValid());
+    }
     EXPECT_EQ(cell(0, 1)->text(QAccessible::Name), "9/09/26");
 }
 
