@@ -4,7 +4,7 @@
 // compared with the running one both ways, which can never both be newer.
 
 #include "FuzzCheck.h"
-#include "help/VersionFile.h"
+#include "versionfile/VersionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -17,6 +17,7 @@ layers=(
   "legacy: platform core document datafile"
   "textio: platform core document"
   "qif: platform core document"
+  "versionfile:"
   "appstate: platform core"
   "mainwindow: platform core document datafile legacy appstate"
   "entry: platform core document datafile legacy appstate mainwindow"
@@ -26,8 +27,8 @@ layers=(
   "automatics: platform core document datafile legacy appstate mainwindow entry reports"
   "qifwindow: platform core document datafile legacy appstate mainwindow entry qif"
   "years: platform core document datafile legacy textio appstate mainwindow reports"
-  "help: platform core document datafile legacy appstate mainwindow"
-  "app: platform core document datafile legacy textio qif appstate mainwindow entry definitions views reports automatics qifwindow years help"
+  "help: platform core document datafile legacy versionfile appstate mainwindow"
+  "app: platform core document datafile legacy textio qif versionfile appstate mainwindow entry definitions views reports automatics qifwindow years help"
 )
 declare -A allowed=()
 declare -A place=()
@@ -80,6 +81,19 @@ if [ -f "$top" ]; then
     echo "  but scripts/check_layers.sh lists them as: $listed"
     status=1
   fi
+fi
+# The headless tool (bench/tool) links no window: only libraries of the layers
+# before appstate, from which the windows start, and its own.
+tool="$src/../bench/tool/CMakeLists.txt"
+if [ -f "$tool" ]; then
+  while read -r lib; do
+    name=${lib#ch_}
+    [ "$name" = benchtool ] && continue
+    if [ -z "${place[$name]+set}" ] || [ "${place[$name]}" -ge "${place[appstate]}" ]; then
+      echo "$tool links $lib: the headless tool links only libraries of the layers before appstate"
+      status=1
+    fi
+  done < <(sed 's/#.*//' "$tool" | grep -o '\(^\|[^A-Za-z0-9_]\)ch_[A-Za-z0-9_]*\((\)\?' | sed 's/^[^c]//' | grep -v '($')
 fi
 # Every folder of src/ that holds sources is a layer of the list, and none
 # sits inside another.

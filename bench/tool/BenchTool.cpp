@@ -12,9 +12,8 @@
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "help/MacPADVersionCheckSocket.h"
-#include "help/VersionFile.h"
 #include "platform/FileToRead.h"
+#include "versionfile/VersionFile.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -384,7 +383,7 @@ int runVersionFile(const BenchCommand &c, QTextStream &out)
         return c.usage();
     // No more than the version check takes from its server.
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], {MacPADVersionCheckSocket::BodyCap, "a version file"}, &why);
+    const std::optional<QByteArray> bytes = ReadFileToRead(c[1], {VersionFileCap, "a version file"}, &why);
     if (!bytes)
         return c.failed(QStringLiteral("Cannot read %1: %2").arg(c[1], why));
     const VersionPage p = ReadVersionPage(200, *bytes, c[2].toLower());

@@ -1,36 +1,54 @@
 // coinharbor-bench: a development tool that makes large data files and times
 // opening and saving them. Not part of the installed program.
 
-#include "BenchReport.h"
 #include "BenchTool.h"
-#include "platform/Fonts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
 
-#include <memory>
+namespace {
+
+// A report prints through the program's own windows, which this tool does
+// not link, so that every other command runs without them: its sibling
+// coinharbor-bench-report, built beside it, does that one command.
+int runReportProgram(const QStringList &args, QTextStream &err)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/coinharbor-bench-report");
+    if (!QFileInfo(program).isExecutable()) {
+        err << "report needs " << program << ", which is built beside coinharbor-bench\n";
+        return 2;
+    }
+    QProcess report;
+    report.setProcessChannelMode(QProcess::ForwardedChannels);
+    report.setInputChannelMode(QProcess::ForwardedInputChannel);
+    report.start(program, args);
+    if (!report.waitForFinished(-1) || report.exitStatus() != QProcess::NormalExit) {
+        err << "coinharbor-bench-report did not end normally: " << report.errorString() << "\n";
+        return 2;
+    }
+    return report.exitCode();
+}
+
+}   // namespace
 
 int main(int argc, char **argv)
 {
-    // Reports print through a real main window: that needs the GUI side,
-    // headless unless told otherwise.
-    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
-    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app;
-    if (report) {
-        auto gui = std::make_unique<QApplication>(argc, argv);
-        InstallProgramFonts(*gui);
-        app = std::move(gui);
-    } else
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication app(argc, argv);
     ConsoleMessageHost messages;        // the data file's, the preferences' and the legacy readers'
-    ConsoleInteraction interaction;   // the windows' (a report, the commands run through a window)
+    ConsoleInteraction interaction;   // anything that would ask the user, told on standard error
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app->arguments();
+    QStringList args = app.arguments();
     args.removeFirst();
-    const int rc = report ? RunReport(args, out, err) : RunBenchTool(args, out, err);
+    if (args.value(0) == QLatin1String("report")) {
+        // Anything written so far must come before the report's own lines.
+        out.flush();
+        err.flush();
+        return runReportProgram(args, err);
+    }
+    const int rc = RunBenchTool(args, out, err);
     out.flush();
     err.flush();
     return rc;

@@ -1,6 +1,6 @@
 #pragma once
 // The version-file client: fetches the version file with an HTTP GET, reads
-// it (help/VersionFile.h) and ends every check with one Finished(code). Only
+// it (versionfile/VersionFile.h) and ends every check with one Finished(code). Only
 // code 1 (nothing to check) is raised before CheckVersion returns; every other
 // outcome arrives through the event loop.
 //
@@ -11,7 +11,7 @@
 // a redirection that leads nowhere (a loop, or from https to http) is a failed
 // connection, not a page.
 
-#include "help/VersionFile.h"
+#include "versionfile/VersionFile.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -28,7 +28,7 @@ public:
     explicit MacPADVersionCheckSocket(QObject *parent = nullptr);
     ~MacPADVersionCheckSocket() override;
 
-    static constexpr qint64 BodyCap = 64 * 1024;
+    static constexpr qint64 BodyCap = VersionFileCap;
     static constexpr int DefaultTimeoutMs = 30000;
 
     // Starts a check of the version file at url against the running version.

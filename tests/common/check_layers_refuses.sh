@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The layering check refuses what it is there to refuse. On a copy of the
 # build files (no sources) it passes as the tree does; a library that links
-# one of a folder after its own, a library of no layer, or the top
-# CMakeLists.txt adding two folders out of order each make it fail.
+# one of a folder after its own, a library of no layer, the top
+# CMakeLists.txt adding two folders out of order, or the headless tool
+# linking a window each make it fail.
 # Usage: check_layers_refuses.sh SOURCE_DIR
 set -euo pipefail
 root=$1
@@ -13,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 copy() {
   rm -rf "$work/tree"
   mkdir "$work/tree"
-  (cd "$root" && cp --parents CMakeLists.txt src/*/CMakeLists.txt "$work/tree/")
+  (cd "$root" && cp --parents CMakeLists.txt src/*/CMakeLists.txt bench/tool/CMakeLists.txt "$work/tree/")
 }
 
 status=0
@@ -49,6 +50,11 @@ sed -i -e 's|^add_subdirectory(src/views)$|add_subdirectory(src/REPORTS)|' \
        -e 's|^add_subdirectory(src/reports)$|add_subdirectory(src/views)|' \
        -e 's|^add_subdirectory(src/REPORTS)$|add_subdirectory(src/reports)|' "$work/tree/CMakeLists.txt"
 expect "reports added before views" "adds the layers as"
+
+copy
+sed -i 's/^target_link_libraries(coinharbor-bench PRIVATE ch_benchtool)$/target_link_libraries(coinharbor-bench PRIVATE ch_benchtool ch_help)/' \
+  "$work/tree/bench/tool/CMakeLists.txt"
+expect "the headless tool linking the help windows" "tool/CMakeLists.txt links ch_help"
 
 [ $status = 0 ] && echo "the layering check refuses upward links"
 exit $status

@@ -11,6 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+// The most of a server's answer a version check reads: a larger body is no
+// version file and is refused unread (the development tool reads files
+// under the same cap).
+inline constexpr qint64 VersionFileCap = 64 * 1024;
+
 // The outcome codes a version check ends with.
 enum VersionOutcome : int {
     VersionNotNewer = 0,      // read; not newer than the running version

@@ -1,4 +1,4 @@
-#include "help/VersionFile.h"
+#include "versionfile/VersionFile.h"
 
 #include <gtest/gtest.h>
 
