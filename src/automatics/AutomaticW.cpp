@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <iterator>
+
 using namespace automatics;
 
 namespace {
@@ -100,12 +102,17 @@ void AutomaticW::PrintPB_Action()
 void AutomaticW::Initialise()
 {
     AppDebug(QStringLiteral("Opening Automatic"));
-    const QStringList headings = {QStringLiteral(" "),           QStringLiteral("Date"),
-                                  QStringLiteral("Freq"),        QStringLiteral("Start"),
-                                  QStringLiteral("Description"), QStringLiteral("Category"),
-                                  QStringLiteral("Amount")};
-    for (int c = 0; c < headings.size(); ++c)
-        AutomaticLB->setHeading(c, headings[c]);
+    // A heading cut short to fit its column is said whole to a screen
+    // reader, as each letter below it is.
+    struct Heading {
+        const char *shown;
+        const char *said;
+    };
+    static constexpr Heading headings[] = {{" ", ""},           {"Date", ""},     {"Freq", "Frequency"},
+                                           {"Start", ""},       {"Description", ""}, {"Category", ""},
+                                           {"Amount", ""}};
+    for (int c = 0; c < int(std::size(headings)); ++c)
+        AutomaticLB->setHeading(c, QString::fromLatin1(headings[c].shown), QString::fromLatin1(headings[c].said));
     AutomaticLB->setColumnType(CellCheck, ListBox::ColumnType::CheckBox);
     AutomaticLB->setColumnWords(CellFreq, FrequencyWords());
     DisplayAutomatics();

@@ -135,7 +135,7 @@ int Table::rowCount() const
 QString Table::columnDescription(int column) const
 {
     const QList<int> shown = list()->shownColumns();
-    return column >= 0 && column < shown.size() ? list()->heading(shown[column]).trimmed() : QString();
+    return column >= 0 && column < shown.size() ? list()->spokenHeading(shown[column]) : QString();
 }
 
 QList<int> Table::selectedRows() const

@@ -47,7 +47,7 @@ QString TableCell::text(QAccessible::Text t) const
     if (!isValid() || t != QAccessible::Name)
         return {};
     if (m_heading)
-        return list()->heading(m_column).trimmed();
+        return list()->spokenHeading(m_column);
     // A tick box's text is a blank: its heading names it (a screen reader
     // says the heading of a tick with no text of its own) and its state says
     // whether it is ticked.
@@ -120,7 +120,7 @@ QStringList TableCell::actionNames() const
 
 QString TableCell::localizedActionDescription(const QString &name) const
 {
-    return IsToggle(name) && list() ? QStringLiteral("Ticks or unticks %1").arg(list()->heading(m_column).trimmed())
+    return IsToggle(name) && list() ? QStringLiteral("Ticks or unticks %1").arg(list()->spokenHeading(m_column))
                                     : QString();
 }
 

@@ -120,17 +120,24 @@ bool ListBox::hasHeading() const
     return !horizontalHeader()->isHidden();
 }
 
-void ListBox::setHeading(int column, const QString &text)
+void ListBox::setHeading(int column, const QString &text, const QString &said)
 {
     if (column < 0 || column >= columnCount())
         return;
     m_model->m_columns[column].heading = text;
+    m_model->m_columns[column].saidHeading = said;
     emit m_model->headerDataChanged(Qt::Horizontal, column, column);
 }
 
 QString ListBox::heading(int column) const
 {
     return column >= 0 && column < columnCount() ? m_model->m_columns[column].heading : QString();
+}
+
+QString ListBox::spokenHeading(int column) const
+{
+    const QVariant said = m_model->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole);
+    return said.isValid() ? said.toString() : heading(column).trimmed();
 }
 
 void ListBox::setColumnType(int column, ColumnType type)

@@ -82,8 +82,14 @@ public:
     bool isColumnShown(int column) const;
     void setHasHeading(bool on);
     bool hasHeading() const;
-    void setHeading(int column, const QString &text);
+    // A heading cut short to fit its column ("Freq") is said as its word
+    // (`said`, "Frequency") to a screen reader; the screen keeps `text`.
+    // Each new heading says its own word, or none.
+    void setHeading(int column, const QString &text, const QString &said = {});
     QString heading(int column) const;
+    // What a screen reader hears for the heading: its word, else the heading
+    // without its blanks.
+    QString spokenHeading(int column) const;
     void setColumnType(int column, ColumnType type);
     ColumnType columnType(int column) const;
     // A column of marks the eye reads at a glance ("Exp", "M"): a screen

@@ -31,6 +31,7 @@ public:
     };
     struct Column {
         QString heading;
+        QString saidHeading;   // what a screen reader says for the heading; empty: the heading
         ListBox::Align align = ListBox::Align::Default;
         int offset = 0;
         ListBox::ColumnType type = ListBox::ColumnType::Text;
@@ -126,6 +127,10 @@ public:
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
             return m_columns[section].heading;
+        // Only where the heading is said otherwise than it shows.
+        if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole && section < m_columns.size()
+            && !m_columns[section].saidHeading.isEmpty())
+            return m_columns[section].saidHeading;
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return {};

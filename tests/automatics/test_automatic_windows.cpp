@@ -481,8 +481,8 @@ TEST_F(AutomaticWindowTest, ScreenReadersNameTheListByItsSentenceAndReadEachTick
     a->ClosePB->click();
 }
 
-// The Freq column shows a letter ("M"); a screen reader says the frequency's
-// word.
+// The Freq column shows a letter ("M") under "Freq"; a screen reader says the
+// frequency's word under "Frequency".
 TEST_F(AutomaticWindowTest, ScreenReadersSayEachFrequencyInWords)
 {
     const char *letters[] = {"M", "Q", "S", "A"};
@@ -499,5 +499,11 @@ TEST_F(AutomaticWindowTest, ScreenReadersSayEachFrequencyInWords)
     }
     EXPECT_EQ(shown, (QStringList {"M", "Q", "S", "A"}));
     EXPECT_EQ(said, (QStringList {"Monthly", "Quarterly", "Semi-annual", "Annual"}));
+    EXPECT_EQ(a->AutomaticLB->heading(CellFreq), "Freq");
+    const QList<QAccessibleInterface *> heading = cells->cellAt(0, CellFreq)->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(heading.size(), 1);
+    EXPECT_EQ(heading[0]->text(QAccessible::Name), "Frequency");
+    EXPECT_EQ(cells->columnDescription(CellFreq), "Frequency");
+    EXPECT_EQ(cells->columnDescription(CellStart), "Start");
     a->ClosePB->click();
 }

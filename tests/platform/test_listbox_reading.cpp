@@ -269,6 +269,28 @@ TEST_F(ListReadingTest, AListWithoutTheKeysTellsItsNewRowAsASelectionOnly)
     EXPECT_EQ(lastFocus(told), cell(0, 0));
 }
 
+// A heading cut short to fit its column is heard as its word, wherever a
+// screen reader asks for it (the heading itself, a cell's heading, the
+// column, a tick's action); the screen keeps the short one. A heading set
+// anew says its own word or none, never the one before.
+TEST_F(ListReadingTest, AHeadingCutShortIsHeardAsItsWordWhileTheScreenKeepsIt)
+{
+    list->setHeading(0, QStringLiteral("OK"), QStringLiteral("Cleared"));
+    list->setHeading(4, QStringLiteral("Amt"), QStringLiteral("Amount"));
+    auto heard = [&] {
+        return QStringList {headingOf(cell(0, 3)), table->tableInterface()->columnDescription(3),
+                            headingOf(cell(0, 0)),
+                            cell(0, 0)->actionInterface()->localizedActionDescription(QStringLiteral("toggle"))};
+    };
+    EXPECT_EQ(heard(), (QStringList {"Amount", "Amount", "Cleared", "Ticks or unticks Cleared"}));
+    EXPECT_EQ(list->heading(4), "Amt");
+    EXPECT_EQ(list->model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Amt");
+
+    list->setHeading(0, QStringLiteral(" OK "));
+    list->setHeading(4, QStringLiteral("Credit"));
+    EXPECT_EQ(heard(), (QStringList {"Credit", "Credit", "OK", "Ticks or unticks OK"}));
+}
+
 // A column of no width is no column of the table: one hidden by its width
 // of 0, and one its header has squeezed to nothing without hiding it.
 TEST(ListBoxReading, AColumnOfNoWidthIsNoColumnOfTheTableHiddenOrNot)

@@ -75,7 +75,8 @@ inline bool TabReaches(QAccessibleInterface *iface)
 
 // The headings of the columns the list draws inside its viewport, left to
 // right: not hidden, wider than nothing, and starting before the viewport's
-// right edge (the lists never scroll sideways).
+// right edge (the lists never scroll sideways); each as the list says it is
+// said where it is cut short ("Freq" said "Frequency").
 inline QStringList ColumnsOnScreen(QTableView *list)
 {
     QStringList shown;
@@ -86,8 +87,10 @@ inline QStringList ColumnsOnScreen(QTableView *list)
         if (h->isSectionHidden(c) || h->sectionSize(c) <= 0)
             continue;
         const int left = h->sectionViewportPosition(c);
-        if (left < right && left + h->sectionSize(c) > 0)
-            shown << list->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+        if (left < right && left + h->sectionSize(c) > 0) {
+            const QVariant said = list->model()->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole);
+            shown << (said.isValid() ? said : list->model()->headerData(c, Qt::Horizontal)).toString().trimmed();
+        }
     }
     return shown;
 }
