@@ -12,7 +12,7 @@
 # the same folder and prints them when the program ends: the run fails when
 # the program ended with an error or any report was written. Leaks of the
 # system's libraries (scripts/lsan.supp) are no report, so a clean run of the
-# program ends with 0.
+# program ends with 0, with a screen reader attached too.
 #
 #   scripts/sanitize.sh                  # JOBS sets the compiler jobs and tests at once
 #   scripts/sanitize.sh -R HandOver      # further arguments go to ctest
@@ -46,6 +46,10 @@ rm -rf "$reports"
 mkdir -p "$reports"
 suppressions=$root/scripts/lsan.supp
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:check_initialization_order=1"
+# The program run by hand records each allocation's whole stack: Qt's
+# libraries keep no frame pointers, so the quick walk stops at their first
+# frame and a leak Qt makes would show no frame lsan.supp can name.
+$program && ASAN_OPTIONS+=":fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 
