@@ -251,15 +251,12 @@ void AccountEdit::SaveButton_Action()
     Parent->WindowModified(Changed::Data, true);
     Parent->AccountListBox->deleteAllRows();
     Parent->LoadAccounts();
-
-    PopupMenu *menu = Parent->AccountMenu;
-    menu->deleteAllRows();
-    menu->addRow(QStringLiteral("All Accounts"));
-    for (int i = 1; i <= Parent->AccountCount; ++i)
-        menu->addRow(Parent->Accounts[i].Number);
     Parent->EditAcButton->setEnabled(false);
     Parent->DelAcButton->setEnabled(false);
-    menu->setListIndex(0);
+    // The redisplay refills the account popup in place with the new numbers
+    // and chooses the register's row again, as after every other Save: a
+    // popup emptied and filled here first told a screen reader a burst of
+    // rows, and a register of all accounts built only to be replaced.
     Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("AccEditSave"));
     accept();
 }

@@ -13,6 +13,7 @@
 #include "platform/Interaction.h"
 #include "platform/Title.h"
 #include "support/Accessible.h"
+#include "support/AccessibleEvents.h"
 #include "support/Printers.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"
@@ -741,6 +742,34 @@ TEST_F(DefinitionWindows, DoubleClickEditReturnsTheRegisterToItsFilter)
     EXPECT_EQ(w->TransMenuIndex, 2);
     EXPECT_EQ(w->AccountMenu->listIndex(), 2);
     EXPECT_EQ(w->Accounts[1].Description, QStringLiteral("Main cheque"));
+}
+
+// Edit Account's Save redisplays the register as every other Save does: the
+// account popup keeps its row and tells a screen reader nothing of itself,
+// where it was emptied, filled and put on "All Accounts" first.
+TEST_F(DefinitionWindows, AnAccountsEditTellsNothingOfAnAccountPopupThatStaysAsItWas)
+{
+    standardDocument();
+    for (const int shown : {0, 2}) {
+        SCOPED_TRACE(shown);
+        w->AccountMenu->setListIndex(shown);
+        w->AccountListBox->setListIndex(0);
+        ToldToReader told;
+        onWindow<AccountEdit>([&](AccountEdit &a) {
+            a.DescField->setText(QStringLiteral("Main cheque %1").arg(shown));
+            a.SaveButton->click();
+        });
+        w->handlers.AccountListBox_DoubleClick();
+        ASSERT_EQ(w->Accounts[1].Description, QStringLiteral("Main cheque %1").arg(shown));
+        QStringList aboutPopup;
+        for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
+            if ((e.object == w->AccountMenu || e.object == w->AccountMenu->view())
+                && e.type != QAccessible::TableModelChanged)
+                aboutPopup << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(e.name);
+        EXPECT_EQ(aboutPopup, QStringList());
+        EXPECT_EQ(w->AccountMenu->listIndex(), shown);
+        EXPECT_EQ(popupRows(w->AccountMenu), (QStringList {"All Accounts", "111", "222", "333"}));
+    }
 }
 
 TEST_F(DefinitionWindows, CategoryWhoseAccountIsGoneAsksForOne)
