@@ -21,7 +21,8 @@ QAccessibleInterface *TextFieldFor(QObject *object);
 
 // Makes `field` one of the program's text fields for screen readers: its
 // text is one run, and the first Tab into it is heard as every later one.
-// Called as the field is made, before it has a parent.
+// Called as the field is made, before it has a parent, or for a field of
+// Qt's own (a file chooser's name) as its window is shown.
 void HeardWhole(QLineEdit *field);
 
 }   // namespace accessible

@@ -1,11 +1,14 @@
 #include "platform/ChooserGuard.h"
 
+#include "platform/AccessibleTextField.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QShortcut>
 
 namespace {
@@ -57,8 +60,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto *chooser = qobject_cast<QFileDialog *>(watched))
+            if (auto *chooser = qobject_cast<QFileDialog *>(watched)) {
                 KeepFilesAsTheyAre(*chooser);
+                for (QLineEdit *field : chooser->findChildren<QLineEdit *>())
+                    accessible::HeardWhole(field);
+            }
         return false;
     }
 };

@@ -7,8 +7,12 @@
 // folder). KeepFilesAsTheyAre takes every one of these from a chooser; one
 // that saves still makes a new folder, and the user names it as it is made.
 // A chooser the desktop itself shows is its own and left as it is.
+//
+// Its text fields (the file's name) are heard whole by a screen reader, as
+// the program's own are (accessible::HeardWhole): Qt's field drops the last
+// character of a name Orca reads from its selection.
 
-// Holds every file dialog to that as it is shown, in one place for all: the
+// Holds every file dialog to both as it is shown, in one place for all: the
 // program's own choosers (QtInteraction's) and the framework's (the print
 // dialog's "print to file" chooser) alike. main() installs it once, before
 // any window.

@@ -6,9 +6,13 @@
 
 #include "platform/ChooserGuard.h"
 #include "platform/Interaction.h"
+#include "support/AccessibleEvents.h"
 #include "support/ChooserTrial.h"
+#include "support/Settle.h"
 
+#include <QAccessible>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -99,5 +103,40 @@ TEST_F(FileChoosers, EveryFileDialogShownIsKeptFromChangingFiles)
         EXPECT_EQ(books.snapshot(), before) << mode;
         EXPECT_FALSE(trial.nameFieldOpened) << mode;
         EXPECT_EQ(trial.boxes.join(u'|').toStdString(), "") << mode;
+    }
+}
+
+// A chooser's name field is heard whole, as the program's own fields are:
+// its text is one run (Qt's own field says a run at 1 is 1-1, and a reader
+// that speaks the selected name run by run dropped its last character),
+// though Qt had made the field's object before the chooser was shown. The
+// name stays chosen as the chooser chose it.
+TEST_F(FileChoosers, EveryChoosersNameFieldIsHeardWholeAndKeepsItsSelection)
+{
+    ToldToReader reader;   // Qt's accessibility on, as under a screen reader
+    for (const Chooser &c : kChoosers) {
+        SCOPED_TRACE(c.what);
+        ChooserFolder books;
+        auto chooser = c.make(books.path());
+        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(QAccessible::queryAccessibleInterface(name), nullptr);
+        chooser->show();
+        Settle();
+        // The name the chooser offers is chosen whole, so what is typed
+        // replaces it.
+        const QString text = name->text();
+        EXPECT_EQ(text, c.makesFolders ? QStringLiteral("Copy.xml") : QString());
+        EXPECT_EQ(name->selectedText(), text);
+        EXPECT_EQ(name->cursorPosition(), text.size());
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(name);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->textInterface(), nullptr);
+        EXPECT_EQ(field->text(QAccessible::Value), text);
+        for (int offset = 0; offset <= text.size(); ++offset) {
+            int start = -7, end = -7;
+            field->textInterface()->attributes(offset, &start, &end);
+            EXPECT_EQ(QStringLiteral("%1-%2").arg(start).arg(end), QStringLiteral("0-%1").arg(text.size())) << offset;
+        }
     }
 }
