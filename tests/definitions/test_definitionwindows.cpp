@@ -761,12 +761,7 @@ TEST_F(DefinitionWindows, AnAccountsEditTellsNothingOfAnAccountPopupThatStaysAsI
         });
         w->handlers.AccountListBox_DoubleClick();
         ASSERT_EQ(w->Accounts[1].Description, QStringLiteral("Main cheque %1").arg(shown));
-        QStringList aboutPopup;
-        for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
-            if ((e.object == w->AccountMenu || e.object == w->AccountMenu->view())
-                && e.type != QAccessible::TableModelChanged)
-                aboutPopup << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(e.name);
-        EXPECT_EQ(aboutPopup, QStringList());
+        EXPECT_EQ(ToldToReader::toldOfPopup(w->AccountMenu), QStringList());
         EXPECT_EQ(w->AccountMenu->listIndex(), shown);
         EXPECT_EQ(popupRows(w->AccountMenu), (QStringList {"All Accounts", "111", "222", "333"}));
     }

@@ -442,12 +442,7 @@ TEST_F(RegisterWindowTest, ARedisplayTellsNothingOfAnAccountPopupThatStaysAsItWa
     w->AppendLedgerEntry(EntryIn(w->Categories[1], 6, 3, 2024, QStringLiteral("Baker"), "4.00"));
     w->DisplayAllTransactions(false, QStringLiteral("Test"));
     EXPECT_EQ(w->TransListBox->rowCount(), 4);
-    QStringList aboutPopup;
-    for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
-        if ((e.object == w->AccountMenu || e.object == w->AccountMenu->view())
-            && e.type != QAccessible::TableModelChanged)
-            aboutPopup << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(e.name);
-    EXPECT_EQ(aboutPopup, QStringList());
+    EXPECT_EQ(ToldToReader::toldOfPopup(w->AccountMenu), QStringList());
     EXPECT_EQ(w->AccountMenu->text(), "All Accounts");
 }
 

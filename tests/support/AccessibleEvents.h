@@ -5,6 +5,8 @@
 // the program sends is caught here instead of going out.
 
 #include <QAccessible>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -95,6 +97,18 @@ public:
             if (e.type == QAccessible::Focus)
                 controls << e.object.data();
         return controls;
+    }
+
+    // What a popup (or the list it opens) told beyond a change of its list's
+    // rows, each as "type name" (the type in hex): a popup whose choice
+    // stays as it was tells nothing.
+    static QStringList toldOfPopup(const QComboBox *popup)
+    {
+        QStringList told;
+        for (const Event &e : std::as_const(events()))
+            if ((e.object == popup || e.object == popup->view()) && e.type != QAccessible::TableModelChanged)
+                told << QStringLiteral("%1 %2").arg(int(e.type), 0, 16).arg(e.name);
+        return told;
     }
 
 private:
