@@ -182,10 +182,13 @@ void Coinhrbr::ShowLoadedYear()
     // The window's title names the file, not the year: a screen reader
     // hears the year with the window's name as the window opens (and each
     // time it becomes active), and is told it when another year is loaded
-    // into the window the user is in.
+    // into the window the user is in; the same year shown afresh (after an
+    // import, Clear Transactions) is no news.
     nameWindow();
-    if (isActiveWindow())
-        accessible::AnnounceAfterChange(this, AVYearLabel->text() + QLatin1Char(' ') + AVYear->text());
+    const QString year = AVYearLabel->text() + QLatin1Char(' ') + AVYear->text();
+    if (isActiveWindow() && year != m_yearShown)
+        accessible::AnnounceAfterChange(this, year);
+    m_yearShown = year;
 }
 
 void Coinhrbr::nameWindow()

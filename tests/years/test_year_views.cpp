@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ThreeYearFixture.h"
@@ -240,6 +241,32 @@ void Choose(Coinhrbr &w, const char *item)
     w.Event_EnableMenuItems();
     w.DispatchMenu(QString::fromLatin1(item));
 }
+
+// A screen reader in the window is told the year only when the command
+// shows another than before; the same year shown afresh (an import, a
+// clear, a restore) is heard as no year at all.
+TEST_P(YearViewsTable, AScreenReaderIsToldTheYearOnlyWhereAnotherIsShown)
+{
+    const YearCommand &c = GetParam();
+    openWithEveryViewBuilt();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_EQ(w->AVYear->text(), "2007-8");
+    ToldToReader told;
+    c.run(*this, *w);
+    ASSERT_EQ(w->Year, c.year);
+    // The year is told a moment after the change: once a later moment has
+    // come, everything told has been.
+    bool later = false;
+    QTimer::singleShot(1000, [&later] { later = true; });
+    ASSERT_TRUE(WaitUntil([&later] { return later; }));
+    QStringList years;
+    for (const QString &said : Announced())
+        if (said.startsWith(QLatin1String("Year ")))
+            years << said;
+    EXPECT_EQ(years, c.year == 2007 ? QStringList() : QStringList {QStringLiteral("Year ") + w->AVYear->text()});
+}
+
 
 INSTANTIATE_TEST_SUITE_P(
     YearCommands, YearViewsTable,
