@@ -144,16 +144,7 @@ protected:
 
     QStringList ledger() const
     {
-        QStringList out;
-        for (int i = 1; i <= w->EntryCount; ++i) {
-            const Transaction &t = w->Ledger[i];
-            out << QStringLiteral("%1/%2/%3 %4 %5")
-                       .arg(t.Day)
-                       .arg(t.Month)
-                       .arg(t.Year)
-                       .arg(t.Description, t.Amount.SaveValue());
-        }
-        return out;
+        return LedgerLines(*w, [](const Transaction &t) { return QStringList {t.Description, t.Amount.SaveValue()}; });
     }
 };
 

@@ -99,6 +99,14 @@ protected:
             w->RemoveLedgerEntry(w->EntryCount);
     }
 
+    // One case of a table under `locale`'s dates: an empty ledger, nothing said yet.
+    void startCase(const QLocale &locale)
+    {
+        w->SetDateLocale(locale);
+        clearLedger();
+        script.messages.clear();
+    }
+
     // Entry i as saved: account, other account, amount and kind.
     QString entry(int i) const
     {
@@ -112,16 +120,9 @@ protected:
     // Every entry as saved: day/month/year, amount and whether an expense.
     QStringList booked() const
     {
-        QStringList out;
-        for (int i = 1; i <= w->EntryCount; ++i) {
-            const Transaction &t = w->Ledger[i];
-            out << QStringLiteral("%1/%2/%3 %4 %5")
-                       .arg(t.Day)
-                       .arg(t.Month)
-                       .arg(t.Year)
-                       .arg(t.Amount.SaveValue(), t.Expense ? "E" : "I");
-        }
-        return out;
+        return LedgerLines(*w, [](const Transaction &t) {
+            return QStringList {t.Amount.SaveValue(), t.Expense ? "E" : "I"};
+        });
     }
 
 };
@@ -889,9 +890,7 @@ TEST_F(StatementBookingTest, AmountsWithTheStatementsDecimalMarkAreShownAsTheUse
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         NumberFormatScope numbers(c.locale);
-        w->SetDateLocale(c.locale);
-        clearLedger();
-        script.messages.clear();
+        startCase(c.locale);
         QStringList shown, changes;
         for (const Row row : {Groceries, Groceries, Salary}) {
             onReview([&shown, &changes, row](ImportQIFTransaction *r) {
@@ -965,9 +964,7 @@ TEST_F(StatementBookingTest, StatementsFromAbroadAreBookedWhole)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         NumberFormatScope numbers(c.locale);
-        w->SetDateLocale(c.locale);
-        clearLedger();
-        script.messages.clear();
+        startCase(c.locale);
         for (const Row row : c.rows) {
             onReview([row](ImportQIFTransaction *r) {
                 r->NTCatMenu->setListIndex(row);

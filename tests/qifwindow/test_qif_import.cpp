@@ -68,19 +68,9 @@ protected:
 
     QStringList ledger() const
     {
-        QStringList out;
-        for (int i = 1; i <= w->EntryCount; ++i) {
-            const Transaction &t = w->Ledger[i];
-            out << QStringLiteral("%1/%2/%3 %4 %5 %6")
-                       .arg(t.Day)
-                       .arg(t.Month)
-                       .arg(t.Year)
-                       .arg(t.Description, t.Amount.SaveValue(),
-                            t.Expense        ? "E"
-                                : t.Transfer ? "T"
-                                             : "I");
-        }
-        return out;
+        return LedgerLines(*w, [](const Transaction &t) {
+            return QStringList {t.Description, t.Amount.SaveValue(), t.Expense ? "E" : t.Transfer ? "T" : "I"};
+        });
     }
 
     // A review window's script.

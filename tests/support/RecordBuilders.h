@@ -9,6 +9,7 @@
 #include "document/NewTransaction.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -120,4 +121,19 @@ inline Automatic Auto(const char *name, int day, const char *freq = "M", int sta
     a.Amount = Amount(amount);
     a.Kind = kind;
     return a;
+}
+
+// Every ledger entry in its order as one line: its date as day/month/year,
+// then the texts `rest` gives of it, each after a blank. What a test compares
+// a booked ledger with.
+template <typename Rest>
+QStringList LedgerLines(const CoinhrbrData &d, Rest rest)
+{
+    QStringList out;
+    for (int i = 1; i <= d.EntryCount; ++i) {
+        const Transaction &t = d.Ledger[i];
+        out << QStringLiteral("%1/%2/%3").arg(t.Day).arg(t.Month).arg(t.Year) + QLatin1Char(' ')
+                + QStringList(rest(t)).join(QLatin1Char(' '));
+    }
+    return out;
 }
