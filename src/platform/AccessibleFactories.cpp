@@ -3,6 +3,7 @@
 #include "platform/AccessibleAnnouncement.h"
 #include "platform/AccessibleButtonsLayout.h"
 #include "platform/AccessibleFigureBox.h"
+#include "platform/AccessiblePlainText.h"
 #include "platform/AccessiblePopup.h"
 #include "platform/AccessibleTable.h"
 #include "platform/AccessibleTextField.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 
 namespace accessible {
 
@@ -26,6 +28,8 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
         return new ButtonsLayout(box);
     if (auto *w = qobject_cast<QWidget *>(object); w && Announcement::isAnnouncer(w))
         return new Announcement(w);
+    if (auto *text = qobject_cast<QPlainTextEdit *>(object))
+        return new PlainText(text);
     return TextFieldFor(object);
 }
 

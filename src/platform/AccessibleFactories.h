@@ -2,7 +2,8 @@
 // Where the program's own accessible objects come from: one factory that
 // gives each control of ours the object a screen reader reads it by (a
 // list's table or figure box, a popup, a window's announcer, a group box of
-// buttons, a text field), installed once as the program starts. The tests'
+// buttons, a text field, a text of several lines), installed once as the
+// program starts. The tests'
 // main installs it as the program's main does, so a list or popup built in a
 // test is read as the program's is.
 

@@ -3,13 +3,14 @@
 // or move a cursor through: the figure boxes and the popups, which show a
 // figure or a chosen row as text of their own. Every question is answered
 // from the one text the control shows, laid in the control's box, so a box
-// and a popup answer alike.
+// and a popup answer alike; its words, sentences and lines by the one search
+// of every text object of the program (TextPieces).
 
-#include <QAccessibleInterface>
+#include "platform/AccessibleTextPieces.h"
 
 namespace accessible {
 
-class ReadOnlyTextInterface : public QAccessibleTextInterface {
+class ReadOnlyTextInterface : public TextPieces {
 public:
     // The text the control shows, as a screen reader is to say it.
     virtual QString shownText() const = 0;

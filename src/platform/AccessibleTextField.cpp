@@ -1,23 +1,19 @@
 #include "platform/AccessibleTextField.h"
 
+#include "platform/AccessibleTextPieces.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QTextBoundaryFinder>
 #include <QValidator>
-
-#include <algorithm>
 
 namespace {
 
 const char *const kWholeTextRuns = "accessibleWholeTextRuns";
 
-// A screen reader's offset that stands for the cursor.
-constexpr int kAtCursor = -2;
-
-class TextField : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+class TextField : public QAccessibleWidget, public accessible::TextPieces, public QAccessibleEditableTextInterface {
 public:
     explicit TextField(QLineEdit *field) : QAccessibleWidget(field, QAccessible::EditableText)
     {
@@ -104,32 +100,6 @@ public:
         return field()->text().mid(startOffset, endOffset - startOffset);
     }
 
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
-                             int *endOffset) const override
-    {
-        if (!shown())
-            return nothing(startOffset, endOffset);
-        return QAccessibleTextInterface::textBeforeOffset(at(offset), boundary, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
-                            int *endOffset) const override
-    {
-        if (!shown())
-            return nothing(startOffset, endOffset);
-        return QAccessibleTextInterface::textAfterOffset(at(offset), boundary, startOffset, endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
-                         int *endOffset) const override
-    {
-        if (!shown())
-            return nothing(startOffset, endOffset);
-        if (boundary == QAccessible::WordBoundary)
-            return itemAt(at(offset), QTextBoundaryFinder::Word, startOffset, endOffset);
-        if (boundary == QAccessible::SentenceBoundary)
-            return itemAt(at(offset), QTextBoundaryFinder::Sentence, startOffset, endOffset);
-        return QAccessibleTextInterface::textAtOffset(at(offset), boundary, startOffset, endOffset);
-    }
-
     // Where a character stands, as the field lays out its text from its
     // top margin.
     QRect characterRect(int offset) const override
@@ -192,44 +162,6 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
         field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
-    }
-
-private:
-    int at(int offset) const { return offset == kAtCursor ? cursorPosition() : offset; }
-
-    // The word or sentence that holds `offset`: back to where one starts or
-    // ends, then on to the next such place. Qt's own search, which a reader
-    // uses for the word at the cursor, never stops where it runs past either
-    // end of the text (at the end of "10", at the start of "-1,272.51"): the
-    // program would hang. This one stops at both ends.
-    QString itemAt(int offset, QTextBoundaryFinder::BoundaryType type, int *startOffset, int *endOffset) const
-    {
-        const QString text = field()->text();
-        if (text.isEmpty() || offset < 0 || offset > text.size())
-            return nothing(startOffset, endOffset);
-        QTextBoundaryFinder finder(type, text);
-        const auto edge = [&finder] {
-            return bool(finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
-        };
-        finder.setPosition(offset);
-        int from = offset;
-        while (from > 0 && !edge())
-            from = finder.toPreviousBoundary();
-        from = std::max(from, 0);
-        finder.setPosition(from);
-        int to = finder.toNextBoundary();
-        while (to >= 0 && to < text.size() && !edge())
-            to = finder.toNextBoundary();
-        if (to < 0)
-            to = int(text.size());
-        *startOffset = from;
-        *endOffset = to;
-        return text.mid(from, to - from);
-    }
-    static QString nothing(int *startOffset, int *endOffset)
-    {
-        *startOffset = *endOffset = -1;
-        return {};
     }
 };
 

@@ -8,8 +8,9 @@
 // Each window is also checked: every control it shows lies inside it, and
 // every one-line caption fits its control in the font it is drawn with; and
 // once more under a large desktop font, where each control's whole text
-// must still show in its fixed box; and once more as a screen reader meets
-// it, where each control is named and each list reads only what it shows.
+// must still show in its fixed box; once more as a screen reader meets it,
+// where each control is named and each list reads only what it shows; and
+// once more as a screen reader asks each of its texts for its pieces.
 
 #include "app/ApplePref.h"
 #include "app/Composition.h"
@@ -45,6 +46,8 @@
 #include "platform/StandardFolders.h"
 #include "platform/TabPanel.h"
 #include "support/Accessible.h"
+#include "support/AccessibleTextWalk.h"
+#include "support/ChildProcess.h"
 #include "support/LargeFont.h"
 #include "support/ProgramFixture.h"
 #include "support/ShotsFolder.h"
@@ -1048,3 +1051,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<int> &i) {
         return QString::fromLatin1(kEveryWindow[i.param].name).replace(u'-', u'_').toStdString();
     });
+
+// ---------------------------------------------------------------------------
+// No question a screen reader asks of a text can freeze the program: every
+// text object of every window (fields, figure boxes, popups, and Qt's own
+// texts) answers the character, word, sentence, line and paragraph before,
+// at and after every offset, its end and past it included. A question that
+// never ends would hang the walk: each window is walked in a child of its
+// own, which is killed when it does not end in time.
+
+namespace {
+
+class TextWindows : public EveryWindow {
+public:
+    TextWindows()
+    {
+        faultsOf = TextPieceFaults;
+        namePrefix = QStringLiteral("text-");
+    }
+};
+
+std::string WindowCaseName(const ::testing::TestParamInfo<int> &i)
+{
+    return QString::fromLatin1(kEveryWindow[i.param].name).replace(u'-', u'_').toStdString();
+}
+
+class TextWindowsWalked : public ::testing::TestWithParam<int> { };
+
+}   // namespace
+
+TEST_P(TextWindows, DISABLED_EveryTextObjectAnswersEveryPiece)
+{
+    ASSERT_TRUE(w);
+    kEveryWindow[GetParam()].open(*this);
+    Settle();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(ui.dialogScripts.empty());
+    // The document window shows figure boxes and popups at least.
+    if (GetParam() == 0) {
+        EXPECT_GT(TextPiecesAsked(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TextWindows, ::testing::Range(0, int(std::size(kEveryWindow))), WindowCaseName);
+
+TEST_P(TextWindowsWalked, EveryTextObjectAnswersEveryPieceInTime)
+{
+    const QString walk = QStringLiteral("Windows/TextWindows.DISABLED_EveryTextObjectAnswersEveryPiece/")
+                         + QString::fromStdString(WindowCaseName(::testing::TestParamInfo<int>(GetParam(), 0)));
+    EXPECT_TRUE(ChildTestPassed(RunChildTest(walk)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TextWindowsWalked, ::testing::Range(0, int(std::size(kEveryWindow))),
+                         WindowCaseName);

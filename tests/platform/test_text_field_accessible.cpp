@@ -89,7 +89,11 @@ QStringList Told(QAccessibleInterface *iface)
             continue;
         for (QAccessible::TextBoundaryType b : {QAccessible::CharBoundary, QAccessible::WordBoundary,
                                                 QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
+            // Qt's own field tells the piece before the first one as no
+            // text from -1 to 0; the program's, as none at all.
             const auto range = [&](const QString &said) {
+                if (said.isEmpty() && start == -1)
+                    return QStringLiteral("none");
                 return QStringLiteral("%1 %2-%3").arg(said).arg(start).arg(end);
             };
             told << range(text->textAtOffset(offset, b, &start, &end))
