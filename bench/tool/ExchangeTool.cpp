@@ -69,7 +69,13 @@ ImportFolderResult ImportFolder(const QString &folder, const QString &out)
                 r.messages << d.ImportError + QLatin1Char('\t') + d.ImportData;
                 return textio::ImportAnswer::Skip;
             },
-            &read, &why);
+            &read, &why,
+            // The note the import asks before it reads a file it guessed the
+            // letters of, printed and read on.
+            [&r](const QString &note) {
+                r.messages << note;
+                return true;
+            });
         r.taken += result.taken;
         if (!read) {
             r.error = QStringLiteral("Cannot read %1: %2").arg(path, why);

@@ -6,7 +6,8 @@
 // Byte order: every 32-bit integer of one legacy year file is in one order,
 // but older programs wrote files in both. The order of a file is decided from
 // its first integers (ReadYear); where they read alike in both orders, the
-// file is taken as big-endian. Text is Latin-1, byte for byte.
+// file is taken as big-endian. Text: the strings are read by the one reader
+// of outside text, the file as a whole (ReadYear).
 //
 // Tags are recognised by keys, never by the whole tag: the characters after
 // the first "<" (or from the start when there is none), six for a section key,

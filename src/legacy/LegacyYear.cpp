@@ -8,6 +8,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
+#include "platform/OutsideText.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
@@ -69,6 +70,29 @@ std::optional<ByteOrder> ChooseByteOrder(const OrderEvidence &e)
     return DefaultByteOrder;
 }
 
+// The body of a file of `format` (FormatOf).
+bool readBody(BinaryReader &in, CoinhrbrData &doc, LegacyHost &host, const QString &format)
+{
+    if (format == QLatin1String("4.1"))
+        return ReadTagged(in, doc, host, Tagged41);
+    if (format == QLatin1String("4.2"))
+        return ReadTagged(in, doc, host, Tagged42);
+    if (format == QLatin1String("4.3"))
+        return ReadTagged(in, doc, host, Tagged43);
+    if (format == QLatin1String("4.4"))
+        return ReadTagged(in, doc, host, Tagged44);
+    return ReadPositional(in, doc, host, format.toInt());   // "1", "2", "3", "4" (4.0)
+}
+
+// A reading no one sees: no message, no window, every repair its first
+// category.
+class SilentHost : public LegacyHost {
+public:
+    void Tell(const QString &) override { }
+    void ChooseCategory(CoinhrbrData &doc, int) override { doc.ValidIndex = 1; }
+    void WarnVersion(CoinhrbrData &, bool) override { }
+};
+
 }   // namespace
 
 bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, const QString &name)
@@ -104,17 +128,25 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, cons
             AppDebug(QStringLiteral("ReadYear: the file's integers are little-endian."));
         in.setByteOrder(*order);
     }
-    bool read = false;
-    if (format == QLatin1String("4.1"))
-        read = ReadTagged(in, doc, host, Tagged41);
-    else if (format == QLatin1String("4.2"))
-        read = ReadTagged(in, doc, host, Tagged42);
-    else if (format == QLatin1String("4.3"))
-        read = ReadTagged(in, doc, host, Tagged43);
-    else if (format == QLatin1String("4.4"))
-        read = ReadTagged(in, doc, host, Tagged44);
-    else
-        read = ReadPositional(in, doc, host, format.toInt());   // "1", "2", "3", "4" (4.0)
+    // The strings' text is read by one rule for the file as a whole: a
+    // first reading, into a document of its own and telling nothing, gives
+    // the one reader of outside text every string's bytes; the second reads
+    // each string by what it found.
+    OutsideStrings strings;
+    {
+        BinaryReader look(bytes, in.byteOrder());
+        ReadHeader(look);
+        look.readTextWith([&strings](QByteArrayView b) {
+            strings.look(b);
+            return QString::fromLatin1(b);
+        });
+        CoinhrbrData unseen;
+        unseen.StartMonth = doc.StartMonth;
+        SilentHost silent;
+        readBody(look, unseen, silent, format);
+    }
+    in.readTextWith([&strings](QByteArrayView b) { return strings.read(b); });
+    const bool read = readBody(in, doc, host, format);
     if (!read)
         host.Tell(QStringLiteral("File Read Error, File Type ") + format);
     return read;

@@ -120,7 +120,7 @@ private:
         lastWhole = bytes.has_value();
         return bytes;
     }
-    QString string() { return QString::fromLatin1(next().value_or(QByteArray())); }
+    QString string() { return in.text(next().value_or(QByteArray())); }
     Money money() { return Money::fromText(string()); }
     bool flag() { return FlagValue(next().value_or(QByteArray())); }
     // 0 for an integer cut off; the next read then meets the end of the data.
@@ -140,7 +140,7 @@ private:
             return std::nullopt;
         return s;
     }
-    static QString text(QByteArrayView key) { return QString::fromLatin1(key.data(), key.size()); }
+    QString text(QByteArrayView key) const { return in.text(key); }
 
     void warnVersion(bool wait)
     {

@@ -80,7 +80,12 @@ std::optional<QString> BinaryReader::tryReadString()
     const auto bytes = tryReadBytes();
     if (!bytes)
         return std::nullopt;
-    return QString::fromLatin1(*bytes);
+    return text(*bytes);
+}
+
+QString BinaryReader::text(QByteArrayView bytes) const
+{
+    return m_text ? m_text(bytes) : QString::fromLatin1(bytes);
 }
 
 std::optional<qint32> BinaryReader::tryReadInt32()

@@ -8,12 +8,15 @@
 // exhausted is the normal end of a legacy file, so it is reported separately
 // (atEnd() before the read) from a string cut off in its middle.
 //
-// Text is taken byte for byte (Latin-1): the files declare no encoding, and
-// this keeps every byte and reads the plain ASCII the program writes.
+// Text is taken byte for byte (Latin-1) unless the reader is given how its
+// strings' bytes become text (readTextWith): the files declare no encoding,
+// and a legacy year file's strings are read by the one reader of outside
+// text (platform/OutsideText.h), the file as a whole.
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -39,6 +42,11 @@ public:
     // data ends before the string does. Nothing is consumed past the end.
     std::optional<QByteArray> tryReadBytes();
     std::optional<QString> tryReadString();
+
+    // How the strings read from now on become text; byte for byte when unset.
+    void readTextWith(std::function<QString(QByteArrayView)> read) { m_text = std::move(read); }
+    // A string's bytes as this reader makes them text.
+    QString text(QByteArrayView bytes) const;
     std::optional<qint32> tryReadInt32();
 
     // The same, giving "" or 0 on a short read.
@@ -69,6 +77,7 @@ private:
     qsizetype m_pos = 0;
     ByteOrder m_order;
     Status m_status = Status::Ok;
+    std::function<QString(QByteArrayView)> m_text;
 };
 
 class BinaryWriter {

@@ -4,9 +4,9 @@
 #include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
+#include "platform/OutsideText.h"
 
 #include <QDate>
-#include <QStringDecoder>
 
 #include <limits>
 
@@ -14,30 +14,13 @@ namespace qif {
 
 namespace {
 
-QString decode(const QByteArray &bytes)
-{
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows("windows-1252");
-    if (windows.isValid())
-        return windows.decode(view);
-    return QString::fromLatin1(view);
-}
-
-// The lines that begin with "^". Line ends and "^" are the same bytes in
-// UTF-8 and Windows-1252 and never part of another character, so the bytes
-// give the count of the decoded text.
-qsizetype caretLines(QByteArrayView bytes)
+// The lines that begin with "^".
+qsizetype caretLines(QStringView text)
 {
     qsizetype n = 0;
-    char before = '\n';
-    for (const char c : bytes) {
-        if (c == '^' && (before == '\n' || before == '\r'))
+    QChar before = u'\n';
+    for (const QChar c : text) {
+        if (c == u'^' && (before == u'\n' || before == u'\r'))
             ++n;
         before = c;
     }
@@ -278,7 +261,7 @@ private:
 QStringList DecodeLines(const QByteArray &bytes)
 {
     QStringList lines;
-    forEachLine(decode(bytes), [&](QStringView line) { lines.append(line.toString()); });
+    forEachLine(ReadOutsideText(bytes).text, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -286,7 +269,9 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark
 {
     QifFile f;
     f.m_ownSign = ownSign;
-    f.m_text = decode(bytes);
+    OutsideText read = ReadOutsideText(bytes);
+    f.m_text = std::move(read.text);
+    f.textGuess = std::move(read.guess);
     if (f.m_text.size() > std::numeric_limits<qint32>::max()) {
         f.refusal = QifFile::Refusal::TooMuchText;
         f.m_text.clear();
@@ -295,7 +280,7 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark
     // At most one record per line that begins with "^" (reserved at once, so
     // the list is not copied as it grows): counting every "^" would reserve
     // for a line of carets as though each were a record.
-    f.m_records.reserve(caretLines(bytes) + 1);
+    f.m_records.reserve(caretLines(f.m_text) + 1);
     Reader reader(f);
     forEachLine(f.m_text, [&](QStringView line) { reader.line(line); });
     reader.finish();

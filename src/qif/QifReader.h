@@ -7,14 +7,16 @@
 // word the import and coinharbor-bench qif say of a statement is made in
 // StatementMessages.h.
 //
-// Text: the bytes are read as UTF-8 when they are valid UTF-8 (a leading byte
-// order mark is dropped), otherwise as Windows-1252, the encoding banks have
-// long written these files in. Lines end at CR LF, LF or a lone CR; the line
-// handed on holds no line-end character.
+// Text: the bytes are read by the one reader of outside text
+// (platform/OutsideText.h): a byte order mark honoured, each line that is
+// valid UTF-8 as UTF-8, every other line as Windows-1252 or Mac Roman,
+// whichever the file's bytes fit; textGuess says what was guessed. Lines end
+// at CR LF, LF or a lone CR; the line handed on holds no line-end character.
 
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
 #include "core/Records.h"
+#include "platform/OutsideText.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -104,6 +106,8 @@ public:
     // its header line, or its line 1 (lineOne) does not begin with "!".
     enum class Refusal { None, TooMuchText, Empty, HeaderOnly, NoHeader };
     Refusal refusal = Refusal::None;
+    // Which lines were not UTF-8 and how they were read.
+    TextGuess textGuess;
     bool refused() const { return refusal != Refusal::None; }
     // Line 1 as the file writes it, at most a text's length.
     QString lineOne() const { return shown(m_lineOne); }

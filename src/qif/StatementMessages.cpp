@@ -287,9 +287,16 @@ QString OutsideMessage(const QifFile &f, int year, int startMonth, const QLocale
         + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
 }
 
+QString EncodingMessage(const QifFile &f)
+{
+    // A statement's line is its code letter and its text.
+    return GuessSentence(f.textGuess, QStringView(f.textGuess.line).mid(1));
+}
+
 QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::optional<ImportYear> &year)
 {
     const QString said[] = {
+        EncodingMessage(f),
         LeftOutMessage(f),
         OrderMessage(f),
         MarkMessage(f),

@@ -30,12 +30,19 @@ struct ImportYear {
     QLocale dateLocale;
 };
 // Every message shown before the review of f's records, in the order shown:
-// the entries not offered (LeftOutMessage), how the dates are read
+// which lines were not UTF-8 and how they were read (EncodingMessage), the
+// entries not offered (LeftOutMessage), how the dates are read
 // (OrderMessage) and the amounts (MarkMessage), then, each group in one
 // message, the records whose date cannot be read (UnreadableMessage) and
 // those outside the year (OutsideMessage). Without a year only the form of
 // each date is tested, and no record lies outside.
 QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::optional<ImportYear> &year);
+
+// When some line of the statement is not UTF-8: the first such line, how it
+// was read and its text after the code letter, which the user can judge the
+// guess by ("Line 12 and 3 more are not UTF-8; they were read as
+// Windows-1252: "Café Müller"."); empty when every line is UTF-8.
+QString EncodingMessage(const QifFile &f);
 
 // The messages of a file the import cannot read: one it cannot open or
 // that holds too much text ("File Error"), one whose header lines fail

@@ -5,10 +5,10 @@
 #include "document/DefinitionRules.h"
 #include "document/NewTransaction.h"
 #include "platform/FileToRead.h"
+#include "platform/OutsideText.h"
 
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -77,9 +77,10 @@ private:
 
 // The lines of a file, read and decoded a piece at a time, so an import never
 // holds the whole file (a million-line file is 40 MB of bytes and twice that
-// as text). The file is read twice: first to choose its decoding as
-// DecodeExchangeBytes chooses it (UTF-8, or Latin-1 when the bytes are not
-// valid UTF-8) and to count its line ends, then line by line.
+// as text). The file is read twice: first for the one reader of outside text
+// to see which lines are not UTF-8 and how they read (DecodeExchangeBytes
+// reads the same bytes to the same text) and to count its line ends, then
+// line by line.
 class FileLines : public LineSource {
 public:
     static constexpr qint64 kPiece = 1 << 20;
@@ -92,7 +93,6 @@ public:
             m_why = m_file.why();
             return false;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
         QByteArray piece;
         for (;;) {
             piece = m_file.read(kPiece);
@@ -104,13 +104,9 @@ public:
                 break;
             m_bytes += piece.size();
             m_lineEnds += piece.count('\n') + piece.count('\r');
-            // decode() converts only when its result is taken.
-            if (!utf8.hasError()) {
-                const QString checked = utf8.decode(piece);
-                Q_UNUSED(checked);
-            }
+            m_reader.look(piece);
         }
-        m_decoder = QStringDecoder(utf8.hasError() ? QStringDecoder::Latin1 : QStringDecoder::Utf8);
+        m_reader.lookedAll();
         if (!m_file.seek(0)) {
             m_why = m_file.errorString();
             return false;
@@ -147,6 +143,7 @@ public:
     qsizetype characters() const override { return m_bytes; }   // at most one character a byte
     bool failed() const { return m_failed; }
     const QString &why() const { return m_why; }
+    const TextGuess &guess() const { return m_reader.guess(); }
 
 private:
     void readPiece()
@@ -161,15 +158,16 @@ private:
             m_why = m_file.errorString();
         }
         if (piece.isEmpty() || m_failed) {
+            m_text += m_reader.readRest();
             m_atEnd = true;
             return;
         }
-        m_text += m_decoder.decode(piece);
+        m_text += m_reader.read(piece);
     }
 
     FileToRead m_file;
     QString m_why;
-    QStringDecoder m_decoder;
+    OutsideTextReader m_reader;
     QString m_text;
     qsizetype m_pos = 0;
     qsizetype m_scanned = 0;   // m_text from m_pos to here holds no line end but a CR last
@@ -642,7 +640,8 @@ ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringVie
 }
 
 ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QString &path,
-                                const ImportErrorHandler &onError, bool *read, QString *why)
+                                const ImportErrorHandler &onError, bool *read, QString *why,
+                                const GuessHandler &onGuess)
 {
     FileLines lines;
     if (!lines.open(path)) {
@@ -652,6 +651,13 @@ ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QStr
             *why = lines.why();
         return {};
     }
+    if (const QString note = EncodingNote(lines.guess()); !note.isEmpty() && onGuess && !onGuess(note)) {
+        if (read)
+            *read = true;
+        ImportResult none;
+        none.cancelled = true;
+        return none;
+    }
     const ImportResult result = importList(doc, list, lines, onError);
     if (read)
         *read = !lines.failed();
@@ -660,13 +666,23 @@ ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QStr
     return result;
 }
 
+QString EncodingNote(const TextGuess &guess)
+{
+    if (!guess.guessed())
+        return QString();
+    // The sample is the field that holds the first character not ASCII.
+    const QString &line = guess.line;
+    const QChar delimiter = line.contains(u'\t') || !line.contains(u',') ? u'\t' : u',';
+    const qsizetype begin = line.lastIndexOf(delimiter, guess.column) + 1;
+    qsizetype end = line.indexOf(delimiter, guess.column);
+    if (end < 0)
+        end = line.size();
+    return GuessSentence(guess, QStringView(line).sliced(begin, end - begin));
+}
+
 QString DecodeExchangeBytes(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    return ReadOutsideText(bytes).text;
 }
 
 bool ReadExchangeFile(const QString &path, QString *text)

@@ -35,6 +35,7 @@
 // The document is changed only by adding records (and, for accounts, the
 // year settings below); the readers do none of the windows' end steps.
 
+#include "platform/OutsideText.h"
 #include "textio/ExchangeFiles.h"
 
 #include <QByteArray>
@@ -118,6 +119,11 @@ ImportResult ImportTransactions(CoinhrbrData &doc, QStringView text, const Impor
 ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringView text,
                                 const ImportErrorHandler &onError);
 
+// Asked with EncodingNote's sentence when some line of the file is not UTF-8,
+// before any line is imported; false ends the import there (cancelled, with
+// nothing added).
+using GuessHandler = std::function<bool(const QString &note)>;
+
 // The same over the file at `path`, read a piece at a time and decoded as
 // DecodeExchangeBytes decodes it, so the whole file is never held; a name
 // that is no regular file is never opened (platform/FileToRead.h). *read is
@@ -125,11 +131,19 @@ ImportResult ImportExchangeText(CoinhrbrData &doc, ExchangeList list, QStringVie
 // says why: before the first line nothing was imported; a read that fails
 // later ends the import there, the records added before it staying.
 ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QString &path,
-                                const ImportErrorHandler &onError, bool *read, QString *why = nullptr);
+                                const ImportErrorHandler &onError, bool *read, QString *why = nullptr,
+                                const GuessHandler &onGuess = {});
 
-// The text of an exchange file's bytes: UTF-8 (a leading byte-order mark
-// dropped), or Latin-1 when the bytes are not valid UTF-8, so no character is
-// ever replaced.
+// The note before an import of a file some of whose lines are not UTF-8:
+// the first such line, how it was read and, as a sample, the field of it
+// that holds its first letter not ASCII ("Line 3 is not UTF-8; it was read
+// as Windows-1252: "Café Müller"."). Empty when nothing was guessed.
+QString EncodingNote(const TextGuess &guess);
+
+// The text of an exchange file's bytes, by the one reader of outside text
+// (platform/OutsideText.h): a byte order mark of UTF-8 or UTF-16 honoured,
+// each line that is valid UTF-8 read as UTF-8, every other line as
+// Windows-1252 or Mac Roman, whichever the file's bytes fit.
 QString DecodeExchangeBytes(const QByteArray &bytes);
 
 // Reads the whole file at `path` and decodes it; false when it cannot be

@@ -127,7 +127,14 @@ bool importList(Coinhrbr &w, ExchangeList list)
     QString why;
     const textio::ImportResult r = textio::ImportExchangeFile(
         w, list, path, [&w](CoinhrbrData &, bool delimiterError) { return AskImportError(w, delimiterError); },
-        &read, &why);
+        &read, &why,
+        // Lines that were not UTF-8 were read as a guess: the user sees a
+        // sample and may stop before anything is imported.
+        [&w](const QString &note) {
+            return Interaction::current().ask(note + QStringLiteral(" Import the file as read?"),
+                                              {Reply::Cancel, Reply::Yes}, Reply::Yes, Reply::Cancel, &w)
+                == Reply::Yes;
+        });
     if (!read) {
         Interaction::current().message(FileMessage(QStringLiteral("File Error"), path, why), &w);
         // A file that could not be read to its end: what was taken before

@@ -1,0 +1,70 @@
+// An old year file's strings are read by the one reader of outside text, the
+// file as a whole: its names as they were written on Windows or on a Mac.
+
+#include "LegacyWriter.h"
+
+#include "document/CoinhrbrData.h"
+#include "legacy/LegacyHost.h"
+#include "legacy/LegacyYear.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+
+using namespace LegacyTest;
+
+namespace {
+
+// A string's bytes as the writer writes them: one byte a character.
+QString asBytes(const char *bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+struct Written {
+    const char *encoding;
+    const char *account, *category, *entry;
+};
+
+}   // namespace
+
+TEST(LegacyText, AYearsNamesReadAsWrittenOnWindowsAndOnAMac)
+{
+    const Written cases[] = {
+        {"Windows-1252", "Caf\xE9 M\xFCller", "D\xE9jeuner \xE0 deux", "\x80 \x96 \x93quoted\x94 \x8C"},
+        {"Mac Roman", "Caf\x8E M\x9Fller", "D\x8Ejeuner \x88 deux", "\xDB \xD0 \xD2quoted\xD3 \xCE"},
+        {"UTF-8", "Caf\xC3\xA9 M\xC3\xBCller", "D\xC3\xA9jeuner \xC3\xA0 deux",
+         "\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC5\x92"},
+    };
+    for (const Written &w : cases) {
+        Year y = SmallYear();
+        y.accounts[0].Description = asBytes(w.account);
+        y.categories[0].Description = asBytes(w.category);
+        y.ledger[0].Description = asBytes(w.entry);
+        const std::function<QByteArray(const Year &)> formats[] = {
+            [](const Year &year) { return TaggedFile(year); },
+            [](const Year &year) { return PositionalFile(year, 3); },
+            [](const Year &year) { return PositionalFile(year, 1); },
+        };
+        for (const auto &format : formats) {
+            SCOPED_TRACE(w.encoding);
+            CoinhrbrData doc;
+            HeadlessLegacyHost host;
+            ASSERT_TRUE(Legacy::ReadYear(format(y), doc, host));
+            EXPECT_EQ(doc.Accounts[1].Description, QStringLiteral("Café Müller"));
+            QStringList categories;
+            for (int i = 1; i <= doc.CategoryCount; ++i)
+                categories << doc.Categories[i].Description;
+            EXPECT_TRUE(categories.contains(QStringLiteral("Déjeuner à deux"))) << categories.join(u'/').toStdString();
+            QStringList entries;
+            for (int i = 1; i <= doc.EntryCount; ++i)
+                entries << doc.Ledger[i].Description;
+            EXPECT_TRUE(entries.contains(QStringLiteral("€ – “quoted” Œ"))) << entries.join(u'/').toStdString();
+            // The reading that finds the encoding tells nothing: the year's
+            // messages are told once.
+            EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'/').toStdString();
+        }
+    }
+}
