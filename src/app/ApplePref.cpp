@@ -4,6 +4,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Title.h"
 #include "platform/Placement.h"
 
@@ -72,7 +73,7 @@ void ApplePref::CreateControls()
     PrefScroll->setFocusPolicy(Qt::NoFocus);
     accessible::SetValue(PrefText, Text());
 
-    ClosePB = new QPushButton(QStringLiteral("Close"), this);
+    ClosePB = controls::button(this, QStringLiteral("Close"), 227, 240, 69, 20);
     ClosePB->setObjectName(QStringLiteral("ClosePB"));
     QFont f = ClosePB->font();
     f.setPointSize(12);

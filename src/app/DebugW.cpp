@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Placement.h"
 
 #include <QClipboard>
@@ -59,11 +60,9 @@ void DebugW::CreateControls()
     logField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     logField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    CopyButton = new QPushButton(QStringLiteral("Copy to ClipBoard"), this);
+    CopyButton = controls::button(this, QStringLiteral("Copy to ClipBoard"), 0, 0, 120, 20);
     CopyButton->setObjectName(QStringLiteral("CopyButton"));
     CopyButton->setFont(small);
-    CopyButton->setAutoDefault(false);
-    CopyButton->setDefault(false);
     connect(CopyButton, &QPushButton::clicked, this, &DebugW::CopyButton_Action);
     resizeEvent(nullptr);
 }

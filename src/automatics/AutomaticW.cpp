@@ -7,6 +7,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/ListBox.h"
 #include "platform/ListColumns.h"
@@ -71,10 +72,8 @@ void AutomaticW::CreateControls()
     });
 
     auto button = [this](const char *name, const char *caption, int left, bool enabled) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+        QPushButton *b = controls::button(this, QString::fromLatin1(caption), left, 296, 69, 20);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 296, 69, 20);
-        b->setAutoDefault(false);
         b->setEnabled(enabled);
         return b;
     };

@@ -39,13 +39,9 @@ BalanceW::BalanceW(Coinhrbr *parent) : QDialog(parent), Parent(parent)
     small.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() - 1 : 10);
     Detail->setFont(small);
 
-    YesButton = new QPushButton(QStringLiteral("Yes"), this);
-    YesButton->setGeometry(258, 113, 69, 20);
+    YesButton = controls::button(this, QStringLiteral("Yes"), 258, 113, 69, 20);
     YesButton->setDefault(true);
-    YesButton->setAutoDefault(true);
-    NoButton = new QPushButton(QStringLiteral("No"), this);
-    NoButton->setGeometry(18, 113, 69, 20);
-    NoButton->setAutoDefault(false);
+    NoButton = controls::button(this, QStringLiteral("No"), 18, 113, 69, 20);
 
     connect(YesButton, &QPushButton::clicked, this, &BalanceW::YesButton_Action);
     connect(NoButton, &QPushButton::clicked, this, &BalanceW::NoButton_Action);

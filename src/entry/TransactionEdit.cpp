@@ -68,8 +68,7 @@ void TransactionEdit::CreateControls()
         c->setFont(f);
     }
     CloseButton1 = button(this, QStringLiteral("Close"), 84, 204, 60, 20);
-    SaveButton = new QPushButton(QStringLiteral("Save"), this);
-    SaveButton->setGeometry(267, 204, 60, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 267, 204, 60, 20);
     SaveButton->setDefault(true);
 
     keyboardOrder({DayField, MonthField, DescField, AmountField, CloseButton1, SaveButton, ETCatMenu,

@@ -51,8 +51,7 @@ void TransactionNew::CreateControls()
     CreateEntryControls(this, 0);
     TNCloseButton = button(this, QStringLiteral("Close"), 40, 220, 70, 20);
     DefinePB = button(this, kMakeDefine, 160, 220, 130, 20);
-    SaveButton = new QPushButton(QStringLiteral("Save"), this);
-    SaveButton->setGeometry(340, 220, 70, 20);
+    SaveButton = button(this, QStringLiteral("Save"), 340, 220, 70, 20);
     SaveButton->setDefault(true);
     CreateSplitControls(this, 0);
 

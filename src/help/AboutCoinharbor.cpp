@@ -4,6 +4,7 @@
 #include "platform/AccessibleNames.h"
 #include "platform/Canvas.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -42,9 +43,8 @@ AboutCoinharbor::AboutCoinharbor()
     Version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Version->setGeometry(53, 217, 200, 20);
 
-    ClosePB = new QPushButton(QStringLiteral("Close"), this);
+    ClosePB = controls::button(this, QStringLiteral("Close"), 198, 313, 80, 22);
     ClosePB->setObjectName(QStringLiteral("ClosePB"));
-    ClosePB->setGeometry(198, 313, 80, 22);
     ClosePB->setDefault(true);
     connect(ClosePB, &QPushButton::clicked, this, &AboutCoinharbor::ClosePB_Action);
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/TabPanel.h"
 #include "platform/Title.h"
 #include "platform/Placement.h"
@@ -36,7 +37,7 @@ QLabel *pageText(TabPanel *panel, int page, const char *name, const QString &tex
 
 QPushButton *closeButton(QDialog *window, int left, int top)
 {
-    auto *b = new QPushButton(QStringLiteral("Close"), window);
+    QPushButton *b = controls::button(window, QStringLiteral("Close"), 0, 0, 0, 0);
     b->setObjectName(QStringLiteral("ClosePB"));
     QFont f = b->font();
     f.setPixelSize(12);

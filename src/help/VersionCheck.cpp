@@ -85,8 +85,7 @@ void VersionCheck::CreateControls()
                                   "version is available and if so, what are its key features."),
                    20, 14, 500, 35);
     StaticText1->setWordWrap(true);
-    CheckPB = new QPushButton(QStringLiteral("Check"), this);
-    CheckPB->setGeometry(491, 63, 69, 22);
+    CheckPB = controls::button(this, QStringLiteral("Check"), 491, 63, 69, 22);
     CheckPB->setDefault(true);
     VersionText = staticText(this, QStringLiteral("Latest version:"), 220, 64, 108, 20);
     Version = staticText(this, QString(), 332, 64, 150, 20);
@@ -106,8 +105,7 @@ void VersionCheck::CreateControls()
     ProductURL = staticText(this, QString(), 110, 240, 470, 20);
     VersionSocket = new MacPADVersionCheckSocket(this);
     connect(VersionSocket, &MacPADVersionCheckSocket::Finished, this, &VersionCheck::VersionSocket_Finished);
-    ClosePB = new QPushButton(QStringLiteral("Close"), this);
-    ClosePB->setGeometry(491, 96, 69, 22);
+    ClosePB = controls::button(this, QStringLiteral("Close"), 491, 96, 69, 22);
     FeaturesBox = new QPlainTextEdit(this);
     FeaturesBox->setGeometry(20, 128, 560, 100);
     FeaturesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

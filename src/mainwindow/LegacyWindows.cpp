@@ -50,9 +50,8 @@ Invalid::Invalid(QWidget *parent)
     // the message asks for.
     accessible::LabelFor(WinTitle, Name);
     accessible::LabelFor(ErrorText, KindMenu);
-    SaveButton = new QPushButton(QStringLiteral("Save"), this);
+    SaveButton = controls::button(this, QStringLiteral("Save"), 210, 216, 69, 20);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
-    SaveButton->setGeometry(210, 216, 69, 20);
     SaveButton->setDefault(true);
     SaveButton->setEnabled(false);
     connect(KindMenu, &PopupMenu::change, this, [this] { KindMenu_Change(); });

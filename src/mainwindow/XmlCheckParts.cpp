@@ -1,5 +1,7 @@
 #include "mainwindow/XmlCheckParts.h"
 
+#include "platform/FixedControls.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -45,10 +47,8 @@ QLabel *Text(QWidget *window, const QString &name, const QRect &r, const QString
 
 QPushButton *Button(QWidget *window, const QString &name, const QRect &r, const QString &text, bool isDefault)
 {
-    auto *button = new QPushButton(text, window);
+    QPushButton *button = controls::button(window, text, r.x(), r.y(), r.width(), r.height());
     button->setObjectName(name);
-    button->setGeometry(r);
-    button->setAutoDefault(false);
     button->setDefault(isDefault);
     return button;
 }

@@ -5,7 +5,9 @@
 #include "platform/PopupMenu.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,11 +103,47 @@ PopupMenu *popup(QWidget *parent, int left, int top, int width, int height)
     return menu;
 }
 
+namespace {
+
+bool isReturn(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+}
+
+// Return on a button that has the keys presses that button, whatever the
+// window's default one is: the answer the focus ring shows is the one that
+// happens. A dialog's auto-default does this only for a dialog, and a
+// window's own Return (the main window's New) is a shortcut that would take
+// the key first; the button claims it before any shortcut sees it.
+class ReturnPressesFocused : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto *b = qobject_cast<QPushButton *>(watched);
+        if (!b || !isReturn(static_cast<QKeyEvent *>(event)))
+            return false;
+        event->accept();
+        if (type == QEvent::KeyPress && b->isEnabled())
+            b->click();
+        return type == QEvent::KeyPress;
+    }
+};
+
+}   // namespace
+
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height)
 {
     auto *b = new QPushButton(caption, parent);
     b->setGeometry(left, top, width, height);
-    b->setAutoDefault(false);
+    // In a dialog Qt's auto-default moves the default ring to the focused
+    // button, so the eye sees which one Return presses.
+    b->installEventFilter(new ReturnPressesFocused(b));
     return b;
 }
 

@@ -25,7 +25,9 @@ QLineEdit *field(QWidget *parent, int left, int top, int width, int height);
 QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int width, int height,
                  const QString &tip = {});
 PopupMenu *popup(QWidget *parent, int left, int top, int width, int height);
-// A button that Return does not press unless it is made the default one.
+// A button that Return presses while it has the keys, as Space does; from a
+// field or a list Return presses the window's default button. Every push
+// button of the program is made here.
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height);
 // A line of plain text put under `above`, a fixed text of the window, for
 // what that text leaves out (what else the command does, what follows): in

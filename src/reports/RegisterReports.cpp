@@ -6,6 +6,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
+#include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
 #include "platform/Title.h"
@@ -34,13 +35,10 @@ PrintW::PrintW()
     Months->setObjectName(QStringLiteral("Months"));
     Months->setGeometry(20, 60, 189, 22);
     accessible::LabelFor(PMText, Months);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton = controls::button(this, QStringLiteral("Cancel"), 20, 115, 69, 20);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(20, 115, 69, 20);
-    CancelButton->setAutoDefault(false);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = controls::button(this, QStringLiteral("OK"), 140, 115, 69, 20);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(140, 115, 69, 20);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });

@@ -249,8 +249,7 @@ ConfirmWindow::ConfirmWindow(ConfirmKind kind)
             break;
         }
         case I::Button: {
-            auto *b = new QPushButton(caption, this);
-            b->setAutoDefault(false);
+            QPushButton *b = controls::button(this, caption, item.left, item.top, item.width, item.height);
             b->setDefault(item.isDefault);
             const QString name = QString::fromLatin1(item.name);
             connect(b, &QPushButton::clicked, this, [this, name] {

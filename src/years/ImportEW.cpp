@@ -19,9 +19,8 @@ namespace {
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
+    QPushButton *b = controls::button(parent, caption, 0, 0, 0, 0);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
     // The layout's text size is in pixels, as in the main window.
     QFont f = b->font();
     f.setPixelSize(12);
@@ -100,7 +99,7 @@ void ImportEW::Show()
         setParent(Parent, windowFlags());
         setWindowModality(Qt::WindowModal);
     }
-    // The line shows from its start, unselected; Return still means Skip.
+    // The line shows from its start, unselected; Return on Skip means Skip.
     SkipPB->setFocus();
     Interaction::current().runModal(this);
 }
@@ -149,13 +148,10 @@ void ImportEW::closeEvent(QCloseEvent *event)
 
 void ImportEW::keyPressEvent(QKeyEvent *event)
 {
-    // Return presses Skip, the default button; Escape answers nothing.
+    // Escape answers nothing; Return is the dialog's (Skip, the default
+    // button, from the field).
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        SkipPB_Action();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,7 +1,8 @@
 #pragma once
 // The import error window: one bad line of a text import, its message, and
-// the choice between Skip (the default button, Return) and Cancel Import. No
-// button answers Escape. The import makes one for every error:
+// the choice between Skip (the default button: Return from the field) and
+// Cancel Import; Return on a focused button presses that one. No button
+// answers Escape. The import makes one for every error:
 //
 //   ImportEW ew;  ew.Parent = &window;  ew.Initialise();  ew.Show();
 //   const bool cancel = ew.Cancel;  ew.Close();
