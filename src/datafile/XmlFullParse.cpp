@@ -5,6 +5,7 @@
 #include "datafile/XmlLaidOut.h"
 
 #include <QStringDecoder>
+#include <QStringView>
 #include <QXmlStreamReader>
 
 namespace DataFileXml {
@@ -219,42 +220,115 @@ QByteArray declaredEncoding(const QByteArray &bytes)
 
 }   // namespace
 
+namespace {
+
+// The wide encoding a file's first bytes show: a byte order mark, or "<" in
+// UTF-32 or UTF-16.
+std::optional<QStringConverter::Encoding> wideEncoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))
+        || bytes.startsWith(QByteArray("<\x00\x00\x00", 4)))
+        return QStringConverter::Utf32LE;
+    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))
+        || bytes.startsWith(QByteArray("\x00\x00\x00<", 4)))
+        return QStringConverter::Utf32BE;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\x00", 2)))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00<", 2)))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+bool namesUtf8(const QByteArray &name)
+{
+    return name.isEmpty() || name.toLower() == "utf-8";
+}
+
+// The decoder of the encoding a file's bytes are read in: the wide one its
+// first bytes show, else the one its declaration names, UTF-8 when it names
+// none. Not valid when that encoding is unknown, or a UTF-8 byte order mark
+// stands before another encoding's name.
+QStringDecoder fileDecoder(const QByteArray &bytes, QStringConverter::Flags flags)
+{
+    if (const std::optional<QStringConverter::Encoding> wide = wideEncoding(bytes))
+        return QStringDecoder(*wide, flags);
+    const QByteArray name = declaredEncoding(bytes);
+    if (namesUtf8(name))
+        return QStringDecoder(QStringConverter::Utf8, flags);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder();
+    return QStringDecoder(name.constData(), flags);
+}
+
+}   // namespace
+
 bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded)
 {
     transcoded = false;
-    std::optional<QStringConverter::Encoding> wide;
-    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))
-        || bytes.startsWith(QByteArray("<\x00\x00\x00", 4)))
-        wide = QStringConverter::Utf32LE;
-    else if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))
-             || bytes.startsWith(QByteArray("\x00\x00\x00<", 4)))
-        wide = QStringConverter::Utf32BE;
-    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\x00", 2)))
-        wide = QStringConverter::Utf16LE;
-    else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00<", 2)))
-        wide = QStringConverter::Utf16BE;
-
-    QStringDecoder decoder;
-    if (wide) {
-        decoder = QStringDecoder(*wide);
-    } else {
-        const QByteArray name = declaredEncoding(bytes);
-        if (name.isEmpty() || name.toLower() == "utf-8") {
-            utf8 = bytes;
-            return true;
-        }
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            return false;   // a UTF-8 byte order mark before another encoding's name
-        decoder = QStringDecoder(name.constData());
-        if (!decoder.isValid())
-            return false;
+    if (!wideEncoding(bytes) && namesUtf8(declaredEncoding(bytes))) {
+        utf8 = bytes;   // the quick reader checks the UTF-8 itself
+        return true;
     }
+    QStringDecoder decoder = fileDecoder(bytes, QStringConverter::Flag::Default);
+    if (!decoder.isValid())
+        return false;
     const QString text = decoder(bytes);
     if (decoder.hasError() || !text.isValidUtf16())
         return false;   // UTF-16 decoding lets an unpaired surrogate through
     utf8 = text.toUtf8();
     transcoded = true;
     return true;
+}
+
+std::optional<Undecodable> firstUndecodable(const QByteArray &bytes)
+{
+    const QStringConverter::Flags nulls = QStringConverter::Flag::ConvertInvalidToNull;
+    QStringDecoder decoder = fileDecoder(bytes, nulls);
+    if (!decoder.isValid())
+        return std::nullopt;
+    Undecodable out;
+    out.text = decoder(bytes);
+    // Each byte that is not in the encoding is a NUL now, a character no
+    // data file holds otherwise; UTF-16 and UTF-32 let an unpaired surrogate
+    // through, which no encoding holds.
+    const bool badBytes = decoder.hasError();
+    QChar *p = out.text.data();
+    const qsizetype n = out.text.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < n && at < 0; ++i) {
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate())
+            ++i;
+        else if ((badBytes && p[i].isNull()) || p[i].isSurrogate())
+            at = i;
+    }
+    if (at < 0) {
+        // A sequence cut short by the end of the file is held back, not
+        // marked: a decoder that keeps nothing back shows it.
+        QStringDecoder whole = fileDecoder(bytes, nulls | QStringConverter::Flag::Stateless);
+        const QString all = whole(bytes);
+        if (all.size() == n && whole.hasError() == badBytes)
+            return std::nullopt;
+        at = n;
+    }
+    // The parser is given the text with a replacement character for each,
+    // so that it can say whether the markup goes wrong before.
+    for (qsizetype k = at; k < n; ++k) {
+        if (p[k].isHighSurrogate() && k + 1 < n && p[k + 1].isLowSurrogate())
+            ++k;
+        else if ((badBytes && p[k].isNull()) || p[k].isSurrogate())
+            p[k] = QChar::ReplacementCharacter;
+    }
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (p[i] == u'\n' || (p[i] == u'\r' && (i + 1 == n || p[i + 1] != u'\n'))) {
+            ++out.line;
+            lineStart = i + 1;
+        }
+    }
+    // The column counts characters, as an editor does: a pair of surrogates
+    // is one.
+    out.column = 1 + QStringView(p + lineStart, at - lineStart).toUcs4().size();
+    return out;
 }
 
 ReadOutcome scanFile(const QByteArray &bytes, ScannedFile &out, QString *refusal)

@@ -39,6 +39,7 @@
 #include <QVarLengthArray>
 
 #include <memory>
+#include <optional>
 
 namespace DataFileXml {
 
@@ -101,6 +102,20 @@ ReadOutcome quickRead(const QByteArray &utf8, FileText &out, QString *refusal, b
 // The bytes as UTF-8, from the encoding their byte order mark or declaration
 // names. False when that encoding is unknown or the bytes are not in it.
 bool toUtf8(const QByteArray &bytes, QByteArray &utf8, bool &transcoded);
+
+// Where a file's bytes first leave the encoding they are read in (toUtf8): a
+// byte that is not in it, or an unpaired surrogate of UTF-16 or UTF-32. Its
+// line (line ends as XML reads them: CR LF, LF or a lone CR) and its column,
+// both from 1, the column in characters as an editor counts them; and the
+// file's text with a replacement character for each such byte or
+// surrogate. Nothing when every byte is in the encoding, or the encoding is
+// unknown.
+struct Undecodable {
+    qsizetype line = 1;
+    qsizetype column = 1;
+    QString text;
+};
+std::optional<Undecodable> firstUndecodable(const QByteArray &bytes);
 
 // The messages of a refusal.
 QString depthRefused();

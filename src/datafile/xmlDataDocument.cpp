@@ -34,22 +34,35 @@ void message(const QString &text)
 // Where a file that is no well-formed XML first goes wrong, as the parser
 // says it: "line 3, column 12: Opening and ending tag mismatch". Asked only
 // of a file already refused, so the second reading costs nothing otherwise.
+// The parser names a byte that is not in the file's encoding at the end of
+// the XML declaration, where it decodes the rest: such a byte is named at
+// its own line and column, unless the markup goes wrong before it.
 QString whereNotWellFormed(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         return QStringLiteral("the file is empty");
-    QXmlStreamReader reader(bytes);
+    const std::optional<Undecodable> undecodable = firstUndecodable(bytes);
+    QXmlStreamReader reader;
+    if (undecodable)
+        reader.addData(undecodable->text);
+    else
+        reader.addData(bytes);
     while (!reader.atEnd())
         reader.readNext();
+    const auto where = [](qint64 line, qint64 column, const QString &what) {
+        return QStringLiteral("line %1, column %2: %3").arg(line).arg(std::max<qint64>(1, column)).arg(what);
+    };
+    if (undecodable
+        && (!reader.hasError() || reader.lineNumber() > undecodable->line
+            || (reader.lineNumber() == undecodable->line && reader.columnNumber() >= undecodable->column)))
+        return where(undecodable->line, undecodable->column,
+                     QStringLiteral("Encountered incorrectly encoded content"));
     if (!reader.hasError())
         return {};
     QString why = reader.errorString().trimmed();
     while (why.endsWith(QLatin1Char('.')))
         why.chop(1);
-    return QStringLiteral("line %1, column %2: %3")
-        .arg(reader.lineNumber())
-        .arg(std::max<qint64>(1, reader.columnNumber()))
-        .arg(why);
+    return where(reader.lineNumber(), reader.columnNumber(), why);
 }
 
 QList<QDomElement> elementChildren(const QDomNode &node)

@@ -521,6 +521,79 @@ TEST(XmlDataFile, OpenChecks)
     }
 }
 
+// A byte that is not in the file's encoding is named at its own line and
+// column (characters, as an editor counts them), not at the end of the XML
+// declaration where the parser decodes the rest; markup that goes wrong
+// before it is named instead.
+TEST(XmlDataFile, AByteNotInTheEncodingIsNamedAtItsLineAndColumn)
+{
+    // Three thousand lines, then a line holding the byte.
+    QByteArray lines;
+    for (int i = 0; i < 2998; ++i)
+        lines += "<!-- line -->\n";
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Coinharbor>\n";
+    const QByteArray tail =
+        "\n" + fileWith(emptyYear(2005)).mid(int(qstrlen("<?xml version=\"1.0\"?><Coinharbor>")));
+    const auto utf16 = [](const QString &text, bool loneSurrogate) {
+        QByteArray out("\xFF\xFE");
+        for (const QChar c : text) {
+            const char16_t u = c == u'#' && loneSurrogate ? char16_t(0xD800) : c.unicode();
+            out += char(u & 0xFF);
+            out += char(u >> 8);
+        }
+        return out;
+    };
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *where;   // empty: the file opens
+    } cases[] = {
+        {"at line 3,001, after an accented letter", head + lines + "<!-- Caf\xC3\xA9 M\xFCller -->" + tail,
+         "Line 3001, column 12: Encountered incorrectly encoded content."},
+        {"a character beyond the Basic Multilingual Plane counts once",
+         head + "<!-- \xF0\x9F\x98\x80\x80 -->" + tail,
+         "Line 3, column 7: Encountered incorrectly encoded content."},
+        {"in the first line", "<?xml version=\"1.0\"?><Coinharbor><!-- \xE9 -->" + tail,
+         "Line 1, column 39: Encountered incorrectly encoded content."},
+        {"a sequence cut at the very end", fileWith(emptyYear(2005)) + "\n\xE2\x82",
+         "Line 2, column 1: Encountered incorrectly encoded content."},
+        {"lines ended by CR LF and by a lone CR", head + "<!-- a -->\r\n<!-- b -->\r<!-- \xFF -->" + tail,
+         "Line 5, column 6: Encountered incorrectly encoded content."},
+        {"a byte order mark is no character",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?><Coinharbor><!-- x\x80 -->" + tail,
+         "Line 1, column 40: Encountered incorrectly encoded content."},
+        {"markup that goes wrong before the byte", head + "<Note></Nope>\n<!-- \xE9 -->" + tail,
+         "Line 3, column 13: Opening and ending tag mismatch."},
+        {"markup that goes wrong after the byte", head + "<Note T=\"\xE9\"></Nope>" + tail,
+         "Line 3, column 10: Encountered incorrectly encoded content."},
+        {"an unpaired surrogate of UTF-16",
+         utf16(QStringLiteral("<?xml version=\"1.0\"?>\n<Coinharbor><!-- ab# -->"), true)
+             + utf16(QString::fromUtf8(tail), false),
+         "Line 2, column 20: Encountered incorrectly encoded content."},
+        {"UTF-16 as written opens",
+         utf16(QStringLiteral("<?xml version=\"1.0\"?>\n<Coinharbor><!-- ab# -->"), false)
+             + utf16(QString::fromUtf8(tail), false),
+         ""},
+        {"a byte Shift_JIS lacks",
+         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<Coinharbor>\n<!-- a\xFF -->" + tail,
+         "Line 3, column 7: Encountered incorrectly encoded content."},
+        {"every byte is ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Coinharbor><!-- \xE9\xFF -->" + tail, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction ui;
+        xmlDataDocument xml;
+        const bool opened = xml.openXMLText(c.text);
+        EXPECT_EQ(opened, !*c.where);
+        if (*c.where)
+            EXPECT_EQ(ui.messages,
+                      QStringList {QStringLiteral("Unable to parse input file\n") + QLatin1String(c.where)});
+        else
+            EXPECT_EQ(ui.messages, QStringList {});
+    }
+}
+
 // The start month as the file holds it: only a missing, empty or 0 one opens
 // as January; any other text that is not a month from 1 to 12 is refused with
 // the file named, the text as it stands and why, and nothing is held.
