@@ -47,7 +47,7 @@ QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrde
         }
         // A record whose date cannot be read, or lies outside the year, was
         // named before the records.
-        if (f.unreadable(i))
+        if (f.unreadable(i, year, startMonth))
             continue;
         QIFRecord r = f.record(i);
         if (year > 0 ? !CheckImportDate(r, year, startMonth, f.order) : !SplitImportDate(r, f.order))

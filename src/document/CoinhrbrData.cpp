@@ -353,8 +353,12 @@ QString CoinhrbrData::YearLabelOf(int year, int startMonth)
         return QStringLiteral("0000");
     if (startMonth <= 1)
         return QString::number(year);
-    // The following calendar year without its century.
-    return QString::number(year) + QLatin1Char('-') + QString::number((year + 1) % 100);
+    // The following calendar year without its century and without a
+    // leading zero (2006-7, 2009-10), but for a century's first year, whose
+    // two zeros are its last digits: 2099-00, never a bare "0".
+    const int next = (year + 1) % 100;
+    return QString::number(year) + QLatin1Char('-')
+        + (next == 0 ? QStringLiteral("00") : QString::number(next));
 }
 
 QString CoinhrbrData::DateKeyText(int year, int month, int day)

@@ -342,8 +342,8 @@ public:
     // year beginning in `year`: year + 1 when month < startMonth.
     static int CalendarYearOf(int month, int year, int startMonth);
     int CalendarYear(int month) const { return CalendarYearOf(month, Year, StartMonth); }
-    // "0000" when year < 1; the bare year when startMonth <= 1; otherwise
-    // year + "-" + (year + 1) mod 100 without leading zero (2006-7, 2009-10, 1998-99).
+    // "0000" when year < 1; the bare year when startMonth <= 1; otherwise year + "-" + (year + 1)
+    // mod 100 without leading zero (2006-7, 2009-10, 1998-99), "00" for a century's first (2099-00).
     static QString YearLabelOf(int year, int startMonth);
     QString YearLabel() const { return YearLabelOf(Year, StartMonth); }
 

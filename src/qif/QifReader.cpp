@@ -4,6 +4,7 @@
 #include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
+#include "document/TypedDate.h"
 #include "platform/OutsideText.h"
 
 #include <QDate>
@@ -509,23 +510,42 @@ std::optional<Money> QifFile::amount(const QString &text) const
     return StatementAmount(text, decimalMark, m_ownSign);
 }
 
-std::optional<QifFile::UnreadableDate> QifFile::unreadable(int i) const
+namespace {
+
+// Whether a statement's day and month are a day of the calendar year they
+// are written in, by the check every window applies to a typed date.
+bool isCalendarDay(const QString &day, const QString &month, const QString &year)
+{
+    const std::optional<int> y = DateNumber(year);
+    return y && ReadTypedDayMonth(day, month, *y, 1).ok();
+}
+
+}   // namespace
+
+std::optional<QifFile::UnreadableDate> QifFile::unreadable(int i, int year, int startMonth) const
 {
     const Spans &s = m_records[i];
     if (s.date.pos < 0)
-        return UnreadableDate {QString(), shown(s.description), s.firstLine};
-    const QString date = field(s.date);
+        return UnreadableDate {QString(), shown(s.description), s.firstLine, QString()};
+    UnreadableDate why {field(s.date), QString(), s.dateLine, QString()};
     // A date of the other order than the statement's is offered as read, for
-    // the user to mend; one that is no day either way is no date at all.
-    if (const std::optional<StatementDate> d = ReadStatementDate(date)) {
-        for (const DateOrder o : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
-            const std::optional<int> dd = DateNumber(d->day(o)), mm = DateNumber(d->month(o)),
-                                     yy = DateNumber(d->year);
-            if (dd && mm && yy && QDate(*yy, *mm, *dd).isValid())
+    // the user to mend; one that is no day either way is no date at all. The
+    // day is looked for in the year the date lands in: a two-digit year read
+    // in the year imported into may lie in 1900 or 2100, which have no 29
+    // February.
+    if (const std::optional<StatementDate> d = ReadStatementDate(why.date, year, startMonth)) {
+        const DateOrder orders[] = {DateOrder::DayFirst, DateOrder::MonthFirst};
+        for (const DateOrder o : orders) {
+            if (isCalendarDay(d->day(o), d->month(o), d->year))
                 return std::nullopt;
         }
+        const std::optional<StatementDate> as20xx = ReadStatementDate(why.date);
+        for (const DateOrder o : orders) {
+            if (as20xx && as20xx->year != d->year && isCalendarDay(d->day(o), d->month(o), as20xx->year))
+                why.landsIn = d->year;
+        }
     }
-    return UnreadableDate {date, QString(), s.dateLine};
+    return why;
 }
 
 bool KeptSection(QStringView word)

@@ -142,12 +142,19 @@ public:
         QString date;
         QString payee;
         qint32 line = 0;
+        // The year a two-digit year is read as in the year imported into,
+        // where only that year makes the date no day: 29 February read in
+        // 1900 or 2100, which a year 20xx would hold. Empty otherwise.
+        QString landsIn;
     };
     // Nothing when record i's date is a day of the calendar read day first
     // or month first (one of the order other than the statement's is offered
-    // as read, for the user to mend); else where it is. Such a record is
-    // never offered, and never said to lie outside the year.
-    std::optional<UnreadableDate> unreadable(int i) const;
+    // as read, for the user to mend), in the calendar year it lands in when
+    // imported into the accounting year beginning in `year` and month
+    // `startMonth` (ReadStatementDate; without a year, a two-digit year is
+    // 20xx); else where it is. Such a record is never offered, and never said
+    // to lie outside the year.
+    std::optional<UnreadableDate> unreadable(int i, int year = 0, int startMonth = 1) const;
     // The decimal mark every amount is read with ("." or ","), proven from
     // the amounts as the order is from the dates, every amount the
     // statement writes (T and U lines, split lines' "$"), its figure without

@@ -140,10 +140,15 @@ QString UnreadableReason(const QifFile::UnreadableDate &d)
 {
     if (d.date.isNull())
         return QStringLiteral("the record \"%1\" on line %2 has no date").arg(d.payee).arg(d.line);
-    return QStringLiteral("cannot read the date \"%1\" on line %2").arg(d.date).arg(d.line);
+    const QString cannot = QStringLiteral("cannot read the date \"%1\" on line %2").arg(d.date).arg(d.line);
+    if (d.landsIn.isEmpty())
+        return cannot;
+    return cannot
+        + QStringLiteral(", as its year %1 is read as %2, which is no leap year")
+              .arg(d.landsIn.right(2), d.landsIn);
 }
 
-QString UnreadableMessage(const QifFile &f)
+QString UnreadableMessage(const QifFile &f, int year, int startMonth)
 {
     constexpr int named = 20;
     QStringList lines;
@@ -151,7 +156,7 @@ QString UnreadableMessage(const QifFile &f)
     for (int i = 0; i < f.count(); ++i) {
         if (f.tooLong(i))
             continue;
-        const std::optional<QifFile::UnreadableDate> date = f.unreadable(i);
+        const std::optional<QifFile::UnreadableDate> date = f.unreadable(i, year, startMonth);
         if (!date)
             continue;
         if (++n <= named)
@@ -254,7 +259,7 @@ QString OutsideMessage(const QifFile &f, int year, int startMonth, const QLocale
     QString twoDigits;   // why the first record of a two-digit year lies outside
     QIFRecord scan;
     for (int i = 0; i < f.count(); ++i) {
-        if (f.tooLong(i) || f.unreadable(i))
+        if (f.tooLong(i) || f.unreadable(i, year, startMonth))
             continue;
         const QIFRecord next = f.record(i);
         scan.Date = next.Date;
@@ -302,7 +307,7 @@ QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::opti
         MarkMessage(f),
     };
     const QString cautions[] = {
-        UnreadableMessage(f),
+        year ? UnreadableMessage(f, year->year, year->startMonth) : UnreadableMessage(f),
         year ? OutsideMessage(f, year->year, year->startMonth, year->dateLocale) : QString(),
     };
     QVector<StatementMessage> messages;

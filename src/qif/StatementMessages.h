@@ -78,12 +78,17 @@ QString OrderMessage(const QifFile &f);
 QString MarkMessage(const QifFile &f);
 
 // Why a record's date cannot be read, with its line: "cannot read the date
-// "31.13.2026" on line 14", or that the record has no date.
+// "31.13.2026" on line 14", or that the record has no date; for 29 February
+// of a two-digit year read as 1900 or 2100, that year: "cannot read the date
+// "2/29/00" on line 14, as its year 00 is read as 2100, which is no leap
+// year".
 QString UnreadableReason(const QifFile::UnreadableDate &d);
-// Empty when every date reads; else the one message before the review that
-// names each record whose date does not (QifFile::unreadable), skipping
-// those too long to read at all (QifFile::tooLong).
-QString UnreadableMessage(const QifFile &f);
+// Empty when every date reads in the year imported into (the accounting year
+// beginning in `year` and month `startMonth`; none: year 0); else the one
+// message before the review that names each record whose date does not
+// (QifFile::unreadable), skipping those too long to read at all
+// (QifFile::tooLong).
+QString UnreadableMessage(const QifFile &f, int year = 0, int startMonth = 1);
 
 // Empty when no record was left out; else the one message that says how many
 // entries of which sections are not offered, and why. The entries of a

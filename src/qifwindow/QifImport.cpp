@@ -92,7 +92,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             continue;
         }
         // A record whose date cannot be read was named before the review.
-        if (f.unreadable(i))
+        if (f.unreadable(i, w.Year, w.StartMonth))
             continue;
         const QIFRecord next = f.record(i);
         w.QRec.Date = next.Date;

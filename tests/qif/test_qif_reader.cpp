@@ -672,6 +672,23 @@ TEST(QifReader, DatesAsBanksWriteThem)
         {"12/29/2026|29/12/2026|12/30/2026", 2026, 1, nullptr, "29/12/2026:1 12/29/2026:1 30/12/2026:1", "||"},
         {"15 April 2026|1/2", 2026, 1, "//:0 //:0", nullptr,
          "cannot read the date \"15 April 2026\" on line 2|cannot read the date \"1/2\" on line 5"},
+        // 29 February is looked for in the year a two-digit year lands in:
+        // 2000 and 2096 are leap years, 1900 and 2100 are not.
+        {"2/29/00|2/28/00", 2000, 1, nullptr, "29/2/2000:1 28/2/2000:1", "|"},
+        {"2/29/00|2/28/00", 2100, 1, nullptr, "29/2/2100:1 28/2/2100:1",
+         "cannot read the date \"2/29/00\" on line 2, as its year 00 is read as 2100, which is no leap "
+         "year|"},
+        {"29.02.00|28.02.00", 1900, 1, "29/02/1900:1 28/02/1900:1", nullptr,
+         "cannot read the date \"29.02.00\" on line 2, as its year 00 is read as 1900, which is no leap "
+         "year|"},
+        {"29-02-96", 2096, 1, "29/02/2096:1", nullptr, ""},
+        {"29.02.96", 1996, 1, "29/02/1996:1", nullptr, ""},
+        // A year that begins in July 2099 holds February 2100.
+        {"29.02.00|30.02.00", 2099, 7, "29/02/2100:1 30/02/2100:1", nullptr,
+         "cannot read the date \"29.02.00\" on line 2, as its year 00 is read as 2100, which is no leap year"
+         "|cannot read the date \"30.02.00\" on line 5"},
+        // No century puts it in a year of 2150: 2000, a leap year.
+        {"29.02.00", 2150, 1, "29/02/2000:0", nullptr, ""},
     };
     for (const auto &c : cases) {
         for (const DateOrder system : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
@@ -691,7 +708,7 @@ TEST(QifReader, DatesAsBanksWriteThem)
                 const bool offered = CheckImportDate(r, c.year, c.start, f.order);
                 read << r.Day + QLatin1Char('/') + r.Month + QLatin1Char('/') + r.Year + QLatin1Char(':')
                         + QLatin1Char(offered ? '1' : '0');
-                const std::optional<QifFile::UnreadableDate> date = f.unreadable(i);
+                const std::optional<QifFile::UnreadableDate> date = f.unreadable(i, c.year, c.start);
                 unreadable << (date ? UnreadableReason(*date) : QString());
             }
             EXPECT_EQ(read.join(QLatin1Char(' ')), QLatin1String(expected));
@@ -711,6 +728,26 @@ TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
                              "cannot be read, and are not offered.\ncannot read the date \"31.13.2026\" on line "
                              "2\nthe record \"No date\" on line 5 has no date"));
     EXPECT_EQ(UnreadableMessage(ReadQif("!Type:Bank\nD14.04.2026\n^\n")), QString());
+
+    // 29 February of a two-digit year is named before the review of a year
+    // it lands in 2100 in, where the review would refuse it on Save.
+    const QifFile leap =
+        ReadQif("!Type:Bank\nD2/29/00\nT-1.00\n^\nD2/28/00\nT-2.00\n^\n", DateOrder::MonthFirst);
+    QStringList said;
+    for (const StatementMessage &m : MessagesBeforeReview(leap, ImportYear {2100, 1, QLocale::c()}))
+        said << m.text;
+    EXPECT_EQ(said,
+              QStringList {
+                  QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records have a "
+                                 "date that cannot be read, and are not offered.\ncannot read the date "
+                                 "\"2/29/00\" on line 2, as its year 00 is read as 2100, which is no leap "
+                                 "year")});
+    for (const int year : {2000, 0}) {
+        SCOPED_TRACE(year);
+        const std::optional<ImportYear> into =
+            year ? std::optional(ImportYear {year, 1, QLocale::c()}) : std::nullopt;
+        EXPECT_EQ(MessagesBeforeReview(leap, into).size(), 0);
+    }
 }
 
 // Lines that begin with "!" are never fields of a record: the account list

@@ -490,6 +490,10 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
     const QString unreadable = QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records "
                                               "have a date that cannot be read, and are not offered.\ncannot read "
                                               "the date \"31.13.2026\" on line 14");
+    const QString noLeapDay = QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records "
+                                             "have a date that cannot be read, and are not offered.\ncannot read "
+                                             "the date \"29.02.00\" on line 2, as its year 00 is read as 2100, "
+                                             "which is no leap year");
     // Dates of dots say they put the day first to a user who writes the
     // month first.
     const auto dots = [](const char *date) {
@@ -529,6 +533,14 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
         {"points, the day first for every user", "05.04.2026|01.12.2026", 2026,
          {{}, {"05/04", "01/12"}, {"5/4/2026", "1/12/2026"}},
          Outcome {{dots("05.04.2026")}, {"05/04", "01/12"}, {"5/4/2026", "1/12/2026"}}},
+        // 29 February of a two-digit year is a day of 2000 and no day of
+        // 2100: named before the review, never offered to be refused on Save.
+        {"29 February of a two-digit year in 2000", "29.02.00|28.02.00", 2000,
+         {{}, {"29/02", "28/02"}, {"28/2/2000", "29/2/2000"}},
+         Outcome {{dots("29.02.00")}, {"29/02", "28/02"}, {"28/2/2000", "29/2/2000"}}},
+        {"29 February of a two-digit year in 2100", "29.02.00|28.02.00", 2100,
+         {{noLeapDay}, {"28/02"}, {"28/2/2100"}},
+         Outcome {{dots("29.02.00"), noLeapDay}, {"28/02"}, {"28/2/2100"}}},
     };
     const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
                                QLocale(QLocale::English, QLocale::UnitedKingdom),
