@@ -4,6 +4,7 @@
 // decoded, the escapes the writer writes, lookups in the names of the
 // program's own elements (XmlNames.h). Internal to datafile/.
 
+#include "core/KeptText.h"
 #include "datafile/XmlNames.h"
 
 #include <QByteArray>
@@ -28,11 +29,8 @@ inline bool isAsciiNameChar(unsigned char c)
 {
     return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
 }
-inline bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
+// The characters a file may hold are those a record keeps (core/KeptText.h).
+using ::isXmlChar;
 
 inline bool equals(Bytes s, qsizetype n, const char *lit)
 {

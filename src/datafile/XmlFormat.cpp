@@ -1,5 +1,6 @@
 #include "datafile/XmlFormat.h"
 
+#include "core/KeptText.h"
 #include "datafile/XmlBytes.h"
 #include "datafile/XmlLaidOut.h"
 #include "datafile/XmlNames.h"
@@ -276,35 +277,6 @@ bool readBool(const QDomElement &e, const QString &name)
 Money readMoney(const QDomElement &e, const QString &name)
 {
     return moneyAttr(e, name);
-}
-
-QString xmlSafe(const QString &text)
-{
-    // Fast path: nearly every text is clean.
-    bool clean = true;
-    for (qsizetype i = 0; i < text.size() && clean; ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x20 ? (u != 0x9 && u != 0xA && u != 0xD) : (u >= 0xD800 || u == 0xFFFE || u == 0xFFFF))
-            clean = false;   // needs a closer look (surrogates are checked in pairs below)
-    }
-    if (clean)
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(i + 1);
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            continue;
-        if (reading::isXmlChar(c.unicode()))
-            out += c;
-    }
-    return out;
 }
 
 // ---- The records' tables ---------------------------------------------------------------

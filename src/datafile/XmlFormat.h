@@ -33,10 +33,6 @@ inline QString boolText(bool b)
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// Removes the characters XML 1.0 cannot carry at all (control characters other
-// than TAB, LF and CR, U+FFFE, U+FFFF, unpaired surrogates). Everything else,
-// markup characters and line breaks included, is kept and escaped on writing.
-QString xmlSafe(const QString &text);
 
 // The Global element before the years: the file's format version, its first
 // and final year as written (the readers take the years from the Year

@@ -2,7 +2,9 @@
 // The field of a text a record keeps (a description, a name, an account
 // number): a fixed-position field (platform/FixedControls.h) that takes no
 // more than a record may hold (core/TextLimit.h), so a text typed whole is
-// saved whole and opens again. Every window's text field is made here; the
+// saved whole and opens again, and leaves out the characters a record cannot
+// keep as they are typed or pasted (core/KeptText.h), so what it shows is
+// what is saved. Every window's text field is made here; the
 // platform's builder knows nothing of records.
 
 class QLineEdit;

@@ -1,5 +1,6 @@
 #include "qif/QifReader.h"
 
+#include "core/KeptText.h"
 #include "core/TextLimit.h"
 #include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
@@ -273,6 +274,11 @@ QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark
     OutsideText read = ReadOutsideText(bytes);
     f.m_text = std::move(read.text);
     f.textGuess = std::move(read.guess);
+    // What a record cannot keep is left out before the lines are read, so
+    // the review shows what is saved; line ends stay, and so every line's
+    // number.
+    if (!IsXmlSafe(f.m_text))
+        f.m_text = xmlSafe(f.m_text, &f.m_charactersDropped);
     if (f.m_text.size() > std::numeric_limits<qint32>::max()) {
         f.refusal = QifFile::Refusal::TooMuchText;
         f.m_text.clear();

@@ -12,6 +12,8 @@
 // valid UTF-8 as UTF-8, every other line as Windows-1252 or Mac Roman,
 // whichever the file's bytes fit; textGuess says what was guessed. Lines end
 // at CR LF, LF or a lone CR; the line handed on holds no line-end character.
+// Characters a record cannot keep (core/KeptText.h) are left out of the text
+// and counted.
 
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
@@ -174,6 +176,9 @@ public:
     // when every amount reads the same either way ("-20") or some amount
     // proves a mark.
     QString markUnshown() const { return m_markUnshown; }
+    // The characters a record cannot keep (core/KeptText.h) that the file's
+    // text held: left out of it before its lines are read.
+    qsizetype charactersDropped() const { return m_charactersDropped; }
     // The user's own currency sign (ReadQif), which the amounts may write.
     QString ownSign() const { return m_ownSign; }
     // An amount of this statement (StatementAmount with its mark and the
@@ -281,6 +286,7 @@ private:
     QString m_markProof;
     QString m_markUnshown;
     QString m_ownSign;
+    qsizetype m_charactersDropped = 0;
 };
 
 // Whether the records of a section of this type word are offered: those of

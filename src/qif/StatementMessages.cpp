@@ -1,5 +1,6 @@
 #include "qif/StatementMessages.h"
 
+#include "core/KeptText.h"
 #include "core/TextLimit.h"
 #include "core/TypedAmount.h"
 #include "document/CoinhrbrData.h"
@@ -302,6 +303,7 @@ QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::opti
 {
     const QString said[] = {
         EncodingMessage(f),
+        DroppedCharactersSentence(f.charactersDropped(), QStringLiteral("The statement")),
         LeftOutMessage(f),
         OrderMessage(f),
         MarkMessage(f),

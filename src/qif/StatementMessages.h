@@ -30,7 +30,8 @@ struct ImportYear {
     QLocale dateLocale;
 };
 // Every message shown before the review of f's records, in the order shown:
-// which lines were not UTF-8 and how they were read (EncodingMessage), the
+// which lines were not UTF-8 and how they were read (EncodingMessage),
+// the characters left out of its text (DroppedCharactersSentence), the
 // entries not offered (LeftOutMessage), how the dates are read
 // (OrderMessage) and the amounts (MarkMessage), then, each group in one
 // message, the records whose date cannot be read (UnreadableMessage) and

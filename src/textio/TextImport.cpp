@@ -1,5 +1,6 @@
 #include "textio/TextImport.h"
 
+#include "core/KeptText.h"
 #include "core/TextLimit.h"
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
@@ -264,9 +265,16 @@ public:
                          Check check)
     {
         QStringView line;
+        QString kept;
         while (!result.cancelled && lines.next(line)) {
             ++result.lines;
             m_lineFailed = false;
+            if (!IsXmlSafe(line)) {
+                qsizetype dropped = 0;
+                kept = xmlSafe(line.toString(), &dropped);
+                result.charactersDropped += dropped;
+                line = kept;
+            }
             // What the error window shows of the line: a line of any length
             // shows its beginning.
             doc.ImportData = TextFits(line.size())

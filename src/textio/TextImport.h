@@ -94,6 +94,9 @@ struct ImportResult {
     int taken = 0;            // records added
     int dropped = 0;          // lines reported and dropped
     int errors = 0;           // errors reported (a line may report several)
+    // Characters a record cannot keep (core/KeptText.h), left out of each
+    // line as it is read, before any check: what is taken is what is kept.
+    qsizetype charactersDropped = 0;
     bool cancelled = false;   // ended by Cancel, or by the accounts' delimiter error
 };
 

@@ -1,5 +1,6 @@
 #include "years/TextExchange.h"
 
+#include "core/KeptText.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/AccessibleNames.h"
@@ -102,14 +103,19 @@ QString counted(int n, const char *one, const char *several)
 
 // What an import that read its file did, in words: "58 transactions
 // imported, 2 lines skipped."; "Import cancelled: ..." after Cancel Import
-// (or the accounts' delimiter error, which ends it too).
+// (or the accounts' delimiter error, which ends it too); then the characters
+// left out of its lines, if any.
 QString importedWords(const Command &c, const textio::ImportResult &r)
 {
     QString words = counted(r.taken, c.record, c.records) + QStringLiteral(" imported");
     if (r.dropped > 0)
         words += QStringLiteral(", ") + counted(r.dropped, "line", "lines") + QStringLiteral(" skipped");
     words += QLatin1Char('.');
-    return r.cancelled ? QStringLiteral("Import cancelled: ") + words : words;
+    if (r.cancelled)
+        words.prepend(QStringLiteral("Import cancelled: "));
+    if (r.charactersDropped > 0)
+        words += QLatin1Char(' ') + DroppedCharactersSentence(r.charactersDropped, QStringLiteral("The file"));
+    return words;
 }
 
 bool importList(Coinhrbr &w, ExchangeList list)
@@ -150,8 +156,13 @@ bool importList(Coinhrbr &w, ExchangeList list)
                  .arg(r.cancelled ? QStringLiteral(", cancelled") : QString()));
     // The records read are the year's now, in every list and view.
     w.ShowLoadedYear();
-    // The lists show what was taken; a screen reader hears it.
-    accessible::Announce(&w, importedWords(c, r));
+    // The lists show what was taken; a screen reader hears it. Characters
+    // left out of the file's text are not to be seen in the lists: that is
+    // said to every user.
+    if (r.charactersDropped > 0)
+        Interaction::current().message(importedWords(c, r), &w);
+    else
+        accessible::Announce(&w, importedWords(c, r));
     return false;
 }
 

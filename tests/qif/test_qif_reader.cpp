@@ -750,6 +750,39 @@ TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
     }
 }
 
+// Characters a data file cannot keep are left out of a statement's text
+// before its lines are read, and the message before the review says how many:
+// the review shows what Save keeps, and every line keeps its number.
+TEST(QifReader, CharactersADataFileCannotKeepAreLeftOutAndCounted)
+{
+    const QByteArray text = "!Type:Bank\nD01/02/2006\nPCaf\x01\xC3\xA9\x0B M\xEF\xBF\xBE\xC3\xBCller\nMNote\x1F\nT-1.00\n^\n"
+                            "D31.13.2006\nPShop\nT-2.00\n^\n";
+    const QifFile f = ReadQif(text);
+    ASSERT_FALSE(f.refused());
+    ASSERT_EQ(f.count(), 2);
+    EXPECT_EQ(f.charactersDropped(), 4);
+    EXPECT_EQ(f.record(0).Description, QString::fromUtf8("Café Müller"));
+    EXPECT_EQ(f.record(0).Memo, QStringLiteral("Note"));
+    const std::optional<QifFile::UnreadableDate> date = f.unreadable(1);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->line, 7);
+    const QVector<StatementMessage> said = MessagesBeforeReview(f, std::nullopt);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.first().text, QStringLiteral("The statement held 4 characters that a data file cannot keep (control "
+                                                "characters); they were left out."));
+    EXPECT_FALSE(said.first().caution);
+
+    const QifFile one = ReadQif("!Type:Bank\nD01/02/2006\nPA\x02\nT-1.00\n^\n");
+    EXPECT_EQ(one.record(0).Description, QStringLiteral("A"));
+    EXPECT_EQ(MessagesBeforeReview(one, std::nullopt).value(0).text,
+              QStringLiteral("The statement held 1 character that a data file cannot keep (a control character); it "
+                             "was left out."));
+    const QifFile clean = ReadQif("!Type:Bank\nD13/02/2006\nPA\tB\nT-1.00\n^\n");
+    EXPECT_EQ(clean.charactersDropped(), 0);
+    EXPECT_EQ(clean.record(0).Description, QStringLiteral("A\tB"));
+    EXPECT_TRUE(MessagesBeforeReview(clean, std::nullopt).isEmpty());
+}
+
 // Lines that begin with "!" are never fields of a record: the account list
 // and each account's header are no records, each record stands in its own
 // section and the block of the account whose header it follows, and the

@@ -248,6 +248,66 @@ TEST(TextImportFrame, BytesDecodeWithoutLosingACharacter)
     EXPECT_EQ(textio::DecodeExchangeBytes("Caf\xE9\t1"), QString::fromUtf8("Café\t1"));
 }
 
+// Characters a data file cannot keep are left out of each line before its
+// checks, in each list, and counted: a category name that holds one is
+// found, a text is taken as Save writes it, an error window shows the line
+// without them; a character beyond the Basic Multilingual Plane stays whole.
+TEST(TextImportFrame, CharactersADataFileCannotKeepAreLeftOutOfEachLine)
+{
+    const QString loneSurrogate(QChar(0xDC00));
+    const struct {
+        const char *name;
+        ExchangeList list;
+        QString text;
+        QString kept;   // the description or number of the last record taken
+        qsizetype dropped;
+        QStringList errorLines;
+    } cases[] = {
+        {"transactions", ExchangeList::Transactions,
+         QStringLiteral("4\t8\t2006\tFo\u0001od\tBr\u0008ead \U0001F35E\t2.50\n5\t8\t2006\tFood\tMilk\uFFFF\t1.10"),
+         QStringLiteral("Milk"), 3, {}},
+        {"categories", ExchangeList::Categories, QStringLiteral("Ga\u001Fs\t200-2\texpense\t-1.00"),
+         QStringLiteral("Gas"), 1, {}},
+        {"accounts", ExchangeList::Accounts, QStringLiteral("2006\t7\t900-9\u000C\tLoan") + loneSurrogate + QStringLiteral("\t1.00"),
+         QStringLiteral("900-9"), 2, {}},
+        {"a line refused shows without them", ExchangeList::Transactions,
+         QStringLiteral("4\t8\t2006\tFood\tBread\u0007\tx"), QString(), 1,
+         {QStringLiteral("4\t8\t2006\tFood\tBread\tx")}},
+        {"none", ExchangeList::Transactions, QStringLiteral("4\t8\t2006\tFood\tBread\t2.50"),
+         QStringLiteral("Bread"), 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CoinhrbrData doc;
+        BuildSampleDefinitions(doc);
+        if (c.list == ExchangeList::Categories) {
+            while (doc.CategoryCount > 0)
+                doc.RemoveCategory(doc.CategoryCount);
+        }
+        if (c.list == ExchangeList::Accounts) {
+            doc.Year = 2006;
+            doc.StartMonth = 7;
+        }
+        ErrorLog log;
+        const textio::ImportResult r = Import(doc, c.list, c.text, log);
+        EXPECT_EQ(r.charactersDropped, c.dropped);
+        EXPECT_EQ(log.lines, c.errorLines);
+        if (c.kept.isNull())
+            continue;
+        EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(',').toStdString();
+        const QString last = c.list == ExchangeList::Transactions ? doc.Ledger[doc.EntryCount].Description
+            : c.list == ExchangeList::Categories                  ? doc.Categories[doc.CategoryCount].Description
+                                                                  : doc.Accounts[doc.AccountCount].Number;
+        EXPECT_EQ(last, c.kept);
+    }
+    CoinhrbrData doc;
+    BuildSampleDefinitions(doc);
+    ErrorLog log;
+    Import(doc, ExchangeList::Transactions, QStringLiteral("4\t8\t2006\tFood\tBr\u0008ead \U0001F35E\t2.50"), log);
+    ASSERT_EQ(doc.EntryCount, 1);
+    EXPECT_EQ(doc.Ledger[1].Description, QStringLiteral("Bread \U0001F35E"));
+}
+
 // ---- The records ---------------------------------------------------------------------
 
 TEST(TextImportAccounts, ADocumentWithoutAYearTakesItFromTheFirstLineThatPasses)

@@ -373,6 +373,39 @@ TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImp
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
+// Characters a data file cannot keep are left out of each line as it is
+// read, before its checks: the category is found, the description is what
+// Save writes, and the end of the import says how many were left out, to
+// every user.
+TEST_F(TextExchangeTest, CharactersADataFileCannotKeepAreLeftOutAndCounted)
+{
+    BuildSampleYear(*w);
+    while (w->EntryCount > 0)
+        w->RemoveLedgerEntry(w->EntryCount);
+    ToldToReader told;
+    ui.files.push_back(write("Transactions",
+                             QStringLiteral("4\t8\t2006\tFo\u0001od\tMi\u000Blk\uFFFE\t1.10\n"
+                                            "5\t8\t2006\tFood\tBread\t2.50\n")));
+    ToldToReader::clear();
+    EXPECT_FALSE(MenuFileImportTrans_Action(*w));
+    ASSERT_EQ(w->EntryCount, 2);
+    EXPECT_EQ(w->Ledger[1].Description, "Milk");
+    EXPECT_EQ(ui.messages, QStringList {"2 transactions imported. The file held 3 characters that a data file cannot "
+                                        "keep (control characters); they were left out."});
+    // The message box says it; nothing is said twice.
+    EXPECT_EQ(Announced(), QStringList());
+
+    // A file without them ends as before: heard, no message.
+    ui.messages.clear();
+    while (w->EntryCount > 0)
+        w->RemoveLedgerEntry(w->EntryCount);
+    ui.files.push_back(write("Transactions", "5\t8\t2006\tFood\tBread\t2.50\n"));
+    EXPECT_FALSE(MenuFileImportTrans_Action(*w));
+    EXPECT_EQ(ui.messages, QStringList());
+    EXPECT_EQ(Announced(), QStringList {"1 transaction imported."});
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
 TEST_F(TextExchangeTest, ImportedCategoriesAreListedAndOfferedForEntry)
 {
     BuildSampleYear(*w);
