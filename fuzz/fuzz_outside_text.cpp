@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // In two pieces, cut where the first byte says.
-    const qsizetype cut = bytes.isEmpty() ? 0 : qsizetype(static_cast<unsigned char>(bytes[0])) % (bytes.size() + 1);
+    const qsizetype cut =
+        bytes.isEmpty() ? 0 : qsizetype(static_cast<unsigned char>(bytes[0])) % (bytes.size() + 1);
     OutsideTextReader pieces;
     pieces.look(QByteArrayView(bytes).first(cut));
     pieces.look(QByteArrayView(bytes).sliced(cut));
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     again += pieces.read(QByteArrayView(bytes).sliced(cut));
     again += pieces.readRest();
     fuzzCheck(again == text, "read in two pieces, the text differs", bytes.toHex());
-    fuzzCheck(pieces.guess().firstLine == read.guess.firstLine && pieces.guess().moreLines == read.guess.moreLines
+    fuzzCheck(pieces.guess().firstLine == read.guess.firstLine
+                  && pieces.guess().moreLines == read.guess.moreLines
                   && pieces.guess().eightBit == read.guess.eightBit,
               "read in two pieces, the guess differs", bytes.toHex());
 

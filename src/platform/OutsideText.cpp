@@ -62,10 +62,10 @@ enum class Kind { Small, Capital, Mark, Rare, Undefined, Other };
 bool rare(char16_t c)
 {
     static constexpr char16_t kRare[] = {
-        0x00A4, 0x00A6, 0x00A8, 0x00AC, 0x00AD, 0x00AF, 0x00B4, 0x00B6, 0x00B8, 0x0131, 0x0192, 0x02C6,
-        0x02C7, 0x02D8, 0x02D9, 0x02DA, 0x02DB, 0x02DC, 0x02DD, 0x03A9, 0x03C0, 0x2020, 0x2021, 0x2030,
-        0x2039, 0x203A, 0x2044, 0x2202, 0x2206, 0x220F, 0x2211, 0x221A, 0x221E, 0x222B, 0x2248, 0x2260,
-        0x2264, 0x2265, 0x25CA, 0xF8FF, 0xFB01, 0xFB02,
+        0x00A4, 0x00A6, 0x00A8, 0x00AC, 0x00AD, 0x00AF, 0x00B4, 0x00B6, 0x00B8, 0x0131, 0x0192,
+        0x02C6, 0x02C7, 0x02D8, 0x02D9, 0x02DA, 0x02DB, 0x02DC, 0x02DD, 0x03A9, 0x03C0, 0x2020,
+        0x2021, 0x2030, 0x2039, 0x203A, 0x2044, 0x2202, 0x2206, 0x220F, 0x2211, 0x221A, 0x221E,
+        0x222B, 0x2248, 0x2260, 0x2264, 0x2265, 0x25CA, 0xF8FF, 0xFB01, 0xFB02,
     };
     return std::find(std::begin(kRare), std::end(kRare), c) != std::end(kRare);
 }
@@ -142,11 +142,16 @@ int fit(QByteArrayView bytes, qsizetype i, const KindTable &t)
 QString EncodingName(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
-    case TextEncoding::Utf16LE: return QStringLiteral("UTF-16LE");
-    case TextEncoding::Utf16BE: return QStringLiteral("UTF-16BE");
-    case TextEncoding::Windows1252: return QStringLiteral("Windows-1252");
-    case TextEncoding::MacRoman: return QStringLiteral("Mac Roman");
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    case TextEncoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case TextEncoding::MacRoman:
+        return QStringLiteral("Mac Roman");
     }
     return QString();
 }

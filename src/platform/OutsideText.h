@@ -86,7 +86,7 @@ private:
     TextGuess m_guess;
     QByteArray m_head;   // the first bytes, up to three, before the mark is told
     bool m_headDone = false;
-    QByteArray m_carry;  // a line not yet ended
+    QByteArray m_carry;   // a line not yet ended
     bool m_afterCr = false;
     qsizetype m_line = 0;   // lines ended so far
     qint64 m_score = 0;     // EightBitScore summed over the lines not UTF-8

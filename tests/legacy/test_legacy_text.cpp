@@ -57,11 +57,13 @@ TEST(LegacyText, AYearsNamesReadAsWrittenOnWindowsAndOnAMac)
             QStringList categories;
             for (int i = 1; i <= doc.CategoryCount; ++i)
                 categories << doc.Categories[i].Description;
-            EXPECT_TRUE(categories.contains(QStringLiteral("Déjeuner à deux"))) << categories.join(u'/').toStdString();
+            EXPECT_TRUE(categories.contains(QStringLiteral("Déjeuner à deux")))
+                << categories.join(u'/').toStdString();
             QStringList entries;
             for (int i = 1; i <= doc.EntryCount; ++i)
                 entries << doc.Ledger[i].Description;
-            EXPECT_TRUE(entries.contains(QStringLiteral("€ – “quoted” Œ"))) << entries.join(u'/').toStdString();
+            EXPECT_TRUE(entries.contains(QStringLiteral("€ – “quoted” Œ")))
+                << entries.join(u'/').toStdString();
             // The reading that finds the encoding tells nothing: the year's
             // messages are told once.
             EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'/').toStdString();

@@ -3,6 +3,8 @@
 
 #include "platform/OutsideText.h"
 
+#include "support/EncodedText.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -11,11 +13,8 @@ namespace {
 
 // The words, as they must read.
 const QStringList kWords = {
-    QStringLiteral("Café Müller"),
-    QStringLiteral("Déjeuner à deux"),
-    QStringLiteral("Łódź"),
-    QStringLiteral("€ – “quoted” Œ"),
-    QStringLiteral("-1\u00A0234,56"),
+    QStringLiteral("Café Müller"),    QStringLiteral("Déjeuner à deux"), QStringLiteral("Łódź"),
+    QStringLiteral("€ – “quoted” Œ"), QStringLiteral("-1\u00A0234,56"),
 };
 
 // The words in one encoding, written out byte by byte (an empty entry: the
@@ -27,46 +26,49 @@ struct Written {
     TextEncoding eightBit;
 };
 
-QByteArray bytes(const char *text, qsizetype n)
-{
-    return QByteArray(text, n);
-}
-#define B(s) bytes(s, sizeof(s) - 1)
-
 const QList<Written> &writtenWords()
 {
     static const QList<Written> table = {
         {"UTF-8",
-         {B("Caf\xC3\xA9 M\xC3\xBCller"), B("D\xC3\xA9jeuner \xC3\xA0 deux"), B("\xC5\x81\xC3\xB3" "d\xC5\xBA"),
-          B("\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC5\x92"), B("-1\xC2\xA0" "234,56")},
-         false, TextEncoding::Windows1252},
-        {"Windows-1252",
-         {B("Caf\xE9 M\xFCller"), B("D\xE9jeuner \xE0 deux"), {}, B("\x80 \x96 \x93quoted\x94 \x8C"),
-          B("-1\xA0" "234,56")},
-         true, TextEncoding::Windows1252},
-        {"Mac Roman",
-         {B("Caf\x8E M\x9Fller"), B("D\x8Ejeuner \x88 deux"), {}, B("\xDB \xD0 \xD2quoted\xD3 \xCE"),
-          B("-1\xCA" "234,56")},
-         true, TextEncoding::MacRoman},
-        // ISO-8859-1 and -15 write these words as Windows-1252 does; the
-        // other two they cannot hold.
-        {"ISO-8859-1", {B("Caf\xE9 M\xFCller"), B("D\xE9jeuner \xE0 deux"), {}, {}, B("-1\xA0" "234,56")}, true,
+         {Bytes("Caf\xC3\xA9 M\xC3\xBCller"), Bytes("D\xC3\xA9jeuner \xC3\xA0 deux"),
+          Bytes("\xC5\x81\xC3\xB3"
+                "d\xC5\xBA"),
+          Bytes("\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC5\x92"),
+          Bytes("-1\xC2\xA0"
+                "234,56")},
+         false,
          TextEncoding::Windows1252},
-        {"ISO-8859-15", {B("Caf\xE9 M\xFCller"), B("D\xE9jeuner \xE0 deux"), {}, {}, B("-1\xA0" "234,56")}, true,
+        {"Windows-1252",
+         {Bytes("Caf\xE9 M\xFCller"),
+          Bytes("D\xE9jeuner \xE0 deux"),
+          {},
+          Bytes("\x80 \x96 \x93quoted\x94 \x8C"),
+          Bytes("-1\xA0"
+                "234,56")},
+         true,
+         TextEncoding::Windows1252},
+        {"Mac Roman",
+         {Bytes("Caf\x8E M\x9Fller"),
+          Bytes("D\x8Ejeuner \x88 deux"),
+          {},
+          Bytes("\xDB \xD0 \xD2quoted\xD3 \xCE"),
+          Bytes("-1\xCA"
+                "234,56")},
+         true,
+         TextEncoding::MacRoman},
+        // ISO-8859-1 and ISO-8859-15 write these words in the same bytes
+        // as Windows-1252; the other two they cannot hold.
+        {"ISO-8859-1 and -15",
+         {Bytes("Caf\xE9 M\xFCller"),
+          Bytes("D\xE9jeuner \xE0 deux"),
+          {},
+          {},
+          Bytes("-1\xA0"
+                "234,56")},
+         true,
          TextEncoding::Windows1252},
     };
     return table;
-}
-
-QByteArray utf16(const QString &text, bool little)
-{
-    QByteArray out = little ? B("\xFF\xFE") : B("\xFE\xFF");
-    for (const QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        out.append(little ? lo : hi);
-        out.append(little ? hi : lo);
-    }
-    return out;
 }
 
 QString c1In(const QString &text)
@@ -117,12 +119,12 @@ TEST(OutsideText, TheSameWordsReadAsWrittenInEveryEncoding)
 TEST(OutsideText, AByteOrderMarkIsHonoured)
 {
     const QString all = kWords.join(u'\n') + u'\n';
-    const OutsideText withMark = ReadOutsideText(B("\xEF\xBB\xBF") + all.toUtf8());
+    const OutsideText withMark = ReadOutsideText(Bytes("\xEF\xBB\xBF") + all.toUtf8());
     EXPECT_EQ(withMark.text, all);
     EXPECT_FALSE(withMark.guess.guessed());
     for (const bool little : {true, false}) {
         SCOPED_TRACE(little ? "UTF-16LE" : "UTF-16BE");
-        const OutsideText read = ReadOutsideText(utf16(all, little));
+        const OutsideText read = ReadOutsideText(Utf16WithMark(all, little));
         EXPECT_EQ(read.text, all);
         EXPECT_EQ(read.guess.declared, little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE);
         EXPECT_FALSE(read.guess.guessed());
@@ -134,9 +136,10 @@ TEST(OutsideText, AByteOrderMarkIsHonoured)
 TEST(OutsideText, OnlyTheLinesThatAreNotUtf8AreReadAs8BitText)
 {
     const QByteArray file = QStringLiteral("!Type:Bank\nPCafé Müller\nT-1\u00A0234,56\n^\n").toUtf8()
-        + B("PD\xE9jeuner \xE0 deux\r\n") + QStringLiteral("MŁódź\n").toUtf8();
+        + Bytes("PD\xE9jeuner \xE0 deux\r\n") + QStringLiteral("MŁódź\n").toUtf8();
     const OutsideText read = ReadOutsideText(file);
-    EXPECT_EQ(read.text, QStringLiteral("!Type:Bank\nPCafé Müller\nT-1\u00A0234,56\n^\nPDéjeuner à deux\r\nMŁódź\n"));
+    EXPECT_EQ(read.text,
+              QStringLiteral("!Type:Bank\nPCafé Müller\nT-1\u00A0234,56\n^\nPDéjeuner à deux\r\nMŁódź\n"));
     EXPECT_EQ(read.guess.firstLine, 5);
     EXPECT_EQ(read.guess.moreLines, 0);
     EXPECT_EQ(read.guess.eightBit, TextEncoding::Windows1252);
@@ -147,7 +150,7 @@ TEST(OutsideText, OnlyTheLinesThatAreNotUtf8AreReadAs8BitText)
 // Lines are counted as the readers count them: LF, CR LF, a lone CR.
 TEST(OutsideText, TheFirstLineNotUtf8IsCountedAsTheReadersCountLines)
 {
-    const OutsideText read = ReadOutsideText(B("a\r\nb\rc\n\nd\xE9\ne\xFC"));
+    const OutsideText read = ReadOutsideText(Bytes("a\r\nb\rc\n\nd\xE9\ne\xFC"));
     EXPECT_EQ(read.guess.firstLine, 5);
     EXPECT_EQ(read.guess.moreLines, 1);
     EXPECT_EQ(read.text, QStringLiteral("a\r\nb\rc\n\ndé\neü"));
@@ -164,20 +167,35 @@ TEST(OutsideText, No8BitByteBecomesAC1ControlCharacter)
             EXPECT_TRUE(c1In(c).isEmpty()) << EncodingName(e).toStdString() << " byte " << b;
         }
     }
-    EXPECT_EQ(ReadEightBit(B("\x81\x8D\x8F\x90\x9D"), TextEncoding::Windows1252), QString(5, QChar(0xFFFD)));
+    EXPECT_EQ(ReadEightBit(Bytes("\x81\x8D\x8F\x90\x9D"), TextEncoding::Windows1252),
+              QString(5, QChar(0xFFFD)));
     // Those bytes are Mac Roman's common letters: a file that holds them is
     // read as Mac Roman.
-    EXPECT_EQ(ReadOutsideText(B("Cr\x8Dme br\x9Bl\x8E" "e, \x81" "sa")).text, QStringLiteral("Crçme brõlée, Åsa"));
+    EXPECT_EQ(ReadOutsideText(Bytes("Cr\x8Dme br\x9Bl\x8E"
+                                    "e, \x81"
+                                    "sa"))
+                  .text,
+              QStringLiteral("Crçme brõlée, Åsa"));
 }
 
 // UTF-16 with a broken pair: U+FFFD where a half stands alone, never a
 // lone surrogate; a pair whole is kept, and so is an odd last byte's place.
 TEST(OutsideText, Utf16NeverGivesALoneSurrogate)
 {
-    const QByteArray le = B("\xFF\xFE" "a\x00" "\x3D\xD8" "\x00\xDE" "\x3D\xD8" "b\x00" "\x00\xDE" "c\x00" "\x3D\xD8");
-    EXPECT_EQ(ReadOutsideText(le).text,
-              QStringLiteral("a\U0001F600\uFFFDb\uFFFDc\uFFFD"));
-    EXPECT_EQ(ReadOutsideText(B("\xFE\xFF\x00" "a\x00")).text, QStringLiteral("a\uFFFD"));
+    const QByteArray le = Bytes("\xFF\xFE"
+                                "a\x00"
+                                "\x3D\xD8"
+                                "\x00\xDE"
+                                "\x3D\xD8"
+                                "b\x00"
+                                "\x00\xDE"
+                                "c\x00"
+                                "\x3D\xD8");
+    EXPECT_EQ(ReadOutsideText(le).text, QStringLiteral("a\U0001F600\uFFFDb\uFFFDc\uFFFD"));
+    EXPECT_EQ(ReadOutsideText(Bytes("\xFE\xFF\x00"
+                                    "a\x00"))
+                  .text,
+              QStringLiteral("a\uFFFD"));
 }
 
 // A file read in pieces, however small, reads as it does whole: a line, a
@@ -185,10 +203,10 @@ TEST(OutsideText, Utf16NeverGivesALoneSurrogate)
 TEST(OutsideText, APieceAtATimeReadsAsTheWhole)
 {
     const QList<QByteArray> files = {
-        B("\xEF\xBB\xBFPCaf\xC3\xA9\r\nPD\x8Ejeuner \x88 deux\r\nPM\x9Fller\r"),
-        utf16(QStringLiteral("Łódź\r\n€ \U0001F600"), true),
-        B("ab"),
-        B("\xFF"),
+        Bytes("\xEF\xBB\xBFPCaf\xC3\xA9\r\nPD\x8Ejeuner \x88 deux\r\nPM\x9Fller\r"),
+        Utf16WithMark(QStringLiteral("Łódź\r\n€ \U0001F600"), true),
+        Bytes("ab"),
+        Bytes("\xFF"),
     };
     for (const QByteArray &file : files) {
         const OutsideText whole = ReadOutsideText(file);
@@ -212,23 +230,25 @@ TEST(OutsideText, APieceAtATimeReadsAsTheWhole)
 // surrogate, a code point above U+10FFFF or a sequence cut short is not.
 TEST(OutsideText, OnlyValidUtf8IsUtf8)
 {
-    EXPECT_TRUE(IsUtf8(B("plain")));
-    EXPECT_TRUE(IsUtf8(B("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF")));
-    for (const QByteArray &bad : {B("\xC0\xAF"), B("\xE0\x80\xAF"), B("\xED\xA0\x80"), B("\xF4\x90\x80\x80"),
-                                  B("\xF5\x80\x80\x80"), B("\xC3"), B("\xE2\x82"), B("\x80"), B("\xC3\x28")})
+    EXPECT_TRUE(IsUtf8(Bytes("plain")));
+    EXPECT_TRUE(IsUtf8(Bytes("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF")));
+    for (const QByteArray &bad :
+         {Bytes("\xC0\xAF"), Bytes("\xE0\x80\xAF"), Bytes("\xED\xA0\x80"), Bytes("\xF4\x90\x80\x80"),
+          Bytes("\xF5\x80\x80\x80"), Bytes("\xC3"), Bytes("\xE2\x82"), Bytes("\x80"), Bytes("\xC3\x28")})
         EXPECT_FALSE(IsUtf8(bad)) << bad.toHex().toStdString();
 }
 
 // The sentence that says the guess, for one line and for several.
 TEST(OutsideText, TheGuessIsSaidWithASample)
 {
-    const OutsideText one = ReadOutsideText(B("a\nb\nCaf\xE9 M\xFCller\n"));
+    const OutsideText one = ReadOutsideText(Bytes("a\nb\nCaf\xE9 M\xFCller\n"));
     EXPECT_EQ(GuessSentence(one.guess, one.guess.line),
               QStringLiteral("Line 3 is not UTF-8; it was read as Windows-1252: \"Café Müller\"."));
-    const OutsideText four = ReadOutsideText(B("D\x8Ejeuner\nCaf\x8E\nM\x9Fller\n\x88 deux\n"));
+    const OutsideText four = ReadOutsideText(Bytes("D\x8Ejeuner\nCaf\x8E\nM\x9Fller\n\x88 deux\n"));
     EXPECT_EQ(GuessSentence(four.guess, four.guess.line),
               QStringLiteral("Line 1 and 3 more are not UTF-8; they were read as Mac Roman: \"Déjeuner\"."));
-    EXPECT_EQ(GuessSentence(ReadOutsideText(B("Caf\xC3\xA9")).guess, u"x"), QString());
+    EXPECT_EQ(GuessSentence(ReadOutsideText(Bytes("Caf\xC3\xA9")).guess, u"x"), QString());
     EXPECT_EQ(GuessSentence(one.guess, QString(50, u'x')),
-              QStringLiteral("Line 3 is not UTF-8; it was read as Windows-1252: \"%1\u2026\".").arg(QString(40, u'x')));
+              QStringLiteral("Line 3 is not UTF-8; it was read as Windows-1252: \"%1\u2026\".")
+                  .arg(QString(40, u'x')));
 }

@@ -5,6 +5,8 @@
 #include "qif/QifReader.h"
 #include "qif/StatementMessages.h"
 
+#include "support/EncodedText.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -12,23 +14,6 @@
 using namespace qif;
 
 namespace {
-
-QByteArray bytes(const char *text, qsizetype n)
-{
-    return QByteArray(text, n);
-}
-#define B(s) bytes(s, sizeof(s) - 1)
-
-QByteArray utf16(const QString &text, bool little)
-{
-    QByteArray out = little ? B("\xFF\xFE") : B("\xFE\xFF");
-    for (const QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        out.append(little ? lo : hi);
-        out.append(little ? hi : lo);
-    }
-    return out;
-}
 
 // A statement of three records, the payees and an amount of `words`: each
 // is what a record's P line holds, the last its T line.
@@ -48,8 +33,10 @@ const QStringList kPayees = {QStringLiteral("Café Müller"), QStringLiteral("D�
 
 TEST(QifEncodings, EveryPayeeAndAmountReadsAsWrittenInEachEncoding)
 {
-    const QString utf8Text = QString::fromUtf8(statement({"Café Müller", "Déjeuner à deux", "€ – “quoted” Œ", "Łódź"},
-                                                         "-1\xC2\xA0" "234,56"));
+    const QString utf8Text =
+        QString::fromUtf8(statement({"Café Müller", "Déjeuner à deux", "€ – “quoted” Œ", "Łódź"},
+                                    "-1\xC2\xA0"
+                                    "234,56"));
     const struct {
         const char *encoding;
         QByteArray file;
@@ -57,21 +44,25 @@ TEST(QifEncodings, EveryPayeeAndAmountReadsAsWrittenInEachEncoding)
         const char *note;
     } cases[] = {
         {"UTF-8", utf8Text.toUtf8(), 4, ""},
-        {"UTF-8 with a byte order mark", B("\xEF\xBB\xBF") + utf8Text.toUtf8(), 4, ""},
-        {"UTF-16LE", utf16(utf8Text, true), 4, ""},
-        {"UTF-16BE", utf16(utf8Text, false), 4, ""},
+        {"UTF-8 with a byte order mark", Bytes("\xEF\xBB\xBF") + utf8Text.toUtf8(), 4, ""},
+        {"UTF-16LE", Utf16WithMark(utf8Text, true), 4, ""},
+        {"UTF-16BE", Utf16WithMark(utf8Text, false), 4, ""},
         {"Windows-1252",
-         statement({B("Caf\xE9 M\xFCller"), B("D\xE9jeuner \xE0 deux"), B("\x80 \x96 \x93quoted\x94 \x8C")},
-                   B("-1\xA0" "234,56")),
+         statement({Bytes("Caf\xE9 M\xFCller"), Bytes("D\xE9jeuner \xE0 deux"),
+                    Bytes("\x80 \x96 \x93quoted\x94 \x8C")},
+                   Bytes("-1\xA0"
+                         "234,56")),
          3, "Line 4 and 3 more are not UTF-8; they were read as Windows-1252: \"Café Müller\"."},
         {"Mac Roman",
-         statement({B("Caf\x8E M\x9Fller"), B("D\x8Ejeuner \x88 deux"), B("\xDB \xD0 \xD2quoted\xD3 \xCE")},
-                   B("-1\xCA" "234,56")),
+         statement({Bytes("Caf\x8E M\x9Fller"), Bytes("D\x8Ejeuner \x88 deux"),
+                    Bytes("\xDB \xD0 \xD2quoted\xD3 \xCE")},
+                   Bytes("-1\xCA"
+                         "234,56")),
          3, "Line 4 and 3 more are not UTF-8; they were read as Mac Roman: \"Café Müller\"."},
         // One payee typed in a Windows editor into a UTF-8 statement: every
         // other line, the no-break space of the amount too, stays UTF-8.
         {"UTF-8 with one Windows-1252 line",
-         statement({QStringLiteral("Café Müller").toUtf8(), B("D\xE9jeuner \xE0 deux"),
+         statement({QStringLiteral("Café Müller").toUtf8(), Bytes("D\xE9jeuner \xE0 deux"),
                     QStringLiteral("€ – “quoted” Œ").toUtf8(), QStringLiteral("Łódź").toUtf8()},
                    QStringLiteral("-1\u00A0234,56").toUtf8()),
          4, "Line 8 is not UTF-8; it was read as Windows-1252: \"Déjeuner à deux\"."},

@@ -4,25 +4,11 @@
 
 #include "ExchangeFixture.h"
 
+#include "support/EncodedText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray bytes(const char *text, qsizetype n)
-{
-    return QByteArray(text, n);
-}
-#define B(s) bytes(s, sizeof(s) - 1)
-
-QByteArray utf16le(const QString &text)
-{
-    QByteArray out = B("\xFF\xFE");
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
 
 struct Booked {
     textio::ImportResult result;
@@ -35,7 +21,8 @@ Booked book(const QByteArray &file, bool goOn = true)
 {
     CoinhrbrData doc;
     BuildSampleDefinitions(doc);
-    doc.AppendCategory(MakeCategory(5, QStringLiteral("Déjeuner à deux"), DefinitionRules::CategoryKind::Expense, 1));
+    doc.AppendCategory(
+        MakeCategory(5, QStringLiteral("Déjeuner à deux"), DefinitionRules::CategoryKind::Expense, 1));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Coinharbor Transactions"));
     WriteBytes(path, file);
@@ -70,25 +57,26 @@ TEST(ExchangeEncodings, EveryNameIsBookedAsWrittenInEachEncoding)
         const char *note;
     } cases[] = {
         {"Windows-1252",
-         B("15\t8\t2006\tD\xE9jeuner \xE0 deux\tCaf\xE9 M\xFCller\t12.50\r\n"
-           "16\t8\t2006\tD\xE9jeuner \xE0 deux\t\x80 \x96 \x93quoted\x94 \x8C\t1.00\r\n"),
+         Bytes("15\t8\t2006\tD\xE9jeuner \xE0 deux\tCaf\xE9 M\xFCller\t12.50\r\n"
+               "16\t8\t2006\tD\xE9jeuner \xE0 deux\t\x80 \x96 \x93quoted\x94 \x8C\t1.00\r\n"),
          2, "Line 1 and 1 more are not UTF-8; they were read as Windows-1252: \"Déjeuner à deux\"."},
         {"Mac Roman",
-         B("15\t8\t2006\tD\x8Ejeuner \x88 deux\tCaf\x8E M\x9Fller\t12.50\r"
-           "16\t8\t2006\tD\x8Ejeuner \x88 deux\t\xDB \xD0 \xD2quoted\xD3 \xCE\t1.00\r"),
+         Bytes("15\t8\t2006\tD\x8Ejeuner \x88 deux\tCaf\x8E M\x9Fller\t12.50\r"
+               "16\t8\t2006\tD\x8Ejeuner \x88 deux\t\xDB \xD0 \xD2quoted\xD3 \xCE\t1.00\r"),
          2, "Line 1 and 1 more are not UTF-8; they were read as Mac Roman: \"Déjeuner à deux\"."},
         // A UTF-8 file with one line typed in a Windows editor: the others
         // stay UTF-8.
         {"UTF-8 with one Windows-1252 line",
          QStringLiteral("15\t8\t2006\tDéjeuner à deux\tCafé Müller\t12.50\n").toUtf8()
-             + B("16\t8\t2006\tFood\t\x80 \x96 \x93quoted\x94 \x8C\t1.00\n")
+             + Bytes("16\t8\t2006\tFood\t\x80 \x96 \x93quoted\x94 \x8C\t1.00\n")
              + QStringLiteral("17\t8\t2006\tDéjeuner à deux\tŁódź\t2.00\n").toUtf8(),
          3, "Line 2 is not UTF-8; it was read as Windows-1252: \"€ – “quoted” Œ\"."},
         // A spreadsheet's "Unicode Text".
         {"UTF-16LE",
-         utf16le(QStringLiteral("15\t8\t2006\tDéjeuner à deux\tCafé Müller\t12.50\r\n"
-                                "16\t8\t2006\tFood\t€ – “quoted” Œ\t1.00\r\n"
-                                "17\t8\t2006\tDéjeuner à deux\tŁódź\t2.00\r\n")),
+         Utf16WithMark(QStringLiteral("15\t8\t2006\tDéjeuner à deux\tCafé Müller\t12.50\r\n"
+                                      "16\t8\t2006\tFood\t€ – “quoted” Œ\t1.00\r\n"
+                                      "17\t8\t2006\tDéjeuner à deux\tŁódź\t2.00\r\n"),
+                       true),
          3, ""},
     };
     for (const auto &c : cases) {
@@ -105,7 +93,7 @@ TEST(ExchangeEncodings, EveryNameIsBookedAsWrittenInEachEncoding)
 // has nothing added.
 TEST(ExchangeEncodings, StoppingAtTheNoteImportsNothing)
 {
-    const Booked b = book(B("15\t8\t2006\tFood\tCaf\xE9\t12.50\n"), false);
+    const Booked b = book(Bytes("15\t8\t2006\tFood\tCaf\xE9\t12.50\n"), false);
     EXPECT_EQ(b.notes.size(), 1);
     EXPECT_TRUE(b.result.cancelled);
     EXPECT_EQ(b.result.lines, 0);
@@ -115,7 +103,8 @@ TEST(ExchangeEncodings, StoppingAtTheNoteImportsNothing)
 // The text of the bytes, held whole, reads as the file does.
 TEST(ExchangeEncodings, BytesHeldWholeReadAsTheFile)
 {
-    EXPECT_EQ(textio::DecodeExchangeBytes(B("Caf\x8E M\x9Fller\t1\r\nD\x8Ejeuner\t2")),
+    EXPECT_EQ(textio::DecodeExchangeBytes(Bytes("Caf\x8E M\x9Fller\t1\r\nD\x8Ejeuner\t2")),
               QStringLiteral("Café Müller\t1\r\nDéjeuner\t2"));
-    EXPECT_EQ(textio::DecodeExchangeBytes(utf16le(QStringLiteral("Łódź\t1"))), QStringLiteral("Łódź\t1"));
+    EXPECT_EQ(textio::DecodeExchangeBytes(Utf16WithMark(QStringLiteral("Łódź\t1"), true)),
+              QStringLiteral("Łódź\t1"));
 }

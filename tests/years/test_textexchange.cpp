@@ -482,20 +482,6 @@ TEST_F(TextExchangeTest, ErrorWindowAnswersAndGivesTheTitleBack)
 
 }   // namespace
 
-namespace {
-
-// A file of bytes as they stand, written by a program that knew no UTF-8.
-QString writeBytes(const QString &folder, const QString &name, const QByteArray &bytes)
-{
-    const QString path = QDir(folder).filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-}   // namespace
-
 // A spreadsheet's Windows-1252 file: before anything is imported the user
 // is told which line was read as a guess, with a sample; Cancel imports
 // nothing, Yes books every name as written.
@@ -509,7 +495,8 @@ TEST_F(TextExchangeTest, ALineReadAsAGuessIsSaidBeforeTheImport)
                             "6\t8\t2006\tFood\t\x80 \x96 \x93quoted\x94 \x8C\t1.10\r\n";
     const QString note = QStringLiteral("Line 2 and 1 more are not UTF-8; they were read as Windows-1252: "
                                         "\"Café Müller\". Import the file as read?");
-    const QString path = writeBytes(folders.documents(), QStringLiteral("Transactions"), file);
+    const QString path = QDir(folders.documents()).filePath(QStringLiteral("Transactions"));
+    WriteBytes(path, file);
     ui.files.push_back(path);
     ui.answers.push_back(QStringLiteral("Cancel"));
     EXPECT_FALSE(MenuFileImportTrans_Action(*w));
