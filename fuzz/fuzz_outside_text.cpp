@@ -4,12 +4,14 @@
 // (U+0080-U+009F) from 8-bit bytes: each line of a file without a UTF-16
 // byte order mark reads as UTF-8 when it is valid UTF-8, else one character
 // a byte and none of them C1. Read in two pieces it reads as it does whole,
-// and its guess names the lines that were not UTF-8.
+// and its guess names the lines that were not UTF-8. A U+FEFF at the start
+// of a line after the first is that line's text.
 
 #include "FuzzCheck.h"
 #include "platform/OutsideText.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 namespace {
 
@@ -76,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArrayView line = byteLines[n];
         const QStringView read8 = textLines[n];
         if (IsUtf8(line)) {
-            fuzzCheck(read8 == QString::fromUtf8(line), "a UTF-8 line is not read as UTF-8", bytes.toHex());
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            const QString expected = utf8.decode(line);
+            fuzzCheck(read8 == expected, "a UTF-8 line is not read as UTF-8", bytes.toHex());
             continue;
         }
         if (notUtf8++ == 0)

@@ -1,6 +1,7 @@
 #include "platform/OutsideText.h"
 
 #include <QChar>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -209,6 +210,18 @@ qint64 EightBitScore(QByteArrayView bytes)
     return score;
 }
 
+namespace {
+
+// Valid UTF-8 as it stands: a U+FEFF at the start of a line is text of the
+// line, not a mark Qt's plain conversion would drop.
+QString fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+}   // namespace
+
 QString ReadEightBit(QByteArrayView bytes, TextEncoding eightBit)
 {
     const std::array<char16_t, 128> &table = tableOf(eightBit);
@@ -229,7 +242,7 @@ void OutsideStrings::look(QByteArrayView bytes)
 
 QString OutsideStrings::read(QByteArrayView bytes) const
 {
-    return IsUtf8(bytes) ? QString::fromUtf8(bytes) : ReadEightBit(bytes, eightBit());
+    return IsUtf8(bytes) ? fromUtf8(bytes) : ReadEightBit(bytes, eightBit());
 }
 
 // ---------------------------------------------------------------- a file
@@ -338,7 +351,7 @@ void OutsideTextReader::lookedAll()
 
 void OutsideTextReader::readLine(QByteArrayView line, QString &out) const
 {
-    out += IsUtf8(line) ? QString::fromUtf8(line) : ReadEightBit(line, m_guess.eightBit);
+    out += IsUtf8(line) ? fromUtf8(line) : ReadEightBit(line, m_guess.eightBit);
 }
 
 QString OutsideTextReader::utf16(QByteArrayView piece, bool atEnd)

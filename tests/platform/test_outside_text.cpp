@@ -154,6 +154,13 @@ TEST(OutsideText, TheFirstLineNotUtf8IsCountedAsTheReadersCountLines)
     EXPECT_EQ(read.guess.firstLine, 5);
     EXPECT_EQ(read.guess.moreLines, 1);
     EXPECT_EQ(read.text, QStringLiteral("a\r\nb\rc\n\ndé\neü"));
+    // Only the file's first byte order mark is a mark; one at the start of
+    // a later line is that line's text.
+    EXPECT_EQ(ReadOutsideText(Bytes("\xEF\xBB\xBF"
+                                    "a\n\xEF\xBB\xBF\n\xEF\xBB\xBF"
+                                    "b"))
+                  .text,
+              QStringLiteral("a\n\uFEFF\n\uFEFFb"));
 }
 
 // Whichever encoding is chosen, no byte becomes a C1 control character:
