@@ -57,12 +57,10 @@ bool YearHeldInDataFile(const Coinhrbr &w)
 
 void AccountPeriodControls::create(QWidget *parent)
 {
-    MonthMenu = new PopupMenu(parent);
-    MonthMenu->setGeometry(245, 93, 70, 20);
+    MonthMenu = controls::popup(parent, 245, 93, 70, 20);
     MonthMenu->addRow(monthNames().first());
     MonthMenu->setListIndex(0);
-    YearMenu = new PopupMenu(parent);
-    YearMenu->setGeometry(320, 93, 75, 20);
+    YearMenu = controls::popup(parent, 320, 93, 75, 20);
 }
 
 void AccountPeriodControls::fill(int documentYear, int todayYear, int year, int startMonth, bool enabled)

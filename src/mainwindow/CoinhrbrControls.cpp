@@ -469,6 +469,9 @@ ListBox *Coinhrbr::makeField(QWidget *parent, const char *name, int l, int t, in
 PopupMenu *Coinhrbr::makePopup(QWidget *parent, const char *name, int t)
 {
     PopupMenu *p = controls::popup(parent, 0, 0, 240, 22);
+    // The window's popups choose only what is shown: the wheel turns them
+    // over at once.
+    p->setWheelNeedsKeys(false);
     registerControl(p, name);
     setWinRect(p, {234, t, 240, 22});
     return p;

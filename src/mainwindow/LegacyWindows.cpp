@@ -43,9 +43,8 @@ Invalid::Invalid(QWidget *parent)
                       QStringLiteral("Invalid category, please correct."), 12, false);
     Name = controls::field(this, 20, 110, 259, 22);
     Name->setObjectName(QStringLiteral("Name"));
-    KindMenu = new PopupMenu(this);
+    KindMenu = controls::popup(this, 20, 155, 259, 20);
     KindMenu->setObjectName(QStringLiteral("KindMenu"));
-    KindMenu->setGeometry(20, 155, 259, 20);
     // The field holds the name under its title; the popup is the correction
     // the message asks for.
     accessible::LabelFor(WinTitle, Name);

@@ -100,6 +100,9 @@ PopupMenu *popup(QWidget *parent, int left, int top, int width, int height)
 {
     auto *menu = new PopupMenu(parent);
     menu->setGeometry(left, top, width, height);
+    // A popup of a form holds a value of what is being entered: the wheel
+    // changes it only once the user has given it the keys.
+    menu->setWheelNeedsKeys(true);
     return menu;
 }
 

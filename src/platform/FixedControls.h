@@ -24,6 +24,8 @@ QFrame *line(QWidget *parent, int x1, int y, int x2);
 QLineEdit *field(QWidget *parent, int left, int top, int width, int height);
 QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int width, int height,
                  const QString &tip = {});
+// A popup of a form: the wheel changes it only while it has the keys
+// (PopupMenu::setWheelNeedsKeys).
 PopupMenu *popup(QWidget *parent, int left, int top, int width, int height);
 // A button that Return presses while it has the keys, as Space does; from a
 // field or a list Return presses the window's default button. Every push

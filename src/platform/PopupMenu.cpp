@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -76,6 +77,22 @@ void PopupMenu::setListIndex(int index)
     if (index < -1 || index >= count())
         index = -1;
     setCurrentIndex(index);   // signals only when the index really changes
+}
+
+void PopupMenu::setWheelNeedsKeys(bool on)
+{
+    m_wheelNeedsKeys = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::WheelFocus);
+}
+
+void PopupMenu::wheelEvent(QWheelEvent *event)
+{
+    // Ignored, the wheel goes on to the parent: a scrolling page scrolls.
+    if (m_wheelNeedsKeys && !hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void PopupMenu::showPopup()

@@ -7,7 +7,10 @@
 //    addItem) and emptying it is silent (QComboBox signals on clear());
 //  - setting the index it already has changes nothing and signals nothing;
 //  - Return or Enter that chooses a row of the open list is the list's alone:
-//    it never also reaches the window (whose Return is a default button).
+//    it never also reaches the window (whose Return is a default button);
+//  - a popup of a form (setWheelNeedsKeys) changes by the wheel only while it
+//    has the keys: a wheel turned over it closed, to scroll or by accident,
+//    goes on to what holds it and changes no booking.
 
 #include <QComboBox>
 #include <QStringList>
@@ -38,14 +41,21 @@ public:
 
     void showPopup() override;
 
+    // On: neither the wheel nor a pointer resting over it gives it the keys
+    // (a click or Tab does), and the wheel changes its row only while it has
+    // them. Off (as made): Qt's combo box, which the wheel changes at once.
+    void setWheelNeedsKeys(bool on);
+
 signals:
     // The selection changed; the new index (-1 for none).
     void change(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void onIndexChanged(int index);
     bool m_quiet = false;
+    bool m_wheelNeedsKeys = false;
 };

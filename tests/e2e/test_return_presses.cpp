@@ -10,6 +10,7 @@
 #include "platform/ListBox.h"
 #include "datafile/YearSelection.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "support/BooksByKeys.h"
 #include "support/FileBytes.h"
 #include "support/ProgramFixture.h"
 #include "support/SourceFiles.h"
@@ -27,28 +28,6 @@
 #include <functional>
 
 namespace {
-
-// One year, July 2006 to June 2007: two accounts, two categories, two
-// entries and one automatic.
-const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
-
-<Year Date="2006" Accounts="2" Categories="2" Automatics="1" Fastcodes="0" Transactions="2">
-<Accounts><Account Desc="Checking" Numb="C-1" Init="1000.00" Final="1000.00" Bank="1"/>
-<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
-</Accounts>
-<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
-<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
-</Categories>
-<Automatics><Automatic Name="Rent" Amnt="700.00" Kind="0" Start="7" Day="1" Freq="M"/>
-</Automatics>
-<Fastcodes/>
-
-<Transactions><Transaction Desc="Market" Acnt="1" ToAcnt="0" Amnt="50.00" Day="10" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
-<Transaction Desc="Pay" Acnt="1" ToAcnt="0" Amnt="2000.00" Day="25" Mnth="7" Kind="1" Exp="False" Trans="False" Tick="False" Omit="False"/>
-</Transactions></Year>
-</Coinharbor>
-)";
 
 class ReturnOnButtons;
 using Opener = std::function<void(ReturnOnButtons &)>;
@@ -93,102 +72,6 @@ QStringList captions(const QList<QPushButton *> &buttons)
         texts << b->text();
     return texts;
 }
-
-// The program on a data file, its window up and active.
-class OnBooks : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        const QString file = dir.filePath(QStringLiteral("books.xml"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(books());
-        out.close();
-        startOnDataFile(file, w);
-        ASSERT_TRUE(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        Settle();
-    }
-
-    virtual QByteArray books() const { return kBooks; }
-
-    // The data file the program holds.
-    QString dataFile() const { return w->DataFileInfo.filePath(); }
-
-    // Presses Tab until `target` has the keys; fails after a full round.
-    static bool tabTo(const QWidget *target)
-    {
-        for (int i = 0; i < 40; ++i) {
-            if (QApplication::focusWidget() == target)
-                return true;
-            press(Qt::Key_Tab);
-        }
-        ADD_FAILURE() << "Tab does not reach " << target->objectName().toStdString();
-        return false;
-    }
-
-    // The button of `window` showing `caption`.
-    static QPushButton *buttonOf(QWidget *window, const QString &caption)
-    {
-        for (QPushButton *b : window->findChildren<QPushButton *>())
-            if (b->text() == caption && b->isVisibleTo(window))
-                return b;
-        ADD_FAILURE() << "no button " << caption.toStdString();
-        return nullptr;
-    }
-
-    // A script that answers a window by the keys alone: Tab to the button
-    // showing `caption`, then Return.
-    static std::function<int(QDialog *)> tabAndReturn(const QString &caption,
-                                                      std::function<void(QDialog *)> before = {})
-    {
-        return [caption, before](QDialog *d) {
-            d->show();
-            QApplication::setActiveWindow(d);
-            Settle();
-            if (before)
-                before(d);
-            if (QPushButton *b = buttonOf(d, caption); b && tabTo(b))
-                press(Qt::Key_Return);
-            return d->result();
-        };
-    }
-
-public:
-    using ProgramTest::ui;
-
-    // The key goes where the keyboard focus is, as a key of the keyboard does.
-    static void press(Qt::Key key)
-    {
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "no control has the keyboard focus";
-        QTest::keyClick(target, key);
-        Settle();
-    }
-
-    // The first row of `list` chosen by the keys, as Edit and Delete need.
-    static void chooseFirstRow(ListBox *list)
-    {
-        QApplication::setActiveWindow(list->window());
-        list->setFocus(Qt::TabFocusReason);
-        Settle();
-        press(Qt::Key_Down);
-    }
-
-    QString writeStatement()
-    {
-        const QString path = dir.filePath(QStringLiteral("statement.qif"));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("!Type:Bank\n^\nD15/07/2006\nT-25.00\nPSupermarket\n^\nD20/07/2006\nT-9.00\nPKiosk\n^\n");
-        return path;
-    }
-
-    QTemporaryDir dir;
-    Coinhrbr *w = nullptr;
-};
 
 class ReturnOnButtons : public OnBooks, public ::testing::WithParamInterface<Case> { };
 

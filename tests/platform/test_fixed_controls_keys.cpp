@@ -1,15 +1,21 @@
 // The keys on the controls every window is built from: Return presses the
 // button that has the focus, in a dialog and in a window that is none (whose
-// own Return is a shortcut); from a field it presses the default button.
+// own Return is a shortcut); from a field it presses the default button. A
+// popup of a form turns by the wheel only while it has the keys.
 
 #include "platform/FixedControls.h"
+#include "platform/PopupMenu.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +88,41 @@ TEST(FixedControls, ReturnPressesTheFocusedButtonBeforeTheWindowsReturnShortcut)
     t.pressed.clear();
     QTest::keyClick(t.buttons.first(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(t.pressed.isEmpty());
+}
+
+// A form taller than its scrolling area, a popup in it: the wheel over the
+// closed popup scrolls the form until the popup has the keys, then turns it.
+TEST(FixedControls, AFormsPopupLeavesTheWheelToTheAreaUntilItHasTheKeys)
+{
+    QScrollArea area;
+    auto *form = new QWidget;
+    form->resize(300, 1000);
+    QLineEdit *field = controls::field(form, 10, 10, 100, 22);
+    PopupMenu *popup = controls::popup(form, 10, 50, 100, 22);
+    popup->addRows({"Eating Out", "Petrol", "Rent"});
+    popup->setListIndex(0);
+    area.setWidget(form);
+    area.resize(320, 200);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    field->setFocus(Qt::TabFocusReason);
+
+    auto wheel = [popup] {
+        const QPointF at = QRectF(popup->rect()).center();
+        QWheelEvent e(at, popup->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(popup, &e);   // sendEvent would mark it as the program's own
+    };
+    wheel();
+    EXPECT_EQ(popup->listIndex(), 0);
+    EXPECT_FALSE(popup->hasFocus());
+    EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the area did not scroll";
+    popup->setFocus(Qt::TabFocusReason);
+    wheel();
+    EXPECT_EQ(popup->listIndex(), 1);
+    // Tab and a click still give it the keys; only the wheel does not.
+    EXPECT_EQ(popup->focusPolicy(), Qt::StrongFocus);
 }
 
 }   // namespace

@@ -294,6 +294,8 @@ void take(PopupMenu *menu, const Step &s)
         break;
     }
     case Step::Wheel: {
+        // The popup of a form turns by the wheel once it has the keys.
+        menu->setFocus(Qt::TabFocusReason);
         const QPointF at = menu->rect().center();
         for (int i = 0; i < s.arg; ++i) {
             QWheelEvent e(at, menu->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
