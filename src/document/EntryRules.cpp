@@ -165,8 +165,9 @@ QString SplitPartTold(const CoinhrbrData &doc, const Transaction &part, const Sp
 {
     const QString saved = QStringLiteral("Split part %1 saved: %2.").arg(split.Splits).arg(EntryTold(doc, part));
     if (complete)
-        return saved + QStringLiteral(" The split is complete.");
-    return saved + QStringLiteral(" Left: %1, split %2.").arg(split.ShownText).arg(split.Splits + 1);
+        return saved + QStringLiteral(" The split is complete; the next entry starts at the day.");
+    return saved
+           + QStringLiteral(" Left: %1, split %2 starts at its amount.").arg(split.ShownText).arg(split.Splits + 1);
 }
 
 QString DeletedTold(const CoinhrbrData &doc, const Transaction &gone, const Transaction *chosen)

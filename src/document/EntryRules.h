@@ -100,9 +100,9 @@ struct SplitProgress {
 QString EntryTold(const CoinhrbrData &doc, const Transaction &t);
 // Save in the entry sheet: "Saved: <entry>."
 QString SavedTold(const CoinhrbrData &doc, const Transaction &t);
-// Submit of a split part, after `split` booked it: the part and what is left
-// ("Split part 1 saved: <entry>. Left: 60.00, split 2."), or that the split
-// is complete.
+// Submit of a split part, after `split` booked it: the part, what is left
+// and where the keys now stand ("Split part 1 saved: <entry>. Left: 60.00,
+// split 2 starts at its amount."), or that the split is complete.
 QString SplitPartTold(const CoinhrbrData &doc, const Transaction &part, const SplitProgress &split,
                       bool complete);
 // Delete in the register: the entry gone and the one whose row is now chosen

@@ -211,6 +211,12 @@ void TransactionBlock::showSplitBooked(int splits, const QString &shownText, boo
         AmntField->clear();
     }
     NTCatMenu1->setListIndex(-1);
+    if (!complete) {
+        // The next part starts where the first did, at its amount, which
+        // shows what is left ready to be typed over.
+        AmntField1->setFocus(Qt::TabFocusReason);
+        AmntField1->selectAll();
+    }
 }
 
 }   // namespace sheet

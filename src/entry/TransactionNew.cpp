@@ -435,6 +435,9 @@ void TransactionNew::saveSplitPart()
     insertEntry(t);
     m_told = SplitPartTold(*Parent, t, Split, complete);
     favouriteEvent(FavouriteEvent::SplitSaved);
+    // A whole split is an entry saved: the next one begins at the day.
+    if (complete)
+        focusFirstField();
 }
 
 void TransactionNew::followUp()

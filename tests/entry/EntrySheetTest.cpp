@@ -1103,9 +1103,13 @@ TEST_F(SheetTest, ScreenReadersHearWhatEachSaveAndSplitPartBooked)
     ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
     ASSERT_EQ(w->EntryCount, 4);
     EXPECT_TRUE(WaitUntil([] { return Announced().size() >= 3; }));
-    EXPECT_EQ(Announced(), (QStringList {"Split part 1 saved: 21 August, Market, Food, $40.00. Left: 60.00, split 2.",
-                                         "Split part 2 saved: 21 August, Oil, Car, $35.50. Left: 24.50, split 3.",
-                                         "Split part 3 saved: 21 August, Rest, Food, $24.50. The split is complete."}));
+    EXPECT_EQ(Announced(),
+              (QStringList {"Split part 1 saved: 21 August, Market, Food, $40.00. Left: 60.00, split 2 starts at its "
+                            "amount.",
+                            "Split part 2 saved: 21 August, Oil, Car, $35.50. Left: 24.50, split 3 starts at its "
+                            "amount.",
+                            "Split part 3 saved: 21 August, Rest, Food, $24.50. The split is complete; the next entry "
+                            "starts at the day."}));
 }
 
 // Delete says nothing on the screen but a row gone: a screen reader is told

@@ -1,0 +1,79 @@
+// A split of three parts typed into New Transaction by the keys alone: after
+// each part's Submit the keys stand on the amount the next part starts with
+// (what is left, chosen to be typed over), and a screen reader is told so;
+// after the last part, on the day of the next entry.
+
+#include "entry/TransactionNew.h"
+#include "platform/PopupMenu.h"
+#include "support/BooksByKeys.h"
+#include "support/Heard.h"
+#include "support/Waits.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+using SplitByKeys = OnBooks;
+
+TEST_F(SplitByKeys, EachPartsKeysStartOnItsFirstField)
+{
+    ToldToReader told;
+    const int entries = w->EntryCount;
+    w->NewTrans->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    auto *s = w->findChild<TransactionNew *>();
+    ASSERT_NE(s, nullptr);
+    QApplication::setActiveWindow(s);
+    Settle();
+    auto type = [](const char *text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        Settle();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), s->DayField);
+    type("15");
+    press(Qt::Key_Tab);
+    type("7");
+    press(Qt::Key_Tab);
+    type("90");
+    ASSERT_TRUE(tabTo(s->SplitBox));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(s->SplitBox->isChecked());
+    press(Qt::Key_Tab);
+    const char *parts[] = {"part one", "part two", "part three"};
+    for (int part = 0; part < 3; ++part) {
+        SCOPED_TRACE(parts[part]);
+        // The part starts on its amount, the whole of it chosen.
+        ASSERT_EQ(QApplication::focusWidget(), s->AmntField1);
+        EXPECT_EQ(s->AmntField1->selectedText(), s->AmntField1->text());
+        type("30");
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), s->NTCatMenu1);
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), s->DescField1);
+        type(parts[part]);
+        ToldToReader::clear();
+        press(Qt::Key_Return);
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+        ASSERT_EQ(w->EntryCount, entries + part + 1);
+        EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
+        const QString told = Announced().join(u' ');
+        if (part < 2)
+            EXPECT_TRUE(told.endsWith(QStringLiteral(", split %1 starts at its amount.").arg(part + 2)))
+                << told.toStdString();
+        else
+            EXPECT_TRUE(told.endsWith(QStringLiteral("The split is complete; the next entry starts at the day.")))
+                << told.toStdString();
+    }
+    // The split is whole; the next entry begins at the day.
+    EXPECT_FALSE(s->SplitBox->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), s->DayField);
+    QStringList booked;
+    for (int i = 1; i <= w->EntryCount; ++i)
+        if (w->Ledger[i].Description.startsWith(QStringLiteral("part")))
+            booked << w->Ledger[i].Description + u' ' + w->Ledger[i].Amount.FormatValue(false);
+    EXPECT_EQ(booked.join(u'|').toStdString(), "part one 30.00|part two 30.00|part three 30.00");
+}
+
+}   // namespace
