@@ -304,18 +304,23 @@ void Coinhrbr::bindDefaultButtonKeys()
 
 void Coinhrbr::setKeyboardOrder()
 {
-    // Keyboard focus runs panel by panel in the order of the design's tables;
-    // a row of figure boxes is crossed as it is read, left to right.
-    controls::keyboardOrder({MainTabPanel->tabBar(), CatListBox,    AccountListBox, NewAcButton,  EditAcButton,
-                             NewCatButton,           EditCatButton, DelAcButton,    DelCatButton, PrintSumA,
-                             PrintSumB,              ViewTabPanel->tabBar(),        TransListBox, DeleteTrans,
-                             EditTrans,              AccountMenu,   AVYear,         NewTrans,     InitialField,
-                             FinalField,             PrintTrans,    CatTMenu,       CMYear,       CatMMenu,
-                             CatTListBox,            EditCM,        PrintCM,        MonthMenu,    MSYear,
-                             PrintMV,                MonthLB,       BTotalField,    MTotalField,  YTotalField,
-                             YAvField,               CategoryMenu,  CSYear,         BudgetText,   PrintCV,
-                             CatTabPanel->tabBar(),  TotField,      AveField,       YTDField,     CategoryLB,
-                             CatCanvas,              CatScrollBar});
+    // Keyboard focus runs panel by panel; within a page of the transactions
+    // it follows the screen, top to bottom and each row left to right: the
+    // popup and year above the list, the list, then the row under it (Print,
+    // New, Edit, Delete, the figures).
+    controls::keyboardOrder({MainTabPanel->tabBar(), CatListBox, AccountListBox, NewAcButton, EditAcButton,
+                             NewCatButton, EditCatButton, DelAcButton, DelCatButton, PrintSumA, PrintSumB,
+                             ViewTabPanel->tabBar(),
+                             // Account View
+                             AccountMenu, AVYear, InitialField, TransListBox, PrintTrans, NewTrans, EditTrans,
+                             DeleteTrans, FinalField,
+                             // Category/Month View
+                             CatTMenu, CMYear, CatMMenu, CatTListBox, PrintCM, EditCM,
+                             // Month Summary
+                             MonthMenu, MSYear, MonthLB, PrintMV, BTotalField, MTotalField, YTotalField, YAvField,
+                             // Category Summary
+                             CategoryMenu, CSYear, BudgetText, CatTabPanel->tabBar(), CategoryLB, CatCanvas,
+                             CatScrollBar, PrintCV, TotField, AveField, YTDField});
 }
 
 void Coinhrbr::nameControls()

@@ -316,13 +316,13 @@ TEST_F(KeyboardOnly, TabReachesEveryControlOfEachPageAndComesBack)
     const QList<Page> pages = {
         {0, 0,
          environmentA
-             + QStringList {"ViewTabPanel", "TransListBox", "AccountMenu", "AVYear", "NewTrans", "InitialField",
-                            "FinalField", "PrintTrans"}},
+             + QStringList {"ViewTabPanel", "AccountMenu", "AVYear", "InitialField", "TransListBox", "PrintTrans",
+                            "NewTrans", "FinalField"}},
         {1, 1, environmentC + QStringList {"ViewTabPanel", "CatTMenu", "CMYear", "CatMMenu", "CatTListBox"}},
         {0, 2, environmentA + QStringList {"ViewTabPanel", "MonthMenu", "MSYear", "MonthLB", "BTotalField",
                                            "MTotalField", "YTotalField"}},
-        {1, 3, environmentC + QStringList {"ViewTabPanel", "CategoryMenu", "CSYear", "CatTabPanel", "TotField",
-                                           "AveField", "YTDField", "CategoryLB"}},
+        {1, 3, environmentC + QStringList {"ViewTabPanel", "CategoryMenu", "CSYear", "CatTabPanel", "CategoryLB",
+                                           "TotField", "AveField", "YTDField"}},
     };
     w->MainTabPanel->tabBar()->setFocus();   // the first control, where the walk starts
     Settle();

@@ -261,8 +261,12 @@ TEST_F(FrameTest, KeyboardFocusOrder)
     EXPECT_EQ(next(w->CatListBox), w->AccountListBox);
     EXPECT_EQ(next(w->PrintSumB), w->ViewTabPanel->tabBar());
     EXPECT_EQ(next(w->AccountMenu), w->AVYear);
-    EXPECT_EQ(next(w->AVYear), w->NewTrans);
-    EXPECT_EQ(next(w->PrintCV), w->CatTabPanel->tabBar());
+    EXPECT_EQ(next(w->AVYear), w->InitialField);
+    EXPECT_EQ(next(w->InitialField), w->TransListBox);
+    EXPECT_EQ(next(w->TransListBox), w->PrintTrans);
+    EXPECT_EQ(next(w->DeleteTrans), w->FinalField);
+    EXPECT_EQ(next(w->CatTabPanel->tabBar()), w->CategoryLB);
+    EXPECT_EQ(next(w->PrintCV), w->TotField);
     EXPECT_EQ(next(w->CatCanvas), w->CatScrollBar);
     EXPECT_EQ(w->CatCanvas->focusPolicy(), Qt::TabFocus);
     for (QWidget *c : {static_cast<QWidget *>(w->HLine4), static_cast<QWidget *>(w->ScreenTriangle),
