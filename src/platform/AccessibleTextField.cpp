@@ -185,9 +185,13 @@ void HeardWhole(QLineEdit *field)
     // A new field has yet to tell where its cursor stands, and tells it the
     // first time Tab selects its text, just before the focus: a screen reader
     // takes that caret move for the focus and says nothing of the focus
-    // itself, so the first Tab into an empty field was silent. Told now,
-    // while the field has no parent and no one listens.
-    field->setCursorPosition(0);
+    // itself, so the first Tab into an empty field was silent. Told now, for
+    // a field being made, while it is shown nowhere and no one listens. A
+    // field of Qt's own, marked as its window is shown (a chooser's name), is
+    // shown already: its cursor and the text its window chose for it stay
+    // where the window put them, and nothing is told for it here.
+    if (!field->isVisible())
+        field->setCursorPosition(0);
 }
 
 }   // namespace accessible

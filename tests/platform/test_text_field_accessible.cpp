@@ -4,6 +4,7 @@
 // focus as every later one does.
 
 #include "platform/AccessibleNames.h"
+#include "platform/AccessibleTextField.h"
 #include "platform/FixedControls.h"
 #include "support/AccessibleEvents.h"
 #include "support/ChildProcess.h"
@@ -298,4 +299,30 @@ TEST(TextFieldAccessible, DISABLED_EveryPieceOfTheTextIsAnswered)
 TEST(TextFieldAccessible, EveryWordAndSentenceAReaderAsksForIsAnswered)
 {
     EXPECT_TRUE(ChildTestPassed(RunChildTest(QStringLiteral("TextFieldAccessible.DISABLED_EveryPieceOfTheTextIsAnswered"))));
+}
+
+// The program's field restates Qt's own line edit object only because Qt's
+// says its text runs have no length (AccessibleTextField.h). This holds as
+// long as that is so: the day Qt's own field answers a run over its text,
+// it fails, and says the copy can go. Qt's object can loop, so it is asked
+// in a child.
+TEST(TextFieldAccessible, DISABLED_QtsOwnFieldAnswersARunOfNoLength)
+{
+    QWidget window;
+    auto *qts = new QLineEdit(QStringLiteral("10"), &window);
+    window.show();
+    Settle();
+    QAccessibleInterface *iface = Iface(qts);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_EQ(accessible::TextFieldFor(qts), nullptr) << "not Qt's own field";
+    QAccessibleTextInterface *text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(RunAt(text, 1), QStringLiteral("1-1"))
+        << "Qt's own field now answers a run of its text: the restated field of "
+           "src/platform/AccessibleTextField.h can go, once Qt's search for the pieces of a text ends too";
+}
+
+TEST(TextFieldAccessible, QtsOwnFieldStillAnswersRunsOfNoLength)
+{
+    EXPECT_TRUE(ChildTestPassed(RunChildTest(QStringLiteral("TextFieldAccessible.DISABLED_QtsOwnFieldAnswersARunOfNoLength"))));
 }
