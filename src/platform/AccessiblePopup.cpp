@@ -3,23 +3,25 @@
 #include "platform/AccessiblePopupRow.h"
 #include "platform/PopupMenu.h"
 
+#include <QComboBox>
+
 #include <QAbstractItemView>
 
 namespace accessible {
 
-Popup::Popup(PopupMenu *popup) : QAccessibleWidget(popup, QAccessible::ComboBox) { }
+Popup::Popup(QComboBox *popup) : QAccessibleWidget(popup, QAccessible::ComboBox) { }
 
-PopupMenu *Popup::popup() const
+QComboBox *Popup::popup() const
 {
-    return static_cast<PopupMenu *>(widget());
+    return static_cast<QComboBox *>(widget());
 }
 
-void Popup::tellChosenRow(PopupMenu *popup)
+void Popup::tellChosenRow(QComboBox *popup)
 {
     if (!QAccessible::isActive() || !popup->hasFocus() || (popup->view() && popup->view()->isVisible()))
         return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(popup);
-    QAccessibleInterface *row = iface ? iface->child(popup->listIndex()) : nullptr;
+    QAccessibleInterface *row = iface ? iface->child(popup->currentIndex()) : nullptr;
     if (!row)
         return;
     // The reader follows the keys: the chosen row taking them is what it
@@ -46,9 +48,9 @@ QString Popup::text(QAccessible::Text t) const
     case QAccessible::Name:
         if (!popup()->accessibleName().isEmpty())
             return popup()->accessibleName();
-        return popup()->text();
+        return shownText();
     case QAccessible::Value:
-        return popup()->text();
+        return shownText();
     default:
         return QAccessibleWidget::text(t);
     }
@@ -69,20 +71,20 @@ QAccessibleInterface *Popup::list() const
 
 int Popup::childCount() const
 {
-    return popup()->rowCount() + (list() ? 1 : 0);
+    return popup()->count() + (list() ? 1 : 0);
 }
 
 QAccessibleInterface *Popup::child(int number) const
 {
-    if (number == popup()->rowCount())
+    if (number == popup()->count())
         return list();
-    return number >= 0 && number < popup()->rowCount() ? row(number) : nullptr;
+    return number >= 0 && number < popup()->count() ? row(number) : nullptr;
 }
 
 int Popup::indexOfChild(const QAccessibleInterface *child) const
 {
     if (child && child == list())
-        return popup()->rowCount();
+        return popup()->count();
     const auto *r = dynamic_cast<const PopupRow *>(child);
     return r && r->isValid() && r->parent() == this ? r->row() : -1;
 }
@@ -104,7 +106,30 @@ void Popup::doAction(const QString &name)
 
 QString Popup::shownText() const
 {
-    return popup()->text();
+    return popup()->currentIndex() >= 0 ? popup()->itemText(popup()->currentIndex()) : QString();
+}
+
+namespace {
+
+const char *const kHeardAsPopup = "accessibleHeardAsPopup";
+
+}   // namespace
+
+void HeardAsPopup(QComboBox *popup)
+{
+    if (IsHeardAsPopup(popup) || qobject_cast<PopupMenu *>(popup))
+        return;
+    popup->setProperty(kHeardAsPopup, true);
+    // An object Qt made for it before it was marked goes.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(popup);
+        made && !dynamic_cast<Popup *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    QObject::connect(popup, &QComboBox::currentIndexChanged, popup, [popup] { Popup::tellChosenRow(popup); });
+}
+
+bool IsHeardAsPopup(const QComboBox *popup)
+{
+    return popup->property(kHeardAsPopup).toBool();
 }
 
 }   // namespace accessible

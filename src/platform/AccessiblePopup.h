@@ -13,19 +13,21 @@
 
 #include <QAccessibleWidget>
 
-class PopupMenu;
+class QComboBox;
 
 namespace accessible {
 
 class Popup : public QAccessibleWidget, public ReadOnlyTextInterface {
 public:
-    explicit Popup(PopupMenu *popup);
+    // A popup of the program's (PopupMenu), or one of Qt's own windows
+    // marked HeardAsPopup.
+    explicit Popup(QComboBox *popup);
 
     // Tells a screen reader the row the popup now shows, as the row taking
     // the keys: the reader says its name. Only while the popup has the keys
     // and its list is closed (an open list tells its own rows as the keys
     // move in it).
-    static void tellChosenRow(PopupMenu *popup);
+    static void tellChosenRow(QComboBox *popup);
 
     void *interface_cast(QAccessible::InterfaceType t) override;
     // Its name on this desktop is the label it is labelled by; what it
@@ -49,12 +51,20 @@ public:
     QRect shownRect() const override { return rect(); }
 
 private:
-    PopupMenu *popup() const;
+    QComboBox *popup() const;
     QAccessibleInterface *row(int number) const;
     // The open list's object (Qt's own).
     QAccessibleInterface *list() const;
 
     mutable ChildCache<int> m_rows;
 };
+
+// Makes a popup of Qt's own (a print window's printer, Page Setup's page
+// size) read as the program's popups are: the row it shows as its value and
+// text, each row an item, a row chosen under the keys told by its name.
+// Called as its window is shown (ChooserGuard.h).
+void HeardAsPopup(QComboBox *popup);
+// Whether `popup` is read as the program's popups are.
+bool IsHeardAsPopup(const QComboBox *popup);
 
 }   // namespace accessible

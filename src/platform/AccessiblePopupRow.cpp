@@ -1,24 +1,24 @@
 #include "platform/AccessiblePopupRow.h"
 
-#include "platform/PopupMenu.h"
+#include <QComboBox>
 
 namespace accessible {
 
-PopupRow::PopupRow(PopupMenu *popup, int row) : Leaf(popup), m_row(row) { }
+PopupRow::PopupRow(QComboBox *popup, int row) : Leaf(popup), m_row(row) { }
 
-PopupMenu *PopupRow::popup() const
+QComboBox *PopupRow::popup() const
 {
-    return static_cast<PopupMenu *>(control());
+    return static_cast<QComboBox *>(control());
 }
 
 bool PopupRow::isValid() const
 {
-    return popup() && m_row < popup()->rowCount();
+    return popup() && m_row < popup()->count();
 }
 
 QString PopupRow::text(QAccessible::Text t) const
 {
-    return isValid() && t == QAccessible::Name ? popup()->list(m_row) : QString();
+    return isValid() && t == QAccessible::Name ? popup()->itemText(m_row) : QString();
 }
 
 QAccessible::State PopupRow::state() const
@@ -30,7 +30,7 @@ QAccessible::State PopupRow::state() const
     }
     st.selectable = true;
     st.focusable = true;
-    st.selected = popup()->listIndex() == m_row;
+    st.selected = popup()->currentIndex() == m_row;
     st.focused = st.selected && popup()->hasFocus();
     return st;
 }

@@ -4,13 +4,13 @@
 
 #include "platform/AccessibleLeaf.h"
 
-class PopupMenu;
+class QComboBox;
 
 namespace accessible {
 
 class PopupRow : public Leaf {
 public:
-    PopupRow(PopupMenu *popup, int row);
+    PopupRow(QComboBox *popup, int row);
 
     bool isValid() const override;
     QString text(QAccessible::Text t) const override;
@@ -22,7 +22,7 @@ public:
     int row() const { return m_row; }
 
 private:
-    PopupMenu *popup() const;
+    QComboBox *popup() const;
 
     const int m_row;
 };

@@ -175,13 +175,19 @@ QAccessibleInterface *TextFieldFor(QObject *object)
     return field && field->property(kWholeTextRuns).toBool() ? new TextField(field) : nullptr;
 }
 
-void HeardWhole(QLineEdit *field)
+QAccessibleInterface *TextFieldOf(QLineEdit *field)
 {
     field->setProperty(kWholeTextRuns, true);
     // An object Qt made for the field before it was marked goes.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(field);
         made && !dynamic_cast<TextField *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    return QAccessible::queryAccessibleInterface(field);
+}
+
+void HeardWhole(QLineEdit *field)
+{
+    TextFieldOf(field);
     // A new field has yet to tell where its cursor stands, and tells it the
     // first time Tab selects its text, just before the focus: a screen reader
     // takes that caret move for the focus and says nothing of the focus

@@ -34,6 +34,10 @@ namespace accessible {
 // nullptr for any other object. Made by the program's one factory
 // (AccessibleFactories.h).
 QAccessibleInterface *TextFieldFor(QObject *object);
+// The object of `field`, made one of the program's text fields: for a
+// field that is part of another control (a spin box's), whose object tells
+// its text through it.
+QAccessibleInterface *TextFieldOf(QLineEdit *field);
 
 // Makes `field` one of the program's text fields for screen readers: its
 // text is one run, and the first Tab into a field being made is heard as

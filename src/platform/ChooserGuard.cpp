@@ -1,13 +1,18 @@
 #include "platform/ChooserGuard.h"
 
+#include "platform/AccessibleNames.h"
+#include "platform/AccessiblePopup.h"
 #include "platform/AccessibleTextField.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 
@@ -52,6 +57,54 @@ void KeepFilesAsTheyAre(QFileDialog &chooser)
     }
 }
 
+// Qt's print windows: Print, Page Setup and a printer's properties.
+constexpr const char *kPrintWindows[] = {"QAbstractPrintDialog", "QPageSetupDialog", "QUnixPrintPropertiesDialog"};
+
+// Popups of Qt's print windows that no label names (the units), or whose
+// label beside them is not made their buddy: each named as the screen shows.
+struct PopupNaming {
+    const char *popup;
+    const char *label;     // the label beside it, or none
+    const char *caption;   // else its name
+};
+constexpr PopupNaming kPopupNamings[] = {
+    {"unitCombo", nullptr, "Units"},
+    {"pagesPerSheetCombo", "label_2", nullptr},
+    {"pagesPerSheetLayoutCombo", "label", nullptr},
+    {"pageSetCombo", "pageSetLabel", nullptr},
+};
+
+// Every field and popup of `window` heard as the program's own are: a field
+// whole (HeardWhole), a popup with the row it shows (HeardAsPopup), each
+// popup named. A spin box's field is the spin box's own.
+void HeardAsTheProgramsOwn(QWidget &window)
+{
+    for (QLineEdit *field : window.findChildren<QLineEdit *>())
+        if (!qobject_cast<QAbstractSpinBox *>(field->parentWidget()))
+            accessible::HeardWhole(field);
+    for (QComboBox *popup : window.findChildren<QComboBox *>())
+        accessible::HeardAsPopup(popup);
+    for (const PopupNaming &n : kPopupNamings)
+        for (QComboBox *popup : window.findChildren<QComboBox *>(QLatin1String(n.popup))) {
+            QWidget *beside = popup->parentWidget();
+            auto *label = n.label && beside
+                              ? beside->findChild<QLabel *>(QLatin1String(n.label), Qt::FindDirectChildrenOnly)
+                              : nullptr;
+            if (label && !label->buddy())
+                accessible::LabelFor(label, popup);
+            else if (n.caption && popup->accessibleName().isEmpty())
+                accessible::NameFor(popup, QString::fromLatin1(n.caption));
+        }
+}
+
+bool IsPrintWindow(const QObject *o)
+{
+    for (const char *name : kPrintWindows)
+        if (o->inherits(name))
+            return true;
+    return false;
+}
+
 class ChooserGuardFilter : public QObject {
 public:
     using QObject::QObject;
@@ -59,12 +112,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto *chooser = qobject_cast<QFileDialog *>(watched)) {
-                KeepFilesAsTheyAre(*chooser);
-                for (QLineEdit *field : chooser->findChildren<QLineEdit *>())
-                    accessible::HeardWhole(field);
-            }
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *chooser = qobject_cast<QFileDialog *>(watched)) {
+            KeepFilesAsTheyAre(*chooser);
+            for (QLineEdit *field : chooser->findChildren<QLineEdit *>())
+                accessible::HeardWhole(field);
+        } else if (IsPrintWindow(watched)) {
+            HeardAsTheProgramsOwn(*static_cast<QWidget *>(watched));
+        }
         return false;
     }
 };

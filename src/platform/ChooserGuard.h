@@ -10,10 +10,15 @@
 //
 // Its text fields (the file's name) are heard whole by a screen reader, as
 // the program's own are (accessible::HeardWhole): Qt's field drops the last
-// character of a name Orca reads from its selection.
+// character of a name Orca reads from its selection. So are the fields of
+// Qt's print windows (Print, Page Setup, a printer's properties: the Print
+// window's "Output file"), and their popups are read as the program's
+// (accessible::HeardAsPopup): Qt's own gives Orca no row, so the printer's
+// "Name:" was heard with no printer and "Page size:" with no size. The
+// page set-up's units popup, which no label names, is named "Units".
 
-// Holds every file dialog to both as it is shown, in one place for all: the
-// program's own choosers (QtInteraction's) and the framework's (the print
-// dialog's "print to file" chooser) alike. main() installs it once, before
-// any window.
+// Holds every file dialog and print window to that as it is shown, in one
+// place for all: the program's own choosers (QtInteraction's) and the
+// framework's (the print dialog's "print to file" chooser) alike. main()
+// installs it once, before any window.
 void InstallChooserGuard();
