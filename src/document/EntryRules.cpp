@@ -2,6 +2,7 @@
 
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
+#include "platform/AccessibleSpokenFigure.h"
 #include "platform/WithReason.h"
 
 namespace entry {
@@ -150,7 +151,9 @@ QString EntryTold(const CoinhrbrData &doc, const Transaction &t)
                        t.Description};
     if (category > 0)
         parts << doc.Categories[category].Description;
-    parts << t.Amount.FormatValue(true);
+    // Said as the lists say a figure: a refund with its minus, never in the
+    // parentheses a screen reader drops.
+    parts << accessible::SpokenFigure(t.Amount.FormatValue(true));
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }

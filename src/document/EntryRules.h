@@ -96,7 +96,8 @@ struct SplitProgress {
 // What a screen reader's user hears once an entry is booked or deleted,
 // since the screen shows it only by a changed field or a row gone. An entry
 // is told by its date, description, category and amount: "10 March, Pak &
-// Save, Groceries, $56.90".
+// Save, Groceries, $56.90", a negative amount with its minus as the lists say
+// it ("-$20.00", accessible::SpokenFigure).
 QString EntryTold(const CoinhrbrData &doc, const Transaction &t);
 // Save in the entry sheet: "Saved: <entry>."
 QString SavedTold(const CoinhrbrData &doc, const Transaction &t);

@@ -1112,6 +1112,69 @@ TEST_F(SheetTest, ScreenReadersHearWhatEachSaveAndSplitPartBooked)
                             "starts at the day."}));
 }
 
+// Every figure a screen reader is told of an entry is said as the lists say
+// it: a negative one with a minus ("-$20.00"), never in the parentheses the
+// screen shows, which a screen reader at its usual punctuation drops, so a
+// refund was heard as an expense. Through Save, a split part and Delete.
+TEST_F(SheetTest, EveryFigureToldOfAnEntryIsSaidWithItsMinusAsTheListsSayIt)
+{
+    struct Case {
+        const char *typed;
+        const char *said;
+    };
+    const Case cases[] = {{"56.90", "$56.90"}, {"-20.00", "-$20.00"}, {"-1,250.00", "-$1,250.00"}, {"0.50", "$0.50"}};
+    const int count = int(std::size(cases));
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    ToldToReader told;
+    QStringList entries;   // as each is told
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].typed);
+        ToldToReader::clear();
+        const QString description = QStringLiteral("Case %1").arg(i);
+        EnterEntry(s, qPrintable(QString::number(i + 1)), "8", qPrintable(description), 1, cases[i].typed);
+        ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+        entries << QStringLiteral("%1 August, %2, Food, %3").arg(i + 1).arg(description, QLatin1String(cases[i].said));
+        EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
+        EXPECT_EQ(Announced(), QStringList {QStringLiteral("Saved: %1.").arg(entries.last())});
+    }
+
+    // A split of a refund: each part with its minus.
+    ToldToReader::clear();
+    s->DayField->setText(QStringLiteral("21"));
+    s->MonthField->setText(QStringLiteral("8"));
+    s->NTCatMenu->setListIndex(1);
+    s->DescField->setText(QStringLiteral("Returned"));
+    s->SplitBox->setChecked(true);
+    s->AmntField->setText(QStringLiteral("-100.00"));
+    s->AmntField1->setText(QStringLiteral("-40.00"));
+    s->SaveButton->click();
+    s->NTCatMenu1->setListIndex(3);
+    s->DescField1->setText(QStringLiteral("Oil"));
+    s->SaveButton->click();
+    ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+    EXPECT_TRUE(WaitUntil([] { return Announced().size() >= 2; }));
+    EXPECT_EQ(Announced(), (QStringList {"Split part 1 saved: 21 August, Returned, Food, -$40.00. Left: -60.00, split 2.",
+                                         "Split part 2 saved: 21 August, Oil, Car, -$60.00. The split is complete."}));
+    s->TNCloseButton->click();
+    settle();
+
+    // Deleted from the first row on: the entry gone and the one chosen.
+    w->AccountMenu->setListIndex(1);
+    settle();
+    ToldToReader::clear();
+    for (int i = 0; i < count; ++i) {
+        w->TransListBox->setListIndex(0);
+        w->handlers.DeleteTrans_Action();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Announced().size() >= count; }));
+    QStringList deleted;
+    for (int i = 0; i < count; ++i)
+        deleted << QStringLiteral("Deleted: %1. Chosen: %2.")
+                       .arg(entries[i], i + 1 < count ? entries[i + 1] : QStringLiteral("21 August, Returned, Food, -$40.00"));
+    EXPECT_EQ(Announced(), deleted);
+}
+
 // Delete says nothing on the screen but a row gone: a screen reader is told
 // the entry deleted and the one whose row is now chosen.
 TEST_F(RegisterTest, ScreenReadersHearTheEntryDeletedAndTheRowNowChosen)
