@@ -1,7 +1,10 @@
 #include "automatics/AutomaticFields.h"
 
 #include "core/TypedAmount.h"
+#include "document/AutomaticRules.h"
+#include "document/RegisterRows.h"
 #include "document/TypedDate.h"
+#include "platform/AccessibleSpokenFigure.h"
 
 namespace automatics {
 
@@ -59,6 +62,20 @@ Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f)
     a.Frequency = FrequencyLetter(f.frequencyRow);
     a.StartMonth = f.startRow + 1;
     return a;
+}
+
+QString AutomaticSavedTold(const CoinhrbrData &doc, const Automatic &a)
+{
+    QStringList parts {a.Name};
+    if (const int category = doc.GetCatIndex(CategoryKeyOf(a.Kind)); category > 0)
+        parts << doc.Categories[category].Description;
+    parts << accessible::SpokenFigure(a.Amount.FormatValue(true)) << QStringLiteral("day %1").arg(a.Day);
+    QString often = FrequencyWords().value(a.Frequency);
+    if (a.Frequency != QLatin1String("M"))
+        often += QStringLiteral(" from ") + ViewText::FullMonthName(a.StartMonth).trimmed();
+    parts << often;
+    parts.removeAll(QString());
+    return QStringLiteral("Saved: %1.").arg(parts.join(QStringLiteral(", ")));
 }
 
 }   // namespace automatics

@@ -36,4 +36,10 @@ Verdict CheckAutomaticFields(const AutomaticFields &f, const QString &tooBigMess
 // taken from its popup for every frequency, also the monthly one.
 Automatic BuildAutomatic(const CoinhrbrData &doc, const AutomaticFields &f);
 
+// What a screen reader's user hears once Save has stored an automatic, since
+// the sheet closes and its row is one among the list's: "Saved: Rent,
+// Housing, $500.00, day 1, Monthly." (a start month with any other
+// frequency: "Quarterly from March"), the amount as the lists say it.
+QString AutomaticSavedTold(const CoinhrbrData &doc, const Automatic &a);
+
 }   // namespace automatics

@@ -3,6 +3,7 @@
 #include "automatics/AutomaticW.h"
 #include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
+#include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
 #include "platform/AccessibleNames.h"
@@ -61,8 +62,13 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     SavePB = button(QStringLiteral("Save"), 340);
     SavePB->setDefault(true);
     StartMenu = popup(250, 150, 60, 20);
-    for (int m = 1; m <= 12; ++m)
+    QStringList months;
+    for (int m = 1; m <= 12; ++m) {
         StartMenu->addRow(QString::number(m));
+        months << ViewText::FullMonthName(m).trimmed();
+    }
+    // Too narrow for a month's name on screen; a screen reader says it.
+    StartMenu->setRowWords(months);
     StartMenu->setListIndex(0);
     StartMenu->hide();
     StartLabel = label(edit ? QStringLiteral("Start month:") : QStringLiteral("Start Month:"), 155, 150, 80);
@@ -74,10 +80,11 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     accessible::LabelFor(FreqLabel, FreqMenu);
     accessible::LabelFor(StartLabel, StartMenu);
 
-    // The edit window keeps the amount field last.
+    // The edit window keeps the amount field last. The start month, shown
+    // under the frequency and above the buttons, is reached before them.
     const QList<QWidget *> order = edit
-        ? QList<QWidget *> {DescField, CatMenu, DayField, FreqMenu, ClosePB, SavePB, StartMenu, AmntField}
-        : QList<QWidget *> {DescField, CatMenu, AmntField, DayField, FreqMenu, ClosePB, SavePB, StartMenu};
+        ? QList<QWidget *> {DescField, CatMenu, DayField, FreqMenu, StartMenu, ClosePB, SavePB, AmntField}
+        : QList<QWidget *> {DescField, CatMenu, AmntField, DayField, FreqMenu, StartMenu, ClosePB, SavePB};
     controls::keyboardOrder(order);
 
     connect(FreqMenu, &PopupMenu::change, this, [this](int) { FreqMenu_Change(); });
@@ -129,8 +136,14 @@ void AutomaticSheet::SavePB_Action()
             AmntField->clear();
         return;
     }
-    apply(BuildAutomatic(*Parent, f));
+    const Automatic saved = BuildAutomatic(*Parent, f);
+    apply(saved);
+    const QString told = AutomaticSavedTold(*Parent, saved);
+    QWidget *const teller = List ? static_cast<QWidget *>(List) : Parent;
     finish(true);
+    // The sheet is gone and the list refilled: what was saved is heard from
+    // the window the keys return to.
+    accessible::AnnounceAfterChange(teller, told);
 }
 
 void AutomaticSheet::ClosePB_Action()

@@ -1,5 +1,7 @@
 #include "entry/EntrySheet.h"
 
+#include "platform/FixedControls.h"
+
 #include <QCloseEvent>
 #include <QLineEdit>
 
@@ -44,5 +46,7 @@ void EntrySheet::focusFirstField()
     if (!field || !field->isVisible() || !field->isEnabled())
         return;
     field->setFocus(Qt::TabFocusReason);
-    field->selectAll();
+    // Chosen for typing over; a screen reader hears it with the field once
+    // the window is active, never before the window's name.
+    controls::SelectAllQuietly(field);
 }

@@ -53,7 +53,7 @@ void TransactionEdit::CreateControls()
     ETCatMenu = popup(this, 241, 73, 141, 20);
     DescText = label(this, QStringLiteral("Description:"), 13, 113, 90, 16);
     DescField = textField(this, 102, 110, 280, 22);
-    AmountText = label(this, QStringLiteral("Amount "), 13, 157, 70, 16);
+    AmountText = label(this, QStringLiteral("Amount:"), 13, 157, 70, 16);
     AmountField = field(this, 102, 154, 100, 22);
     LabelDayMonth(DayText, MonthText);
     accessible::LabelFor(CatLabel, ETCatMenu);

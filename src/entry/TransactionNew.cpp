@@ -7,6 +7,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/AccessibleNames.h"
+#include "platform/AccessibleSpokenFigure.h"
 #include "platform/FixedControls.h"
 #include "platform/Interaction.h"
 #include "platform/PopupMenu.h"
@@ -252,6 +253,21 @@ void TransactionNew::NTCatMenu1_Change()
 
 // ---------------------------------------------------------------- favourites
 
+namespace {
+
+// What choosing a favourite filled in, as a screen reader is to hear it:
+// "Corner shop: $12.50, Groceries", the amount as the lists say it.
+QString favouriteTold(const FastCode &fc, const Category &c)
+{
+    QStringList filled;
+    if (const TypedAmount a = ReadTypedAmount(fc.Amount); a.ok())
+        filled << accessible::SpokenFigure(a.amount.FormatValue(true));
+    filled << c.Description;
+    return fc.Name + QStringLiteral(": ") + filled.join(QStringLiteral(", "));
+}
+
+}   // namespace
+
 void TransactionNew::FastMenu_Change()
 {
     const int r = FastMenu->listIndex();
@@ -267,8 +283,13 @@ void TransactionNew::FastMenu_Change()
     favouriteEvent(FavouriteEvent::Chosen);
     // A favourite whose category was deleted has no row to show: say so rather
     // than leave a category from before in place.
-    if (p < 1)
+    if (p < 1) {
         Interaction::current().message(QStringLiteral("Please select a category"), this);
+        return;
+    }
+    // The popup is heard with the favourite's name; what it filled in the
+    // other fields is heard after it.
+    accessible::AnnounceAfterChange(this, favouriteTold(fc, Parent->Categories[p]));
 }
 
 void TransactionNew::DefinePB_Action()

@@ -106,7 +106,7 @@ void Popup::doAction(const QString &name)
 
 QString Popup::shownText() const
 {
-    return popup()->currentIndex() >= 0 ? popup()->itemText(popup()->currentIndex()) : QString();
+    return popup()->currentIndex() >= 0 ? SpokenRowOf(*popup(), popup()->currentIndex()) : QString();
 }
 
 namespace {

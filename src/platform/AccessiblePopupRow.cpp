@@ -1,5 +1,7 @@
 #include "platform/AccessiblePopupRow.h"
 
+#include "platform/PopupMenu.h"
+
 #include <QComboBox>
 
 namespace accessible {
@@ -18,7 +20,7 @@ bool PopupRow::isValid() const
 
 QString PopupRow::text(QAccessible::Text t) const
 {
-    return isValid() && t == QAccessible::Name ? popup()->itemText(m_row) : QString();
+    return isValid() && t == QAccessible::Name ? SpokenRowOf(*popup(), m_row) : QString();
 }
 
 QAccessible::State PopupRow::state() const

@@ -6,12 +6,14 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -75,12 +77,64 @@ QFrame *line(QWidget *parent, int x1, int y, int x2)
     return f;
 }
 
+namespace {
+
+// Runs `change` of the field's selection without the caret and selection
+// events a screen reader would hear of it.
+template <typename Change>
+void quietly(QLineEdit *field, Change change)
+{
+    // The field's text control (a child of Qt's own) sends those events.
+    QObject *control = nullptr;
+    for (QObject *child : field->children())
+        if (child->inherits("QWidgetLineControl"))
+            control = child;
+    const QSignalBlocker blocked(control);
+    change();
+    field->update();
+}
+
+// Tab into a field selects its text, and leaving it lets the selection go:
+// both told to a screen reader before the focus moves, which it hears as
+// "unselected" and the text "selected" said apart from any field, and then
+// the field again with its label. The focus alone says the field, its text
+// and that the text is selected, once.
+class QuietFocusSelection : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *field = static_cast<QLineEdit *>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            // Qt's own field selects its text on these, where it holds no
+            // selection already: selected here first, it leaves it be.
+            if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason)
+                && field->inputMask().isEmpty() && !field->hasSelectedText())
+                SelectAllQuietly(field);
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                quietly(field, [field] { field->deselect(); });
+        }
+        return false;
+    }
+};
+
+}   // namespace
+
+void SelectAllQuietly(QLineEdit *field)
+{
+    quietly(field, [field] { field->selectAll(); });
+}
+
 QLineEdit *field(QWidget *parent, int left, int top, int width, int height)
 {
     // Marked before it has a parent, so that its accessible object is the
     // program's from the start.
     auto *e = new QLineEdit;
     accessible::HeardWhole(e);
+    e->installEventFilter(new QuietFocusSelection(e));
     e->setParent(parent);
     e->setGeometry(left, top, width, height);
     return e;

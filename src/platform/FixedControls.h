@@ -21,7 +21,13 @@ QLabel *label(QWidget *parent, const QString &text, int left, int top, int width
 QLabel *heading(QWidget *parent, const QString &text, int left, int top, int width, int height);
 // A horizontal rule two points thick from x1 to x2 at height y.
 QFrame *line(QWidget *parent, int x1, int y, int x2);
+// A text field. Tab into it selects its text, as Qt's own field does, and a
+// screen reader hears it once with the focus ("Day: text. 10 selected.").
 QLineEdit *field(QWidget *parent, int left, int top, int width, int height);
+// Selects the field's text for typing over without telling a screen reader
+// the selection apart from the field: the focus that follows says it (a
+// window that opens with its first field's text chosen).
+void SelectAllQuietly(QLineEdit *field);
 QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int width, int height,
                  const QString &tip = {});
 // A popup of a form: the wheel changes it only while it has the keys

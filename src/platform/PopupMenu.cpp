@@ -72,6 +72,23 @@ void PopupMenu::setRows(const QStringList &rows, int chosen)
         accessible::Popup::tellChosenRow(this);
 }
 
+void PopupMenu::setRowWords(const QStringList &words)
+{
+    for (int r = 0; r < count() && r < words.size(); ++r)
+        setItemData(r, words[r], Qt::AccessibleTextRole);
+}
+
+QString SpokenRowOf(const QComboBox &popup, int row)
+{
+    const QString words = popup.itemData(row, Qt::AccessibleTextRole).toString();
+    return words.isEmpty() ? popup.itemText(row) : words;
+}
+
+QString PopupMenu::spokenRow(int row) const
+{
+    return SpokenRowOf(*this, row);
+}
+
 void PopupMenu::setListIndex(int index)
 {
     if (index < -1 || index >= count())

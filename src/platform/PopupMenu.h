@@ -15,6 +15,10 @@
 #include <QComboBox>
 #include <QStringList>
 
+// The words a screen reader says for a row of any popup, Qt's own included:
+// the row's accessible text where one was given, else the text shown.
+QString SpokenRowOf(const QComboBox &popup, int row);
+
 class PopupMenu : public QComboBox {
     Q_OBJECT
 public:
@@ -32,6 +36,12 @@ public:
     void setRows(const QStringList &rows, int chosen);
     int rowCount() const { return count(); }
     QString list(int row) const { return itemText(row); }
+    // The words a screen reader says for each row, where the screen shows a
+    // mark the eye reads at a glance (a start month's "1", said "January");
+    // a row without words is said as it is shown. Qt's own list the popup
+    // opens says them too.
+    void setRowWords(const QStringList &words);
+    QString spokenRow(int row) const;
 
     int listIndex() const { return currentIndex(); }
     // Out-of-range indexes select nothing (-1).

@@ -11,6 +11,8 @@
 #include "platform/Title.h"
 #include "years/ImportEW.h"
 
+#include <QFileInfo>
+
 using textio::ExchangeList;
 
 namespace {
@@ -72,6 +74,21 @@ bool sharedNamesAccepted(Coinhrbr &w, ExchangeList list)
         == Reply::Yes;
 }
 
+QString counted(int n, const char *one, const char *several)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : several));
+}
+
+// What an export wrote, in words: "Exported 240 transactions to Coinharbor
+// Transactions.", each record of the list one line of the file.
+QString exportedWords(const Command &c, const CoinhrbrData &doc, const QString &path)
+{
+    const int n = c.list == ExchangeList::Accounts ? doc.AccountCount
+        : c.list == ExchangeList::Categories       ? doc.CategoryCount
+                                                   : doc.EntryCount;
+    return QStringLiteral("Exported %1 to %2.").arg(counted(n, c.record, c.records), QFileInfo(path).fileName());
+}
+
 bool exportList(Coinhrbr &w, ExchangeList list)
 {
     const Command &c = commandOf(list);
@@ -93,12 +110,9 @@ bool exportList(Coinhrbr &w, ExchangeList list)
         Interaction::current().message(WithReason(QStringLiteral("File Create Error"), error), &w);
         return false;
     }
+    // Nothing on screen changes: a screen reader hears what was written.
+    accessible::Announce(&w, exportedWords(c, w, path));
     return true;
-}
-
-QString counted(int n, const char *one, const char *several)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : several));
 }
 
 // What an import that read its file did, in words: "58 transactions

@@ -24,6 +24,8 @@
 #include "platform/Title.h"
 #include "support/EntrySheetDriving.h"
 #include "support/Accessible.h"
+#include "support/Heard.h"
+#include "support/Waits.h"
 #include "support/JulyYearWindow.h"
 #include "support/LargeFont.h"
 #include "support/Printers.h"
@@ -497,4 +499,83 @@ TEST_F(AutomaticWindowTest, ScreenReadersSayEachFrequencyInWords)
     EXPECT_EQ(cells->columnDescription(CellFreq), "Frequency");
     EXPECT_EQ(cells->columnDescription(CellStart), "Start");
     a->ClosePB->click();
+}
+
+// Save in New and Edit Automatic closes the sheet and refills the list: a
+// screen reader hears what was stored, the amount as the lists say it (a
+// negative one with its minus) and a start month by its name. The start
+// month's popup shows "1" to "12" and is heard as the months' names, and Tab
+// reaches it where the screen shows it: after the frequency, before the
+// buttons.
+TEST_F(AutomaticWindowTest, ScreenReadersHearWhatSaveStoredAndTheStartMonthByItsName)
+{
+    w->AppendAutomatic(Auto("Rent", 5, "A", 11, "-12.50", 0));
+    AutomaticW *a = OpenAutomaticsList(*w);
+    ASSERT_NE(a, nullptr);
+    ToldToReader told;
+
+    a->NewPB->click();
+    auto *n = qobject_cast<AutomaticNW *>(a->openSheet());
+    ASSERT_NE(n, nullptr);
+    n->FreqMenu->setListIndex(1);
+    QStringList shown, heardRows;
+    QAccessibleInterface *start = QAccessible::queryAccessibleInterface(n->StartMenu);
+    for (int r = 0; r < n->StartMenu->rowCount(); ++r) {
+        shown << n->StartMenu->list(r);
+        heardRows << start->child(r)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(shown, (QStringList {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_EQ(heardRows, (QStringList {"January", "February", "March", "April", "May", "June", "July", "August",
+                                       "September", "October", "November", "December"}));
+    n->StartMenu->setListIndex(2);
+    EXPECT_EQ(n->StartMenu->text(), "3");
+    EXPECT_EQ(start->text(QAccessible::Value), "March");
+    EXPECT_EQ(TabStops(n, n->DescField), (QList<QWidget *> {n->DescField, n->CatMenu, n->AmntField, n->DayField,
+                                                            n->FreqMenu, n->StartMenu, n->ClosePB, n->SavePB}));
+
+    const struct Case {
+        const char *name;
+        bool edit;
+        const char *amount;
+        int frequency, startRow;
+        const char *heard;
+    } cases[] = {
+        {"new, quarterly", false, "30.25", 1, 2, "Saved: Water, Rent, $30.25, day 10, Quarterly from March."},
+        {"new, monthly, negative", false, "-30.25", 0, 2, "Saved: Water, Rent, -$30.25, day 10, Monthly."},
+        {"edit, annual, negative", true, "-1,234.50", 3, 10,
+         "Saved: Water, Rent, -$1,234.50, day 10, Annual from November."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AutomaticSheet *s = nullptr;
+        if (c.edit) {
+            a->AutomaticLB->setListIndex(0);
+            a->AutomaticLB_CellClick(0, 4);
+            a->EditPB->click();
+            s = qobject_cast<AutomaticEW *>(a->openSheet());
+        } else {
+            if (!a->openSheet())
+                a->NewPB->click();
+            s = qobject_cast<AutomaticNW *>(a->openSheet());
+        }
+        ASSERT_NE(s, nullptr);
+        s->DescField->setText(QStringLiteral("Water"));
+        s->CatMenu->setListIndex(0);
+        s->DayField->setText(QStringLiteral("10"));
+        s->AmntField->setText(QString::fromLatin1(c.amount));
+        s->FreqMenu->setListIndex(c.frequency);
+        s->StartMenu->setListIndex(c.startRow);
+        if (c.edit) {
+            EXPECT_EQ(TabStops(s, s->DescField), (QList<QWidget *> {s->DescField, s->CatMenu, s->DayField, s->FreqMenu,
+                                                                    s->StartMenu, s->ClosePB, s->SavePB, s->AmntField}));
+        }
+        ToldToReader::clear();
+        s->SavePB->click();
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
+        EXPECT_EQ(Announced(), QStringList {QString::fromLatin1(c.heard)});
+        EXPECT_EQ(AnnouncedInsideDialogs(), QStringList());
+    }
+    a->ClosePB->click();
+    EXPECT_TRUE(script.unexpected.isEmpty());
 }

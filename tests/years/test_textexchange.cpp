@@ -214,25 +214,33 @@ TEST_F(TextExchangeTest, ACategoryNameIsOneCategorysAndSharedOnesAreSaidBeforeAn
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
 }
 
+// An export writes its list through the save dialog, and a screen reader
+// hears what was written and where: nothing on screen changes. A cancelled
+// or failed export says nothing of the kind.
 TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
 {
     BuildSampleYear(*w);
+    ToldToReader told;
     const struct {
         const char *item, *dialogTitle, *windowTitle, *proposed;
         ExchangeList list;
+        const char *heard;
     } commands[] = {
         {"FileExportAcnts", "Exporting Coinharbor Account Data", "Household - Account Export",
-         "Coinharbor Accounts", ExchangeList::Accounts},
+         "Coinharbor Accounts", ExchangeList::Accounts, "Exported 3 accounts to Coinharbor Accounts."},
         {"FileExportCats", "Exporting Coinharbor Category Data", "Household - Category Export",
-         "Coinharbor Categories", ExchangeList::Categories},
+         "Coinharbor Categories", ExchangeList::Categories, "Exported 4 categories to Coinharbor Categories."},
         {"FileExportTrans", "Exporting Coinharbor Transaction Data", "Household - Transaction Export",
-         "Coinharbor Transactions", ExchangeList::Transactions},
+         "Coinharbor Transactions", ExchangeList::Transactions,
+         "Exported 5 transactions to Coinharbor Transactions."},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.item);
         const QString path = QDir(folders.documents()).filePath(QString::fromLatin1(c.proposed));
         ui.files.push_back(path);
+        ToldToReader::clear();
         EXPECT_TRUE(w->DispatchMenu(QString::fromLatin1(c.item)));
+        EXPECT_EQ(Announced(), QStringList {QString::fromLatin1(c.heard)});
         EXPECT_EQ(ui.title, c.dialogTitle);
         EXPECT_EQ(ui.proposed, c.proposed);
         EXPECT_EQ(ui.prompt, "Enter a filename");
@@ -245,7 +253,16 @@ TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
     }
     EXPECT_FALSE(w->DirtyData);
 
+    // A single record is one, not "1 accounts".
+    while (w->AccountCount > 1)
+        w->RemoveAccount(w->AccountCount);
+    ui.files.push_back(QDir(folders.documents()).filePath("One account"));
+    ToldToReader::clear();
+    EXPECT_TRUE(MenuFileExportAcnts_Action(*w));
+    EXPECT_EQ(Announced(), QStringList {"Exported 1 account to One account."});
+
     // Cancel writes nothing; a file that cannot be made is reported.
+    ToldToReader::clear();
     ui.files.push_back(QString());
     EXPECT_FALSE(MenuFileExportAcnts_Action(*w));
     EXPECT_EQ(TitleText(w.get()), "Household");
@@ -260,6 +277,7 @@ TEST_F(TextExchangeTest, ExportsThroughTheSaveDialog)
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(folders.documents()).filePath("Accounts on a full disk")));
     EXPECT_EQ(ui.messages.last(), "File Create Error\nNo space left on device.");
+    EXPECT_EQ(Announced(), QStringList());
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
