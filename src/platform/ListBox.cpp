@@ -422,7 +422,7 @@ bool ListBox::event(QEvent *event)
     return QTableView::event(event);
 }
 
-void ListBox::keyPressEvent(QKeyEvent *event)
+void ListBox::keyPressed(QKeyEvent *event)
 {
     if (takesKey(event)) {
         event->accept();

@@ -224,6 +224,9 @@ private:
     // the keys), a tick's new state, a figure box's new figure.
     void tellCurrent();
     void tellCheckChanged(int row, int column);
+    // What a key does to the list (keyPressEvent holds back from screen
+    // readers what it need not tell of it).
+    void keyPressed(QKeyEvent *event);
     void figureMayHaveChanged();
 
     ListBoxModel *m_model = nullptr;
@@ -235,4 +238,10 @@ private:
     bool m_figureCheckQueued = false;
     QString m_toldFigure;   // the figure screen readers last heard of
     std::optional<qint64> m_figureHundredths;
+    // While an arrow key moves the focus, the rows it chooses and lets go;
+    // told only where the focus did not move after all.
+    struct HeldSelection {
+        bool holding = false;
+        QList<QPersistentModelIndex> selected, deselected;
+    } m_heldSelection;
 };

@@ -10,7 +10,12 @@
 #include "platform/ListBoxModel.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -99,9 +104,46 @@ void ListBox::figureMayHaveChanged()
 void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QAbstractItemView::selectionChanged(selected, deselected);
-    if (QAccessible::isActive()) {
-        TellScreenReaders(this, selected.indexes(), QAccessible::SelectionAdd);
-        TellScreenReaders(this, deselected.indexes(), QAccessible::SelectionRemove);
+    if (!QAccessible::isActive())
+        return;
+    if (m_heldSelection.holding) {
+        for (const QModelIndex &cell : selected.indexes())
+            m_heldSelection.selected << cell;
+        for (const QModelIndex &cell : deselected.indexes())
+            m_heldSelection.deselected << cell;
+        return;
+    }
+    TellScreenReaders(this, selected.indexes(), QAccessible::SelectionAdd);
+    TellScreenReaders(this, deselected.indexes(), QAccessible::SelectionRemove);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    // An arrow key that moves the focus to a row tells that row as the
+    // focus (currentChanged), which a screen reader reads with its state,
+    // chosen. The row chosen and the row let go, which Qt's own table tells
+    // besides, are held back: the desktop's bridge makes three events of the
+    // focus, and a reader that takes five for every row of a fast run down
+    // the register falls seconds behind the keys, still reading a row the
+    // user has left (Delete then takes a row never heard). Where the focus
+    // stays where it was, the choice is told after all.
+    static const Qt::Key moves[] = {Qt::Key_Up,     Qt::Key_Down, Qt::Key_PageUp,
+                                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const bool move = std::find(std::begin(moves), std::end(moves), event->key()) != std::end(moves);
+    if (!move || !QAccessible::isActive() || !hasFocus()) {
+        keyPressed(event);
+        return;
+    }
+    const QModelIndex before = currentIndex();
+    m_heldSelection = {true, {}, {}};
+    keyPressed(event);
+    const HeldSelection held = std::exchange(m_heldSelection, {});
+    if (currentIndex() == before) {
+        const auto cells = [](const QList<QPersistentModelIndex> &held) {
+            return QModelIndexList(held.cbegin(), held.cend());
+        };
+        TellScreenReaders(this, cells(held.selected), QAccessible::SelectionAdd);
+        TellScreenReaders(this, cells(held.deselected), QAccessible::SelectionRemove);
     }
 }
 

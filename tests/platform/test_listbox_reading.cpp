@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -533,4 +535,54 @@ TEST(ListBoxReading, OneMoveIsToldAsQtsOwnTableTellsIt)
     const QStringList qts = told(qt, 3, 4);
     EXPECT_EQ(mine.join(u'|').replace(QStringLiteral("ListBox"), QStringLiteral("QTableView")).toStdString(),
               qts.join(u'|').toStdString());
+}
+
+// A run down the list with Down tells a screen reader no more per row than
+// Qt's own table tells for the same move, measured here on a QTableView of
+// the same rows beside it: a reader that falls behind the keys is still
+// reading a row the user has left (Delete then takes a row never heard). The
+// row moved to is told, as the focus.
+TEST_F(ListReadingTest, EachDownTellsNoMoreThanQtsOwnTableTellsForTheSameMove)
+{
+    QStandardItemModel rows(0, 6);
+    for (int r = 0; r < list->rowCount(); ++r) {
+        QList<QStandardItem *> cells;
+        for (int c = 0; c < 6; ++c)
+            cells << new QStandardItem(list->cell(r, c));
+        rows.appendRow(cells);
+    }
+    auto *qtTable = new QTableView(&window);
+    qtTable->setModel(&rows);
+    qtTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    qtTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    qtTable->setColumnHidden(3, true);
+    qtTable->setGeometry(0, 0, 500, 200);
+    qtTable->show();
+    QApplication::processEvents();
+
+    // What one Down from the first row tells, each event by its type.
+    ToldToReader told;
+    const auto toldByDown = [](QAbstractItemView *view, const std::function<void()> &firstRow) {
+        view->setFocus();
+        firstRow();
+        QApplication::processEvents();
+        ToldToReader::clear();
+        QTest::keyClick(view, Qt::Key_Down);
+        QApplication::processEvents();
+        QList<QAccessible::Event> types;
+        for (const ToldToReader::Event &e : std::as_const(ToldToReader::events()))
+            types << e.type;
+        return types;
+    };
+    const QList<QAccessible::Event> byQt = toldByDown(qtTable, [&] { qtTable->selectRow(0); });
+    ASSERT_EQ(qtTable->currentIndex().row(), 1);
+    ASSERT_TRUE(byQt.contains(QAccessible::Focus));
+    const QList<QAccessible::Event> byList = toldByDown(list, [&] { list->setListIndex(0); });
+    ASSERT_EQ(list->listIndex(), 1);
+    EXPECT_LE(byList.size(), byQt.size()) << "the list told " << byList.size() << ", Qt's table " << byQt.size();
+    // The row is told as the focus, which a reader reads with its state; the
+    // choice beside it, which Qt's table tells too, is not.
+    EXPECT_EQ(byList, QList<QAccessible::Event> {QAccessible::Focus});
+    ASSERT_NE(lastFocus(told), nullptr);
+    EXPECT_EQ(lastFocus(told)->tableCellInterface()->rowIndex(), 1);
 }
