@@ -530,6 +530,10 @@ TEST_F(AutomaticWindowTest, ScreenReadersHearWhatSaveStoredAndTheStartMonthByIts
     n->StartMenu->setListIndex(2);
     EXPECT_EQ(n->StartMenu->text(), "3");
     EXPECT_EQ(start->text(QAccessible::Value), "March");
+    // Read as its text too, as a reader reads a popup the keys reach.
+    QAccessibleTextInterface *text = start->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "March");
     EXPECT_EQ(TabStops(n, n->DescField), (QList<QWidget *> {n->DescField, n->CatMenu, n->AmntField, n->DayField,
                                                             n->FreqMenu, n->StartMenu, n->ClosePB, n->SavePB}));
 
