@@ -37,10 +37,14 @@ import time
 lt = time.localtime(first_wall)
 day_start = first_wall - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec + (first_wall % 1))
 
+# Everything Orca took from the first press until it spoke the last row (or, never spoken,
+# until the next key of another kind).
 types = {}
 processing = 0.0
 heard_at = None
-for l in lines[first_line:]:
+for i, l in enumerate(lines[first_line:], first_line):
+    if l.startswith("KEYBOARD_EVENT:") and i > run[-1][2] and f"event_string=({key})" not in "\n".join(lines[i:i + 12]):
+        break
     m = re.search(r"EVENT MANAGER: (\S+) for \[", l)
     if m:
         types[m.group(1)] = types.get(m.group(1), 0) + 1
@@ -49,12 +53,13 @@ for l in lines[first_line:]:
         processing += float(m.group(1))
     if "SPEECH OUTPUT:" in l and last_row in l:
         heard_at = day_start + wall(l)
+        break
 
 total = sum(types.values())
 print(f"presses of {key}: {count}, over {run[-1][0] - first_x} ms")
 print(f"events taken from the program per press: {total / count:.2f} ("
       + ", ".join(f"{n / count:.2f} {t}" for t, n in sorted(types.items(), key=lambda x: -x[1])) + ")")
-print(f"Orca's processing time, all events from the first press on: {processing:.1f} s")
+print(f"Orca's processing time from the first press until then: {processing:.1f} s")
 if heard_at is None:
     print(f"the last row ({last_row}) was never spoken")
 else:
