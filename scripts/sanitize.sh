@@ -14,8 +14,13 @@
 # system's libraries (scripts/lsan.supp) are no report, so a clean run of the
 # program ends with 0, with a screen reader attached too.
 #
+# With --suppressions it builds and runs only the test of those suppressions
+# (tests/sanitize/), which the whole run holds too: a leak inside an
+# application event filter is held back, one outside is reported.
+#
 #   scripts/sanitize.sh                  # JOBS sets the compiler jobs and tests at once
 #   scripts/sanitize.sh -R HandOver      # further arguments go to ctest
+#   scripts/sanitize.sh --suppressions
 #   scripts/sanitize.sh --program Books.xml
 #   xvfb-run -a scripts/sanitize.sh --program Books.xml   # without a display
 set -euo pipefail
@@ -25,9 +30,14 @@ source "$(dirname "$0")/common.sh"
 install_missing
 
 program=false
+suppressions_only=false
 if [ "${1:-}" = --program ]; then
   program=true
   shift
+elif [ "${1:-}" = --suppressions ]; then
+  suppressions_only=true
+  shift
+  set -- -R '^LeakSuppressions\.' "$@"
 fi
 
 out=build-sanitize
@@ -39,6 +49,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
 targets=()
 $program && targets=(--target coinharbor)
+$suppressions_only && targets=(--target test_sanitize)
 cmake --build "$out" --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 
 reports=$root/$out/sanitizer

@@ -999,6 +999,7 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackWhereTheyStoodAs
         const char *what;
         QWidget *from;   // where the keys stand when the window is opened
         std::function<void()> openAndClose;
+        std::function<void()> before = [] { };   // what makes `from` usable
     };
     auto closeByEscape = [this](QDialog *d) {
         d->show();
@@ -1029,6 +1030,23 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackWhereTheyStoodAs
              Settle();
              press(Qt::Key_Escape);
          }},
+        // Saved: the redisplay after the Save greys Edit a moment, and the
+        // framework moves the window's keys on, to the account popup; they
+        // go back to the Edit button, where they stood as the sheet opened.
+        {"Edit Transaction by the Edit button, saved", w->EditTrans,
+         [&] {
+             press(Qt::Key_Space);
+             auto *s = w->findChild<TransactionEdit *>();
+             ASSERT_NE(s, nullptr);
+             QPointer<QDialog> open(s);
+             QApplication::setActiveWindow(s);
+             Settle();
+             ASSERT_TRUE(s->isAncestorOf(QApplication::focusWidget()));
+             press(Qt::Key_Return);   // Save
+             EXPECT_TRUE(ui.messages.isEmpty()) << str(ui.messages);
+             EXPECT_TRUE(!open || !open->isVisible());
+         },
+         [&] { w->TransListBox->setListIndex(0); }},
         {"New Account", w->NewAcButton,
          [&] {
              ui.dialogScripts.push_back(closeByEscape);
@@ -1057,6 +1075,7 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackWhereTheyStoodAs
         QApplication::setActiveWindow(w);
         w->MainTabPanel->tabBar()->setFocus();
         Settle();
+        c.before();
         ASSERT_TRUE(tabTo(c.from));
         c.openAndClose();
         Settle();
