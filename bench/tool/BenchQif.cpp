@@ -2,6 +2,7 @@
 
 #include "BenchCommand.h"
 
+#include "core/TypedAmount.h"
 #include "platform/FileToRead.h"
 #include "qif/QifReader.h"
 #include "qif/StatementMessages.h"
@@ -25,9 +26,9 @@ QString plain(const QString &part)
 }   // namespace
 
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth, DateOrder systemOrder, const QString &path,
-                     bool *refused, QChar systemMark, const QString &ownSign, const QLocale &dateLocale)
+                     bool *refused, QChar systemMark, const QStringList &ownSigns, const QLocale &dateLocale)
 {
-    const QifFile f = ReadQif(bytes, systemOrder, systemMark, ownSign);
+    const QifFile f = ReadQif(bytes, systemOrder, systemMark, ownSigns);
     if (refused)
         *refused = f.refused();
     if (f.refused())
@@ -112,7 +113,7 @@ int RunQif(const QStringList &args, QTextStream &out, QTextStream &err)
     // as the import reads it.
     for (const QString &line : QifLines(*bytes, year, startMonth, LocaleDateOrder(QLocale::system()), c[1],
                                         &refused, FormatDecimalMark(IntNumFormat()),
-                                        FormatCurrencySign(IntNumFormat()), QLocale::system()))
+                                        OwnCurrencySigns(IntNumFormat()), QLocale::system()))
         out << line << "\n";
     return refused ? 1 : 0;
 }

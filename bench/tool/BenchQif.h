@@ -16,7 +16,7 @@ class QTextStream;
 // before the review (qif::MessagesBeforeReview: a statement that proves no
 // order of its own is read in `systemOrder`, the order of the user's system,
 // one that proves no decimal mark with `systemMark`, the user's, the user's
-// currency sign `ownSign` read besides the others, and the year's first and
+// currency signs `ownSigns` read besides the others, and the year's first and
 // last days are written as `dateLocale` writes dates), then
 // per record offered
 //   D/M/YYYY<TAB>amount<TAB>payee<TAB>memo<TAB>category
@@ -29,7 +29,7 @@ class QTextStream;
 // when given, tells whether the file was refused.
 QStringList QifLines(const QByteArray &bytes, int year, int startMonth,
                      qif::DateOrder systemOrder = qif::DateOrder::DayFirst, const QString &path = QString(),
-                     bool *refused = nullptr, QChar systemMark = u'.', const QString &ownSign = QString(),
+                     bool *refused = nullptr, QChar systemMark = u'.', const QStringList &ownSigns = {},
                      const QLocale &dateLocale = QLocale::c());
 
 // A QIF statement of `records` records with dates in the accounting year

@@ -74,15 +74,11 @@ bool IsTypedBlank(QChar c)
 
 namespace {
 
-// The currency signs a reading takes: the format's own (the display's "$"
-// where the format is not valid), then the others, the longest first, so
-// that a sign is never taken for the end of a longer one.
+// The currency signs a reading takes: the user's own, then the others, the
+// longest first, so that a sign is never taken for the end of a longer one.
 QStringList currencySignsOf(const CCNumberFormat &format, const AmountSigns &signs)
 {
-    QStringList all;
-    const QString own = format.IsValid() ? format.CurrencySymbol() : QStringLiteral("$");
-    if (!own.trimmed().isEmpty())
-        all << own;
+    QStringList all = OwnCurrencySigns(format);
     for (const QString &sign : signs.currencySigns) {
         if (!sign.trimmed().isEmpty() && !all.contains(sign))
             all << sign;
@@ -92,6 +88,28 @@ QStringList currencySignsOf(const CCNumberFormat &format, const AmountSigns &sig
 }
 
 }   // namespace
+
+QStringList OwnCurrencySigns(const CCNumberFormat &format)
+{
+    QStringList signs;
+    const QString own = format.IsValid() ? format.CurrencySymbol() : QStringLiteral("$");
+    if (!own.trimmed().isEmpty())
+        signs << own;
+    if (!format.IsValid())
+        return signs;
+    const QLocale &locale = format.locale();
+    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    // A format of symbols of its own (not its locale's) has no other.
+    if (symbol.isEmpty() || (own != symbol && own != code && !symbol.startsWith(own)))
+        return signs;
+    const QString country = symbol == QStringLiteral("$") && code.size() == 3 ? code.left(2) + symbol : QString();
+    for (const QString &sign : {symbol, code, country}) {
+        if (!sign.trimmed().isEmpty() && !signs.contains(sign))
+            signs << sign;
+    }
+    return signs;
+}
 
 std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
 {

@@ -15,8 +15,9 @@
 //   takes the plain one;
 // - one minus sign, leading or trailing, blanks allowed between ("12.5 -"),
 //   or parentheses around the whole amount, as the display shows negatives;
-// - one currency sign, the format's own (the "$" the display writes where
-//   the format is not valid), before or after the figure, blanks allowed
+// - one currency sign, the user's own (OwnCurrencySigns: the format's, the
+//   "$" the display writes where the format is not valid), before or after
+//   the figure, blanks allowed
 //   between, on either side of the minus ("-$12.50", "$-12.50", "12,50 €",
 //   "($12.50)"), as the display writes a full amount and a copied total
 //   holds it;
@@ -56,6 +57,14 @@ struct TypedAmount {
     QString otherSign {};
     bool ok() const { return status == TypedAmountStatus::Read; }
 };
+
+// The signs the user's own currency is written with, which every reading of
+// amounts takes, a typed one's and a statement's alike: the format's own (the
+// display's "$" where the format is not valid) and, where it is its locale's
+// currency, that currency's whole symbol, its code ("USD", "EUR") and, for a
+// dollar, the code's country before the sign as others write it to tell
+// dollars apart ("US$", "CA$").
+QStringList OwnCurrencySigns(const CCNumberFormat &format);
 
 // What may stand around a figure beyond what a person types in the format:
 // the currency signs taken besides the format's own, and whether a "+" may

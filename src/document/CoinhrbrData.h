@@ -211,7 +211,7 @@ public:
     QString ImportData;
     QString QIFType;
     QChar QIFDecimal = u'.';   // the decimal mark of the statement being imported
-    QString QIFSign;           // and the user's currency sign it was read with
+    QStringList QIFSigns;      // and the user's currency signs it was read with
     QIFRecord QRec;
     QString InvalidName;
     QString Errorname;

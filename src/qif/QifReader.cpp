@@ -267,10 +267,10 @@ QStringList DecodeLines(const QByteArray &bytes)
     return lines;
 }
 
-QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark, const QString &ownSign)
+QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark, const QStringList &ownSigns)
 {
     QifFile f;
-    f.m_ownSign = ownSign;
+    f.m_ownSigns = ownSigns;
     OutsideText read = ReadOutsideText(bytes);
     f.m_text = std::move(read.text);
     f.textGuess = std::move(read.guess);
@@ -405,14 +405,13 @@ const CCNumberFormat &statementFormat(QChar decimalMark)
 // the mark's other: a "+" before a deposit, the currency sign card issuers
 // write ("T-$41.94", "T-41,94 €"), the user's own (`own`) among them, and
 // the blanks banks abroad group digits with ("T-1 234,56").
-AmountSigns statementSigns(const QString &own)
+AmountSigns statementSigns(const QStringList &own)
 {
     AmountSigns signs;
     signs.plus = true;
     signs.blankGroups = true;
     signs.currencySigns = {QStringLiteral("$"), QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("¥")};
-    if (!own.isEmpty())
-        signs.currencySigns << own;
+    signs.currencySigns << own;
     return signs;
 }
 
@@ -461,17 +460,15 @@ QChar FormatDecimalMark(const CCNumberFormat &format)
     return format.IsValid() && format.DecimalSymbol() == QStringLiteral(",") ? u',' : u'.';
 }
 
-QString FormatCurrencySign(const CCNumberFormat &format)
-{
-    return format.IsValid() ? format.CurrencySymbol() : QString();
-}
-
 void QifFile::findMark(QChar systemMark)
 {
     m_systemMark = systemMark;
-    const AmountSigns signs = statementSigns(m_ownSign);
+    const AmountSigns signs = statementSigns(m_ownSigns);
     int commas = 0, points = 0;
-    QString firstComma, firstPoint, unshown;
+    // The first amount that reads with each mark and writes it ("-12,50"),
+    // and the first that proves it only by grouping with the other
+    // ("1.250.000"), which the message names only when no amount writes it.
+    QString firstComma, firstPoint, groupedComma, groupedPoint, unshown;
     auto prove = [&](Span amount) {
         if (amount.pos < 0 || !TextFits(amount.len))
             return;
@@ -480,19 +477,18 @@ void QifFile::findMark(QChar systemMark)
             // The first amount the mark would change ("-1,234", not "-20").
             if (unshown.isEmpty()) {
                 const QString text = field(amount).trimmed();
-                if (StatementAmount(text, u'.', m_ownSign) != StatementAmount(text, u',', m_ownSign))
+                if (StatementAmount(text, u'.', m_ownSigns) != StatementAmount(text, u',', m_ownSigns))
                     unshown = text;
             }
             return;
         }
         ++(mark == u',' ? commas : points);
         // The message names an amount that reads with the mark.
-        QString &first = mark == u',' ? firstComma : firstPoint;
-        if (first.isEmpty()) {
-            const QString text = field(amount).trimmed();
-            if (StatementAmount(text, mark, m_ownSign))
-                first = text;
-        }
+        const QString text = field(amount).trimmed();
+        const bool written = text.contains(mark);
+        QString &first = mark == u',' ? (written ? firstComma : groupedComma) : (written ? firstPoint : groupedPoint);
+        if (first.isEmpty() && StatementAmount(text, mark, m_ownSigns))
+            first = text;
     };
     // Every amount the statement writes: the record's, the same again on a
     // U line, and each split line's.
@@ -506,14 +502,17 @@ void QifFile::findMark(QChar systemMark)
         }
     }
     decimalMark = commas > points ? u',' : points > commas ? u'.' : systemMark;
-    m_markProof = decimalMark == u',' ? firstComma : firstPoint;
+    if (decimalMark == u',')
+        m_markProof = firstComma.isEmpty() ? groupedComma : firstComma;
+    else
+        m_markProof = firstPoint.isEmpty() ? groupedPoint : firstPoint;
     if (commas + points == 0)
         m_markUnshown = unshown;
 }
 
 std::optional<Money> QifFile::amount(const QString &text) const
 {
-    return StatementAmount(text, decimalMark, m_ownSign);
+    return StatementAmount(text, decimalMark, m_ownSigns);
 }
 
 namespace {
@@ -718,9 +717,9 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order)
     return *y == CoinhrbrData::CalendarYearOf(*m, year, startMonth);
 }
 
-std::optional<Money> StatementAmount(const QString &text, QChar decimalMark, const QString &ownSign)
+std::optional<Money> StatementAmount(const QString &text, QChar decimalMark, const QStringList &ownSigns)
 {
-    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark), statementSigns(ownSign));
+    const TypedAmount read = ReadTypedAmount(text, statementFormat(decimalMark), statementSigns(ownSigns));
     if (!read.ok())
         return std::nullopt;
     return read.amount;

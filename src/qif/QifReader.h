@@ -98,8 +98,6 @@ QString FoldedName(QStringView name);
 // The decimal mark of a number format as a statement would write it: ","
 // where its decimal symbol is a comma, else ".".
 QChar FormatDecimalMark(const CCNumberFormat &format);
-// Its currency sign; empty where the format is not valid.
-QString FormatCurrencySign(const CCNumberFormat &format);
 
 class QifFile {
 public:
@@ -168,7 +166,8 @@ public:
     // prove, and with the user's (ReadQif) when none do or as many each.
     QChar decimalMark = u'.';
     // The user's decimal mark, and the first amount that proves the mark
-    // read and reads with it; empty when none does.
+    // read and reads with it, one that writes the mark ("-12,50") before one
+    // that only groups with the other ("1.250.000"); empty when none does.
     QChar systemMark() const { return m_systemMark; }
     QString markProof() const { return m_markProof; }
     // When no amount proves a mark: the first that reads differently with
@@ -179,8 +178,8 @@ public:
     // The characters a record cannot keep (core/KeptText.h) that the file's
     // text held: left out of it before its lines are read.
     qsizetype charactersDropped() const { return m_charactersDropped; }
-    // The user's own currency sign (ReadQif), which the amounts may write.
-    QString ownSign() const { return m_ownSign; }
+    // The user's own currency signs (ReadQif), which the amounts may write.
+    QStringList ownSigns() const { return m_ownSigns; }
     // An amount of this statement (StatementAmount with its mark and the
     // user's sign).
     std::optional<Money> amount(const QString &text) const;
@@ -242,7 +241,8 @@ public:
 
 private:
     friend class Reader;
-    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark, const QString &ownSign);
+    friend QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder, QChar systemMark,
+                           const QStringList &ownSigns);
     // A field is a piece of the file's text, made into a string only when
     // its record is taken: a long statement is read without a string per line.
     struct Span {
@@ -285,7 +285,7 @@ private:
     QChar m_systemMark = u'.';
     QString m_markProof;
     QString m_markUnshown;
-    QString m_ownSign;
+    QStringList m_ownSigns;
     qsizetype m_charactersDropped = 0;
 };
 
@@ -299,10 +299,10 @@ bool KeptSection(QStringView word);
 // Reads a QIF file's bytes. `systemOrder` is the order of the user's system,
 // which a statement that proves no order of its own is read in,
 // `systemMark` the user's decimal mark (FormatDecimalMark), which one that
-// proves no mark is read with, and `ownSign` the user's currency sign
-// (FormatCurrencySign), which its amounts may write.
+// proves no mark is read with, and `ownSigns` the user's currency signs
+// (OwnCurrencySigns), which its amounts may write.
 QifFile ReadQif(const QByteArray &bytes, DateOrder systemOrder = DateOrder::DayFirst, QChar systemMark = u'.',
-                const QString &ownSign = QString());
+                const QStringList &ownSigns = {});
 
 // Splits r.Date (ReadStatementDate) into r.Day, r.Month and r.Year in the
 // statement's order (year first: month, then day), its year read in the
@@ -323,10 +323,10 @@ bool CheckImportDate(QIFRecord &r, int year, int startMonth, DateOrder order = D
 // space, U+00A0, U+202F) grouping as well ("-1 234,56"): an optional sign
 // ("+" too), digits grouped in threes, the mark and up to two decimals, and
 // a currency sign before or after the figure as card issuers write one
-// ("-$41.94", "$-5.25", "-41,94 €": "$", "€", "£", "¥" or the user's own,
-// `ownSign`, the longest that fits: "41.94 US$"). Nothing when the text is
-// anything else or above the largest amount.
+// ("-$41.94", "$-5.25", "-41,94 €": "$", "€", "£", "¥" or one of the user's
+// own, `ownSigns`, the longest that fits: "41.94 US$"). Nothing when the
+// text is anything else or above the largest amount.
 std::optional<Money> StatementAmount(const QString &text, QChar decimalMark = u'.',
-                                     const QString &ownSign = QString());
+                                     const QStringList &ownSigns = {});
 
 }   // namespace qif

@@ -54,6 +54,14 @@ QString RefusalMessage(const QifFile &f, const QString &path)
 
 namespace {
 
+// How many of the statement's records, and what is said of them in the
+// number that count takes: "1 of the statement's records has ...", "2 of the
+// statement's records have ...".
+QString ofTheRecords(int count, const QString &one, const QString &several)
+{
+    return QStringLiteral("%1 of the statement's records %2").arg(count).arg(count == 1 ? one : several);
+}
+
 QString orderName(DateOrder order)
 {
     return order == DateOrder::MonthFirst ? QStringLiteral("month first") : QStringLiteral("day first");
@@ -126,10 +134,18 @@ QString MarkMessage(const QifFile &f)
     const std::optional<Money> amount = f.amount(example);
     if (!amount)
         return QString();
+    const bool comma = f.decimalMark == u',';
+    const QString shown = TypedAmountText(*amount, true);
+    // An amount that proves the mark only by grouping its digits with the
+    // other ("1.250.000") is said as what it shows.
+    if (!example.contains(f.decimalMark))
+        return QStringLiteral("This statement groups the digits of its amounts with %1, as %2, so its decimal mark "
+                              "is a %3; they are read that way, and shown as you write amounts: %4.")
+            .arg(comma ? QStringLiteral("points") : QStringLiteral("commas"), example,
+                 comma ? QStringLiteral("comma") : QStringLiteral("point"), shown);
     return QStringLiteral("This statement writes its amounts with a decimal %1, as %2; they are read that way, and "
                           "shown as you write amounts: %3.")
-        .arg(f.decimalMark == u',' ? QStringLiteral("comma") : QStringLiteral("point"), example,
-             TypedAmountText(*amount, true));
+        .arg(comma ? QStringLiteral("comma") : QStringLiteral("point"), example, shown);
 }
 
 QString DateUnreadableMessage()
@@ -168,9 +184,8 @@ QString UnreadableMessage(const QifFile &f, int year, int startMonth)
     if (n > named)
         lines << QStringLiteral("and %1 more").arg(n - named);
     return WithReason(DateUnreadableMessage(),
-                      QStringLiteral("%1 of the statement's records have a date that cannot be read, and are not "
-                                     "offered")
-                          .arg(n))
+                      ofTheRecords(n, QStringLiteral("has a date that cannot be read, and is not offered"),
+                                   QStringLiteral("have a date that cannot be read, and are not offered")))
         + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
@@ -286,10 +301,10 @@ QString OutsideMessage(const QifFile &f, int year, int startMonth, const QLocale
                    dates.format(last.day(), last.month(), last.year()))
         : QStringLiteral("The window holds no year");
     return WithReason(DateOutsideMessage(),
-                      QStringLiteral("%1; %2 of the statement's records fall outside it, and are not offered%3")
-                          .arg(within)
-                          .arg(count)
-                          .arg(twoDigits.isEmpty() ? QString() : QStringLiteral("; ") + twoDigits))
+                      within + QStringLiteral("; ")
+                          + ofTheRecords(count, QStringLiteral("falls outside it, and is not offered"),
+                                         QStringLiteral("fall outside it, and are not offered"))
+                          + (twoDigits.isEmpty() ? QString() : QStringLiteral("; ") + twoDigits))
         + QLatin1Char('\n') + named.join(QLatin1Char('\n'));
 }
 

@@ -72,8 +72,10 @@ QString DateOutsideMessage();
 QString OrderMessage(const QifFile &f);
 
 // The one message before the review when the statement's decimal mark is
-// not the user's: the mark with an amount of the statement, and that amount
-// as the user writes it (TypedAmountText); or when no amount shows its mark
+// not the user's: the mark with an amount of the statement that writes it
+// ("-12,50"; where none does, one that groups its digits with the other,
+// "1.250.000", said as grouping), and that amount as the user writes it
+// (TypedAmountText); or when no amount shows its mark
 // and one reads differently with each (QifFile::markUnshown), that it is
 // read as the user writes amounts, with that amount. Empty otherwise.
 QString MarkMessage(const QifFile &f);

@@ -1,6 +1,7 @@
 #include "qifwindow/QifImport.h"
 
 #include "core/FileTypes.h"
+#include "core/TypedAmount.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -67,11 +68,11 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     // A statement that proves no order of its dates is read as the program
     // shows dates, and one that proves no decimal mark with the program's.
     const QifFile f = ReadQif(*bytes, LocaleDateOrder(w.DateLocale()), FormatDecimalMark(IntNumFormat()),
-                              FormatCurrencySign(IntNumFormat()));
+                              OwnCurrencySigns(IntNumFormat()));
     if (f.typeRead)
         w.QIFType = f.type;
     w.QIFDecimal = f.decimalMark;
-    w.QIFSign = f.ownSign();
+    w.QIFSigns = f.ownSigns();
     if (f.refused()) {
         Interaction::current().message(RefusalMessage(f, path), &w, MessageIcon::Caution);
         return false;

@@ -11,9 +11,9 @@ using namespace entry;
 
 namespace qifreview {
 
-QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark, const QString &ownSign)
+QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark, const QStringList &ownSigns)
 {
-    if (const std::optional<Money> m = qif::StatementAmount(statementAmount, decimalMark, ownSign))
+    if (const std::optional<Money> m = qif::StatementAmount(statementAmount, decimalMark, ownSigns))
         return TypedAmountText(asWritten ? *m : -*m, true);
     if (asWritten)
         return statementAmount;
@@ -120,7 +120,7 @@ QString ImportAccounts::otherSide(const QIFRecord &r, const StatementAccount &s)
     const qsizetype close = category.indexOf(QLatin1Char(']'));
     const std::optional<int> own = s.key();
     const std::optional<int> other = account(category.mid(1, close < 0 ? -1 : close - 1));
-    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSign);
+    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
     if (!own || !other || *own == *other || !amount || amount->Compare(Money()))
         return QString();
     for (Booked &b : m_transfers) {
@@ -183,11 +183,11 @@ QString QifReview::amountFor(int row) const
     const Category *c = category(row);
     const bool asWritten = c && AsWritten(*c, m_statement.key());
     if (!m_partsBooked)
-        return AmountText(m_doc.QRec.Amount, asWritten, m_doc.QIFDecimal, m_doc.QIFSign);
+        return AmountText(m_doc.QRec.Amount, asWritten, m_doc.QIFDecimal, m_doc.QIFSigns);
     // Parts of the record are in the ledger already: what is left of it is
     // offered, never the whole record again.
     Money left;
-    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount, m_doc.QIFDecimal, m_doc.QIFSign)) {
+    if (const std::optional<Money> whole = qif::StatementAmount(m_doc.QRec.Amount, m_doc.QIFDecimal, m_doc.QIFSigns)) {
         left = *whole;
         left.Subtract(m_bookedOfRecord);
     } else {
@@ -227,9 +227,9 @@ Presented Present(const CoinhrbrData &doc)
     // Banks write what a card payment or a standing order was for in the
     // memo of a record that has no payee: it is the record's description.
     p.description = r.Description.isEmpty() ? r.Memo : r.Description;
-    p.amount = AmountText(r.Amount, false, doc.QIFDecimal, doc.QIFSign);
+    p.amount = AmountText(r.Amount, false, doc.QIFDecimal, doc.QIFSigns);
     for (QIFSplit line : r.Splits) {
-        line.Amount = AmountText(line.Amount, true, doc.QIFDecimal, doc.QIFSign);
+        line.Amount = AmountText(line.Amount, true, doc.QIFDecimal, doc.QIFSigns);
         p.splits << line;
     }
     for (int i = 1; i <= doc.CategoryCount; ++i)
@@ -266,9 +266,9 @@ QString QifReview::amountRefused(const QString &amount) const
     // An amount the statement writes in a way no reading takes is shown as
     // written for the user to mend: which record's, and what it wrote.
     const QIFRecord &r = m_doc.QRec;
-    if (qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSign)
-        || (amount != AmountText(r.Amount, true, m_doc.QIFDecimal, m_doc.QIFSign)
-            && amount != AmountText(r.Amount, false, m_doc.QIFDecimal, m_doc.QIFSign)))
+    if (qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns)
+        || (amount != AmountText(r.Amount, true, m_doc.QIFDecimal, m_doc.QIFSigns)
+            && amount != AmountText(r.Amount, false, m_doc.QIFDecimal, m_doc.QIFSigns)))
         return holds;
     return holds
         + QStringLiteral(", as the statement writes the amount of its record %1 \"%2\": \"%3\"")

@@ -25,14 +25,14 @@ using Kind = DefinitionRules::CategoryKind;
 using DefinitionRules::KindOf;
 
 // The amount field's text for a statement amount written with `decimalMark`
-// and perhaps the user's currency sign `ownSign` (qif::StatementAmount), in
+// and perhaps one of the user's currency signs `ownSigns` (qif::StatementAmount), in
 // the user's number format with its thousands
 // separator: with its sign inverted (the review starts
 // from an expense), or as written. An amount the statement does not write as
 // one is shown as written there, its sign turned the same way, for the user
 // to correct.
 QString AmountText(const QString &statementAmount, bool asWritten, QChar decimalMark = u'.',
-                   const QString &ownSign = QString());
+                   const QStringList &ownSigns = {});
 
 class ImportAccounts;
 

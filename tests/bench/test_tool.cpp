@@ -537,8 +537,8 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
         QStringList lines;
     } cases[] = {
         {"15.04.2026|2026-04-16|31.13.2026", 2026,
-         {"Date cannot be read, skipping record\n1 of the statement's records have a date that cannot be read, and "
-          "are not offered.\ncannot read the date \"31.13.2026\" on line 10",
+         {"Date cannot be read, skipping record\n1 of the statement's records has a date that cannot be read, and "
+          "is not offered.\ncannot read the date \"31.13.2026\" on line 10",
           "15/4/2026\t-1.00\tR1\t\t", "16/4/2026\t-1.00\tR2\t\t"}},
         {"1/15/95", 1995,
          {"This statement writes the month first, as 1/15/95; its dates are read that way.",
@@ -546,7 +546,7 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
         {"1/15/95", 2026,
          {"This statement writes the month first, as 1/15/95; its dates are read that way.",
           "Date outside valid range, skipping record\nThe year 2026 runs from 01/01/26 to 31/12/26; 1 of the "
-          "statement's records fall outside it, and are not offered; two-digit years are read as 20xx, so 1/15/95 "
+          "statement's records falls outside it, and is not offered; two-digit years are read as 20xx, so 1/15/95 "
           "is 2095.\n1/15/95 \"R1\" -1.00"}},
         {"3/ 3' 6", 2006, {"3/3/2006\t-1.00\tR1\t\t"}},
     };
@@ -555,7 +555,7 @@ TEST(BenchCommandLine, QifReadsDatesAsBanksWriteThemAsTheImportDoes)
         int n = 0;
         for (const QByteArray &d : QByteArray(c.dates).split('|'))
             statement += "D" + d + "\nT-1.00\nPR" + QByteArray::number(++n) + "\n^\n";
-        EXPECT_EQ(QifLines(statement, c.year, 1, qif::DateOrder::DayFirst, QString(), nullptr, u'.', QString(),
+        EXPECT_EQ(QifLines(statement, c.year, 1, qif::DateOrder::DayFirst, QString(), nullptr, u'.', {},
                            QLocale(QLocale::English, QLocale::UnitedKingdom))
                       .join(u'\n')
                       .toStdString(),

@@ -291,7 +291,14 @@ TEST(TypedAmount, AnotherCurrencysSignIsNamed)
         {"en_US", "12.50 €", other.arg("€")},
         {"en_US", "(£12.50)", other.arg("£")},
         {"en_US", "R$ 5", other.arg("R$")},
-        {"en_US", "12 US$", other.arg("US$")},
+        // The user's own currency by its code and its dollar of a country:
+        // a statement reads them too (OwnCurrencySigns).
+        {"en_US", "12 US$", {}},
+        {"en_US", "US$5", {}},
+        {"en_US", "-5 USD", {}},
+        {"en_US", "CA$5", other.arg("CA$")},
+        {"de_DE", "12,50 EUR", {}},
+        {"de_DE", "US$5", other.arg("US$")},
         {"en_US", "$12.50", {}},
         {"en_US", "€12,50", number.arg("1,234.56")},   // no figure of the user's without it either
         {"en_US", "€", number.arg("1,234.56")},

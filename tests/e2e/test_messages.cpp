@@ -369,7 +369,7 @@ const Case cases[] = {
     {"QIF records beyond the year for their two-digit years say so",
      [](MessagesTest &t) { return t.importedQif("!Type:Bank\nD10/11/97\nPBakery\nT-3.50\n^\n"); },
      "Date outside valid range, skipping record",
-     {"1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, so "
+     {"1 of the statement's records falls outside it, and is not offered; two-digit years are read as 20xx, so "
       "10/11/97 is 2097.",
       "10/11/97 \"Bakery\" -3.50"},
      MessageIcon::Caution},

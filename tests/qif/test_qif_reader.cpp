@@ -3,6 +3,7 @@
 // makes of what it reads.
 
 #include "core/TextLimit.h"
+#include "core/TypedAmount.h"
 #include "qif/QifReader.h"
 #include "qif/StatementMessages.h"
 #include "support/NumberFormatScope.h"
@@ -430,7 +431,7 @@ TEST(QifReader, StatementAmounts)
     EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 \u20ac"), u',').value_or(Money()).SaveValue(), "-41.94");
     EXPECT_EQ(StatementAmount(QStringLiteral("\u20ac-1.234,56"), u',').value_or(Money()).SaveValue(), "-1234.56");
     EXPECT_FALSE(StatementAmount(QStringLiteral("-41,94 kr"), u','));
-    EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 kr"), u',', QStringLiteral("kr")).value_or(Money()).SaveValue(),
+    EXPECT_EQ(StatementAmount(QStringLiteral("-41,94 kr"), u',', {QStringLiteral("kr")}).value_or(Money()).SaveValue(),
               "-41.94");
 }
 
@@ -440,9 +441,9 @@ TEST(QifReader, TheUsersSignIsTheOneTheStatementIsReadWith)
 {
     NumberFormatScope now(CCNumberFormat::fromSymbols(QStringLiteral(","), QStringLiteral("."), QStringLiteral("kr"), 0));
     const QifFile f = ReadQif("!Type:Bank\nD01/02/2026\nT-41,94 kr\n^\nD02/02/2026\nT-12,00 CHF\n^\n",
-                              DateOrder::DayFirst, u',', QStringLiteral("CHF"));
+                              DateOrder::DayFirst, u',', {QStringLiteral("CHF")});
     ASSERT_EQ(f.count(), 2);
-    EXPECT_EQ(f.ownSign(), QStringLiteral("CHF"));
+    EXPECT_EQ(f.ownSigns(), QStringList {QStringLiteral("CHF")});
     EXPECT_FALSE(f.amount(f.record(0).Amount));
     EXPECT_EQ(f.amount(f.record(1).Amount).value_or(Money()).SaveValue(), "-12.00");
 }
@@ -466,9 +467,50 @@ TEST(QifReader, TheLongestCurrencySignIsTaken)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<Money> m = StatementAmount(QString::fromUtf8(c.text), c.mark, QString::fromUtf8(c.own));
+        const std::optional<Money> m = StatementAmount(QString::fromUtf8(c.text), c.mark, {QString::fromUtf8(c.own)});
         ASSERT_TRUE(m.has_value());
         EXPECT_EQ(m->SaveValue(), QLatin1String(c.amount));
+    }
+}
+
+// The user's own currency signs are one list, which a typed amount and a
+// statement both read: the format's sign, the currency's code and, for a
+// dollar, the code's country before the sign. A statement's "41.94 US$" is
+// a US user's dollars as the same typed is, and neither is a German's.
+TEST(QifReader, TheUsersOwnSignsAreReadAsATypedAmountReadsThem)
+{
+    const struct {
+        QLocale locale;
+        QStringList own;
+    } users[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"$", "USD", "US$"}},
+        {QLocale(QLocale::English, QLocale::Canada), {"$", "CAD", "CA$"}},
+        {QLocale(QLocale::German, QLocale::Germany), {"\u20ac", "EUR"}},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), {"\u00a3", "GBP"}},
+    };
+    for (const auto &u : users) {
+        SCOPED_TRACE(u.locale.name().toStdString());
+        const CCNumberFormat format(u.locale);
+        const QStringList own = OwnCurrencySigns(format);
+        EXPECT_EQ(own, u.own);
+        const QChar mark = FormatDecimalMark(format);
+        const QString figure = mark == u',' ? QStringLiteral("41,94") : QStringLiteral("41.94");
+        for (const QString sign : {"US$", "USD", "CA$", "EUR", "\u20ac"}) {
+            for (const QString &text : {figure + QLatin1Char(' ') + sign, sign + QLatin1Char('-') + figure}) {
+                SCOPED_TRACE(text.toStdString());
+                const TypedAmount typed = ReadTypedAmount(text, format);
+                const QifFile f = ReadQif("!Type:Bank\nD01/02/2026\nT" + text.toUtf8() + "\n^\n",
+                                          DateOrder::DayFirst, mark, own);
+                ASSERT_EQ(f.count(), 1);
+                const std::optional<Money> read = f.amount(f.record(0).Amount);
+                EXPECT_EQ(typed.ok(), own.contains(sign));
+                // The statement takes the euro of anyone, as card issuers write it.
+                EXPECT_EQ(read.has_value(), own.contains(sign) || sign == QStringLiteral("\u20ac"));
+                if (read && typed.ok()) {
+                    EXPECT_EQ(read->SaveValue(), typed.amount.SaveValue());
+                }
+            }
+        }
     }
 }
 
@@ -481,7 +523,7 @@ struct UserSystem {
     QLocale locale;
     DateOrder order() const { return LocaleDateOrder(locale); }
     QChar mark() const { return FormatDecimalMark(CCNumberFormat(locale)); }
-    QString sign() const { return FormatCurrencySign(CCNumberFormat(locale)); }
+    QStringList signs() const { return OwnCurrencySigns(CCNumberFormat(locale)); }
 };
 const UserSystem kUsers[] = {{"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
                              {"de_DE", QLocale(QLocale::German, QLocale::Germany)},
@@ -490,7 +532,7 @@ const UserSystem kUsers[] = {{"en_US", QLocale(QLocale::English, QLocale::United
 
 QifFile readAs(const UserSystem &user, const QByteArray &text)
 {
-    return ReadQif(text, user.order(), user.mark(), user.sign());
+    return ReadQif(text, user.order(), user.mark(), user.signs());
 }
 
 }   // namespace
@@ -728,6 +770,10 @@ TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
                              "cannot be read, and are not offered.\ncannot read the date \"31.13.2026\" on line "
                              "2\nthe record \"No date\" on line 5 has no date"));
     EXPECT_EQ(UnreadableMessage(ReadQif("!Type:Bank\nD14.04.2026\n^\n")), QString());
+    // One record is said as one.
+    EXPECT_EQ(UnreadableMessage(ReadQif("!Type:Bank\nD31.13.2026\nT-1.00\n^\nD14.04.2026\n^\n")),
+              QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records has a date that "
+                             "cannot be read, and is not offered.\ncannot read the date \"31.13.2026\" on line 2"));
 
     // 29 February of a two-digit year is named before the review of a year
     // it lands in 2100 in, where the review would refuse it on Save.
@@ -738,8 +784,8 @@ TEST(QifReader, DatesThatCannotBeReadAreSaidOnceWithTheirLines)
         said << m.text;
     EXPECT_EQ(said,
               QStringList {
-                  QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records have a "
-                                 "date that cannot be read, and are not offered.\ncannot read the date "
+                  QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records has a "
+                                 "date that cannot be read, and is not offered.\ncannot read the date "
                                  "\"2/29/00\" on line 2, as its year 00 is read as 2100, which is no leap "
                                  "year")});
     for (const int year : {2000, 0}) {
@@ -857,6 +903,9 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
                                         "that way, and shown as you write amounts: %3.");
     const QString unshown = QStringLiteral("This statement's amounts do not show their decimal mark, as %1; they are "
                                            "read as you write amounts.");
+    const QString grouped = QStringLiteral("This statement groups the digits of its amounts with %1, as %2, so its "
+                                           "decimal mark is a %3; they are read that way, and shown as you write "
+                                           "amounts: %4.");
     const struct {
         const char *amounts;   // the T lines, separated by "|"
         QChar user;
@@ -868,7 +917,12 @@ TEST(QifReader, TheDecimalMarkIsProvenFromTheAmounts)
         {"-12,5|1.250.000", u'.', u',', "-12.50 1250000.00", said.arg("comma", "-12,5", "-12.50")},
         {"1,250.00|-12.50", u'.', u'.', "1250.00 -12.50", {}},
         {"1,250.00|-12.50|+7", u',', u'.', "1250.00 -12.50 7.00", said.arg("point", "1,250.00", "1.250,00")},
-        {"1,250,000|3", u',', u'.', "1250000.00 3.00", said.arg("point", "1,250,000", "1.250.000,00")},
+        // An amount that writes the mark is named before one that groups with the other.
+        {"-1.250.000|-12,50", u'.', u',', "-1250000.00 -12.50", said.arg("comma", "-12,50", "-12.50")},
+        {"1,250,000|-12.5", u',', u'.', "1250000.00 -12.50", said.arg("point", "-12.5", "-12,50")},
+        // Where none writes it, the grouping is said, not a decimal mark the amount does not show.
+        {"1,250,000|3", u',', u'.', "1250000.00 3.00", grouped.arg("commas", "1,250,000", "point", "1.250.000,00")},
+        {"-1.250.000", u'.', u',', "-1250000.00", grouped.arg("points", "-1.250.000", "comma", "-1,250,000.00")},
         {"1.250,00", u',', u',', "1250.00", {}},
         // Neither proven: the user's, and said where it matters.
         {"1,250|-12|7", u'.', u'.', "1250.00 -12.00 7.00", unshown.arg("1,250")},

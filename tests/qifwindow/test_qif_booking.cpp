@@ -490,10 +490,10 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
             .arg(QLatin1String(date));
     };
     const QString unreadable = QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records "
-                                              "have a date that cannot be read, and are not offered.\ncannot read "
+                                              "has a date that cannot be read, and is not offered.\ncannot read "
                                               "the date \"31.13.2026\" on line 14");
     const QString noLeapDay = QStringLiteral("Date cannot be read, skipping record\n1 of the statement's records "
-                                             "have a date that cannot be read, and are not offered.\ncannot read "
+                                             "has a date that cannot be read, and is not offered.\ncannot read "
                                              "the date \"29.02.00\" on line 2, as its year 00 is read as 2100, "
                                              "which is no leap year");
     // Dates of dots say they put the day first to a user who writes the
@@ -525,7 +525,7 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
         {"a two-digit year of no century of the book", "1/15/95", 2026,
          {{monthFirst("1/15/95")}, {}, {}},
          Outcome {{}, {}, {}},
-         "1 of the statement's records fall outside it, and are not offered; two-digit years are read as 20xx, "
+         "1 of the statement's records falls outside it, and is not offered; two-digit years are read as 20xx, "
          "so 1/15/95 is 2095.\n1/15/95 \"R1\" -1"},
         {"a date that cannot be read", "14.04.2026|15.04.2026|16.04.2026|31.13.2026", 2026,
          {{unreadable}, {"14/04", "15/04", "16/04"}, {"14/4/2026", "15/4/2026", "16/4/2026"}},
@@ -1023,7 +1023,7 @@ TEST_F(StatementBookingTest, TheAccountsLineKeepsEachAccountApart)
 TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
 {
     onReview([](ImportQIFTransaction *r) {
-        EXPECT_EQ(r->AmntField->text(), QStringLiteral("41.94 USD"));
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("41.94 CHF"));
         r->NTCatMenu->setListIndex(Groceries);
         EXPECT_TRUE(r->ChangesField->text().isEmpty());
         r->SaveButton->click();
@@ -1039,11 +1039,11 @@ TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
         r->SaveButton->click();
         EXPECT_TRUE(r->Done);
     });
-    import("D15/08/2006\nPCorner Dairy\nT-41.94 USD\n^\n");
+    import("D15/08/2006\nPCorner Dairy\nT-41.94 CHF\n^\n");
     EXPECT_EQ(script.messages,
               (QStringList {"Please type the amount as a number, such as 1,234.56\nThe amount field holds \"41.94 "
-                            "USD\", as the statement writes the amount of its record 15/08/2006 \"Corner Dairy\": "
-                            "\"-41.94 USD\".",
+                            "CHF\", as the statement writes the amount of its record 15/08/2006 \"Corner Dairy\": "
+                            "\"-41.94 CHF\".",
                             "Please type the amount as a number, such as 1,234.56\nThe amount field holds "
                             "\"41.9x\".",
                             "Please type the amount with no more than two decimals, such as 1,234.56\nThe amount "

@@ -356,7 +356,7 @@ TEST_F(QifImportTest, AMonthFirstStatementIsReadAsItsWriterMeantIt)
     EXPECT_EQ(script.messages[0],
               QStringLiteral("This statement writes the month first, as 07/15/2006; its dates are read that way."));
     EXPECT_TRUE(script.messages[1].startsWith(QStringLiteral("Date outside valid range, skipping record\n")));
-    EXPECT_TRUE(script.messages[1].endsWith(QStringLiteral("1 of the statement's records fall outside it, and are "
+    EXPECT_TRUE(script.messages[1].endsWith(QStringLiteral("1 of the statement's records falls outside it, and is "
                                                            "not offered.\n06/01/06 \"June\" -3.00")))
         << script.messages[1].toStdString();
     EXPECT_EQ(shown, (QStringList {"15/07", "1/8", "29/12"}));
