@@ -35,11 +35,10 @@ GraphFigures GraphFiguresOf(const CoinhrbrData &doc)
     return f;
 }
 
-QString SpokenGraph(const CoinhrbrData &doc)
+QString SpokenGraph(const CoinhrbrData &doc, const GraphFigures &f)
 {
     if (!doc.GraphValid)
         return {};
-    const GraphFigures f = GraphFiguresOf(doc);
     auto said = [](const Money &m) { return accessible::SpokenFigure(m.FormatValue(true)); };
     QStringList months;
     for (const GraphFigures::Bar &bar : f.bars)
@@ -154,6 +153,13 @@ struct Frame {
     int barLeft(int i) const { return x + 75 + 35 * i; }
     // The height of a bar of value v, negative upwards.
     int barHeight(double v) const { return whole(-(v * 100) / S); }
+    // The axes as drawn: the months' along the zero line from the value
+    // axis to the right edge, and the values' from the plot's foot up.
+    struct Axis {
+        int x1, y1, x2, y2;
+    };
+    Axis monthAxis() const { return {x + 60, zeroLine(), x + W - 10, zeroLine()}; }
+    Axis valueAxis() const { return {x + 60, y + H - 25 + d, x + 60, y + H - 240 + d}; }
 };
 
 // The graph's place and, on screen, the scroll bar's state: a canvas lower
@@ -333,12 +339,12 @@ void nameAverage(Graphics &g, const Frame &f, const GraphFigures &figures)
     }
     const bool budgetLine = figures.budgetLine > 0;
     const double budgetY = budgetLine ? whole(f.Y(figures.budgetLine)) : 0;
-    // The axes, drawn after the label: nothing may cover them.
-    const std::vector<Box> axes {{double(x + 60), double(zeroLine), double(x + W - 10), double(zeroLine)},
-                                 {double(x + 60), double(y + H - 240 + d), double(x + 60), double(y + H - 25 + d)}};
     std::vector<Box> taken = bars;
     taken.insert(taken.end(), names.begin(), names.end());
-    taken.insert(taken.end(), axes.begin(), axes.end());
+    // The axes, drawn after the label: nothing may cover them.
+    for (const Frame::Axis &a : {f.monthAxis(), f.valueAxis()})
+        taken.push_back({double(std::min(a.x1, a.x2)), double(std::min(a.y1, a.y2)), double(std::max(a.x1, a.x2)),
+                         double(std::max(a.y1, a.y2))});
     if (budgetLine)
         taken.push_back({double(x + 61), budgetY, double(x + W - 12), budgetY});
     auto meetsAny = [](const Box &box, const std::vector<Box> &boxes) {
@@ -389,13 +395,18 @@ void drawAxes(Graphics &g, const Frame &f)
 {
     if (f.onScreen)
         g.ForeColor(0, 0, 255);
-    g.DrawLine(f.x + 60, f.zeroLine(), f.x + f.W - 10, f.zeroLine());
-    g.DrawLine(f.x + 60, f.y + f.H - 25 + f.d, f.x + 60, f.y + f.H - 240 + f.d);
+    for (const Frame::Axis &a : {f.monthAxis(), f.valueAxis()})
+        g.DrawLine(a.x1, a.y1, a.x2, a.y2);
 }
 
 }   // namespace
 
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen)
+{
+    DrawGraph(doc, GraphFiguresOf(doc), g, x, y, screen);
+}
+
+void DrawGraph(const CoinhrbrData &doc, const GraphFigures &figures, Graphics &g, int x, int y, GraphScreen *screen)
 {
     AppDebug(doc.GraphValid ? QStringLiteral("Method:DrawGraph(Valid) called.")
                             : QStringLiteral("Method:DrawGrap(notValid) called."));
@@ -406,7 +417,6 @@ void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *
     }
     if (!doc.GraphValid)
         return;
-    const GraphFigures figures = GraphFiguresOf(doc);
     scaleGraph(f, figures);
     drawLabels(g, f, figures);
     if (figures.budgetLine > 0)
@@ -430,10 +440,11 @@ void BindGraphHandlers(Coinhrbr &w)
         screen.scrollValue = w.CatScrollBar->value();
         PainterGraphics g(p, screen.width, screen.height);
         g.TextFont(QStringLiteral("Helvetica"));
-        DrawGraph(w, g, 0, 0, &screen);
         // A screen reader gets the graph's words from the figures just
         // drawn, so they never tell another graph than the one shown.
-        if (const QString words = SpokenGraph(w); w.CatCanvas->accessibleDescription() != words)
+        const GraphFigures figures = GraphFiguresOf(w);
+        DrawGraph(w, figures, g, 0, 0, &screen);
+        if (const QString words = SpokenGraph(w, figures); w.CatCanvas->accessibleDescription() != words)
             w.CatCanvas->setAccessibleDescription(words);
         w.CatScrollBar->setEnabled(screen.scrollEnabled);
         if (screen.scrollEnabled)

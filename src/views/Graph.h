@@ -15,9 +15,10 @@ class CoinhrbrData;
 class Coinhrbr;
 class Graphics;
 
-// What the graph shows, read from the graph fields once for the picture and
-// for the words a screen reader says of it: a bar for each month, the
-// average line across them, and the budget line.
+// What the graph shows, read from the graph fields: a bar for each month,
+// the average line across them, and the budget line. The screen's graph
+// reads them once and hands the one reading to the picture (DrawGraph) and
+// to the words a screen reader says of it (SpokenGraph).
 struct GraphFigures {
     struct Bar {
         QString month;   // as the axis shows it
@@ -34,8 +35,9 @@ GraphFigures GraphFiguresOf(const CoinhrbrData &doc);
 // The graph in words, as the eye gets it from the bars and lines: "Food by
 // month: Jul $80.00, Aug $150.00, Sep -$30.00. Average $66.67. Budget
 // $100.00." (a negative figure with a minus, the budget only where its line
-// is drawn). Empty while the graph draws nothing.
-QString SpokenGraph(const CoinhrbrData &doc);
+// is drawn). Empty while the graph draws nothing. `figures` are the doc's
+// (GraphFiguresOf), as drawn.
+QString SpokenGraph(const CoinhrbrData &doc, const GraphFigures &figures);
 
 // Where the screen graph is drawn: the canvas size and the scroll bar.
 struct GraphScreen {
@@ -49,7 +51,10 @@ struct GraphScreen {
 
 // x = 0 draws on screen (screen must be given); any other x draws a paper
 // graph 500 x 250 whose top left is (x, y). The caller sets the face; the
-// graph sets its sizes (14 on screen, 10 on paper).
+// graph sets its sizes (14 on screen, 10 on paper). `figures` are the doc's
+// (GraphFiguresOf); without them the graph reads them itself.
+void DrawGraph(const CoinhrbrData &doc, const GraphFigures &figures, Graphics &g, int x, int y,
+               GraphScreen *screen = nullptr);
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen = nullptr);
 
 // Binds the canvas's paint and the scroll bar's change of a window.

@@ -1,7 +1,10 @@
 #include "document/CoinhrbrData.h"
+#include "document/SummaryRows.h"
 #include "platform/Graphics.h"
 #include "support/InkRecorder.h"
 #include "support/NumberFormatScope.h"
+#include "support/Printers.h"
+#include "support/RecordBuilders.h"
 #include "views/Graph.h"
 
 #include <QImage>
@@ -173,6 +176,35 @@ TEST(DrawGraph, NotValidDrawsOnlyTheBackground)
     RecordingGraphics paper(612, 792);
     DrawGraph(d, paper, 1, 300);
     EXPECT_TRUE(paper.ops.isEmpty());
+}
+
+// A budget line is drawn for a category's budget of a whole unit or more,
+// and the graph's words name the budget only then: a budget below one unit
+// (0.50), of nothing (0.00) or none at all (-1.00) draws no line, and a
+// screen reader hears no budget either.
+TEST(SpokenGraph, TheBudgetIsSaidOnlyWhereItsLineIsDrawn)
+{
+    const struct {
+        const char *budget;
+        bool line;
+    } cases[] = {{"-1.00", false}, {"0.00", false}, {"0.50", false}, {"1.00", true}};
+    const QString greenPen = QStringLiteral("color 0 255 0");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.budget);
+        UsFormat dollars;
+        CoinhrbrData d;
+        d.Year = 2006;
+        d.StartMonth = 1;
+        d.AppendCategory(FlaggedCategory(1, QStringLiteral("Fees"), true, false, 1, 0, c.budget));
+        AddLoaded(d, EntryOf(d, 1, 1, 5, QStringLiteral("Bank fee"), "2.00"));
+        StoreCategorySummaryState(d, BuildCategorySummary(d, 0));
+        RecordingGraphics g(494, 300);
+        GraphScreen screen {494, 300, 100};
+        DrawGraph(d, g, 0, 0, &screen);
+        EXPECT_EQ(g.ops.contains(greenPen), c.line);
+        EXPECT_EQ(SpokenGraph(d, GraphFiguresOf(d)), QStringLiteral("Fees by month: Jan $2.00. Average $2.00.")
+                                                     + (c.line ? QStringLiteral(" Budget $1.00.") : QString()));
+    }
 }
 
 namespace {
