@@ -438,6 +438,9 @@ private:
     // The window's name for a screen reader: its title and the year it
     // shows, heard each time the window becomes active.
     void nameWindow();
+    // The year the window shows, as it is heard ("Year 2007-8"); empty
+    // while it shows none.
+    QString yearWords() const;
     // The year ("Year 2007-8") the window last showed, so a screen reader is
     // told a year only when another takes its place.
     QString m_yearShown;

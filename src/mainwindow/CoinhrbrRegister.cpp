@@ -185,18 +185,22 @@ void Coinhrbr::ShowLoadedYear()
     // into the window the user is in; the same year shown afresh (after an
     // import, Clear Transactions) is no news.
     nameWindow();
-    const QString year = AVYearLabel->text() + QLatin1Char(' ') + AVYear->text();
-    if (isActiveWindow() && year != m_yearShown)
+    const QString year = yearWords();
+    if (isActiveWindow() && !year.isEmpty() && year != m_yearShown)
         accessible::AnnounceAfterChange(this, year);
     m_yearShown = year;
 }
 
-void Coinhrbr::nameWindow()
+QString Coinhrbr::yearWords() const
 {
     const QString year = AVYear->text().trimmed();
-    setAccessibleName(Year > 0 && !year.isEmpty() ? TitleText(this) + QStringLiteral(", ") + AVYearLabel->text()
-                                                        + QLatin1Char(' ') + year
-                                                  : QString());
+    return Year > 0 && !year.isEmpty() ? AVYearLabel->text() + QLatin1Char(' ') + year : QString();
+}
+
+void Coinhrbr::nameWindow()
+{
+    const QString year = yearWords();
+    setAccessibleName(year.isEmpty() ? QString() : TitleText(this) + QStringLiteral(", ") + year);
 }
 
 void Coinhrbr::AccountMenu_Change()
