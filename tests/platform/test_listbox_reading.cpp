@@ -475,7 +475,7 @@ TEST_F(ListReadingTest, ACellFollowsItsRowAndGoesWithIt)
 // One move down a list is told as Qt's own table tells it, event for event:
 // the row chosen, the row let go and the new cell as the focus, and the
 // scroll bar's new value where the move scrolls; nothing more.
-TEST(ListBoxReading, OneMoveIsToldAsQtsOwnTableTellsIt)
+TEST(ListBoxReading, OneMoveIsToldAsQtsOwnTableTellsItButForTheSelection)
 {
     QWidget window;
     window.resize(600, 200);
@@ -523,18 +523,28 @@ TEST(ListBoxReading, OneMoveIsToldAsQtsOwnTableTellsIt)
                 QString::fromLatin1(e.object ? e.object->metaObject()->className() : "-"));
         return kinds;
     };
+    // A move while the list has the keys is told as Qt's table tells it, but
+    // for the row chosen and the row let go: the focus names the row, and the
+    // two selection events on every Down put a screen reader behind a fast run.
+    auto withoutSelection = [](QStringList kinds) {
+        kinds.removeIf([](const QString &k) {
+            const int type = k.section(u' ', 0, 0).toInt(nullptr, 16);
+            return type >= QAccessible::Selection && type <= QAccessible::SelectionWithin;
+        });
+        return kinds.join(u'|').toStdString();
+    };
     for (int from : {1, 2}) {
         SCOPED_TRACE(from);
         const QStringList mine = told(lb, from, 1);
         const QStringList qts = told(qt, from, 1);
         EXPECT_EQ(mine.join(u'|').replace(QStringLiteral("ListBox"), QStringLiteral("QTableView")).toStdString(),
-                  qts.join(u'|').toStdString());
+                  withoutSelection(qts));
     }
     // Down to the row below the last shown: the list scrolls too.
     const QStringList mine = told(lb, 3, 4);
     const QStringList qts = told(qt, 3, 4);
     EXPECT_EQ(mine.join(u'|').replace(QStringLiteral("ListBox"), QStringLiteral("QTableView")).toStdString(),
-              qts.join(u'|').toStdString());
+              withoutSelection(qts));
 }
 
 // A run down the list with Down tells a screen reader no more per row than
