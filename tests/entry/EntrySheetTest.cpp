@@ -1103,8 +1103,8 @@ TEST_F(SheetTest, EveryFigureToldOfAnEntryIsSaidWithItsMinusAsTheListsSayIt)
     s->SaveButton->click();
     ASSERT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
     EXPECT_TRUE(WaitUntil([] { return Announced().size() >= 2; }));
-    EXPECT_EQ(Announced(), (QStringList {"Split part 1 saved: 21 August, Returned, Food, -$40.00. Left: -60.00, split 2.",
-                                         "Split part 2 saved: 21 August, Oil, Car, -$60.00. The split is complete."}));
+    EXPECT_EQ(Announced(), (QStringList {"Split part 1 saved: 21 August, Returned, Food, -$40.00. Left: -60.00, split 2 starts at its amount.",
+                                         "Split part 2 saved: 21 August, Oil, Car, -$60.00. The split is complete; the next entry starts at the day."}));
     s->TNCloseButton->click();
     settle();
 
