@@ -6,9 +6,9 @@
 // bring the window on screen up to date. The window's end is not timed.
 
 #include "app/Composition.h"
+#include "controls/ListBox.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
-#include "platform/ListBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -23,15 +23,16 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
 #include "OpenInWindow.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
 #include "document/RegisterRows.h"
 #include "entry/EntryHandlers.h"
 #include "entry/Threader.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
 
 #include <QCoreApplication>
 #include <QDir>

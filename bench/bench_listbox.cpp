@@ -1,7 +1,7 @@
 // Filling a list box: appending rows of 13 cells, as the register does, and
 // the view taking them in.
 
-#include "platform/ListBox.h"
+#include "controls/ListBox.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

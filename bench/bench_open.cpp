@@ -8,11 +8,12 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
 #include "OpenInWindow.h"
+#include "controls/ListBox.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
-#include "platform/ListBox.h"
 
 #include <QByteArrayMatcher>
 #include <QCoreApplication>

@@ -9,13 +9,14 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
 #include "app/Composition.h"
+#include "controls/Graphics.h"
+#include "controls/Printing.h"
 #include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "reports/RegisterReports.h"
-#include "platform/Graphics.h"
-#include "platform/Printing.h"
 #include "reports/ReportFrame.h"
 #include "views/Graph.h"
 

@@ -5,12 +5,13 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
+#include "controls/ListBox.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "document/RegisterRows.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/ListBox.h"
 
 #include <QCoreApplication>
 

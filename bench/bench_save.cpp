@@ -7,6 +7,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"

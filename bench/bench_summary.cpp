@@ -6,6 +6,7 @@
 #include "BenchFixtures.h"
 #include "BenchSummary.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
 #include "OpenInWindow.h"
 #include "app/Composition.h"
 #include "document/CoinhrbrData.h"

@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
+#include "platform/MessageHost.h"
 #include "textio/ExchangeFiles.h"
 #include "textio/TextImport.h"
 
@@ -50,7 +50,7 @@ inline std::unique_ptr<CoinhrbrData> Base(textio::ExchangeList list)
 
 inline int Run(const uint8_t *data, size_t size, textio::ExchangeList list)
 {
-    ScriptedInteraction ui;
+    KeptMessagesHost messages;   // a message of the reader is kept, never shown
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::unique_ptr<CoinhrbrData> first = Base(list);
     const textio::ImportResult read = Read(*first, list, textio::DecodeExchangeBytes(bytes));

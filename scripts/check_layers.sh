@@ -18,17 +18,19 @@ layers=(
   "textio: platform core document"
   "qif: platform core document"
   "versionfile:"
-  "appstate: platform core"
-  "mainwindow: platform core document datafile legacy appstate"
-  "entry: platform core document datafile legacy appstate mainwindow"
-  "definitions: platform core document datafile legacy appstate mainwindow"
-  "views: platform core document datafile legacy appstate mainwindow entry"
-  "reports: platform core document datafile legacy appstate mainwindow views"
-  "automatics: platform core document datafile legacy appstate mainwindow entry reports"
-  "qifwindow: platform core document datafile legacy appstate mainwindow entry qif"
-  "years: platform core document datafile legacy textio appstate mainwindow reports"
-  "help: platform core document datafile legacy versionfile appstate mainwindow"
-  "app: platform core document datafile legacy textio qif versionfile appstate mainwindow entry definitions views reports automatics qifwindow years help"
+  "controls: platform"
+  "screenreader: platform controls"
+  "appstate: platform core controls"
+  "mainwindow: platform core document datafile legacy controls screenreader appstate"
+  "entry: platform core document datafile legacy controls screenreader appstate mainwindow"
+  "definitions: platform core document datafile legacy controls screenreader appstate mainwindow"
+  "views: platform core document datafile legacy controls screenreader appstate mainwindow entry"
+  "reports: platform core document datafile legacy controls screenreader appstate mainwindow views"
+  "automatics: platform core document datafile legacy controls screenreader appstate mainwindow entry reports"
+  "qifwindow: platform core document datafile legacy controls screenreader appstate mainwindow entry qif"
+  "years: platform core document datafile legacy textio controls screenreader appstate mainwindow reports"
+  "help: platform core document datafile legacy versionfile controls screenreader appstate mainwindow"
+  "app: platform core document datafile legacy textio qif versionfile controls screenreader appstate mainwindow entry definitions views reports automatics qifwindow years help"
 )
 declare -A allowed=()
 declare -A place=()
@@ -82,18 +84,35 @@ if [ -f "$top" ]; then
     status=1
   fi
 fi
-# The headless tool (bench/tool) links no window: only libraries of the layers
-# before appstate, from which the windows start, and its own.
+# The headless tool (bench/tool) links no window and no Qt GUI library: only
+# libraries of the layers before controls, which start the widgets, and its own.
 tool="$src/../bench/tool/CMakeLists.txt"
 if [ -f "$tool" ]; then
   while read -r lib; do
     name=${lib#ch_}
     [ "$name" = benchtool ] && continue
-    if [ -z "${place[$name]+set}" ] || [ "${place[$name]}" -ge "${place[appstate]}" ]; then
-      echo "$tool links $lib: the headless tool links only libraries of the layers before appstate"
+    if [ -z "${place[$name]+set}" ] || [ "${place[$name]}" -ge "${place[controls]}" ]; then
+      echo "$tool links $lib: the headless tool links only libraries of the layers before controls"
       status=1
     fi
   done < <(sed 's/#.*//' "$tool" | grep -o '\(^\|[^A-Za-z0-9_]\)ch_[A-Za-z0-9_]*\((\)\?' | sed 's/^[^c]//' | grep -v '($')
+fi
+# Nor do the layers before controls, which the tool and the data file's
+# readers are made of: none names a Qt library of the GUI.
+gui='Qt6::\(Gui\|Widgets\|PrintSupport\|OpenGL\|Svg\)[A-Za-z]*'
+for folder in "${!allowed[@]}"; do
+  build="$src/$folder/CMakeLists.txt"
+  [ -f "$build" ] && [ "${place[$folder]}" -lt "${place[controls]}" ] || continue
+  for lib in $(sed 's/#.*//' "$build" | grep -o "$gui"); do
+    echo "$build links $lib: the layers before controls link no Qt GUI library"
+    status=1
+  done
+done
+if [ -f "$tool" ]; then
+  for lib in $(sed 's/#.*//' "$tool" | grep -o "$gui"); do
+    echo "$tool links $lib: the headless tool links no Qt GUI library"
+    status=1
+  done
 fi
 # Every folder of src/ that holds sources is a layer of the list, and none
 # sits inside another.
@@ -105,23 +124,87 @@ while IFS= read -r dir; do
   fi
 done < <(find "$src" -mindepth 1 -type d \
   -exec sh -c 'for f in "$1"/*.h "$1"/*.cpp; do [ -f "$f" ] && exit 0; done; exit 1' _ {} \; -print)
+# Every include of a source file is checked as the compiler may find it: a
+# quoted one beside the including file first, then from src/ (the one include
+# folder of the libraries); one in angle brackets from src/ only. Each place
+# it can resolve to is checked, whatever its spelling ("../views/Graph.h",
+# "./../views/Graph.h", <views/Graph.h>): a place in a folder of src/ must be
+# one of the folders the including folder may include. Qt's and the
+# system's headers resolve to no folder of src/ and pass.
+srcdir=$(cd "$src" && pwd -P)
+rules=""
+for folder in "${!allowed[@]}"; do rules="$rules$folder:${allowed[$folder]};"; done
+folders=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -printf '%f ')
+sources=()
 for folder in "${!allowed[@]}"; do
-  dir="$src/$folder"
-  [ -d "$dir" ] || continue
-  for f in "$dir"/*.h "$dir"/*.cpp; do
-    [ -f "$f" ] || continue
-    while IFS= read -r inc; do
-      target=${inc%/*}
-      [ "$target" = "$inc" ] && continue   # no folder: a Qt or local header
-      ok=0
-      for a in ${allowed[$folder]}; do [ "$a" = "$target" ] && ok=1; done
-      [ -d "$src/$target" ] || ok=1        # not one of our folders
-      if [ $ok = 0 ]; then
-        echo "$f includes $inc: $folder may not depend on $target"
-        status=1
-      fi
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f")
+  for f in "$src/$folder"/*.h "$src/$folder"/*.cpp; do
+    [ -f "$f" ] && sources+=("$f")
   done
 done
+if [ ${#sources[@]} -gt 0 ]; then
+  refused=$(awk -v srcdir="$srcdir" -v rules="$rules" -v folders="$folders" '
+    BEGIN {
+      n = split(rules, r, ";")
+      for (i = 1; i <= n; i++) {
+        if (r[i] == "") continue
+        k = index(r[i], ":"); f = substr(r[i], 1, k - 1)
+        m = split(substr(r[i], k + 1), d, " ")
+        for (j = 1; j <= m; j++) may[f, d[j]] = 1
+      }
+      m = split(folders, d, " ")
+      for (j = 1; j <= m; j++) ours[d[j]] = 1
+    }
+    # The path with "." and ".." taken out.
+    function tidy(path,   n, part, out, k, i) {
+      n = split(path, part, "/"); k = 0
+      for (i = 1; i <= n; i++) {
+        if (part[i] == "" || part[i] == ".") continue
+        if (part[i] == ".." && k > 0 && out[k] != "..") { k--; continue }
+        out[++k] = part[i]
+      }
+      path = ""
+      for (i = 1; i <= k; i++) path = path "/" out[i]
+      return path
+    }
+    # The folder of src/ that `path` (absolute) lies in; "" for none.
+    function folderOf(path,   rest, k) {
+      if (index(path, srcdir "/") != 1) return ""
+      rest = substr(path, length(srcdir) + 2)
+      k = index(rest, "/")
+      if (k == 0) return ""
+      rest = substr(rest, 1, k - 1)
+      return (rest in ours) ? rest : ""
+    }
+    function check(place,   target) {
+      target = folderOf(tidy(place))
+      if (target != "" && !((folder, target) in may)) {
+        print FILENAME " includes " written ": " folder " may not depend on " target
+        found = 1
+      }
+    }
+    FNR == 1 {
+      n = split(FILENAME, part, "/"); folder = part[n - 1]
+    }
+    /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+      line = $0
+      sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
+      quoted = substr(line, 1, 1) == "\""
+      close_mark = quoted ? "\"" : ">"
+      inc = substr(line, 2)
+      k = index(inc, close_mark)
+      if (k == 0) next
+      inc = substr(inc, 1, k - 1)
+      written = substr(line, 1, 1) inc close_mark
+      if (substr(inc, 1, 1) == "/") { check(inc); next }
+      if (quoted) check(srcdir "/" folder "/" inc)
+      check(srcdir "/" inc)
+    }
+    END { exit found }
+  ' "${sources[@]}")
+  if [ -n "$refused" ]; then
+    echo "$refused"
+    status=1
+  fi
+fi
 [ $status = 0 ] && echo "layering ok"
 exit $status

@@ -5,7 +5,8 @@
 
 #include "BenchReport.h"
 #include "BenchTool.h"
-#include "platform/Fonts.h"
+#include "BenchWindows.h"
+#include "controls/Fonts.h"
 
 #include <QApplication>
 #include <QTextStream>

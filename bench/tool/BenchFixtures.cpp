@@ -1,9 +1,7 @@
 #include "BenchFixtures.h"
 
 #include "BenchTool.h"
-#include "document/RegisterRows.h"
 #include "platform/FileToRead.h"
-#include "platform/ListBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,30 +113,6 @@ double PeakRssMegabytes()
     struct rusage usage { };
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
-}
-
-void SetUpRegisterList(ListBox &list)
-{
-    list.setColumnCount(12);
-    list.setColumnType(0, ListBox::ColumnType::CheckBox);
-    list.setColumnWidths(QStringLiteral("28,65,150,110,50,80,90,16,0,0,0,0"));
-    for (int c : {4, 5, 6})
-        list.setColumnAlignment(c, ListBox::Align::Decimal);
-    list.resize(900, 400);
-}
-
-void FillRegisterList(ListBox &list, const AccountRegister &reg)
-{
-    list.deleteAllRows();
-    QVector<QStringList> rows;
-    rows.reserve(reg.Rows.size());
-    for (const RegisterRow &row : reg.Rows)
-        rows.append(QStringList(row.Cells.begin(), row.Cells.end()));
-    list.addRows(rows);
-    for (int r = 0; r < reg.Rows.size(); ++r)
-        if (reg.Rows[r].Checked)
-            list.setCellCheck(r, 0, true);
-    list.flushPendingRows();
 }
 
 }   // namespace BenchFixtures

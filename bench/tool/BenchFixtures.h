@@ -15,8 +15,6 @@
 #include <QString>
 
 class CoinhrbrData;
-class ListBox;
-struct AccountRegister;
 
 namespace BenchFixtures {
 
@@ -34,12 +32,5 @@ QString FilePath(int years);
 
 // Peak resident memory of this process so far, in megabytes (getrusage).
 double PeakRssMegabytes();
-
-// Sets up a list box the way the main window's register is: 12 columns,
-// column 0 a check-box column, the amount columns decimal-aligned.
-void SetUpRegisterList(ListBox &list);
-// Fills it with the rows of a register as the window does: all rows in one
-// batch, ticks in column 0, then the view brought up to date.
-void FillRegisterList(ListBox &list, const AccountRegister &reg);
 
 }   // namespace BenchFixtures

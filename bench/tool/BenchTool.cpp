@@ -1,6 +1,4 @@
 #include "BenchTool.h"
-#include "platform/Graphics.h"
-#include "platform/Printing.h"
 
 #include "BenchCommand.h"
 #include "BenchConsistency.h"
@@ -550,16 +548,12 @@ int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err)
     return c.usage();
 }
 
-// ---- Console messages and interaction ------------------------------------------------------------
-
-namespace {
+// ---- Console messages --------------------------------------------------------------------------
 
 void PrintMessage(const QString &text)
 {
     std::fprintf(stderr, "Message: %s\n", qPrintable(text));
 }
-
-}   // namespace
 
 void ConsoleMessageHost::Tell(const QString &text)
 {
@@ -568,68 +562,3 @@ void ConsoleMessageHost::Tell(const QString &text)
         PrintMessage(text);
 }
 
-ConsoleInteraction::ConsoleInteraction()
-{
-    Interaction::install(this);
-}
-
-ConsoleInteraction::~ConsoleInteraction()
-{
-    Interaction::install(nullptr);
-}
-
-void ConsoleInteraction::message(const QString &text, QWidget *, MessageIcon)
-{
-    messages.append(text);
-    if (echo)
-        PrintMessage(text);
-}
-
-Reply ConsoleInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,
-                              std::optional<Reply> cancelButton, QWidget *, const QString &, MessageIcon)
-{
-    messages.append(text);
-    const Reply answer = cancelButton     ? *cancelButton
-                         : buttons.empty() ? Reply::Cancel
-                                           : buttons.last();
-    if (echo)
-        std::fprintf(stderr, "Message: %s [%s]\n", qPrintable(text), qPrintable(replyText(answer)));
-    return answer;
-}
-
-int ConsoleInteraction::runModal(QDialog *)
-{
-    return 0;
-}
-
-QString ConsoleInteraction::openFile(const QString &, const QString &, const QStringList &, QWidget *)
-{
-    return QString();
-}
-
-QString ConsoleInteraction::saveFile(const QString &, const QString &, const QString &, const QStringList &,
-                                     QWidget *, const QString &)
-{
-    return QString();
-}
-
-QString ConsoleInteraction::chooseFolder(const QString &, const QString &, QWidget *)
-{
-    return QString();
-}
-
-bool ConsoleInteraction::pageSetup(PrinterSetup &, QWidget *)
-{
-    return false;
-}
-
-std::unique_ptr<Graphics> ConsoleInteraction::openPrinter(const PrinterSetup &setup)
-{
-    if (pdfPath.isEmpty())
-        return nullptr;
-    QString error;
-    auto pdf = OpenPdfGraphics(setup, pdfPath, &error);
-    if (!pdf)
-        message(NotPrintedMessage(error), nullptr, MessageIcon::Stop);
-    return pdf;
-}

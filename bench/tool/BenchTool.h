@@ -5,7 +5,6 @@
 // call these directly; main.cpp only parses the command line.
 
 #include "DataGenerator.h"
-#include "platform/Interaction.h"
 #include "platform/MessageHost.h"
 
 #include <QString>
@@ -74,6 +73,9 @@ bool WriteBytes(const QString &path, const QByteArray &bytes, QString *error);
 // `coinharbor-bench` with its arguments (without the program name).
 int RunBenchTool(const QStringList &args, QTextStream &out, QTextStream &err);
 
+// A message on the error stream, as "Message: <text>".
+void PrintMessage(const QString &text);
+
 // Messages of the data file, the preferences and the legacy readers on a
 // terminal: each one is kept and written to the error stream as
 // "Message: <text>". Installs itself for its lifetime.
@@ -81,34 +83,6 @@ class ConsoleMessageHost : public KeptMessagesHost {
 public:
     bool echo = true;
     void Tell(const QString &text) override;
-};
-
-// The windows' messages on a terminal (a report's, the commands' run through
-// a window), written as ConsoleMessageHost writes them; questions take their
-// cancel answer, dialogs and file choosers are cancelled.
-class ConsoleInteraction : public Interaction {
-public:
-    ConsoleInteraction();   // installs itself
-    ~ConsoleInteraction() override;
-
-    QStringList messages;
-    bool echo = true;
-
-    void message(const QString &text, QWidget *parent, MessageIcon icon) override;
-    Reply ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton,
-              std::optional<Reply> cancelButton, QWidget *parent, const QString &title,
-              MessageIcon icon) override;
-    int runModal(QDialog *dialog) override;
-    QString openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
-                     QWidget *parent) override;
-    QString saveFile(const QString &title, const QString &folder, const QString &proposedName,
-                     const QStringList &nameFilters, QWidget *parent, const QString &prompt) override;
-    QString chooseFolder(const QString &title, const QString &folder, QWidget *parent) override;
-    // The page set-up is cancelled; the print dialog writes a PDF to pdfPath
-    // when one is set, and is cancelled otherwise.
-    QString pdfPath;
-    bool pageSetup(PrinterSetup &setup, QWidget *parent) override;
-    std::unique_ptr<Graphics> openPrinter(const PrinterSetup &setup) override;
 };
 
 // ---- Exchange files ------------------------------------------------------------------------

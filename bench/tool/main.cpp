@@ -37,7 +37,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ConsoleMessageHost messages;        // the data file's, the preferences' and the legacy readers'
-    ConsoleInteraction interaction;   // anything that would ask the user, told on standard error
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments();

@@ -1,12 +1,12 @@
 #include "app/ApplePref.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Placement.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Title.h"
-#include "platform/Placement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QLabel>

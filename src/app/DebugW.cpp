@@ -1,10 +1,10 @@
 #include "app/DebugW.h"
 
 #include "appstate/App.h"
-#include "platform/AccessibleNames.h"
+#include "controls/FixedControls.h"
+#include "controls/Placement.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Placement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,14 +2,14 @@
 
 #include "app/Openers.h"
 #include "appstate/App.h"
+#include "controls/Graphics.h"
+#include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
 #include "platform/EndSignals.h"
 #include "platform/FileToRead.h"
-#include "platform/Graphics.h"
-#include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/DebugW.h"
 #include "appstate/App.h"
-#include "platform/Title.h"
+#include "controls/Title.h"
 
 #include <QDialog>
 #include <QWidget>

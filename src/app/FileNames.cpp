@@ -1,8 +1,8 @@
 #include "app/FileNames.h"
 
+#include "controls/Interaction.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileToRead.h"
-#include "platform/Interaction.h"
 
 #include <QDir>
 #include <QFile>

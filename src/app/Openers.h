@@ -5,8 +5,8 @@
 // close query. The document's own file work (parsing, loading, writing) is
 // the main window's; the openers reach it through DocumentFile().
 
+#include "controls/Interaction.h"
 #include "legacy/LegacyConversion.h"
-#include "platform/Interaction.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/SingleInstance.h"
 
 #include "appstate/App.h"
+#include "controls/Interaction.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/StartWindow.h"
 
-#include "platform/Placement.h"
+#include "controls/Placement.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

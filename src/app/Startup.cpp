@@ -3,11 +3,11 @@
 #include "app/EndOnSignal.h"
 #include "app/StartWindow.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Placement.h"
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Placement.h"
 
 #include <QApplication>
 #include <QGuiApplication>

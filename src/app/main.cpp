@@ -7,10 +7,11 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
-#include "platform/AccessibleFactories.h"
-#include "platform/ChooserGuard.h"
-#include "platform/Fonts.h"
-#include "platform/Placement.h"
+#include "controls/ChooserGuard.h"
+#include "controls/Fonts.h"
+#include "controls/InteractionHost.h"
+#include "controls/Placement.h"
+#include "screenreader/AccessibleFactories.h"
 
 #include <QTimer>
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     InstallProgramFonts(application);
     InstallWindowPlacement();
     InstallChooserGuard();
+    InstallInteractionHost();
     accessible::InstallFactories();
     QCoreApplication::setApplicationName(QStringLiteral("Coinharbor"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());

@@ -8,9 +8,9 @@
 // report, the openers) lives in src/app/ and uses this object.
 
 #include "appstate/Preferences.h"
-#include "platform/DebugLog.h"
+#include "controls/Interaction.h"
 #include "core/DataLevel.h"
-#include "platform/Interaction.h"
+#include "platform/DebugLog.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "document/AutomaticRules.h"
 #include "document/RegisterRows.h"
 #include "document/TypedDate.h"
-#include "platform/AccessibleSpokenFigure.h"
+#include "platform/SpokenFigure.h"
 
 namespace automatics {
 

@@ -1,17 +1,18 @@
 #include "automatics/AutomaticSheets.h"
 
 #include "automatics/AutomaticW.h"
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "core/TypedAmount.h"
 #include "document/AutomaticRules.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleAnnouncement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QLabel>

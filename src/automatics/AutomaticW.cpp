@@ -2,17 +2,17 @@
 
 #include "appstate/App.h"
 #include "automatics/AutomaticSheets.h"
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/ListBox.h"
+#include "controls/ListColumns.h"
+#include "controls/Title.h"
 #include "core/CCNumberFormat.h"
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/ListBox.h"
-#include "platform/ListColumns.h"
-#include "platform/Title.h"
 #include "reports/AutomaticReport.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -3,16 +3,16 @@
 #include "definitions/DefinitionLists.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Placement.h"
+#include "controls/Title.h"
 #include "core/TypedAmount.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Title.h"
-#include "platform/Placement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QDate>
 #include <QLabel>

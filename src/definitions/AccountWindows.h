@@ -7,8 +7,8 @@
 // Opening (see DefinitionLists.h): create with the document window as parent,
 // call Initialise, then Interaction::current().runModal(dialog).
 
+#include "controls/PopupMenu.h"
 #include "definitions/DefinitionWindow.h"
-#include "platform/PopupMenu.h"
 
 #include <QList>
 

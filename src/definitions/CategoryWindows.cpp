@@ -2,13 +2,13 @@
 
 #include "definitions/DefinitionLists.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Title.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

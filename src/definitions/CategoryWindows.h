@@ -6,8 +6,8 @@
 // Visibility is always asked with isHidden(): a dialog driven by a test script
 // is never shown, yet its controls keep their own shown/hidden state.
 
+#include "controls/PopupMenu.h"
 #include "definitions/DefinitionWindow.h"
-#include "platform/PopupMenu.h"
 
 class Coinhrbr;
 class QCheckBox;

@@ -1,12 +1,12 @@
 #include "definitions/DefinitionLists.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 
 #include <QPointer>
 

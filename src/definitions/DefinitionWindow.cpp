@@ -1,10 +1,10 @@
 #include "definitions/DefinitionWindow.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

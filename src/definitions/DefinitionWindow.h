@@ -3,10 +3,10 @@
 // have in common: the document window they act on, its own title given back
 // however the window goes, the open line in the debug log, Escape doing
 // nothing where no Cancel button answers it (the edit windows' Cancel does).
-// Their controls are built with platform/FixedControls.h.
+// Their controls are built with controls/FixedControls.h.
 
+#include "controls/PopupMenu.h"
 #include "document/Verdict.h"
-#include "platform/PopupMenu.h"
 
 #include <QDialog>
 #include <QSize>

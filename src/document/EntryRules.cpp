@@ -2,7 +2,7 @@
 
 #include "core/CCNumberFormat.h"
 #include "document/RegisterRows.h"
-#include "platform/AccessibleSpokenFigure.h"
+#include "platform/SpokenFigure.h"
 #include "platform/WithReason.h"
 
 namespace entry {

@@ -1,12 +1,12 @@
 #include "entry/BalanceW.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/Placement.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
-#include "platform/Placement.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // The question asked before a change to a year that a later year of the same
 // data file was built on: "Yes" lets the change go ahead, "No" refuses it.
 
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,17 +1,17 @@
 #include "entry/EntryHandlers.h"
 
-#include "entry/BalanceW.h"
-#include "document/RegisterRows.h"
+#include "controls/Interaction.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "document/EntryRules.h"
+#include "document/RegisterRows.h"
+#include "entry/BalanceW.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleAnnouncement.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "entry/EntrySheet.h"
 
-#include "platform/FixedControls.h"
+#include "controls/FixedControls.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "entry/SheetControls.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
 #include "document/CategoryKinds.h"
 #include "entry/UpDownArrows.h"
 #include "mainwindow/TextField.h"
-#include "platform/AccessibleNames.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The transaction block that the entry sheet and the QIF review window lay out
 // alike: date, type, amount with its OK and Omit boxes, category with the Split
 // box and description, and below them the split line. The generic builders of
-// fixed-position controls are in platform/FixedControls.h.
+// fixed-position controls are in controls/FixedControls.h.
 
 #include "document/EntryRules.h"
 

@@ -1,5 +1,9 @@
 #include "entry/TransactionEdit.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "document/CategoryKinds.h"
 #include "document/EntryRules.h"
 #include "entry/BalanceW.h"
@@ -8,12 +12,8 @@
 #include "entry/UpDownArrows.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/TextField.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,17 +1,18 @@
 #include "entry/TransactionNew.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "entry/BalanceW.h"
 #include "entry/DueAutomatics.h"
 #include "entry/SheetControls.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/AccessibleNames.h"
-#include "platform/AccessibleSpokenFigure.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
+#include "platform/SpokenFigure.h"
+#include "screenreader/AccessibleAnnouncement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

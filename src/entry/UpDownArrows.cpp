@@ -1,6 +1,6 @@
 #include "entry/UpDownArrows.h"
 
-#include "platform/AccessibleNames.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QToolButton>
 

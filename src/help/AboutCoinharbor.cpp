@@ -1,10 +1,10 @@
 #include "help/AboutCoinharbor.h"
 
 #include "appstate/App.h"
-#include "platform/AccessibleNames.h"
-#include "platform/Canvas.h"
+#include "controls/Canvas.h"
+#include "controls/FixedControls.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QLabel>

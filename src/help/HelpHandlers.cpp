@@ -1,13 +1,13 @@
 #include "help/HelpHandlers.h"
 
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "help/AboutCoinharbor.h"
 #include "help/HelpWindows.h"
 #include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 
 VersionCheck *MenuHelpCheckVersion_Action(Coinhrbr &w)
 {

@@ -1,13 +1,13 @@
 #include "help/HelpWindows.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Placement.h"
+#include "controls/TabPanel.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/TabPanel.h"
-#include "platform/Title.h"
-#include "platform/Placement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

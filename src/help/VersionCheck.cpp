@@ -1,17 +1,18 @@
 #include "help/VersionCheck.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Fonts.h"
+#include "controls/Placement.h"
+#include "controls/ProgressWheel.h"
+#include "controls/Title.h"
 #include "help/MacPADVersionCheckSocket.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
-#include "platform/FixedControls.h"
-#include "platform/Fonts.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
-#include "platform/ProgressWheel.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
-#include "platform/Placement.h"
+#include "screenreader/AccessibleAnnouncement.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QDir>

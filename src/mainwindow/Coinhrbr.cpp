@@ -1,13 +1,13 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "appstate/App.h"
+#include "controls/Fonts.h"
+#include "controls/Title.h"
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"
-#include "platform/Fonts.h"
-#include "platform/Title.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -27,15 +27,15 @@
 //    exist and before its Open event, so every window gets the same bindings
 //    whoever creates it.
 
+#include "controls/BevelButton.h"
+#include "controls/Canvas.h"
+#include "controls/DisclosureTriangle.h"
+#include "controls/GripLine.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
+#include "controls/TabPanel.h"
 #include "document/CoinhrbrData.h"
-#include "platform/BevelButton.h"
-#include "platform/Canvas.h"
-#include "platform/DisclosureTriangle.h"
 #include "platform/FileLock.h"
-#include "platform/GripLine.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/TabPanel.h"
 
 #include <QLabel>
 #include <QMainWindow>

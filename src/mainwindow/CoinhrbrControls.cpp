@@ -4,14 +4,14 @@
 
 #include "mainwindow/Coinhrbr.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Fonts.h"
 #include "core/CCNumberFormat.h"
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "document/SummaryRows.h"
 #include "mainwindow/FrameGeometry.h"
-#include "platform/AccessibleNames.h"
-#include "platform/FixedControls.h"
-#include "platform/Fonts.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -412,7 +412,7 @@ void Coinhrbr::BackButton_Open()
 }
 
 // ---------------------------------------------------------------------------
-// Builders: the shared fixed-control builders (platform/FixedControls.h) make
+// Builders: the shared fixed-control builders (controls/FixedControls.h) make
 // the widget; these add the window's own two steps, the name it is found by
 // and its place in window coordinates. Lists and grip lines are this
 // window's alone.

@@ -4,11 +4,11 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "appstate/App.h"
+#include "controls/Fonts.h"
+#include "controls/Placement.h"
 #include "document/EntryRows.h"
 #include "mainwindow/FrameGeometry.h"
 #include "platform/DebugLog.h"
-#include "platform/Fonts.h"
-#include "platform/Placement.h"
 
 #include <numeric>
 

@@ -6,11 +6,12 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include "appstate/App.h"
+#include "controls/Title.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/FigureBoxes.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleAnnouncement.h"
+#include "screenreader/AccessibleNames.h"
 
 namespace {
 void setHeadings(ListBox *lb, const QStringList &headings, std::initializer_list<int> columns)

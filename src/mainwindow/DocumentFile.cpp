@@ -1,11 +1,13 @@
 #include "mainwindow/DocumentFile.h"
 
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "core/FileTypes.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
-#include "mainwindow/Coinhrbr.h"
 #include "legacy/LegacyConversion.h"
+#include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/LegacyWindows.h"
 #include "mainwindow/OpenDataFiles.h"
@@ -17,9 +19,7 @@
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "platform/WithReason.h"
 
 #include <QDir>

@@ -42,7 +42,7 @@
 //
 // A file reference with an empty path stands for no file.
 
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 #include "platform/SafeWrite.h"
 
 #include <QFileInfo>

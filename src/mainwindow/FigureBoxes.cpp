@@ -1,7 +1,7 @@
 #include "mainwindow/FigureBoxes.h"
 
+#include "controls/ListBox.h"
 #include "core/Money.h"
-#include "platform/ListBox.h"
 
 void ShowFigure(ListBox *box, const QString &text, const Money &figure)
 {

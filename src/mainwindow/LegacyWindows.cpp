@@ -1,14 +1,14 @@
 #include "mainwindow/LegacyWindows.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/XmlCheckParts.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QLabel>
 #include <QLineEdit>

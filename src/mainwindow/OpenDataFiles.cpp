@@ -1,10 +1,10 @@
 #include "mainwindow/OpenDataFiles.h"
 
 #include "appstate/App.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
-#include "platform/Title.h"
 
 #include <QFileInfo>
 #include <QString>

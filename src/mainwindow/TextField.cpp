@@ -1,8 +1,8 @@
 #include "mainwindow/TextField.h"
 
+#include "controls/FixedControls.h"
 #include "core/KeptText.h"
 #include "core/TextLimit.h"
-#include "platform/FixedControls.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,6 +1,6 @@
 #pragma once
 // The field of a text a record keeps (a description, a name, an account
-// number): a fixed-position field (platform/FixedControls.h) that takes no
+// number): a fixed-position field (controls/FixedControls.h) that takes no
 // more than a record may hold (core/TextLimit.h), so a text typed whole is
 // saved whole and opens again, and leaves out the characters a record cannot
 // keep as they are typed or pasted (core/KeptText.h), so what it shows is

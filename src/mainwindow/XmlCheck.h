@@ -3,7 +3,7 @@
 // data file? "Yes" or "No" in Button; the window has no other way out (no
 // close box, Escape does nothing, Return answers "Yes").
 
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "mainwindow/XmlCheckParts.h"
 
-#include "platform/FixedControls.h"
+#include "controls/FixedControls.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "mainwindow/XmlFile.h"
 
+#include "controls/FixedControls.h"
 #include "mainwindow/XmlCheckParts.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // "Cancel" in Button. Shown application-modally: no window for the file exists
 // yet. Return answers "Cancel"; Escape and the frame give no answer.
 
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 
 #include <QDialog>
 #include <QString>

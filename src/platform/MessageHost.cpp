@@ -1,26 +1,39 @@
 #include "platform/MessageHost.h"
 
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
+
+#include <cstdio>
 
 namespace {
 
-// What the program shows: the texts through the seam every window's message
-// boxes go through, with no parent window, as these layers know none.
-class InteractionHost final : public MessageHost {
+// No host installed, not even the program's own (a tool without windows):
+// each text on the error stream, as a tool of the program writes it, and in
+// the debug log.
+class ErrorStreamHost final : public MessageHost {
 public:
-    void Tell(const QString &text) override { Interaction::current().message(text); }
-    void Warn(const QString &text) override { Interaction::current().message(text, nullptr, MessageIcon::Caution); }
+    void Tell(const QString &text) override
+    {
+        AppDebug(QStringLiteral("Message: ") + text);
+        std::fprintf(stderr, "Message: %s\n", qPrintable(text));
+    }
 };
 
+MessageHost *g_own = nullptr;
 MessageHost *g_installed = nullptr;
 
 }   // namespace
 
 MessageHost &MessageHost::current()
 {
-    static InteractionHost shown;
-    return g_installed ? *g_installed : shown;
+    static ErrorStreamHost written;
+    if (g_installed)
+        return *g_installed;
+    return g_own ? *g_own : written;
+}
+
+void MessageHost::installOwn(MessageHost *host)
+{
+    g_own = host;
 }
 
 MessageHost *MessageHost::install(MessageHost *host)

@@ -2,10 +2,12 @@
 // How a layer without windows speaks to the user: the data file's opening and
 // loading, the preferences and (through LegacyHost, which adds the repair
 // windows) the legacy readers. Each only tells a text; the host decides where
-// it goes. Nothing is installed in the program itself, so every message goes
-// to the Interaction seam, a message box as any window shows one; a tool or a
-// fuzz target installs a host that keeps the messages instead, and no message
-// of these layers can be lost for want of a host.
+// it goes. In the program every message goes to the Interaction seam, a
+// message box as any window shows one: the controls, which show it, install
+// that host as the program's own as it starts (controls/InteractionHost.h);
+// a tool or a fuzz target installs a host that keeps the messages instead,
+// and no message of these layers can be lost for want of a host: with none,
+// each is written to the error stream and the debug log.
 
 #include "platform/WithReason.h"
 
@@ -24,11 +26,14 @@ public:
     virtual void Warn(const QString &text) { Tell(text); }
 
     // The host of the data file and the preferences: the one installed last,
-    // else the one that shows each text through Interaction::current().
+    // else the program's own (installOwn), else the error stream.
     static MessageHost &current();
-    // Installs another host (nullptr: the Interaction one again) and gives
+    // Installs another host (nullptr: the program's own again) and gives
     // the one installed before, to be put back. The caller keeps ownership.
     static MessageHost *install(MessageHost *host);
+    // The program's own: the one that shows each text through the
+    // Interaction seam (controls/InteractionHost.h).
+    static void installOwn(MessageHost *host);
 };
 
 // Keeps every text told, in order, and writes it to the debug log; installs

@@ -1,15 +1,15 @@
 #include "qifwindow/ImportQIFTransaction.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "entry/DueAutomatics.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
 #include "qifwindow/StatementAccountW.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

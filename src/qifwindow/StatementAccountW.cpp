@@ -1,11 +1,11 @@
 #include "qifwindow/StatementAccountW.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
 #include "qifwindow/QifReview.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QLabel>
 #include <QPushButton>

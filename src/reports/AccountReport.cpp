@@ -1,10 +1,10 @@
 #include "reports/AccountReport.h"
 
+#include "controls/Title.h"
 #include "document/CategoryKinds.h"
 #include "document/EntryRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Title.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 

@@ -1,8 +1,8 @@
 #include "reports/AutomaticReport.h"
 
+#include "controls/ListBox.h"
 #include "document/AutomaticRules.h"
 #include "document/CoinhrbrData.h"
-#include "platform/ListBox.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 

@@ -1,18 +1,18 @@
 #include "reports/RegisterReports.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // frame's drawing of a line share: where a text inks, and the gap kept
 // between the ink of neighbouring fields.
 
-#include "platform/Graphics.h"
+#include "controls/Graphics.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "reports/ReportCommands.h"
 
+#include "controls/Interaction.h"
+#include "controls/Printing.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Printing.h"
 #include "reports/AccountReport.h"
 #include "reports/RegisterReports.h"
 #include "reports/SummaryReports.h"

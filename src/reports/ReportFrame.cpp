@@ -1,10 +1,10 @@
 #include "reports/ReportFrame.h"
 
+#include "controls/Interaction.h"
+#include "controls/ListBox.h"
+#include "controls/Printing.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/ListBox.h"
-#include "platform/Printing.h"
 
 #include <algorithm>
 #include <cmath>

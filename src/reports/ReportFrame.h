@@ -4,7 +4,7 @@
 // printable width, the header rules, rows with right-aligned amounts, page
 // breaks of the paged reports, the closing rule and the footer.
 
-#include "platform/Graphics.h"
+#include "controls/Graphics.h"
 #include "reports/ReportColumns.h"
 
 #include <QColor>

@@ -1,8 +1,8 @@
 #include "reports/SummaryReports.h"
 
+#include "controls/Interaction.h"
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 #include "views/Graph.h"

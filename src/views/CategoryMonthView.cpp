@@ -1,11 +1,11 @@
 #include "views/CategoryMonthView.h"
 
 #include "appstate/App.h"
+#include "controls/Title.h"
 #include "document/CategoryMonthRows.h"
 #include "entry/TransactionEdit.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Title.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "views/Graph.h"
 
+#include "controls/Graphics.h"
 #include "core/Money.h"
 #include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Graphics.h"
-#include "platform/AccessibleSpokenFigure.h"
+#include "platform/SpokenFigure.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -5,9 +5,9 @@
 #include "appstate/App.h"
 #include "document/SummaryRows.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "mainwindow/FigureBoxes.h"
 #include "platform/DebugLog.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QFont>
 

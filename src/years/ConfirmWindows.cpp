@@ -1,12 +1,12 @@
 #include "years/ConfirmWindows.h"
 
 #include "appstate/App.h"
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/Placement.h"
+#include "controls/Title.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
-#include "platform/Placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>

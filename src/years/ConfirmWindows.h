@@ -7,8 +7,8 @@
 // Opening pattern: create, SetParent(window), Initialise(), Show() (modal
 // through Interaction, so tests can answer), read the answer field, Close().
 
-#include "platform/Interaction.h"
-#include "platform/Title.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 
 #include <QDialog>
 #include <QString>

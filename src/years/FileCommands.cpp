@@ -1,5 +1,7 @@
 #include "years/FileCommands.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
@@ -7,9 +9,7 @@
 #include "mainwindow/OpenDataFiles.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "years/ConfirmWindows.h"
 #include "years/YearCommands.h"
 

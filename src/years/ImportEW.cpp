@@ -1,11 +1,11 @@
 #include "years/ImportEW.h"
 
+#include "controls/FixedControls.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
-#include "platform/FixedControls.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,14 +1,14 @@
 #include "years/TextExchange.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "core/KeptText.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
-#include "platform/AccessibleNames.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
+#include "screenreader/AccessibleAnnouncement.h"
 #include "years/ImportEW.h"
 
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #include "years/YearCommands.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "core/FileTypes.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/YearSelection.h"
@@ -9,9 +11,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "years/ConfirmWindows.h"
 #include "years/ConsCheck.h"
 

@@ -1,7 +1,7 @@
 #include "app/ApplePref.h"
 #include "appstate/App.h"
+#include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Title.h"
 #include "support/Accessible.h"
 #include "support/Heard.h"
 #include "support/LargeFont.h"

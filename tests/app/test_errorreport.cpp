@@ -2,7 +2,7 @@
 #include "app/DebugW.h"
 #include "app/ErrorReport.h"
 #include "appstate/App.h"
-#include "platform/Placement.h"
+#include "controls/Placement.h"
 
 #include <QApplication>
 #include <QClipboard>

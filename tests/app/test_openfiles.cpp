@@ -1,17 +1,17 @@
 // The openers and the close query with the document's real file side.
-#include "app/Openers.h"
 #include "ConfirmScript.h"
+#include "app/Openers.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "support/AppShellFixture.h"
-#include "years/ConfirmWindows.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
+#include "years/ConfirmWindows.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "appstate/App.h"
 #include "appstate/Preferences.h"
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "support/FileBytes.h"

@@ -8,7 +8,10 @@
 #include "automatics/AutomaticsHandlers.h"
 
 #include "../core/CoreTestSupport.h"
-#include "support/RecordBuilders.h"
+#include "controls/Interaction.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "core/CCNumberFormat.h"
 #include "core/TextLimit.h"
 #include "core/TypedAmount.h"
@@ -18,17 +21,14 @@
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
-#include "support/EntrySheetDriving.h"
 #include "support/Accessible.h"
+#include "support/EntrySheetDriving.h"
 #include "support/Heard.h"
-#include "support/Waits.h"
 #include "support/JulyYearWindow.h"
 #include "support/LargeFont.h"
 #include "support/Printers.h"
+#include "support/RecordBuilders.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -5,9 +5,9 @@
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
 
+#include "controls/Interaction.h"
 #include "core/TextLimit.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
 #include "support/ChildProcess.h"
 #include "support/JulyYearWindow.h"
 #include "support/RecordBuilders.h"

@@ -4,6 +4,7 @@
 
 #include "BenchReport.h"
 #include "BenchTool.h"
+#include "BenchWindows.h"
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
 

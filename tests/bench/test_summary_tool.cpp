@@ -2,7 +2,7 @@
 // with three years, printed as TAB-separated storage-text figures.
 
 #include "BenchTool.h"
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 #include "support/SourceFiles.h"
 
 #include <QFileInfo>

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The layering check refuses what it is there to refuse. On a copy of the
-# build files (no sources) it passes as the tree does; a library that links
-# one of a folder after its own, a library of no layer, the top
-# CMakeLists.txt adding two folders out of order, or the headless tool
-# linking a window each make it fail.
+# build files and of a few sources it passes as the tree does; a library that
+# links one of a folder after its own, a library of no layer, the top
+# CMakeLists.txt adding two folders out of order, the headless tool linking a
+# window or a Qt GUI library, and a header of a low layer including one of a
+# window's in each spelling (quoted, in angle brackets, relative to its
+# folder) each make it fail.
 # Usage: check_layers_refuses.sh SOURCE_DIR
 set -euo pipefail
 root=$1
@@ -11,10 +13,13 @@ check="$root/scripts/check_layers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The sources copied: a header of the base (the includes are added to it),
+# and the headers those includes name, so each resolves as in the tree.
+sources="src/core/Money.h src/mainwindow/Coinhrbr.h src/views/Graph.h"
 copy() {
   rm -rf "$work/tree"
   mkdir "$work/tree"
-  (cd "$root" && cp --parents CMakeLists.txt src/*/CMakeLists.txt bench/tool/CMakeLists.txt "$work/tree/")
+  (cd "$root" && cp --parents CMakeLists.txt src/*/CMakeLists.txt bench/tool/CMakeLists.txt $sources "$work/tree/")
 }
 
 status=0
@@ -32,7 +37,7 @@ expect() {
 
 copy
 if ! "$check" "$work/tree/src" > "$work/out" 2>&1; then
-  echo "the build files as they are were refused:"
+  echo "the build files and sources as they are were refused:"
   cat "$work/out"
   status=1
 fi
@@ -56,5 +61,33 @@ sed -i 's/^target_link_libraries(coinharbor-bench PRIVATE ch_benchtool)$/target_
   "$work/tree/bench/tool/CMakeLists.txt"
 expect "the headless tool linking the help windows" "tool/CMakeLists.txt links ch_help"
 
-[ $status = 0 ] && echo "the layering check refuses upward links"
+copy
+sed -i 's/^target_link_libraries(coinharbor-bench PRIVATE ch_benchtool)$/target_link_libraries(coinharbor-bench PRIVATE ch_benchtool ch_controls)/' \
+  "$work/tree/bench/tool/CMakeLists.txt"
+expect "the headless tool linking the controls" "tool/CMakeLists.txt links ch_controls"
+
+copy
+sed -i 's/^target_link_libraries(coinharbor-bench PRIVATE ch_benchtool)$/target_link_libraries(coinharbor-bench PRIVATE ch_benchtool Qt6::Widgets)/' \
+  "$work/tree/bench/tool/CMakeLists.txt"
+expect "the headless tool linking Qt's widgets" "tool/CMakeLists.txt links Qt6::Widgets"
+
+# An include upwards in each spelling the compiler takes (a space or two
+# after the mark, as some write it, for one), all in one header: each is
+# named, so each is refused on its own.
+includes=('"mainwindow/Coinhrbr.h"' '<mainwindow/Coinhrbr.h>' '"../mainwindow/Coinhrbr.h"'
+          '"./../views/Graph.h"' '"../../src/views/Graph.h"' '"core/../views/Graph.h"')
+copy
+for include in "${includes[@]}"; do
+  echo "#include $include" >> "$work/tree/src/core/Money.h"
+done
+echo '  #  include "../views/Graph.h"' >> "$work/tree/src/core/Money.h"
+expect "upward includes in core/Money.h" "Money.h includes"
+for include in "${includes[@]}" '"../views/Graph.h"'; do
+  if ! grep -qF "Money.h includes $include: core may not depend on" "$work/out"; then
+    echo "not refused: core/Money.h including $include"
+    status=1
+  fi
+done
+
+[ $status = 0 ] && echo "the layering check refuses upward links and includes"
 exit $status

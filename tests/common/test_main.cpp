@@ -1,5 +1,6 @@
-#include "platform/AccessibleFactories.h"
-#include "platform/Fonts.h"
+#include "controls/Fonts.h"
+#include "controls/InteractionHost.h"
+#include "screenreader/AccessibleFactories.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // The program's faces and caption fitting, and its screen readers'
     // objects of its controls, as main() installs them.
     InstallProgramFonts(app);
+    InstallInteractionHost();
     accessible::InstallFactories();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,8 +1,8 @@
 // The consistency scan over the years of a data file: rows, notes, result and
 // Cancel.
+#include "controls/Interaction.h"
 #include "datafile/ConsistencyScan.h"
 #include "datafile/xmlDataDocument.h"
-#include "platform/Interaction.h"
 
 #include <gtest/gtest.h>
 

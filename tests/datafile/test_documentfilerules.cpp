@@ -2,11 +2,11 @@
 // data-level test, the write target, the check before writing, and the
 // atomic write that leaves the old file whole when it fails.
 
+#include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
 #include "support/Waits.h"

@@ -2,11 +2,11 @@
 // whole; one character more refuses the file with a message naming the
 // field and its record, however the file writes it.
 
+#include "controls/Interaction.h"
 #include "core/TextLimit.h"
 #include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // and removing years, the checks on opening, and the hardened cases (gaps in
 // the years, months and categories that are out of range, awkward texts).
 
+#include "controls/Interaction.h"
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
 #include "support/Printers.h"
 #include "support/SourceFiles.h"
 

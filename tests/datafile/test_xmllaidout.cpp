@@ -4,11 +4,11 @@
 // and the file's own bytes as each child's laid-out text). Reading a year's
 // records straight from its text must give the records the elements give.
 
+#include "controls/Interaction.h"
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlLaidOut.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
 #include "support/Printers.h"
 #include "support/SourceFiles.h"
 

@@ -3,10 +3,10 @@
 // so the program ends at once instead of after hundreds of thousands of
 // records. Every other reading of a year (a conversion, which stores what it
 // reads) reads it whole whatever has come.
+#include "controls/Interaction.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/EndSignals.h"
-#include "platform/Interaction.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"

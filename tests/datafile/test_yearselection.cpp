@@ -1,8 +1,8 @@
 // Switching the document between the years of its data file.
+#include "controls/Interaction.h"
 #include "datafile/YearSelection.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
-#include "platform/Interaction.h"
 #include "support/SourceFiles.h"
 
 #include <QFile>

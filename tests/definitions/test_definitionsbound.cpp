@@ -3,12 +3,12 @@
 // clicks as a user would, with the windows answered by scripts.
 
 #include "app/Composition.h"
+#include "controls/Interaction.h"
 #include "core/CCNumberFormat.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
 #include "support/NumberFormatScope.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 // (coinharbor-AccountNew.png and so on). Run under Xvfb with
 // QT_QPA_PLATFORM=xcb for the real style; offscreen works as well.
 
+#include "controls/Interaction.h"
 #include "core/CCNumberFormat.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
 #include "definitions/DefinitionLists.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
 #include "support/NumberFormatScope.h"
 #include "support/ShotsFolder.h"
 

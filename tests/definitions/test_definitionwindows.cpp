@@ -2,6 +2,8 @@
 // window, driven through the Interaction seam: dialogs are filled and their
 // buttons pressed by scripts, messages are recorded.
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "core/CCNumberFormat.h"
 #include "core/TextLimit.h"
 #include "datafile/xmlDataDocument.h"
@@ -10,12 +12,10 @@
 #include "definitions/DefinitionLists.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 #include "support/Accessible.h"
 #include "support/AccessibleEvents.h"
-#include "support/Printers.h"
 #include "support/NumberFormatScope.h"
+#include "support/Printers.h"
 #include "support/RecordBuilders.h"
 
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 // rename the folder beside the open data file, or the data file itself.
 
 #include "../app/ConfirmScript.h"
+#include "controls/ChooserGuard.h"
+#include "controls/Interaction.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/ChooserGuard.h"
-#include "platform/Interaction.h"
 #include "support/ChooserTrial.h"
 #include "support/ProgramFixture.h"
 #include "support/SourceFiles.h"

@@ -5,9 +5,9 @@
 
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
+#include "controls/PopupMenu.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
-#include "platform/PopupMenu.h"
 #include "qifwindow/ImportQIFTransaction.h"
 #include "support/BooksByKeys.h"
 

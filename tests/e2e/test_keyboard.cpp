@@ -8,21 +8,21 @@
 
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
+#include "core/Records.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
 #include "document/RegisterRows.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
-#include "qifwindow/ImportQIFTransaction.h"
 #include "help/HelpWindows.h"
 #include "help/VersionCheck.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
+#include "qifwindow/ImportQIFTransaction.h"
 #include "support/NumberFormatScope.h"
 #include "support/ProgramFixture.h"
-#include "core/Records.h"
 
 #include <QAbstractItemView>
 #include <QAbstractButton>

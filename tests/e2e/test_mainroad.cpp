@@ -9,6 +9,10 @@
 #include "app/Openers.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "core/CCNumberFormat.h"
 #include "datafile/xmlDataDocument.h"
 #include "definitions/AccountWindows.h"
@@ -20,16 +24,12 @@
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
-#include "years/ConfirmWindows.h"
 #include "support/EntrySheetDriving.h"
 #include "support/Printers.h"
 #include "support/ProgramFixture.h"
 #include "support/SourceFiles.h"
+#include "years/ConfirmWindows.h"
 
 #include <QAction>
 #include <QApplication>

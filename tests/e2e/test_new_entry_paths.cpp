@@ -6,11 +6,11 @@
 
 #include "automatics/AutomaticW.h"
 #include "automatics/AutomaticsHandlers.h"
+#include "controls/ListBox.h"
 #include "document/AutomaticRules.h"
 #include "entry/DueAutomatics.h"
 #include "entry/EntryHandlers.h"
 #include "entry/TransactionNew.h"
-#include "platform/ListBox.h"
 #include "textio/TextImport.h"
 
 #include "support/EntrySheetDriving.h"

@@ -6,11 +6,11 @@
 
 #include "app/Openers.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Printing.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
-#include "platform/Printing.h"
 #include "support/FileBytes.h"
 #include "support/ProgramFixture.h"
 #include "support/SourceFiles.h"

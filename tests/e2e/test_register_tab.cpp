@@ -2,7 +2,7 @@
 // left to right: the account popup and year above the list, the list, then
 // Print, New, Edit, Delete and the final balance under it.
 
-#include "platform/TabPanel.h"
+#include "controls/TabPanel.h"
 #include "support/BooksByKeys.h"
 
 #include <QTabBar>

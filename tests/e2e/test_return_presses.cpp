@@ -5,10 +5,10 @@
 // Tab focuses it, one Return, and only that button pressed.
 
 #include "automatics/AutomaticW.h"
+#include "controls/ListBox.h"
+#include "datafile/YearSelection.h"
 #include "entry/BalanceW.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/ListBox.h"
-#include "datafile/YearSelection.h"
 #include "qifwindow/ImportQIFTransaction.h"
 #include "support/BooksByKeys.h"
 #include "support/FileBytes.h"

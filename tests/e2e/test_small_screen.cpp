@@ -2,8 +2,8 @@
 // within the part of the screen windows may take, with every button on it.
 
 #include "appstate/App.h"
+#include "controls/Placement.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Placement.h"
 #include "support/ProgramFixture.h"
 #include "support/Settle.h"
 #include "support/SourceFiles.h"

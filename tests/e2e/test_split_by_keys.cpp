@@ -3,8 +3,8 @@
 // (what is left, chosen to be typed over), and a screen reader is told so;
 // after the last part, on the day of the next entry.
 
+#include "controls/PopupMenu.h"
 #include "entry/TransactionNew.h"
-#include "platform/PopupMenu.h"
 #include "support/BooksByKeys.h"
 #include "support/Heard.h"
 #include "support/Waits.h"

@@ -4,13 +4,13 @@
 // asks for; and the first Alt and letter after a window has closed opens
 // its menu even when the screen reader hands the Alt key back late.
 
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/MenuBarView.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>

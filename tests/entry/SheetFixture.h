@@ -3,13 +3,13 @@
 // category of each kind, the register's handlers bound.
 
 #include "appstate/App.h"
+#include "controls/ListBox.h"
+#include "controls/PopupMenu.h"
 #include "document/DefinitionRules.h"
 #include "document/RegisterRows.h"
 #include "entry/EntryHandlers.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
 #include "support/JulyYearWindow.h"
 #include "support/RecordBuilders.h"
 

@@ -5,6 +5,7 @@
 
 #include "LegacyWriter.h"
 
+#include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
@@ -14,7 +15,6 @@
 #include "legacy/LegacyReaders.h"
 #include "legacy/LegacyRepairs.h"
 #include "legacy/LegacyYear.h"
-#include "platform/Interaction.h"
 #include "support/Printers.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "LegacyWriter.h"
 
+#include "controls/Interaction.h"
 #include "datafile/ConsistencyScan.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
@@ -11,7 +12,6 @@
 #include "legacy/LegacyConversion.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
-#include "platform/Interaction.h"
 #include "support/FileBytes.h"
 
 #include <QDir>

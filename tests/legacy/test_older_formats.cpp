@@ -4,12 +4,12 @@
 
 #include "LegacyWriter.h"
 
+#include "controls/Interaction.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "legacy/LegacyConversion.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
-#include "platform/Interaction.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

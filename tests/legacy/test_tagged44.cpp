@@ -4,11 +4,11 @@
 
 #include "LegacyWriter.h"
 
+#include "controls/Interaction.h"
 #include "document/CoinhrbrData.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
 
 #include <QDir>
 #include <QFile>

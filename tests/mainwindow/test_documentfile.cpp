@@ -4,6 +4,8 @@
 
 #include "support/FrameFixture.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "core/TextLimit.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
@@ -13,9 +15,7 @@
 #include "mainwindow/XmlFile.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"

@@ -1,11 +1,11 @@
 // The enabling pass on a real main window: what the menus offer and the
 // Select Year entries.
+#include "controls/Interaction.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/CommandEnablingPass.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
-#include "platform/Interaction.h"
 #include "support/SourceFiles.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
 // A newly built main window: its controls, their states, the modified mark,
 // the view popups and the default button.
 
-#include "support/Accessible.h"
-#include "support/Heard.h"
-#include "support/FrameFixture.h"
-#include "support/Printers.h"
+#include "controls/Title.h"
 #include "mainwindow/FrameGeometry.h"
-#include "platform/Title.h"
+#include "support/Accessible.h"
+#include "support/FrameFixture.h"
+#include "support/Heard.h"
+#include "support/Printers.h"
 
 #include <QClipboard>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The main window on small screens and beside desktop panels: within the
 // part of the screen windows may take, every button on it.
 
-#include "support/FrameFixture.h"
+#include "controls/Placement.h"
 #include "mainwindow/FrameGeometry.h"
-#include "platform/Placement.h"
+#include "support/FrameFixture.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 // layout can be looked at; also checks that no caption is wider than its box.
 
 #include "appstate/App.h"
+#include "controls/Placement.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Placement.h"
 #include "support/ShotsFolder.h"
 
 #include <QApplication>

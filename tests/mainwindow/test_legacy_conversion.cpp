@@ -2,9 +2,12 @@
 // repair windows through the Interaction seam, a single file and a year
 // folder converted into the XML data file, and conversions that stop.
 
-#include "support/FrameFixture.h"
 #include "../legacy/LegacyWriter.h"
+#include "support/FrameFixture.h"
 
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/StandInYear.h"
 #include "legacy/LegacyHost.h"
@@ -12,9 +15,6 @@
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/LegacyWindows.h"
 #include "mainwindow/XmlCheck.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "platform/Title.h"
 #include "support/FileBytes.h"
 
 #include <QDir>

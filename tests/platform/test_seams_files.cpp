@@ -1,6 +1,6 @@
+#include "controls/Interaction.h"
 #include "platform/BinaryStream.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "support/FileBytes.h"

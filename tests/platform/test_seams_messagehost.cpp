@@ -1,4 +1,4 @@
-#include "platform/Interaction.h"
+#include "controls/Interaction.h"
 #include "platform/MessageHost.h"
 
 #include <gtest/gtest.h>

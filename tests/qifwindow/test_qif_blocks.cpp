@@ -9,13 +9,13 @@
 #include "qifwindow/QifImport.h"
 #include "qifwindow/StatementAccountW.h"
 
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "support/StatementReview.h"
 #include "support/Printers.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "support/StatementReview.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,19 +6,19 @@
 // each account is shown before it is saved.
 
 #include "qifwindow/ImportQIFTransaction.h"
-#include "qifwindow/QifReview.h"
 #include "qifwindow/QifImport.h"
+#include "qifwindow/QifReview.h"
 #include "qifwindow/StatementAccountW.h"
 
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
 #include "document/NewTransaction.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
-#include "support/StatementReview.h"
 #include "support/LargeFont.h"
-#include "support/RecordBuilders.h"
 #include "support/NumberFormatScope.h"
+#include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "support/StatementReview.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -6,8 +6,8 @@
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/StatementAccountW.h"
 
+#include "controls/PopupMenu.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/PopupMenu.h"
 #include "support/Accessible.h"
 #include "support/Heard.h"
 #include "support/RecordBuilders.h"

@@ -4,8 +4,8 @@
 
 #include "../views/SummaryFixture.h"
 
-#include "platform/Graphics.h"
-#include "platform/Printing.h"
+#include "controls/Graphics.h"
+#include "controls/Printing.h"
 #include "reports/ReportFrame.h"
 
 #include <deque>

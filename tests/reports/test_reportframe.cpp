@@ -1,15 +1,15 @@
 #include "appstate/App.h"
+#include "controls/Graphics.h"
+#include "controls/Interaction.h"
+#include "controls/Printing.h"
+#include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Graphics.h"
-#include "platform/Interaction.h"
-#include "platform/Printing.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFrame.h"
-#include "views/Graph.h"
-#include "document/CoinhrbrData.h"
 #include "support/Waits.h"
+#include "views/Graph.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -5,17 +5,17 @@
 #include "ReportFixture.h"
 #include "support/Printers.h"
 
-#include "support/RecordBuilders.h"
-#include "support/Waits.h"
 #include "automatics/AutomaticW.h"
+#include "controls/Title.h"
 #include "document/AutomaticRules.h"
 #include "document/SummaryRows.h"
-#include "platform/Title.h"
 #include "reports/AccountReport.h"
 #include "reports/ConsistencyReport.h"
 #include "reports/RegisterReports.h"
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
+#include "support/RecordBuilders.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // text included. A question that never ends never returns here either: run
 // the walk in a child process that a timer ends (support/ChildProcess.h).
 
-#include "platform/AccessibleTextPieces.h"
+#include "screenreader/AccessibleTextPieces.h"
 #include "support/Accessible.h"
 
 #include <QAccessible>

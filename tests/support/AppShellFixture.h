@@ -6,8 +6,8 @@
 
 #include "app/Openers.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
 #include "support/ProgramFixture.h"
 

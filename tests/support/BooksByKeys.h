@@ -2,8 +2,8 @@
 // The program on a small data file of one year, its window up and active,
 // used by the keys alone: where the keyboard focus is, a key goes.
 
+#include "controls/ListBox.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/ListBox.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // Typing one entry into the entry sheet as a user would: day, month, amount,
 // category row and description, then Save.
 
+#include "controls/PopupMenu.h"
 #include "entry/TransactionNew.h"
-#include "platform/PopupMenu.h"
 
 #include <QLineEdit>
 #include <QPushButton>

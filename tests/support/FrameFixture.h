@@ -3,9 +3,9 @@
 // values, stands in a 1024 x 768 screen, and builds windows as the open paths do.
 
 #include "appstate/App.h"
+#include "controls/Placement.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Placement.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 // what was drawn before under it (bars and dashes cut around it), and a text
 // it covers is lost (`covered`). Everything goes on to the surface drawn on.
 
+#include "controls/Graphics.h"
 #include "core/TypedAmount.h"
-#include "platform/Graphics.h"
 
 #include <QRectF>
 #include <QRegularExpression>

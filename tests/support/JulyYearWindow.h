@@ -5,11 +5,11 @@
 // by script. A test's SetUp adds its accounts and categories, then opens the
 // window with the handlers it needs.
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "entry/DueAutomatics.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 #include "support/NumberFormatScope.h"
 #include "support/Settle.h"
 

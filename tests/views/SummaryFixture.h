@@ -6,9 +6,9 @@
 
 #include "app/Composition.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
 #include "core/CCNumberFormat.h"
 #include "mainwindow/Coinhrbr.h"
-#include "platform/Interaction.h"
 #include "support/FrameFixture.h"
 #include "support/NumberFormatScope.h"
 #include "support/RecordBuilders.h"

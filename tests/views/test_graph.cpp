@@ -1,6 +1,6 @@
+#include "controls/Graphics.h"
 #include "document/CoinhrbrData.h"
 #include "document/SummaryRows.h"
-#include "platform/Graphics.h"
 #include "support/InkRecorder.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"

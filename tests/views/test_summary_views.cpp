@@ -3,8 +3,8 @@
 
 #include "SummaryFixture.h"
 
+#include "controls/TabPanel.h"
 #include "document/SummaryRows.h"
-#include "platform/TabPanel.h"
 #include "support/Accessible.h"
 #include "support/Heard.h"
 

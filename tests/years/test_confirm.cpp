@@ -1,10 +1,10 @@
 #include "years/ConfirmWindows.h"
 
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 #include "support/Waits.h"
 
 #include <QApplication>

@@ -3,17 +3,17 @@
 // left as it was.
 #include "../reports/ReportFixture.h"
 #include "ThreeYearFixture.h"
-#include "years/ConsCheck.h"
-#include "years/FileCommands.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "datafile/ConsistencyScan.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
-#include "platform/Title.h"
 #include "support/Accessible.h"
 #include "support/Heard.h"
 #include "support/Waits.h"
+#include "years/ConsCheck.h"
+#include "years/FileCommands.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -3,14 +3,14 @@
 // failed write leaves behind.
 #include "years/FileCommands.h"
 
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/OpenDataFiles.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 
 #include <QDialog>
 #include <QDir>

@@ -4,14 +4,14 @@
 #include "years/FileCommands.h"
 
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
-#include "mainwindow/OpenDataFiles.h"
 #include "mainwindow/DocumentFile.h"
+#include "mainwindow/OpenDataFiles.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 
 #include <QDialog>
 #include <QDir>

@@ -3,11 +3,11 @@
 
 #include "../legacy/LegacyWriter.h"
 
+#include "controls/Interaction.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/XmlCheck.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "support/FileBytes.h"
 #include "years/FileCommands.h"
 

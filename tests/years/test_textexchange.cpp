@@ -4,18 +4,18 @@
 #include "years/TextExchange.h"
 
 #include "../textio/ExchangeFixture.h"
+#include "controls/Interaction.h"
+#include "controls/ListBox.h"
+#include "controls/Title.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/DefinitionRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
-#include "platform/Interaction.h"
-#include "platform/ListBox.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
-#include "years/ImportEW.h"
 #include "support/Heard.h"
 #include "support/Printers.h"
+#include "years/ImportEW.h"
 
 #include <QDir>
 #include <QFile>

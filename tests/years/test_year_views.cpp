@@ -10,6 +10,9 @@
 #include "../legacy/LegacyWriter.h"
 #include "app/Composition.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
+#include "controls/Title.h"
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
 #include "document/SummaryRows.h"
@@ -17,10 +20,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/XmlCheck.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
-#include "platform/PopupMenu.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "qifwindow/ImportQIFTransaction.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@
 #include <gtest/gtest.h>
 
 #include "ThreeYearFixture.h"
-#include "support/FrameFixture.h"
 #include "support/Accessible.h"
+#include "support/FrameFixture.h"
 #include "support/Heard.h"
 #include "support/NumberFormatScope.h"
 #include "support/Printers.h"

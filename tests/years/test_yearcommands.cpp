@@ -5,6 +5,8 @@
 
 #include "../app/ConfirmScript.h"
 #include "appstate/App.h"
+#include "controls/Interaction.h"
+#include "controls/Title.h"
 #include "core/TypedAmount.h"
 #include "datafile/YearSelection.h"
 #include "datafile/xmlDataDocument.h"
@@ -12,9 +14,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
-#include "platform/Interaction.h"
 #include "platform/StandardFolders.h"
-#include "platform/Title.h"
 #include "years/FileCommands.h"
 
 #include <QDir>

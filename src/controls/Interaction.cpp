@@ -1,0 +1,391 @@
+#include "controls/Interaction.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "controls/Graphics.h"
+#include "controls/Printing.h"
+
+namespace {
+
+QtInteraction &qtInteraction()
+{
+    static QtInteraction real;
+    return real;
+}
+
+Interaction *g_installed = nullptr;
+
+QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Note:
+        return QMessageBox::Information;
+    case MessageIcon::Caution:
+        return QMessageBox::Warning;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Escape, closing the box, or a missing answer all mean this button.
+Reply cancelChoice(const QList<Reply> &buttons, std::optional<Reply> cancelButton)
+{
+    if (cancelButton)
+        return *cancelButton;
+    return buttons.isEmpty() ? Reply::Cancel : buttons.last();
+}
+
+QString boxTitle(const QString &title)
+{
+    if (!title.isEmpty())
+        return title;
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Coinharbor") : name;
+}
+
+// A box that never interprets its text: file names and imported descriptions
+// may contain '<' or '&' and must show as typed.
+void preparePlainBox(QMessageBox &box, const QString &text, const QString &title, MessageIcon icon)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setWindowTitle(boxTitle(title));
+    box.setIcon(toQtIcon(icon));
+    // The line under a fixed text can be long: it wraps in the box, whose
+    // layout gives it the room it needs, so the caption fitting never draws
+    // the message smaller.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setWordWrap(true);
+    if (box.parentWidget())
+        box.setWindowModality(Qt::WindowModal);
+}
+
+}   // namespace
+
+QString replyText(Reply reply)
+{
+    switch (reply) {
+    case Reply::Yes: return QStringLiteral("Yes");
+    case Reply::No: return QStringLiteral("No");
+    case Reply::Cancel: return QStringLiteral("Cancel");
+    case Reply::Save: return QStringLiteral("Save");
+    case Reply::DontSave: return QStringLiteral("Don't Save");
+    case Reply::Replace: return QStringLiteral("Replace");
+    }
+    return {};
+}
+
+std::optional<Reply> replyFromText(const QString &text)
+{
+    for (const Reply reply : {Reply::Yes, Reply::No, Reply::Cancel, Reply::Save, Reply::DontSave, Reply::Replace})
+        if (replyText(reply) == text)
+            return reply;
+    return std::nullopt;
+}
+
+Interaction &Interaction::current()
+{
+    return g_installed ? *g_installed : qtInteraction();
+}
+
+void Interaction::install(Interaction *interaction)
+{
+    g_installed = interaction;
+}
+
+// ---------------------------------------------------------------- Qt
+
+void QtInteraction::message(const QString &text, QWidget *parent, MessageIcon icon)
+{
+    QMessageBox box(parent);
+    preparePlainBox(box, text, {}, icon);
+    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+std::unique_ptr<QMessageBox> QtInteraction::makeQuestionBox(const QString &text, const QList<Reply> &buttons,
+                                                            std::optional<Reply> defaultButton,
+                                                            std::optional<Reply> cancelButton, QWidget *parent,
+                                                            const QString &title, MessageIcon icon)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    preparePlainBox(*box, text, title, icon);
+    const Reply cancel = cancelChoice(buttons, cancelButton);
+    for (const Reply reply : buttons) {
+        const QString name = replyText(reply);
+        // One role for all keeps the buttons in the order given.
+        QPushButton *button = box->addButton(name, QMessageBox::ActionRole);
+        // The word travels with the button: a platform theme may add '&'
+        // mnemonics to the shown text.
+        button->setProperty("choice", name);
+        if (reply == defaultButton)
+            box->setDefaultButton(button);
+        if (reply == cancel)
+            box->setEscapeButton(button);
+    }
+    return box;
+}
+
+Reply QtInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply> defaultButton,
+                         std::optional<Reply> cancelButton, QWidget *parent, const QString &title,
+                         MessageIcon icon)
+{
+    auto box = makeQuestionBox(text, buttons, defaultButton, cancelButton, parent, title, icon);
+    box->exec();
+    QAbstractButton *clicked = box->clickedButton();
+    const std::optional<Reply> choice =
+        clicked ? replyFromText(clicked->property("choice").toString()) : std::nullopt;
+    return choice ? *choice : cancelChoice(buttons, cancelButton);
+}
+
+int QtInteraction::runModal(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    if (dialog->parentWidget())
+        dialog->setWindowModality(Qt::WindowModal);
+    return dialog->exec();
+}
+
+std::unique_ptr<QFileDialog> QtInteraction::makeOpenChooser(const QString &title, const QString &folder,
+                                                           const QStringList &nameFilters, QWidget *parent)
+{
+    // In the folder, with an empty name box.
+    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtInteraction::makeSaveChooser(const QString &title, const QString &folder,
+                                                           const QString &proposedName,
+                                                           const QStringList &nameFilters, QWidget *parent,
+                                                           const QString &prompt)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, title.isEmpty() ? prompt : title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    if (!proposedName.isEmpty())
+        dialog->selectFile(proposedName);
+    if (!prompt.isEmpty())
+        dialog->setLabelText(QFileDialog::FileName, prompt);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtInteraction::makeFolderChooser(const QString &title, const QString &folder,
+                                                             QWidget *parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    return dialog;
+}
+
+namespace {
+QString chosenFile(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+}   // namespace
+
+QString QtInteraction::openFile(const QString &title, const QString &folder, const QStringList &nameFilters,
+                                QWidget *parent)
+{
+    return chosenFile(*makeOpenChooser(title, folder, nameFilters, parent));
+}
+
+QString QtInteraction::saveFile(const QString &title, const QString &folder, const QString &proposedName,
+                                const QStringList &nameFilters, QWidget *parent, const QString &prompt)
+{
+    return chosenFile(*makeSaveChooser(title, folder, proposedName, nameFilters, parent, prompt));
+}
+
+QString QtInteraction::chooseFolder(const QString &title, const QString &folder, QWidget *parent)
+{
+    return chosenFile(*makeFolderChooser(title, folder, parent));
+}
+
+// ---------------------------------------------------------------- scripted
+
+namespace {
+// The scripted interactions alive, oldest first: when one goes, the one made
+// before it answers again, so a helper that makes its own script inside a
+// test never leaves the test's questions to real message boxes.
+std::vector<ScriptedInteraction *> &liveScripts()
+{
+    static std::vector<ScriptedInteraction *> scripts;
+    return scripts;
+}
+}   // namespace
+
+ScriptedInteraction::ScriptedInteraction()
+{
+    liveScripts().push_back(this);
+    Interaction::install(this);
+}
+
+ScriptedInteraction::~ScriptedInteraction()
+{
+    auto &scripts = liveScripts();
+    scripts.erase(std::remove(scripts.begin(), scripts.end(), this), scripts.end());
+    if (&Interaction::current() == this)
+        Interaction::install(scripts.empty() ? nullptr : scripts.back());
+}
+
+void ScriptedInteraction::message(const QString &text, QWidget *, MessageIcon icon)
+{
+    messages.append(text);
+    icons.append(icon);
+}
+
+Reply ScriptedInteraction::ask(const QString &text, const QList<Reply> &buttons, std::optional<Reply>,
+                               std::optional<Reply> cancelButton, QWidget *, const QString &, MessageIcon)
+{
+    questions.append(text);
+    const Reply cancel = cancelChoice(buttons, cancelButton);
+    if (answers.empty()) {
+        unexpected.append(text);
+        return cancel;
+    }
+    const QString answer = answers.front();
+    answers.pop_front();
+    const std::optional<Reply> reply = replyFromText(answer);
+    if (!reply || !buttons.contains(*reply)) {
+        // A script naming a button the question does not have is a test fault.
+        unexpected.append(QStringLiteral("no button \"%1\" for: %2").arg(answer, text));
+        return cancel;
+    }
+    return *reply;
+}
+
+int ScriptedInteraction::runModal(QDialog *dialog)
+{
+    QString name;
+    if (dialog)
+        name = dialog->windowTitle().isEmpty() ? dialog->objectName() : dialog->windowTitle();
+    dialogs.append(name);
+    if (!dialog)
+        return QDialog::Rejected;
+    if (dialogScripts.empty()) {
+        unexpected.append(name);
+        dialog->setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    const auto script = std::move(dialogScripts.front());
+    dialogScripts.pop_front();
+    return script(dialog);
+}
+
+namespace {
+QString nextFile(std::deque<QString> &files, QStringList &unexpected, const QString &title)
+{
+    if (files.empty()) {
+        unexpected.append(title);
+        return {};
+    }
+    QString path = files.front();
+    files.pop_front();
+    return path;
+}
+}   // namespace
+
+QString ScriptedInteraction::openFile(const QString &title, const QString &, const QStringList &, QWidget *)
+{
+    fileRequests.append(title);
+    return nextFile(files, unexpected, title);
+}
+
+QString ScriptedInteraction::saveFile(const QString &title, const QString &, const QString &,
+                                      const QStringList &, QWidget *, const QString &prompt)
+{
+    const QString shown = title.isEmpty() ? prompt : title;
+    fileRequests.append(shown);
+    return nextFile(files, unexpected, shown);
+}
+
+QString ScriptedInteraction::chooseFolder(const QString &title, const QString &, QWidget *)
+{
+    fileRequests.append(title);
+    return nextFile(files, unexpected, title);
+}
+
+// ---- Printing ----------------------------------------------------------------------
+
+bool QtInteraction::pageSetup(PrinterSetup &setup, QWidget *parent)
+{
+    auto printer = MakePrinter(setup);
+    QPageSetupDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setup.layout = printer->pageLayout();
+    return true;
+}
+
+std::unique_ptr<Graphics> QtInteraction::openPrinter(const PrinterSetup &setup)
+{
+    auto printer = MakePrinter(setup);
+    QPrintDialog dialog(printer.get(), nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // Printed to a file: written as every file of the program is, so a
+        // failed write says so and leaves a file already there whole.
+        PrinterSetup chosen = setup;
+        chosen.layout = printer->pageLayout();
+        return PrintToPdfFile(chosen, printer->outputFileName());
+    }
+    return PrinterGraphics::begin(std::move(printer));
+}
+
+bool ScriptedInteraction::pageSetup(PrinterSetup &setup, QWidget *)
+{
+    if (pageSetups.empty()) {
+        unexpected.append(QStringLiteral("page set-up"));
+        return false;
+    }
+    auto script = std::move(pageSetups.front());
+    pageSetups.pop_front();
+    return script(setup);
+}
+
+std::unique_ptr<Graphics> ScriptedInteraction::openPrinter(const PrinterSetup &setup)
+{
+    printRequests.append(setup.SetupString());
+    if (printers.empty()) {
+        unexpected.append(QStringLiteral("print dialog"));
+        return nullptr;
+    }
+    auto script = std::move(printers.front());
+    printers.pop_front();
+    return script(setup);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Page set-up and print jobs. A page set-up travels as a text of our own
+// (PrinterSetup::SetupString) so a window can keep it and hand it back; it is
+// never written to a file.
+
+#include "controls/Graphics.h"
+
+#include "platform/HeldFile.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <memory>
+
+class QPdfWriter;
+class QPrinter;
+class SafeWriteDevice;
+
+class PrinterSetup {
+public:
+    PrinterSetup();
+
+    // "coinharbor-page 1;size=A4;orientation=portrait;margins=l,t,r,b" with the
+    // page size's key (or "custom:w,h" in points) and margins in points. A
+    // text that does not read leaves the platform's default set-up.
+    QString SetupString() const;
+    bool SetSetupString(const QString &text);
+
+    QPageLayout layout;
+    // The permission bits and group of the data file the report is printed
+    // from: a PDF file made new takes them (WriteOptions::madeFrom). Not
+    // part of the set-up text.
+    FilePermissions madeFrom;
+
+    // The printable area in whole points.
+    int Width() const;
+    int Height() const;
+
+    // The default set-up of this machine (its locale's paper, portrait).
+    static QPageLayout DefaultLayout();
+};
+
+// A print job: draws in points onto a QPrinter (a real printer, or a PDF file
+// when the printer's output file name is set). The job is sent when the
+// object is destroyed.
+class PrinterGraphics : public PainterGraphics {
+public:
+    ~PrinterGraphics() override;
+
+    static std::unique_ptr<PrinterGraphics> begin(std::unique_ptr<QPrinter> printer);
+
+    void NextPage() override;
+    bool isActive() const;
+    bool End() override;
+    QString JobError() const override { return m_error; }
+
+private:
+    PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w, int h);
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_ended = false;
+    QString m_error;
+};
+
+// A print job that writes a PDF file, as every file of the program is
+// written: into a new file beside it through the checked writer, which
+// End() completes (the painter's end, every byte flushed and synced) and
+// only then moves over the file. A job that fails leaves a file already
+// there as it was. Released without End(), it ends then.
+class PdfGraphics : public PainterGraphics {
+public:
+    ~PdfGraphics() override;
+
+    // Empty, with the reason in *error, when the new file cannot be made.
+    static std::unique_ptr<PdfGraphics> begin(const PrinterSetup &setup, const QString &path,
+                                              QString *error = nullptr);
+
+    void NextPage() override;
+    bool End() override;
+    QString JobError() const override { return m_error; }
+
+private:
+    PdfGraphics(std::unique_ptr<SafeWriteDevice> device, std::unique_ptr<QPdfWriter> writer,
+                std::unique_ptr<QPainter> painter, int w, int h);
+    std::unique_ptr<SafeWriteDevice> m_device;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_ended = false;
+    QString m_error;
+};
+
+// A print job that writes a PDF file with the given set-up (PdfGraphics).
+// Empty when the file cannot be made, with the reason in *error.
+std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path,
+                                          QString *error = nullptr);
+
+// A report printed to a PDF file, as the print dialog's "print to file"
+// does: the job, or nothing once a message (NotPrintedMessage) has said why
+// the file cannot be made or may not be written.
+std::unique_ptr<Graphics> PrintToPdfFile(const PrinterSetup &setup, const QString &path);
+
+// The message of a print job that failed: "The report was not printed." and,
+// under it, the reason (the printer's, or PdfWriteError's).
+QString NotPrintedMessage(const QString &reason);
+
+// The reason a PDF file could not be written, as messages give it.
+QString PdfWriteError(const QString &path, const QString &reason);
+
+// A QPrinter laid out as the set-up says (high resolution).
+std::unique_ptr<QPrinter> MakePrinter(const PrinterSetup &setup);
