@@ -21,8 +21,8 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/Menu.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "support/BooksByKeys.h"
 #include "support/NumberFormatScope.h"
-#include "support/ProgramFixture.h"
 
 #include <QAbstractItemView>
 #include <QAbstractButton>
@@ -52,7 +52,7 @@ std::string str(const QStringList &names)
 
 // One year, July 2006 to June 2007: three accounts (the third unused), three
 // categories (the third unused), three entries and one automatic.
-const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char *kKeyboardBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
 
 <Year Date="2006" Accounts="3" Categories="3" Automatics="2" Fastcodes="0" Transactions="3">
@@ -144,35 +144,9 @@ QStringList tabRoundFaults(QWidget *window, Qt::KeyboardModifiers mods)
     return faults;
 }
 
-class KeyboardOnly : public ProgramTest {
+class KeyboardOnly : public OnBooks {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        const QString file = dir.filePath(QStringLiteral("books.xml"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(books());
-        out.close();
-        beforeStart();
-        startOnDataFile(file, w);
-        ASSERT_TRUE(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        Settle();
-    }
-
-    virtual void beforeStart() { }
-    virtual QByteArray books() const { return kBooks; }
-
-    // The key goes where the keyboard focus is, as a key of the keyboard does.
-    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "no control has the keyboard focus";
-        QTest::keyClick(target, key, mods);
-        Settle();
-    }
+    QByteArray books() const override { return kKeyboardBooks; }
 
     // The name of a control of the main or the automatics window.
     QString nameOf(const QWidget *c) const
@@ -185,18 +159,6 @@ protected:
         return c->objectName();
     }
     QString focusName() const { return nameOf(QApplication::focusWidget()); }
-
-    // Presses Tab until `target` has the focus; fails after a full round.
-    bool tabTo(const QWidget *target, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        for (int i = 0; i < 60; ++i) {
-            if (QApplication::focusWidget() == target)
-                return true;
-            press(Qt::Key_Tab, mods);
-        }
-        ADD_FAILURE() << nameOf(target).toStdString() << " is not reached by Tab";
-        return false;
-    }
 
     // The names Tab visits from the focus on, until it comes back.
     QStringList tabRound(Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -220,19 +182,6 @@ protected:
                 return true;
         return false;
     }
-
-    // A statement of two records of the year, in the test's folder.
-    QString writeStatement()
-    {
-        const QString path = dir.filePath(QStringLiteral("statement.qif"));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("!Type:Bank\n^\nD15/07/2006\nT-25.00\nPSupermarket\n^\nD20/07/2006\nT-9.00\nPKiosk\n^\n");
-        return path;
-    }
-
-    QTemporaryDir dir;
-    Coinhrbr *w = nullptr;
 };
 
 // The books with a register longer than the list shows: sixty entries more
@@ -251,7 +200,7 @@ protected:
                            .arg(i)
                            .arg(4 + (i - 1) / 3)
                            .toLatin1();
-        QByteArray text(kBooks);
+        QByteArray text(kKeyboardBooks);
         text.replace("Transactions=\"3\"", "Transactions=\"63\"");
         text.replace("</Transactions>", entries + "</Transactions>");
         return text;

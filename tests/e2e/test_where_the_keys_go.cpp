@@ -11,7 +11,7 @@
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/MenuBarView.h"
-#include "support/ProgramFixture.h"
+#include "support/BooksByKeys.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,7 +30,7 @@ namespace {
 
 // One year, July 2006 to June 2007: two accounts, two categories and three
 // entries of July, two of them groceries.
-const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char *kThreeEntries = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
 
 <Year Date="2006" Accounts="2" Categories="2" Automatics="0" Fastcodes="0" Transactions="3">
@@ -50,46 +50,15 @@ const char *kBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Coinharbor>
 )";
 
-class WhereTheKeysGo : public ProgramTest {
+class WhereTheKeysGo : public OnBooks {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        const QString file = dir.filePath(QStringLiteral("books.xml"));
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(kBooks);
-        out.close();
-        startOnDataFile(file, w);
-        ASSERT_TRUE(w);
-        w->show();
-        QApplication::setActiveWindow(w);
-        Settle();
-    }
+    QByteArray books() const override { return kThreeEntries; }
 
-    // The key goes where the keyboard focus is, as a key of the keyboard does.
-    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "no control has the keyboard focus";
-        QTest::keyClick(target, key, mods);
-        Settle();
-    }
     static QString focusName()
     {
         QWidget *f = QApplication::focusWidget();
         return f ? f->objectName() + QLatin1Char('/') + QString::fromLatin1(f->metaObject()->className())
                  : QStringLiteral("(none)");
-    }
-    bool tabTo(const QWidget *target)
-    {
-        for (int i = 0; i < 60; ++i) {
-            if (QApplication::focusWidget() == target)
-                return true;
-            press(Qt::Key_Tab);
-        }
-        ADD_FAILURE() << target->objectName().toStdString() << " is not reached by Tab";
-        return false;
     }
     // The environment's page (0 Accounts, 1 Categories) in front, by keys.
     void environmentPage(int page)
@@ -112,9 +81,6 @@ protected:
         QApplication::setActiveWindow(w);
         Settle();
     }
-
-    QTemporaryDir dir;
-    Coinhrbr *w = nullptr;
 };
 
 }   // namespace

@@ -51,6 +51,7 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(books());
         out.close();
+        beforeStart();
         startOnDataFile(file, w);
         ASSERT_TRUE(w);
         w->show();
@@ -58,20 +59,25 @@ protected:
         Settle();
     }
 
+    // What a test sets before the program starts (a preference, a locale).
+    virtual void beforeStart() { }
     virtual QByteArray books() const { return kBooks; }
 
     // The data file the program holds.
     QString dataFile() const { return w->DataFileInfo.filePath(); }
 
-    // Presses Tab until `target` has the keys; fails after a full round.
-    static bool tabTo(const QWidget *target)
+    // Presses Tab (or Shift+Tab) until `target` has the keys; fails after
+    // more than the main window's full round.
+    static bool tabTo(const QWidget *target, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 60; ++i) {
             if (QApplication::focusWidget() == target)
                 return true;
-            press(Qt::Key_Tab);
+            press(Qt::Key_Tab, mods);
         }
-        ADD_FAILURE() << "Tab does not reach " << target->objectName().toStdString();
+        ADD_FAILURE() << "Tab does not reach "
+                      << (target->objectName().isEmpty() ? std::string(target->metaObject()->className())
+                                                         : target->objectName().toStdString());
         return false;
     }
 
@@ -123,6 +129,7 @@ public:
         press(Qt::Key_Down);
     }
 
+    // A statement of two records of the year, in the test's folder.
     QString writeStatement()
     {
         const QString path = dir.filePath(QStringLiteral("statement.qif"));
