@@ -43,9 +43,10 @@ open(f"{work}/Book.tsv", "w").write("\n".join(tsv) + "\n")
 PY
 # The work folder hear keeps, from its last line.
 kept() { sed -n 's/^hear: work folder //p' | tail -n 1; }
-# The register: Shift+Tab seven times reaches it from the window's first control; its first Down
-# chooses the first row, Qt's table starts on it and its first Down goes to the second.
-ours=$(HEAR_KEEP=1 "$hear" "$build/coinharbor" "$work/Book.xml" shift+Tab*7 wait:3 Down wait:5 Down*40 wait:40 | kept)
+# The register: Shift+Tab four times reaches it from the window's first control (the Final
+# balance, the New and Print buttons, then the list: the Tab order follows the screen); its first
+# Down chooses the first row, Qt's table starts on it and its first Down goes to the second.
+ours=$(HEAR_KEEP=1 "$hear" "$build/coinharbor" "$work/Book.xml" shift+Tab*4 wait:3 Down wait:5 Down*40 wait:40 | kept)
 theirs=$(HEAR_KEEP=1 "$hear" "$build/bench/screenreader/qt-table" "$work/Book.tsv" Down wait:5 Down*40 wait:40 | kept)
 echo "== the register (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 python3 "$here/orca_figures.py" "$ours/logs/orca.debug" Down 40 "Entry 41"
