@@ -256,6 +256,11 @@ void Coinhrbr::AccountMenu_Change()
             TransListBox->setFocus(Qt::OtherFocusReason);
         TransListBox->setScrollPosition(TransScrollPosition);
         PrintTrans->setEnabled(lastRow >= 0);
+        // Greyed, an Edit or Delete button that has the keys would hand them
+        // on to the next control (the Final balance, a figure to read and no
+        // more): the register takes them, where the next row is chosen.
+        if (const QWidget *f = focusWidget(); f == EditTrans || f == DeleteTrans)
+            TransListBox->setFocus(Qt::OtherFocusReason);
         EditTrans->setEnabled(false);
         DeleteTrans->setEnabled(false);
         ShowFigure(FinalField, finalText, finalFigure);

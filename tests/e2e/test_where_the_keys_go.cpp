@@ -8,6 +8,7 @@
 #include "controls/PopupMenu.h"
 #include "definitions/AccountWindows.h"
 #include "definitions/CategoryWindows.h"
+#include "document/RegisterRows.h"
 #include "entry/TransactionNew.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/MenuBarView.h"
@@ -176,6 +177,37 @@ TEST_F(WhereTheKeysGo, ADrillDownByReturnPutsTheKeysInTheListItShowsAndBackInThe
         EXPECT_EQ(w->ViewTabPanel->value(), c.page);
         EXPECT_EQ(QApplication::focusWidget(), c.list) << focusName().toStdString();
     }
+}
+
+// Delete under the register, pressed by the keys: the button is greyed while
+// the register is shown again, and the keys go to the register, on the row
+// that took the deleted one's place, where the Delete key goes on; never on
+// to the next control (the Final balance).
+TEST_F(WhereTheKeysGo, ADeleteByTheButtonLeavesTheKeysOnTheRegistersNextRow)
+{
+    const auto chosenName = [this] {
+        const int p = w->TransRows->LedgerIndexAt(w->TransListBox->listIndex());
+        return p >= 1 && p <= w->EntryCount ? w->Ledger[p].Description : QStringLiteral("(none)");
+    };
+    // Market, Pay, Bakery: Space on Delete with Market chosen.
+    chooseFirstRow(w->TransListBox);
+    ASSERT_TRUE(tabTo(w->DeleteTrans));
+    press(Qt::Key_Space);
+    ASSERT_EQ(w->EntryCount, 2);
+    EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
+    EXPECT_EQ(chosenName(), QStringLiteral("Pay"));
+    // The Delete key there deletes the row now chosen.
+    press(Qt::Key_Delete);
+    ASSERT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Description, QStringLiteral("Bakery"));
+    // Return on Delete with the last row chosen: the register is empty, and
+    // still has the keys.
+    ASSERT_TRUE(tabTo(w->DeleteTrans));
+    press(Qt::Key_Return);
+    ASSERT_EQ(w->EntryCount, 0);
+    EXPECT_EQ(w->TransListBox->rowCount(), 0);
+    EXPECT_FALSE(w->DeleteTrans->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w->TransListBox) << focusName().toStdString();
 }
 
 TEST_F(WhereTheKeysGo, AMessageThatAsksForAFieldOrARowPutsTheKeysThere)
