@@ -29,31 +29,18 @@
 
 namespace {
 
-// One year, July 2006 to June 2007: two accounts, two categories and three
-// entries of July, two of them groceries.
-const char *kThreeEntries = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
-
-<Year Date="2006" Accounts="2" Categories="2" Automatics="0" Fastcodes="0" Transactions="3">
-<Accounts><Account Desc="Checking" Numb="C-1" Init="1000.00" Final="1000.00" Bank="1"/>
-<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
-</Accounts>
-<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
-<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
-</Categories>
-<Automatics></Automatics>
-<Fastcodes/>
-
-<Transactions><Transaction Desc="Market" Acnt="1" ToAcnt="0" Amnt="50.00" Day="10" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
-<Transaction Desc="Pay" Acnt="1" ToAcnt="0" Amnt="2000.00" Day="25" Mnth="7" Kind="1" Exp="False" Trans="False" Tick="False" Omit="False"/>
-<Transaction Desc="Bakery" Acnt="1" ToAcnt="0" Amnt="7.50" Day="27" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
-</Transactions></Year>
-</Coinharbor>
-)";
-
+// The books with a third entry of July, so two of its three are groceries.
 class WhereTheKeysGo : public OnBooks {
 protected:
-    QByteArray books() const override { return kThreeEntries; }
+    QByteArray books() const override
+    {
+        QByteArray text(kBooks);
+        text.replace("Transactions=\"2\"", "Transactions=\"3\"");
+        text.replace("</Transactions>",
+                     "<Transaction Desc=\"Bakery\" Acnt=\"1\" ToAcnt=\"0\" Amnt=\"7.50\" Day=\"27\" Mnth=\"7\" "
+                     "Kind=\"0\" Exp=\"True\" Trans=\"False\" Tick=\"False\" Omit=\"False\"/>\n</Transactions>");
+        return text;
+    }
 
     static QString focusName()
     {
