@@ -1,11 +1,12 @@
 // Fuzz target: the one reader of text from files written elsewhere.
 //
 // What it reads never holds a lone surrogate, nor a C1 control character
-// (U+0080-U+009F) from 8-bit bytes: each line of a file without a UTF-16
-// byte order mark reads as UTF-8 when it is valid UTF-8, else one character
-// a byte and none of them C1. Read in two pieces it reads as it does whole,
-// and its guess names the lines that were not UTF-8. A U+FEFF at the start
-// of a line after the first is that line's text.
+// (U+0080-U+009F) from bytes of a code page: each line of a file without a
+// UTF-16 byte order mark reads as UTF-8 when it is valid UTF-8, else in the
+// one code page the guess names, and none of its characters C1. Read in two
+// pieces it reads as it does whole, and its guess names the lines that were
+// not UTF-8. A U+FEFF at the start of a line after the first is that line's
+// text.
 
 #include "FuzzCheck.h"
 #include "platform/OutsideText.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzCheck(again == text, "read in two pieces, the text differs", bytes.toHex());
     fuzzCheck(pieces.guess().firstLine == read.guess.firstLine
                   && pieces.guess().moreLines == read.guess.moreLines
-                  && pieces.guess().eightBit == read.guess.eightBit,
+                  && pieces.guess().codePage == read.guess.codePage,
               "read in two pieces, the guess differs", bytes.toHex());
 
     if (read.guess.declared != TextEncoding::Utf8)
@@ -85,9 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (notUtf8++ == 0)
             first = n + 1;
-        fuzzCheck(read8.size() == line.size(), "an 8-bit line is not a character a byte", bytes.toHex());
+        fuzzCheck(read8 == DecodeCodePage(line, read.guess.codePage), "a line is not read in the guessed code page",
+                  bytes.toHex());
         for (const QChar c : read8)
-            fuzzCheck(c.unicode() < 0x80 || c.unicode() > 0x9F, "a C1 control character from 8-bit bytes",
+            fuzzCheck(c.unicode() < 0x80 || c.unicode() > 0x9F, "a C1 control character from a code page",
                       bytes.toHex());
     }
     fuzzCheck(read.guess.firstLine == first && read.guess.moreLines == std::max<qsizetype>(0, notUtf8 - 1),

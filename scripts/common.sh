@@ -8,10 +8,12 @@ cd "$root"
 # face the printed reports were laid out for (same widths).
 # desktop-file-utils, shared-mime-info and libglib2.0-bin (gio): the install
 # test checks the desktop entry and how the data file's type is found.
+# libicu-dev and libuchardet-dev: the reader of text written elsewhere tells
+# its code page by uchardet and decodes it by ICU's converters.
 # qt6-base-private-dev: the headers of Qt's platform interface, through which
 # the tests switch accessibility on headless (tests/support/AccessibleEvents.h).
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
+          libbenchmark-dev libicu-dev libuchardet-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
           fonts-urw-base35 desktop-file-utils shared-mime-info libglib2.0-bin)
 
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install

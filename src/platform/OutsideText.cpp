@@ -1,144 +1,19 @@
 #include "platform/OutsideText.h"
 
 #include <QChar>
+#include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 
+#include <unicode/uloc.h>
+#include <unicode/ulocdata.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/uset.h>
+#include <uchardet/uchardet.h>
+
 #include <algorithm>
-#include <array>
-
-namespace {
-
-// The characters of the bytes 0x80 to 0xFF. Written out here rather than
-// asked of the system's codecs, which do not all know both encodings (and
-// one reads Windows-1252's undefined bytes as C1 control characters).
-constexpr std::array<char16_t, 128> kWindows1252 = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,   // 80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,   // 88
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,   // 90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,   // 98
-    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,   // A0
-    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,   // A8
-    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,   // B0
-    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,   // B8
-    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,   // C0
-    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,   // C8
-    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,   // D0
-    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,   // D8
-    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,   // E0
-    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,   // E8
-    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,   // F0
-    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,   // F8
-};
-
-// Mac OS Roman as of Mac OS 8.5, where 0xDB became the euro sign.
-constexpr std::array<char16_t, 128> kMacRoman = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,   // 80
-    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,   // 88
-    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,   // 90
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,   // 98
-    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,   // A0
-    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,   // A8
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,   // B0
-    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,   // B8
-    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,   // C0
-    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,   // C8
-    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,   // D0
-    0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,   // D8
-    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,   // E0
-    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,   // E8
-    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,   // F0
-    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,   // F8
-};
-
-const std::array<char16_t, 128> &tableOf(TextEncoding eightBit)
-{
-    return eightBit == TextEncoding::MacRoman ? kMacRoman : kWindows1252;
-}
-
-// What a character is to the scorer.
-enum class Kind { Small, Capital, Mark, Rare, Undefined, Other };
-
-// Symbols seldom written in the text of accounts: where a byte reads as one
-// of these, the other encoding likely fits better.
-bool rare(char16_t c)
-{
-    static constexpr char16_t kRare[] = {
-        0x00A4, 0x00A6, 0x00A8, 0x00AC, 0x00AD, 0x00AF, 0x00B4, 0x00B6, 0x00B8, 0x0131, 0x0192,
-        0x02C6, 0x02C7, 0x02D8, 0x02D9, 0x02DA, 0x02DB, 0x02DC, 0x02DD, 0x03A9, 0x03C0, 0x2020,
-        0x2021, 0x2030, 0x2039, 0x203A, 0x2044, 0x2202, 0x2206, 0x220F, 0x2211, 0x221A, 0x221E,
-        0x222B, 0x2248, 0x2260, 0x2264, 0x2265, 0x25CA, 0xF8FF, 0xFB01, 0xFB02,
-    };
-    return std::find(std::begin(kRare), std::end(kRare), c) != std::end(kRare);
-}
-
-Kind kindOf(char16_t c)
-{
-    if (c == 0xFFFD)
-        return Kind::Undefined;
-    if (rare(c))
-        return Kind::Rare;
-    const QChar q(c);
-    if (q.isUpper())
-        return Kind::Capital;
-    if (q.isLetter())
-        return Kind::Small;
-    return Kind::Mark;
-}
-
-struct KindTable {
-    std::array<Kind, 128> kinds {};
-    explicit KindTable(const std::array<char16_t, 128> &table)
-    {
-        for (size_t i = 0; i < table.size(); ++i)
-            kinds[i] = kindOf(table[i]);
-    }
-};
-
-// The kind of the byte at i of `bytes` in an encoding; Other outside the bytes.
-Kind byteKind(QByteArrayView bytes, qsizetype i, const KindTable &t)
-{
-    if (i < 0 || i >= bytes.size())
-        return Kind::Other;
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b >= 0x80)
-        return t.kinds[b - 0x80];
-    if (b >= 'a' && b <= 'z')
-        return Kind::Small;
-    if (b >= 'A' && b <= 'Z')
-        return Kind::Capital;
-    return Kind::Other;
-}
-
-bool letter(Kind k)
-{
-    return k == Kind::Small || k == Kind::Capital;
-}
-
-// How well the byte at i fits an encoding, by what it stands between.
-int fit(QByteArrayView bytes, qsizetype i, const KindTable &t)
-{
-    const Kind before = byteKind(bytes, i - 1, t);
-    const Kind after = byteKind(bytes, i + 1, t);
-    switch (byteKind(bytes, i, t)) {
-    case Kind::Undefined:
-        return -4;
-    case Kind::Rare:
-        return -1;
-    case Kind::Mark:   // punctuation stands between words, not inside one
-        return letter(before) && letter(after) ? -2 : 1;
-    case Kind::Small:   // an accented letter stands inside a word
-        return int(letter(before)) + int(letter(after));
-    case Kind::Capital:   // a capital does not follow a small letter in a word
-        if (letter(before) && (before == Kind::Small || after == Kind::Small))
-            return -2;
-        return letter(before) || letter(after) ? 1 : 0;
-    case Kind::Other:
-        break;
-    }
-    return 0;
-}
-
-}   // namespace
+#include <mutex>
 
 QString EncodingName(TextEncoding encoding)
 {
@@ -149,10 +24,6 @@ QString EncodingName(TextEncoding encoding)
         return QStringLiteral("UTF-16LE");
     case TextEncoding::Utf16BE:
         return QStringLiteral("UTF-16BE");
-    case TextEncoding::Windows1252:
-        return QStringLiteral("Windows-1252");
-    case TextEncoding::MacRoman:
-        return QStringLiteral("Mac Roman");
     }
     return QString();
 }
@@ -199,17 +70,6 @@ bool IsUtf8(QByteArrayView bytes)
     return true;
 }
 
-qint64 EightBitScore(QByteArrayView bytes)
-{
-    static const KindTable windows(kWindows1252);
-    static const KindTable mac(kMacRoman);
-    qint64 score = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            score += fit(bytes, i, mac) - fit(bytes, i, windows);
-    return score;
-}
-
 namespace {
 
 // Valid UTF-8 as it stands: a U+FEFF at the start of a line is text of the
@@ -222,27 +82,437 @@ QString fromUtf8(QByteArrayView bytes)
 
 }   // namespace
 
-QString ReadEightBit(QByteArrayView bytes, TextEncoding eightBit)
+// ---------------------------------------------------------------- code pages
+
+namespace {
+
+struct ConverterClose {
+    void operator()(UConverter *c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterClose>;
+
+// ICU's own substitute for a byte without a character is U+001A in some
+// code pages, a control character the user cannot see: every such byte is
+// U+FFFD here.
+void toReplacement(const void *, UConverterToUnicodeArgs *args, const char *, int32_t, UConverterCallbackReason reason,
+                   UErrorCode *err)
 {
-    const std::array<char16_t, 128> &table = tableOf(eightBit);
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = QChar(b < 0x80 ? char16_t(b) : table[b - 0x80]);
-    }
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *err = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+Converter openConverter(QByteArrayView codePage)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    Converter c(ucnv_open(codePage.toByteArray().constData(), &err));
+    if (U_FAILURE(err))
+        return nullptr;
+    ucnv_setToUCallBack(c.get(), toReplacement, nullptr, nullptr, nullptr, &err);
+    return c;
+}
+
+QString decodeWith(UConverter *c, QByteArrayView bytes)
+{
+    ucnv_resetToUnicode(c);
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    UChar *out = reinterpret_cast<UChar *>(text.data());
+    const char *in = bytes.data();
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_toUnicode(c, &out, out + text.size(), &in, in + bytes.size(), nullptr, true, &err);
+    text.truncate(out - reinterpret_cast<UChar *>(text.data()));
+    // A code page that maps a byte to a C1 control character (Windows-1252's
+    // undefined five, say) leaves it without a letter.
+    for (QChar &ch : text)
+        if (ch.unicode() >= 0x80 && ch.unicode() <= 0x9F)
+            ch = QChar(0xFFFD);
     return text;
 }
 
+// The Windows code page of the script an ISO-8859 page or a narrower
+// multi-byte code is named for: the one writers of that script use, as a
+// browser reads ISO-8859-1 as Windows-1252.
+QByteArray windowsSuperset(QByteArray name)
+{
+    name = name.toUpper();
+    static const QHash<QByteArray, QByteArray> superset = {
+        {"ISO-8859-1", CodePages::Windows1252},  {"ISO-8859-15", CodePages::Windows1252},
+        {"WINDOWS-1252", CodePages::Windows1252}, {"ISO-8859-2", CodePages::Windows1250},
+        {"WINDOWS-1250", CodePages::Windows1250}, {"WINDOWS-1251", CodePages::Windows1251},
+        {"ISO-8859-7", CodePages::Windows1253},  {"WINDOWS-1253", CodePages::Windows1253},
+        {"ISO-8859-9", CodePages::Windows1254},  {"WINDOWS-1254", CodePages::Windows1254},
+        {"ISO-8859-13", "windows-1257"},         {"ISO-8859-8", "windows-1255"},
+        {"TIS-620", "windows-874"},              {"ISO-8859-11", "windows-874"},
+        {"SHIFT_JIS", CodePages::ShiftJis},      {"GB2312", CodePages::Gb18030},
+        {"GBK", CodePages::Gb18030},             {"GB18030", CodePages::Gb18030},
+        {"BIG5", CodePages::Big5},               {"EUC-KR", CodePages::EucKr},
+        {"UHC", CodePages::EucKr},
+    };
+    return superset.value(name, name);
+}
+
+// ------------------------------------------------ what a reading is worth
+
+bool isLetter(QChar c)
+{
+    return c.isLetter() && c.category() != QChar::Letter_Modifier;
+}
+
+// The letters and punctuation of the languages a text in Windows-1252 or
+// Mac Roman is written in, each with the number of languages that write it:
+// every language of the locale data whose letters both code pages hold (so
+// Icelandic and Estonian, which Mac Roman cannot write, do not count), by
+// the characters the locale data lists for it.
+struct WesternLetters {
+    QHash<char16_t, int> languages;
+};
+
+// The characters the bytes 0x80-0xFF are in a code page.
+QString highHalf(const char *codePage)
+{
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes += char(b);
+    return DecodeCodePage(bytes, codePage);
+}
+
+// The characters from U+0080 of one of a language's exemplar sets (its
+// letters, its punctuation) in the locale data; strings ("ch") left out.
+QString exemplar(const char *language, ULocaleDataExemplarSetType type)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    ULocaleData *data = ulocdata_open(language, &err);
+    if (U_FAILURE(err))
+        return QString();
+    USet *set = ulocdata_getExemplarSet(data, nullptr, 0, type, &err);
+    ulocdata_close(data);
+    if (U_FAILURE(err))
+        return QString();
+    QString chars;
+    const int32_t items = uset_getItemCount(set);
+    for (int32_t i = 0; i < items; ++i) {
+        UChar32 from = 0, to = 0;
+        UErrorCode itemErr = U_ZERO_ERROR;
+        if (uset_getItem(set, i, &from, &to, nullptr, 0, &itemErr) != 0)
+            continue;
+        for (UChar32 c = std::max<UChar32>(from, 0x80); c <= std::min<UChar32>(to, 0xFFFF); ++c)
+            chars += QChar(char16_t(c));
+    }
+    uset_close(set);
+    return chars;
+}
+
+// The characters from U+0080 that both Windows-1252 and Mac Roman hold.
+const QString &heldByBoth()
+{
+    static const QString held = [] {
+        const QString windows = highHalf(CodePages::Windows1252);
+        const QString mac = highHalf(CodePages::MacRoman);
+        QString both;
+        for (const QChar c : windows)
+            if (mac.contains(c))
+                both += c;
+        return both;
+    }();
+    return held;
+}
+
+// The letters of a language when both code pages hold them all.
+QString westernLettersOf(const char *language)
+{
+    const QString letters = exemplar(language, ULOCDATA_ES_STANDARD);
+    const QString &held = heldByBoth();
+    for (const QChar c : letters)
+        if (!held.contains(c))
+            return QString();
+    return letters;
+}
+
+const WesternLetters &westernLetters()
+{
+    static WesternLetters letters;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString &held = heldByBoth();
+        QHash<char16_t, int> marks;
+        // Languages by their own two letters: the regional variants add no
+        // letter of their own.
+        for (int32_t i = 0, n = uloc_countAvailable(); i < n; ++i) {
+            const char *language = uloc_getAvailable(i);
+            if (qstrlen(language) != 2)
+                continue;
+            const QString standard = exemplar(language, ULOCDATA_ES_STANDARD);
+            if (std::any_of(standard.begin(), standard.end(), [&](QChar c) { return !held.contains(c); }))
+                continue;
+            for (const QChar c : standard)
+                ++letters.languages[c.unicode()];
+            for (const QChar c : exemplar(language, ULOCDATA_ES_PUNCTUATION))
+                if (held.contains(c))
+                    ++marks[c.unicode()];
+        }
+        // Nearly every language writes the same marks, so a mark in its
+        // place tells less than a letter: a quarter.
+        constexpr int kMarkShare = 4;
+        for (auto m = marks.cbegin(); m != marks.cend(); ++m)
+            if (!letters.languages.contains(m.key()))
+                letters.languages.insert(m.key(), std::max(1, m.value() / kMarkShare));
+    });
+    return letters;
+}
+
+// The letters of the default locale's language, when it is one the two
+// code pages both write.
+QString ownLetters()
+{
+    return westernLettersOf(
+        QLocale::languageToCode(QLocale().language(), QLocale::ISO639Part1).toLatin1().constData());
+}
+
+enum class Case { Small, Capital, None };
+
+Case caseOf(QChar c)
+{
+    if (!isLetter(c))
+        return Case::None;
+    if (c.isUpper())
+        return Case::Capital;
+    return c.isLower() ? Case::Small : Case::None;
+}
+
+// How well the characters not ASCII of a reading stand where they stand: a
+// letter that keeps the case of the word around it counts for (by
+// `weight`); a letter out of case or inside a number, punctuation inside a
+// word, a symbol against a letter and a byte without a character count
+// against. A letter standing alone, a word of its own, tells little.
+// `weight` gives 0 for a letter that counts as out of place.
+template<typename Weight> qint64 fitOf(QStringView text, Weight &&weight)
+{
+    constexpr qint64 kOutOfPlace = 3;
+    constexpr qint64 kNoCharacter = 8;
+    qint64 fit = 0;
+    const auto at = [&](qsizetype i) { return i >= 0 && i < text.size() ? text[i] : QChar(u' '); };
+    qsizetype lastClosing = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].category() == QChar::Punctuation_FinalQuote || text[i].category() == QChar::Punctuation_Close)
+            lastClosing = i;
+    bool opened = false;   // a quotation mark opened and not yet closed
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.unicode() == 0xFFFD) {
+            fit -= kNoCharacter;
+            continue;
+        }
+        const QChar before = at(i - 1), after = at(i + 1);
+        if (!isLetter(c)) {
+            if (c.isPunct()) {
+                // A quotation mark counts where it opens a quotation
+                // before a word and closes it after one (or, as an
+                // apostrophe, inside one).
+                const QChar::Category k = c.category();
+                const bool opening = k == QChar::Punctuation_InitialQuote || k == QChar::Punctuation_Open;
+                const bool closing = k == QChar::Punctuation_FinalQuote || k == QChar::Punctuation_Close;
+                bool inPlace = false;
+                if (opening)
+                    inPlace = isLetter(after) && !isLetter(before) && lastClosing > i;
+                else if (closing)
+                    inPlace = isLetter(before) && (isLetter(after) ? k == QChar::Punctuation_FinalQuote : opened);
+                opened = opening || (opened && !closing);
+                const qint64 w = inPlace ? weight(c) : 0;
+                if (w > 0)
+                    fit += w;
+                else if (isLetter(before) && isLetter(after))
+                    fit -= kOutOfPlace;
+            } else if (c.isSymbol() && (isLetter(before) || isLetter(after))) {
+                fit -= kOutOfPlace;
+            }
+            continue;
+        }
+        if (before.isDigit() && after.isDigit()) {
+            fit -= kOutOfPlace;
+            continue;
+        }
+        bool outOfCase = false;
+        switch (caseOf(c)) {
+        case Case::Capital:
+            // A capital starts a word or stands among capitals.
+            outOfCase = caseOf(before) == Case::Small || (isLetter(before) && caseOf(after) == Case::Small);
+            break;
+        case Case::Small:
+            // A small letter stands among small letters, or after the
+            // capital a word starts with.
+            outOfCase = caseOf(after) == Case::Capital
+                || (caseOf(before) == Case::Capital && caseOf(at(i - 2)) == Case::Capital);
+            break;
+        case Case::None:
+            break;
+        }
+        const qint64 w = outOfCase ? 0 : weight(c);
+        if (w <= 0)
+            fit -= kOutOfPlace;
+        else if (isLetter(before) || isLetter(after))
+            fit += w;
+    }
+    return fit;
+}
+
+// Any letter in case: the measure by which the detector's code page and the
+// locale's are weighed against each other.
+qint64 letterFit(QStringView text)
+{
+    return fitOf(text, [](QChar c) { return isLetter(c) ? 1 : 0; });
+}
+
+// The letters of the languages Windows-1252 and Mac Roman both write, each
+// by how many write it, and much more where the user's own language does.
+qint64 westernFit(QStringView text, const QString &own)
+{
+    constexpr int kOwnLanguage = 10;
+    const WesternLetters &letters = westernLetters();
+    return fitOf(text, [&](QChar c) {
+        const QChar lower = c.toLower();
+        return letters.languages.value(lower.unicode()) + (own.contains(lower) ? kOwnLanguage : 0);
+    });
+}
+
+// Windows-1252 or Mac Roman for text the one or the other would read.
+QByteArray windowsOrMac(const QByteArray &sample)
+{
+    const QString own = ownLetters();
+    return westernFit(DecodeCodePage(sample, CodePages::MacRoman), own)
+            > westernFit(DecodeCodePage(sample, CodePages::Windows1252), own)
+        ? QByteArray(CodePages::MacRoman)
+        : QByteArray(CodePages::Windows1252);
+}
+
+// How many bytes from 0x80 the text has: below this, too few for the
+// detector to be sure of the language.
+qsizetype highBytes(QByteArrayView bytes)
+{
+    return std::count_if(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+}
+
+}   // namespace
+
+QString CodePageName(QByteArrayView codePage)
+{
+    if (codePage == CodePages::MacRoman)
+        return QStringLiteral("Mac Roman");
+    if (codePage == CodePages::EucKr)
+        return QStringLiteral("EUC-KR");
+    const QString name = QString::fromLatin1(codePage);
+    if (name.startsWith(QLatin1String("windows-")))
+        return QLatin1String("Windows-") + name.mid(8);
+    return name;
+}
+
+QByteArray LocaleCodePage(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Polish:
+    case QLocale::Czech:
+        return CodePages::Windows1250;
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+        return CodePages::Windows1251;
+    case QLocale::Greek:
+        return CodePages::Windows1253;
+    case QLocale::Turkish:
+        return CodePages::Windows1254;
+    case QLocale::Japanese:
+        return CodePages::ShiftJis;
+    case QLocale::Chinese:
+        switch (locale.territory()) {
+        case QLocale::Taiwan:
+        case QLocale::HongKong:
+        case QLocale::Macao:
+            return CodePages::Big5;
+        default:
+            return locale.script() == QLocale::TraditionalChineseScript ? CodePages::Big5 : CodePages::Gb18030;
+        }
+    case QLocale::Korean:
+        return CodePages::EucKr;
+    default:
+        return CodePages::Windows1252;
+    }
+}
+
+QString DecodeCodePage(QByteArrayView bytes, QByteArrayView codePage)
+{
+    const Converter c = openConverter(codePage);
+    return c ? decodeWith(c.get(), bytes) : QString();
+}
+
+struct CodePageEvidence::Detector {
+    uchardet_t detector = uchardet_new();
+    ~Detector() { uchardet_delete(detector); }
+};
+
+CodePageEvidence::CodePageEvidence() : m_detector(std::make_unique<Detector>()) { }
+
+CodePageEvidence::~CodePageEvidence() = default;
+
+void CodePageEvidence::add(QByteArrayView bytes)
+{
+    // The first lines are enough to weigh the candidates by; the detector
+    // sees them all, and stops by itself once it is sure.
+    constexpr qsizetype kSample = 64 * 1024;
+    if (m_sample.size() < kSample)
+        m_sample += bytes.toByteArray() + '\n';
+    uchardet_handle_data(m_detector->detector, bytes.data(), size_t(bytes.size()));
+    uchardet_handle_data(m_detector->detector, "\n", 1);
+}
+
+bool CodePageEvidence::any() const
+{
+    return !m_sample.isEmpty();
+}
+
+QByteArray CodePageEvidence::codePage()
+{
+    if (!m_codePage.isEmpty())
+        return m_codePage;
+    uchardet_data_end(m_detector->detector);
+    // Bytes of text that is not UTF-8 are not UTF-8 or ASCII, whatever the
+    // detector makes of a few of them.
+    QByteArray detected = windowsSuperset(uchardet_get_charset(m_detector->detector));
+    if (detected.startsWith("UTF-") || detected == "ASCII" || !openConverter(detected))
+        detected.clear();
+    const auto western = [this](const QByteArray &page) {
+        return page == CodePages::Windows1252 ? windowsOrMac(m_sample) : page;
+    };
+    const QByteArray own = western(LocaleCodePage(QLocale()));
+    m_codePage = own;
+    if (!detected.isEmpty()) {
+        detected = western(detected);
+        // The detector decides where the text gives it enough to go by and
+        // its reading stands at least as well as the locale's; on a few
+        // characters it must read them better.
+        constexpr qsizetype kEnough = 8;
+        const qint64 byDetector = letterFit(DecodeCodePage(m_sample, detected));
+        const qint64 byLocale = letterFit(DecodeCodePage(m_sample, own));
+        if (highBytes(m_sample) >= kEnough ? byDetector >= byLocale : byDetector > byLocale)
+            m_codePage = detected;
+    }
+    return m_codePage;
+}
 void OutsideStrings::look(QByteArrayView bytes)
 {
     if (!IsUtf8(bytes))
-        m_score += EightBitScore(bytes);
+        m_evidence.add(bytes);
 }
 
-QString OutsideStrings::read(QByteArrayView bytes) const
+QByteArray OutsideStrings::codePage()
 {
-    return IsUtf8(bytes) ? fromUtf8(bytes) : ReadEightBit(bytes, eightBit());
+    return m_evidence.any() ? m_evidence.codePage() : QByteArray();
+}
+
+QString OutsideStrings::read(QByteArrayView bytes)
+{
+    return IsUtf8(bytes) ? fromUtf8(bytes) : DecodeCodePage(bytes, codePage());
 }
 
 // ---------------------------------------------------------------- a file
@@ -307,7 +577,7 @@ void OutsideTextReader::lookAtLine(QByteArrayView line)
     } else {
         ++m_guess.moreLines;
     }
-    m_score += EightBitScore(line);
+    m_evidence.add(line);
 }
 
 void OutsideTextReader::look(QByteArrayView piece)
@@ -334,12 +604,12 @@ void OutsideTextReader::lookedAll()
             lookAtLine(line);
         });
     }
-    m_guess.eightBit = m_score > 0 ? TextEncoding::MacRoman : TextEncoding::Windows1252;
     if (m_guess.guessed()) {
-        m_guess.line = ReadEightBit(m_firstLine, m_guess.eightBit);
-        const auto high = std::find_if(m_firstLine.cbegin(), m_firstLine.cend(),
-                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        m_guess.column = high - m_firstLine.cbegin();
+        m_guess.codePage = m_evidence.codePage();
+        m_guess.line = DecodeCodePage(m_firstLine, m_guess.codePage);
+        const auto high = std::find_if(m_guess.line.cbegin(), m_guess.line.cend(),
+                                       [](QChar c) { return c.unicode() >= 0x80; });
+        m_guess.column = high - m_guess.line.cbegin();
     }
     m_firstLine.clear();
     // The second pass starts again from the first byte.
@@ -351,7 +621,7 @@ void OutsideTextReader::lookedAll()
 
 void OutsideTextReader::readLine(QByteArrayView line, QString &out) const
 {
-    out += IsUtf8(line) ? fromUtf8(line) : ReadEightBit(line, m_guess.eightBit);
+    out += IsUtf8(line) ? fromUtf8(line) : DecodeCodePage(line, m_guess.codePage);
 }
 
 QString OutsideTextReader::utf16(QByteArrayView piece, bool atEnd)
@@ -440,18 +710,35 @@ OutsideText ReadOutsideText(QByteArrayView bytes)
     return result;
 }
 
-QString GuessSentence(const TextGuess &guess, QStringView sample)
+QString GuessSentence(const TextGuess &guess, qsizetype begin, qsizetype end)
 {
     if (!guess.guessed())
         return QString();
     constexpr qsizetype kSample = 40;
-    QString shown = sample.trimmed().toString();
-    if (shown.size() > kSample)
-        shown = shown.left(kSample) + QChar(0x2026);
-    const QString line = QString::number(guess.firstLine);
-    const QString encoding = EncodingName(guess.eightBit);
+    // A little of what stands before the first character not ASCII, so the
+    // sample holds that character however far into the line it stands.
+    constexpr qsizetype kBefore = 12;
+    const QStringView line(guess.line);
+    begin = std::clamp<qsizetype>(begin, 0, line.size());
+    end = std::clamp<qsizetype>(end, begin, line.size());
+    QStringView part = line.sliced(begin, end - begin);
+    const qsizetype column = std::clamp<qsizetype>(guess.column - begin, 0, part.size());
+    // Trimmed as a whole: the character stays inside what is shown.
+    const qsizetype lead = std::find_if(part.begin(), part.end(), [](QChar c) { return !c.isSpace(); }) - part.begin();
+    part = part.trimmed();
+    const qsizetype at = std::clamp<qsizetype>(column - lead, 0, part.size());
+    QString shown;
+    if (part.size() <= kSample) {
+        shown = part.toString();
+    } else {
+        const qsizetype from = std::clamp<qsizetype>(at - kBefore, 0, part.size() - kSample);
+        shown = (from > 0 ? QString(QChar(0x2026)) : QString()) + part.sliced(from, kSample).toString()
+            + (from + kSample < part.size() ? QString(QChar(0x2026)) : QString());
+    }
+    const QString lineNumber = QString::number(guess.firstLine);
+    const QString encoding = CodePageName(guess.codePage);
     if (guess.moreLines == 0)
-        return QStringLiteral("Line %1 is not UTF-8; it was read as %2: \"%3\".").arg(line, encoding, shown);
+        return QStringLiteral("Line %1 is not UTF-8; it was read as %2: \"%3\".").arg(lineNumber, encoding, shown);
     return QStringLiteral("Line %1 and %2 more are not UTF-8; they were read as %3: \"%4\".")
-        .arg(line, QString::number(guess.moreLines), encoding, shown);
+        .arg(lineNumber, QString::number(guess.moreLines), encoding, shown);
 }

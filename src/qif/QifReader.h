@@ -9,8 +9,9 @@
 //
 // Text: the bytes are read by the one reader of outside text
 // (platform/OutsideText.h): a byte order mark honoured, each line that is
-// valid UTF-8 as UTF-8, every other line as Windows-1252 or Mac Roman,
-// whichever the file's bytes fit; textGuess says what was guessed. Lines end
+// valid UTF-8 as UTF-8, every other line in the code page the detector names
+// for the file (or the user's locale gives); textGuess says what was
+// guessed. Lines end
 // at CR LF, LF or a lone CR; the line handed on holds no line-end character.
 // Characters a record cannot keep (core/KeptText.h) are left out of the text
 // and counted.

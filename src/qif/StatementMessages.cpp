@@ -310,8 +310,10 @@ QString OutsideMessage(const QifFile &f, int year, int startMonth, const QLocale
 
 QString EncodingMessage(const QifFile &f)
 {
-    // A statement's line is its code letter and its text.
-    return GuessSentence(f.textGuess, QStringView(f.textGuess.line).mid(1));
+    // A statement's line is its code letter and its text. The sample is
+    // left as the statement's own lines are, without what a record cannot
+    // keep.
+    return xmlSafe(GuessSentence(f.textGuess, 1, f.textGuess.line.size()));
 }
 
 QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::optional<ImportYear> &year)

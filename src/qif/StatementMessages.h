@@ -40,9 +40,10 @@ struct ImportYear {
 QVector<StatementMessage> MessagesBeforeReview(const QifFile &f, const std::optional<ImportYear> &year);
 
 // When some line of the statement is not UTF-8: the first such line, how it
-// was read and its text after the code letter, which the user can judge the
-// guess by ("Line 12 and 3 more are not UTF-8; they were read as
-// Windows-1252: "Café Müller"."); empty when every line is UTF-8.
+// was read and its text after the code letter around its first character
+// not ASCII, which the user can judge the guess by ("Line 12 and 3 more are
+// not UTF-8; they were read as Windows-1250: "Łódź Biedronka"."); empty when
+// every line is UTF-8.
 QString EncodingMessage(const QifFile &f);
 
 // The messages of a file the import cannot read: one it cannot open or

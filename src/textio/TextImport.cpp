@@ -685,7 +685,8 @@ QString EncodingNote(const TextGuess &guess)
     qsizetype end = line.indexOf(delimiter, guess.column);
     if (end < 0)
         end = line.size();
-    return GuessSentence(guess, QStringView(line).sliced(begin, end - begin));
+    // Left as the imported lines are, without what a record cannot keep.
+    return xmlSafe(GuessSentence(guess, begin, end));
 }
 
 QString DecodeExchangeBytes(const QByteArray &bytes)

@@ -140,13 +140,14 @@ ImportResult ImportExchangeFile(CoinhrbrData &doc, ExchangeList list, const QStr
 // The note before an import of a file some of whose lines are not UTF-8:
 // the first such line, how it was read and, as a sample, the field of it
 // that holds its first letter not ASCII ("Line 3 is not UTF-8; it was read
-// as Windows-1252: "Café Müller"."). Empty when nothing was guessed.
+// as Windows-1252: "Café Müller"."), around that letter. Empty when nothing
+// was guessed.
 QString EncodingNote(const TextGuess &guess);
 
 // The text of an exchange file's bytes, by the one reader of outside text
 // (platform/OutsideText.h): a byte order mark of UTF-8 or UTF-16 honoured,
-// each line that is valid UTF-8 read as UTF-8, every other line as
-// Windows-1252 or Mac Roman, whichever the file's bytes fit.
+// each line that is valid UTF-8 read as UTF-8, every other line in the code
+// page the detector names for the file (or the user's locale gives).
 QString DecodeExchangeBytes(const QByteArray &bytes);
 
 // Reads the whole file at `path` and decodes it; false when it cannot be

@@ -7,6 +7,8 @@
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
 
+#include "support/NamesInCodePages.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -68,5 +70,63 @@ TEST(LegacyText, AYearsNamesReadAsWrittenOnWindowsAndOnAMac)
             // messages are told once.
             EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'/').toStdString();
         }
+    }
+}
+
+// A year written on a Mac, its strings in Mac Roman in every record (the
+// accounts, categories, automatics, favourites and transactions): every
+// string reads as written, in the tagged format and the positional ones.
+TEST(LegacyText, EveryStringOfAMacYearReadsAsWritten)
+{
+    Year y = SmallYear();
+    // Each record's string as written on the Mac and as it must read.
+    const QList<std::pair<QString *, QString>> strings = {
+        {&y.accounts[0].Description, QStringLiteral("Compte chèque")},
+        {&y.accounts[1].Description, QStringLiteral("Épargne Crédit Agricole")},
+        {&y.categories[0].Description, QStringLiteral("Café & Restaurants")},
+        {&y.categories[1].Description, QStringLiteral("Salaire reçu")},
+        {&y.automatics[0].Name, QStringLiteral("Loyer à Genève")},
+        {&y.fastCodes[0].Name, QStringLiteral("Épicerie")},
+        {&y.ledger[0].Description, QStringLiteral("Café Müller")},
+        {&y.ledger[1].Description, QStringLiteral("Crème brûlée à deux")},
+        {&y.ledger[2].Description, QStringLiteral("Déjeuner – “Spécial”")},
+        {&y.ledger[3].Description, QStringLiteral("Österreich Straßenbahn")},
+    };
+    for (const auto &[field, text] : strings)
+        *field = QString::fromLatin1(InCodePage(text, CodePages::MacRoman));
+    const std::function<QByteArray(const Year &)> formats[] = {
+        [](const Year &year) { return TaggedFile(year); },
+        [](const Year &year) { return PositionalFile(year, 4); },
+        [](const Year &year) { return PositionalFile(year, 3); },
+        [](const Year &year) { return PositionalFile(year, 1); },
+    };
+    const LocaleForTest elsewhere(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (size_t k = 0; k < std::size(formats); ++k) {
+        SCOPED_TRACE(k);
+        CoinhrbrData doc;
+        HeadlessLegacyHost host;
+        ASSERT_TRUE(Legacy::ReadYear(formats[k](y), doc, host));
+        QStringList read;
+        for (int i = 1; i <= doc.AccountCount; ++i)
+            read << doc.Accounts[i].Description;
+        for (int i = 1; i <= doc.CategoryCount; ++i)
+            read << doc.Categories[i].Description;
+        for (int i = 1; i <= doc.AutomaticCount; ++i)
+            read << doc.Automatics[i].Name;
+        for (int i = 1; i <= doc.FastCodeCount; ++i)
+            read << doc.FastCodes[i].Name;
+        for (int i = 1; i <= doc.EntryCount; ++i)
+            read << doc.Ledger[i].Description;
+        // Every string a format keeps reads as written: none garbled, and
+        // the accounts', categories' and transactions' all there.
+        QStringList written;
+        for (const auto &[field, text] : strings) {
+            Q_UNUSED(field);
+            written << text;
+        }
+        for (const QString &r : read)
+            EXPECT_TRUE(written.contains(r) || r == QLatin1String("To savings")) << r.toStdString();
+        for (const QString &text : written.first(4) + written.sliced(6))
+            EXPECT_TRUE(read.contains(text)) << text.toStdString() << " in " << read.join(u'/').toStdString();
     }
 }

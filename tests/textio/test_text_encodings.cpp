@@ -5,6 +5,7 @@
 #include "ExchangeFixture.h"
 
 #include "support/EncodedText.h"
+#include "support/NamesInCodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +108,59 @@ TEST(ExchangeEncodings, BytesHeldWholeReadAsTheFile)
               QStringLiteral("Café Müller\t1\r\nDéjeuner\t2"));
     EXPECT_EQ(textio::DecodeExchangeBytes(Utf16WithMark(QStringLiteral("Łódź\t1"), true)),
               QStringLiteral("Łódź\t1"));
+}
+
+namespace {
+
+// The names, one line each, as an exchange file of transactions.
+QByteArray linesOf(const QList<QByteArray> &names)
+{
+    QByteArray file;
+    int day = 15;
+    for (const QByteArray &n : names)
+        file += QByteArray::number(day++) + "\t8\t2006\tFood\t" + n + "\t12.50\r\n";
+    return file;
+}
+
+}   // namespace
+
+// A file of a few lines is read by what its text holds, whatever the user's
+// locale; a file of one line may need the locale's code page, and has it.
+TEST(ExchangeCodePages, EveryNameIsBookedAsWrittenInEachLanguageAndCodePage)
+{
+    for (const NamesInCodePage &n : NamesInCodePages()) {
+        SCOPED_TRACE(n.language.toStdString());
+        QList<QByteArray> written;
+        for (const QString &name : n.names)
+            written << InCodePage(name, n.codePage);
+        {
+            SCOPED_TRACE("a file of four lines, read in the United States");
+            const LocaleForTest elsewhere(QLocale(QLocale::English, QLocale::UnitedStates));
+            const Booked b = book(linesOf(written));
+            EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join(u'/').toStdString();
+            EXPECT_EQ(b.descriptions, n.names);
+            EXPECT_EQ(b.notes, QStringList {QStringLiteral("Line 1 and 3 more are not UTF-8; they were read as %1: \"%2\".")
+                                                .arg(CodePageName(n.codePage), n.names.first())});
+        }
+        {
+            SCOPED_TRACE("a file of one line, read where such files come from");
+            const LocaleForTest home(n.locale);
+            const Booked b = book(linesOf({written.first()}));
+            EXPECT_EQ(b.descriptions, n.names.first(1));
+            EXPECT_EQ(b.notes, QStringList {QStringLiteral("Line 1 is not UTF-8; it was read as %1: \"%2\".")
+                                                .arg(CodePageName(n.codePage), n.names.first())});
+        }
+    }
+}
+
+// A line whose first character not ASCII stands far into a long field: the
+// note's sample holds it, and nothing a record cannot keep (a NUL byte).
+TEST(ExchangeCodePages, TheNoteSamplesAroundTheFirstCharacterNotAscii)
+{
+    const QByteArray description = QByteArray("Payment of invoice 2006-0715 for the delivery of the goods to") + '\0'
+        + " K\x9Aln, as agreed";
+    const Booked b = book("15\t8\t2006\tFood\t" + description + "\t12.50\r\n");
+    ASSERT_EQ(b.notes.size(), 1);
+    EXPECT_TRUE(b.notes.first().contains(QStringLiteral("Köln"))) << b.notes.first().toStdString();
+    EXPECT_FALSE(b.notes.first().contains(QChar(0))) << b.notes.first().toStdString();
 }
