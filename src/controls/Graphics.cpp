@@ -75,6 +75,29 @@ PainterGraphics::PainterGraphics(QPainter &painter, int width, int height)
     m_painter.setPen(m_color);
 }
 
+void PainterGraphics::sendOnly(const QPageRanges &pages)
+{
+    m_pages = pages;
+    m_page = 1;
+    m_sentPages = 0;
+    countPage();
+}
+
+void PainterGraphics::countPage()
+{
+    m_sending = m_pages.isEmpty() || m_pages.contains(m_page);
+    if (m_sending)
+        ++m_sentPages;
+}
+
+bool PainterGraphics::turnPage()
+{
+    const bool deviceHasPage = m_sentPages > 0;
+    ++m_page;
+    countPage();
+    return m_sending && deviceHasPage;
+}
+
 void PainterGraphics::applyFont()
 {
     m_font = ResolveFont(m_fontName, m_size, m_bold);
@@ -108,18 +131,24 @@ void PainterGraphics::ForeColor(int red, int green, int blue)
 
 void PainterGraphics::DrawString(const QString &text, int x, int y)
 {
+    if (!m_sending)
+        return;
     m_painter.setPen(QPen(m_color, 0));
     m_painter.drawText(QPointF(x, y), text);
 }
 
 void PainterGraphics::DrawLine(int x1, int y1, int x2, int y2)
 {
+    if (!m_sending)
+        return;
     m_painter.setPen(QPen(m_color, 0));
     m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void PainterGraphics::FillRect(int x, int y, int width, int height)
 {
+    if (!m_sending)
+        return;
     m_painter.fillRect(QRectF(x, y, width, height).normalized(), m_color);
 }
 

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QString>
 #include <QStringList>
 
@@ -83,8 +84,22 @@ public:
 
     QFont currentFont() const { return m_font; }
 
+    // The pages of the report sent to the device (empty: every page). The
+    // report draws every page as always; those outside the range are
+    // counted and drawn nowhere, so a range past the last page sends the
+    // pages there are.
+    void sendOnly(const QPageRanges &pages);
+    // Whether any page drawn so far lies in the range.
+    bool anyPageSent() const { return m_sentPages > 0; }
+    // The pages of the report drawn so far, sent or not.
+    int reportPages() const { return m_page; }
+    QPageRanges pagesSent() const { return m_pages; }
+
 protected:
     QPainter &painter() { return m_painter; }
+    // The report starts its next page: whether the device must start one
+    // too (it does for a page sent after another was sent).
+    bool turnPage();
     void setSize(int width, int height)
     {
         m_width = width;
@@ -93,8 +108,13 @@ protected:
 
 private:
     void applyFont();
+    void countPage();
 
     QPainter &m_painter;
+    QPageRanges m_pages;
+    int m_page = 1;          // the report's page being drawn
+    int m_sentPages = 1;     // pages sent so far, this one included
+    bool m_sending = true;   // the page being drawn is sent
     int m_width;
     int m_height;
     QString m_fontName = QStringLiteral("Helvetica");

@@ -10,11 +10,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
 #include "controls/Graphics.h"
+#include "controls/PrintDialog.h"
 #include "controls/Printing.h"
 
 namespace {
@@ -354,17 +354,12 @@ bool QtInteraction::pageSetup(PrinterSetup &setup, QWidget *parent)
 std::unique_ptr<Graphics> QtInteraction::openPrinter(const PrinterSetup &setup)
 {
     auto printer = MakePrinter(setup);
-    QPrintDialog dialog(printer.get(), nullptr);
+    PagesCheckingPrintDialog dialog(printer.get(), nullptr);
+    KeepSetupOnEveryPrinter(dialog, setup.layout);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        // Printed to a file: written as every file of the program is, so a
-        // failed write says so and leaves a file already there whole.
-        PrinterSetup chosen = setup;
-        chosen.layout = printer->pageLayout();
-        return PrintToPdfFile(chosen, printer->outputFileName());
-    }
-    return PrinterGraphics::begin(std::move(printer));
+    DropServicePageRange(*printer);
+    return OpenPrintJob(std::move(printer), setup);
 }
 
 bool ScriptedInteraction::pageSetup(PrinterSetup &setup, QWidget *)

@@ -7,9 +7,11 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QFileInfo>
+#include <algorithm>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 namespace {
@@ -128,7 +130,27 @@ std::unique_ptr<QPrinter> MakePrinter(const PrinterSetup &setup)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(false);
     printer->setPageLayout(setup.layout);
+    printer->setDocName(setup.jobName);
     return printer;
+}
+
+QMarginsF MarginsWithin(const QMarginsF &wanted, const QMarginsF &minimum)
+{
+    return QMarginsF(std::max(wanted.left(), minimum.left()), std::max(wanted.top(), minimum.top()),
+                     std::max(wanted.right(), minimum.right()), std::max(wanted.bottom(), minimum.bottom()));
+}
+
+void LayOntoPrinter(QPrinter &printer, const QPageLayout &layout)
+{
+    // A paper the printer does not take is refused and its own kept; the
+    // minimum margins are then those of the paper it has.
+    printer.setPageSize(layout.pageSize());
+    printer.setPageOrientation(layout.orientation());
+    const QPageLayout now = printer.pageLayout();
+    const QMarginsF minimum = now.minimumMargins();
+    const QMarginsF inPoints = QPageLayout(now.pageSize(), now.orientation(), minimum, now.units())
+                                   .margins(QPageLayout::Point);
+    printer.setPageMargins(MarginsWithin(layout.margins(QPageLayout::Point), inPoints), QPageLayout::Point);
 }
 
 PrinterGraphics::PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w,
@@ -147,8 +169,10 @@ std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
     const int w = static_cast<int>(area.width());
     const int h = static_cast<int>(area.height());
-    return std::unique_ptr<PrinterGraphics>(
-        new PrinterGraphics(std::move(printer), std::move(painter), w, h));
+    const QPageRanges pages = printer->pageRanges();
+    std::unique_ptr<PrinterGraphics> job(new PrinterGraphics(std::move(printer), std::move(painter), w, h));
+    job->sendOnly(pages);
+    return job;
 }
 
 PrinterGraphics::~PrinterGraphics()
@@ -158,7 +182,8 @@ PrinterGraphics::~PrinterGraphics()
 
 void PrinterGraphics::NextPage()
 {
-    m_printer->newPage();
+    if (turnPage())
+        m_printer->newPage();
 }
 
 bool PrinterGraphics::isActive() const
@@ -171,10 +196,32 @@ bool PrinterGraphics::End()
     if (m_ended)
         return m_error.isEmpty();
     m_ended = true;
+    if (!anyPageSent()) {
+        // Nothing of the report was to be printed: no blank sheet either.
+        m_error = NoPageChosenError(pagesSent(), reportPages());
+        m_printer->abort();
+    }
     // The painter's end sends the job; a printer that refuses it says so here.
-    if (m_painter && m_painter->isActive() && !m_painter->end())
+    if (m_painter && m_painter->isActive() && !m_painter->end() && m_error.isEmpty())
         m_error = QStringLiteral("the printer did not take the job");
+    if (!m_error.isEmpty() || m_printer->outputFormat() != QPrinter::NativeFormat)
+        return m_error.isEmpty();
+    // The print service takes the job after the painter's end, and Qt says
+    // nothing of how that went: a printer removed, or a print service
+    // stopped, while the print dialog was open leaves no job at all.
+    const QString name = m_printer->printerName();
+    if (!QPrinterInfo::availablePrinterNames().contains(name))
+        m_error = QStringLiteral("the printer \"%1\" is no longer known to this computer").arg(name);
+    else if (m_printer->printerState() == QPrinter::Error)
+        m_error = QStringLiteral("the printer \"%1\" reported an error").arg(name);
     return m_error.isEmpty();
+}
+
+QString NoPageChosenError(const QPageRanges &pages, int reportPages)
+{
+    return QStringLiteral("the pages chosen (%1) lie past the report's last page, page %2")
+        .arg(pages.toString())
+        .arg(reportPages);
 }
 
 // ---- PDF files ----------------------------------------------------------------------
@@ -212,6 +259,7 @@ std::unique_ptr<PdfGraphics> PdfGraphics::begin(const PrinterSetup &setup, const
     writer->setResolution(1200);
     writer->setPageLayout(setup.layout);
     writer->setCreator(QStringLiteral("Coinharbor"));
+    writer->setTitle(setup.jobName);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(writer.get())) {
         if (error)
@@ -224,13 +272,16 @@ std::unique_ptr<PdfGraphics> PdfGraphics::begin(const PrinterSetup &setup, const
     const QRectF area = setup.layout.paintRect(QPageLayout::Point);
     const int w = static_cast<int>(area.width());
     const int h = static_cast<int>(area.height());
-    return std::unique_ptr<PdfGraphics>(
+    std::unique_ptr<PdfGraphics> job(
         new PdfGraphics(std::move(device), std::move(writer), std::move(painter), w, h));
+    job->sendOnly(setup.pages);
+    return job;
 }
 
 void PdfGraphics::NextPage()
 {
-    m_writer->newPage();
+    if (turnPage())
+        m_writer->newPage();
 }
 
 bool PdfGraphics::End()
@@ -241,7 +292,9 @@ bool PdfGraphics::End()
     // The painter's end writes the last page and the file's trailer; only
     // then is every byte with the writer.
     const bool drawn = !m_painter->isActive() || m_painter->end();
-    if (!m_device->commit())
+    if (!anyPageSent())   // not committed: a file already there stays
+        m_error = PdfWriteError(m_device->target(), NoPageChosenError(pagesSent(), reportPages()));
+    else if (!m_device->commit())
         m_error = PdfWriteError(m_device->target(), m_device->failure());
     else if (!drawn)
         m_error = PdfWriteError(m_device->target(), QStringLiteral("the PDF writer did not finish"));
@@ -256,6 +309,26 @@ std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QStri
 QString NotPrintedMessage(const QString &reason)
 {
     return WithReason(QStringLiteral("The report was not printed."), reason);
+}
+
+std::unique_ptr<Graphics> OpenPrintJob(std::unique_ptr<QPrinter> printer, const PrinterSetup &setup)
+{
+    PrinterSetup chosen = setup;
+    chosen.layout = printer->pageLayout();
+    chosen.pages = printer->pageRanges();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // Printed to a file: written as every file of the program is, so a
+        // failed write says so and leaves a file already there whole.
+        return PrintToPdfFile(chosen, printer->outputFileName());
+    }
+    const QString name = printer->printerName();
+    auto job = PrinterGraphics::begin(std::move(printer));
+    if (!job) {
+        const QString reason = name.isEmpty() ? QStringLiteral("no printer was chosen")
+                                              : QStringLiteral("the printer \"%1\" did not start the job").arg(name);
+        Interaction::current().message(NotPrintedMessage(reason), nullptr, MessageIcon::Stop);
+    }
+    return job;
 }
 
 std::unique_ptr<Graphics> PrintToPdfFile(const PrinterSetup &setup, const QString &path)

@@ -29,8 +29,14 @@ public:
     QPageLayout layout;
     // The permission bits and group of the data file the report is printed
     // from: a PDF file made new takes them (WriteOptions::madeFrom). Not
-    // part of the set-up text.
+    // part of the set-up text, nor are the two below.
     FilePermissions madeFrom;
+    // The name of the print job (the print service lists it; a PDF file
+    // takes it as its title).
+    QString jobName;
+    // The pages of the report to print, as the print dialog chose them
+    // (empty: every page).
+    QPageRanges pages;
 
     // The printable area in whole points.
     int Width() const;
@@ -51,6 +57,9 @@ public:
 
     void NextPage() override;
     bool isActive() const;
+    // Hands the job to the printer, then checks what can be checked of
+    // it: the printer still known to the system and not in error. A job
+    // held in a stopped or paused queue is a job sent.
     bool End() override;
     QString JobError() const override { return m_error; }
 
@@ -106,5 +115,21 @@ QString NotPrintedMessage(const QString &reason);
 // The reason a PDF file could not be written, as messages give it.
 QString PdfWriteError(const QString &path, const QString &reason);
 
-// A QPrinter laid out as the set-up says (high resolution).
+// A QPrinter laid out as the set-up says (high resolution), its job named.
 std::unique_ptr<QPrinter> MakePrinter(const PrinterSetup &setup);
+
+// Lays the set-up's paper, orientation and margins onto a printer: a paper
+// the printer cannot take leaves the printer's own, and no margin is left
+// smaller than the printer's unprintable border.
+void LayOntoPrinter(QPrinter &printer, const QPageLayout &layout);
+
+// Each margin of `wanted` raised to the printer's minimum where it is smaller.
+QMarginsF MarginsWithin(const QMarginsF &wanted, const QMarginsF &minimum);
+
+// The job a confirmed print dialog gives: the printer as the dialog left
+// it (a printer, or a PDF file), printing the pages it chose. A job that
+// cannot start is said ("The report was not printed.") and gives nothing.
+std::unique_ptr<Graphics> OpenPrintJob(std::unique_ptr<QPrinter> printer, const PrinterSetup &setup);
+
+// The reason a job that sent none of the report's pages was not printed.
+QString NoPageChosenError(const QPageRanges &pages, int reportPages);

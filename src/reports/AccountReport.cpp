@@ -17,7 +17,7 @@ void AccountSummary(Coinhrbr &w)
     if (w.AccountCount == 0)
         return;
     SetTitle(&w, QStringLiteral("Coinharbor - Printing"));
-    auto job = StartPrintJob(w);
+    auto job = StartPrintJob(w, QStringLiteral("Account Report, ") + yearText);
     if (!job) {
         SetTitle(&w, w.MyTitle);
         return;

@@ -15,7 +15,7 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     const int rows = std::min(count, list.rowCount());
     if (rows <= 0)
         return;
-    auto job = StartPrintJob(doc);
+    auto job = StartPrintJob(doc, QStringLiteral("Automatic Transactions Report, ") + ReportYearText(doc));
     if (!job)
         return;
     Graphics &g = *job;

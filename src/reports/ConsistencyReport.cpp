@@ -147,7 +147,7 @@ void PrintConsistencyReport(const CoinhrbrData &doc, const QList<ConsistencyScan
                             const QString &resultText)
 {
     AppDebug(QStringLiteral("Method:PrintCC.Action called."));
-    auto job = StartPrintJob(doc);
+    auto job = StartPrintJob(doc, QStringLiteral("Consistency Check Report, ") + ReportYearText(doc));
     if (!job)
         return;
     DrawConsistencyReport(*job, rows, lines, resultText);

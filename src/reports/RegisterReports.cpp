@@ -197,7 +197,10 @@ void PrintTransactions(Coinhrbr &w, int month)
                                        &w);
         return;
     }
-    auto job = StartPrintJob(w);
+    const bool allAccounts = account == 0 || account > w.AccountCount;
+    const QString accountName = allAccounts ? QStringLiteral("All Accounts") : w.Accounts[account].Description;
+    const QString period = month > 0 ? MonthName(calendarMonth) + QLatin1Char(' ') + yearText : yearText;
+    auto job = StartPrintJob(w, QStringLiteral("Transaction Report, ") + accountName + QStringLiteral(", ") + period);
     if (!job)
         return;
     Graphics &g = *job;
@@ -212,17 +215,14 @@ void PrintTransactions(Coinhrbr &w, int month)
         {ColDate, ColDescription, ColCategory, ColKindOrDebit, ColAmountOrCredit, ColBalance},
         240, 205, QStringLiteral("Balance"), 65, 470};
     LaidColumns laid;
-    ReportFrame f(g, style, yearText, [&w, month, account, &columns, &laid](ReportFrame &f) {
+    ReportFrame f(g, style, yearText, [&w, month, account, allAccounts, &accountName, &laid](ReportFrame &f) {
         // Texts of a line in the order they stand on it.
         if (month > 0 && !f.landscape())
             f.heading(QStringLiteral("(Single month only)"), 345, 20);
-        const bool all = account == 0 || account > w.AccountCount;
-        f.heading(all ? QStringLiteral("Account Name: All Accounts")
-                      : QStringLiteral("Account Name: ") + w.Accounts[account].Description,
-                  f.pick(5, 25), 45);
+        f.heading(QStringLiteral("Account Name: ") + accountName, f.pick(5, 25), 45);
         if (month > 0 && f.landscape())
             f.heading(QStringLiteral("(Single month only)"), f.fit(500), 45);
-        if (!all)
+        if (!allAccounts)
             f.heading(QStringLiteral("Number: ") + w.Accounts[account].Number, f.pick(350, f.fit(600)), 45);
         ColumnHeadings(f, laid);
     });
@@ -256,7 +256,7 @@ void PrintSelectedTransactions(Coinhrbr &w)
     const int rows = std::min(w.SelectDisplay, list->rowCount());
     if (rows <= 0)
         return;
-    auto job = StartPrintJob(w);
+    auto job = StartPrintJob(w, QStringLiteral("Selected Transaction Report, ") + ReportYearText(w));
     if (!job)
         return;
     Graphics &g = *job;

@@ -130,12 +130,19 @@ std::vector<FittedText> DistinctClips(Graphics &g, const QStringList &texts, int
     return out;
 }
 
-std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc)
+QString PrintJobName(const CoinhrbrData &doc, const QString &report)
+{
+    const QString document = doc.MyTitle.isEmpty() ? QStringLiteral("Coinharbor") : doc.MyTitle;
+    return document + QStringLiteral(" - ") + report;
+}
+
+std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc, const QString &report)
 {
     PrinterSetup setup;
     if (doc.PrinterSetup)
         setup.SetSetupString(doc.PrinterSettings);
     setup.madeFrom = doc.DataFilePermissions();
+    setup.jobName = PrintJobName(doc, report);
     return Interaction::current().openPrinter(setup);
 }
 

@@ -132,7 +132,12 @@ constexpr int kLandscapeDesignWidth = 720;
 
 // Starts a print job with the page set-up the window keeps: the print dialog
 // opens with that set-up (or the platform's default); Cancel gives nothing.
-std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc);
+// The job is named after the document and `report` (PrintJobName).
+std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc, const QString &report);
+
+// The name a print job goes by: the document's name, then what is printed
+// ("Books - Month Summary, December 2026").
+QString PrintJobName(const CoinhrbrData &doc, const QString &report);
 
 // Ends the job a report drew (every page sent, every byte of a PDF file
 // written): a job that failed says so, with the reason, in a message.

@@ -86,7 +86,7 @@ void PrintMV_Action(Coinhrbr &w)
     }
     using Row = MonthSummaryRow;
     const QString month = MonthName(w.Month);
-    auto job = StartPrintJob(w);
+    auto job = StartPrintJob(w, QStringLiteral("Month Summary, ") + month + QLatin1Char(' ') + ReportYearText(w));
     if (!job)
         return;
     Graphics &g = *job;
@@ -199,7 +199,8 @@ void PrintCV_Action(Coinhrbr &w)
     }
     using Row = CategorySummaryRow;
     const Category &category = w.Categories[index + 1];
-    auto job = StartPrintJob(w);
+    auto job = StartPrintJob(w, QStringLiteral("Category Summary, ") + category.Description + QStringLiteral(", ")
+                                    + yearText);
     if (!job)
         return;
     Graphics &g = *job;

@@ -1,6 +1,7 @@
 #include "controls/Fonts.h"
 #include "controls/Graphics.h"
 #include "controls/Interaction.h"
+#include "controls/PrintDialog.h"
 #include "controls/Printing.h"
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <QFile>
 #include <QFontInfo>
@@ -314,4 +317,204 @@ TEST(QtInteraction, PrintingToAFileWritesThePdfThroughTheCheckedWriter)
     EXPECT_EQ(ReadAll(path), QByteArray("printed before"));
     EXPECT_TRUE(g->End()) << g->JobError().toStdString();
     EXPECT_TRUE(ReadAll(path).startsWith("%PDF-"));
+}
+
+namespace {
+
+// The text of each page of a PDF file, by pdftotext; empty without it.
+QStringList PdfPages(const QString &path)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return {};
+    QProcess p;
+    p.start(pdftotext, {path, QStringLiteral("-")});
+    if (!p.waitForFinished(kStepMs))
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    pages.removeLast();   // after the last form feed
+    return pages;
+}
+
+// A report of `pages` pages, each saying which it is.
+void DrawNumberedPages(Graphics &g, int pages)
+{
+    g.TextFont(QStringLiteral("Helvetica"));
+    g.TextSize(12);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            g.NextPage();
+        g.DrawString(QStringLiteral("Report page %1").arg(page), 20, 40);
+        g.DrawLine(0, 45, g.Width(), 45);
+    }
+}
+
+// A printer writing a PDF file, with the page range the print dialog sets
+// when the user asks for some pages.
+std::unique_ptr<QPrinter> PdfPrinterWithRange(const QString &path, const QString &range)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    if (!range.isEmpty()) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setPageRanges(QPageRanges::fromString(range));
+    }
+    return printer;
+}
+
+}   // namespace
+
+// The pages chosen in the print dialog are the pages printed: the report is
+// drawn whole, and the pages outside the range never reach the file.
+TEST(PrintJob, OnlyThePagesChosenArePrinted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char *range;
+        QList<int> printed;
+    } cases[] = {
+        {"", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"2-3", {2, 3}},
+        {"8-20", {8, 9}},   // past the last page: the pages there are
+        {"1,4-5,9", {1, 4, 5, 9}},
+        {"9", {9}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.range);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        ScriptedInteraction script;
+        auto job = OpenPrintJob(PdfPrinterWithRange(path, QString::fromLatin1(c.range)), PrinterSetup());
+        ASSERT_TRUE(job);
+        DrawNumberedPages(*job, 9);
+        ASSERT_TRUE(job->End()) << job->JobError().toStdString();
+        const QStringList pages = PdfPages(path);
+        ASSERT_EQ(pages.size(), c.printed.size()) << pages.join(QLatin1Char('|')).toStdString();
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i].trimmed(), QStringLiteral("Report page %1").arg(c.printed[i]));
+        EXPECT_TRUE(script.messages.isEmpty());
+    }
+}
+
+// A range wholly past the report's last page prints nothing, not a blank
+// sheet, and says so; a file already there is left as it was.
+TEST(PrintJob, ARangePastTheLastPageIsSaidAndPrintsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    WriteBytes(path, "printed before");
+    ScriptedInteraction script;
+    auto job = OpenPrintJob(PdfPrinterWithRange(path, QStringLiteral("12-14")), PrinterSetup());
+    ASSERT_TRUE(job);
+    DrawNumberedPages(*job, 9);
+    EXPECT_FALSE(job->End());
+    EXPECT_TRUE(job->JobError().contains(QStringLiteral("the pages chosen (12-14) lie past the report's last page, page 9")))
+        << job->JobError().toStdString();
+    job.reset();
+    EXPECT_EQ(ReadAll(path), QByteArray("printed before"));
+    EXPECT_EQ(FilesIn(dir), QStringList({QStringLiteral("report.pdf")}));
+}
+
+// A printer the system does not know (removed while the print dialog was
+// open, or the print service stopped): the job never leaves, and it says
+// so, whether the printer refuses to start it or takes the pages and then
+// has nowhere to send them.
+TEST(PrintJob, AJobForAPrinterTheSystemDoesNotKnowFails)
+{
+    const QString gone = QStringLiteral("Coinharbor Printer That Was Removed");
+    ASSERT_FALSE(QPrinterInfo::availablePrinterNames().contains(gone));
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(gone);
+    ScriptedInteraction script;
+    auto job = OpenPrintJob(std::move(printer), PrinterSetup());
+    if (!job) {
+        ASSERT_EQ(script.messages.size(), 1);
+        EXPECT_TRUE(script.messages[0].startsWith(QStringLiteral("The report was not printed.\n")))
+            << script.messages[0].toStdString();
+        return;
+    }
+    DrawNumberedPages(*job, 2);
+    EXPECT_FALSE(job->End());
+    EXPECT_FALSE(job->JobError().isEmpty());
+    EXPECT_TRUE(script.messages.isEmpty());   // the report's end says it
+}
+
+// The print service lists the job under the report's name, and a PDF file
+// carries it as its title.
+TEST(PrintJob, TheJobIsNamedAfterTheReport)
+{
+    PrinterSetup setup;
+    setup.jobName = QStringLiteral("Books - Month Summary, December 2026");
+    EXPECT_EQ(MakePrinter(setup)->docName(), setup.jobName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("named.pdf"));
+    {
+        auto g = OpenPdfGraphics(setup, path);
+        ASSERT_TRUE(g);
+        DrawNumberedPages(*g, 1);
+    }
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    QProcess p;
+    p.start(pdfinfo, {path});
+    ASSERT_TRUE(p.waitForFinished(kStepMs));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
+                    .contains(QStringLiteral("Title:           Books - Month Summary, December 2026")));
+}
+
+// The page set-up of the window goes into the printer the print dialog is
+// given: paper, orientation and margins, a paper of the user's own too.
+TEST(PrintJob, ThePrinterGivenToThePrintDialogHasThePageSetup)
+{
+    const struct {
+        const char *name;
+        QPageSize size;
+        QPageLayout::Orientation orientation;
+        QMarginsF margins;
+    } cases[] = {
+        {"A4", QPageSize(QPageSize::A4), QPageLayout::Portrait, {36, 36, 36, 36}},
+        {"Letter", QPageSize(QPageSize::Letter), QPageLayout::Portrait, {18, 24, 30, 36}},
+        {"A4 landscape", QPageSize(QPageSize::A4), QPageLayout::Landscape, {20, 20, 20, 20}},
+        {"Letter landscape", QPageSize(QPageSize::Letter), QPageLayout::Landscape, {36, 36, 36, 36}},
+        {"100 x 150 mm",
+         QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+         QPageLayout::Portrait,
+         {3, 3, 3, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrinterSetup setup;
+        setup.layout = QPageLayout(c.size, c.orientation, c.margins, QPageLayout::Point);
+        ASSERT_TRUE(setup.SetSetupString(setup.SetupString()));
+        auto printer = MakePrinter(setup);
+        QPrintDialog dialog(printer.get());
+        KeepSetupOnEveryPrinter(dialog, setup.layout);
+        const QPageLayout given = dialog.printer()->pageLayout();
+        EXPECT_TRUE(given.pageSize().isEquivalentTo(c.size)) << given.pageSize().name().toStdString();
+        EXPECT_EQ(given.orientation(), c.orientation);
+        const QMarginsF m = given.margins(QPageLayout::Point);
+        EXPECT_NEAR(m.left(), c.margins.left(), 0.5);
+        EXPECT_NEAR(m.top(), c.margins.top(), 0.5);
+        EXPECT_NEAR(m.right(), c.margins.right(), 0.5);
+        EXPECT_NEAR(m.bottom(), c.margins.bottom(), 0.5);
+    }
+}
+
+// No margin is laid smaller than the printer can print: each is raised to
+// the printer's unprintable border where it is less, and kept where it is more.
+TEST(PrintJob, MarginsAreRaisedToThePrintersMinimum)
+{
+    const struct {
+        QMarginsF wanted, minimum, laid;
+    } cases[] = {
+        {{36, 36, 36, 36}, {12, 12, 12, 12}, {36, 36, 36, 36}},
+        {{3, 3, 3, 3}, {12, 12, 12, 12}, {12, 12, 12, 12}},
+        {{3, 40, 0, 10}, {12, 14, 12, 20}, {12, 40, 12, 20}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MarginsWithin(c.wanted, c.minimum), c.laid);
 }

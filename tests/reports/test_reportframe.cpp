@@ -297,8 +297,8 @@ TEST_F(PrintSettingsTest, EachWindowKeepsItsConfirmedPageSetupForItsReports)
     // Reports open the print dialog with their window's set-up.
     script.printers.push_back([](const PrinterSetup &) { return nullptr; });
     script.printers.push_back([](const PrinterSetup &) { return nullptr; });
-    EXPECT_FALSE(StartPrintJob(*a));
-    EXPECT_FALSE(StartPrintJob(*b));
+    EXPECT_FALSE(StartPrintJob(*a, QStringLiteral("Account Report, 2026")));
+    EXPECT_FALSE(StartPrintJob(*b, QStringLiteral("Account Report, 2026")));
     ASSERT_EQ(script.printRequests.size(), 2);
     EXPECT_EQ(script.printRequests[0], confirmed);
     EXPECT_EQ(script.printRequests[1], PrinterSetup().SetupString());

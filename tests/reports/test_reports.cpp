@@ -18,6 +18,7 @@
 #include "support/Waits.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -581,20 +582,35 @@ TEST_F(ReportTest, AutomaticsReportPrintsTheListRowsWithTheDayFromItsHiddenColum
 
 // ---- On paper ------------------------------------------------------------------------------------------
 
-TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
+namespace {
+
+// The books with something for every report to print: August and Food
+// chosen, a row in the Selected Transaction list, an automatic
+// transaction in its open list.
+class EveryReportTest : public ReportTest {
+protected:
+    AutomaticW *loadForEveryReport()
+    {
+        load();
+        w->MonthMenu->setListIndex(1);
+        w->CategoryMenu->setListIndex(0);
+        w->AccountMenu->setListIndex(0);
+        w->CatTListBox->addRow({QStringLiteral("7/3/06"), QStringLiteral("Corner shop"), QStringLiteral("Food"),
+                                QStringLiteral("   Exp"), QStringLiteral("$80.00"), QStringLiteral("$80.00")});
+        w->SelectDisplay = 1;
+        w->AppendAutomatic(Auto("Rent", 9, "M", 1, "-12.50", 0));
+        return OpenAutomaticsList(*w);
+    }
+};
+
+}   // namespace
+
+TEST_F(EveryReportTest, EveryReportsPdfHoldsItsRows)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    load();
-    w->MonthMenu->setListIndex(1);
-    w->CategoryMenu->setListIndex(0);
-    w->AccountMenu->setListIndex(0);
-    w->CatTListBox->addRow({QStringLiteral("7/3/06"), QStringLiteral("Corner shop"), QStringLiteral("Food"),
-                            QStringLiteral("   Exp"), QStringLiteral("$80.00"), QStringLiteral("$80.00")});
-    w->SelectDisplay = 1;
-    w->AppendAutomatic(Auto("Rent", 9, "M", 1, "-12.50", 0));
-    AutomaticW *a = OpenAutomaticsList(*w);
+    AutomaticW *a = loadForEveryReport();
     QTemporaryDir dir;
     const struct {
         const char *name;
@@ -637,6 +653,72 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
                                           << text.toStdString();
     }
     a->ClosePB_Action();
+}
+
+// The print service lists each job by the document and what it prints.
+TEST_F(EveryReportTest, EveryReportNamesItsPrintJob)
+{
+    AutomaticW *a = loadForEveryReport();
+    const QList<ConsistencyScan::Row> checked {{QStringLiteral("Account Number"), QStringLiteral("111"),
+                                                QStringLiteral("Initial Balance"), QStringLiteral("Final  Balance"),
+                                                QString()}};
+    const struct {
+        std::function<void()> print;
+        const char *job;
+    } reports[] = {
+        {[this] { PrintMV_Action(*w); }, "Coinharbor Data - Month Summary, August 2006-7"},
+        {[this] { PrintCV_Action(*w); }, "Coinharbor Data - Category Summary, Food, 2006-7"},
+        {[this] {
+             w->AccountMenu->setListIndex(0);
+             PrintTransactions(*w, 0);
+         },
+         "Coinharbor Data - Transaction Report, All Accounts, 2006-7"},
+        {[this] {
+             w->AccountMenu->setListIndex(0);
+             PrintTransactions(*w, 2);
+         },
+         "Coinharbor Data - Transaction Report, All Accounts, August 2006-7"},
+        {[this] {
+             w->Accounts[2].Description = QStringLiteral("Savings");
+             w->AccountMenu->setListIndex(2);
+             PrintTransactions(*w, 0);
+         },
+         "Coinharbor Data - Transaction Report, Savings, 2006-7"},
+        {[this] { PrintSelectedTransactions(*w); }, "Coinharbor Data - Selected Transaction Report, 2006-7"},
+        {[this] { AccountSummary(*w); }, "Coinharbor Data - Account Report, 2006-7"},
+        {[a] { a->PrintPB_Action(); }, "Coinharbor Data - Automatic Transactions Report, 2006-7"},
+        {[this, &checked] { PrintConsistencyReport(*w, checked, 1, QStringLiteral("No inconsistencies.")); },
+         "Coinharbor Data - Consistency Check Report, 2006-7"},
+    };
+    for (const auto &report : reports) {
+        QString named;
+        ui.printers.push_back([&named](const PrinterSetup &setup) {
+            named = setup.jobName;
+            return nullptr;
+        });
+        report.print();
+        EXPECT_EQ(named, QString::fromLatin1(report.job));
+    }
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(QLatin1Char('|')).toStdString();
+    a->ClosePB_Action();
+}
+
+// A report sent to a printer the system no longer knows (removed, or the
+// print service stopped, while the print dialog was open) is said not
+// printed, as a PDF file that cannot be written is.
+TEST_F(ReportTest, AReportForAPrinterThatIsGoneIsSaidNotPrinted)
+{
+    load();
+    ui.printers.push_back([](const PrinterSetup &setup) {
+        auto printer = MakePrinter(setup);
+        printer->setPrinterName(QStringLiteral("Coinharbor Printer That Was Removed"));
+        return OpenPrintJob(std::move(printer), setup);
+    });
+    AccountSummary(*w);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("The report was not printed.\n")))
+        << ui.messages[0].toStdString();
+    EXPECT_EQ(ui.icons, QList<MessageIcon> {MessageIcon::Stop});
 }
 
 // ---- The month picker on screen -----------------------------------------------------------------------
