@@ -355,7 +355,9 @@ std::unique_ptr<Graphics> QtInteraction::openPrinter(const PrinterSetup &setup)
 {
     auto printer = MakePrinter(setup);
     PagesCheckingPrintDialog dialog(printer.get(), nullptr);
-    KeepSetupOnEveryPrinter(dialog, setup.layout);
+    // Before any page set-up each printer keeps its own paper.
+    if (setup.confirmed)
+        dialog.keepSetup(setup.layout);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     DropServicePageRange(*printer);

@@ -3,6 +3,7 @@
 #include "controls/Interaction.h"
 #include "controls/Printing.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrintEngine>
@@ -35,7 +36,7 @@ PagesCheckingPrintDialog::PagesCheckingPrintDialog(QPrinter *printer, QWidget *p
 void PagesCheckingPrintDialog::accept()
 {
     const auto *chosen = findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
-    if (chosen && chosen->isChecked() && chosen->isEnabled()) {
+    if (chosen && chosen->isChecked()) {
         // Qt's own check reads the printer's range before it takes the
         // typed one, and so refuses every range at first: the range is
         // read here, and handed to the printer ahead of it.
@@ -51,17 +52,35 @@ void PagesCheckingPrintDialog::accept()
         printer()->setPageRanges(pages);
     }
     QPrintDialog::accept();
+    if (result() != QDialog::Accepted)
+        return;
+    // Qt's printer properties give the printer its own default paper as
+    // the dialog closes, whether they were opened or not.
+    if (m_setup && !m_paperChosenHere)
+        LayOntoPrinter(*printer(), *m_setup);
+    else
+        LayOntoPrinter(*printer(), printer()->pageLayout());
 }
 
-void KeepSetupOnEveryPrinter(QPrintDialog &dialog, const QPageLayout &layout)
+void PagesCheckingPrintDialog::keepSetup(const QPageLayout &layout)
 {
-    QPrinter *printer = dialog.printer();
-    LayOntoPrinter(*printer, layout);
-    // Choosing another printer gives it its own paper and margins: the
-    // set-up is laid onto each one chosen, before its properties are read.
-    if (auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
-        QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog,
-                         [printer, layout] { LayOntoPrinter(*printer, layout); });
+    m_setup = layout;
+    LayOntoPrinter(*printer(), layout);
+    // Choosing another printer gives it its own paper: the set-up is laid
+    // onto each one chosen, before its properties are read.
+    if (auto *printers = findChild<QComboBox *>(QStringLiteral("printers")))
+        connect(printers, &QComboBox::currentIndexChanged, this, [this] {
+            m_paperChosenHere = false;
+            LayOntoPrinter(*printer(), *m_setup);
+        });
+    // A paper the user picks in the printer's properties is the paper
+    // printed on.
+    if (auto *properties = findChild<QAbstractButton *>(QStringLiteral("properties")))
+        connect(properties, &QAbstractButton::clicked, this, [this] {
+            for (const QDialog *shown : findChildren<QDialog *>())
+                if (shown->inherits("QPrintPropertiesDialog") && shown->result() == QDialog::Accepted)
+                    m_paperChosenHere = true;
+        });
 }
 
 void DropServicePageRange(QPrinter &printer)

@@ -7,6 +7,8 @@
 #include <QPageRanges>
 #include <QPrintDialog>
 
+#include <optional>
+
 class QPrinter;
 
 // The last page a range may name: any range a user types is taken, and a
@@ -15,22 +17,27 @@ constexpr int kLastPrintablePage = 9999;
 
 // Offers "Pages from ... to ..." and the "Pages" field. A range typed in
 // the field ("2-3", "1,4-6") becomes the printer's range; one that does not
-// read as pages is said, and the dialog stays open.
+// read as pages is said, and the dialog stays open. The printer it leaves
+// has margins no smaller than its unprintable border.
 class PagesCheckingPrintDialog : public QPrintDialog {
 public:
     PagesCheckingPrintDialog(QPrinter *printer, QWidget *parent);
 
+    // Lays the page set-up (LayOntoPrinter) onto the printer now, onto each
+    // printer chosen in the dialog, and again as it is confirmed, unless
+    // the user picked a paper in the chosen printer's properties.
+    void keepSetup(const QPageLayout &layout);
+
     void accept() override;
+
+private:
+    std::optional<QPageLayout> m_setup;
+    bool m_paperChosenHere = false;
 };
 
 // The pages typed in the dialog's "Pages" field, when that is chosen and
 // they read as pages; else none.
 QPageRanges TypedPages(const QPrintDialog &dialog);
-
-// Lays `layout` onto the dialog's printer now and onto each printer chosen
-// in it later (LayOntoPrinter), so the dialog and its printer's properties
-// show the set-up wherever the printer can take it.
-void KeepSetupOnEveryPrinter(QPrintDialog &dialog, const QPageLayout &layout);
 
 // Removes the page range Qt's dialog also hands the print service: the job
 // holds the chosen pages only, and the service numbering them afresh would

@@ -37,6 +37,9 @@ public:
     // The pages of the report to print, as the print dialog chose them
     // (empty: every page).
     QPageRanges pages;
+    // The set-up is one the user confirmed (File > Printer Settings), not
+    // the default: it is laid onto whichever printer is chosen.
+    bool confirmed = false;
 
     // The printable area in whole points.
     int Width() const;

@@ -140,7 +140,7 @@ std::unique_ptr<Graphics> StartPrintJob(const CoinhrbrData &doc, const QString &
 {
     PrinterSetup setup;
     if (doc.PrinterSetup)
-        setup.SetSetupString(doc.PrinterSettings);
+        setup.confirmed = setup.SetSetupString(doc.PrinterSettings);
     setup.madeFrom = doc.DataFilePermissions();
     setup.jobName = PrintJobName(doc, report);
     return Interaction::current().openPrinter(setup);

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QTimer>
 #include <QFile>
 #include <QFontInfo>
@@ -490,16 +491,22 @@ TEST(PrintJob, ThePrinterGivenToThePrintDialogHasThePageSetup)
         setup.layout = QPageLayout(c.size, c.orientation, c.margins, QPageLayout::Point);
         ASSERT_TRUE(setup.SetSetupString(setup.SetupString()));
         auto printer = MakePrinter(setup);
-        QPrintDialog dialog(printer.get());
-        KeepSetupOnEveryPrinter(dialog, setup.layout);
-        const QPageLayout given = dialog.printer()->pageLayout();
-        EXPECT_TRUE(given.pageSize().isEquivalentTo(c.size)) << given.pageSize().name().toStdString();
-        EXPECT_EQ(given.orientation(), c.orientation);
-        const QMarginsF m = given.margins(QPageLayout::Point);
-        EXPECT_NEAR(m.left(), c.margins.left(), 0.5);
-        EXPECT_NEAR(m.top(), c.margins.top(), 0.5);
-        EXPECT_NEAR(m.right(), c.margins.right(), 0.5);
-        EXPECT_NEAR(m.bottom(), c.margins.bottom(), 0.5);
+        PagesCheckingPrintDialog dialog(printer.get(), nullptr);
+        dialog.keepSetup(setup.layout);
+        auto expectSetup = [&c](const QPageLayout &given) {
+            EXPECT_TRUE(given.pageSize().isEquivalentTo(c.size)) << given.pageSize().name().toStdString();
+            EXPECT_EQ(given.orientation(), c.orientation);
+            const QMarginsF m = given.margins(QPageLayout::Point);
+            EXPECT_NEAR(m.left(), c.margins.left(), 0.5);
+            EXPECT_NEAR(m.top(), c.margins.top(), 0.5);
+            EXPECT_NEAR(m.right(), c.margins.right(), 0.5);
+            EXPECT_NEAR(m.bottom(), c.margins.bottom(), 0.5);
+        };
+        expectSetup(dialog.printer()->pageLayout());
+        // And as the dialog is confirmed, the printer's properties unopened.
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        expectSetup(printer->pageLayout());
     }
 }
 
@@ -517,4 +524,49 @@ TEST(PrintJob, MarginsAreRaisedToThePrintersMinimum)
     };
     for (const auto &c : cases)
         EXPECT_EQ(MarginsWithin(c.wanted, c.minimum), c.laid);
+}
+
+// A range typed in the print dialog's "Pages" field, the way users write
+// one, is the range printed (Qt's own check refuses every such range); one
+// that does not read as pages is said and the dialog stays open.
+TEST(PrintJob, ARangeTypedInThePagesFieldIsTaken)
+{
+    const struct {
+        const char *typed;
+        const char *range;   // nullptr: refused
+    } cases[] = {{"2-3", "2-3"}, {" 2 - 3 ", "2-3"}, {"1,4-6", "1,4-6"}, {"8-20", "8-20"},
+                 {"abc", nullptr}, {"3-2", nullptr}, {"", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList qtBoxes;   // Qt's own box, closed so a failing check cannot hang
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                qtBoxes << box->text();
+                box->reject();
+            }
+        });
+        closer.start();
+        ScriptedInteraction script;
+        QPrinter printer(QPrinter::HighResolution);
+        PagesCheckingPrintDialog dialog(&printer, nullptr);
+        auto *pages = dialog.findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+        auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+        if (!pages || !field)
+            GTEST_SKIP() << "this Qt's print dialog has no Pages field";
+        pages->setChecked(true);
+        field->setText(QString::fromLatin1(c.typed));
+        dialog.accept();
+        EXPECT_TRUE(qtBoxes.isEmpty()) << qtBoxes.join(QLatin1Char('|')).toStdString();
+        if (c.range) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(printer.pageRanges().toString(), QString::fromLatin1(c.range));
+            EXPECT_TRUE(script.messages.isEmpty());
+        } else {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            ASSERT_EQ(script.messages.size(), 1);
+            EXPECT_TRUE(script.messages[0].contains(QStringLiteral("does not read as pages")));
+        }
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "../views/SummaryFixture.h"
 
+#include "automatics/AutomaticW.h"
 #include "controls/Graphics.h"
 #include "controls/Printing.h"
 #include "reports/ReportFrame.h"
@@ -43,6 +44,21 @@ protected:
         RecordingGraphics &r = jobs.back();
         ui.printers.push_back([&r](const PrinterSetup &) { return std::make_unique<TeeGraphics>(r); });
         return r;
+    }
+    // The books with something for every report to print: August and Food
+    // chosen, a row in the Selected Transaction list, an automatic
+    // transaction in its open list (returned).
+    AutomaticW *loadForEveryReport()
+    {
+        load();
+        w->MonthMenu->setListIndex(1);
+        w->CategoryMenu->setListIndex(0);
+        w->AccountMenu->setListIndex(0);
+        w->CatTListBox->addRow({QStringLiteral("7/3/06"), QStringLiteral("Corner shop"), QStringLiteral("Food"),
+                                QStringLiteral("   Exp"), QStringLiteral("$80.00"), QStringLiteral("$80.00")});
+        w->SelectDisplay = 1;
+        w->AppendAutomatic(Auto("Rent", 9, "M", 1, "-12.50", 0));
+        return OpenAutomaticsList(*w);
     }
     // The next print dialog is cancelled.
     void cancelJob()

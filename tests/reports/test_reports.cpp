@@ -582,30 +582,7 @@ TEST_F(ReportTest, AutomaticsReportPrintsTheListRowsWithTheDayFromItsHiddenColum
 
 // ---- On paper ------------------------------------------------------------------------------------------
 
-namespace {
-
-// The books with something for every report to print: August and Food
-// chosen, a row in the Selected Transaction list, an automatic
-// transaction in its open list.
-class EveryReportTest : public ReportTest {
-protected:
-    AutomaticW *loadForEveryReport()
-    {
-        load();
-        w->MonthMenu->setListIndex(1);
-        w->CategoryMenu->setListIndex(0);
-        w->AccountMenu->setListIndex(0);
-        w->CatTListBox->addRow({QStringLiteral("7/3/06"), QStringLiteral("Corner shop"), QStringLiteral("Food"),
-                                QStringLiteral("   Exp"), QStringLiteral("$80.00"), QStringLiteral("$80.00")});
-        w->SelectDisplay = 1;
-        w->AppendAutomatic(Auto("Rent", 9, "M", 1, "-12.50", 0));
-        return OpenAutomaticsList(*w);
-    }
-};
-
-}   // namespace
-
-TEST_F(EveryReportTest, EveryReportsPdfHoldsItsRows)
+TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -656,7 +633,7 @@ TEST_F(EveryReportTest, EveryReportsPdfHoldsItsRows)
 }
 
 // The print service lists each job by the document and what it prints.
-TEST_F(EveryReportTest, EveryReportNamesItsPrintJob)
+TEST_F(ReportTest, EveryReportNamesItsPrintJob)
 {
     AutomaticW *a = loadForEveryReport();
     const QList<ConsistencyScan::Row> checked {{QStringLiteral("Account Number"), QStringLiteral("111"),
