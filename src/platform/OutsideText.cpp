@@ -117,12 +117,22 @@ Converter openConverter(QByteArrayView codePage)
 QString decodeWith(UConverter *c, QByteArrayView bytes)
 {
     ucnv_resetToUnicode(c);
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    UChar *out = reinterpret_cast<UChar *>(text.data());
+    // Most code pages give at most a character a byte; a few give two (a
+    // letter and its accent), and then the text grows until all is read.
+    QString text;
+    qsizetype written = 0;
     const char *in = bytes.data();
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(c, &out, out + text.size(), &in, in + bytes.size(), nullptr, true, &err);
-    text.truncate(out - reinterpret_cast<UChar *>(text.data()));
+    const char *end = in + bytes.size();
+    UErrorCode err = U_BUFFER_OVERFLOW_ERROR;
+    while (err == U_BUFFER_OVERFLOW_ERROR) {
+        text.resize(written + (end - in) + 16);
+        UChar *start = reinterpret_cast<UChar *>(text.data());
+        UChar *out = start + written;
+        err = U_ZERO_ERROR;
+        ucnv_toUnicode(c, &out, start + text.size(), &in, end, nullptr, true, &err);
+        written = out - start;
+    }
+    text.truncate(written);
     // A code page that maps a byte to a C1 control character (Windows-1252's
     // undefined five, say) leaves it without a letter.
     for (QChar &ch : text)
@@ -457,11 +467,13 @@ CodePageEvidence::~CodePageEvidence() = default;
 
 void CodePageEvidence::add(QByteArrayView bytes)
 {
-    // The first lines are enough to weigh the candidates by; the detector
-    // sees them all, and stops by itself once it is sure.
+    // The first lines are enough to tell the code page by, for the
+    // detector and for weighing its choice: a large file is not read
+    // through it whole.
     constexpr qsizetype kSample = 64 * 1024;
-    if (m_sample.size() < kSample)
-        m_sample += bytes.toByteArray() + '\n';
+    if (m_sample.size() >= kSample)
+        return;
+    m_sample += bytes.toByteArray() + '\n';
     uchardet_handle_data(m_detector->detector, bytes.data(), size_t(bytes.size()));
     uchardet_handle_data(m_detector->detector, "\n", 1);
 }

@@ -294,3 +294,34 @@ TEST(OutsideText, TheSampleHoldsTheFirstCharacterNotAscii)
     EXPECT_TRUE(ofField.contains(QStringLiteral("Café"))) << ofField.toStdString();
     EXPECT_FALSE(ofField.contains(QStringLiteral("invoice"))) << ofField.toStdString();
 }
+
+// A code page that gives more characters than bytes (ISCII: three for some
+// pairs, a letter and its signs) is read whole, however many such pairs a
+// line has.
+TEST(OutsideText, ACodePageGivingMoreCharactersThanBytesIsReadWhole)
+{
+    const char *iscii = "ISCII,version=2";
+    const QString one = DecodeCodePage(Bytes("\xC0\xE9"), iscii);
+    ASSERT_EQ(one.size(), 3);
+    QByteArray pairs;
+    for (int i = 0; i < 100; ++i)
+        pairs += Bytes("\xC0\xE9");
+    EXPECT_EQ(DecodeCodePage(pairs, iscii), one.repeated(100));
+}
+
+// Bytes spelt out as the code pages give them, so the reader's decoding is
+// checked against the code page itself, not against the converter alone.
+TEST(OutsideText, TheCodePagesReadTheirBytes)
+{
+    EXPECT_EQ(DecodeCodePage(Bytes("\xA3\xF3\x64\x9F"), CodePages::Windows1250), QStringLiteral("Łódź"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\xCC\xEE\xF1\xEA\xE2\xE0"), CodePages::Windows1251), QStringLiteral("Москва"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\xC1\xE8\xDE\xED\xE1"), CodePages::Windows1253), QStringLiteral("Αθήνα"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\xDD\x73\x74\x61\x6E\x62\x75\x6C"), CodePages::Windows1254),
+              QStringLiteral("İstanbul"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\x93\x8C\x8B\x9E"), CodePages::ShiftJis), QStringLiteral("東京"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\xB1\xB1\xBE\xA9"), CodePages::Gb18030), QStringLiteral("北京"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\xA5\x78\xA5\x5F"), CodePages::Big5), QStringLiteral("台北"));
+    EXPECT_EQ(DecodeCodePage(Bytes("\xBC\xAD\xBF\xEF"), CodePages::EucKr), QStringLiteral("서울"));
+    EXPECT_EQ(DecodeCodePage(Bytes("K\x9Aln \xDB"), CodePages::MacRoman), QStringLiteral("Köln €"));
+    EXPECT_EQ(DecodeCodePage(Bytes("x"), "no such code page"), QString());
+}
