@@ -52,7 +52,7 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     CatLabel = label(QStringLiteral("Category:"), 60, 70, edit ? 80 : 60);
     CatMenu = popup(edit ? 155 : 165, 70, 240, 20);
     AmtLabel = label(QStringLiteral("Amount:"), 20, 110, 55);
-    AmntField = field(edit ? 87 : 80, 110, 110);
+    AmntField = controls::amountField(this, edit ? 87 : 80, 110, 110, 22);
     DatLabel = label(QStringLiteral("Day:"), 205, 110, 30);
     DayField = field(235, 110, 30);
     FreqLabel = label(QStringLiteral("Frequency:"), 275, 110, 70);

@@ -336,6 +336,16 @@ TypedAmount ReadTypedAmount(QStringView text)
     return ReadTypedAmount(text, IntNumFormat());
 }
 
+QChar TypedDecimalSymbol(const CCNumberFormat &format)
+{
+    return symbolsOf(format).decimal;
+}
+
+QChar TypedDecimalSymbol()
+{
+    return TypedDecimalSymbol(IntNumFormat());
+}
+
 QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format)
 {
     if (!read.otherSign.isEmpty())

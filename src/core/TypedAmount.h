@@ -113,6 +113,12 @@ QString TypedAmountMessage(const TypedAmount &read);
 int TypedDigitValue(QChar c);
 bool IsTypedBlank(QChar c);
 
+// The decimal symbol a typed amount is read with: the format's, or "." where
+// the format is not valid, as the display writes it. The keypad's decimal key
+// types it in every amount field.
+QChar TypedDecimalSymbol(const CCNumberFormat &format);
+QChar TypedDecimalSymbol();
+
 // The text a person would type for this amount: the display's short form
 // (no currency symbol, and no grouping unless `grouped`) with a leading "-"
 // instead of parentheses. ReadTypedAmount reads it back to the same amount.

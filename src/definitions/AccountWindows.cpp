@@ -97,7 +97,7 @@ AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QStrin
     DescText = label(this, QStringLiteral("Description:"), 13, 56, 85, 16);
     DescField = textField(this, 100, 53, 295, 22);
     FundText = label(this, QStringLiteral("Initial Funds:"), 13, 95, 98, 16);
-    AmntField = field(this, 100, 92, 100, 22);
+    AmntField = amountField(this, 100, 92, 100, 22);
     YearText = label(this, QStringLiteral("Start:"), 205, 95, 35, 16);
     accessible::LabelFor(NumText, NumField);
     accessible::LabelFor(DescText, DescField);

@@ -60,7 +60,7 @@ CategoryNew::CategoryNew(Coinhrbr *parent)
     MonthText = label(this, QStringLiteral("Monthly Budget"), 26, 106, 110, 16);
     ToMenu = popup(this, 120, 103, 220, 22);
     ToMenu->hide();
-    MonthlyField = field(this, 142, 125, 110, 22);
+    MonthlyField = amountField(this, 142, 125, 110, 22);
     accessible::LabelFor(BudgetText, DescrField);
     accessible::LabelFor(AccountText, AccountMenu);
     accessible::LabelFor(MonthText, MonthlyField);
@@ -214,7 +214,7 @@ CategoryEdit::CategoryEdit(Coinhrbr *parent)
     CatLabel = label(this, QStringLiteral("Category:"), 19, 85, 60, 16);
     CategoryField = textField(this, 120, 82, 151, 22);
     BudgetLabel = label(this, QStringLiteral("Monthly"), 19, 125, 66, 16);
-    MonthlyField = field(this, 120, 122, 151, 22);
+    MonthlyField = amountField(this, 120, 122, 151, 22);
     accessible::LabelFor(AccountT, AccountMenu);
     accessible::LabelFor(ToText, ToMenu);
     accessible::LabelFor(CatLabel, CategoryField);

@@ -64,7 +64,7 @@ void TransactionBlock::CreateEntryControls(QWidget *sheet, int down)
     YearLabel = label(sheet, QStringLiteral("Year:"), 335, 68 + d, 34, 22);
     YearText = label(sheet, QStringLiteral("0000"), 375, 68 + d, 50, 22);
     AmntText = label(sheet, QStringLiteral("Amount:"), 136, 106 + d, 60, 22);
-    AmntField = field(sheet, 200, 106 + d, 110, 22);
+    AmntField = amountField(sheet, 200, 106 + d, 110, 22);
     OKTickBox = check(sheet, QStringLiteral("OK"), 325, 106 + d, 40, 22, OkTip());
     OmitBox = check(sheet, QStringLiteral("Omit"), 375, 106 + d, 50, 22,
                     QStringLiteral("Omit this transaction from monthly averages (only visible "
@@ -90,7 +90,7 @@ void TransactionBlock::CreateSplitControls(QWidget *sheet, int down)
     SplitLine1 = line(sheet, 75, 190 + d, 420);
     TypeGrpBox1 = typeBox(sheet, 75, 195 + d, &ExpenseB1, &IncomeB1, &TransferB1, 90, 220 + d);
     AmntText1 = label(sheet, QStringLiteral("Amount:"), 190, 210 + d, 60, 22);
-    AmntField1 = field(sheet, 260, 210 + d, 90, 22);
+    AmntField1 = amountField(sheet, 260, 210 + d, 90, 22);
     OKTickBox1 = check(sheet, QStringLiteral("OK"), 365, 210 + d, 40, 22, OkTip());
     CattText1 = label(sheet, QStringLiteral("Category:"), 190, 260 + d, 62, 22);
     NTCatMenu1 = popup(sheet, 260, 260 + d, 135, 22);

@@ -54,7 +54,7 @@ void TransactionEdit::CreateControls()
     DescText = label(this, QStringLiteral("Description:"), 13, 113, 90, 16);
     DescField = textField(this, 102, 110, 280, 22);
     AmountText = label(this, QStringLiteral("Amount:"), 13, 157, 70, 16);
-    AmountField = field(this, 102, 154, 100, 22);
+    AmountField = amountField(this, 102, 154, 100, 22);
     LabelDayMonth(DayText, MonthText);
     accessible::LabelFor(CatLabel, ETCatMenu);
     accessible::LabelFor(DescText, DescField);

@@ -14,4 +14,14 @@ namespace controls {
 
 QLineEdit *textField(QWidget *parent, int left, int top, int width, int height);
 
+// The field of an amount (a transaction's, a split part's, a budget, an
+// initial balance, an automatic's), read by the one reader of typed amounts
+// (core/TypedAmount.h). Every window's amount field is made here. The
+// keypad's decimal key types the decimal symbol of the user's number format,
+// whatever character the keyboard layout gives it (a "." on a US keyboard,
+// a "," on a German one), as in every spreadsheet: under a comma system
+// "1 KP_Decimal 2 5" is 1,25, never 125. The "." and "," of the main rows
+// type themselves.
+QLineEdit *amountField(QWidget *parent, int left, int top, int width, int height);
+
 }   // namespace controls

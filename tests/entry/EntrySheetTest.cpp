@@ -187,6 +187,38 @@ TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
     EXPECT_EQ(w->Ledger[2].Amount.SaveValue(), QStringLiteral("-12.50"));
 }
 
+// The keypad's decimal key types the user's decimal symbol, whatever
+// character the keyboard layout gives it: "1 2 KP_Decimal 5 0" and keypad
+// Enter book 12.50 under a comma system and a point system alike, from a
+// layout whose keypad key is a point (US) and from one where it is a comma
+// (German).
+TEST_F(SheetTest, TheKeypadsDecimalKeyBooksTheCentsTypedUnderEveryLocale)
+{
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    int booked = 0;
+    for (const QLocale &locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        NumberFormatScope format(locale);
+        for (const char keypadMark : {'.', ','}) {
+            SCOPED_TRACE(locale.name().toStdString() + " keypad " + keypadMark);
+            s->DayField->setText(QStringLiteral("3"));
+            s->MonthField->setText(QStringLiteral("8"));
+            s->NTCatMenu->setListIndex(1);
+            s->DescField->setText(QStringLiteral("Keypad"));
+            s->AmntField->clear();
+            for (const char key : {'1', '2', keypadMark, '5', '0'})
+                QTest::keyClick(s->AmntField, key, Qt::KeypadModifier);
+            EXPECT_EQ(s->AmntField->text(), QStringLiteral("12") + locale.decimalPoint() + QStringLiteral("50"));
+            QTest::keyClick(s->AmntField, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+            script.messages.clear();
+            ASSERT_EQ(w->EntryCount, ++booked);
+            EXPECT_EQ(w->Ledger[booked].Amount.SaveValue(), QStringLiteral("12.50"));
+        }
+    }
+}
+
 TEST_F(SheetTest, ASplitPartThatWouldPassTheLimitIsRefused)
 {
     TransactionNew *s = openNew();

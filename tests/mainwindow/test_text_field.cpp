@@ -1,12 +1,15 @@
 // The field of a record's text: placed as every fixed control is, no longer
 // than a record keeps and without a character it cannot keep, whatever is
-// typed, pasted or set.
+// typed, pasted or set. The field of an amount: its keypad's decimal key types
+// the user's decimal symbol.
 
 #include "core/TextLimit.h"
 #include "mainwindow/TextField.h"
+#include "support/NumberFormatScope.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -63,4 +66,43 @@ TEST(TextField, LeavesOutWhatARecordCannotKeepAsItComesIn)
     f->clear();
     f->insert(QStringLiteral("a\u0002b"));
     EXPECT_EQ(f->text(), QStringLiteral("ab"));
+}
+
+// The keypad's decimal key types the decimal symbol the amount is read with,
+// whichever of "." and "," the keyboard layout puts on it; the main rows'
+// "." and "," type themselves, and a field of a record's text is left alone.
+TEST(AmountField, TheKeypadsDecimalKeyTypesTheDecimalSymbol)
+{
+    const struct {
+        const char *name;
+        QLocale locale;
+        const char *keypadPoint, *keypadComma, *mainRow;
+    } cases[] = {
+        {"de_DE", QLocale(QLocale::German, QLocale::Germany), "1,25", "1,25", "1.25"},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), "1.25", "1.25", "1.25"},
+        {"fr_FR", QLocale(QLocale::French, QLocale::France), "1,25", "1,25", "1.25"},
+        {"de_CH", QLocale(QLocale::German, QLocale::Switzerland), "1.25", "1.25", "1.25"},
+    };
+    QWidget window;
+    QLineEdit *amount = controls::amountField(&window, 200, 106, 110, 22);
+    QLineEdit *text = controls::textField(&window, 136, 182, 260, 22);
+    EXPECT_EQ(amount->geometry(), QRect(200, 106, 110, 22));
+    auto type = [](QLineEdit *f, char mark, Qt::KeyboardModifiers markModifiers) {
+        f->clear();
+        QTest::keyClick(f, '1', Qt::KeypadModifier);
+        QTest::keyClick(f, mark, markModifiers);
+        QTest::keyClick(f, '2', Qt::KeypadModifier);
+        QTest::keyClick(f, '5', Qt::KeypadModifier);
+        return f->text();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberFormatScope scope(c.locale);
+        EXPECT_EQ(type(amount, '.', Qt::KeypadModifier), QString::fromLatin1(c.keypadPoint));
+        EXPECT_EQ(type(amount, ',', Qt::KeypadModifier), QString::fromLatin1(c.keypadComma));
+        EXPECT_EQ(type(amount, '.', Qt::NoModifier), QString::fromLatin1(c.mainRow));
+        EXPECT_EQ(type(amount, ',', Qt::NoModifier), QStringLiteral("1,25"));
+        EXPECT_EQ(type(text, ',', Qt::KeypadModifier), QStringLiteral("1,25"));
+        EXPECT_EQ(type(text, '.', Qt::KeypadModifier), QStringLiteral("1.25"));
+    }
 }
