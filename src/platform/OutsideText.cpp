@@ -106,6 +106,9 @@ void toReplacement(const void *, UConverterToUnicodeArgs *args, const char *, in
 
 Converter openConverter(QByteArrayView codePage)
 {
+    // ICU takes no name for its default converter, which is no code page.
+    if (codePage.isEmpty())
+        return nullptr;
     UErrorCode err = U_ZERO_ERROR;
     Converter c(ucnv_open(codePage.toByteArray().constData(), &err));
     if (U_FAILURE(err))
@@ -478,11 +481,6 @@ void CodePageEvidence::add(QByteArrayView bytes)
     uchardet_handle_data(m_detector->detector, "\n", 1);
 }
 
-bool CodePageEvidence::any() const
-{
-    return !m_sample.isEmpty();
-}
-
 QByteArray CodePageEvidence::codePage()
 {
     if (!m_codePage.isEmpty())
@@ -511,6 +509,7 @@ QByteArray CodePageEvidence::codePage()
     }
     return m_codePage;
 }
+
 void OutsideStrings::look(QByteArrayView bytes)
 {
     if (!IsUtf8(bytes))
@@ -519,7 +518,9 @@ void OutsideStrings::look(QByteArrayView bytes)
 
 QByteArray OutsideStrings::codePage()
 {
-    return m_evidence.any() ? m_evidence.codePage() : QByteArray();
+    // A string the look missed is read as the rest are, or as the locale
+    // gives when none was looked at.
+    return m_evidence.codePage();
 }
 
 QString OutsideStrings::read(QByteArrayView bytes)

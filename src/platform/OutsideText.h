@@ -76,7 +76,6 @@ public:
 
     // One line's (or string's) bytes.
     void add(QByteArrayView bytes);
-    bool any() const;
     // The code page; once decided it stays.
     QByteArray codePage();
 
