@@ -93,22 +93,26 @@ lpadmin -d CH-A4
 lpstat -p -d
 
 cd build
+status=0
 COINHARBOR_PRINT_QUEUES="CH-A4 CH-Letter CH-Gone" COINHARBOR_CUPS_OUT="$work/out" QT_QPA_PLATFORM=offscreen \
-  ./tests/test_e2e --gtest_filter='PrintOnRealQueues.*'
+  ./tests/test_e2e --gtest_filter='PrintOnRealQueues.*' || status=1
 cd ..
 
 sleep 3
-echo "--- the print service's jobs"
-lpstat -W completed -o | tee "$work/jobs.txt"
+echo "--- the print service's jobs, by name (its page log)"
+cut -d' ' -f1,3,8- "$work/log/page_log" | sed 's/ - - *$//' | sort -u -k2,2n | tee "$work/jobs.txt"
 echo "--- what cups-pdf wrote"
-status=0
 for pdf in "$work"/out/*.pdf; do
   [ -e "$pdf" ] || continue
   pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
   size=$(pdfinfo "$pdf" | awk -F': *' '/^Page size:/ {print $2}')
   echo "$(basename "$pdf"): $pages pages, $size"
-  pdftoppm -r 40 -png "$pdf" "${pdf%.pdf}"
+  pdftoppm -r 40 -png "$pdf" "${pdf%.pdf}" 2>/dev/null
 done
-grep -q "Transaction Report" "$work/jobs.txt" || { echo "no job named after the Transaction report"; status=1; }
+for report in "Month Summary" "Category Summary" "Transaction Report" "Selected Transaction Report" \
+              "Account Report" "Automatic Transactions Report" "Consistency Check Report"; do
+  grep -q "Coinharbor Data - $report" "$work/jobs.txt" || { echo "no job named after the $report"; status=1; }
+done
 if grep -q "Unknown" "$work/jobs.txt"; then echo "a job without a name"; status=1; fi
+[ $status = 0 ] && echo "every report arrived as asked"
 exit $status

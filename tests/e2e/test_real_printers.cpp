@@ -49,6 +49,7 @@ struct Answer {
     QString from, to;      // "Pages from ... to ..."
     QString pagesTyped;    // the "Pages" field
     bool removeQueue = false;
+    bool held = false;     // the queue is stopped: the job waits in it
 };
 
 class PrintOnRealQueues : public ReportTest {
@@ -100,7 +101,7 @@ protected:
             *messages = dialogs.messages;
         else
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
-        if (answer.removeQueue)
+        if (answer.removeQueue || answer.held)
             return {};
         // cups-pdf writes the file a moment after the print service takes the job.
         QElapsedTimer waited;
@@ -230,4 +231,23 @@ TEST_F(PrintOnRealQueues, AQueueRemovedWhileTheDialogIsOpenSaysNotPrinted)
     print(Answer {queues[2], {}, {}, {}, true}, [this] { AccountSummary(*w); }, &messages);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The report was not printed.\n"))) << messages[0].toStdString();
+}
+
+// A stopped queue holds the job, as the print service does: the job was
+// sent, and nothing is said.
+TEST_F(PrintOnRealQueues, AStoppedQueueHoldsTheJobAndSaysNothing)
+{
+    load();
+    const QString queue = queues[1];
+    QProcess::execute(QStringLiteral("cupsdisable"), {queue});
+    const int before = int(pdfs().size());
+    print(Answer {queue, {}, {}, {}, false, true}, [this] { AccountSummary(*w); });
+    QThread::msleep(2000);
+    EXPECT_EQ(pdfs().size(), before);
+    QProcess::execute(QStringLiteral("cupsenable"), {queue});
+    QElapsedTimer waited;
+    waited.start();
+    while (pdfs().size() == before && waited.elapsed() < 60000)
+        QThread::msleep(200);
+    EXPECT_EQ(pdfs().size(), before + 1);
 }
