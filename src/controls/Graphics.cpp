@@ -98,6 +98,12 @@ bool PainterGraphics::turnPage()
     return m_sending && deviceHasPage;
 }
 
+void PainterGraphics::restorePainter()
+{
+    applyFont();
+    m_painter.setPen(QPen(m_color, 0));
+}
+
 void PainterGraphics::applyFont()
 {
     m_font = ResolveFont(m_fontName, m_size, m_bold);

@@ -100,6 +100,10 @@ protected:
     // The report starts its next page: whether the device must start one
     // too (it does for a page sent after another was sent).
     bool turnPage();
+    // The page being drawn is sent.
+    bool sending() const { return m_sending; }
+    // Sets the font and colour again on a painter begun anew.
+    void restorePainter();
     void setSize(int width, int height)
     {
         m_width = width;

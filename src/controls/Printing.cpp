@@ -7,12 +7,14 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QFileInfo>
-#include <algorithm>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 const QString kMagic = QStringLiteral("coinharbor-page 1");
@@ -158,19 +160,35 @@ PrinterGraphics::PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_
     : PainterGraphics(*painter, w, h), m_printer(std::move(printer)), m_painter(std::move(painter))
 { }
 
+namespace {
+
+// User space in points, origin at the top left of the printable area.
+void ScaleToPoints(QPainter &painter, const QPrinter &printer)
+{
+    const double scale = printer.resolution() / 72.0;
+    painter.scale(scale, scale);
+}
+
+}   // namespace
+
 std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter> printer)
 {
+    const QPageRanges pages = printer->pageRanges();
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer.get()))
+    auto scratch = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    // A job whose first page is not printed starts on a page that goes
+    // nowhere: the printer starts with the first page printed, so a range
+    // past the report's last page sends nothing at all, not a blank sheet.
+    const bool later = !pages.isEmpty() && !pages.contains(1);
+    if (!painter->begin(later ? static_cast<QPaintDevice *>(scratch.get()) : printer.get()))
         return nullptr;
-    // User space in points, origin at the top left of the printable area.
-    const double scale = printer->resolution() / 72.0;
-    painter->scale(scale, scale);
+    ScaleToPoints(*painter, *printer);
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
     const int w = static_cast<int>(area.width());
     const int h = static_cast<int>(area.height());
-    const QPageRanges pages = printer->pageRanges();
     std::unique_ptr<PrinterGraphics> job(new PrinterGraphics(std::move(printer), std::move(painter), w, h));
+    job->m_scratch = std::move(scratch);
+    job->m_onPrinter = !later;
     job->sendOnly(pages);
     return job;
 }
@@ -184,6 +202,20 @@ void PrinterGraphics::NextPage()
 {
     if (turnPage())
         m_printer->newPage();
+    else if (sending() && !m_onPrinter)
+        startOnPrinter();
+}
+
+void PrinterGraphics::startOnPrinter()
+{
+    m_painter->end();
+    m_onPrinter = m_painter->begin(m_printer.get());
+    if (!m_onPrinter) {
+        m_error = QStringLiteral("the printer \"%1\" did not start the job").arg(m_printer->printerName());
+        m_painter->begin(m_scratch.get());
+    }
+    ScaleToPoints(*m_painter, *m_printer);
+    restorePainter();
 }
 
 bool PrinterGraphics::isActive() const
@@ -196,11 +228,8 @@ bool PrinterGraphics::End()
     if (m_ended)
         return m_error.isEmpty();
     m_ended = true;
-    if (!anyPageSent()) {
-        // Nothing of the report was to be printed: no blank sheet either.
+    if (!anyPageSent())
         m_error = NoPageChosenError(pagesSent(), reportPages());
-        m_printer->abort();
-    }
     // The painter's end sends the job; a printer that refuses it says so here.
     if (m_painter && m_painter->isActive() && !m_painter->end() && m_error.isEmpty())
         m_error = QStringLiteral("the printer did not take the job");

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QImage;
 class QPdfWriter;
 class QPrinter;
 class SafeWriteDevice;
@@ -68,8 +69,13 @@ public:
 
 private:
     PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w, int h);
+    // The first page printed: the painter moves onto the printer.
+    void startOnPrinter();
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    // Where the pages before the first one printed are drawn.
+    std::unique_ptr<QImage> m_scratch;
+    bool m_onPrinter = true;
     bool m_ended = false;
     QString m_error;
 };

@@ -364,6 +364,21 @@ std::unique_ptr<QPrinter> PdfPrinterWithRange(const QString &path, const QString
     return printer;
 }
 
+// A range given in the print dialog, and the report's pages it prints.
+struct RangeCase {
+    const char *range;
+    QList<int> printed;
+};
+
+// The PDF file holds the report's pages `printed`, in order.
+void ExpectPrintedPages(const QString &path, const QList<int> &printed)
+{
+    const QStringList pages = PdfPages(path);
+    ASSERT_EQ(pages.size(), printed.size()) << pages.join(QLatin1Char('|')).toStdString();
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i].trimmed(), QStringLiteral("Report page %1").arg(printed[i]));
+}
+
 }   // namespace
 
 // The pages chosen in the print dialog are the pages printed: the report is
@@ -372,10 +387,7 @@ TEST(PrintJob, OnlyThePagesChosenArePrinted)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    const struct {
-        const char *range;
-        QList<int> printed;
-    } cases[] = {
+    const RangeCase cases[] = {
         {"", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"2-3", {2, 3}},
         {"8-20", {8, 9}},   // past the last page: the pages there are
@@ -391,11 +403,32 @@ TEST(PrintJob, OnlyThePagesChosenArePrinted)
         ASSERT_TRUE(job);
         DrawNumberedPages(*job, 9);
         ASSERT_TRUE(job->End()) << job->JobError().toStdString();
-        const QStringList pages = PdfPages(path);
-        ASSERT_EQ(pages.size(), c.printed.size()) << pages.join(QLatin1Char('|')).toStdString();
-        for (qsizetype i = 0; i < pages.size(); ++i)
-            EXPECT_EQ(pages[i].trimmed(), QStringLiteral("Report page %1").arg(c.printed[i]));
+        ExpectPrintedPages(path, c.printed);
         EXPECT_TRUE(script.messages.isEmpty());
+    }
+}
+
+// Through the printer itself (Qt writing the PDF, as it does for a print
+// service): the pages chosen only, the first of them on the printer's
+// first page; a range past the last page starts no job at all.
+TEST(PrintJob, APrinterGetsOnlyThePagesChosen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const RangeCase cases[] = {{"2-3", {2, 3}}, {"8-20", {8, 9}}, {"1,5", {1, 5}}, {"12-14", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.range);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        auto job = PrinterGraphics::begin(PdfPrinterWithRange(path, QString::fromLatin1(c.range)));
+        ASSERT_TRUE(job);
+        DrawNumberedPages(*job, 9);
+        EXPECT_EQ(job->End(), !c.printed.isEmpty()) << job->JobError().toStdString();
+        if (c.printed.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        ExpectPrintedPages(path, c.printed);
     }
 }
 
