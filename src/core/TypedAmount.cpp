@@ -223,11 +223,14 @@ TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const Amo
     int wholeDigits = 0;
     int groupLength = 0;
     int separators = 0;
+    bool leadingZero = false;
     qsizetype i = b;
     for (; i < e; ++i) {
         const QChar c = text[i];
         const int d = TypedDigitValue(c);
         if (d >= 0) {
+            if (wholeDigits == 0)
+                leadingZero = d == 0;
             if (whole <= Money::Limit)   // beyond it the value only has to stay beyond
                 whole = whole * 10 + d;
             ++wholeDigits;
@@ -236,6 +239,12 @@ TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const Amo
         }
         if (!isGroup(c))
             break;
+        // "0,125" is no thousands: a decimal typed with the grouping mark.
+        if (separators == 0 && leadingZero) {
+            TypedAmount r = refused(TypedAmountStatus::NotANumber);
+            r.groupAfterZero = true;
+            return r;
+        }
         if (groupLength == 0 || (separators == 0 ? groupLength > 3 : groupLength != 3))
             return refused(TypedAmountStatus::NotANumber);
         ++separators;
@@ -317,7 +326,7 @@ QString otherCurrencySign(QStringView text, const QStringList &taken)
 TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
 {
     TypedAmount r = readAmount(text, format, signs);
-    if (r.status != TypedAmountStatus::NotANumber)
+    if (r.status != TypedAmountStatus::NotANumber || r.groupAfterZero)
         return r;
     // Refused for another currency's sign alone: the reading says which.
     const QString sign = otherCurrencySign(text, currencySignsOf(format, signs));
@@ -346,17 +355,42 @@ QChar TypedDecimalSymbol()
     return TypedDecimalSymbol(IntNumFormat());
 }
 
+namespace {
+
+// A decimal or grouping mark by its name, as a person says it.
+QString markName(QChar mark, bool article)
+{
+    QString name;
+    if (mark == u'.')
+        name = QStringLiteral("point");
+    else if (mark == u',')
+        name = QStringLiteral("comma");
+    else if (mark == u'\'' || mark == QChar(0x2019))
+        return article ? QStringLiteral("an apostrophe") : QStringLiteral("apostrophe");
+    else if (mark.isSpace())
+        name = QStringLiteral("space");
+    else
+        return mark;
+    return article ? QStringLiteral("a ") + name : name;
+}
+
+}   // namespace
+
 QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format)
 {
     if (!read.otherSign.isEmpty())
         return QStringLiteral("%1 is not your currency's sign; the program keeps one currency").arg(read.otherSign);
-    auto example = [&format] {
-        const Symbols s = symbolsOf(format);
+    const Symbols s = symbolsOf(format);
+    auto example = [&s] {
         QString t = QStringLiteral("1");
         if (!s.group.isNull())
             t += s.group;
         return t + QStringLiteral("234") + s.decimal + QStringLiteral("56");
     };
+    if (read.groupAfterZero && !s.group.isNull()) {
+        return QStringLiteral("The cents follow %1 here, as in %2; %3 groups thousands")
+            .arg(markName(s.decimal, true), example(), markName(s.group, true));
+    }
     switch (read.status) {
     case TypedAmountStatus::Read:
         return {};

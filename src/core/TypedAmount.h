@@ -32,6 +32,11 @@
 // decimal are refused unless they are zeros ("12.500" is 12.50, "12.345" is
 // refused): rounding a typed figure would store one the user did not type.
 // A magnitude above 99 999 999.99 is refused as too large.
+//
+// A grouping symbol after a whole part that begins with a zero ("0,125",
+// "00,125", "01,250" where "," groups) is refused: no one writes a number so,
+// and such a text is a decimal typed with the other mark, which read as
+// thousands would book a figure a thousand times the one meant.
 
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
@@ -55,6 +60,9 @@ struct TypedAmount {
     // NotANumber only for this currency sign, which is not the format's own
     // nor one the reading takes: the figure without it reads. Empty otherwise.
     QString otherSign {};
+    // NotANumber because the grouping symbol follows a whole part that begins
+    // with a zero (above): the decimal was typed with the grouping symbol.
+    bool groupAfterZero = false;
     bool ok() const { return status == TypedAmountStatus::Read; }
 };
 
@@ -101,6 +109,8 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
 //   NotANumber:      "Please type the amount as a number, such as 1,234.56"
 //                    or, for another currency's sign (otherSign),
 //                    "€ is not your currency's sign; the program keeps one currency"
+//                    or, for a group after a leading zero (groupAfterZero),
+//                    "The cents follow a point here, as in 1,234.56; a comma groups thousands"
 //   TooManyDecimals: "Please type the amount with no more than two decimals, such as 1,234.56"
 //   TooLarge:        "Amount is too large"
 // The example is written with the format's own symbols. Read gives "".

@@ -324,3 +324,93 @@ TEST(TypedAmount, AnotherCurrencysSignIsNamed)
 }
 
 }   // namespace
+
+namespace {
+
+const char *const kAbroad[] = {"en_US", "en_GB", "de_DE", "de_CH", "fr_FR", "ja_JP", "zh_CN"};
+
+// The reading of a typed text, with the reason of a refusal where the reader
+// gives one: "zero" for a group after a leading zero, "sign X" for another
+// currency's sign.
+QString Reading(const TypedAmount &r)
+{
+    if (r.groupAfterZero)
+        return QStringLiteral("zero");
+    if (!r.otherSign.isEmpty())
+        return QStringLiteral("sign ") + r.otherSign;
+    return Outcome(r);
+}
+
+struct AbroadRow {
+    const char *text;
+    // en_US, en_GB, de_DE, de_CH, fr_FR, ja_JP, zh_CN
+    const char *want[7];
+};
+
+// What users abroad type, on their own keyboards and input methods, under
+// their own locales: every figure read is the one meant, every other text
+// refused with its reason.
+const std::vector<AbroadRow> kAbroadRows = {
+    // A group after a lone zero, or a first group with a leading zero, is a
+    // decimal typed with the other mark, never thousands.
+    {"0.125", {"decimals", "decimals", "zero", "decimals", "nan", "decimals", "decimals"}},
+    {"00.125", {"decimals", "decimals", "zero", "decimals", "nan", "decimals", "decimals"}},
+    {"0.50", {"0.50", "0.50", "zero", "0.50", "nan", "0.50", "0.50"}},
+    {"0,125", {"zero", "zero", "decimals", "nan", "decimals", "zero", "zero"}},
+    {"0,050", {"zero", "zero", "0.05", "nan", "0.05", "zero", "zero"}},
+    {"-0,125", {"zero", "zero", "decimals", "nan", "decimals", "zero", "zero"}},
+    {"$0,125", {"zero", "nan", "sign $", "nan", "sign $", "nan", "nan"}},
+    {"0'125", {"nan", "nan", "nan", "zero", "nan", "nan", "nan"}},
+    {"0\u2019125", {"nan", "nan", "nan", "zero", "nan", "nan", "nan"}},
+    {"0\u202f125", {"nan", "nan", "nan", "nan", "zero", "nan", "nan"}},
+    {"01,250", {"zero", "zero", "1.25", "nan", "1.25", "zero", "zero"}},
+    {"01.250", {"1.25", "1.25", "zero", "1.25", "nan", "1.25", "1.25"}},
+    {"001,250.00", {"zero", "zero", "nan", "nan", "nan", "zero", "zero"}},
+    // As the display writes thousands, they stay thousands.
+    {"1,250", {"1250.00", "1250.00", "1.25", "nan", "1.25", "1250.00", "1250.00"}},
+    {"1.250", {"1.25", "1.25", "1250.00", "1.25", "nan", "1.25", "1.25"}},
+    {"1'250.50", {"nan", "nan", "nan", "1250.50", "nan", "nan", "nan"}},
+    {"1\u202f250,50", {"nan", "nan", "nan", "nan", "1250.50", "nan", "nan"}},
+    {"0", {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}},
+    {"0012", {"12.00", "12.00", "12.00", "12.00", "12.00", "12.00", "12.00"}},
+};
+
+TEST(TypedAmount, WhatUsersAbroadTypeReadsAsMeantOrIsRefusedWithItsReason)
+{
+    for (int l = 0; l < 7; ++l) {
+        const CCNumberFormat &format = Format(kAbroad[l]);
+        ASSERT_TRUE(format.IsValid()) << kAbroad[l];
+        for (const AbroadRow &row : kAbroadRows) {
+            SCOPED_TRACE(std::string(kAbroad[l]) + " \"" + row.text + "\"");
+            const TypedAmount r = ReadTypedAmount(QString::fromUtf8(row.text), format);
+            EXPECT_EQ(Reading(r), QString::fromUtf8(row.want[l]));
+            if (!r.ok()) {
+                EXPECT_EQ(r.amount, Money());
+            }
+        }
+    }
+}
+
+// A decimal typed with the grouping mark is refused saying which mark does
+// what under the user's own format.
+TEST(TypedAmount, ARefusalSaysWhichMarkIsWhich)
+{
+    const struct {
+        const char *locale, *text, *message;
+    } cases[] = {
+        {"en_US", "0,125", "The cents follow a point here, as in 1,234.56; a comma groups thousands"},
+        {"de_DE", "0.125", "The cents follow a comma here, as in 1.234,56; a point groups thousands"},
+        {"de_CH", "0'125", "The cents follow a point here, as in 1\u2019234.56; an apostrophe groups thousands"},
+        {"fr_FR", "0\u202f125", "The cents follow a comma here, as in 1\u202f234,56; a space groups thousands"},
+        {"de_DE", "12.50", "Please type the amount as a number, such as 1.234,56"},
+        {"fr_FR", "12.50", "Please type the amount as a number, such as 1\u202f234,56"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        const TypedAmount r = ReadTypedAmount(QString::fromUtf8(c.text), Format(c.locale));
+        EXPECT_EQ(r.status, TypedAmountStatus::NotANumber);
+        EXPECT_EQ(TypedAmountMessage(r, Format(c.locale)), QString::fromUtf8(c.message));
+    }
+}
+
+}   // namespace
