@@ -56,6 +56,31 @@ TypedAmount refused(TypedAmountStatus status)
     return r;
 }
 
+// The ordinary form of a full-width or half-width character a number holds (a
+// digit, a decimal or grouping mark, a minus, a blank, a currency sign), as an
+// input method in full-width mode commits it; any other character as it is.
+QChar ordinaryForm(QChar c)
+{
+    const QChar::Decomposition tag = c.decompositionTag();
+    if (tag != QChar::Wide && tag != QChar::Narrow)
+        return c;
+    const QString plain = c.decomposition();
+    if (plain.size() != 1)
+        return c;
+    const QChar p = plain.at(0);
+    const bool numberPart = (p >= u'0' && p <= u'9') || p == u'.' || p == u',' || p == u'\'' || p == u'-'
+        || p == u' ' || p.category() == QChar::Symbol_Currency;
+    return numberPart ? p : c;
+}
+
+QString ordinaryForms(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out)
+        c = ordinaryForm(c);
+    return out;
+}
+
 }   // namespace
 
 int TypedDigitValue(QChar c)
@@ -74,14 +99,20 @@ bool IsTypedBlank(QChar c)
 
 namespace {
 
-// The currency signs a reading takes: the user's own, then the others, the
-// longest first, so that a sign is never taken for the end of a longer one.
+// The currency signs a reading takes: the user's own, then the others, each
+// also in its ordinary form where it is written full-width ("￥" is "¥" too),
+// the longest first, so that a sign is never taken for the end of a longer
+// one.
 QStringList currencySignsOf(const CCNumberFormat &format, const AmountSigns &signs)
 {
-    QStringList all = OwnCurrencySigns(format);
-    for (const QString &sign : signs.currencySigns) {
-        if (!sign.trimmed().isEmpty() && !all.contains(sign))
-            all << sign;
+    QStringList all;
+    for (const QStringList &list : {OwnCurrencySigns(format), signs.currencySigns}) {
+        for (const QString &sign : list) {
+            for (const QString &form : {sign, ordinaryForms(sign)}) {
+                if (!form.trimmed().isEmpty() && !all.contains(form))
+                    all << form;
+            }
+        }
     }
     std::stable_sort(all.begin(), all.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     return all;
@@ -292,17 +323,19 @@ TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const Amo
 // A currency sign at one end of the text that the reading does not take:
 // what stands between the blanks, parentheses and sign at that end and the
 // figure, holding a currency symbol ("€" of "-€12.50", "R$" of "R$ 5",
-// "US$" of "12 US$"). Empty when neither end has one.
-QString otherCurrencySign(QStringView text, const QStringList &taken)
+// "US$" of "12 US$"), as it was typed (`typed`, of which `text` holds the
+// ordinary forms, character for character). Empty when neither end has one.
+QString otherCurrencySign(QStringView text, QStringView typed, const QStringList &taken)
 {
     const auto around = [](QChar c) { return IsTypedBlank(c) || isMinus(c) || c == u'+' || c == u'(' || c == u')'; };
     const auto inSign = [&around](QChar c) {
         return !around(c) && TypedDigitValue(c) < 0 && c != u'.' && c != u',';
     };
-    const auto candidate = [&](QStringView run) {
+    const auto candidate = [&](qsizetype from, qsizetype to) {
+        const QStringView run = text.sliced(from, to - from);
         const bool currency =
             std::any_of(run.begin(), run.end(), [](QChar c) { return c.category() == QChar::Symbol_Currency; });
-        return currency && !taken.contains(run.toString()) ? run.toString() : QString();
+        return currency && !taken.contains(run.toString()) ? typed.sliced(from, to - from).toString() : QString();
     };
     qsizetype b = 0;
     while (b < text.size() && around(text[b]))
@@ -310,7 +343,7 @@ QString otherCurrencySign(QStringView text, const QStringList &taken)
     qsizetype e = b;
     while (e < text.size() && inSign(text[e]))
         ++e;
-    if (const QString front = candidate(text.sliced(b, e - b)); !front.isEmpty())
+    if (const QString front = candidate(b, e); !front.isEmpty())
         return front;
     e = text.size();
     while (e > 0 && around(text[e - 1]))
@@ -318,25 +351,93 @@ QString otherCurrencySign(QStringView text, const QStringList &taken)
     b = e;
     while (b > 0 && inSign(text[b - 1]))
         --b;
-    return candidate(text.sliced(b, e - b));
+    return candidate(b, e);
+}
+
+// A character some number holds, in some place: a digit of any script, a
+// blank, a sign or parenthesis, a currency symbol, a decimal or grouping
+// mark of any locale (a point typed where a comma is the decimal is a number
+// mark in the wrong place, which the example of the message shows).
+bool isNumberCharacter(char32_t u, const Symbols &sym, bool plus)
+{
+    switch (QChar::category(u)) {
+    case QChar::Number_DecimalDigit:
+    case QChar::Symbol_Currency:
+        return true;
+    default:
+        break;
+    }
+    if (u > 0xFFFF)
+        return false;
+    const QChar c {char16_t(u)};
+    return IsTypedBlank(c) || isMinus(c) || c == u'(' || c == u')' || (plus && c == u'+') || c == u'.'
+        || c == u',' || c == u'\'' || c == QChar(0x2019) || c == QChar(0x066B) || c == QChar(0x066C)
+        || c == sym.decimal || c == sym.group || c == sym.otherDecimal || c == sym.otherGroup;
+}
+
+// The one character of the text that no number holds, however often it
+// stands ("⁵" of "12,⁵0"); empty where there is none or more than one. The
+// currency signs the reading takes are no part of the question.
+QString strayCharacter(QString text, const Symbols &sym, const QStringList &currencies, bool plus)
+{
+    for (const QString &sign : currencies)
+        text.replace(sign, QStringLiteral(" "));
+    char32_t stray = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (isNumberCharacter(u, sym, plus))
+            continue;
+        if (stray != 0 && stray != u)
+            return {};
+        stray = u;
+    }
+    if (stray == 0)
+        return {};
+    switch (QChar::category(stray)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        // Nothing to see where it stands: named by its code.
+        return QStringLiteral("U+%1").arg(uint(stray), 4, 16, QLatin1Char('0')).toUpper();
+    default:
+        break;
+    }
+    return QString::fromUcs4(&stray, 1);
 }
 
 }   // namespace
 
-TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
+TypedAmount ReadTypedAmount(QStringView typed, const CCNumberFormat &format, const AmountSigns &signs)
 {
+    // Character for character, so a place in one is the same in the other.
+    const QString text = ordinaryForms(typed);
     TypedAmount r = readAmount(text, format, signs);
     if (r.status != TypedAmountStatus::NotANumber || r.groupAfterZero)
         return r;
     // Refused for another currency's sign alone: the reading says which.
-    const QString sign = otherCurrencySign(text, currencySignsOf(format, signs));
-    if (sign.isEmpty())
-        return r;
-    AmountSigns with = signs;
-    with.currencySigns << sign;
-    const TypedAmountStatus without = readAmount(text, format, with).status;
-    if (without != TypedAmountStatus::NotANumber && without != TypedAmountStatus::Empty)
-        r.otherSign = sign;
+    const QStringList currencies = currencySignsOf(format, signs);
+    if (const QString sign = otherCurrencySign(text, typed, currencies); !sign.isEmpty()) {
+        AmountSigns with = signs;
+        with.currencySigns << sign;
+        const TypedAmountStatus without = readAmount(text, format, with).status;
+        if (without != TypedAmountStatus::NotANumber && without != TypedAmountStatus::Empty) {
+            r.otherSign = sign;
+            return r;
+        }
+    }
+    r.strayCharacter = strayCharacter(text, symbolsOf(format), currencies, signs.plus);
     return r;
 }
 
@@ -391,6 +492,8 @@ QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format
         return QStringLiteral("The cents follow %1 here, as in %2; %3 groups thousands")
             .arg(markName(s.decimal, true), example(), markName(s.group, true));
     }
+    if (!read.strayCharacter.isEmpty())
+        return QStringLiteral("%1 is not a digit").arg(read.strayCharacter);
     switch (read.status) {
     case TypedAmountStatus::Read:
         return {};

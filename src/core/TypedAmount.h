@@ -22,6 +22,11 @@
 //   "($12.50)"), as the display writes a full amount and a copied total
 //   holds it;
 // - blanks (and invisible direction marks) around the text.
+// The full-width and half-width forms an input method commits ("１２．５０",
+// "－１２", "￥") are read as their ordinary forms: the digits, the decimal
+// and grouping symbols, the minus, the blank and the currency signs only, no
+// other character. So the user's own sign is theirs in either width ("¥" and
+// "￥").
 // Nothing else: no other currency sign, no "+", no exponent, no second
 // separator. A reader of another's amounts (a bank statement) may take more
 // (AmountSigns). A text refused only for another currency's sign at either end
@@ -63,6 +68,10 @@ struct TypedAmount {
     // NotANumber because the grouping symbol follows a whole part that begins
     // with a zero (above): the decimal was typed with the grouping symbol.
     bool groupAfterZero = false;
+    // NotANumber for this one character, no part of any number ("⁵" of
+    // "12,⁵0", "e" of "1e5"), the only one of the text the reader takes
+    // nowhere (it may stand more than once). Empty otherwise.
+    QString strayCharacter {};
     bool ok() const { return status == TypedAmountStatus::Read; }
 };
 
@@ -111,6 +120,8 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
 //                    "€ is not your currency's sign; the program keeps one currency"
 //                    or, for a group after a leading zero (groupAfterZero),
 //                    "The cents follow a point here, as in 1,234.56; a comma groups thousands"
+//                    or, for one character no number holds (strayCharacter),
+//                    "⁵ is not a digit" (an invisible one by its code, "U+200B")
 //   TooManyDecimals: "Please type the amount with no more than two decimals, such as 1,234.56"
 //   TooLarge:        "Amount is too large"
 // The example is written with the format's own symbols. Read gives "".

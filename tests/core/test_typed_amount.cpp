@@ -330,12 +330,14 @@ namespace {
 const char *const kAbroad[] = {"en_US", "en_GB", "de_DE", "de_CH", "fr_FR", "ja_JP", "zh_CN"};
 
 // The reading of a typed text, with the reason of a refusal where the reader
-// gives one: "zero" for a group after a leading zero, "sign X" for another
-// currency's sign.
+// gives one: "zero" for a group after a leading zero, "not X" for the one
+// character no number holds, "sign X" for another currency's sign.
 QString Reading(const TypedAmount &r)
 {
     if (r.groupAfterZero)
         return QStringLiteral("zero");
+    if (!r.strayCharacter.isEmpty())
+        return QStringLiteral("not ") + r.strayCharacter;
     if (!r.otherSign.isEmpty())
         return QStringLiteral("sign ") + r.otherSign;
     return Outcome(r);
@@ -373,6 +375,40 @@ const std::vector<AbroadRow> kAbroadRows = {
     {"1\u202f250,50", {"nan", "nan", "nan", "nan", "1250.50", "nan", "nan"}},
     {"0", {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}},
     {"0012", {"12.00", "12.00", "12.00", "12.00", "12.00", "12.00", "12.00"}},
+    // Full-width forms, as an input method in full-width mode commits them:
+    // the digits, the marks, the minus and the signs as their ordinary forms.
+    {"１２．５０", {"12.50", "12.50", "nan", "12.50", "nan", "12.50", "12.50"}},
+    {"１，２５０", {"1250.00", "1250.00", "1.25", "nan", "1.25", "1250.00", "1250.00"}},
+    {"１２，５", {"nan", "nan", "12.50", "nan", "12.50", "nan", "nan"}},
+    {"－１２.５０", {"-12.50", "-12.50", "nan", "-12.50", "nan", "-12.50", "-12.50"}},
+    {"１２.５０－", {"-12.50", "-12.50", "nan", "-12.50", "nan", "-12.50", "-12.50"}},
+    {"０．１２５", {"decimals", "decimals", "zero", "decimals", "nan", "decimals", "decimals"}},
+    {"０，１２５", {"zero", "zero", "decimals", "nan", "decimals", "zero", "zero"}},
+    {"１２\u3000", {"12.00", "12.00", "12.00", "12.00", "12.00", "12.00", "12.00"}},
+    {"＄１２", {"12.00", "sign ＄", "sign ＄", "sign ＄", "sign ＄", "sign ＄", "sign ＄"}},
+    {"￡５", {"sign ￡", "5.00", "sign ￡", "sign ￡", "sign ￡", "sign ￡", "sign ￡"}},
+    {"１＇２５０.５", {"nan", "nan", "nan", "1250.50", "nan", "nan", "nan"}},
+    // The user's own sign in either width: "¥" and "￥".
+    {"￥12.50", {"sign ￥", "sign ￥", "nan", "sign ￥", "nan", "12.50", "12.50"}},
+    {"¥12", {"sign ¥", "sign ¥", "sign ¥", "sign ¥", "sign ¥", "12.00", "12.00"}},
+    {"-￥1,000.00", {"sign ￥", "sign ￥", "nan", "nan", "nan", "-1000.00", "-1000.00"}},
+    {"￥１，０００", {"sign ￥", "sign ￥", "sign ￥", "nan", "sign ￥", "1000.00", "1000.00"}},
+    {"12,50 ￥", {"nan", "nan", "sign ￥", "nan", "sign ￥", "nan", "nan"}},
+    {"£12.50", {"sign £", "12.50", "nan", "sign £", "nan", "sign £", "sign £"}},
+    // Nothing else is taken for its ordinary form.
+    {"（１２）", {"nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"12\u2075", {"not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075"}},
+    // One character no number holds is named; a point or comma in the
+    // wrong place is not a stray character but a number typed the other way.
+    {"12,\u20750", {"not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075"}},
+    {"1e5", {"not e", "not e", "not e", "not e", "not e", "not e", "not e"}},
+    {"+12", {"not +", "not +", "not +", "not +", "not +", "not +", "not +"}},
+    {"12\u200b5", {"not U+200B", "not U+200B", "not U+200B", "not U+200B", "not U+200B", "not U+200B", "not U+200B"}},
+    {"1x2x", {"not x", "not x", "not x", "not x", "not x", "not x", "not x"}},
+    {"12abc", {"nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"12.50", {"12.50", "12.50", "nan", "12.50", "nan", "12.50", "12.50"}},
+    {"12,50", {"nan", "nan", "12.50", "nan", "12.50", "nan", "nan"}},
+    {"12;50", {"not ;", "not ;", "not ;", "not ;", "not ;", "not ;", "not ;"}},
 };
 
 TEST(TypedAmount, WhatUsersAbroadTypeReadsAsMeantOrIsRefusedWithItsReason)
@@ -392,16 +428,22 @@ TEST(TypedAmount, WhatUsersAbroadTypeReadsAsMeantOrIsRefusedWithItsReason)
 }
 
 // A decimal typed with the grouping mark is refused saying which mark does
-// what under the user's own format.
-TEST(TypedAmount, ARefusalSaysWhichMarkIsWhich)
+// what under the user's own format; one character no number holds is named.
+TEST(TypedAmount, ARefusalSaysWhichMarkIsWhichAndNamesAStrayCharacter)
 {
     const struct {
         const char *locale, *text, *message;
     } cases[] = {
         {"en_US", "0,125", "The cents follow a point here, as in 1,234.56; a comma groups thousands"},
+        {"zh_CN", "０，５０", "The cents follow a point here, as in 1,234.56; a comma groups thousands"},
         {"de_DE", "0.125", "The cents follow a comma here, as in 1.234,56; a point groups thousands"},
         {"de_CH", "0'125", "The cents follow a point here, as in 1\u2019234.56; an apostrophe groups thousands"},
         {"fr_FR", "0\u202f125", "The cents follow a comma here, as in 1\u202f234,56; a space groups thousands"},
+        {"de_DE", "12,\u20750", "\u2075 is not a digit"},
+        {"en_US", "12.5\u00b2", "\u00b2 is not a digit"},
+        {"en_US", "12\u200b.50", "U+200B is not a digit"},
+        {"ja_JP", "１２．５０円", "\u5186 is not a digit"},
+        {"en_US", "12.\U0001F4B05", "\U0001F4B0 is not a digit"},
         {"de_DE", "12.50", "Please type the amount as a number, such as 1.234,56"},
         {"fr_FR", "12.50", "Please type the amount as a number, such as 1\u202f234,56"},
     };

@@ -421,7 +421,7 @@ const Case cases[] = {
          return t.savedDefinition<CategoryEdit>([](CategoryEdit &c) { c.MonthlyField->setText("12x"); },
                                                 [&t] { t.w->handlers.EditCatButton_Action(); });
      },
-     "Please type the amount as a number, such as 1,234.56",
+     "x is not a digit",
      {"The Monthly Budget field holds \"12x\"."}},
     {"a budget typed with another currency's sign names the sign",
      [](MessagesTest &t) {
