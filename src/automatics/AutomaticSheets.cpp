@@ -81,12 +81,10 @@ AutomaticSheet::AutomaticSheet(Coinhrbr *parent, AutomaticW *list, bool edit)
     accessible::LabelFor(FreqLabel, FreqMenu);
     accessible::LabelFor(StartLabel, StartMenu);
 
-    // The edit window keeps the amount field last. The start month, shown
-    // under the frequency and above the buttons, is reached before them.
-    const QList<QWidget *> order = edit
-        ? QList<QWidget *> {DescField, CatMenu, DayField, FreqMenu, StartMenu, ClosePB, SavePB, AmntField}
-        : QList<QWidget *> {DescField, CatMenu, AmntField, DayField, FreqMenu, StartMenu, ClosePB, SavePB};
-    controls::keyboardOrder(order);
+    // Tab follows the screen in both windows: the amount before the day on
+    // its row, the start month, shown under the frequency and above the
+    // buttons, before them.
+    controls::keyboardOrder({DescField, CatMenu, AmntField, DayField, FreqMenu, StartMenu, ClosePB, SavePB});
 
     connect(FreqMenu, &PopupMenu::change, this, [this](int) { FreqMenu_Change(); });
     connect(ClosePB, &QPushButton::clicked, this, [this] { ClosePB_Action(); });

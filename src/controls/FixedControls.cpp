@@ -198,8 +198,11 @@ QPushButton *button(QWidget *parent, const QString &caption, int left, int top, 
 {
     auto *b = new QPushButton(caption, parent);
     b->setGeometry(left, top, width, height);
-    // In a dialog Qt's auto-default moves the default ring to the focused
-    // button, so the eye sees which one Return presses.
+    // Return on the focused button is the filter's. Qt's auto-default would
+    // make a dialog's first button its default as it shows, where the window
+    // names none (Return in a field then pressing Print), and the last button
+    // Tab crossed the default after it.
+    b->setAutoDefault(false);
     b->installEventFilter(new ReturnPressesFocused(b));
     return b;
 }

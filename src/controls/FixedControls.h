@@ -33,9 +33,9 @@ QCheckBox *check(QWidget *parent, const QString &text, int left, int top, int wi
 // A popup of a form: the wheel changes it only while it has the keys
 // (PopupMenu::setWheelNeedsKeys).
 PopupMenu *popup(QWidget *parent, int left, int top, int width, int height);
-// A button that Return presses while it has the keys, as Space does; from a
-// field or a list Return presses the window's default button. Every push
-// button of the program is made here.
+// A button that Return presses while it has the keys, as Space does, before any shortcut or default sees it;
+// from a field or a list Return presses the default the window names (set before it shows), or nothing: no
+// button is auto-default. This is the one place Return on a button is decided: every push button is made here.
 QPushButton *button(QWidget *parent, const QString &caption, int left, int top, int width, int height);
 // A line of plain text put under `above`, a fixed text of the window, for
 // what that text leaves out (what else the command does, what follows): in

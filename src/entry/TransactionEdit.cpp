@@ -71,8 +71,10 @@ void TransactionEdit::CreateControls()
     SaveButton = button(this, QStringLiteral("Save"), 267, 204, 60, 20);
     SaveButton->setDefault(true);
 
-    keyboardOrder({DayField, MonthField, DescField, AmountField, CloseButton1, SaveButton, ETCatMenu,
-                   OKTickBox, OmitBox});
+    // As the sheet reads: the category's row above the description, the OK
+    // and Omit boxes beside the amount, then the buttons.
+    keyboardOrder({DayField, MonthField, ETCatMenu, DescField, AmountField, OKTickBox, OmitBox, CloseButton1,
+                   SaveButton});
 
     connect(CloseButton1, &QPushButton::clicked, this, &TransactionEdit::CloseButton1_Action);
     connect(SaveButton, &QPushButton::clicked, this, &TransactionEdit::SaveButton_Action);

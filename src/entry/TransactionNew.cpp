@@ -57,9 +57,11 @@ void TransactionNew::CreateControls()
     SaveButton->setDefault(true);
     CreateSplitControls(this, 0);
 
-    // Keyboard order of the sheet.
-    keyboardOrder({TNCloseButton, SaveButton, DayField, MonthField, AmntField, NTCatMenu, DescField, DefinePB,
-                   FastMenu, OKTickBox, OmitBox, SplitBox, AmntField1, NTCatMenu1, DescField1, OKTickBox1});
+    // Tab runs as the sheet reads, as in the QIF review's same block: the
+    // OK and Omit boxes beside the amount, Split beside the category, the
+    // split line below, then the buttons.
+    keyboardOrder({FastMenu, DayField, MonthField, AmntField, OKTickBox, OmitBox, NTCatMenu, SplitBox, DescField,
+                   AmntField1, OKTickBox1, NTCatMenu1, DescField1, TNCloseButton, DefinePB, SaveButton});
 
     connect(TNCloseButton, &QPushButton::clicked, this, &TransactionNew::TNCloseButton_Action);
     connect(SaveButton, &QPushButton::clicked, this, &TransactionNew::SaveButton_Action);

@@ -304,12 +304,12 @@ void Coinhrbr::bindDefaultButtonKeys()
 
 void Coinhrbr::setKeyboardOrder()
 {
-    // Keyboard focus runs panel by panel; within a page of the transactions
-    // it follows the screen, top to bottom and each row left to right: the
-    // popup and year above the list, the list, then the row under it (Print,
-    // New, Edit, Delete, the figures).
-    controls::keyboardOrder({MainTabPanel->tabBar(), CatListBox, AccountListBox, NewAcButton, EditAcButton,
-                             NewCatButton, EditCatButton, DelAcButton, DelCatButton, PrintSumA, PrintSumB,
+    // Keyboard focus runs panel by panel; within a page it follows the
+    // screen, top to bottom and each row left to right: the popup and year
+    // above the list, the list, then the row under it (Print, New, Edit,
+    // Delete, the figures).
+    controls::keyboardOrder({MainTabPanel->tabBar(), CatListBox, AccountListBox, PrintSumA, PrintSumB, NewAcButton,
+                             EditAcButton, NewCatButton, EditCatButton, DelAcButton, DelCatButton,
                              ViewTabPanel->tabBar(),
                              // Account View
                              AccountMenu, AVYear, InitialField, TransListBox, PrintTrans, NewTrans, EditTrans,

@@ -569,10 +569,12 @@ TEST_F(AutomaticWindowTest, ScreenReadersHearWhatSaveStoredAndTheStartMonthByIts
         s->AmntField->setText(QString::fromLatin1(c.amount));
         s->FreqMenu->setListIndex(c.frequency);
         s->StartMenu->setListIndex(c.startRow);
-        if (c.edit) {
-            EXPECT_EQ(TabStops(s, s->DescField), (QList<QWidget *> {s->DescField, s->CatMenu, s->DayField, s->FreqMenu,
-                                                                    s->StartMenu, s->ClosePB, s->SavePB, s->AmntField}));
-        }
+        // New and Edit alike, as the window reads: the amount before the day
+        // on its row, the start month (shown for all but monthly) above the buttons.
+        QList<QWidget *> read {s->DescField, s->CatMenu, s->AmntField, s->DayField, s->FreqMenu};
+        if (s->StartMenu->isVisibleTo(s))
+            read << s->StartMenu;
+        EXPECT_EQ(TabStops(s, s->DescField), read << s->ClosePB << s->SavePB);
         ToldToReader::clear();
         s->SavePB->click();
         EXPECT_TRUE(a->isVisible());

@@ -260,8 +260,8 @@ TEST_F(KeyboardOnly, TabReachesEveryControlOfEachPageAndComesBack)
         int viewPage;   // 0 Account View .. 3 Category Summary
         QStringList round;
     };
-    const QStringList environmentA = {"MainTabPanel", "AccountListBox", "NewAcButton", "PrintSumA"};
-    const QStringList environmentC = {"MainTabPanel", "CatListBox", "NewCatButton", "PrintSumB"};
+    const QStringList environmentA = {"MainTabPanel", "AccountListBox", "PrintSumA", "NewAcButton"};
+    const QStringList environmentC = {"MainTabPanel", "CatListBox", "PrintSumB", "NewCatButton"};
     const QList<Page> pages = {
         {0, 0,
          environmentA
@@ -710,7 +710,8 @@ TEST_F(KeyboardOnly, EachEntrySheetOpensInItsDayFieldAndTheKeysTypedAtOnceLandIn
              press(Qt::Key_Space);
          },
          shown(static_cast<TransactionNew *>(nullptr)), "9",
-         {"3", "8", "54.20", "G", "Supermarket"},
+         // Tab past the OK and Omit boxes beside the amount and Split beside the category.
+         {"3", "8", "54.20", "", "", "G", "", "Supermarket"},
          [](QDialog *d) {
              auto *s = static_cast<TransactionNew *>(d);
              return QStringList {s->DayField->text(), s->MonthField->text(), s->AmntField->text(),
@@ -718,7 +719,7 @@ TEST_F(KeyboardOnly, EachEntrySheetOpensInItsDayFieldAndTheKeysTypedAtOnceLandIn
          },
          "3 8 54.20 Groceries Supermarket",
          [](QDialog *d) { return static_cast<TransactionNew *>(d)->DayField; }},
-        // The edit sheet's order: day, month, description, amount.
+        // The edit sheet's order, as it reads: day, month, category, description, amount.
         {"Edit Transaction",
          [&] {
              ASSERT_TRUE(tabTo(w->TransListBox));
@@ -726,7 +727,7 @@ TEST_F(KeyboardOnly, EachEntrySheetOpensInItsDayFieldAndTheKeysTypedAtOnceLandIn
              press(Qt::Key_Return);
          },
          shown(static_cast<TransactionEdit *>(nullptr)), "10",
-         {"4", "8", "Supermarket", "54.20"},
+         {"4", "8", "", "Supermarket", "54.20"},
          [](QDialog *d) {
              auto *s = static_cast<TransactionEdit *>(d);
              return QStringList {s->DayField->text(), s->MonthField->text(), s->DescField->text(),
@@ -803,9 +804,9 @@ TEST_F(KeyboardOnly, TheEntrySheetsHiddenSplitLineTakesNoKeys)
         if (QApplication::focusWidget() == start)
             break;
     }
-    // The sheet's own order from the day on; the favourites popup has no
+    // As the sheet reads, from the day on; the favourites popup has no
     // rows in these books and takes no keys.
-    EXPECT_EQ(str(round), "Day Month Amount Category Description Define OK Omit Split Close Save");
+    EXPECT_EQ(str(round), "Day Month Amount OK Omit Category Split Description Close Define Save");
 }
 
 // ---- 9: the register by keys: Space ticks, Delete keeps the place, the keys come back -------
@@ -885,7 +886,7 @@ TEST_F(KeyboardOnlyLongRegister, ASavedEntryIsChosenAndShownAndTheKeysComeBackWh
     };
     const QList<Case> cases = {
         // An entry at the register's end, far below the rows on screen.
-        {true, {"30", "8", "12.00", "G", "Late"}, "Late"},
+        {true, {"30", "8", "12.00", "", "", "G", "", "Late"}, "Late"},
         // The top row edited to a date near the end: it moves down out of sight.
         {false, {"29", "8"}, "Market"},
     };

@@ -49,6 +49,7 @@
 #include "support/Accessible.h"
 #include "support/AccessibleTextWalk.h"
 #include "support/ChildProcess.h"
+#include "support/Heard.h"
 #include "support/LargeFont.h"
 #include "support/ProgramFixture.h"
 #include "support/ShotsFolder.h"
@@ -61,10 +62,12 @@
 #include "support/Waits.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -74,11 +77,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -224,7 +229,7 @@ protected:
         const QPixmap shot = window->grab();
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(out.filePath(namePrefix + name + QStringLiteral(".png"))));
-        const QStringList faults = faultsOf(window);
+        const QStringList faults = namedFaultsOf ? namedFaultsOf(window, name) : faultsOf(window);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
         ++pictures;
     }
@@ -293,6 +298,8 @@ protected:
     int pictures = 0;
     // What each picture's window is checked for, and its pictures' names.
     QStringList (*faultsOf)(QWidget *) = layoutFaults;
+    // In faultsOf's place, for a check that needs to know which picture it is.
+    QStringList (*namedFaultsOf)(QWidget *, const QString &name) = nullptr;
     QString namePrefix;
 };
 
@@ -897,6 +904,8 @@ const WindowCase kEveryWindow[] = {
      [](EveryWindow &t) {
          t.ui.dialogScripts.push_back([&t](QDialog *d) {
              auto *sheet = static_cast<ConsCheck *>(d);
+             // As it opens, its scan still to run, and once the scan has ended.
+             t.picture(sheet, QStringLiteral("consistency-check-opening"));
              t.scanToTheEnd(sheet);
              t.picture(sheet, QStringLiteral("consistency-check"));
              sheet->ClosePB->click();
@@ -1103,4 +1112,244 @@ TEST_P(TextWindowsWalked, EveryTextObjectAnswersEveryPieceInTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextWindowsWalked, ::testing::Range(0, int(std::size(kEveryWindow))),
+                         WindowCaseName);
+
+// ---------------------------------------------------------------------------
+// The keys go where the eye reads, in every window: Tab runs through the
+// controls as the window reads, top to bottom and each row left to right, and
+// Return with the keys in a field or a list presses the default the window
+// names, or nothing.
+
+namespace {
+
+// Controls whose tops lie this close stand on one row (a popup 20 high beside
+// a field 22 high, a check box beside a field).
+constexpr int kOneRow = 8;
+
+// A control by the name a screen reader gives it, else by its own.
+QString stopName(QWidget *c)
+{
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c)) {
+        const QString said = iface->text(QAccessible::Name).trimmed();
+        if (!said.isEmpty())
+            return u'"' + said + u'"';
+    }
+    return c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+}
+
+// The window's Tab stops where the eye reads them.
+QList<QWidget *> readingOrder(QWidget *window, QList<QWidget *> stops)
+{
+    auto at = [window](QWidget *c) { return c->mapTo(window, QPoint()); };
+    std::stable_sort(stops.begin(), stops.end(), [&](QWidget *a, QWidget *b) { return at(a).y() < at(b).y(); });
+    QList<QWidget *> read;
+    for (qsizetype from = 0; from < stops.size();) {
+        const int rowTop = at(stops[from]).y();
+        qsizetype to = from;
+        while (to < stops.size() && at(stops[to]).y() - rowTop <= kOneRow)
+            ++to;
+        QList<QWidget *> row = stops.mid(from, to - from);
+        std::stable_sort(row.begin(), row.end(), [&](QWidget *a, QWidget *b) { return at(a).x() < at(b).x(); });
+        read << row;
+        from = to;
+    }
+    return read;
+}
+
+// An exclusive group of radio buttons is one control to the eye and to a
+// reader (the arrows choose within it): it stands once, as its first button
+// Tab reaches.
+QList<QWidget *> groupsAsOne(const QList<QWidget *> &stops)
+{
+    QList<QWidget *> one;
+    QList<const QObject *> groups;
+    for (QWidget *c : stops) {
+        const auto *radio = qobject_cast<QRadioButton *>(c);
+        const QObject *group = radio && radio->autoExclusive()
+            ? (radio->group() ? static_cast<const QObject *>(radio->group()) : radio->parent())
+            : nullptr;
+        if (group && groups.contains(group))
+            continue;
+        if (group)
+            groups << group;
+        one << c;
+    }
+    return one;
+}
+
+QStringList TabOrderFaults(QWidget *window)
+{
+    QList<QWidget *> chain = groupsAsOne(TabStops(window));
+    if (chain.size() < 2)
+        return {};
+    const QList<QWidget *> read = readingOrder(window, chain);
+    // Tab runs round: where the round starts is the window's own business.
+    const qsizetype first = chain.indexOf(read.first());
+    chain = chain.mid(first) + chain.first(first);
+    if (chain == read)
+        return {};
+    QStringList tabbed, seen;
+    for (QWidget *c : chain)
+        tabbed << stopName(c);
+    for (QWidget *c : read)
+        seen << stopName(c);
+    return {QStringLiteral("Tab runs %1; the window reads %2").arg(tabbed.join(u' '), seen.join(u' '))};
+}
+
+// The default each window names, the caption of the button Return presses
+// from a field or a list (none: Return there presses nothing), by the
+// picture the walk takes of it; the longest name that begins the picture's
+// name holds.
+struct NamedDefault {
+    const char *picture;
+    const char *button;
+};
+
+const NamedDefault kNamedDefaults[] = {
+    {"main-", "New"},
+    {"account-", "Save"},
+    {"category-", "Save"},
+    {"transaction-new", "Save"},
+    {"transaction-new-split", "Submit"},
+    {"transaction-edit", "Save"},
+    {"automatics-due", "Submit"},
+    {"automatics-list", "Close"},
+    {"automatic-", "Save"},
+    {"preferences", "Close"},
+    {"consistency-check", "Close"},
+    {"qif-review", "Save"},
+    {"qif-review-split", "Submit"},
+    {"confirm-", nullptr},
+    {"confirm-6", "Yes"},
+    {"balance-warning", "Yes"},
+    {"data-warning", nullptr},
+    {"xml-file", nullptr},
+    {"xml-check", nullptr},
+    {"statement-account", "OK"},
+    {"print-transactions", "OK"},
+    {"import-error", "Skip"},
+    {"invalid-data", nullptr},
+    {"version-warning", nullptr},
+    {"start", nullptr},
+    {"debug-window", nullptr},
+    {"about", "Close"},
+    {"introduction", "Close"},
+    {"getting-started", "Close"},
+    {"version-check", "Check"},
+};
+
+QString captionOf(const QAbstractButton *b)
+{
+    return QString(b->text()).remove(u'&');
+}
+
+// For each Tab stop of the window that is no push button (whose Return is
+// its own), what Return pressed there: each button is watched as it is
+// pressed, and what it would do held back, as is the stop's own answer to
+// the key (a list opening its chosen row).
+QStringList ReturnFaults(QWidget *window, const QString &picture)
+{
+    const NamedDefault *named = nullptr;
+    for (const NamedDefault &d : kNamedDefaults)
+        if (picture.startsWith(QLatin1String(d.picture))
+            && (!named || qstrlen(d.picture) > qstrlen(named->picture)))
+            named = &d;
+    if (!named)
+        return {QStringLiteral("the Return table names no default for this window")};
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->window() == window)
+            buttons << b;
+    QAbstractButton *byDefault = nullptr;
+    for (QAbstractButton *b : std::as_const(buttons))
+        if (named->button && captionOf(b) == QLatin1String(named->button) && b->isVisibleTo(window))
+            byDefault = b;
+    if (named->button && !byDefault)
+        return {QStringLiteral("no button \"%1\" shown").arg(QLatin1String(named->button))};
+    const QString expected = byDefault && byDefault->isEnabled() ? captionOf(byDefault) : QString();
+
+    QStringList pressed;
+    QList<QMetaObject::Connection> watching;
+    for (QAbstractButton *b : std::as_const(buttons))
+        watching << QObject::connect(b, &QAbstractButton::pressed, b, [&pressed, b] {
+            pressed << captionOf(b);
+            b->blockSignals(true);
+        });
+    QWidget *const hadKeys = QApplication::focusWidget();
+    QApplication::setActiveWindow(window);
+    QStringList faults;
+    for (QWidget *stop : TabStops(window)) {
+        if (qobject_cast<QPushButton *>(stop))
+            continue;
+        stop->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != stop) {
+            faults << QStringLiteral("%1 does not take the keys").arg(stopName(stop));
+            continue;
+        }
+        pressed.clear();
+        {
+            const QSignalBlocker quiet(stop);
+            QTest::keyClick(stop, Qt::Key_Return);
+        }
+        for (QAbstractButton *b : std::as_const(buttons))
+            b->blockSignals(false);
+        const QString got = pressed.join(u'|');
+        // A list that opens its chosen row by Return keeps the key.
+        // A list that opens its chosen row by Return, and a text of many
+        // lines the user types into, keep the key.
+        const auto *lines = qobject_cast<QPlainTextEdit *>(stop);
+        const bool keeps = got.isEmpty()
+            && (qobject_cast<QAbstractItemView *>(stop) || (lines && !lines->isReadOnly()));
+        if (got != expected && !keeps)
+            faults << QStringLiteral("Return in %1 pressed \"%2\", not \"%3\"").arg(stopName(stop), got, expected);
+    }
+    for (const QMetaObject::Connection &c : std::as_const(watching))
+        QObject::disconnect(c);
+    if (hadKeys)
+        hadKeys->setFocus(Qt::OtherFocusReason);
+    return faults;
+}
+
+class TabOrderWindows : public EveryWindow {
+public:
+    TabOrderWindows()
+    {
+        faultsOf = TabOrderFaults;
+        namePrefix = QStringLiteral("tab-");
+    }
+};
+
+class ReturnWindows : public EveryWindow {
+public:
+    ReturnWindows()
+    {
+        namedFaultsOf = ReturnFaults;
+        namePrefix = QStringLiteral("return-");
+    }
+};
+
+}   // namespace
+
+TEST_P(TabOrderWindows, TabRunsAsTheWindowReads)
+{
+    ASSERT_TRUE(w);
+    kEveryWindow[GetParam()].open(*this);
+    Settle();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(ui.dialogScripts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TabOrderWindows, ::testing::Range(0, int(std::size(kEveryWindow))),
+                         WindowCaseName);
+
+TEST_P(ReturnWindows, ReturnInAFieldOrListPressesTheNamedDefaultOrNothing)
+{
+    ASSERT_TRUE(w);
+    kEveryWindow[GetParam()].open(*this);
+    Settle();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(ui.dialogScripts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReturnWindows, ::testing::Range(0, int(std::size(kEveryWindow))),
                          WindowCaseName);

@@ -47,6 +47,8 @@ TEST_F(SplitByKeys, EachPartsKeysStartOnItsFirstField)
         ASSERT_EQ(QApplication::focusWidget(), s->AmntField1);
         EXPECT_EQ(s->AmntField1->selectedText(), s->AmntField1->text());
         type("30");
+        press(Qt::Key_Tab);   // the OK box beside the amount
+        ASSERT_EQ(QApplication::focusWidget(), s->OKTickBox1);
         press(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), s->NTCatMenu1);
         press(Qt::Key_Down);

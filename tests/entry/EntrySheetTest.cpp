@@ -736,17 +736,28 @@ TEST_F(RegisterTest, EveryFieldOfTheEditSheetIsHeardWholeByTabAndShiftTab)
         QLineEdit *field;
         const char *text;
     };
-    const Stop round[] = {{e->MonthField, "8"}, {e->DescField, "exp10"}, {e->AmountField, "50.00"}};
+    // No field: the category's popup, which stands between the month and
+    // the description as the sheet reads.
+    const Stop round[] = {{e->MonthField, "8"}, {nullptr, ""}, {e->DescField, "exp10"}, {e->AmountField, "50.00"}};
     for (const Stop &stop : round) {
         SCOPED_TRACE(stop.text);
         ToldToReader::clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!stop.field) {
+            EXPECT_EQ(QApplication::focusWidget(), e->ETCatMenu);
+            continue;
+        }
         EXPECT_TRUE(HeardWhole(stop.field, QString::fromLatin1(stop.text)));
     }
-    for (const Stop &stop : {Stop {e->DescField, "exp10"}, Stop {e->MonthField, "8"}, Stop {e->DayField, "10"}}) {
+    for (const Stop &stop :
+         {Stop {e->DescField, "exp10"}, Stop {nullptr, ""}, Stop {e->MonthField, "8"}, Stop {e->DayField, "10"}}) {
         SCOPED_TRACE(stop.text);
         ToldToReader::clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        if (!stop.field) {
+            EXPECT_EQ(QApplication::focusWidget(), e->ETCatMenu);
+            continue;
+        }
         EXPECT_TRUE(HeardWhole(stop.field, QString::fromLatin1(stop.text)));
     }
     e->CloseButton1->click();

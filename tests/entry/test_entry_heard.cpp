@@ -108,9 +108,14 @@ TEST_F(FieldsHeardTest, EachTabIntoAFilledFieldOfEditTransactionIsHeardOnce)
     EXPECT_EQ(ToldOfFields(e), QStringList {"focus Day:"});
     EXPECT_EQ(e->DayField->selectedText(), "20");
 
-    const QList<QLineEdit *> fields = FieldsInARow(e, e->DayField);
-    EXPECT_EQ(fields, (QList<QLineEdit *> {e->DayField, e->MonthField, e->DescField, e->AmountField}));
-    ExpectEachFieldHeardOnce(e, fields);
+    // Two runs of fields, as the sheet reads: the category's popup stands
+    // between the month and the description.
+    const QList<QLineEdit *> date = FieldsInARow(e, e->DayField);
+    EXPECT_EQ(date, (QList<QLineEdit *> {e->DayField, e->MonthField}));
+    ExpectEachFieldHeardOnce(e, date);
+    const QList<QLineEdit *> entry = FieldsInARow(e, e->DescField);
+    EXPECT_EQ(entry, (QList<QLineEdit *> {e->DescField, e->AmountField}));
+    ExpectEachFieldHeardOnce(e, entry);
     e->CloseButton1->click();
     settle();
 }

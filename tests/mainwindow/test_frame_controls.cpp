@@ -246,9 +246,9 @@ TEST_F(FrameTest, BalanceFieldsCopyTheirTextOnDoubleClick)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "($7.00)");
 }
 
-// Focus goes from control to control in the order of the design; the lines,
-// the triangle and the Back button never take it. Tab reaches the graph's
-// canvas, which a screen reader reads as its words.
+// Focus goes from control to control as the window reads, panel by panel;
+// the lines, the triangle and the Back button never take it. Tab reaches
+// the graph's canvas, which a screen reader reads as its words.
 TEST_F(FrameTest, KeyboardFocusOrder)
 {
     auto w = openWindow(true);
@@ -259,7 +259,10 @@ TEST_F(FrameTest, KeyboardFocusOrder)
         return n;
     };
     EXPECT_EQ(next(w->CatListBox), w->AccountListBox);
-    EXPECT_EQ(next(w->PrintSumB), w->ViewTabPanel->tabBar());
+    // Print stands left of New under the accounts and the categories.
+    EXPECT_EQ(next(w->AccountListBox), w->PrintSumA);
+    EXPECT_EQ(next(w->PrintSumB), w->NewAcButton);
+    EXPECT_EQ(next(w->DelCatButton), w->ViewTabPanel->tabBar());
     EXPECT_EQ(next(w->AccountMenu), w->AVYear);
     EXPECT_EQ(next(w->AVYear), w->InitialField);
     EXPECT_EQ(next(w->InitialField), w->TransListBox);
