@@ -393,6 +393,32 @@ bool ListBox::reorderRow(int from, int to)
     return true;
 }
 
+QRect ListBox::figureRoom(const QRect &cell) const
+{
+    // A last column that reaches under the scroll bar keeps its text in
+    // the part that shows.
+    QRect r = cell.adjusted(2, 0, -2, 0);
+    r.setRight(qMin(r.right(), viewport()->rect().right() - 2));
+    return r;
+}
+
+int ListBox::figureCharacterAt(int x) const
+{
+    if (rowCount() < 1 || columnCount() < 1 || columnAlignment(0) != Align::Decimal)
+        return -1;
+    const QString text = cell(0, 0);
+    if (text.isEmpty())
+        return -1;
+    const QRect room = figureRoom(visualRect(model()->index(0, 0)));
+    const FigurePlace place = PlaceFigure(font(), text, decimalSymbol(), room, columnAlignmentOffset(0));
+    const QFontMetrics fm(place.font);
+    const int last = int(text.size()) - 1;
+    for (int i = 0; i < last; ++i)
+        if (x < place.left + fm.horizontalAdvance(text.left(i + 1)))
+            return i;
+    return last;
+}
+
 void ListBox::flushPendingRows()
 {
     m_model->flush();

@@ -145,6 +145,10 @@ public:
     // figure back out of its text; any other fill leaves it without one.
     void showFigure(const QString &shown, std::optional<qint64> hundredths);
     std::optional<qint64> figureHundredths() const { return m_figureHundredths; }
+    // The character of the first row's figure, in a decimal-aligned first
+    // column, drawn nearest `x` (in the viewport): where a screen reader's
+    // pointer stands in the figure. -1 where no such figure is shown.
+    int figureCharacterAt(int x) const;
 
     // ---- Selection and scrolling --------------------------------------------
     int listIndex() const;        // selected row, -1 for none
@@ -213,6 +217,9 @@ protected:
 private:
     friend class ListBoxModel;
     friend class ListBoxDelegate;
+    // A decimal-aligned cell's room for its figure: the cell less its
+    // margins, and no further right than the viewport shows.
+    QRect figureRoom(const QRect &cell) const;
     void applyWidths();
     // The row a drag of this very list carries; -1 for anything else.
     int draggedRow(const QMimeData *mime) const;

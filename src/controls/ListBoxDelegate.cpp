@@ -7,6 +7,32 @@
 #include <QApplication>
 #include <QPainter>
 
+FigurePlace PlaceFigure(const QFont &font, const QString &text, const QString &decimal, const QRect &room,
+                        int offset)
+{
+    FigurePlace place {font, 0};
+    // A figure wider than its column (a balance of many digits) is
+    // drawn smaller, never cut: a cut amount reads as another figure.
+    if (QFontMetrics(font).horizontalAdvance(text) > room.width())
+        place.font = FontToFit(font, text, room.width());
+    const QFontMetrics fm(place.font);
+    const int anchor = room.right() + offset;   // where the decimal symbol goes
+    const int dot = decimal.isEmpty() ? -1 : int(text.lastIndexOf(decimal));
+    int x;
+    if (dot >= 0)
+        x = anchor - fm.horizontalAdvance(text.left(dot));
+    else
+        x = anchor - fm.horizontalAdvance(text);
+    // Keep the text inside the cell when the offset would push it out.
+    const int w = fm.horizontalAdvance(text);
+    if (x + w > room.right())
+        x = room.right() - w;
+    if (x < room.left())
+        x = room.left();
+    place.left = x;
+    return place;
+}
+
 ListBoxDelegate::ListBoxDelegate(ListBox *owner) : QStyledItemDelegate(owner), m_owner(owner) { }
 
 void ListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -25,31 +51,12 @@ void ListBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
-    // A last column that reaches under the scroll bar keeps its text in
-    // the part that shows.
-    QRect r = opt.rect.adjusted(2, 0, -2, 0);
-    r.setRight(qMin(r.right(), m_owner->viewport()->rect().right() - 2));
-    // A figure wider than its column (a balance of many digits) is
-    // drawn smaller, never cut: a cut amount reads as another figure.
-    if (QFontMetrics(opt.font).horizontalAdvance(text) > r.width())
-        opt.font = FontToFit(opt.font, text, r.width());
-    const QFontMetrics fm(opt.font);
-    const int anchor = r.right() + col.offset;   // where the decimal symbol goes
-    const int dot = decimal.isEmpty() ? -1 : int(text.lastIndexOf(decimal));
-    int x;
-    if (dot >= 0)
-        x = anchor - fm.horizontalAdvance(text.left(dot));
-    else
-        x = anchor - fm.horizontalAdvance(text);
-    // Keep the text inside the cell when the offset would push it out.
-    const int w = fm.horizontalAdvance(text);
-    if (x + w > r.right())
-        x = r.right() - w;
-    if (x < r.left())
-        x = r.left();
+    const QRect r = m_owner->figureRoom(opt.rect);
+    const FigurePlace place = PlaceFigure(opt.font, text, decimal, r, col.offset);
+    const int x = place.left;
     painter->save();
     painter->setClipRect(opt.rect);
-    painter->setFont(opt.font);
+    painter->setFont(place.font);
     painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                          : QPalette::Text));
     painter->drawText(QRect(x, r.top(), r.right() - x + 1, r.height()),

@@ -8,6 +8,17 @@
 
 class ListBox;
 
+// Where a figure of a decimal-aligned column is drawn in `room` (its cell
+// less the margins): its decimal symbol at room's right edge plus `offset`,
+// kept inside the room, in `font`, or smaller where the figure is wider than
+// the room. The font it is drawn in and its left edge.
+struct FigurePlace {
+    QFont font;
+    int left = 0;
+};
+FigurePlace PlaceFigure(const QFont &font, const QString &text, const QString &decimal, const QRect &room,
+                        int offset);
+
 class ListBoxDelegate : public QStyledItemDelegate {
 public:
     explicit ListBoxDelegate(ListBox *owner);

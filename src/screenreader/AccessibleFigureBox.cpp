@@ -3,6 +3,8 @@
 #include "controls/ListBox.h"
 #include "platform/SpokenFigure.h"
 
+#include <algorithm>
+
 namespace accessible {
 
 FigureBox::FigureBox(ListBox *list) : QAccessibleWidget(list, QAccessible::EditableText) { }
@@ -48,6 +50,23 @@ void *FigureBox::interface_cast(QAccessible::InterfaceType t)
 QString FigureBox::shownText() const
 {
     return SpokenFigure(list()->cell(0, 0).trimmed());
+}
+
+int FigureBox::offsetAtPoint(const QPoint &point) const
+{
+    const int count = characterCount();
+    if (count == 0 || !shownRect().contains(point))
+        return -1;
+    // The figure is told as drawn less its blanks, a minus where the screen
+    // has the opening parenthesis: each character stands where it is drawn.
+    const QString drawn = list()->cell(0, 0);
+    const int at = list()->figureCharacterAt(list()->viewport()->mapFromGlobal(point).x());
+    if (at < 0)
+        return 0;
+    int blanks = 0;
+    while (blanks < drawn.size() && drawn.at(blanks).isSpace())
+        ++blanks;
+    return std::clamp(at - blanks, 0, count - 1);
 }
 
 QVariant FigureBox::currentValue() const

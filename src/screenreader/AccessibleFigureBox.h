@@ -32,6 +32,9 @@ public:
     // The figure as text.
     QString shownText() const override;
     QRect shownRect() const override { return rect(); }
+    // The character of the figure a reader is told that stands where the
+    // figure's drawn character nearest the point does; -1 outside the box.
+    int offsetAtPoint(const QPoint &point) const override;
 
     // The figure as a number, as the box's owner handed it
     // (ListBox::showFigure); nothing for a box shown otherwise. A screen
@@ -41,6 +44,11 @@ public:
     QVariant maximumValue() const override { return {}; }
     QVariant minimumValue() const override { return {}; }
     QVariant minimumStepSize() const override { return {}; }
+
+protected:
+    // A figure is one word to a reader: wherever the pointer stands in the
+    // box, the word under it is the whole figure.
+    bool isOneWord() const override { return true; }
 
 private:
     ListBox *list() const;

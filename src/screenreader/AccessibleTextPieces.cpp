@@ -85,6 +85,8 @@ TextPiece PieceOfText(const QString &text, int offset, QAccessible::TextBoundary
 QString TextPieces::piece(int offset, QAccessible::TextBoundaryType boundary, PieceSide side, int *startOffset,
                           int *endOffset) const
 {
+    if (boundary == QAccessible::WordBoundary && isOneWord())
+        boundary = QAccessible::NoBoundary;
     const TextPiece found =
         PieceOfText(text(0, characterCount()), offset == kAtCursor ? cursorPosition() : offset, boundary, side);
     *startOffset = found.start;

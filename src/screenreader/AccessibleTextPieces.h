@@ -48,6 +48,12 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
                             int *endOffset) const final;
 
+protected:
+    // A text a reader takes as one word whatever signs it holds (a figure:
+    // "-$8,051.64" is one amount, not "-$" and digits): its word at every
+    // offset is the whole text.
+    virtual bool isOneWord() const { return false; }
+
 private:
     QString piece(int offset, QAccessible::TextBoundaryType boundary, PieceSide side, int *startOffset,
                   int *endOffset) const;

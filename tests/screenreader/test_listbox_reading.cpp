@@ -388,6 +388,67 @@ TEST(FigureBoxReading, AFigureBoxIsHeardAsItsLabelAndFigureAndANewFigureIsToldWh
         EXPECT_EQ(t.about, iface);
 }
 
+// A figure is one word to a reader: with the pointer anywhere in a figure
+// box (Orca's mouse review over the Final balance), and at every offset of
+// the figure it is told, the word is the whole figure, never its sign alone.
+// The pointer finds the character drawn under it, in the text the reader is
+// told: the first at the box's left, the last digit at the figure's end.
+TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *box = new ListBox(&window);
+    box->setGeometry(100, 0, 140, 20);
+    box->setColumnCount(1);
+    box->setFigureBox(true);
+    box->setColumnAlignment(0, ListBox::Align::Decimal);
+    box->setHasHeading(false);
+    window.show();
+    QApplication::processEvents();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(iface, nullptr);
+    const struct {
+        const char *shown;
+        qint64 hundredths;
+        const char *told;
+    } figures[] = {{"($8,051.64)", -805164, "-$8,051.64"}, {"$8,051.64", 805164, "$8,051.64"}};
+    for (const auto &f : figures) {
+        SCOPED_TRACE(f.shown);
+        box->showFigure(QString::fromLatin1(f.shown), f.hundredths);
+        QApplication::processEvents();
+        QAccessibleTextInterface *text = iface->textInterface();
+        ASSERT_NE(text, nullptr);
+        const int count = text->characterCount();
+        ASSERT_EQ(text->text(0, count), f.told);
+        auto wordAt = [text](int offset) {
+            int start = -2, end = -2;
+            const QString word = text->textAtOffset(offset, QAccessible::WordBoundary, &start, &end);
+            return word + QStringLiteral(" [%1,%2)").arg(start).arg(end);
+        };
+        const QString whole = QString::fromLatin1(f.told) + QStringLiteral(" [0,%1)").arg(count);
+        for (int offset = 0; offset <= count; ++offset) {
+            EXPECT_EQ(wordAt(offset), whole) << "at " << offset;
+            int start = 0, end = 0;
+            EXPECT_EQ(text->textBeforeOffset(offset, QAccessible::WordBoundary, &start, &end), "") << offset;
+            EXPECT_EQ(text->textAfterOffset(offset, QAccessible::WordBoundary, &start, &end), "") << offset;
+        }
+        const QRect r = iface->rect();
+        int before = 0;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int offset = text->offsetAtPoint(QPoint(x, r.center().y()));
+            ASSERT_GE(offset, 0) << "at x " << x;
+            ASSERT_LT(offset, count) << "at x " << x;
+            EXPECT_GE(offset, before) << "the pointer going right went back in the figure at x " << x;
+            before = offset;
+            EXPECT_EQ(wordAt(offset), whole) << "at x " << x;
+        }
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.left(), r.center().y())), 0);
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.right(), r.center().y())), count - 1);
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.left() - 5, r.center().y())), -1);
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.right() + 5, r.center().y())), -1);
+    }
+}
+
 // The keys stand only in the columns the list shows, which are the columns a
 // screen reader reads: the first arrow chooses its row in the first shown
 // column, not in one its header squeezed to nothing, and is heard; Space
