@@ -31,9 +31,8 @@ PrintW::PrintW()
     PMText = new QLabel(QStringLiteral("Please select a month to print"), this);
     PMText->setObjectName(QStringLiteral("PMText"));
     PMText->setGeometry(20, 14, 189, 25);
-    Months = new PopupMenu(this);
+    Months = controls::popup(this, 20, 60, 189, 22);
     Months->setObjectName(QStringLiteral("Months"));
-    Months->setGeometry(20, 60, 189, 22);
     accessible::LabelFor(PMText, Months);
     CancelButton = controls::button(this, QStringLiteral("Cancel"), 20, 115, 69, 20);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));

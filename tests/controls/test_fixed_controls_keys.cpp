@@ -5,6 +5,7 @@
 
 #include "controls/FixedControls.h"
 #include "controls/PopupMenu.h"
+#include "support/WheelNotch.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,9 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSpontaneKeyEvent>
 #include <QTest>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,19 +106,12 @@ TEST(FixedControls, AFormsPopupLeavesTheWheelToTheAreaUntilItHasTheKeys)
     QApplication::setActiveWindow(&area);
     field->setFocus(Qt::TabFocusReason);
 
-    auto wheel = [popup] {
-        const QPointF at = QRectF(popup->rect()).center();
-        QWheelEvent e(at, popup->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        qApp->notify(popup, &e);   // sendEvent would mark it as the program's own
-    };
-    wheel();
+    WheelNotchOver(popup);
     EXPECT_EQ(popup->listIndex(), 0);
     EXPECT_FALSE(popup->hasFocus());
     EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the area did not scroll";
     popup->setFocus(Qt::TabFocusReason);
-    wheel();
+    WheelNotchOver(popup);
     EXPECT_EQ(popup->listIndex(), 1);
     // Tab and a click still give it the keys; only the wheel does not.
     EXPECT_EQ(popup->focusPolicy(), Qt::StrongFocus);

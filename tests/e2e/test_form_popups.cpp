@@ -9,25 +9,19 @@
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "qifwindow/ImportQIFTransaction.h"
+#include "reports/RegisterReports.h"
 #include "support/BooksByKeys.h"
+#include "support/WheelNotch.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSpontaneKeyEvent>
-#include <QWheelEvent>
+#include <QPushButton>
 
 namespace {
 
-// One notch of the wheel over the middle of `w`, as the window system
-// delivers it: the application gives the keys to a control that takes
-// them by the wheel, and a control that leaves the wheel passes it on.
 void wheelOver(QWidget *w)
 {
-    const QPointF at = QRectF(w->rect()).center();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(w, &e);   // sendEvent would mark it as the program's own
+    WheelNotchOver(w);
     Settle();
 }
 
@@ -110,6 +104,27 @@ void review(FormPopups &t, bool split, const std::function<void(QWidget *)> &ins
     EXPECT_TRUE(opened) << "the review did not open";
 }
 
+// Print Transactions' month picker is modal: its script holds it open
+// while its popup is tried, then cancels.
+void printMonth(FormPopups &t, const std::function<void(QWidget *)> &inside)
+{
+    bool opened = false;
+    t.ui.dialogScripts.push_back([&](QDialog *d) {
+        opened = true;
+        auto *picker = qobject_cast<PrintW *>(d);
+        EXPECT_NE(picker, nullptr);
+        if (!picker)
+            return int(QDialog::Rejected);
+        d->show();
+        activeSheet(picker, inside);
+        picker->CancelButton->click();
+        return d->result();
+    });
+    t.w->PrintTrans->click();
+    Settle();
+    EXPECT_TRUE(opened) << "the month picker did not open";
+}
+
 const Sheet kSheets[] = {
     {"NewTransaction",
      [](FormPopups &t, const auto &inside) {
@@ -145,6 +160,7 @@ const Sheet kSheets[] = {
      [](QWidget *s) { return QList<PopupMenu *> {qobject_cast<ImportQIFTransaction *>(s)->NTCatMenu}; }},
     {"QifReviewSplit", [](FormPopups &t, const auto &inside) { review(t, true, inside); },
      [](QWidget *s) { return QList<PopupMenu *> {qobject_cast<ImportQIFTransaction *>(s)->NTCatMenu1}; }},
+    {"PrintMonth", printMonth, [](QWidget *s) { return QList<PopupMenu *> {qobject_cast<PrintW *>(s)->Months}; }},
 };
 
 TEST_P(FormPopups, TheWheelChangesAClosedPopupOnlyOnceItHasTheKeys)
@@ -157,10 +173,12 @@ TEST_P(FormPopups, TheWheelChangesAClosedPopupOnlyOnceItHasTheKeys)
                 continue;   // not offered for this entry
             SCOPED_TRACE(p->accessibleName().toStdString() + " " + p->text().toStdString());
             ASSERT_GE(p->rowCount(), 2);
-            // The keys somewhere else in the sheet, as after typing a field.
-            QLineEdit *elsewhere = nullptr;
-            for (QLineEdit *f : sheet->findChildren<QLineEdit *>())
-                if (f->isVisibleTo(sheet) && f->isEnabled() && f->window() == sheet && !p->isAncestorOf(f))
+            // The keys somewhere else in the sheet, as after typing a field
+            // (a button where the sheet has no field).
+            QWidget *elsewhere = nullptr;
+            for (QWidget *f : sheet->findChildren<QWidget *>())
+                if ((qobject_cast<QLineEdit *>(f) || (!elsewhere && qobject_cast<QPushButton *>(f)))
+                    && f->isVisibleTo(sheet) && f->isEnabled() && f->window() == sheet && !p->isAncestorOf(f))
                     elsewhere = f;
             ASSERT_NE(elsewhere, nullptr);
             elsewhere->setFocus(Qt::TabFocusReason);
