@@ -351,6 +351,9 @@ public:
         // the redisplay: both summaries show what they show while nothing is
         // built, and the graph its background only.
         std::function<void()> SummariesReset;
+        // Runs when SetMenus has emptied the Category Summary's popup and
+        // rows: its totals go with the category no longer chosen.
+        std::function<void()> CategorySummaryEmptied;
         // Window events. Event_CancelClose returns true to keep the window open.
         std::function<bool()> Event_CancelClose;
         std::function<void()> Event_Close;

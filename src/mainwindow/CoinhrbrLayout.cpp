@@ -340,5 +340,7 @@ void Coinhrbr::SetMenus()
         MonthMenu->addRow(FrameGeometry::FullMonthName(m));
         CategoryLB->addRow(FrameGeometry::ShortMonthName(m));
     }
+    if (handlers.CategorySummaryEmptied)
+        handlers.CategorySummaryEmptied();
     AppDebug(QStringLiteral("Method:Setmenus finished."));
 }

@@ -107,17 +107,22 @@ void CategoryMenu_Change(Coinhrbr &w)
     writeField(w.YTDField, offset + 5, summary.YTDText, summary.YearToDate);
 }
 
+void ClearCategoryTotals(Coinhrbr &w)
+{
+    const int offset = TheApp().Offset;
+    for (ListBox *field : {w.AveField, w.TotField, w.YTDField})
+        writeField(field, offset + 5, SummaryText::NoTotal(), Money());
+}
+
 void ShowSummariesUnbuilt(Coinhrbr &w)
 {
     showMonthSummary(w, BuildMonthSummary(w, -1));
 
-    const int offset = TheApp().Offset;
     w.CategoryLB->deleteAllRows();
     w.BudgetText->hide();
     w.BudgetLabel->hide();
     w.PrintCV->setEnabled(false);
-    for (ListBox *field : {w.AveField, w.TotField, w.YTDField})
-        writeField(field, offset + 5, SummaryText::NoTotal(), Money());
+    ClearCategoryTotals(w);
     ForgetCategorySummary(w);
     w.CatCanvas->refresh();
 }
@@ -127,6 +132,7 @@ void BindViewHandlers(Coinhrbr &w)
     Coinhrbr *win = &w;
     auto &h = w.handlers;
     h.SummariesReset = [win] { ShowSummariesUnbuilt(*win); };
+    h.CategorySummaryEmptied = [win] { ClearCategoryTotals(*win); };
     h.MonthMenu_Change = [win] { MonthMenu_Change(*win); };
     h.CategoryMenu_Change = [win] { CategoryMenu_Change(*win); };
     BindCategoryMonthHandlers(w);

@@ -136,6 +136,26 @@ TEST_F(SummaryWindowTest, RedisplayAndCategoryDeletionEmptyTheMonthSummary)
     expectEmpty("after a category was deleted");
 }
 
+// A redisplay (after the automatics window, a save) empties the Category
+// Summary's popup and its month rows; the totals of the category it showed go
+// with them, as the Month Summary's do with its popup.
+TEST_F(SummaryWindowTest, RedisplayEmptiesTheCategorySummarysTotals)
+{
+    load();
+    w->CategoryMenu->setListIndex(0);
+    ASSERT_EQ(w->TotField->cell(0, 0), "$230.00");
+    ASSERT_EQ(w->AveField->cell(0, 0), "$76.67");
+    w->DisplayAllTransactions(false, QStringLiteral("test"));
+    ASSERT_EQ(w->CategoryMenu->listIndex(), -1);
+    EXPECT_EQ(w->CategoryLB->cell(0, 1), "");
+    for (ListBox *f : {w->TotField, w->AveField, w->YTDField}) {
+        EXPECT_EQ(f->rowCount(), 1);
+        EXPECT_EQ(f->cell(0, 0), kNone);
+        EXPECT_EQ(f->columnAlignmentOffset(0), app.Offset + 5);
+        EXPECT_EQ(f->figureHundredths(), std::optional<qint64>(0));
+    }
+}
+
 // The Categories list and the Month Summary mark each category's kind for
 // the eye ("Exp"); a screen reader says the kind's word, and the screen keeps
 // the mark.
