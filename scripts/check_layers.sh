@@ -131,18 +131,33 @@ done < <(find "$src" -mindepth 1 -type d \
 # "./../views/Graph.h", <views/Graph.h>): a place in a folder of src/ must be
 # one of the folders the including folder may include. Qt's and the
 # system's headers resolve to no folder of src/ and pass.
+# The headless tool's sources (bench/tool) are read as a layer's are: they
+# may include the layers before controls, as it links them, and nothing of
+# the windows.
 srcdir=$(cd "$src" && pwd -P)
+tooldir=""
+[ -d "$src/../bench/tool" ] && tooldir=$(cd "$src/../bench/tool" && pwd -P)
 rules=""
 for folder in "${!allowed[@]}"; do rules="$rules$folder:${allowed[$folder]};"; done
+below=""
+for folder in "${!allowed[@]}"; do
+  [ "${place[$folder]}" -lt "${place[controls]}" ] && below="$below $folder"
+done
+rules="${rules}the headless tool:$below;"
 folders=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -printf '%f ')
 sources=()
 for folder in "${!allowed[@]}"; do
-  for f in "$src/$folder"/*.h "$src/$folder"/*.cpp; do
+  for f in "$srcdir/$folder"/*.h "$srcdir/$folder"/*.cpp; do
     [ -f "$f" ] && sources+=("$f")
   done
 done
+if [ -n "$tooldir" ]; then
+  for f in "$tooldir"/*.h "$tooldir"/*.cpp; do
+    [ -f "$f" ] && sources+=("$f")
+  done
+fi
 if [ ${#sources[@]} -gt 0 ]; then
-  refused=$(awk -v srcdir="$srcdir" -v rules="$rules" -v folders="$folders" '
+  refused=$(awk -v srcdir="$srcdir" -v tooldir="$tooldir" -v rules="$rules" -v folders="$folders" '
     BEGIN {
       n = split(rules, r, ";")
       for (i = 1; i <= n; i++) {
@@ -184,6 +199,8 @@ if [ ${#sources[@]} -gt 0 ]; then
     }
     FNR == 1 {
       n = split(FILENAME, part, "/"); folder = part[n - 1]
+      dir = substr(FILENAME, 1, length(FILENAME) - length(part[n]) - 1)
+      if (tooldir != "" && dir == tooldir) folder = "the headless tool"
     }
     /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
       line = $0
@@ -196,7 +213,7 @@ if [ ${#sources[@]} -gt 0 ]; then
       inc = substr(inc, 1, k - 1)
       written = substr(line, 1, 1) inc close_mark
       if (substr(inc, 1, 1) == "/") { check(inc); next }
-      if (quoted) check(srcdir "/" folder "/" inc)
+      if (quoted) check(dir "/" inc)
       check(srcdir "/" inc)
     }
     END { exit found }

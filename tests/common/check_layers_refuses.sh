@@ -3,9 +3,10 @@
 # build files and of a few sources it passes as the tree does; a library that
 # links one of a folder after its own, a library of no layer, the top
 # CMakeLists.txt adding two folders out of order, the headless tool linking a
-# window or a Qt GUI library, and a header of a low layer including one of a
+# window or a Qt GUI library, a header of a low layer including one of a
 # window's in each spelling (quoted, in angle brackets, relative to its
-# folder) each make it fail.
+# folder), and a source of the headless tool including one of the controls'
+# each make it fail.
 # Usage: check_layers_refuses.sh SOURCE_DIR
 set -euo pipefail
 root=$1
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The sources copied: a header of the base (the includes are added to it),
 # and the headers those includes name, so each resolves as in the tree.
-sources="src/core/Money.h src/mainwindow/Coinhrbr.h src/views/Graph.h"
+sources="src/core/Money.h src/mainwindow/Coinhrbr.h src/views/Graph.h bench/tool/BenchTool.h"
 copy() {
   rm -rf "$work/tree"
   mkdir "$work/tree"
@@ -85,6 +86,20 @@ expect "upward includes in core/Money.h" "Money.h includes"
 for include in "${includes[@]}" '"../views/Graph.h"'; do
   if ! grep -qF "Money.h includes $include: core may not depend on" "$work/out"; then
     echo "not refused: core/Money.h including $include"
+    status=1
+  fi
+done
+
+# The headless tool includes no header of the controls, however it spells
+# the way there.
+copy
+for include in '"controls/PaletteInk.h"' '<controls/PaletteInk.h>' '"../../src/controls/PaletteInk.h"'; do
+  echo "#include $include" >> "$work/tree/bench/tool/BenchTool.h"
+done
+expect "the headless tool including a header of the controls" "BenchTool.h includes"
+for include in '"controls/PaletteInk.h"' '<controls/PaletteInk.h>' '"../../src/controls/PaletteInk.h"'; do
+  if ! grep -qF "BenchTool.h includes $include: the headless tool may not depend on controls" "$work/out"; then
+    echo "not refused: bench/tool/BenchTool.h including $include"
     status=1
   fi
 done
