@@ -322,6 +322,23 @@ TEST(ListBoxReading, AColumnOfNoWidthIsNoColumnOfTheTableHiddenOrNot)
     EXPECT_EQ(accessible::Table::childNumber(lb, lb.model()->index(0, 2)), -1);
 }
 
+namespace {
+
+// A figure box in `window` as the program's windows make one: one
+// decimal-aligned cell, no heading.
+ListBox *FigureBoxIn(QWidget *window, const QRect &place)
+{
+    auto *box = new ListBox(window);
+    box->setGeometry(place);
+    box->setColumnCount(1);
+    box->setFigureBox(true);
+    box->setColumnAlignment(0, ListBox::Align::Decimal);
+    box->setHasHeading(false);
+    return box;
+}
+
+}   // namespace
+
 // A figure box is heard as one field: named by its label, its text the
 // figure with a minus where the screen shows parentheses, never a table of
 // one row and one column. A new figure is told once the box is filled, while
@@ -332,12 +349,7 @@ TEST(FigureBoxReading, AFigureBoxIsHeardAsItsLabelAndFigureAndANewFigureIsToldWh
     window.resize(300, 100);
     auto *label = new QLabel(QStringLiteral("Final balance:"), &window);
     label->setGeometry(0, 0, 90, 20);
-    auto *box = new ListBox(&window);
-    box->setGeometry(100, 0, 120, 20);
-    box->setColumnCount(1);
-    box->setFigureBox(true);
-    box->setColumnAlignment(0, ListBox::Align::Decimal);
-    box->setHasHeading(false);
+    ListBox *box = FigureBoxIn(&window, QRect(100, 0, 120, 20));
     accessible::LabelFor(label, box);
     box->showFigure(QStringLiteral("($18,000.00)"), -1800000);
     auto *other = new QLineEdit(&window);
@@ -397,12 +409,7 @@ TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
 {
     QWidget window;
     window.resize(300, 100);
-    auto *box = new ListBox(&window);
-    box->setGeometry(100, 0, 140, 20);
-    box->setColumnCount(1);
-    box->setFigureBox(true);
-    box->setColumnAlignment(0, ListBox::Align::Decimal);
-    box->setHasHeading(false);
+    ListBox *box = FigureBoxIn(&window, QRect(100, 0, 140, 20));
     window.show();
     QApplication::processEvents();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
