@@ -14,32 +14,44 @@
 
 namespace {
 
-using SplitByKeys = OnBooks;
+class SplitByKeys : public OnBooks {
+protected:
+    // New Transaction opened by Return on New, 90.00 on 15 July typed into
+    // it and Split ticked by Space; the keys then on the first part's amount.
+    void startSplit()
+    {
+        w->NewTrans->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+        s = w->findChild<TransactionNew *>();
+        ASSERT_NE(s, nullptr);
+        QApplication::setActiveWindow(s);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), s->DayField);
+        type("15");
+        press(Qt::Key_Tab);
+        type("7");
+        press(Qt::Key_Tab);
+        type("90");
+        ASSERT_TRUE(tabTo(s->SplitBox));
+        press(Qt::Key_Space);
+        ASSERT_TRUE(s->SplitBox->isChecked());
+        press(Qt::Key_Tab);
+    }
+
+    static void type(const char *text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        Settle();
+    }
+
+    TransactionNew *s = nullptr;
+};
 
 TEST_F(SplitByKeys, EachPartsKeysStartOnItsFirstField)
 {
     ToldToReader told;
     const int entries = w->EntryCount;
-    w->NewTrans->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_Return);
-    auto *s = w->findChild<TransactionNew *>();
-    ASSERT_NE(s, nullptr);
-    QApplication::setActiveWindow(s);
-    Settle();
-    auto type = [](const char *text) {
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
-        Settle();
-    };
-    ASSERT_EQ(QApplication::focusWidget(), s->DayField);
-    type("15");
-    press(Qt::Key_Tab);
-    type("7");
-    press(Qt::Key_Tab);
-    type("90");
-    ASSERT_TRUE(tabTo(s->SplitBox));
-    press(Qt::Key_Space);
-    ASSERT_TRUE(s->SplitBox->isChecked());
-    press(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(startSplit());
     const char *parts[] = {"part one", "part two", "part three"};
     for (int part = 0; part < 3; ++part) {
         SCOPED_TRACE(parts[part]);
@@ -76,6 +88,30 @@ TEST_F(SplitByKeys, EachPartsKeysStartOnItsFirstField)
         if (w->Ledger[i].Description.startsWith(QStringLiteral("part")))
             booked << w->Ledger[i].Description + u' ' + w->Ledger[i].Amount.FormatValue(false);
     EXPECT_EQ(booked.join(u'|').toStdString(), "part one 30.00|part two 30.00|part three 30.00");
+}
+
+// The user goes back from the part's description to its amount and books
+// the part by Return there: the next part's amount, what is left, is chosen
+// all the same, so the next digits typed replace it.
+TEST_F(SplitByKeys, WhatIsLeftIsChosenWhenReturnIsPressedInTheAmount)
+{
+    const int entries = w->EntryCount;
+    ASSERT_NO_FATAL_FAILURE(startSplit());
+    ASSERT_EQ(QApplication::focusWidget(), s->AmntField1);
+    type("30");
+    ASSERT_TRUE(tabTo(s->NTCatMenu1));
+    press(Qt::Key_Down);
+    ASSERT_TRUE(tabTo(s->DescField1));
+    type("part one");
+    ASSERT_TRUE(tabTo(s->AmntField1, Qt::ShiftModifier));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    ASSERT_EQ(w->EntryCount, entries + 1);
+    ASSERT_EQ(QApplication::focusWidget(), s->AmntField1);
+    EXPECT_EQ(s->AmntField1->text().toStdString(), "60.00");
+    EXPECT_EQ(s->AmntField1->selectedText().toStdString(), "60.00");
+    type("25");
+    EXPECT_EQ(s->AmntField1->text().toStdString(), "25");
 }
 
 }   // namespace
