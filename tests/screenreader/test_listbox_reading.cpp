@@ -426,18 +426,20 @@ TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
         QAccessibleTextInterface *text = iface->textInterface();
         ASSERT_NE(text, nullptr);
         const int count = text->characterCount();
-        ASSERT_EQ(text->text(0, count), f.told);
+        ASSERT_EQ(text->text(0, count).toStdString(), f.told);
         auto wordAt = [text](int offset) {
             int start = -2, end = -2;
             const QString word = text->textAtOffset(offset, QAccessible::WordBoundary, &start, &end);
-            return word + QStringLiteral(" [%1,%2)").arg(start).arg(end);
+            return (word + QStringLiteral(" [%1,%2)").arg(start).arg(end)).toStdString();
         };
-        const QString whole = QString::fromLatin1(f.told) + QStringLiteral(" [0,%1)").arg(count);
+        const std::string whole = (QString::fromLatin1(f.told) + QStringLiteral(" [0,%1)").arg(count)).toStdString();
         for (int offset = 0; offset <= count; ++offset) {
             EXPECT_EQ(wordAt(offset), whole) << "at " << offset;
             int start = 0, end = 0;
-            EXPECT_EQ(text->textBeforeOffset(offset, QAccessible::WordBoundary, &start, &end), "") << offset;
-            EXPECT_EQ(text->textAfterOffset(offset, QAccessible::WordBoundary, &start, &end), "") << offset;
+            EXPECT_EQ(text->textBeforeOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), "")
+                << offset;
+            EXPECT_EQ(text->textAfterOffset(offset, QAccessible::WordBoundary, &start, &end).toStdString(), "")
+                << offset;
         }
         const QRect r = iface->rect();
         int before = 0;
