@@ -7,6 +7,7 @@
 #include "controls/Interaction.h"
 #include "controls/Title.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/OpenDataFiles.h"
@@ -648,6 +649,11 @@ bool Event_CancelClose(Coinhrbr &w)
         return false;
     }
 
+    // Books whose file changed on disk under the window are in no file.
+    if (!MayCloseAfterChangeOnDisk(w)) {
+        SetTitle(&w, w.MyTitle);
+        return true;
+    }
     if (w.HasDataFile() && !w.ReadOnly && !w.DataFileLocked)
         Interaction::current().message(QStringLiteral("Datafile set with ReadOnly and Locked false"), &w);
     ReleaseDataFileLock(w);

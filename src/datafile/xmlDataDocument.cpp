@@ -399,8 +399,16 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
     AppDebug(QStringLiteral("xmlData Method:openXMLfile = ") + f.fileName());
     if (f.filePath().isEmpty() || !f.exists() || f.isDir())
         return false;
+    // Held first and read through the held descriptor: a version renamed
+    // into the file's place meanwhile is never taken for the one read.
+    QString why;
+    std::unique_ptr<HeldFile> held = HeldFile::Open(f.absoluteFilePath(), &why);
+    if (!held) {
+        message(FileOpenError(f.absoluteFilePath(), why));
+        return false;
+    }
     FileToRead file;
-    if (!file.openToRead(f.absoluteFilePath(), ReadBounds::DataFile)) {
+    if (!file.openToRead(*held, ReadBounds::DataFile)) {
         message(FileOpenError(f.absoluteFilePath(), file.why()));
         return false;
     }
@@ -409,10 +417,14 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
         message(FileOpenError(f.absoluteFilePath(), file.errorString()));
         return false;
     }
+    file.close();
+    AtFileMoment(FileMoment::Read, f.absoluteFilePath());
     // A refusal from here on names the file.
     m_opening = f.absoluteFilePath();
     const bool opened = openText(whole->bytes(), whole, f.fileName());
     m_opening.clear();
+    if (opened)
+        m_fileRead = std::move(held);
     return opened;
 }
 

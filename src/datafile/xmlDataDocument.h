@@ -35,6 +35,7 @@
 
 #include "datafile/XmlFormat.h"
 #include "datafile/XmlNames.h"
+#include "platform/HeldFile.h"
 
 #include <QByteArray>
 #include <memory>
@@ -77,7 +78,13 @@ public:
     // missing", "Not a Coinhabor XML file", "No year data included", the
     // message for years out of rising order or outside IsHeldYear, or the
     // message for a start month outside 1..12; a missing or 0 one reads as 1).
+    // The file is opened once and read through that descriptor, which the
+    // object keeps (takeFileRead): the window that adopts the file holds the
+    // very file its books came from.
     bool openXMLFile(const QFileInfo &f);
+    // The file openXMLFile read, still open; null once taken, or when the
+    // text came from memory. The caller holds it or lets it go.
+    std::unique_ptr<HeldFile> takeFileRead() { return std::move(m_fileRead); }
     // The same check on text already in memory (tests, benchmarks, restore).
     bool openXMLText(const QByteArray &text, const QString &displayName = QString());
 
@@ -221,4 +228,5 @@ private:
     QList<Child> m_children;
     QSet<QString> m_countsTold;   // count disagreements told since the file was opened
     QString m_opening;   // the file openXMLFile is reading, while it does
+    std::unique_ptr<HeldFile> m_fileRead;   // the file openXMLFile read, until taken
 };

@@ -8,6 +8,7 @@
 #include "datafile/xmlDataDocument.h"
 #include "legacy/LegacyConversion.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DataWarnW.h"
 #include "mainwindow/LegacyWindows.h"
 #include "mainwindow/OpenDataFiles.h"
@@ -255,6 +256,12 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     if (xmlPath) {
         if (w.HasDataFile() && QFileInfo::exists(w.DataFileInfo.filePath()) && HoldDataFile(w))
             w.DataFileLocked = true;
+        // A file read that is not the window's data file (a backup restored
+        // from) is let go.
+        w.xmlData->takeFileRead();
+        // A version renamed into the file's place while the books were read
+        // is not the file the window holds: said at once.
+        LookAtDataFile(w);
         xmlDataDocument &x = *w.xmlData;
         w.StartMonth = x.getStartMonth();
         if (w.DataT)
@@ -308,7 +315,52 @@ struct WritePlan {
     QFileInfo legacy;           // a legacy data file that gets its "Old " name after the write
     bool adoptTarget = false;   // the written file becomes the document's data file
     bool ownTarget = false;     // the written file is the document's data file
+    // The version of the target the write replaces, and no other.
+    std::optional<FileVersion> replaces;
 };
+
+// The file at the data file's name is no longer the one this window read:
+// changed, or gone.
+void sayChangedOnDisk(Coinhrbr &w, const QString &path)
+{
+    // Gone is not changed: no other copy of the program is to blame.
+    const QString gone = WhyNoLongerThere(path);
+    message(w, gone.isEmpty() ? kChangedOnDisk : WithReason(kGoneFromDisk, gone));
+    AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
+}
+
+// A write given a name (Save As, Backup) onto the window's own data file:
+// the version it replaces is the one the window holds or, when another
+// program changed or replaced the file since this window read it, the one
+// there now, and only when the user says that version may go.
+bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
+{
+    const HeldFile *held = w.DataFileHeld.get();
+    const std::optional<FileVersion> there = VersionOf(target.absoluteFilePath());
+    if (!held || !there || !w.HasDataFile())
+        return true;
+    const bool ownName = there->identity == held->identity()
+        || target.canonicalFilePath() == w.DataFileInfo.canonicalFilePath();
+    if (!ownName)
+        return true;
+    if (*there == held->version()) {
+        plan.replaces = *there;
+        return true;
+    }
+    const QString question =
+        QStringLiteral("\"%1\" was changed on disk after this window read it, perhaps by another copy of "
+                       "Coinharbor or by a program that keeps the folder in step with another computer. "
+                       "Saving these books under its name replaces that version, and every change in it "
+                       "is lost.")
+            .arg(target.fileName());
+    if (Interaction::current().ask(question, {Reply::Cancel, Reply::Replace}, Reply::Cancel, Reply::Cancel, &w)
+        != Reply::Replace) {
+        AppDebug(QStringLiteral("Method:writeXML kept the changed file, nothing written."));
+        return false;
+    }
+    plan.replaces = *there;
+    return true;
+}
 
 // The document's own data file may be written: nobody changed it on disk
 // since this window read it, and a converted legacy file's first save
@@ -321,10 +373,7 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     const HeldFile *held = w.DataFileHeld.get();
     const QString path = target.absoluteFilePath();
     if (held && (!held->isAt(path) || StampOf(path) != held->stamp())) {
-        // Gone is not changed: no other copy of the program is to blame.
-        const QString gone = WhyNoLongerThere(path);
-        message(w, gone.isEmpty() ? kChangedOnDisk : WithReason(kGoneFromDisk, gone));
-        AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
+        sayChangedOnDisk(w, path);
         return false;
     }
     // The first save of a converted legacy file makes its XML file. A file
@@ -352,6 +401,8 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
     switch (ChooseWriteTarget(hasPath(f), w.xmlData != nullptr, w.DataFileInfo)) {
     case WriteTarget::Given:
         plan.target = f;
+        if (!mayReplaceAtOwnName(w, f, plan))
+            return std::nullopt;
         if (!w.xmlData)
             makeXmlData(w);
         AppDebug(QStringLiteral("Method:writeXML using given data file."));
@@ -362,6 +413,10 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
         AppDebug(QStringLiteral("Method:writeXML using existing name."));
         if (!ownFileMayBeWritten(w, plan.target))
             return std::nullopt;
+        // The check above is a look before the write; the swap itself makes
+        // sure that what it replaces is still the file this window holds.
+        if (w.DataFileHeld)
+            plan.replaces = w.DataFileHeld->version();
         break;
     case WriteTarget::NoFileName:
         AppDebug(QStringLiteral("Method:writeXML has xmlData but no file name."));
@@ -411,7 +466,7 @@ void storeShownYear(Coinhrbr &w)
 
 // Puts the year shown into the data-file object and writes the whole text
 // to `path` through the data-file writer; a refused or failed write is said.
-bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
+bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, const WriteOptions &options)
 {
     storeShownYear(w);
 
@@ -424,10 +479,12 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return false;
     }
-    const WriteResult written = WriteDataFile(*w.xmlData, path);
+    const WriteResult written = WriteDataFile(*w.xmlData, path, options);
     if (!written.ok()) {
         // The file on disk is as it was; the change flags stay set.
-        if (written.failure == WriteResult::Failure::Refused)
+        if (written.failure == WriteResult::Failure::Changed)
+            sayChangedOnDisk(w, path);
+        else if (written.failure == WriteResult::Failure::Refused)
             message(w, ReadOnlyMessage(path, changesKept(w)));
         else if (written.failure == WriteResult::Failure::TooLarge)
             message(w, TooLargeToSaveMessage(written.error));
@@ -448,7 +505,7 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path)
 
 // After a write: a converted legacy file takes its "Old " name, and the
 // written file becomes (or stays) the document's data file.
-void adoptWrittenFile(Coinhrbr &w, const WritePlan &plan, const QString &path)
+void adoptWrittenFile(Coinhrbr &w, const WritePlan &plan, const QString &path, std::unique_ptr<HeldFile> written)
 {
     if (hasPath(plan.legacy)) {
         // The legacy file stays beside the new XML file under its "Old " name;
@@ -460,14 +517,15 @@ void adoptWrittenFile(Coinhrbr &w, const WritePlan &plan, const QString &path)
     if (plan.adoptTarget)
         w.DataFileInfo = QFileInfo(path);
     // The file written is a new file in the old one's place: the window holds
-    // it from now on (its flag is set by the caller's step).
+    // it from now on, by the descriptor that wrote it (its flag is set by the
+    // caller's step). A version renamed over it the moment after is not it.
     if (plan.adoptTarget || plan.ownTarget)
-        w.DataFileHeld = HeldFile::Hold(path);
+        w.DataFileHeld = written ? std::move(written) : HeldFile::Hold(path);
 }
 
 }   // namespace
 
-bool writeXML(Coinhrbr &w, const QFileInfo &f)
+bool writeXML(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held)
 {
     AppDebug(QStringLiteral("Method:writeXML called."));
     // A data-file object made for this write is dropped again when the write
@@ -484,19 +542,26 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f)
     if (plan->ownTarget)
         own.emplace(w, OwnDataFileWrite::Flag::Leave);
     const QString path = plan->target.absoluteFilePath();
-    if (!writeDataText(w, plan->target, path)) {
+    WriteOptions options;
+    options.replaces = plan->replaces;
+    std::unique_ptr<HeldFile> written;
+    if (plan->adoptTarget || plan->ownTarget)
+        options.written = &written;
+    else if (held)
+        options.written = held;
+    if (!writeDataText(w, plan->target, path, options)) {
         if (!hadXmlData && w.xmlData) {
             w.xmlData.reset();
             w.WindowModified(Changed::XML, dirtyXmlBefore);
         }
         return false;
     }
-    adoptWrittenFile(w, *plan, path);
+    adoptWrittenFile(w, *plan, path, std::move(written));
     AppDebug(QStringLiteral("Method:writeXML finished writing data."));
     return true;
 }
 
-bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
+bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> *held)
 {
     AppDebug(QStringLiteral("writeFile opened"));
     if (!hasPath(fileRef)) {
@@ -532,7 +597,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef)
         }
         return false;
     }
-    if (!writeXML(w, f))
+    if (!writeXML(w, f, held))
         return false;
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
     AppDebug(QStringLiteral("writeFile closed sucessfully"));

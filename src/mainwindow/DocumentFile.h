@@ -29,6 +29,13 @@
 //   writeFile(w, f)       checks that f can be written (without creating or
 //                         emptying it), then writeXML(w, f). True only when
 //                         the file was written.
+//   Given held, writeXML and writeFile leave there the file written to f,
+//   held by the descriptor that wrote it (Save As holds it from then on).
+//   A file given that is the window's own data file, changed on disk by
+//   another program since the window read it, is replaced only when the
+//   user agrees ("... was changed on disk after this window read it ...").
+//   The window's own file, and any file at its name, is replaced only while
+//   it is still the version the window holds, or the user agreed to.
 //   writeNewCopy(w, f)    writes the whole data file as writeXML would (the
 //                         year on screen stored first) to f, a new file only:
 //                         never over a file already there, and f becomes
@@ -48,12 +55,14 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <memory>
+
 class Coinhrbr;
 
 bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f);
 void ReadData(Coinhrbr &w, const QFileInfo &f, bool adopt);
-bool writeXML(Coinhrbr &w, const QFileInfo &f = QFileInfo());
-bool writeFile(Coinhrbr &w, const QFileInfo &f);
+bool writeXML(Coinhrbr &w, const QFileInfo &f = QFileInfo(), std::unique_ptr<HeldFile> *held = nullptr);
+bool writeFile(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held = nullptr);
 WriteResult writeNewCopy(Coinhrbr &w, const QString &path);
 
 // The same by path; an empty path stands for no file.

@@ -2,7 +2,9 @@
 
 #include "appstate/App.h"
 #include "controls/Title.h"
+#include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataFileWatch.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 
@@ -32,6 +34,13 @@ bool holds(const CoinhrbrData &w, const std::optional<FileIdentity> &written)
 QString titleOf(const Coinhrbr &w)
 {
     return w.MyTitle.isEmpty() ? TitleText(&w) : w.MyTitle;
+}
+
+// The watch on the data file follows the file the window holds.
+void watch(CoinhrbrData &w)
+{
+    if (auto *window = dynamic_cast<Coinhrbr *>(&w))
+        WatchDataFile(*window);
 }
 
 }   // namespace
@@ -71,12 +80,27 @@ bool HoldDataFile(CoinhrbrData &w)
 {
     if (!w.HasDataFile()) {
         w.DataFileHeld.reset();
+        watch(w);
         return false;
     }
-    // The file a write just made is held already.
+    // The file the books were read from, or the one a write just made, is
+    // held already, by the descriptor it was read or written through: never
+    // by its name again, which another version may have taken since (a sync
+    // client renaming the other computer's file into place). That version
+    // is then not this window's file, and its Save says so.
     const QString path = w.DataFileInfo.absoluteFilePath();
-    if (!w.DataFileHeld || !w.DataFileHeld->isAt(path))
-        w.DataFileHeld = HeldFile::Hold(path);
+    if (w.DataFileHeld && QFileInfo(w.DataFileHeld->path()).absoluteFilePath() != path)
+        w.DataFileHeld.reset();
+    if (!w.DataFileHeld) {
+        std::unique_ptr<HeldFile> read = w.xmlData ? w.xmlData->takeFileRead() : nullptr;
+        if (read && QFileInfo(read->path()).absoluteFilePath() == path) {
+            read->takeLock();
+            w.DataFileHeld = std::move(read);
+        } else {
+            w.DataFileHeld = HeldFile::Hold(path);
+        }
+    }
+    watch(w);
     if (!w.DataFileHeld)
         return false;
     w.DataFileHeld->setLocked(true);
@@ -88,14 +112,17 @@ void ReleaseDataFile(CoinhrbrData &w)
     if (w.DataFileLocked && w.DataFileHeld)
         w.DataFileHeld->setLocked(false);
     w.DataFileHeld.reset();
+    watch(w);
 }
 
 void LetGoOfDataFile(CoinhrbrData &w)
 {
-    if (w.ReadOnly)
+    if (w.ReadOnly) {
         w.DataFileHeld.reset();
-    else
+        watch(w);
+    } else {
         ReleaseDataFile(w);
+    }
 }
 
 OwnDataFileWrite::OwnDataFileWrite(CoinhrbrData &owner, Flag flag) : m_owner(owner), m_previous(g_ownWriter)

@@ -49,12 +49,18 @@ bool SetFileTypeAndCreator(const QString &path, const QString &, const QString &
 
 FileStamp StampOf(const QString &path)
 {
-    FileStamp stamp;
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return stamp;
+        return FileStamp();
+    return StampOfStat(st);
+}
+
+FileStamp StampOfStat(const struct stat &st)
+{
+    FileStamp stamp;
     stamp.exists = true;
     stamp.size = qint64(st.st_size);
     stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
     return stamp;
 }

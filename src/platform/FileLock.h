@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct stat;
+
 // True when the file exists and its owner-write bit is clear.
 bool IsLocked(const QString &path);
 
@@ -27,16 +29,29 @@ bool IsWritable(const QString &path);
 // (for example in extended attributes).
 bool SetFileTypeAndCreator(const QString &path, const QString &type, const QString &creator);
 
-// One version of a file on disk: its size and the time it was last written.
-// A stamp that differs from the one taken when a file was read means that
-// something wrote the file since. The file's inode is left out: on some file
-// systems (FAT, network shares) it changes while nobody writes the file.
+// One version of a file on disk: its size, the time it was last written and
+// the time anything about it last changed. A stamp that differs from the one
+// taken when a file was read means that something wrote the file since. The
+// change time (ctime) is the system's own: a program may set the time of the
+// last write back to what it was, never the change time, so an edit in
+// place of the same size shows there too. The file's inode is left out: on
+// some file systems (FAT, network shares) it changes while nobody writes the
+// file.
 struct FileStamp {
     bool exists = false;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     bool operator==(const FileStamp &) const = default;
+    // The same bytes as far as size and time of writing tell, whatever
+    // changed the change time since (a rename, the lock flag).
+    bool sameWrite(const FileStamp &other) const
+    {
+        return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs;
+    }
 };
 
 // The stamp of the file at path now; exists is false when there is none.
 FileStamp StampOf(const QString &path);
+// The stamp of what fstat or stat found.
+FileStamp StampOfStat(const struct stat &st);

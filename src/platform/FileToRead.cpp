@@ -1,6 +1,7 @@
 #include "platform/FileToRead.h"
 
 #include "platform/EndSignals.h"
+#include "platform/HeldFile.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
@@ -73,6 +74,31 @@ bool FileToRead::openToRead(const QString &path, const ReadBound &bound)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return refuse(qt_error_string(errno));
+    return openDescriptor(fd, path, bound);
+}
+
+bool FileToRead::openToRead(const HeldFile &held, const ReadBound &bound)
+{
+    close();
+    m_why.clear();
+    m_size = 0;
+    m_stopped = false;
+    // A descriptor of its own (the held one stays with its holder), which
+    // shares the held one's place in the file: the read starts at the start.
+    const int fd = ::fcntl(held.descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return refuse(qt_error_string(errno));
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return refuse(qt_error_string(code));
+    }
+    return openDescriptor(fd, held.path(), bound);
+}
+
+bool FileToRead::openDescriptor(int fd, const QString &path, const ReadBound &bound)
+{
+    struct stat st {};
     auto refuseOpen = [this, fd](const QString &why) {
         ::close(fd);
         return refuse(why);

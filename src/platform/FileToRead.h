@@ -29,6 +29,8 @@
 #include <limits>
 #include <optional>
 
+class HeldFile;
+
 // How large a file of one kind may be, and what a refusal calls such a file.
 struct ReadBound {
     qint64 bytes;
@@ -80,6 +82,10 @@ public:
     // regular file, names a file larger than the bound, or the file cannot
     // be opened.
     bool openToRead(const QString &path, const ReadBound &bound = kAnySize);
+    // The same for the file held (platform/HeldFile.h), read from its start
+    // through its own descriptor: what is read is the file held, whatever
+    // has its name by now.
+    bool openToRead(const HeldFile &held, const ReadBound &bound = kAnySize);
     const QString &why() const { return m_why; }
 
     // A read failed, or stopped for the end signals; errorString() says why.
@@ -93,6 +99,8 @@ protected:
 
 private:
     bool refuse(const QString &why);
+    // Takes over `fd`, open on the file `path` names.
+    bool openDescriptor(int fd, const QString &path, const ReadBound &bound);
 
     qint64 m_size = 0;
     bool m_stopped = false;

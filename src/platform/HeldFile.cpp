@@ -18,13 +18,10 @@ FileIdentity identityOf(const struct stat &st)
     return FileIdentity {qint64(st.st_dev), qint64(st.st_ino)};
 }
 
-FileStamp stampOf(const struct stat &st)
+std::function<void(FileMoment, const QString &)> &momentHook()
 {
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.size = qint64(st.st_size);
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-    return stamp;
+    static std::function<void(FileMoment, const QString &)> hook;
+    return hook;
 }
 
 // A descriptor for looking at a file only: never blocks on a named pipe.
@@ -41,6 +38,25 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return identityOf(st);
+}
+
+std::optional<FileVersion> VersionOf(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileVersion {identityOf(st), StampOfStat(st)};
+}
+
+void AtFileMoment(FileMoment moment, const QString &path)
+{
+    if (momentHook())
+        momentHook()(moment, path);
+}
+
+void SetFileMomentHook(std::function<void(FileMoment, const QString &)> hook)
+{
+    momentHook() = std::move(hook);
 }
 
 FilePermissions PermissionsOf(const QString &path)
@@ -72,6 +88,19 @@ bool LockHeldElsewhere(const QString &path)
 
 std::unique_ptr<HeldFile> HeldFile::Hold(const QString &path, QString *why)
 {
+    std::unique_ptr<HeldFile> held = Open(path, why);
+    if (held)
+        held->takeLock();
+    return held;
+}
+
+std::unique_ptr<HeldFile> HeldFile::Open(const QString &path, QString *why)
+{
+    if (QFile::encodeName(path).contains('\0')) {
+        if (why)
+            *why = NulInNameReason();
+        return nullptr;
+    }
     if (const std::optional<QString> kind = NotAFileReason(path)) {
         if (why)
             *why = *kind;
@@ -90,22 +119,57 @@ std::unique_ptr<HeldFile> HeldFile::Hold(const QString &path, QString *why)
         ::close(fd);
         return nullptr;
     }
+    return onDescriptor(fd, path, st);
+}
+
+std::unique_ptr<HeldFile> HeldFile::onDescriptor(int fd, const QString &path, const struct stat &st)
+{
     std::unique_ptr<HeldFile> held(new HeldFile);
     held->m_fd = fd;
+    held->m_path = path;
     held->m_identity = identityOf(st);
-    held->m_stamp = stampOf(st);
+    held->m_stamp = StampOfStat(st);
+    return held;
+}
+
+std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileStamp &written)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<HeldFile> held = onDescriptor(fd, path, st);
+    held->m_stamp = written;
+    held->tookOwnChange(written);
+    held->takeLock();
+    return held;
+}
+
+void HeldFile::takeLock()
+{
     // Another program that only looks whether the file is held takes the
     // lock for a moment: a few tries before the file counts as held there.
     for (int attempt = 0; attempt < 5; ++attempt) {
         int r;
-        while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        while ((r = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
-        held->m_hasLock = r == 0;
-        if (held->m_hasLock || errno != EWOULDBLOCK)
+        m_hasLock = r == 0;
+        if (m_hasLock || errno != EWOULDBLOCK)
             break;
         ::usleep(10000);
     }
-    return held;
+}
+
+void HeldFile::tookOwnChange(const FileStamp &before)
+{
+    struct stat st;
+    if (before != m_stamp || ::fstat(m_fd, &st) != 0)
+        return;
+    const FileStamp now = StampOfStat(st);
+    if (now.sameWrite(m_stamp))
+        m_stamp = now;
 }
 
 HeldFile::~HeldFile()
@@ -131,7 +195,14 @@ bool HeldFile::setLocked(bool locked)
     if (::fstat(m_fd, &st) != 0)
         return false;
     const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
-    return (mode == (st.st_mode & 07777) || ::fchmod(m_fd, mode) == 0) && isLocked() == locked;
+    if (mode == (st.st_mode & 07777))
+        return true;
+    if (::fchmod(m_fd, mode) != 0)
+        return false;
+    // The flag is the window's own change: the stamp follows it, so a save
+    // does not take its own flag for another program's write.
+    tookOwnChange(StampOfStat(st));
+    return isLocked() == locked;
 }
 
 FilePermissions HeldFile::permissions() const

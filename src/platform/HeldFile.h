@@ -17,12 +17,20 @@
 // home shared over the network) can tell a file held now from a lock flag
 // left over by a run that ended. Where the file system refuses the lock the
 // flag goes on alone.
+//
+// A window holds the very file its books were read from, and, after a save,
+// the very file written: a data file is opened once, held and read through
+// the same descriptor (Open, then FileToRead::openToRead on it), and a file
+// written is held by the descriptor that wrote it (Adopt). Another version
+// that takes the name a moment later (a sync client renaming the other
+// computer's file into place) is never taken for the window's file.
 
 #include "platform/FileLock.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +41,25 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 std::optional<FileIdentity> IdentityOf(const QString &path);
+
+// One version of one file: which file, and its stamp.
+struct FileVersion {
+    FileIdentity identity;
+    FileStamp stamp;
+    bool operator==(const FileVersion &) const = default;
+};
+// The version of the file at `path` now (a link followed); nothing when no
+// file has the name.
+std::optional<FileVersion> VersionOf(const QString &path);
+
+// The moments at which a file renamed into the data file's place by another
+// program is the hardest to see: the books just read, and not yet held; the
+// new file written, and about to be swapped into place; the new file just
+// swapped into place. Tests hang a hook there to rename a file in at exactly
+// that moment; the program runs none.
+enum class FileMoment { Read, Swap, Swapped };
+void AtFileMoment(FileMoment moment, const QString &path);
+void SetFileMomentHook(std::function<void(FileMoment moment, const QString &path)> hook);
 
 // The permission bits and group a file made from another takes; -1: none.
 struct FilePermissions {
@@ -54,6 +81,15 @@ public:
     // else holds it. Null, with *why, when it cannot be opened or is no
     // regular file.
     static std::unique_ptr<HeldFile> Hold(const QString &path, QString *why = nullptr);
+    // The same without the lock: a file to be read through this descriptor
+    // first (FileToRead::openToRead), and held afterwards (takeLock).
+    static std::unique_ptr<HeldFile> Open(const QString &path, QString *why = nullptr);
+    // Holds the file open at `fd` (taken over, closed with the holder): a
+    // file this program wrote and then renamed to `path`. `written` is its
+    // stamp as the write left it, before the rename: the rename moves the
+    // change time, which is taken again only while size and time of writing
+    // still show that nothing else wrote the file (tookOwnChange).
+    static std::unique_ptr<HeldFile> Adopt(int fd, const QString &path, const FileStamp &written);
     ~HeldFile();
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
@@ -61,11 +97,18 @@ public:
     // The file held, as it was when it was held.
     FileIdentity identity() const { return m_identity; }
     FileStamp stamp() const { return m_stamp; }
+    FileVersion version() const { return {m_identity, m_stamp}; }
+    // The name the file was held by.
+    QString path() const { return m_path; }
+    // The descriptor it is held by, for reading it through.
+    int descriptor() const { return m_fd; }
     // Whether `path` names the file held, now.
     bool isAt(const QString &path) const;
     // Whether this holder has the file's lock (false: someone else had it,
     // or the file system keeps no locks).
     bool hasLock() const { return m_hasLock; }
+    // Takes the lock when nobody else holds it (Hold does it at once).
+    void takeLock();
 
     // The lock flag of the file held, wherever it is now.
     bool isLocked() const;
@@ -77,7 +120,18 @@ public:
 
 private:
     HeldFile() = default;
+    // The holder of `fd` (taken over), open on the file `path` names, which
+    // fstat found as `st`.
+    static std::unique_ptr<HeldFile> onDescriptor(int fd, const QString &path, const struct stat &st);
+    // After a change of the program's own that moves the change time (the
+    // lock flag, a rename), the stamp takes the new change time, but only
+    // when the file was as held just before (`before`) and its size and time
+    // of writing are still the same: a change of another program's
+    // meanwhile stays seen.
+    void tookOwnChange(const FileStamp &before);
+
     int m_fd = -1;
+    QString m_path;
     FileIdentity m_identity;
     FileStamp m_stamp;
     bool m_hasLock = false;

@@ -65,11 +65,16 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (m_kept >= 0)
+            ::close(m_kept);
     }
 
     bool begin(const QString &target, const WriteOptions &options) override
     {
         m_newFileOnly = options.newFileOnly;
+        m_replaces = options.replaces;
+        m_keepWritten = options.written != nullptr;
+        m_given = target;
         // A link is followed to the file it names: the rename replaces that
         // file, and the link (to a synced folder, say) stays in place. A new
         // file takes the very name given: a link there is a file there.
@@ -100,8 +105,9 @@ public:
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_temp = info.absolutePath() + QLatin1Char('/')
                 + temporaryName(stem, QCoreApplication::applicationPid(), QRandomGenerator::global()->generate());
-            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          newMode);
+            // Read and write: the file written may be held by this very
+            // descriptor afterwards.
+            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
             if (m_fd < 0 && errno != EEXIST)
                 return fail(errno);
         }
@@ -149,6 +155,14 @@ public:
             m_fd = -1;
             return fail(code);
         }
+        // The file as written, kept open to be held once it has the name:
+        // its stamp now, before the rename, and a descriptor of its own
+        // (which keeps the writer's lock on it).
+        struct stat written;
+        if (m_keepWritten && ::fstat(m_fd, &written) == 0) {
+            m_writtenStamp = StampOfStat(written);
+            m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        }
         const int r = ::close(m_fd);
         m_fd = -1;
         return r == 0 || fail(errno);
@@ -156,14 +170,19 @@ public:
 
     bool replace() override
     {
+        AtFileMoment(FileMoment::Swap, m_given);
         if (m_newFileOnly) {
             if (!placeNew())
+                return false;
+        } else if (m_replaces) {
+            if (!swapInPlaceOf(*m_replaces))
                 return false;
         } else if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData())
                    != 0) {
             return fail(errno);
         }
         m_temp.clear();
+        AtFileMoment(FileMoment::Swapped, m_given);
         // The new name itself should reach the disk; a folder that cannot be
         // synced still holds the complete file, so this is not a failure.
         const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
@@ -181,6 +200,10 @@ public:
             ::close(m_fd);
             m_fd = -1;
         }
+        if (m_kept >= 0) {
+            ::close(m_kept);
+            m_kept = -1;
+        }
         if (!m_temp.isEmpty())
             ::unlink(QFile::encodeName(m_temp).constData());
         m_temp.clear();
@@ -197,6 +220,15 @@ public:
         if (::access(QFile::encodeName(asked).constData(), W_OK) == 0)
             return QString();
         return systemError(errno);
+    }
+
+    bool foundOther() const override { return m_foundOther; }
+
+    std::unique_ptr<HeldFile> takeWritten() override
+    {
+        const int fd = m_kept;
+        m_kept = -1;
+        return fd >= 0 ? HeldFile::Adopt(fd, m_given, m_writtenStamp) : nullptr;
     }
 
 private:
@@ -229,7 +261,64 @@ private:
         return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
     }
 
-    QString m_target, m_temp, m_error;
+    // The new file takes the target's name in one swap of the two names,
+    // and keeps it only when the file swapped out is the version it was to
+    // replace; any other goes back at once, as it was. The swap moves the
+    // change time of both files, so the file swapped out is known by its
+    // identity, size and time of writing.
+    bool swapInPlaceOf(const FileVersion &version)
+    {
+        const QByteArray temp = QFile::encodeName(m_temp);
+        const QByteArray target = QFile::encodeName(m_target);
+        auto isVersion = [&](const std::optional<FileVersion> &found) {
+            return found && found->identity == version.identity && found->stamp.sameWrite(version.stamp);
+        };
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+            const int code = errno;
+            if (code == ENOENT)
+                return other(code);   // the file to replace is gone
+            if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
+                return fail(code);
+            // A file system that cannot swap two names (FAT, some network
+            // shares): the nearest check is a look at the name just before
+            // the rename, and a version renamed in between the two goes
+            // unseen.
+            if (!isVersion(VersionOf(m_target)))
+                return other(EEXIST);
+            return ::rename(temp.constData(), target.constData()) == 0 || fail(errno);
+        }
+        struct stat st;
+        if (::lstat(temp.constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && isVersion(FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)})) {
+            // The version replaced: its last name goes (a window may still
+            // hold it open).
+            ::unlink(temp.constData());
+            return true;
+        }
+        // Not the version to replace: it takes its name back, and the new
+        // file its temporary one, which discard() removes. Should the swap
+        // back fail, the other version is renamed over the new file: it
+        // keeps its name and nothing of it is lost. The temporary name is
+        // never removed while it may be the other version's.
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+            ::rename(temp.constData(), target.constData());
+            m_temp.clear();
+        }
+        return other(EEXIST);
+    }
+
+    bool other(int code)
+    {
+        m_foundOther = true;
+        return fail(code);
+    }
+
+    QString m_target, m_temp, m_error, m_given;
+    std::optional<FileVersion> m_replaces;
+    bool m_keepWritten = false;
+    bool m_foundOther = false;
+    int m_kept = -1;
+    FileStamp m_writtenStamp;
     int m_fd = -1;
     int m_mode = -1;
     bool m_newFileOnly = false;
@@ -284,6 +373,8 @@ public:
     void discard() override { m_real->discard(); }
     QString errorString() const override { return m_faulted ? m_error : m_real->errorString(); }
     QString denial(const QString &target) const override { return m_real->denial(target); }
+    bool foundOther() const override { return m_real->foundOther(); }
+    std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
 
 private:
     using Step = ScopedWriteFault::Step;
@@ -495,7 +586,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         if (file.write(piece) != piece.size())
             break;   // commit() reports it
     if (!file.commit()) {
-        result.failure = WriteResult::Failure::Write;
+        result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
         result.error = file.failure();
     }
     return result;

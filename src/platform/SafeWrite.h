@@ -20,6 +20,13 @@
 // to replace, so a file that has the name, or takes it meanwhile, is never
 // touched and the write fails with "File exists".
 //
+// A write may also replace one version of its target only
+// (WriteOptions::replaces): the new file and the target swap names in one
+// step, the file swapped out is looked at, and when it is not that version
+// (another program renamed its own file into place, or wrote the file,
+// while this one wrote) the two swap back and the write fails
+// (Failure::Changed): the other version keeps the name, untouched.
+//
 // Before anything is written a write is refused when its target is there and
 // is no regular file (a rename would put a file in the place of a named
 // pipe or a device), when it carries the lock flag, or when the check the
@@ -57,6 +64,15 @@ struct WriteOptions {
     // anything is made (Failure::TooLarge), as the program would refuse the
     // file it wrote. None: no bound.
     const ReadBound *readBack = nullptr;
+    // The version of the target the write is to replace, and no other: the
+    // file that has the name at the very moment of the swap must be that
+    // file with that stamp (its size and time of writing), or nothing is
+    // replaced. None: whatever has the name.
+    std::optional<FileVersion> replaces = std::nullopt;
+    // Receives the file written, held by the descriptor that wrote it: its
+    // identity and stamp are the written file's own, taken before it took
+    // the name, never those of whatever has the name a moment later.
+    std::unique_ptr<HeldFile> *written = nullptr;
 };
 
 class FileWriter {
@@ -86,6 +102,12 @@ public:
     // marked immutable, "Permission denied"); empty when it would. Asked
     // before a write, so a save that cannot go ahead names its cause.
     virtual QString denial(const QString &target) const = 0;
+    // replace() found another file, or another version, where the version
+    // it was to replace was (WriteOptions::replaces): nothing was replaced.
+    virtual bool foundOther() const { return false; }
+    // After replace(), with WriteOptions::written: the file written, held
+    // by its own descriptor. Null for any other writer.
+    virtual std::unique_ptr<HeldFile> takeWritten() { return nullptr; }
 };
 
 // The writer that calls the operating system.
@@ -98,6 +120,7 @@ struct WriteResult {
         Create,   // the new file could not be made: nothing was written
         Write,    // a write, flush, sync, close or the final rename failed
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
+        Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
     };
     Failure failure = Failure::None;
     QString error;   // the system's reason

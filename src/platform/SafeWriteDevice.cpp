@@ -76,10 +76,13 @@ bool SafeWriteDevice::commit()
     const bool closed = m_writer->close();
     ok = ok && closed && m_writer->replace();
     if (!ok) {
+        m_foundOther = m_writer->foundOther();
         fail(QStringLiteral("only %1 bytes were written").arg(m_written));
         m_writer->discard();
         return false;
     }
     m_committed = true;
+    if (m_options.written)
+        *m_options.written = m_writer->takeWritten();
     return true;
 }

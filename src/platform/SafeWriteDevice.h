@@ -25,6 +25,9 @@ public:
     bool begin();
     // begin() refused the target.
     bool refused() const { return m_refused; }
+    // commit() found another version where the one to replace was
+    // (WriteOptions::replaces) and left it as it is.
+    bool foundOther() const { return m_foundOther; }
     // Every byte written, the file synced and moved over the target; false
     // with the reason in failure(), the target untouched.
     bool commit();
@@ -47,4 +50,5 @@ private:
     bool m_ended = false;
     bool m_committed = false;
     bool m_refused = false;
+    bool m_foundOther = false;
 };

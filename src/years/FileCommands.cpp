@@ -28,11 +28,11 @@ bool WriteOwnFile(Coinhrbr &w)
     return writeXML(w);
 }
 
-bool WriteToFile(Coinhrbr &w, const QFileInfo &target)
+bool WriteToFile(Coinhrbr &w, const QFileInfo &target, std::unique_ptr<HeldFile> *written = nullptr)
 {
     if (g_testWriters.writeFile)
         return g_testWriters.writeFile(w, target);
-    return writeFile(w, target);
+    return writeFile(w, target, written);
 }
 
 const QString kPrompt = QStringLiteral("Enter a filename");
@@ -114,16 +114,18 @@ bool MenuFileSaveAs_Action(Coinhrbr &w)
     if (chosen.isEmpty())
         return false;
     const QFileInfo target(chosen);
-    if (!WriteToFile(w, target))
+    std::unique_ptr<HeldFile> written;
+    if (!WriteToFile(w, target, &written))
         return false;
     own.reset();
 
     // The old file is released unchanged since its last save (its flag off,
     // when this window set it); the new one is held by this window from now
-    // on. A Save As onto the document's own file made a new file in its
-    // place, which is held so.
+    // on, by the descriptor that wrote it. A Save As onto the document's own
+    // file made a new file in its place, which is held so.
     ReleaseDataFile(w);
     w.DataFileInfo = QFileInfo(target.absoluteFilePath());
+    w.DataFileHeld = std::move(written);
     HoldDataFile(w);
     w.DataFileLocked = true;
 

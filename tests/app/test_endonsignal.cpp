@@ -369,6 +369,12 @@ TEST_F(EndWithoutAskingTest, WithoutAFolderBesideADataFileTheChangesGoToTheDocum
     }
     auto *onStick = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     ASSERT_TRUE(onStick);
+    // The window says at once that its file went with its folder.
+    ASSERT_TRUE(WaitUntil([&] { return !ui.messages.isEmpty(); }));
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("The data file of this window is gone from disk.")))
+        << ui.messages[0].toStdString();
+    ui.messages.clear();
     typeOneEntry(*onStick);
     // A new document, never saved.
     App_MenuFileNew_Action();

@@ -9,6 +9,8 @@
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
 #include "support/AppShellFixture.h"
+#include "support/SyncClient.h"
+#include "support/Waits.h"
 #include "years/ConfirmWindows.h"
 
 #include <QApplication>
@@ -512,6 +514,56 @@ TEST_F(Closing, UnchangedDocumentClosesAndReleasesItsLock)
     EXPECT_FALSE(IsLocked(path));
     EXPECT_EQ(TheApp().GetWindowCounter(), 0);
     EXPECT_EQ(quits, 1);
+}
+
+// A sync client empties, replaces or removes the data file while the window
+// has it open and unchanged: the window says so at once, not at its next
+// Save, and closing it asks before the books it alone still has go.
+TEST_F(Closing, ADataFileChangedWhileOpenIsSaidAtOnceAndClosingAsks)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> happen;
+        QString said;   // the first line of what the window says
+    };
+    const Case cases[] = {
+        {"emptied", [](const QString &p) { RenameOver(p, QByteArray()); },
+         "The data file of this window was emptied on disk."},
+        {"replaced", [](const QString &p) { RenameOver(p, validXml() + "<!-- other computer -->"); },
+         "The data file of this window was changed on disk, perhaps by another copy of Coinharbor or by a "
+         "program that keeps the folder in step with another computer."},
+        {"deleted", [](const QString &p) {
+             SetLocked(p, false);
+             QFile::remove(p);
+         },
+         "The data file of this window is gone from disk."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.questions.clear();
+        QPointer<Coinhrbr> w = openDocument();
+        c.happen(path);
+        ASSERT_TRUE(WaitUntil([&] { return !ui.messages.isEmpty(); }));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].section(u'\n', 0, 0), c.said);
+        EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("File > Save As"))) << ui.messages[0].toStdString();
+        const QByteArray there = QFile::exists(path) ? onDisk() : QByteArray();
+
+        ui.answers.push_back(QStringLiteral("Cancel"));
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(ui.questions.size(), 1);
+        EXPECT_TRUE(ui.questions[0].startsWith(QStringLiteral("The data file of this window changed on disk")));
+        ui.answers.push_back(replyText(Reply::DontSave));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ui.questions.size(), 2);
+        EXPECT_TRUE(files.writes.isEmpty());
+        EXPECT_EQ(QFile::exists(path) ? onDisk() : QByteArray(), there) << "nothing written to it";
+        // Said once, however often the file changes after.
+        EXPECT_EQ(ui.messages.size(), 1);
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
 }
 
 TEST_F(Closing, CancelKeepsTheWindowWithItsChangesAndLock)

@@ -136,7 +136,7 @@ TEST_F(DocumentFileTest, AFileWithoutAStartMonthOpensAsAJanuaryYear)
         out.label = w->AVYear->text();
         // Saved, the file says January.
         w->WindowModified(Changed::Data, true);
-        SetLocked(path, false);   // as File Save does before writing
+        w->DataFileHeld->setLocked(false);   // as File Save does before writing, through the file held
         EXPECT_TRUE(writeXML(*w));
         EXPECT_TRUE(ReadAll(path).contains(" Start=\"1\"")) << name.toStdString();
         return true;
@@ -308,7 +308,7 @@ TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
     auto w = open(path);
     w->Accounts[1].Description = QStringLiteral("Current account");
     w->WindowModified(Changed::Data, true);
-    SetLocked(path, false);   // as File Save does before writing
+    w->DataFileHeld->setLocked(false);   // as File Save does before writing, through the file held
 
     ASSERT_TRUE(writeXML(*w));
     EXPECT_TRUE(w->DirtyData);   // the caller clears both flags
@@ -329,7 +329,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
     auto w = open(path);
-    SetLocked(path, false);
+    w->DataFileHeld->setLocked(false);   // as File Save does, through the file held
     const QByteArray before = ReadAll(path);
     w->Accounts[1].Description = QStringLiteral("Changed");
     w->WindowModified(Changed::Data, true);
@@ -361,7 +361,7 @@ TEST_F(DocumentFileTest, ASaveThatWouldNotOpenAgainIsRefusedBeforeAnythingIsWrit
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
     auto w = open(path);
-    SetLocked(path, false);
+    w->DataFileHeld->setLocked(false);   // as File Save does, through the file held
     const QByteArray before = ReadAll(path);
     const int entriesBefore = w->EntryCount;
     // Entries of the longest description a record keeps, all sharing one

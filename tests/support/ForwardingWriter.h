@@ -20,6 +20,8 @@ public:
     void discard() override { m_real->discard(); }
     QString errorString() const override { return m_real->errorString(); }
     QString denial(const QString &target) const override { return m_real->denial(target); }
+    bool foundOther() const override { return m_real->foundOther(); }
+    std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
 
 private:
     std::unique_ptr<FileWriter> m_real = NewSystemFileWriter();

@@ -10,6 +10,7 @@
 #include "mainwindow/OpenDataFiles.h"
 #include "platform/DebugLog.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
 #include "platform/StandardFolders.h"
 
 #include <QDialog>
@@ -114,7 +115,12 @@ struct FakeDisk {
                 return false;   // no file and no dialog in this stand-in
             if (w.DirtyData)
                 w.WindowModified(Changed::XML, true);
-            return write(w.DataFileInfo.absoluteFilePath());
+            // As the document's writer does, the window holds the file
+            // written from now on.
+            if (!write(w.DataFileInfo.absoluteFilePath()))
+                return false;
+            w.DataFileHeld = HeldFile::Hold(w.DataFileInfo.absoluteFilePath());
+            return true;
         };
         writers.writeFile = [this](Coinhrbr &w, const QFileInfo &target) {
             ++fileWrites;

@@ -11,6 +11,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/OpenDataFiles.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
 #include "platform/StandardFolders.h"
 
 #include <QDialog>
@@ -22,10 +23,14 @@
 
 #include "ThreeYearFixture.h"
 #include "support/ForwardingWriter.h"
+#include "support/SyncClient.h"
 #include "support/RecordBuilders.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -476,6 +481,145 @@ TEST_F(SavingFilesTest, ASaveOfALockedFileTheSystemRefusesNamesTheSystemsCauseUn
         EXPECT_TRUE(IsLocked(dataPath)) << "another's flag is never cleared";
         EXPECT_TRUE(w.isWindowModified());
     }
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
+}
+
+
+// A sync client (Syncthing, Nextcloud, Dropbox) puts the other computer's
+// version in place by renaming a new file over the data file, at any moment.
+// The other version, with a line of its own at the end.
+QByteArray OtherComputersVersion(const QString &path)
+{
+    return ReadAll(path) + "<!-- saved on the other computer -->\n";
+}
+
+const QString kChangedOnDisk =
+    QStringLiteral("Sorry, the data file was changed on disk after this window read it, perhaps by another copy of "
+                   "Coinharbor. Nothing was written: use Save As to keep your changes in a new file.");
+
+// The other computer's version lands at the worst moments there are: after
+// the books were read and before the window held the file; after the last
+// look at the file and before the new one takes its place; right after the
+// new one took its place. Each time the window's next save is refused and
+// the other version stays whole: nothing is lost without a word.
+TEST_F(SavingFilesTest, AVersionRenamedInAtAnyMomentIsNeverSavedOverWithoutAWord)
+{
+    struct Case {
+        const char *name;
+        FileMoment moment;
+        bool firstSaveWrites;   // the window's own save lands before the other version
+    };
+    const Case cases[] = {
+        {"between the read and the hold", FileMoment::Read, false},
+        {"between the last look and the swap", FileMoment::Swap, false},
+        {"just after the swap", FileMoment::Swapped, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        ui.messages.clear();
+        const QString path = Folder(QStringLiteral("Synced %1.xml").arg(int(c.moment)));
+        ASSERT_TRUE(QFile::copy(Fixture(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray other = OtherComputersVersion(path);
+        Coinhrbr *w = nullptr;
+        {
+            AtMoment landing(c.moment, [&] { RenameOver(path, other); });
+            w = &Open(path);
+            Change(*w, QStringLiteral("Entered in this window"));
+            EXPECT_EQ(MenuFileSave_Action(*w), c.firstSaveWrites);
+        }
+        if (c.firstSaveWrites) {
+            Change(*w, QStringLiteral("Entered after the save"));
+            EXPECT_FALSE(MenuFileSave_Action(*w));
+        }
+        EXPECT_EQ(ReadAll(path), other);
+        EXPECT_EQ(ui.messages.isEmpty() ? QString() : ui.messages.back(), kChangedOnDisk);
+        EXPECT_TRUE(w->isWindowModified());
+        // No file but the other version and the fixture's copies is left
+        // in the folder: the window's new file went again.
+        EXPECT_TRUE(QDir(folders.documents()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+        // Save As keeps this window's books.
+        const QString copy = Folder(QStringLiteral("Kept %1.xml").arg(int(c.moment)));
+        ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+        ui.files.push_back(copy);
+        EXPECT_TRUE(MenuFileSaveAs_Action(*w));
+        EXPECT_EQ(ReadAll(path), other);
+        EXPECT_EQ(FirstAccountIn(copy), c.firstSaveWrites ? QStringLiteral("Entered after the save")
+                                                          : QStringLiteral("Entered in this window"));
+    }
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
+}
+
+// Another program edits the file in place, keeps its size and sets its time
+// of writing back: the change time, which nobody can set back, tells.
+TEST_F(SavingFilesTest, AnEditInPlaceWithItsTimeSetBackIsSeen)
+{
+    Coinhrbr &w = Open(dataPath);
+    Change(w, QStringLiteral("Entered in this window"));
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(dataPath).constData(), &before), 0);
+    QByteArray edited = ReadAll(dataPath);
+    const qsizetype at = edited.indexOf("</");
+    ASSERT_GT(at, 0);
+    edited[at - 1] = edited[at - 1] == '0' ? '1' : '0';
+    {
+        // Through the file itself, its lock flag taken off for the write and
+        // put back: the same file, size, permissions and time of writing.
+        ASSERT_TRUE(SetLocked(dataPath, false));
+        const int fd = ::open(QFile::encodeName(dataPath).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ASSERT_EQ(::pwrite(fd, edited.constData(), size_t(edited.size()), 0), edited.size());
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        ASSERT_TRUE(SetLocked(dataPath, true));
+    }
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(dataPath).constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mode, before.st_mode);
+
+    EXPECT_FALSE(MenuFileSave_Action(w));
+    EXPECT_EQ(ReadAll(dataPath), edited);
+    EXPECT_EQ(ui.messages, QStringList {kChangedOnDisk});
+}
+
+// Save As onto the data file's own name, after another version took it:
+// that version is replaced only when the user says so.
+TEST_F(SavingFilesTest, SaveAsOntoTheDataFileChangedOnDiskAsksFirst)
+{
+    Coinhrbr &w = Open(dataPath);
+    Change(w, QStringLiteral("Entered in this window"));
+    const QByteArray other = OtherComputersVersion(dataPath);
+    RenameOver(dataPath, other);
+    const QString question = QStringLiteral(
+        "\"Household.xml\" was changed on disk after this window read it, perhaps by another copy of Coinharbor or "
+        "by a program that keeps the folder in step with another computer. Saving these books under its name "
+        "replaces that version, and every change in it is lost.");
+
+    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+    ui.files.push_back(dataPath);
+    ui.answers.push_back(QStringLiteral("Cancel"));
+    EXPECT_FALSE(MenuFileSaveAs_Action(w));
+    EXPECT_EQ(ui.questions, QStringList {question});
+    EXPECT_EQ(ReadAll(dataPath), other);
+    EXPECT_TRUE(w.isWindowModified());
+
+    ui.dialogScripts.push_back(Press(QStringLiteral("Yes")));
+    ui.files.push_back(dataPath);
+    ui.answers.push_back(QStringLiteral("Replace"));
+    EXPECT_TRUE(MenuFileSaveAs_Action(w));
+    EXPECT_EQ(ui.questions.size(), 2);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_TRUE(IsLocked(dataPath));
+    // The window holds the file it wrote, and saves it again.
+    Change(w, QStringLiteral("Saved again"));
+    EXPECT_TRUE(MenuFileSave_Action(w));
+    EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Saved again"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// A window's watch on its data file while it has it open.
+//
+// In a folder that a sync client keeps in step with another computer, the
+// other computer's version is renamed over the data file at any moment; a
+// file may also be emptied, deleted or moved away while the window has it.
+// The window learns of it at once, not at its next Save: it watches the
+// file's name and its folder (QFileSystemWatcher), and whenever the file at
+// the name is no longer the version the window holds (another file, another
+// stamp, none) it says so once, with what the user can do (keep these books
+// with Save As, or close the window and open the new version), and closing
+// the window asks before the books go (DataFileChangedOnDisk).
+
+#include <QString>
+
+class Coinhrbr;
+
+// Watches the data file the window holds now, at its name, and its folder;
+// nothing once it holds none. HoldDataFile and ReleaseDataFile call it.
+void WatchDataFile(Coinhrbr &w);
+
+// Looks at the file at the data file's name now, as the watch does on every
+// change it hears of: says once that it is no longer the version the window
+// holds. A read-only window, or one without a data file, is left alone.
+void LookAtDataFile(Coinhrbr &w);
+
+// Whether the window was told that its data file changed on disk since it
+// read or last wrote it (a Save As since then has made another file its own).
+bool DataFileChangedOnDisk(const Coinhrbr &w);
+
+// What closing such a window asks when it has no other changes: Don't Save
+// closes it, Cancel keeps it. True when the window may close.
+bool MayCloseAfterChangeOnDisk(Coinhrbr &w);

@@ -1,0 +1,167 @@
+// A file held by what it is, written in its own place only: the reader reads
+// the file held, the writer swaps the new file in only for the version it is
+// to replace, and the file written is held by the descriptor that wrote it.
+// A sync client renames another version over the name at the worst moments.
+#include "platform/FileLock.h"
+#include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
+#include "platform/SafeWrite.h"
+
+#include "support/FileBytes.h"
+#include "support/SyncClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Appends to the file itself, as a program that edits in place does.
+void AppendInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A folder with one file in it, "Books.xml".
+class SafeWriteSwap : public ::testing::Test {
+protected:
+    QString Books(const QByteArray &bytes)
+    {
+        WriteBytes(books, bytes);
+        return books;
+    }
+    QStringList Names() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+};
+
+}   // namespace
+
+// Whatever happens to the name between the last look and the swap, the
+// file there keeps its name and its bytes, and the write fails as Changed.
+TEST_F(SafeWriteSwap, OnlyTheVersionToReplaceIsReplaced)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> meanwhile;
+        QByteArray left;   // at the name afterwards; empty: nothing there
+    };
+    const Case cases[] = {
+        {"nothing happens", [](const QString &) {}, "new books"},
+        {"another version renamed over it", [](const QString &p) { RenameOver(p, "other version"); },
+         "other version"},
+        {"written in place", [](const QString &p) { AppendInPlace(p, " and more"); }, "old books and more"},
+        {"deleted", [](const QString &p) { QFile::remove(p); }, QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(books);
+        const std::unique_ptr<HeldFile> held = HeldFile::Hold(Books("old books"));
+        ASSERT_TRUE(held);
+        WriteOptions options;
+        options.replaces = held->version();
+        WriteResult result;
+        {
+            AtMoment landing(FileMoment::Swap, [&] { c.meanwhile(books); });
+            result = WriteFileWhole(books, QByteArray("new books"), options);
+        }
+        const bool replaced = c.left == "new books";
+        EXPECT_EQ(result.ok(), replaced) << result.error.toStdString();
+        EXPECT_EQ(result.failure, replaced ? WriteResult::Failure::None : WriteResult::Failure::Changed);
+        EXPECT_EQ(QFile::exists(books), !c.left.isEmpty());
+        if (!c.left.isEmpty()) {
+            EXPECT_EQ(ReadAll(books), c.left);
+        }
+        // Neither the new file nor the one swapped out is left under a
+        // temporary name.
+        EXPECT_EQ(Names(), c.left.isEmpty() ? QStringList() : QStringList {QStringLiteral("Books.xml")});
+    }
+}
+
+// The file written is held by the descriptor that wrote it: a version
+// renamed over it a moment after the swap is not taken for it.
+TEST_F(SafeWriteSwap, TheFileWrittenIsHeldByItsOwnDescriptor)
+{
+    Books("old books");
+    std::unique_ptr<HeldFile> written;
+    WriteOptions options;
+    options.written = &written;
+    std::optional<FileVersion> justWritten;
+    {
+        AtMoment landing(FileMoment::Swapped, [&] {
+            justWritten = VersionOf(books);
+            RenameOver(books, "other version");
+        });
+        ASSERT_TRUE(WriteFileWhole(books, QByteArray("new books"), options).ok());
+    }
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(justWritten);
+    // The file, and its bytes as written (the name taken from it moved its
+    // change time since).
+    EXPECT_EQ(written->identity(), justWritten->identity);
+    EXPECT_TRUE(written->stamp().sameWrite(justWritten->stamp));
+    EXPECT_FALSE(written->isAt(books));
+    EXPECT_EQ(written->stamp().size, 9);
+    EXPECT_TRUE(written->hasLock());
+    EXPECT_EQ(ReadAll(books), "other version");
+
+    // Without anything meanwhile, the file held is the file at the name, as
+    // it is there, its lock flag set since.
+    options.replaces = VersionOf(books);
+    ASSERT_TRUE(WriteFileWhole(books, QByteArray("newer books"), options).ok());
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(written->setLocked(true));
+    EXPECT_EQ(VersionOf(books), written->version());
+}
+
+// A file read through its holder is the file held, whatever has the name.
+TEST_F(SafeWriteSwap, AHeldFileIsReadThroughItsOwnDescriptor)
+{
+    const std::unique_ptr<HeldFile> held = HeldFile::Open(Books("the books read"));
+    ASSERT_TRUE(held);
+    RenameOver(books, "another version");
+    FileToRead file;
+    ASSERT_TRUE(file.openToRead(*held)) << file.why().toStdString();
+    EXPECT_EQ(file.readAll(), "the books read");
+    file.close();
+    // Twice: each read starts at the start.
+    ASSERT_TRUE(file.openToRead(*held));
+    EXPECT_EQ(file.readAll(), "the books read");
+}
+
+// The stamp follows the holder's own lock flag, never a change of another
+// program's: an edit in place of the same size with its time of writing set
+// back still shows, by the change time, even after the flag moved since.
+TEST_F(SafeWriteSwap, TheStampFollowsTheOwnFlagButNotAnotherProgramsEdit)
+{
+    const std::unique_ptr<HeldFile> held = HeldFile::Hold(Books("the books"));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(held->setLocked(true));
+    ASSERT_TRUE(held->setLocked(false));
+    EXPECT_EQ(VersionOf(books), held->version());
+
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(books).constData(), &before), 0);
+    const int fd = ::open(QFile::encodeName(books).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "THE", 3, 0), 3);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    const std::optional<FileVersion> edited = VersionOf(books);
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(edited->stamp.sameWrite(held->stamp())) << "size and time of writing alone do not tell";
+    EXPECT_NE(edited->stamp, held->stamp());
+
+    ASSERT_TRUE(held->setLocked(true));
+    EXPECT_NE(VersionOf(books)->stamp, held->stamp());
+}
