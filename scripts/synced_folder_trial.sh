@@ -32,7 +32,7 @@ program=$BUILD_DIR/coinharbor
 out=${1:-$BUILD_DIR/synced-trial}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -f "$out"/*
+rm -rf "${out:?}"/*
 
 work=$(mktemp -d /tmp/coinharbor-synced.XXXXXX)
 pids=()
@@ -113,26 +113,11 @@ wait_for 120 "the two Syncthing instances to connect" connected
 echo "Syncthing: A and B connected on 127.0.0.1"
 
 # ---- The books, on A, synced to B -----------------------------------------
-cat >"$work/A/books/Books.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
-
-<Year Date="2006" Accounts="2" Categories="2" Automatics="1" Fastcodes="1" Transactions="2">
-<Accounts><Account Desc="Checking" Numb="C-1" Init="1000.00" Final="1000.00" Bank="1"/>
-<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
-</Accounts>
-<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
-<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
-</Categories>
-<Automatics><Automatic Name="Rent" Amnt="700.00" Kind="0" Start="7" Day="1" Freq="M"/>
-</Automatics>
-<Fastcodes><Fastcode Name="Coffee" Amnt="4.50" Cat="1"/>
-</Fastcodes>
-<Transactions><Transaction Desc="Market" Acnt="1" ToAcnt="0" Amnt="50.00" Day="10" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
-<Transaction Desc="Pay" Acnt="1" ToAcnt="0" Amnt="2000.00" Day="25" Mnth="7" Kind="1" Exp="False" Trans="False" Tick="False" Omit="False"/>
-</Transactions></Year>
-</Coinharbor>
-XML
+# The tests' one-year books (tests/support/BooksByKeys.h): two entries,
+# "Market" and "Pay", neither ticked.
+sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d' \
+  >"$work/A/books/Books.xml"
+grep -q '</Coinharbor>' "$work/A/books/Books.xml" || { echo "no books in tests/support/BooksByKeys.h"; exit 1; }
 same_books() { cmp -s "$work/A/books/Books.xml" "$work/B/books/Books.xml"; }
 wait_for 120 "the books to reach B" same_books
 echo "Books.xml is on both sides"
@@ -163,7 +148,7 @@ sleep 8
 tick() {   # tick SIDE ROW
   local win
   win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "Books" | head -1)
-  DISPLAY=${display[$1]} xdotool windowactivate --sync "$win" 2>/dev/null
+  DISPLAY=${display[$1]} xdotool windowactivate --sync "$win" 2>/dev/null || true   # no window manager
   local geometry
   geometry=$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")
   eval "$geometry"

@@ -418,6 +418,7 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
         return false;
     }
     file.close();
+    held->setDigest(ContentDigest::of(whole->bytes()));
     AtFileMoment(FileMoment::Read, f.absoluteFilePath());
     // A refusal from here on names the file.
     m_opening = f.absoluteFilePath();

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTimer>
 
 #include <optional>
 
@@ -18,8 +19,14 @@ class DataFileWatcher : public QFileSystemWatcher {
 public:
     explicit DataFileWatcher(Coinhrbr &w) : QFileSystemWatcher(&w), m_window(w)
     {
-        connect(this, &QFileSystemWatcher::fileChanged, this, [this] { look(); });
-        connect(this, &QFileSystemWatcher::directoryChanged, this, [this] { look(); });
+        // A sync client replaces a file in steps (the old one moved to a
+        // conflict copy, then the new one renamed in): the look waits until
+        // the folder has been still for a moment, and sees where it ended.
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(500);
+        connect(&m_settle, &QTimer::timeout, this, [this] { look(); });
+        connect(this, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
+        connect(this, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
     }
 
     void follow()
@@ -50,6 +57,7 @@ private:
     }
 
     Coinhrbr &m_window;
+    QTimer m_settle;
     bool m_said = false;
 };
 
@@ -85,13 +93,13 @@ QString changeText(const QString &path, const std::optional<FileVersion> &there)
 
 void DataFileWatcher::look()
 {
-    const HeldFile *held = m_window.DataFileHeld.get();
+    HeldFile *held = m_window.DataFileHeld.get();
     rewatch();
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly || m_said)
         return;
     const QString path = m_window.DataFileInfo.absoluteFilePath();
     const std::optional<FileVersion> there = VersionOf(path);
-    if (there && *there == held->version())
+    if (held->isUnchanged(there))
         return;
     m_said = true;
     AppDebug(QStringLiteral("Method:LookAtDataFile data file changed on disk while open."));

@@ -335,7 +335,7 @@ void sayChangedOnDisk(Coinhrbr &w, const QString &path)
 // there now, and only when the user says that version may go.
 bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
 {
-    const HeldFile *held = w.DataFileHeld.get();
+    HeldFile *held = w.DataFileHeld.get();
     const std::optional<FileVersion> there = VersionOf(target.absoluteFilePath());
     if (!held || !there || !w.HasDataFile())
         return true;
@@ -343,7 +343,7 @@ bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
         || target.canonicalFilePath() == w.DataFileInfo.canonicalFilePath();
     if (!ownName)
         return true;
-    if (*there == held->version()) {
+    if (held->isUnchanged(there)) {
         plan.replaces = *there;
         return true;
     }
@@ -370,9 +370,9 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     // Another copy of the program (or any other program) may have saved
     // the file since this window read it, or another file may have taken
     // its name: writing now would throw its changes away without a word.
-    const HeldFile *held = w.DataFileHeld.get();
+    HeldFile *held = w.DataFileHeld.get();
     const QString path = target.absoluteFilePath();
-    if (held && (!held->isAt(path) || StampOf(path) != held->stamp())) {
+    if (held && !held->isUnchanged(VersionOf(path))) {
         sayChangedOnDisk(w, path);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/FileToRead.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
@@ -132,7 +133,63 @@ std::unique_ptr<HeldFile> HeldFile::onDescriptor(int fd, const QString &path, co
     return held;
 }
 
-std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileStamp &written)
+struct ContentDigest::Hash {
+    QCryptographicHash hash {QCryptographicHash::Md5};
+};
+
+ContentDigest::ContentDigest() : m_hash(std::make_unique<Hash>()) { }
+
+ContentDigest::~ContentDigest() = default;
+
+void ContentDigest::add(const char *data, qint64 size)
+{
+    m_hash->hash.addData(QByteArrayView(data, size));
+}
+
+QByteArray ContentDigest::result() const
+{
+    return m_hash->hash.result();
+}
+
+QByteArray ContentDigest::of(const QByteArray &bytes)
+{
+    ContentDigest digest;
+    digest.add(bytes.constData(), bytes.size());
+    return digest.result();
+}
+
+bool HeldFile::isUnchanged(const std::optional<FileVersion> &found)
+{
+    if (!found || found->identity != m_identity)
+        return false;
+    if (found->stamp == m_stamp)
+        return true;
+    if (!found->stamp.sameWrite(m_stamp) || m_digest.isEmpty())
+        return false;
+    // Only the change time moved: its permissions, its owner, or an edit in
+    // place with its time of writing set back. Its bytes tell which.
+    ContentDigest now;
+    char buffer[1 << 16];
+    qint64 at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        now.add(buffer, n);
+        at += n;
+    }
+    if (at != m_stamp.size || now.result() != m_digest)
+        return false;
+    m_stamp = found->stamp;
+    return true;
+}
+
+std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileStamp &written,
+                                          const QByteArray &digest)
 {
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -142,6 +199,7 @@ std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const Fil
     }
     std::unique_ptr<HeldFile> held = onDescriptor(fd, path, st);
     held->m_stamp = written;
+    held->m_digest = digest;
     held->tookOwnChange(written);
     held->takeLock();
     return held;

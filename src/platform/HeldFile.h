@@ -75,6 +75,24 @@ FilePermissions PermissionsOf(const QString &path);
 // lock: another program, or a holder of this one.
 bool LockHeldElsewhere(const QString &path);
 
+// A digest of a file's bytes, to tell whether a file whose change time
+// alone moved still holds the bytes it held: not a check against anybody
+// who means harm, only against a change nobody meant.
+class ContentDigest {
+public:
+    ContentDigest();
+    ~ContentDigest();
+    ContentDigest(const ContentDigest &) = delete;
+    ContentDigest &operator=(const ContentDigest &) = delete;
+    void add(const char *data, qint64 size);
+    QByteArray result() const;
+    static QByteArray of(const QByteArray &bytes);
+
+private:
+    struct Hash;
+    std::unique_ptr<Hash> m_hash;
+};
+
 class HeldFile {
 public:
     // Opens the file at `path` for reading and takes its lock when nobody
@@ -89,7 +107,8 @@ public:
     // stamp as the write left it, before the rename: the rename moves the
     // change time, which is taken again only while size and time of writing
     // still show that nothing else wrote the file (tookOwnChange).
-    static std::unique_ptr<HeldFile> Adopt(int fd, const QString &path, const FileStamp &written);
+    static std::unique_ptr<HeldFile> Adopt(int fd, const QString &path, const FileStamp &written,
+                                           const QByteArray &digest = QByteArray());
     ~HeldFile();
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
@@ -104,6 +123,15 @@ public:
     int descriptor() const { return m_fd; }
     // Whether `path` names the file held, now.
     bool isAt(const QString &path) const;
+    // Whether `found` (VersionOf the data file's name) is the file held, as
+    // held: the same file and stamp. A stamp whose change time alone moved
+    // (a sync client giving the file the permissions of the other
+    // computer's copy, say) counts as the same when the file still holds
+    // the bytes held (setDigest), which are read again to tell; the stamp
+    // then takes the new change time. Without a digest it counts as changed.
+    bool isUnchanged(const std::optional<FileVersion> &found);
+    // The digest of the bytes the file held as they were read or written.
+    void setDigest(const QByteArray &digest) { m_digest = digest; }
     // Whether this holder has the file's lock (false: someone else had it,
     // or the file system keeps no locks).
     bool hasLock() const { return m_hasLock; }
@@ -132,6 +160,7 @@ private:
 
     int m_fd = -1;
     QString m_path;
+    QByteArray m_digest;
     FileIdentity m_identity;
     FileStamp m_stamp;
     bool m_hasLock = false;

@@ -125,8 +125,11 @@ public:
     {
         for (;;) {
             const ssize_t n = ::write(m_fd, data, size_t(size));
-            if (n >= 0)
+            if (n >= 0) {
+                if (m_keepWritten)
+                    m_digest.add(data, n);
                 return n;
+            }
             if (errno != EINTR) {
                 fail(errno);
                 return -1;
@@ -228,7 +231,7 @@ public:
     {
         const int fd = m_kept;
         m_kept = -1;
-        return fd >= 0 ? HeldFile::Adopt(fd, m_given, m_writtenStamp) : nullptr;
+        return fd >= 0 ? HeldFile::Adopt(fd, m_given, m_writtenStamp, m_digest.result()) : nullptr;
     }
 
 private:
@@ -319,6 +322,7 @@ private:
     bool m_foundOther = false;
     int m_kept = -1;
     FileStamp m_writtenStamp;
+    ContentDigest m_digest;   // of the bytes written, for the file written
     int m_fd = -1;
     int m_mode = -1;
     bool m_newFileOnly = false;

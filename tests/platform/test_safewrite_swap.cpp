@@ -149,6 +149,17 @@ TEST_F(SafeWriteSwap, TheStampFollowsTheOwnFlagButNotAnotherProgramsEdit)
     ASSERT_TRUE(held->setLocked(false));
     EXPECT_EQ(VersionOf(books), held->version());
 
+    // Another program gives the file other permissions and back (a sync
+    // client the other computer's): only the change time moves. Without
+    // the bytes held to compare, that is a change; with them, none.
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
+    EXPECT_NE(VersionOf(books), held->version());
+    EXPECT_FALSE(held->isUnchanged(VersionOf(books)));
+    held->setDigest(ContentDigest::of("the books"));
+    EXPECT_TRUE(held->isUnchanged(VersionOf(books)));
+    EXPECT_EQ(VersionOf(books), held->version()) << "the stamp took the new change time";
+
     struct stat before;
     ASSERT_EQ(::stat(QFile::encodeName(books).constData(), &before), 0);
     const int fd = ::open(QFile::encodeName(books).constData(), O_WRONLY);
@@ -161,7 +172,9 @@ TEST_F(SafeWriteSwap, TheStampFollowsTheOwnFlagButNotAnotherProgramsEdit)
     ASSERT_TRUE(edited);
     EXPECT_TRUE(edited->stamp.sameWrite(held->stamp())) << "size and time of writing alone do not tell";
     EXPECT_NE(edited->stamp, held->stamp());
+    EXPECT_FALSE(held->isUnchanged(edited));
 
     ASSERT_TRUE(held->setLocked(true));
     EXPECT_NE(VersionOf(books)->stamp, held->stamp());
+    EXPECT_FALSE(held->isUnchanged(VersionOf(books)));
 }

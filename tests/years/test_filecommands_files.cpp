@@ -552,10 +552,23 @@ TEST_F(SavingFilesTest, AVersionRenamedInAtAnyMomentIsNeverSavedOverWithoutAWord
 }
 
 // Another program edits the file in place, keeps its size and sets its time
-// of writing back: the change time, which nobody can set back, tells.
-TEST_F(SavingFilesTest, AnEditInPlaceWithItsTimeSetBackIsSeen)
+// of writing back: the change time, which nobody can set back, tells. A sync
+// client that only gives the file the other computer's permissions (the
+// other window's lock flag) moves the change time too, and changes nothing.
+TEST_F(SavingFilesTest, AnEditInPlaceWithItsTimeSetBackIsSeenAndPermissionsAloneAreNoChange)
 {
     Coinhrbr &w = Open(dataPath);
+    Change(w, QStringLiteral("Saved after the permissions moved"));
+    ASSERT_TRUE(SetLocked(dataPath, false));
+    ASSERT_TRUE(SetLocked(dataPath, true));
+    EXPECT_TRUE(MenuFileSave_Action(w));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+    ASSERT_TRUE(SetLocked(dataPath, false));
+    ASSERT_TRUE(SetLocked(dataPath, true));
+    Change(w, QStringLiteral("Saved again after the permissions moved"));
+    EXPECT_TRUE(MenuFileSave_Action(w)) << "the file this window wrote, the same way";
+    EXPECT_TRUE(ReadAll(dataPath).contains("Saved again after the permissions moved"));
+
     Change(w, QStringLiteral("Entered in this window"));
     struct stat before;
     ASSERT_EQ(::stat(QFile::encodeName(dataPath).constData(), &before), 0);
