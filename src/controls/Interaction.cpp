@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -58,6 +60,18 @@ QString boxTitle(const QString &title)
     return name.isEmpty() ? QStringLiteral("Coinharbor") : name;
 }
 
+// The width a box's frame needs to draw its title whole: the title in the
+// bold face title bars use, beside the frame's icon and three buttons, each
+// about as wide as the bar is high.
+int TitleRoomOfBox(const QWidget &box)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int bar = metrics.height() * 3 / 2;
+    return metrics.horizontalAdvance(box.windowTitle()) + 4 * bar;
+}
+
 // A box that never interprets its text: file names and imported descriptions
 // may contain '<' or '&' and must show as typed.
 void preparePlainBox(QMessageBox &box, const QString &text, const QString &title, MessageIcon icon)
@@ -69,8 +83,14 @@ void preparePlainBox(QMessageBox &box, const QString &text, const QString &title
     // The line under a fixed text can be long: it wraps in the box, whose
     // layout gives it the room it needs, so the caption fitting never draws
     // the message smaller.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         label->setWordWrap(true);
+        // Qt sizes a short box for its title's letters and a little more; the
+        // window manager draws the title between the frame's icon and its
+        // buttons, and cut "Coinharbor" to "Co...bor" over "x is not a digit".
+        // The text's column is made wide enough for the title and that frame.
+        label->setMinimumWidth(TitleRoomOfBox(box));
+    }
     if (box.parentWidget())
         box.setWindowModality(Qt::WindowModal);
 }

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -168,6 +170,23 @@ TEST(QtInteraction, WithoutNamedCancelTheLastButtonIsEscape)
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     ASSERT_NE(box->escapeButton(), nullptr);
     EXPECT_EQ(box->escapeButton()->property("choice").toString(), "No");
+}
+
+TEST(QtInteraction, AShortMessageLeavesTheFrameRoomForItsWholeTitle)
+{
+    for (const QString &text : {QStringLiteral("x is not a digit"), QStringLiteral("?")}) {
+        auto box = QtInteraction::makeQuestionBox(text, {Reply::Yes}, {}, {}, nullptr, "Coinharbor",
+                                                  MessageIcon::Note);
+        box->show();
+        QFont bold = box->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // A title bar holds the frame's icon and three buttons beside the title,
+        // each as wide as the bar (one and a half lines) is high.
+        EXPECT_GE(box->width(), metrics.horizontalAdvance("Coinharbor") + 3 * (metrics.height() * 3 / 2))
+            << text.toStdString();
+        box->hide();
+    }
 }
 
 class DebugLogTest : public ::testing::Test {
