@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "controls/Graphics.h"
 #include "controls/PrintDialog.h"
@@ -83,13 +86,22 @@ void preparePlainBox(QMessageBox &box, const QString &text, const QString &title
     // The line under a fixed text can be long: it wraps in the box, whose
     // layout gives it the room it needs, so the caption fitting never draws
     // the message smaller.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
         label->setWordWrap(true);
-        // Qt sizes a short box for its title's letters and a little more; the
-        // window manager draws the title between the frame's icon and its
-        // buttons, and cut "Coinharbor" to "Co...bor" over "x is not a digit".
-        // The text's column is made wide enough for the title and that frame.
-        label->setMinimumWidth(TitleRoomOfBox(box));
+    // Qt sizes a short box for its title's letters and a little more; the
+    // window manager draws the title between the frame's icon and its
+    // buttons, and cut "Coinharbor" to "Co...bor" over "x is not a digit".
+    // A spacer beside the buttons holds the box that wide. It sits in the
+    // layout, not on the text: a minimum width on the text would stand in for
+    // the text's own width, and clip a longer message to the title's room.
+    // Set after the icon, since Qt lays the box out anew when that changes.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    auto *buttons = box.findChild<QDialogButtonBox *>(QStringLiteral("qt_msgbox_buttonbox"));
+    if (grid && buttons) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
+        grid->addItem(new QSpacerItem(TitleRoomOfBox(box), 0, QSizePolicy::Fixed, QSizePolicy::Minimum), row, column,
+                      rows, columns);
     }
     if (box.parentWidget())
         box.setWindowModality(Qt::WindowModal);

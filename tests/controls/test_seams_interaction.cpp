@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -187,6 +188,19 @@ TEST(QtInteraction, AShortMessageLeavesTheFrameRoomForItsWholeTitle)
             << text.toStdString();
         box->hide();
     }
+}
+
+TEST(QtInteraction, AMessageLongerThanItsTitleIsShownWhole)
+{
+    // Longer than the title's room, short enough for Qt to lay on one line.
+    const QString text = QStringLiteral("The data file of this window holds nothing.");
+    auto box = QtInteraction::makeQuestionBox(text, {Reply::Yes}, {}, {}, nullptr, "Coinharbor", MessageIcon::Caution);
+    box->show();
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(text));
+    EXPECT_LE(label->geometry().right(), box->contentsRect().right());
+    box->hide();
 }
 
 class DebugLogTest : public ::testing::Test {
