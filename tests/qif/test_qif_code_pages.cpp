@@ -39,9 +39,7 @@ TEST(QifCodePages, EveryPayeeIsBookedAsWrittenInEachLanguageAndCodePage)
 {
     for (const NamesInCodePage &n : NamesInCodePages()) {
         SCOPED_TRACE(n.language.toStdString());
-        QList<QByteArray> written;
-        for (const QString &name : n.names)
-            written << InCodePage(name, n.codePage);
+        const QList<QByteArray> written = WrittenNames(n);
         {
             SCOPED_TRACE("a statement of four records, read in the United States");
             const LocaleForTest elsewhere(QLocale(QLocale::English, QLocale::UnitedStates));

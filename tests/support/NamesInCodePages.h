@@ -107,6 +107,15 @@ inline QByteArray InCodePage(const QString &text, const QByteArray &codePage)
     return bytes;
 }
 
+// The names of one row as its files hold them.
+inline QList<QByteArray> WrittenNames(const NamesInCodePage &n)
+{
+    QList<QByteArray> written;
+    for (const QString &name : n.names)
+        written << InCodePage(name, n.codePage);
+    return written;
+}
+
 // The default locale for the time the object lives, as a user's.
 class LocaleForTest {
 public:
