@@ -1,13 +1,16 @@
 # Each source folder is one static library built from the .cpp files in it.
 # Headers are included as "<folder>/<Header>.h" from src/.
+# DEPS are the libraries its headers show to the layers above; PRIVATE_DEPS
+# those only its sources use, whose headers and compile settings stay inside
+# it (a static library still hands them on to be linked).
 function(ch_library NAME DIR)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${DIR}/*.cpp")
   file(GLOB _hdr CONFIGURE_DEPENDS "${DIR}/*.h")
   if(_src)
     add_library(${NAME} STATIC ${_src} ${_hdr})
     target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${NAME} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${NAME} INTERFACE)
     target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -7,84 +7,28 @@
 //   UTF-16 is read whole; a surrogate without its pair, or an odd last byte,
 //   becomes U+FFFD.
 // - Otherwise each line that is valid UTF-8 is read as UTF-8, and every other
-//   line in one code page for the whole file (CodePageEvidence): the one a
-//   charset detector with language models (uchardet) names for those lines,
-//   the Windows code page where it names the ISO-8859 page of the same
-//   script; where it is unsure, the code page of the user's locale
-//   (LocaleCodePage). Where the choice is Windows-1252, Mac Roman, which the
-//   detector does not know, is weighed against it by the letters of the
-//   languages both write. Lines end at LF, CR LF or a lone CR, as every
-//   reader above counts them.
+//   line in one code page for the whole file, guessed from those lines
+//   (CodePageEvidence, platform/CodePageGuess.h) and decoded by
+//   DecodeCodePage (platform/CodePages.h). Lines end at LF, CR LF or a lone
+//   CR, as every reader above counts them.
 // - Text read in a code page never holds a C1 control character
 //   (U+0080-U+009F): a byte the code page leaves undefined (Windows-1252's
 //   0x81, 0x8D, 0x8F, 0x90, 0x9D) or a broken multi-byte sequence reads as
 //   U+FFFD, which shows the user that a byte had no letter.
+
+#include "platform/CodePageGuess.h"
+#include "platform/CodePages.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
-#include <memory>
-
-class QLocale;
-
 // What a byte order mark declares.
 enum class TextEncoding { Utf8, Utf16LE, Utf16BE };
 
 // "UTF-8", "UTF-16LE", "UTF-16BE".
 QString EncodingName(TextEncoding encoding);
-
-// Code pages by the names ICU's converters know them by.
-namespace CodePages {
-inline constexpr char Windows1250[] = "windows-1250";
-inline constexpr char Windows1251[] = "windows-1251";
-inline constexpr char Windows1252[] = "windows-1252";
-inline constexpr char Windows1253[] = "windows-1253";
-inline constexpr char Windows1254[] = "windows-1254";
-inline constexpr char ShiftJis[] = "Shift_JIS";
-inline constexpr char Gb18030[] = "GB18030";
-inline constexpr char Big5[] = "Big5";
-inline constexpr char EucKr[] = "windows-949";   // Unified Hangul Code, EUC-KR's superset
-inline constexpr char MacRoman[] = "macintosh";
-}   // namespace CodePages
-
-// The name a user knows a code page by: "Windows-1250", "Shift_JIS",
-// "EUC-KR", "Mac Roman".
-QString CodePageName(QByteArrayView codePage);
-
-// The code page text of the locale's language is written in where nothing
-// says otherwise: Windows-1250 for Polish and Czech, Windows-1251 for
-// Russian and Ukrainian, Windows-1253 for Greek, Windows-1254 for Turkish,
-// Shift_JIS for Japanese, GB18030 for Chinese, Big5 for Chinese of Taiwan,
-// Hong Kong and Macao, EUC-KR for Korean, Windows-1252 for every other.
-QByteArray LocaleCodePage(const QLocale &locale);
-
-// Bytes in a code page (CodePages or any name ICU knows); nothing C1, and
-// U+FFFD for a byte with no character. Empty for a code page ICU lacks.
-QString DecodeCodePage(QByteArrayView bytes, QByteArrayView codePage);
-
-// The evidence of a file's text that is not UTF-8, piece after piece, and
-// the code page it was written in: what the detector names, weighed against
-// the code page of the default locale (QLocale()).
-class CodePageEvidence {
-public:
-    CodePageEvidence();
-    ~CodePageEvidence();
-    CodePageEvidence(const CodePageEvidence &) = delete;
-    CodePageEvidence &operator=(const CodePageEvidence &) = delete;
-
-    // One line's (or string's) bytes.
-    void add(QByteArrayView bytes);
-    // The code page; once decided it stays.
-    QByteArray codePage();
-
-private:
-    struct Detector;
-    std::unique_ptr<Detector> m_detector;
-    QByteArray m_sample;   // the first lines given, for weighing the candidates
-    QByteArray m_codePage;
-};
 
 // What the reader guessed of a file: which lines were not UTF-8 and how they
 // were read. Nothing was guessed of a file whose every line is UTF-8, or of
