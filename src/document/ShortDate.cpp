@@ -70,8 +70,12 @@ ShortDateFormat ShortDateFormat::fromPattern(const QString &pattern)
     result.padLeading = fields[0].field != Year && fields[0].length >= 2;
 
     // The separator: the first visible character between the first two fields.
+    // Right-to-left systems write a direction mark before it ("d\u200F/M\u200F/yyyy"):
+    // the mark has no shape, and taken as the separator it runs the fields
+    // together, which the bidirectional layout then reorders ("52501").
     QString between = pattern.mid(fields[0].end, fields[1].start - fields[0].end);
     between.remove(QLatin1Char('\''));
+    between.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     const QString trimmed = between.trimmed();
     result.separator = trimmed.isEmpty() ? between.left(1) : trimmed.left(1);
     // A format that writes the month as a name ("d MMM yyyy", the C locale's)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSet>
 
 namespace {
@@ -409,6 +410,74 @@ TEST(ShortDate, PatternsAndOddValues)
     EXPECT_EQ(ShortDateFormat::fromPattern("ddMMyy").format(5, 3, 2006), "050306");
     // The C locale's month name: day/month/year in numbers with "/".
     EXPECT_EQ(ShortDateFormat::fromLocale(QLocale::c()).format(5, 1, 2026), "  5/01/26");
+}
+
+namespace {
+
+// The numbers of a text in their order, digits of any script read by value,
+// and what stands between them.
+struct NumberRuns {
+    QList<int> values;
+    QStringList between;   // between run k and k + 1
+};
+
+NumberRuns RunsOf(const QString &text)
+{
+    NumberRuns out;
+    QString gap;
+    bool inNumber = false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Number_DecimalDigit) {
+            if (!inNumber) {
+                if (!out.values.isEmpty())
+                    out.between << gap;
+                out.values << 0;
+                gap.clear();
+            }
+            out.values.last() = out.values.last() * 10 + c.digitValue();
+            inNumber = true;
+        } else {
+            gap += c;
+            inNumber = false;
+        }
+    }
+    return out;
+}
+
+}   // namespace
+
+// Every locale the system knows: its short date keeps day, month and year
+// apart, by a character one can see, in the order its own short date
+// writes them. Right-to-left systems put a direction mark before each
+// separator, which taken for the separator ran the numbers together
+// ("52501" for 5 January 2025).
+TEST(ShortDate, EveryLocaleKeepsTheFieldsApartInItsOrder)
+{
+    const QDate date(2007, 11, 25);
+    int numericMonth = 0;
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        const QString text = ShortDateFormat::fromLocale(locale).format(25, 11, 2007);
+        const NumberRuns shown = RunsOf(text);
+        ASSERT_EQ(shown.values.size(), 3) << locale.name().toStdString() << " " << text.toStdString();
+        for (const QString &gap : shown.between) {
+            const QString visible = gap.trimmed();
+            EXPECT_FALSE(visible.isEmpty()) << locale.name().toStdString();
+            for (const QChar c : gap)
+                EXPECT_NE(c.category(), QChar::Other_Format) << locale.name().toStdString();
+        }
+        // The locale's own short date of the same day: where it writes the
+        // month as a number, its three numbers stand in the same order.
+        const NumberRuns own = RunsOf(locale.toString(date, QLocale::ShortFormat));
+        QList<int> expected;
+        for (int value : own.values)
+            expected << (value == 2007 ? 7 : value);
+        if (expected.size() != 3)
+            continue;
+        ++numericMonth;
+        EXPECT_EQ(shown.values, expected) << locale.name().toStdString() << " " << text.toStdString();
+    }
+    EXPECT_GT(numericMonth, 300);
 }
 
 // ---- The accounting year -------------------------------------------------------------------
