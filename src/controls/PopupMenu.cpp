@@ -1,15 +1,56 @@
 #include "controls/PopupMenu.h"
 
 #include "controls/ScreenReaderTellers.h"
+#include "platform/FoldedText.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QStandardItemModel>
 #include <QWheelEvent>
 
 #include <algorithm>
 
+namespace {
+
+// The rows of a popup. Letters typed into it, closed or open, find the next
+// row that begins with them in any letter case, by the user's language's
+// case rules: "i" finds "İnternet", and for a Turkish user "I" finds
+// "Irmak" but not "İnternet". Qt's own search folds case by no language.
+class PopupRows : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        const bool startsWith = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith;
+        if (!startsWith || flags.testFlag(Qt::MatchCaseSensitive) || flags.testFlag(Qt::MatchRecursive)
+            || !start.isValid() || start.parent().isValid())
+            return QStandardItemModel::match(start, role, value, hits, flags);
+        const QString typed = FoldedText(value.toString());
+        const int rows = rowCount();
+        const bool wrap = flags.testFlag(Qt::MatchWrap);
+        QModelIndexList found;
+        for (int k = 0; k < rows && (hits < 0 || found.size() < hits); ++k) {
+            int row = start.row() + k;
+            if (row >= rows) {
+                if (!wrap)
+                    break;
+                row -= rows;
+            }
+            const QModelIndex at = index(row, start.column());
+            if (FoldedText(at.data(role).toString()).startsWith(typed))
+                found << at;
+        }
+        return found;
+    }
+};
+
+}   // namespace
+
 PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
 {
+    setModel(new PopupRows(0, 1, this));
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
     // Direct connection: the handler runs inside setListIndex, before it returns.

@@ -6,6 +6,7 @@
 #include "document/CoinhrbrData.h"
 #include "document/ShortDate.h"
 #include "document/TypedDate.h"
+#include "platform/FoldedText.h"
 #include "platform/OutsideText.h"
 
 #include <QDate>
@@ -333,7 +334,7 @@ bool SameName(QStringView a, QStringView b)
 
 QString FoldedName(QStringView name)
 {
-    return name.trimmed().toString().toCaseFolded();
+    return FoldedText(name.trimmed());
 }
 
 DateOrder LocaleDateOrder(const QLocale &locale)

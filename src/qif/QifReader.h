@@ -89,11 +89,15 @@ void ReadInYear(StatementDate &d, int year, int startMonth);
 // it is anything else ("x", "1.5", empty).
 std::optional<int> DateNumber(QStringView part);
 
-// Whether two names a statement writes are the same name: blanks around
-// dropped, in any letter case ("!type:cat" and "!Type:Cat", " oth l " and
-// "Oth L", an account " Savings " and "savings"). FoldedName is the form
-// they are compared in, for a list kept by name.
+// Whether two of the file's own words are the same: blanks around dropped,
+// in any letter case ("!type:cat" and "!Type:Cat", " oth l " and "Oth L").
+// The words are English whatever the user's language, so the case rules are
+// no language's ("!OPTION" is "!Option" under Turkish rules too).
 bool SameName(QStringView a, QStringView b);
+// The form a name the statement gives (an account " Savings " and "savings",
+// "İŞ BANKASI" and "İş Bankası" for a Turkish user) is compared in, for a
+// list kept by name: blanks around dropped, letter case folded by the
+// user's language (FoldedText).
 QString FoldedName(QStringView name);
 
 // The decimal mark of a number format as a statement would write it: ","

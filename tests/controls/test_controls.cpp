@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QSet>
@@ -104,6 +105,51 @@ TEST(PopupMenu, EmptyPopupSelectsNothingWithoutError)
     p.popup.setListIndex(0);
     EXPECT_EQ(p.popup.listIndex(), -1);
     EXPECT_TRUE(p.seen.isEmpty());
+}
+
+// Letters typed into a popup find the row that begins with them in the
+// user's language's letter case: "i" is the small "İ" everywhere, and in
+// Turkish "I" is the capital of "ı", not of "i".
+TEST(PopupMenu, TypedLettersFindTheRowInTheUsersLetterCase)
+{
+    const QLocale before;
+    const int interval = QApplication::keyboardInputInterval();
+    // Letters typed one after another make one search however slow the machine.
+    QApplication::setKeyboardInputInterval(60000);
+    const struct {
+        const char *locale;
+        QStringList rows;
+        QString typed;
+        int found;
+    } cases[] = {
+        {"en_US", {"Auto", "İnternet"}, "i", 1},
+        {"tr_TR", {"Auto", "İnternet"}, "i", 1},
+        {"tr_TR", {"Auto", "Irmak", "İnternet"}, "i", 2},
+        {"tr_TR", {"Auto", "İnternet", "ılık"}, "I", 2},
+        {"tr_TR", {"Auto", "İnce", "İş Bankası"}, "İŞ", 2},
+        {"az_AZ", {"Auto", "Irmak", "İnternet"}, "i", 2},
+        {"de_DE", {"Auto", "Straße"}, "strass", 1},
+        {"en_US", {"Auto", "Irmak", "İnternet"}, "I", 1},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        PopupProbe p;
+        p.popup.addRows(c.rows);
+        p.popup.setListIndex(0);
+        p.seen.clear();
+        // As a keyboard of the language types them (QTest's clicks carry
+        // Latin-1 letters only).
+        for (const QChar letter : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, letter.toUpper().unicode(), Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(&p.popup, &press);
+        }
+        EXPECT_EQ(p.popup.listIndex(), c.found) << c.locale << " " << c.typed.toStdString();
+        // Each row the letters reached was chosen as by the user: signalled.
+        ASSERT_FALSE(p.seen.isEmpty()) << c.locale << " " << c.typed.toStdString();
+        EXPECT_EQ(p.seen.last(), c.found) << c.locale << " " << c.typed.toStdString();
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    QLocale::setDefault(before);
 }
 
 // ---------------------------------------------------------------------------

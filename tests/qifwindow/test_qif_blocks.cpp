@@ -7,6 +7,7 @@
 
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
+#include "qifwindow/QifReview.h"
 #include "qifwindow/StatementAccountW.h"
 
 #include "controls/Interaction.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,3 +305,39 @@ TEST_F(StatementBlocksTest, SectionsThatAreNoAccountsStatementAreNeverOffered)
 }
 
 }   // namespace
+
+// A name the statement gives (a block's header, a transfer's "[Kira]") is
+// the account's in any letter case, by the user's language's case rules:
+// for a Turkish user "İŞ BANKASI" is "İş Bankası" and "IRMAK" is "Irmak" but
+// not "irmak"; "STRASSE" is "Straße" everywhere.
+TEST(StatementNames, NameTheAccountInTheUsersLetterCase)
+{
+    CoinhrbrData doc;
+    doc.AppendAccount(MakeAccount(1, QStringLiteral("101"), "0.00", QStringLiteral("İş Bankası")));
+    doc.AppendAccount(MakeAccount(2, QStringLiteral("Kira")));
+    doc.AppendAccount(MakeAccount(3, QStringLiteral("Straße")));
+    doc.AppendAccount(MakeAccount(4, QStringLiteral("Irmak")));
+    const struct {
+        const char *locale;
+        QString name;
+        std::optional<int> account;
+    } cases[] = {
+        {"tr_TR", QStringLiteral("İŞ BANKASI"), 1}, {"tr_TR", QStringLiteral("iş bankası"), 1},
+        {"tr_TR", QStringLiteral("KİRA"), 2},       {"tr_TR", QStringLiteral(" kira "), 2},
+        {"tr_TR", QStringLiteral("STRASSE"), 3},    {"tr_TR", QStringLiteral("IRMAK"), 4},
+        {"tr_TR", QStringLiteral("ırmak"), 4},      {"tr_TR", QStringLiteral("irmak"), std::nullopt},
+        {"az_AZ", QStringLiteral("KİRA"), 2},       {"az_AZ", QStringLiteral("ırmak"), 4},
+        {"de_DE", QStringLiteral("STRASSE"), 3},    {"de_DE", QStringLiteral("strasse"), 3},
+        {"en_US", QStringLiteral("IRMAK"), 4},      {"en_US", QStringLiteral("irmak"), 4},
+        {"en_US", QStringLiteral("ırmak"), std::nullopt},
+    };
+    const QLocale before;
+    for (const auto &c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const std::optional<int> named = qifreview::ImportAccounts::Named(doc, c.name);
+        EXPECT_EQ(named, c.account) << c.locale << " " << c.name.toStdString();
+        // A transfer's other account, "[KİRA]", is found the same way.
+        EXPECT_EQ(qifreview::ImportAccounts(doc).account(c.name), c.account) << c.locale << " " << c.name.toStdString();
+    }
+    QLocale::setDefault(before);
+}
