@@ -56,8 +56,17 @@ int32_t currencyFormatBits(const QLocale &locale)
 
 CCNumberFormat::CCNumberFormat(const QLocale &locale) : fLocale(locale)
 {
-    fDecimal = locale.decimalPoint();
-    fThousand = locale.groupSeparator();
+    fLocaleDecimal = locale.decimalPoint();
+    fLocaleThousand = locale.groupSeparator();
+    fDecimal = fLocaleDecimal;
+    fThousand = fLocaleThousand;
+    // One system in a figure: the display writes 0-9 (as every date, file
+    // and statement of the program does), so a locale of other digits has
+    // the marks of 0-9 too. The system's own digits and marks still read.
+    if (locale.zeroDigit() != QStringLiteral("0")) {
+        fDecimal = QStringLiteral(".");
+        fThousand = QStringLiteral(",");
+    }
     fCurrency = shortCurrencySymbol(locale);
     fCurrencyFormat = currencyFormatBits(locale);
     // Qt always answers for a locale, also for one that has no currency (the
@@ -75,6 +84,8 @@ CCNumberFormat CCNumberFormat::fromSymbols(const QString &decimalSymbol, const Q
     CCNumberFormat f(locale, true);
     f.fDecimal = decimalSymbol;
     f.fThousand = thousandSymbol;
+    f.fLocaleDecimal = decimalSymbol;
+    f.fLocaleThousand = thousandSymbol;
     f.fCurrency = currencySymbol;
     f.fCurrencyFormat = currencyFormatBits;
     return f;

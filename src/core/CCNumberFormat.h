@@ -27,8 +27,18 @@ public:
 
     bool IsValid() const { return fValid; }
     // The getters below are meaningful only when IsValid() is true.
+    // The marks the display writes its figures with. Figures are always
+    // written in the digits 0-9, so a locale that writes its own digits
+    // (Arabic-Indic, Persian, Bengali ...) gives the marks that go with
+    // 0-9, "." and ",": its own marks ("٫" and "٬") between Western digits
+    // read as other numbers ("330٬616٫71" looks like 330'616,71).
     QString DecimalSymbol() const { return fDecimal; }     // one character
     QString ThousandSymbol() const { return fThousand; }   // one character
+    // The marks the locale writes its own digits with, which a person may
+    // type and the system's own texts hold ("١٬٢٣٤٫٥٠"): DecimalSymbol and
+    // ThousandSymbol but for a locale of digits other than 0-9.
+    QString LocaleDecimalSymbol() const { return fLocaleDecimal; }
+    QString LocaleThousandSymbol() const { return fLocaleThousand; }
     QString ThousandsSymbol() const { return ThousandSymbol(); }
     QString CurrencySymbol() const { return fCurrency; }   // one to three characters
     bool UseNegativeSymbolForCurrency() const { return BitTest(fCurrencyFormat, 5); }
@@ -52,6 +62,8 @@ private:
     bool fValid = false;
     QString fDecimal;
     QString fThousand;
+    QString fLocaleDecimal;
+    QString fLocaleThousand;
     QString fCurrency;
     int32_t fCurrencyFormat = 0;
 };

@@ -11,6 +11,7 @@ struct Symbols {
     QChar otherDecimal;   // the keyboard's "." where the system's symbol is not ASCII
     QChar group;          // null: no grouping
     QChar otherGroup;     // the plain apostrophe for a typographic one
+    QChar localeGroup;    // the locale's own, where the display groups with another
     bool blankGroup = false;
 };
 
@@ -32,6 +33,17 @@ Symbols symbolsOf(const CCNumberFormat &format)
         s.otherGroup = u'\'';
     if (s.decimal.unicode() > 0x7F && s.group != u'.')
         s.otherDecimal = u'.';
+    // A locale of digits other than 0-9 is shown with "." and ","; its own
+    // marks ("١٬٢٣٤٫٥٠") are typed and written by the system as well.
+    if (format.IsValid()) {
+        const QString localeDecimal = format.LocaleDecimalSymbol();
+        const QString localeGroup = format.LocaleThousandSymbol();
+        if (localeDecimal.size() == 1 && localeDecimal.at(0) != s.decimal && localeDecimal.at(0) != s.group)
+            s.otherDecimal = localeDecimal.at(0);
+        if (localeGroup.size() == 1 && localeGroup.at(0) != s.group && localeGroup.at(0) != s.decimal
+            && localeGroup.at(0) != s.otherDecimal)
+            s.localeGroup = localeGroup.at(0);
+    }
     return s;
 }
 
@@ -245,7 +257,8 @@ TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const Amo
     const Symbols sym = symbolsOf(format);
     auto isGroup = [&sym, &signs](QChar c) {
         return (c == sym.group && !sym.group.isNull()) || (sym.blankGroup && c.isSpace())
-            || (c == sym.otherGroup && !sym.otherGroup.isNull()) || (signs.blankGroups && isGroupBlank(c));
+            || (c == sym.otherGroup && !sym.otherGroup.isNull()) || (c == sym.localeGroup && !sym.localeGroup.isNull())
+            || (signs.blankGroups && isGroupBlank(c));
     };
 
     // The whole part: digits, optionally grouped in threes after a first
@@ -372,7 +385,8 @@ bool isNumberCharacter(char32_t u, const Symbols &sym, bool plus)
     const QChar c {char16_t(u)};
     return IsTypedBlank(c) || isMinus(c) || c == u'(' || c == u')' || (plus && c == u'+') || c == u'.'
         || c == u',' || c == u'\'' || c == QChar(0x2019) || c == QChar(0x066B) || c == QChar(0x066C)
-        || c == sym.decimal || c == sym.group || c == sym.otherDecimal || c == sym.otherGroup;
+        || c == sym.decimal || c == sym.group || c == sym.otherDecimal || c == sym.otherGroup
+        || c == sym.localeGroup;
 }
 
 // The one character of the text that no number holds, however often it

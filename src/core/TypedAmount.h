@@ -8,7 +8,9 @@
 // - digits (any script's decimal digits, so a system with its own digits
 //   reads them too);
 // - the decimal symbol once; on a system whose decimal symbol is not plain
-//   ASCII (Arabic, Persian) the "." of the keyboard as well, unless "." groups;
+//   ASCII the "." of the keyboard as well, unless "." groups; on a system of
+//   digits other than 0-9, whose figures the display writes with "." and ","
+//   (CCNumberFormat), its own decimal and grouping marks as well ("١٬٢٣٤٫٥٠");
 // - the grouping symbol between groups of three digits of the whole part, as
 //   the display writes them ("12,50" on a "." system is refused, not read as
 //   1250); a blank grouping symbol takes any blank, a typographic apostrophe

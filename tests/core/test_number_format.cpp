@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include "core/TypedAmount.h"
+
 #include <QLocale>
 #include <QString>
 #include <limits>
@@ -202,6 +204,61 @@ TEST(CCNumberFormat, EverySymbolHasItsForm)
         SCOPED_TRACE(locale.name().toStdString());
         EXPECT_EQ(f.DecimalSymbol().size(), 1);
         EXPECT_LE(f.CurrencySymbol().size(), 3);
+    }
+}
+
+// A figure is written in one system: the digits 0-9 with the marks that go
+// with them. A locale of its own digits gave 0-9 with its own marks,
+// "(330٬616٫71EGP)", which reads as 330'616,71; the display now writes "."
+// and "," there, the keypad types that ".", and the locale's own digits and
+// marks, as the system writes them, still read.
+TEST(FormatValue, AFigureIsInOneSystemOfDigitsAndMarks)
+{
+    const struct {
+        const char *locale;
+        const char *full;   // of -330,616.71
+        const char *keypad;
+    } cases[] = {
+        {"ar_EG", "(330,616.71EGP)", "."}, {"ar_SA", "(330,616.71SAR)", "."},
+        {"fa_IR", "(IRR330,616.71)", "."}, {"ps_AF", "(؋330,616.71)", "."},
+        {"bn_BD", "(330,616.71৳)", "."},   {"ar_MA", "(MAD330.616,71)", ","},
+        {"de_DE", "(330.616,71€)", ","},   {"en_US", "($330,616.71)", "."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const CCNumberFormat f {QLocale(QString::fromLatin1(c.locale))};
+        NumberFormatScope scope(f);
+        EXPECT_EQ(M(-330616, -71).FormatValue(true), QString::fromUtf8(c.full));
+        EXPECT_EQ(QString(TypedDecimalSymbol()), QString::fromLatin1(c.keypad));
+    }
+
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const CCNumberFormat f(locale);
+        if (!f.IsValid())
+            continue;
+        SCOPED_TRACE(locale.name().toStdString());
+        NumberFormatScope scope(f);
+        // The marks of 0-9 belong to no script of other digits.
+        for (const QString &mark : {f.DecimalSymbol(), f.ThousandSymbol()}) {
+            for (const QChar ch : mark)
+                EXPECT_TRUE(ch.script() == QChar::Script_Common || ch.script() == QChar::Script_Latin)
+                    << mark.toStdString();
+        }
+        if (locale.zeroDigit() != QStringLiteral("0")) {
+            EXPECT_EQ(M(1234567, 89).GroupedValue(), QStringLiteral("1,234,567.89"));
+        }
+        // What the display writes, and the system's own text of a locale of
+        // its own digits (of the first plane: the reader of the others'
+        // digits is tested with the reader), both read.
+        const Money amount = M(-1234, -56);
+        QStringList texts {amount.FormatValue(true), amount.GroupedValue()};
+        if (locale.zeroDigit() != QStringLiteral("0") && locale.zeroDigit().size() == 1)
+            texts << locale.toString(-1234.56, 'f', 2);
+        for (const QString &text : texts) {
+            const TypedAmount read = ReadTypedAmount(text);
+            EXPECT_TRUE(read.ok() && read.amount == amount) << text.toStdString();
+        }
     }
 }
 
