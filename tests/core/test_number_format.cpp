@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -18,6 +19,20 @@ CCNumberFormat FormatA()
 CCNumberFormat FormatB()
 {
     return CCNumberFormat::fromSymbols(".", ",", QStringLiteral("£"), 16);
+}
+
+// The format of every locale the system knows that gives a valid one, each
+// under its name in the failure messages.
+void ForEveryValidFormat(const std::function<void(const QLocale &, const CCNumberFormat &)> &check)
+{
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const CCNumberFormat f(locale);
+        if (!f.IsValid())
+            continue;
+        SCOPED_TRACE(locale.name().toStdString());
+        check(locale, f);
+    }
 }
 
 struct FormatCase {
@@ -196,15 +211,10 @@ TEST(CCNumberFormat, EverySymbolHasItsForm)
 {
     // Whatever the locale, one-character decimal and group symbols and a
     // currency symbol of at most three characters.
-    for (const QLocale &locale :
-         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-        const CCNumberFormat f(locale);
-        if (!f.IsValid())
-            continue;
-        SCOPED_TRACE(locale.name().toStdString());
+    ForEveryValidFormat([](const QLocale &, const CCNumberFormat &f) {
         EXPECT_EQ(f.DecimalSymbol().size(), 1);
         EXPECT_LE(f.CurrencySymbol().size(), 3);
-    }
+    });
 }
 
 // A figure is written in one system: the digits 0-9 with the marks that go
@@ -232,12 +242,7 @@ TEST(FormatValue, AFigureIsInOneSystemOfDigitsAndMarks)
         EXPECT_EQ(QString(TypedDecimalSymbol()), QString::fromLatin1(c.keypad));
     }
 
-    for (const QLocale &locale :
-         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-        const CCNumberFormat f(locale);
-        if (!f.IsValid())
-            continue;
-        SCOPED_TRACE(locale.name().toStdString());
+    ForEveryValidFormat([](const QLocale &locale, const CCNumberFormat &f) {
         NumberFormatScope scope(f);
         // The marks of 0-9 belong to no script of other digits.
         for (const QString &mark : {f.DecimalSymbol(), f.ThousandSymbol()}) {
@@ -259,7 +264,7 @@ TEST(FormatValue, AFigureIsInOneSystemOfDigitsAndMarks)
             const TypedAmount read = ReadTypedAmount(text);
             EXPECT_TRUE(read.ok() && read.amount == amount) << text.toStdString();
         }
-    }
+    });
 }
 
 // The C locale (LANG=C on a minimal install) has no currency symbol: no
