@@ -111,10 +111,11 @@ AccountWindow::AccountWindow(Coinhrbr *parent, const QString &name, const QStrin
     accessible::NameFor(YearMenu, accessible::NameOf(YearText) + QStringLiteral(" year"));
 }
 
-void AccountWindow::addSaveButton()
+void AccountWindow::addSaveButton(QPushButton *leave)
 {
     SaveButton = button(this, QStringLiteral("Save"), 275, 136, 70, 20);
     SaveButton->setDefault(true);
+    keyboardOrder({NumField, DescField, AmntField, MonthMenu, YearMenu, leave, SaveButton});
 }
 
 AccountForm AccountWindow::readForm() const
@@ -150,13 +151,7 @@ AccountNew::AccountNew(Coinhrbr *parent)
                     QStringLiteral("AccountNew.Open"))
 {
     ANCloseButton = button(this, QStringLiteral("Close"), 80, 136, 70, 20);
-    addSaveButton();
-    setTabOrder(NumField, DescField);
-    setTabOrder(DescField, AmntField);
-    setTabOrder(AmntField, ANCloseButton);
-    setTabOrder(ANCloseButton, SaveButton);
-    setTabOrder(SaveButton, MonthMenu);
-    setTabOrder(MonthMenu, YearMenu);
+    addSaveButton(ANCloseButton);
     connect(ANCloseButton, &QPushButton::clicked, this, &AccountNew::ANCloseButton_Action);
     // Close leaves without saving, as Cancel does in the edit window.
     cancelKey(ANCloseButton);
@@ -206,13 +201,10 @@ AccountEdit::AccountEdit(Coinhrbr *parent)
                     QStringLiteral("AccountEdit.Open"))
 {
     CancelButton = button(this, QStringLiteral("Cancel"), 80, 136, 70, 20);
-    addSaveButton();
-    setTabOrder(DescField, AmntField);
-    setTabOrder(AmntField, CancelButton);
-    setTabOrder(CancelButton, SaveButton);
-    setTabOrder(SaveButton, NumField);
-    setTabOrder(NumField, MonthMenu);
-    setTabOrder(MonthMenu, YearMenu);
+    addSaveButton(CancelButton);
+    // The keys start on the description, the change most often made; an
+    // account's number is changed least.
+    DescField->setFocus(Qt::OtherFocusReason);
     connect(CancelButton, &QPushButton::clicked, this, &AccountEdit::CancelButton_Action);
     cancelKey(CancelButton);
     connect(SaveButton, &QPushButton::clicked, this, &AccountEdit::SaveButton_Action);

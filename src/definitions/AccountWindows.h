@@ -68,8 +68,10 @@ public:
 protected:
     AccountWindow(Coinhrbr *parent, const QString &name, const QString &title, const QString &openLine);
 
-    // The default Save button, right of the window's own left button.
-    void addSaveButton();
+    // The default Save button, right of the window's own left button `leave`;
+    // Tab then runs as the window reads, the Start popups on the Initial
+    // Funds row before the buttons below it.
+    void addSaveButton(QPushButton *leave);
     DefinitionRules::AccountForm readForm() const;
     QWidget *controlNamed(NamedField field) const override;
 

@@ -67,8 +67,7 @@ ImportEW::ImportEW() : QDialog(nullptr)
     connect(CancelPB, &QPushButton::clicked, this, &ImportEW::CancelPB_Action);
     connect(SkipPB, &QPushButton::clicked, this, &ImportEW::SkipPB_Action);
 
-    setTabOrder(ErrorField, CancelPB);
-    setTabOrder(CancelPB, SkipPB);
+    controls::keyboardOrder({ErrorField, CancelPB, SkipPB});
     ErrorText->setFocusPolicy(Qt::NoFocus);
 }
 

@@ -96,6 +96,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -213,11 +214,14 @@ protected:
     {
         ProgramTest::SetUp();
         Coinhrbr *opened = nullptr;
-        ASSERT_NO_FATAL_FAILURE(startOnDataFile(fixturePath(), opened));
+        ASSERT_NO_FATAL_FAILURE(startOnDataFile(dataFile(), opened));
         w = opened;
         ASSERT_GT(w->AccountCount, 1);
         ASSERT_GT(w->CategoryCount, 1);
     }
+
+    // The data file the program starts on.
+    virtual QString dataFile() { return fixturePath(); }
 
     // Shows the window as the program would, saves its picture and checks its layout.
     void picture(QWidget *window, const QString &name)
@@ -1319,6 +1323,41 @@ public:
     }
 };
 
+// A data file just begun: one year, its accounts, categories and automatic
+// made, no entry yet. Its year and start month are still open, so the
+// account windows offer their Start popups.
+class TabOrderWindowsNoEntries : public TabOrderWindows {
+protected:
+    QString dataFile() override
+    {
+        const QString path = books.filePath(QStringLiteral("new.xml"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
+
+<Year Date="2006" Accounts="2" Categories="3" Automatics="1" Fastcodes="0" Transactions="0">
+<Accounts><Account Desc="Checking" Numb="12-345" Init="1000.00" Final="1000.00" Bank="1"/>
+<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
+</Accounts>
+<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
+<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
+<Category Desc="To savings" Numb="1" Amnt="-1.00" ToAcnt="2" CatNum="3" Exp="False" Trans="True"/>
+</Categories>
+<Automatics><Automatic Name="Monthly salary" Amnt="2000.00" Kind="1" Start="7" Day="25" Freq="M"/>
+</Automatics>
+<Fastcodes/>
+
+<Transactions></Transactions></Year>
+</Coinharbor>
+)");
+        return path;
+    }
+
+    QTemporaryDir books;
+};
+
 class ReturnWindows : public EveryWindow {
 public:
     ReturnWindows()
@@ -1340,6 +1379,32 @@ TEST_P(TabOrderWindows, TabRunsAsTheWindowReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TabOrderWindows, ::testing::Range(0, int(std::size(kEveryWindow))),
+                         WindowCaseName);
+
+// Where nothing is entered yet, the windows show controls that entries turn
+// off (the account windows' Start popups): Tab takes them in their places too.
+TEST_P(TabOrderWindowsNoEntries, TabRunsAsTheWindowReads)
+{
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->EntryCount, 0);
+    kEveryWindow[GetParam()].open(*this);
+    Settle();
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(ui.dialogScripts.empty());
+}
+
+// Every window but the consistency check, which books without entries do
+// not offer.
+std::vector<int> WindowsWithoutEntries()
+{
+    std::vector<int> cases;
+    for (int i = 0; i < int(std::size(kEveryWindow)); ++i)
+        if (qstrcmp(kEveryWindow[i].name, "consistency-check") != 0)
+            cases.push_back(i);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TabOrderWindowsNoEntries, ::testing::ValuesIn(WindowsWithoutEntries()),
                          WindowCaseName);
 
 TEST_P(ReturnWindows, ReturnInAFieldOrListPressesTheNamedDefaultOrNothing)
