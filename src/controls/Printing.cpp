@@ -238,12 +238,18 @@ bool PrinterGraphics::End()
     // The print service takes the job after the painter's end, and Qt says
     // nothing of how that went: a printer removed, or a print service
     // stopped, while the print dialog was open leaves no job at all.
-    const QString name = m_printer->printerName();
-    if (!QPrinterInfo::availablePrinterNames().contains(name))
-        m_error = QStringLiteral("the printer \"%1\" is no longer known to this computer").arg(name);
-    else if (m_printer->printerState() == QPrinter::Error)
-        m_error = QStringLiteral("the printer \"%1\" reported an error").arg(name);
+    m_error = PrinterAfterJobError(m_printer->printerName(), QPrinterInfo::availablePrinterNames(),
+                                   m_printer->printerState());
     return m_error.isEmpty();
+}
+
+QString PrinterAfterJobError(const QString &name, const QStringList &known, QPrinter::PrinterState state)
+{
+    if (!known.contains(name))
+        return QStringLiteral("the printer \"%1\" is no longer known to this computer").arg(name);
+    if (state == QPrinter::Error)
+        return QStringLiteral("the printer \"%1\" reported an error").arg(name);
+    return {};
 }
 
 QString NoPageChosenError(const QPageRanges &pages, int reportPages)

@@ -8,13 +8,13 @@
 #include "platform/HeldFile.h"
 
 #include <QPageLayout>
+#include <QPrinter>
 #include <QString>
 
 #include <memory>
 
 class QImage;
 class QPdfWriter;
-class QPrinter;
 class SafeWriteDevice;
 
 class PrinterSetup {
@@ -139,6 +139,10 @@ QMarginsF MarginsWithin(const QMarginsF &wanted, const QMarginsF &minimum);
 // it (a printer, or a PDF file), printing the pages it chose. A job that
 // cannot start is said ("The report was not printed.") and gives nothing.
 std::unique_ptr<Graphics> OpenPrintJob(std::unique_ptr<QPrinter> printer, const PrinterSetup &setup);
+
+// What is wrong with a printer once a job has gone to it (empty: nothing):
+// `name` not among the printers the system knows, or its state an error.
+QString PrinterAfterJobError(const QString &name, const QStringList &known, QPrinter::PrinterState state);
 
 // The reason a job that sent none of the report's pages was not printed.
 QString NoPageChosenError(const QPageRanges &pages, int reportPages);

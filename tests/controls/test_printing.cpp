@@ -8,6 +8,7 @@
 #include "support/Waits.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -289,8 +290,18 @@ TEST(QtInteraction, PrintingToAFileWritesThePdfThroughTheCheckedWriter)
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *print = qobject_cast<QPrintDialog *>(modal)) {
             auto *file = print->findChild<QLineEdit *>(QStringLiteral("filename"));
-            if (!file || !file->isEnabled())
-                return;   // a real printer is chosen: this machine cannot be tested so
+            if (!file || !file->isEnabled()) {
+                // A machine with a print service opens the dialog on its
+                // default printer: the user turns it to the file, the
+                // dialog's last choice. Where none is offered the dialog is
+                // closed, never left waiting for an answer.
+                auto *printers = print->findChild<QComboBox *>(QStringLiteral("printers"));
+                if (printers && printers->count() > 1 && printers->currentIndex() != printers->count() - 1)
+                    printers->setCurrentIndex(printers->count() - 1);
+                else
+                    print->reject();
+                return;
+            }
             sawDialog = true;
             file->setText(path);
             print->accept();
@@ -415,7 +426,8 @@ TEST(PrintJob, APrinterGetsOnlyThePagesChosen)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    const RangeCase cases[] = {{"2-3", {2, 3}}, {"8-20", {8, 9}}, {"1,5", {1, 5}}, {"12-14", {}}};
+    const RangeCase cases[] = {
+        {"", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"2-3", {2, 3}}, {"8-20", {8, 9}}, {"1,5", {1, 5}}, {"12-14", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.range);
         QTemporaryDir dir;
@@ -451,6 +463,33 @@ TEST(PrintJob, ARangePastTheLastPageIsSaidAndPrintsNothing)
     EXPECT_EQ(FilesIn(dir), QStringList({QStringLiteral("report.pdf")}));
 }
 
+// Once the job has gone, the printer it went to is looked at: one the system
+// no longer knows (removed, or its print service stopped, while the print
+// dialog was open) or one in error fails the job; one busy, idle or with
+// the job stopped in its queue has the job.
+TEST(PrintJob, APrinterGoneOrInErrorAfterTheJobFailsIt)
+{
+    const QStringList known = {QStringLiteral("Office"), QStringLiteral("PDF")};
+    const struct {
+        const char *name;
+        QPrinter::PrinterState state;
+        const char *error;
+    } cases[] = {
+        {"Office", QPrinter::Idle, ""},
+        {"Office", QPrinter::Active, ""},
+        {"PDF", QPrinter::Aborted, ""},
+        {"Office", QPrinter::Error, "the printer \"Office\" reported an error"},
+        {"Kitchen", QPrinter::Idle, "the printer \"Kitchen\" is no longer known to this computer"},
+        {"Kitchen", QPrinter::Error, "the printer \"Kitchen\" is no longer known to this computer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.state)));
+        EXPECT_EQ(PrinterAfterJobError(QString::fromLatin1(c.name), known, c.state).toStdString(), c.error);
+    }
+    EXPECT_EQ(PrinterAfterJobError(QStringLiteral("Office"), {}, QPrinter::Idle).toStdString(),
+              "the printer \"Office\" is no longer known to this computer");
+}
+
 // A printer the system does not know (removed while the print dialog was
 // open, or the print service stopped): the job never leaves, and it says
 // so, whether the printer refuses to start it or takes the pages and then
@@ -461,6 +500,11 @@ TEST(PrintJob, AJobForAPrinterTheSystemDoesNotKnowFails)
     ASSERT_FALSE(QPrinterInfo::availablePrinterNames().contains(gone));
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPrinterName(gone);
+    // A print service keeps its own printer (the default) in place of a name
+    // it does not know: no job of a test goes to a real printer.
+    // PrinterAfterJobError's table holds the check there.
+    if (QPrinterInfo::availablePrinterNames().contains(printer->printerName()))
+        GTEST_SKIP() << "the print service kept its printer \"" << printer->printerName().toStdString() << "\"";
     ScriptedInteraction script;
     auto job = OpenPrintJob(std::move(printer), PrinterSetup());
     if (!job) {
