@@ -55,6 +55,8 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
     setMinimumContentsLength(4);
     // Direct connection: the handler runs inside setListIndex, before it returns.
     connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::onIndexChanged, Qt::DirectConnection);
+    // Its own keys are watched before Qt's combo box sees them (eventFilter).
+    installEventFilter(this);
 }
 
 void PopupMenu::onIndexChanged(int index)
@@ -165,6 +167,19 @@ void PopupMenu::showPopup()
 
 bool PopupMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return or Enter on the closed popup goes on to the window, whose Return
+    // is a default button, under every platform theme: GTK's has Return press
+    // a control as it presses a button, and Qt's combo box then opened the
+    // list (Return in Print Month opened the months instead of printing).
+    // Space and the arrows open and move it as before.
+    if (watched == this && event->type() == QEvent::KeyPress && !isEditable()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            key->ignore();
+            return true;
+        }
+    }
     if (watched == view() && event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

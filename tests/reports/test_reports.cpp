@@ -15,9 +15,14 @@
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReports.h"
 #include "support/RecordBuilders.h"
+#include "support/Settle.h"
 #include "support/Waits.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformtheme.h>
 #include <QPrinter>
 #include <QLabel>
 #include <QProcess>
@@ -699,6 +704,68 @@ TEST_F(ReportTest, AReportForAPrinterThatIsGoneIsSaidNotPrinted)
 }
 
 // ---- The month picker on screen -----------------------------------------------------------------------
+
+// Return with the keys on the month popup prints the month it shows, as OK
+// does, and Escape goes away, under every platform theme: GTK's has Return
+// press a control like a button, which opened the popup's list and left the
+// picker standing. CTest runs this once more under that theme, saying so in
+// COINHARBOR_PLATFORM_THEME.
+TEST_F(ReportTest, ReturnInTheMonthPickerPrintsTheMonthShownAndEscapeGoesAway)
+{
+    if (qEnvironmentVariable("COINHARBOR_PLATFORM_THEME") == QLatin1String("gtk3")) {
+        const QPlatformTheme *theme = QGuiApplicationPrivate::platformTheme();
+        ASSERT_NE(theme, nullptr);
+        const auto pressing = theme->themeHint(QPlatformTheme::ButtonPressKeys).value<QList<Qt::Key>>();
+        ASSERT_TRUE(pressing.contains(Qt::Key_Return)) << "the GTK theme is not in force";
+    }
+    load();
+    w->AccountMenu->setListIndex(0);
+    const struct {
+        const char *name;
+        QList<Qt::Key> keys;
+        int printed;   // the month printed (0: all of them), or -1: nothing
+    } cases[] = {
+        {"Return", {Qt::Key_Return}, 0},
+        {"Enter", {Qt::Key_Enter}, 0},
+        {"Down, Down, Return", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 2},
+        {"Escape", {Qt::Key_Escape}, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.printRequests.clear();
+        jobs.clear();
+        ui.printers.clear();
+        RecordingGraphics &g = job(576);
+        bool listOpened = false, leftStanding = false;
+        ui.dialogScripts.push_back([&](QDialog *d) {
+            auto *p = static_cast<PrintW *>(d);
+            p->show();
+            QApplication::setActiveWindow(p);
+            p->Months->setFocus(Qt::TabFocusReason);
+            Settle();
+            for (Qt::Key key : c.keys) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                Settle();
+                listOpened = listOpened || p->Months->view()->isVisible();
+            }
+            leftStanding = p->isVisible();
+            if (leftStanding) {
+                p->Months->hidePopup();
+                p->CancelButton_Action();
+            }
+            return int(p->result());
+        });
+        PrintTrans_Action(*w);
+        EXPECT_FALSE(listOpened);
+        EXPECT_FALSE(leftStanding);
+        EXPECT_TRUE(ui.dialogScripts.empty());
+        EXPECT_EQ(ui.printRequests.size(), c.printed < 0 ? 0 : 1);
+        if (c.printed < 0)
+            continue;
+        EXPECT_TRUE(at(g, QStringLiteral("Transaction Report"), 200, 20));
+        EXPECT_EQ(static_cast<bool>(g.find(QStringLiteral("(Single month only)"))), c.printed > 0);
+    }
+}
 
 TEST_F(ReportTest, PictureOfTheMonthPicker)
 {
