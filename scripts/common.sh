@@ -12,11 +12,13 @@ cd "$root"
 # its code page by uchardet and decodes it by ICU's converters.
 # qt6-base-private-dev: the headers of Qt's platform interface, through which
 # the tests switch accessibility on headless (tests/support/AccessibleEvents.h).
+# fonts-liberation2: Liberation Sans, the face of the layout tests' second
+# run (tests/CMakeLists.txt); it leaves the machine's default face as it is.
 # qt6-gtk-platformtheme: the GTK desktop's platform theme, under which the
 # keys of the program's popups are tested once more.
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libicu-dev libuchardet-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
-          fonts-urw-base35 qt6-gtk-platformtheme desktop-file-utils shared-mime-info
+          fonts-urw-base35 fonts-liberation2 qt6-gtk-platformtheme desktop-file-utils shared-mime-info
           libglib2.0-bin)
 
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install

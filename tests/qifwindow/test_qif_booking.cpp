@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -787,7 +788,9 @@ QStringList accountsLineFaults(ImportQIFTransaction *r)
 // The Accounts line of a transfer between two accounts with long names is
 // shown whole, at the program's font and at a desktop's large one: it wraps
 // and the window makes way, and a screen reader reads it whole. Short names
-// keep the line on its one row and the window its height.
+// keep the line on its one row and the window its height. Whether a line
+// is longer than its row is measured in the font the machine gives, and the
+// names are chosen so that each case is what it says in any common face.
 TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
 {
     const struct {
@@ -798,8 +801,8 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
         bool oneRow;
     } cases[] = {
         {"short names", "Checking", "Savings", false, "Checking -2,500.00; Savings +2,500.00", true},
-        {"long names", "Compte courant", "Livret bleu", false, "Compte courant -2,500.00; Livret bleu +2,500.00",
-         false},
+        {"long names", "Compte courant joint", "Livret bleu des enfants", false,
+         "Compte courant joint -2,500.00; Livret bleu des enfants +2,500.00", false},
         {"long names, large type", "Compte courant", "Livret bleu", true,
          "Compte courant -2,500.00; Livret bleu +2,500.00", false},
         {"longer names, large type", "Compte courant de Madame et Monsieur", "Livret bleu des enfants", true,
@@ -813,9 +816,9 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
         std::optional<LargeDesktopFont> large;
         if (c.large)
             large.emplace();
-        QString changes;
+        QString changes, face;
         QStringList faults, split;
-        int singleHeight = 0, grownBy = -1;
+        int singleHeight = 0, grownBy = -1, textWidth = -1, rowWidth = -1;
         savedAs(Groceries);
         onReview([&](ImportQIFTransaction *r) {
             singleHeight = r->height();
@@ -823,6 +826,9 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
             r->NTCatMenu->setListIndex(ToSavings);
             Settle(2);
             changes = r->ChangesField->text();
+            face = QFontInfo(r->ChangesField->font()).family();
+            textWidth = r->ChangesField->fontMetrics().horizontalAdvance(changes);
+            rowWidth = r->ChangesField->contentsRect().width();
             faults = accountsLineFaults(r);
             grownBy = r->height() - singleHeight;
             EXPECT_EQ(grownBy, r->ChangesField->height() - row);
@@ -840,7 +846,11 @@ TEST_F(StatementBookingTest, TheAccountsLineIsNeverCut)
         EXPECT_EQ(changes, QLatin1String(c.changes));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'|').toStdString();
         EXPECT_TRUE(split.isEmpty()) << split.join(u'|').toStdString();
-        if (c.oneRow)
+        // The case is what it says in this face: its line fits its row, or not.
+        const bool fits = textWidth <= rowWidth;
+        EXPECT_EQ(fits, c.oneRow) << "in " << face.toStdString() << " the line is " << textWidth
+                                  << " px wide, its row " << rowWidth << " px: choose other names";
+        if (fits)
             EXPECT_EQ(grownBy, 0);
         else
             EXPECT_GT(grownBy, 0);
