@@ -209,6 +209,11 @@ public:
     // ---- Import and repair state ---------------------------------------------
     QString ImportError;
     QString ImportData;
+    int ImportLine = 0;    // ImportData's number in its file, from 1
+    // What the import reads and what of it the line breaks, said with the
+    // first refusal of a file that is not its heading line; empty for the
+    // others.
+    QString ImportNote;
     QString QIFType;
     QChar QIFDecimal = u'.';   // the decimal mark of the statement being imported
     QStringList QIFSigns;      // and the user's currency signs it was read with

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace textio {
 
 namespace {
@@ -31,7 +33,13 @@ void appendLine(QString &out, std::initializer_list<QString> fields)
 QString accountNumber(const CoinhrbrData &doc, int bankNo)
 {
     const int i = doc.GetBankIndex(bankNo);
-    return i > 0 ? ExchangeField(doc.Accounts[i].Number) : QString();
+    return i > 0 ? WrittenTextField(doc.Accounts[i].Number) : QString();
+}
+
+void appendHeader(QString &out, ExchangeList list)
+{
+    out += ExchangeHeader(list).join(kTab);
+    out += kEnd;
 }
 
 QString typeWord(DefinitionRules::CategoryKind kind)
@@ -51,16 +59,14 @@ QString accountsText(const CoinhrbrData &doc)
     QString out;
     if (doc.AccountCount <= 0)
         return out;
-    appendLine(out,
-               {QStringLiteral("Year"), QStringLiteral("Start Month"), QStringLiteral("Account number"),
-                QStringLiteral("Description"), QStringLiteral("Initial value")});
+    appendHeader(out, ExchangeList::Accounts);
     const QString year = QString::number(doc.Year);
     const QString startMonth = QString::number(doc.StartMonth);
     for (int i = 1; i <= doc.AccountCount && i < doc.Accounts.size(); ++i) {
         const Bank &b = doc.Accounts[i];
         appendLine(
             out,
-            {year, startMonth, ExchangeField(b.Number), ExchangeField(b.Description), b.Initial.SaveValue()});
+            {year, startMonth, WrittenTextField(b.Number), WrittenTextField(b.Description), b.Initial.SaveValue()});
     }
     return out;
 }
@@ -70,9 +76,7 @@ QString categoriesText(const CoinhrbrData &doc)
     QString out;
     if (doc.CategoryCount <= 0)
         return out;
-    appendLine(out,
-               {QStringLiteral("Description"), QStringLiteral("Account number"), QStringLiteral("Type"),
-                QStringLiteral("Budget")});
+    appendHeader(out, ExchangeList::Categories);
     for (int i = 1; i <= doc.CategoryCount && i < doc.Categories.size(); ++i) {
         const Category &c = doc.Categories[i];
         const DefinitionRules::CategoryKind kind = DefinitionRules::KindOf(c);
@@ -80,7 +84,7 @@ QString categoriesText(const CoinhrbrData &doc)
         const QString last = kind == DefinitionRules::CategoryKind::Transfer ? accountNumber(doc, c.ToAccount)
                                                                              : c.Budget.SaveValue();
         appendLine(out,
-                   {ExchangeField(c.Description), accountNumber(doc, c.AccountNo), typeWord(kind), last});
+                   {WrittenTextField(c.Description), accountNumber(doc, c.AccountNo), typeWord(kind), last});
     }
     return out;
 }
@@ -90,9 +94,7 @@ QString transactionsText(const CoinhrbrData &doc)
     QString out;
     if (doc.EntryCount <= 0)
         return out;
-    appendLine(out,
-               {QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year"),
-                QStringLiteral("Category"), QStringLiteral("Description"), QStringLiteral("Amount")});
+    appendHeader(out, ExchangeList::Transactions);
     // Category names by key, each looked up once.
     QHash<int, QString> names;
     auto categoryName = [&](int catNo) {
@@ -100,14 +102,14 @@ QString transactionsText(const CoinhrbrData &doc)
         if (it != names.cend())
             return *it;
         const int i = doc.GetCatIndex(catNo);
-        return *names.insert(catNo, i > 0 ? ExchangeField(doc.Categories[i].Description) : QString());
+        return *names.insert(catNo, i > 0 ? WrittenTextField(doc.Categories[i].Description) : QString());
     };
     out.reserve(doc.EntryCount * 48);
     for (int i = 1; i <= doc.EntryCount && i < doc.Ledger.size(); ++i) {
         const Transaction &t = doc.Ledger[i];
         appendLine(out,
                    {QString::number(t.Day), QString::number(t.Month), QString::number(t.Year),
-                    categoryName(CategoryKeyOf(t.Kind)), ExchangeField(t.Description), t.Amount.SaveValue()});
+                    categoryName(CategoryKeyOf(t.Kind)), WrittenTextField(t.Description), t.Amount.SaveValue()});
     }
     return out;
 }
@@ -123,6 +125,74 @@ QString ExchangeField(const QString &text)
         if (c == kTab || c == u'\r' || c == kEnd)
             c = u' ';
     return out;
+}
+
+QStringList ExchangeHeader(ExchangeList list)
+{
+    switch (list) {
+    case ExchangeList::Accounts:
+        return {QStringLiteral("Year"), QStringLiteral("Start Month"), QStringLiteral("Account number"),
+                QStringLiteral("Description"), QStringLiteral("Initial value")};
+    case ExchangeList::Categories:
+        return {QStringLiteral("Description"), QStringLiteral("Account number"), QStringLiteral("Type"),
+                QStringLiteral("Budget")};
+    case ExchangeList::Transactions:
+        return {QStringLiteral("Day"), QStringLiteral("Month"), QStringLiteral("Year"), QStringLiteral("Category"),
+                QStringLiteral("Description"), QStringLiteral("Amount")};
+    }
+    return {};
+}
+
+bool SpreadsheetChanges(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text[0];
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == kTab || first == u'\r')
+        return true;
+    const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits && ((first == u'0' && text.size() > 1) || text.size() > 15);
+}
+
+namespace {
+
+// The apostrophes a text begins with; the guard is one more of them.
+qsizetype leadingApostrophes(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == u'\'')
+        ++n;
+    return n;
+}
+
+}   // namespace
+
+QString GuardedText(const QString &text)
+{
+    return SpreadsheetChanges(QStringView(text).sliced(leadingApostrophes(text))) ? QLatin1Char('\'') + text
+                                                                                  : text;
+}
+
+QStringView UnguardedText(QStringView field)
+{
+    const qsizetype n = leadingApostrophes(field);
+    return n > 0 && SpreadsheetChanges(field.sliced(n)) ? field.sliced(1) : field;
+}
+
+QString QuotedField(const QString &text, QChar delimiter)
+{
+    const bool quoted = text.startsWith(u'"') || text.contains(delimiter) || text.contains(u'\n')
+        || text.contains(u'\r');
+    if (!quoted)
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString WrittenTextField(const QString &text)
+{
+    return QuotedField(GuardedText(ExchangeField(text)), kTab);
 }
 
 QString ExchangeText(const CoinhrbrData &doc, ExchangeList list)

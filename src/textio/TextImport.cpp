@@ -5,11 +5,15 @@
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 #include "document/NewTransaction.h"
+#include "document/TypedDate.h"
 #include "platform/FileToRead.h"
 #include "platform/OutsideText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -178,7 +182,31 @@ private:
     bool m_failed = false;
 };
 
-// The fields of one line, taken from the left.
+// The length of the quoted field at the start of `text`, both quotes
+// included, as a spreadsheet writes one (RFC 4180: a quote inside is
+// doubled); -1 when the text does not begin with a quote or no closing quote
+// follows.
+qsizetype quotedLength(QStringView text)
+{
+    if (text.isEmpty() || text[0] != u'"')
+        return -1;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] != u'"')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == u'"')
+            ++i;
+        else
+            return i + 1;
+    }
+    return -1;
+}
+
+// The fields of one line, taken from the left. A field that begins with a
+// quote and ends with one before the delimiter (or, for the last column, at
+// the end of the line) is read as a spreadsheet reads it: the text between
+// the quotes, each doubled quote one quote, delimiters inside it part of the
+// text. Any other field, one that begins with a quote included, is read as
+// written, as files without quoted fields always were.
 class Fields {
 public:
     Fields(QStringView line, QChar delimiter) : m_rest(line), m_delimiter(delimiter) { }
@@ -187,6 +215,16 @@ public:
     // empty and the rest stays whole for the next field.
     QStringView take(bool *delimited = nullptr)
     {
+        const qsizetype quoted = quotedLength(m_rest);
+        if (quoted > 0 && (quoted == m_rest.size() || m_rest[quoted] == m_delimiter)) {
+            if (delimited)
+                *delimited = quoted < m_rest.size();
+            if (quoted == m_rest.size())
+                return {};
+            const QStringView field = unquoted(m_rest.first(quoted));
+            m_rest = m_rest.sliced(quoted + 1);
+            return field;
+        }
         const qsizetype p = m_rest.indexOf(m_delimiter);
         if (delimited)
             *delimited = p >= 0;
@@ -197,12 +235,27 @@ public:
         return field;
     }
 
-    // The last column: the whole rest of the line, delimiters included.
-    QStringView rest() const { return m_rest; }
+    // The last column: the whole rest of the line, delimiters included, or
+    // the text of the one quoted field it is.
+    QStringView rest()
+    {
+        return quotedLength(m_rest) == m_rest.size() ? unquoted(m_rest) : m_rest;
+    }
 
 private:
+    // The text of a quoted field; valid as long as this line's fields.
+    QStringView unquoted(QStringView field)
+    {
+        const QStringView inner = field.sliced(1, field.size() - 2);
+        if (!inner.contains(u'"'))
+            return inner;
+        m_kept.append(inner.toString().replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        return m_kept.constLast();
+    }
+
     QStringView m_rest;
     QChar m_delimiter;
+    QStringList m_kept;   // unquoted texts handed out (their characters stay put as the list grows)
 };
 
 // A number field: a whole number (blanks around it allowed), else nothing.
@@ -215,10 +268,107 @@ std::optional<int> wholeNumber(QStringView field)
     return n;
 }
 
+// ---- What the import reads, said with a file's first refusal ---------------------------
+
+QString readsSentence(ExchangeList list)
+{
+    const QString fields = QStringLiteral(", the fields separated by TAB or by comma, and ");
+    const QString amount = QStringLiteral(" written as 1234.56, with a point and no thousands separator.");
+    switch (list) {
+    case ExchangeList::Accounts:
+        return QStringLiteral("The import reads one account a line: Year, Start Month, Account number, "
+                              "Description and Initial value")
+            + fields + QStringLiteral("the initial value") + amount;
+    case ExchangeList::Categories:
+        return QStringLiteral("The import reads one category a line: Description, Account number, Type "
+                              "(expense, income or transfer) and Budget (for a transfer, the To account's "
+                              "number)")
+            + fields + QStringLiteral("the budget") + amount;
+    case ExchangeList::Transactions:
+        break;
+    }
+    return QStringLiteral("The import reads one transaction a line: Day, Month and Year as numbers in "
+                          "columns of their own, then Category, Description and Amount")
+        + fields + QStringLiteral("the amount") + amount;
+}
+
+// A date written in one column: "1/5/2026", "2026-01-05", "5.1.26".
+bool isOneColumnDate(QStringView field)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{1,4}[./-]\\d{1,2}([./-]\\d{1,4})?$"));
+    return date.match(field.trimmed()).hasMatch();
+}
+
+// An amount written with a comma, as a decimal or a thousands separator:
+// "12,50", "1,234.56", "-1.234,56".
+bool isAmountWithComma(QStringView field)
+{
+    const QStringView t = field.trimmed();
+    if (!t.contains(u',') || !std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (!(t[i].isDigit() || t[i] == u',' || t[i] == u'.' || t[i] == u' ' || (i == 0 && t[i] == u'-')))
+            return false;
+    return true;
+}
+
+QString quotedText(QStringView text)
+{
+    return QLatin1Char('"') + text.trimmed().toString() + QLatin1Char('"');
+}
+
+// Which of the rules of readsSentence the line breaks, as the words of one
+// sentence: fields separated by ";", a date in one column, an amount with a
+// comma. Empty when it breaks none of these.
+QString brokenRules(ExchangeList list, QStringView line, QChar delimiter, bool delimiterError)
+{
+    QStringList said;
+    // A line of ";" is looked into field by field as the user wrote it.
+    const bool semicolons = line.count(u';') > line.count(delimiter);
+    if (semicolons)
+        said << QStringLiteral("the fields are separated by \";\"");
+    else if (delimiterError)
+        return QString();
+    const QChar by = semicolons ? QChar(u';') : delimiter;
+
+    Fields fields(line, by);
+    // The fields before the amount's column.
+    int before = list == ExchangeList::Accounts ? 4 : 3;
+    if (list == ExchangeList::Transactions) {
+        const QStringView first = fields.take();
+        before = 2;   // the category and the description after a one-column date
+        if (isOneColumnDate(first))
+            said << QStringLiteral("the date ") + quotedText(first) + QStringLiteral(" is one column");
+        else
+            before = 4;
+    }
+    bool transfer = false;
+    for (int i = 0; i < before; ++i)
+        transfer = fields.take() == u"transfer";
+    const QStringView amount = fields.rest();
+    if (!(list == ExchangeList::Categories && transfer) && isAmountWithComma(amount))
+        said << QStringLiteral("the amount ") + quotedText(amount) + QStringLiteral(" holds a comma");
+    if (said.isEmpty())
+        return QString();
+    const QString last = said.takeLast();
+    return QStringLiteral("In this line ") + (said.isEmpty() ? last : said.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last)
+        + QLatin1Char('.');
+}
+
+// The export's header line, with TAB or comma, as a spreadsheet saves it.
+bool isHeading(ExchangeList list, QStringView line)
+{
+    const QStringList header = ExchangeHeader(list);
+    return line == header.join(u'\t') || line == header.join(u',');
+}
+
 // One run of an import: the delimiter, the error protocol and the counts.
 class Run {
 public:
-    Run(CoinhrbrData &doc, const ImportErrorHandler &onError) : doc(doc), m_onError(onError) { }
+    Run(CoinhrbrData &doc, ExchangeList list, const ImportErrorHandler &onError)
+        : doc(doc), m_list(list), m_onError(onError)
+    {
+    }
 
     CoinhrbrData &doc;
     ImportResult result;
@@ -227,6 +377,14 @@ public:
     bool report(const QString &message, bool delimiterError = false)
     {
         doc.ImportError = message;
+        // The first refusal says what the import reads; a file's heading
+        // line is refused as every line is, but is no sign of a wrong file.
+        doc.ImportNote.clear();
+        if (!m_noted && !isHeading(m_list, m_line)) {
+            m_noted = true;
+            const QString broken = brokenRules(m_list, m_line, m_delimiter, delimiterError);
+            doc.ImportNote = readsSentence(m_list) + (broken.isEmpty() ? QString() : QLatin1Char(' ') + broken);
+        }
         ++result.errors;
         m_lineFailed = true;
         const ImportAnswer answer = m_onError ? m_onError(doc, delimiterError) : ImportAnswer::Skip;
@@ -268,6 +426,7 @@ public:
         QString kept;
         while (!result.cancelled && lines.next(line)) {
             ++result.lines;
+            doc.ImportLine = result.lines;
             m_lineFailed = false;
             if (!IsXmlSafe(line)) {
                 qsizetype dropped = 0;
@@ -280,6 +439,7 @@ public:
             doc.ImportData = TextFits(line.size())
                 ? line.toString()
                 : line.first(kMaxTextLength).toString() + QStringLiteral("...");
+            m_line = line;
             if (delimiterFits(line)) {
                 Fields fields(line, m_delimiter);
                 check(fields);
@@ -308,7 +468,10 @@ private:
         return false;
     }
 
+    ExchangeList m_list;
     const ImportErrorHandler &m_onError;
+    QStringView m_line;   // the line being read
+    bool m_noted = false;
     QChar m_delimiter = u'\t';
     bool m_lineFailed = false;
     bool m_marked = false;
@@ -357,7 +520,7 @@ bool holdsYear(const CoinhrbrData &doc)
 
 static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const ImportErrorHandler &onError)
 {
-    Run run(doc, onError);
+    Run run(doc, ExchangeList::Accounts, onError);
     // Account numbers so far, for the duplicate check over the accounts the
     // document holds and those added in this run (linear in the file).
     QSet<QString> numbers;
@@ -388,7 +551,7 @@ static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const Im
                                                       : (yearValid && !monthValid);
         if (monthRefused && run.report(msg::InvalidStartMonth))
             return;
-        const QString number = f.take().toString();
+        const QString number = UnguardedText(f.take()).toString();
         if (number.isEmpty() && run.report(msg::InvalidAccountNumber))
             return;
         if (run.reportTooLong(number, "the account number"))
@@ -396,7 +559,7 @@ static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const Im
         if (numbers.contains(number) && run.report(msg::DuplicateAccountNumber))
             return;
         bool delimited = false;
-        const QString description = f.take(&delimited).toString();
+        const QString description = UnguardedText(f.take(&delimited)).toString();
         if (description.isEmpty() && run.report(msg::InvalidDescription))
             return;
         if (run.reportTooLong(description, "the description"))
@@ -443,7 +606,7 @@ static ImportResult importAccounts(CoinhrbrData &doc, LineSource &text, const Im
 static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const ImportErrorHandler &onError)
 {
     using DefinitionRules::CategoryKind;
-    Run run(doc, onError);
+    Run run(doc, ExchangeList::Categories, onError);
     const QHash<QString, int> accountAt =
         lastPositions(doc.Accounts, doc.AccountCount, [](const Bank &b) { return b.Number; });
     QSet<QString> descriptions;
@@ -455,14 +618,14 @@ static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const 
     return run.readAll(text, msg::InvalidDelimiter, false, [&](Fields &f) {
         // The first five checks each run and report; the last column's only
         // when those passed.
-        const QString description = f.take().toString();
+        const QString description = UnguardedText(f.take()).toString();
         if (description.isEmpty() && run.report(msg::MissingDescription))
             return;
         if (run.reportTooLong(description, "the description"))
             return;
         if (descriptions.contains(description) && run.report(msg::DuplicateCategory))
             return;
-        const QString number = f.take().toString();
+        const QString number = UnguardedText(f.take()).toString();
         if (number.isEmpty() && run.report(msg::MissingAccountNumber))
             return;
         const int from = accountAt.value(number, 0);
@@ -490,7 +653,7 @@ static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const 
                 run.report(msg::NoToAccount);
                 return;
             }
-            const int to = accountAt.value(last.toString(), 0);
+            const int to = accountAt.value(UnguardedText(last).toString(), 0);
             if (to == 0) {
                 run.report(msg::InvalidToAccount);
                 return;
@@ -534,7 +697,7 @@ static ImportResult importCategories(CoinhrbrData &doc, LineSource &text, const 
 
 static ImportResult importTransactions(CoinhrbrData &doc, LineSource &text, const ImportErrorHandler &onError)
 {
-    Run run(doc, onError);
+    Run run(doc, ExchangeList::Transactions, onError);
     const QHash<QString, int> categoryAt =
         lastPositions(doc.Categories, doc.CategoryCount, [](const Category &c) { return c.Description; });
     // Put in all at once at the end: one by one, a file in no date order
@@ -560,13 +723,19 @@ static ImportResult importTransactions(CoinhrbrData &doc, LineSource &text, cons
             run.report(msg::InvalidYear);
             return;
         }
-        const QString categoryText = f.take().toString();
+        // A day its month has not (31 June, 29 February of a common year)
+        // would be booked where no sheet could book or edit it.
+        if (!MonthLengthMessage(*day, *month, *year).isEmpty()) {
+            run.report(msg::InvalidDay);
+            return;
+        }
+        const QString categoryText = UnguardedText(f.take()).toString();
         const int at = categoryAt.value(categoryText, 0);
         if (at == 0) {
             run.report(msg::InvalidCategory);
             return;
         }
-        const QString description = f.take().toString();
+        const QString description = UnguardedText(f.take()).toString();
         if (description.isEmpty()) {
             run.report(msg::NoDescription);
             return;

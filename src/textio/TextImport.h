@@ -9,7 +9,13 @@
 //    CR LF or CR.
 //  - Fields are separated by TAB. A line without TAB but with two commas or
 //    more switches the rest of the file to commas; a line holding neither
-//    delimiter is a delimiter error. No quoting, no trimming of text fields.
+//    delimiter is a delimiter error. No trimming of text fields.
+//  - A field a spreadsheet quoted reads as its text: one that begins with a
+//    quote and ends with one before the delimiter (the last column: at the
+//    end of the line), each doubled quote inside read as one and delimiters
+//    inside kept. A text field guarded against a spreadsheet's formulas
+//    reads without its guard (ExchangeFiles.h, UnguardedText). A field that
+//    begins with a quote but is no such field reads as written, as before.
 //  - Fields are taken from the left. A field the layout expects to be
 //    followed by a delimiter reads as empty when none follows, and the rest of
 //    the line is left whole; the last column is the whole rest of the line.
@@ -17,8 +23,13 @@
 //    Amounts are storage text read strictly (Money::fromStorageText) whatever
 //    the system's number format; one that is not a number or is over the
 //    limit is an error, never a silent 0.00 or a clamp.
-//  - Every error sets doc.ImportError (the message) and doc.ImportData (the
-//    line, set for every line before it is checked) and asks the handler:
+//  - A transactions line whose day its month has not (31 June) is refused
+//    for its day.
+//  - Every error sets doc.ImportError (the message), doc.ImportData and
+//    doc.ImportLine (the line and its number, set for every line before it
+//    is checked) and doc.ImportNote (what the import reads and what of it
+//    the line breaks, with the file's first refusal that is not its heading
+//    line, empty with every other) and asks the handler:
 //    Skip drops the line, Cancel ends the import at once. Records added
 //    before stay. How many errors one line can report differs: transactions
 //    stop at the first; accounts run every check (the initial value is read

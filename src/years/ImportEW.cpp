@@ -52,6 +52,11 @@ ImportEW::ImportEW() : QDialog(nullptr)
     ErrorText->setTextFormat(Qt::PlainText);
     ErrorText->setGeometry(20, 10, 300, 20);
 
+    LineText = controls::label(this, QString(), 320, 10, 100, 20);
+    LineText->setObjectName(QStringLiteral("LineText"));
+    LineText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LineText->setFocusPolicy(Qt::NoFocus);
+
     ErrorField = controls::field(this, 20, 45, 400, 30);
     ErrorField->setObjectName(QStringLiteral("ErrorField"));
     accessible::LabelFor(ErrorText, ErrorField);
@@ -80,16 +85,34 @@ void ImportEW::Initialise()
     if (!Parent)
         return;
     ErrorText->setText(Parent->ImportError);
-    // A long message widens its line up to the field's width rather than
-    // being cut.
-    ErrorText->resize(std::clamp(ErrorText->sizeHint().width(), 300, 400), ErrorText->height());
+    const QString lineNumber =
+        Parent->ImportLine > 0 ? QStringLiteral("Line %1").arg(Parent->ImportLine) : QString();
+    LineText->setText(lineNumber);
+    // The message is never cut: the line's number stands at the field's
+    // right edge, or after a long message, and the window widens for it.
+    constexpr int gap = 12;
+    ErrorText->resize(std::max(ErrorText->sizeHint().width(), 300), ErrorText->height());
+    const int lineWidth = LineText->sizeHint().width();
+    const int lineLeft = std::max(420 - lineWidth, ErrorText->geometry().right() + 1 + gap);
+    LineText->setGeometry(lineLeft, 10, lineWidth, 20);
+    if (LineText->geometry().right() + 1 + 26 > width())
+        resize(LineText->geometry().right() + 1 + 26, height());
     ErrorField->setText(Parent->ImportData);
     ErrorField->setCursorPosition(0);
-    // Heard as the window opens: the reason, then the line item by item (a
-    // TAB between two items is no pause to a speech synthesiser).
+    if (!Parent->ImportNote.isEmpty() && !NoteText)
+        NoteText = controls::noteBelow(this, ErrorField, Parent->ImportNote);
+    // Heard as the window opens: the reason, the line's number, then the
+    // line item by item (a TAB between two items is no pause to a speech
+    // synthesiser), and the note.
     QString line = Parent->ImportData;
     line.replace(QLatin1Char('\t'), QStringLiteral(", "));
-    accessible::TellOnOpening(this, ErrorText->text() + QStringLiteral(", in the line: ") + line);
+    QString heard = ErrorText->text();
+    if (!lineNumber.isEmpty())
+        heard += QStringLiteral(", ") + lineNumber.toLower();
+    heard += QStringLiteral(", in the line: ") + line;
+    if (NoteText)
+        heard += QStringLiteral(". ") + NoteText->text();
+    accessible::TellOnOpening(this, heard);
 }
 
 void ImportEW::Show()

@@ -11,6 +11,11 @@
 // seam, so tests answer it from a script. Closing it (Close(), or the window's
 // own close box, which counts as Skip) puts the document window's title back
 // to its MyTitle. What the user types into the line's field is never read.
+//
+// Beside the message stands the line's number in its file (ImportLine);
+// with the first refusal of a file, a note under the line says what the
+// import reads and what of it the line breaks (ImportNote), and the window
+// grows by its height.
 
 #include <QDialog>
 
@@ -30,6 +35,8 @@ public:
     Coinhrbr *Parent = nullptr;
 
     QLabel *ErrorText = nullptr;
+    QLabel *LineText = nullptr;
+    QLabel *NoteText = nullptr;   // made by Initialise when there is a note
     QLineEdit *ErrorField = nullptr;
     QPushButton *CancelPB = nullptr;
     QPushButton *SkipPB = nullptr;

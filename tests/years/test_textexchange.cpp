@@ -53,8 +53,14 @@ struct Recorder : ScriptedInteraction {
 
 // What one error window showed, and the document window's title meanwhile.
 struct Shown {
-    QString message, line, windowTitle;
+    QString message, line, windowTitle, lineNumber, note;
 };
+
+// What the first refusal of a transactions file says the import reads.
+const QString kReadsTransactions = QStringLiteral(
+    "The import reads one transaction a line: Day, Month and Year as numbers in columns of their own, then "
+    "Category, Description and Amount, the fields separated by TAB or by comma, and the amount written as "
+    "1234.56, with a point and no thousands separator.");
 
 // Answers the next error window with its Skip or Cancel Import button.
 std::function<int(QDialog *)> Answer(const char *button, std::vector<Shown> *shown, QWidget *window)
@@ -64,7 +70,8 @@ std::function<int(QDialog *)> Answer(const char *button, std::vector<Shown> *sho
         EXPECT_NE(ew, nullptr);
         if (!ew)
             return int(QDialog::Rejected);
-        shown->push_back({ew->ErrorText->text(), ew->ErrorField->text(), TitleText(window)});
+        shown->push_back({ew->ErrorText->text(), ew->ErrorField->text(), TitleText(window), ew->LineText->text(),
+                          ew->NoteText ? ew->NoteText->text() : QString()});
         ew->findChild<QPushButton *>(QString::fromLatin1(button))->click();
         return ew->result();
     };
@@ -340,6 +347,55 @@ TEST_F(TextExchangeTest, CancelImportAndDelimiterErrors)
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
+// A German spreadsheet's file: the first window says, under the line, what
+// the import reads and what this line breaks, and grows to show it whole
+// above its buttons; every window names its line's number in the file.
+TEST_F(TextExchangeTest, TheFirstRefusalSaysWhatTheImportReadsAndEachItsLineNumber)
+{
+    BuildSampleYear(*w);
+    while (w->EntryCount > 0)
+        w->RemoveLedgerEntry(w->EntryCount);
+    ui.files.push_back(write("Buchungen.csv",
+                             "Day;Month;Year;Category;Description;Amount\n"
+                             "4;8;2006;Food;Bread;2,50\n"
+                             "5;8;2006;Food;Milk;1,10\n"));
+    std::vector<Shown> shown;
+    QList<QRect> notes, fields, buttons;
+    QList<QSize> sizes;
+    for (int i = 0; i < 3; ++i)
+        ui.dialogScripts.push_back([&](QDialog *d) {
+            auto *ew = qobject_cast<ImportEW *>(d);
+            EXPECT_NE(ew, nullptr);
+            if (!ew)
+                return int(QDialog::Rejected);
+            notes << (ew->NoteText ? ew->NoteText->geometry() : QRect());
+            fields << ew->ErrorField->geometry();
+            buttons << ew->SkipPB->geometry().united(ew->CancelPB->geometry());
+            sizes << ew->size();
+            EXPECT_FALSE(ew->LineText->geometry().intersects(ew->ErrorText->geometry()));
+            return Answer("SkipPB", &shown, w.get())(d);
+        });
+    EXPECT_FALSE(MenuFileImportTrans_Action(*w));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].message, "Error: Invalid delimiter");
+    EXPECT_EQ(shown[0].lineNumber, "Line 1");
+    EXPECT_EQ(shown[0].note, kReadsTransactions + " In this line the fields are separated by \";\".");
+    EXPECT_EQ(shown[1].lineNumber, "Line 2");
+    EXPECT_EQ(shown[1].note, "");
+    EXPECT_EQ(shown[2].lineNumber, "Line 3");
+    EXPECT_EQ(shown[2].line, "5;8;2006;Food;Milk;1,10");
+    // The note stands under the line, the buttons under the note, all inside
+    // the window; the windows without a note keep their size.
+    EXPECT_GT(notes[0].top(), fields[0].bottom());
+    EXPECT_GT(buttons[0].top(), notes[0].bottom());
+    EXPECT_LE(buttons[0].bottom(), sizes[0].height());
+    EXPECT_GT(sizes[0].height(), sizes[1].height());
+    EXPECT_TRUE(notes[1].isNull());
+    EXPECT_EQ(sizes[1], QSize(446, 135));
+    EXPECT_EQ(w->EntryCount, 0);
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
 // A screen reader hears each error window's reason and line as it opens,
 // once (the window's description, the line item by item), and when the
 // import has ended, what it took and skipped, or that it was cancelled.
@@ -357,10 +413,10 @@ TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImp
     } cases[] = {
         {"skipped",
          "SkipPB",
-         {"Error: Invalid year, in the line: 5, 8, 1999, Food, Bread, 2.50",
-          "Error: Invalid category, in the line: 6, 8, 2006, Toys, Kite, 9.00"},
+         {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50. " + kReadsTransactions,
+          "Error: Invalid category, line 3, in the line: 6, 8, 2006, Toys, Kite, 9.00"},
          "2 transactions imported, 2 lines skipped."},
-        {"cancelled", "CancelPB", {"Error: Invalid year, in the line: 5, 8, 1999, Food, Bread, 2.50"},
+        {"cancelled", "CancelPB", {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50. " + kReadsTransactions},
          "Import cancelled: 1 transaction imported, 1 line skipped."},
     };
     for (const Case &c : cases) {
@@ -496,6 +552,20 @@ TEST_F(TextExchangeTest, ErrorWindowAnswersAndGivesTheTitleBack)
     ew.CancelPB_Action();
     EXPECT_TRUE(ew.Cancel);
     EXPECT_FALSE(ew.Skip);
+
+    // A long message and a long line number: neither is cut nor covers the
+    // other, and the window is wide enough for both.
+    w->ImportError = QStringLiteral(
+        "Error: The description is 300 characters long; a text may be at most 255 characters long.");
+    w->ImportLine = 1234567;
+    ImportEW wide;
+    wide.Parent = w.get();
+    wide.Initialise();
+    EXPECT_EQ(wide.LineText->text(), "Line 1234567");
+    EXPECT_GE(wide.ErrorText->width(), wide.ErrorText->sizeHint().width());
+    EXPECT_GE(wide.LineText->width(), wide.LineText->sizeHint().width());
+    EXPECT_GT(wide.LineText->x(), wide.ErrorText->geometry().right());
+    EXPECT_LT(wide.LineText->geometry().right(), wide.width());
 }
 
 }   // namespace
