@@ -103,15 +103,15 @@ void ImportEW::Initialise()
         NoteText = controls::noteBelow(this, ErrorField, Parent->ImportNote);
     // Heard as the window opens: the reason, the line's number, then the
     // line item by item (a TAB between two items is no pause to a speech
-    // synthesiser), and the note.
+    // synthesiser). The note is not in it: a screen reader says a window's
+    // lines of text that label nothing as it opens, and said here as well
+    // the note was heard twice.
     QString line = Parent->ImportData;
     line.replace(QLatin1Char('\t'), QStringLiteral(", "));
     QString heard = ErrorText->text();
     if (!lineNumber.isEmpty())
         heard += QStringLiteral(", ") + lineNumber.toLower();
     heard += QStringLiteral(", in the line: ") + line;
-    if (NoteText)
-        heard += QStringLiteral(". ") + NoteText->text();
     accessible::TellOnOpening(this, heard);
 }
 

@@ -413,10 +413,10 @@ TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImp
     } cases[] = {
         {"skipped",
          "SkipPB",
-         {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50. " + kReadsTransactions,
+         {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50",
           "Error: Invalid category, line 3, in the line: 6, 8, 2006, Toys, Kite, 9.00"},
          "2 transactions imported, 2 lines skipped."},
-        {"cancelled", "CancelPB", {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50. " + kReadsTransactions},
+        {"cancelled", "CancelPB", {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50"},
          "Import cancelled: 1 transaction imported, 1 line skipped."},
     };
     for (const Case &c : cases) {
