@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -455,6 +456,60 @@ TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
         EXPECT_EQ(text->offsetAtPoint(QPoint(r.right(), r.center().y())), count - 1);
         EXPECT_EQ(text->offsetAtPoint(QPoint(r.left() - 5, r.center().y())), -1);
         EXPECT_EQ(text->offsetAtPoint(QPoint(r.right() + 5, r.center().y())), -1);
+    }
+}
+
+// A figure whose text begins with blanks (a short figure padded to its
+// column) is told without them: the pointer over each drawn character
+// finds that very character in the text the reader is told, the opening
+// parenthesis its minus, and a blank before the figure its first character.
+TEST(FigureBoxReading, ThePointerFindsTheDrawnCharacterOfAFigureThatBeginsWithBlanks)
+{
+    QWidget window;
+    window.resize(300, 100);
+    ListBox *box = FigureBoxIn(&window, QRect(100, 0, 180, 20));
+    window.show();
+    QApplication::processEvents();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(iface, nullptr);
+    const struct {
+        const char *shown;
+        qint64 hundredths;
+        const char *told;
+    } figures[] = {{"    $51.64", 5164, "$51.64"},
+                   {"   ($8,051.64)", -805164, "-$8,051.64"},
+                   {" 7.00", 700, "7.00"}};
+    for (const auto &f : figures) {
+        SCOPED_TRACE(f.shown);
+        const QString shown = QString::fromLatin1(f.shown), told = QString::fromLatin1(f.told);
+        box->showFigure(shown, f.hundredths);
+        QApplication::processEvents();
+        QAccessibleTextInterface *text = iface->textInterface();
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->text(0, text->characterCount()), told);
+        const int blanks = int(shown.size() - shown.trimmed().size());
+        const QRect r = iface->rect();
+        QSet<int> heard;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QPoint point(x, r.center().y());
+            const int drawnAt = box->figureCharacterAt(box->viewport()->mapFromGlobal(point).x());
+            ASSERT_GE(drawnAt, 0);
+            const QChar drawn = shown.at(drawnAt);
+            const int offset = text->offsetAtPoint(point);
+            ASSERT_GE(offset, 0);
+            ASSERT_LT(offset, told.size());
+            heard << offset;
+            if (drawnAt < blanks || drawn == QLatin1Char('('))
+                EXPECT_EQ(offset, 0) << "at x " << x << " over '" << QString(drawn).toStdString() << "'";
+            else if (drawn == QLatin1Char(')'))
+                EXPECT_EQ(offset, told.size() - 1) << "at x " << x;
+            else
+                EXPECT_EQ(told.at(offset), drawn)
+                    << "at x " << x << ": drawn '" << QString(drawn).toStdString() << "', told '"
+                    << QString(told.at(offset)).toStdString() << "'";
+        }
+        // Every character told stands under the pointer somewhere.
+        EXPECT_EQ(heard.size(), told.size());
     }
 }
 
