@@ -623,6 +623,43 @@ void ListBox::showEvent(QShowEvent *event)
     QTableView::showEvent(event);
 }
 
+void ListBox::placeFigureBox(const QRect &designed)
+{
+    m_designedBox = designed;
+    QStyleOptionViewItem item;
+    initViewItemOption(&item);
+    item.features |= QStyleOptionViewItem::HasDisplay;
+    item.text = QStringLiteral("0");
+    const QSize cell = style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), this);
+    const int line = std::max(cell.height(), fontMetrics().height());
+    const int need = 2 * frameWidth() + line;
+    QRect box = designed;
+    if (need > designed.height()) {
+        box.setTop(designed.top() - (need - designed.height()) / 2);
+        box.setHeight(need);
+    }
+    setGeometry(box);
+}
+
+void ListBox::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    // The row fills the box, so its figure stands in the box's middle: the
+    // header's own least row (its face's line and the style's margins, 25
+    // points in the Windows style) would run it past the frame's foot.
+    if (m_figureBox) {
+        verticalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setDefaultSectionSize(std::max(1, contentsRect().height()));
+    }
+}
+
+void ListBox::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (m_designedBox && (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange))
+        placeFigureBox(*m_designedBox);
+}
+
 void ListBox::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);

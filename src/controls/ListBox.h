@@ -145,6 +145,17 @@ public:
     // figure back out of its text; any other fill leaves it without one.
     void showFigure(const QString &shown, std::optional<qint64> hundredths);
     std::optional<qint64> figureHundredths() const { return m_figureHundredths; }
+    // Places a figure box in the box the window's design gives it
+    // (`designed`, in its parent): as wide, and at least as high as the
+    // style's frame around the font's line. A deeper frame than the
+    // design's (the Windows style's sunken one) or a larger face would cut
+    // the bottom of the figure, its commas and decimal point with it; the
+    // taller box grows about the design box's middle, so it keeps its row.
+    // It is placed again when the style or the face changes, and its one
+    // row fills it.
+    void placeFigureBox(const QRect &designed);
+    // The box the design gave it; nothing before placeFigureBox.
+    std::optional<QRect> designedBox() const { return m_designedBox; }
     // The character of the first row's figure, in a decimal-aligned first
     // column, drawn nearest `x` (in the viewport): where a screen reader's
     // pointer stands in the figure. -1 where no such figure is shown.
@@ -210,6 +221,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -245,6 +258,7 @@ private:
     bool m_figureCheckQueued = false;
     QString m_toldFigure;   // the figure screen readers last heard of
     std::optional<qint64> m_figureHundredths;
+    std::optional<QRect> m_designedBox;
     // While an arrow key moves the focus, the rows it chooses and lets go;
     // told only where the focus did not move after all.
     struct HeldSelection {

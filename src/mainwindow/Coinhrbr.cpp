@@ -113,13 +113,21 @@ QRect Coinhrbr::winRect(const QWidget *c) const
     if (auto *ln = qobject_cast<const GripLine *>(c))
         return QRect(QPoint(ln->x1(), ln->y1()), QPoint(ln->x2(), ln->y2()));
     const QPoint origin = c->parentWidget()->mapTo(m_content, QPoint(0, 0));
+    // A figure box is laid out in the box the design gives it, whatever
+    // height its style and face add about that box's middle.
+    if (auto *box = qobject_cast<const ListBox *>(c); box && box->designedBox())
+        return box->designedBox()->translated(origin);
     return c->geometry().translated(origin);
 }
 
 void Coinhrbr::setWinRect(QWidget *c, const QRect &r)
 {
     const QPoint origin = c->parentWidget()->mapTo(m_content, QPoint(0, 0));
-    c->setGeometry(QRect(r.topLeft() - origin, QSize(std::max(0, r.width()), std::max(0, r.height()))));
+    const QRect inParent(r.topLeft() - origin, QSize(std::max(0, r.width()), std::max(0, r.height())));
+    if (auto *box = qobject_cast<ListBox *>(c); box && box->isFigureBox())
+        box->placeFigureBox(inParent);
+    else
+        c->setGeometry(inParent);
 }
 
 void Coinhrbr::setWinTop(QWidget *c, int top)

@@ -467,7 +467,7 @@ ListBox *Coinhrbr::makeField(QWidget *parent, const char *name, int l, int t, in
     ListBox *lb = makeList(parent, name, l, t, w, h, 1, QString(), false, false, scroll);
     lb->setFigureBox(true);
     lb->horizontalHeader()->setStretchLastSection(true);
-    lb->verticalHeader()->setDefaultSectionSize(std::max(12, h - 4));
+    setWinRect(lb, {l, t, w, h});
     return lb;
 }
 
