@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 // The view: columns, rows and cells as the windows use them, the keys, the
 // mouse and drag reordering. The rows and columns live in ListBoxModel.h,
@@ -445,7 +447,41 @@ bool ListBox::event(QEvent *event)
         event->accept();
         return true;
     }
+    if (m_figureBox && event->type() == QEvent::Paint) {
+        paintFigureBoxFrame();
+        return true;
+    }
     return QTableView::event(event);
+}
+
+void ListBox::paintFigureBoxFrame()
+{
+    // At a scale of 1.25 or 1.5 the style's frame lies between device
+    // pixels, and its top or foot line was rounded out of the box's clip or
+    // under the cell's fill. The frame is drawn at one to one on its own and
+    // laid twice over the device pixels of the box: stretched over every
+    // pixel the box touches, and over only those it covers whole. Each line
+    // then takes the device row or column where the box's clip begins and
+    // the one after, both outside the cell's fill.
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter onFrame(&frame);
+        drawFrame(&onFrame);
+    }
+    QPainter p(this);
+    const QTransform toDevice = p.deviceTransform();
+    const QTransform fromDevice = toDevice.inverted();
+    const QRectF covered = toDevice.mapRect(QRectF(rect()));
+    // (A hair's allowance: a scale's products are not always whole.)
+    constexpr double hair = 0.01;
+    const QRectF touched(QPointF(std::floor(covered.left() + hair), std::floor(covered.top() + hair)),
+                         QPointF(std::ceil(covered.right() - hair), std::ceil(covered.bottom() - hair)));
+    const QRectF whole(QPointF(std::ceil(covered.left() - hair), std::ceil(covered.top() - hair)),
+                       QPointF(std::floor(covered.right() + hair), std::floor(covered.bottom() + hair)));
+    p.drawImage(fromDevice.mapRect(touched), frame);
+    if (whole != touched)
+        p.drawImage(fromDevice.mapRect(whole), frame);
 }
 
 void ListBox::keyPressed(QKeyEvent *event)

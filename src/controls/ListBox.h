@@ -248,6 +248,8 @@ private:
     // readers what it need not tell of it).
     void keyPressed(QKeyEvent *event);
     void figureMayHaveChanged();
+    // A figure box's frame, its lines on whole device pixels at any scale.
+    void paintFigureBoxFrame();
 
     ListBoxModel *m_model = nullptr;
     QString m_widthsText;

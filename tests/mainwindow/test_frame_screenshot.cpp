@@ -228,3 +228,58 @@ TEST(FrameScreenshot, EveryFigureBoxShowsItsWholeFigureInEveryStyle)
         }
     }
 }
+
+// At a scale of 1.25 or 1.5 every figure box keeps the top and foot lines of
+// its frame: the window drawn at that scale holds, along each box's top and
+// foot, a whole row of device pixels in the colour of the frame's top and
+// foot line as the box draws them at one to one.
+TEST(FrameScreenshot, EveryFigureBoxKeepsItsFrameAtFractionalScales)
+{
+    AppValues keep;
+    auto w = openWindow(true);
+    const struct {
+        const char *name;
+        int page;
+    } boxes[] = {{"InitialField", 0}, {"FinalField", 0}, {"BTotalField", 2}, {"MTotalField", 2},
+                 {"YTotalField", 2},  {"TotField", 3},   {"AveField", 3},    {"YTDField", 3}};
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            < 40;
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.name);
+        auto *box = qobject_cast<ListBox *>(w->control(QString::fromLatin1(b.name)));
+        ASSERT_NE(box, nullptr);
+        w->ViewTabPanel->setValue(b.page);
+        QApplication::processEvents();
+        const QImage plain = box->grab().toImage();
+        const QColor topLine = plain.pixelColor(plain.width() / 2, 0);
+        const QColor footLine = plain.pixelColor(plain.width() / 2, plain.height() - 1);
+        const QRect at(box->mapTo(w.get(), QPoint(0, 0)), box->size());
+        for (double ratio : {1.25, 1.5}) {
+            SCOPED_TRACE(ratio);
+            QImage shot((QSizeF(w->size()) * ratio).toSize(), QImage::Format_RGB32);
+            shot.setDevicePixelRatio(ratio);
+            w->render(&shot);
+            const int left = int(std::ceil(at.left() * ratio)) + 8, right = int((at.right() + 1) * ratio) - 8;
+            auto wholeLine = [&](int y, QColor colour) {
+                for (int x = left; x <= right; ++x)
+                    if (!near(shot.pixelColor(x, y), colour))
+                        return false;
+                return true;
+            };
+            // Within a row of where the scale puts them: the window's
+            // parts are placed on whole device pixels one inside another.
+            auto lineNear = [&](double edge, QColor colour) {
+                for (int y = int(std::floor(edge)) - 1; y <= int(std::ceil(edge)) + 1; ++y)
+                    if (wholeLine(y, colour))
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(lineNear(at.top() * ratio, topLine))
+                << "no top line near device row " << at.top() * ratio;
+            EXPECT_TRUE(lineNear((at.bottom() + 1) * ratio - 1, footLine))
+                << "no foot line near device row " << (at.bottom() + 1) * ratio - 1;
+        }
+    }
+}
