@@ -235,7 +235,9 @@ void Coinhrbr::createCategorySummaryPage(QWidget *cs)
     registerControl(CatScrollBar, "CatScrollBar");
     setWinRect(CatScrollBar, {593, 446, 16, 155});
     CatScrollBar->setRange(0, 100);
-    CatScrollBar->setValue(100);
+    // A graph taller than its canvas opens showing its top, where the
+    // budget line, the highest bars and the average's name stand.
+    CatScrollBar->setValue(0);
     CatScrollBar->setSingleStep(1);
     CatScrollBar->setPageStep(100);
     CatScrollBar->setTracking(false);

@@ -3,7 +3,9 @@
 
 #include "mainwindow/Coinhrbr.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -28,6 +30,27 @@ protected:
 private:
     QPushButton *m_button;
     std::function<bool()> m_bound;
+};
+
+// The wheel over the graph turns its scroll bar, as it would over the bar.
+class WheelToScrollBar : public QObject {
+public:
+    WheelToScrollBar(QWidget *over, QScrollBar *bar) : QObject(over), m_bar(bar)
+    {
+        over->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel || !m_bar->isEnabled())
+            return false;
+        QCoreApplication::sendEvent(m_bar, event);
+        return true;
+    }
+
+private:
+    QScrollBar *m_bar;
 };
 
 void clickTo(QPushButton *b, std::function<void()> Handlers::*slot, Handlers *hs)
@@ -181,6 +204,7 @@ void Coinhrbr::bindCategorySummaryEvents()
         if (handlers.CatCanvas_Paint)
             handlers.CatCanvas_Paint(p);
     };
+    new WheelToScrollBar(CatCanvas, CatScrollBar);
     connect(CatScrollBar, &QScrollBar::valueChanged, this, [this] {
         if (handlers.CatScrollBar_ValueChanged)
             handlers.CatScrollBar_ValueChanged();

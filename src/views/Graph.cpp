@@ -431,19 +431,38 @@ void DrawGraph(const CoinhrbrData &doc, const GraphFigures &figures, Graphics &g
     drawAxes(g, f);
 }
 
+namespace {
+// The screen graph's own height, which a canvas of the design's height shows.
+constexpr int kGraphHeight = 250;
+}   // namespace
+
+double GraphScale(int height)
+{
+    return std::clamp(double(height) / kGraphHeight, kLeastGraphScale, 1.0);
+}
+
 void BindGraphHandlers(Coinhrbr &w)
 {
     w.handlers.CatCanvas_Paint = [&w](QPainter &p) {
+        // The graph is drawn on a canvas as many points larger as it is
+        // drawn smaller, so it lays itself out as on a canvas of its own size.
+        const double scale = GraphScale(w.CatCanvas->height());
         GraphScreen screen;
-        screen.width = w.CatCanvas->width();
-        screen.height = w.CatCanvas->height();
+        screen.width = static_cast<int>(std::floor(w.CatCanvas->width() / scale));
+        screen.height = static_cast<int>(std::floor(w.CatCanvas->height() / scale + 0.001));
         screen.scrollValue = w.CatScrollBar->value();
+        p.save();
+        p.scale(scale, scale);
         PainterGraphics g(p, screen.width, screen.height);
         g.TextFont(QStringLiteral("Helvetica"));
         // A screen reader gets the graph's words from the figures just
         // drawn, so they never tell another graph than the one shown.
         const GraphFigures figures = GraphFiguresOf(w);
         DrawGraph(w, figures, g, 0, 0, &screen);
+        p.restore();
+        // Drawn whole, it has nothing to scroll.
+        if (scale < 1 && screen.height >= kGraphHeight)
+            screen.scrollEnabled = false;
         if (const QString words = SpokenGraph(w, figures); w.CatCanvas->accessibleDescription() != words)
             w.CatCanvas->setAccessibleDescription(words);
         w.CatScrollBar->setEnabled(screen.scrollEnabled);

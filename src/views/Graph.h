@@ -49,6 +49,15 @@ struct GraphScreen {
     int pageStep = 0;
 };
 
+// How much smaller than its own 250 points the screen's graph is drawn on a
+// canvas `height` high: 1 where the canvas holds it, else as much smaller
+// as shows it whole (a window made shorter to fit a small or scaled
+// screen), but never below kLeastGraphScale, where the texts would no
+// longer read: a canvas lower still shows it at that size and its scroll
+// bar moves it.
+constexpr double kLeastGraphScale = 0.7;
+double GraphScale(int height);
+
 // x = 0 draws on screen (screen must be given); any other x draws a paper
 // graph 500 x 250 whose top left is (x, y). The caller sets the face; the
 // graph sets its sizes (14 on screen, 10 on paper). `figures` are the doc's

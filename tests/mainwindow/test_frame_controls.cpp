@@ -55,7 +55,7 @@ TEST_F(FrameTest, NewWindowMatchesItsDesign)
     EXPECT_EQ(w->BackButton->iconVerticalOffset(), 8);
     EXPECT_FALSE(w->BackButton->iconPicture().isNull());
     EXPECT_EQ(w->CatScrollBar->maximum(), 100);
-    EXPECT_EQ(w->CatScrollBar->value(), 100);
+    EXPECT_EQ(w->CatScrollBar->value(), 0);   // the graph's top
     EXPECT_EQ(w->CatScrollBar->pageStep(), 100);
 }
 

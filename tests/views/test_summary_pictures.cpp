@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -143,3 +146,77 @@ TEST_P(SummaryPictures, BothSummaryPagesShowEveryColumnWhole)
 
 INSTANTIATE_TEST_SUITE_P(Modes, SummaryPictures, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Wide" : "Narrow"; });
+
+// On a 1920 x 1080 screen at a scale of 1.5 (a desktop's 144 dots an inch)
+// the window opens shorter than the design, and so does the graph's canvas:
+// the graph is drawn whole, smaller, from the axis's top and the budget
+// line over the bars to the months beneath them, with nothing to scroll. On
+// a canvas lower still (the splitter dragged down) the graph opens showing
+// its top, and the wheel over it scrolls down to its months.
+TEST_F(SummaryWindowTest, TheGraphOnAShortWindowAtAScaleOfOneAndAHalfShowsItsTop)
+{
+    StandInScreen({QRect(0, 0, 1280, 720), QRect(0, 0, 1280, 720)});
+    w->show();
+    QApplication::processEvents();
+    load();
+    w->ViewTabPanel->setValue(3);
+    w->CategoryMenu->setListIndex(0);   // Food: 80.00 and 150.00, budget 100.00
+    w->CatTabPanel->setValue(1);
+    QApplication::processEvents();
+    Canvas *canvas = w->CatCanvas;
+    ASSERT_TRUE(canvas->isVisible());
+    struct Ink {
+        int top, bottom, green, height;
+    };
+    // The rows of the graph's ink at a scale of 1.5, inside the canvas's
+    // edge (which the focus ring may take).
+    constexpr int edge = 4;
+    auto ink = [canvas](const QString &name) {
+        constexpr double ratio = 1.5;
+        QImage shot((QSizeF(canvas->size()) * ratio).toSize(), QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        canvas->render(&shot);
+        const QString file = QStringLiteral("coinharbor-graph-at-1.5-") + name + QStringLiteral(".png");
+        EXPECT_TRUE(shot.save(ShotPath(file)));
+        // The graph's paper, right of the lines' ends.
+        const QColor paper = shot.pixelColor(shot.width() - 2 * edge, edge);
+        Ink found {shot.height(), -1, 0, shot.height()};
+        for (int y = edge; y < shot.height() - edge; ++y)
+            for (int x = edge; x < shot.width() - edge; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c != paper) {
+                    found.top = std::min(found.top, y);
+                    found.bottom = std::max(found.bottom, y);
+                }
+                if (c.green() > 150 && c.red() < 100 && c.blue() < 100)
+                    ++found.green;
+            }
+        return found;
+    };
+    ASSERT_LT(canvas->height(), 250) << "the window did not open shorter than the design";
+    const Ink whole = ink(QStringLiteral("whole"));
+    EXPECT_GT(whole.top, edge) << "the graph's top is cut off";
+    EXPECT_LT(whole.bottom, whole.height - edge - 1) << "the graph's foot is cut off";
+    EXPECT_GT(whole.green, 0) << "no budget line";
+    EXPECT_FALSE(w->CatScrollBar->isEnabled());
+
+    // The splitter low: a canvas of 100 points.
+    app.WinCentre = app.Winsize - 202 - 100;
+    w->RedrawWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->height(), 100);
+    const Ink top = ink(QStringLiteral("top"));
+    EXPECT_GT(top.top, edge) << "the graph's top is cut off";
+    EXPECT_GT(top.green, 0) << "no budget line";
+    ASSERT_TRUE(w->CatScrollBar->isEnabled());
+    for (int turn = 0; turn < 50 && w->CatScrollBar->value() < w->CatScrollBar->maximum(); ++turn) {
+        const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+        QWheelEvent down(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &down);
+    }
+    EXPECT_EQ(w->CatScrollBar->value(), w->CatScrollBar->maximum()) << "the wheel does not scroll the graph";
+    QApplication::processEvents();
+    const Ink foot = ink(QStringLiteral("foot"));
+    EXPECT_LT(foot.bottom, foot.height - edge - 1) << "the graph's foot is cut off";
+}

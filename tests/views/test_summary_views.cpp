@@ -219,7 +219,12 @@ TEST_F(SummaryWindowTest, TheGraphIsHeardAsItsCategoryMonthsAverageAndBudget)
     ASSERT_GE(stops.size(), 3);
     EXPECT_EQ(stops.indexOf(w->BudgetText), stops.indexOf(w->CSYear) + 1);
     EXPECT_LT(stops.indexOf(w->CatTabPanel->tabBar()), stops.indexOf(w->CatCanvas));
-    EXPECT_EQ(stops.indexOf(w->CatCanvas) + 1, stops.indexOf(w->CatScrollBar));
+    // The scroll bar follows the graph, where it has something to scroll
+    // (a graph drawn whole on a canvas shorter than the design's has not).
+    EXPECT_EQ(stops.contains(w->CatScrollBar), w->CatScrollBar->isEnabled()) << w->CatCanvas->height();
+    if (w->CatScrollBar->isEnabled()) {
+        EXPECT_EQ(stops.indexOf(w->CatCanvas) + 1, stops.indexOf(w->CatScrollBar));
+    }
     EXPECT_EQ(AccessibleName(w->BudgetText), QStringLiteral("$100.00 expenditure per month"));
     EXPECT_EQ(AccessibleLabel(w->BudgetText), QStringLiteral("Budget"));
 
