@@ -24,6 +24,7 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformtheme.h>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -691,6 +692,14 @@ TEST_F(ReportTest, EveryReportNamesItsPrintJob)
 TEST_F(ReportTest, AReportForAPrinterThatIsGoneIsSaidNotPrinted)
 {
     load();
+    {
+        // A print service keeps its own printer (the default) in place of a
+        // name it does not know: no report of a test goes to a real printer.
+        QPrinter probe;
+        probe.setPrinterName(QStringLiteral("Coinharbor Printer That Was Removed"));
+        if (QPrinterInfo::availablePrinterNames().contains(probe.printerName()))
+            GTEST_SKIP() << "the print service kept its printer \"" << probe.printerName().toStdString() << "\"";
+    }
     ui.printers.push_back([](const PrinterSetup &setup) {
         auto printer = MakePrinter(setup);
         printer->setPrinterName(QStringLiteral("Coinharbor Printer That Was Removed"));
