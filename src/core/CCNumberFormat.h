@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class CCNumberFormat {
@@ -48,6 +49,31 @@ public:
     // separator from its text of the number 1.1.
     const QLocale &locale() const { return fLocale; }
 
+    // How the locale itself groups the digits of a whole number, as its own
+    // text of a number shows them: the group before the decimal symbol
+    // (`lastGroup`), the groups before that one (`innerGroup`), and the most
+    // digits its first group may hold (`firstGroupMost`). Threes for most
+    // locales; en_IN writes lakhs, 12,34,567 (3, 2, 2); a locale that leaves
+    // no lone digit in front writes 1234 567 (3, 3, 4). A format given symbol
+    // by symbol, or one that is not valid, groups in threes.
+    struct Grouping {
+        int lastGroup = 3;
+        int innerGroup = 3;
+        int firstGroupMost = 3;
+    };
+    const Grouping &LocaleGrouping() const { return fGrouping; }
+    // The decimals the locale's own currency text writes: 0 for the yen, 3
+    // for the dinars of Kuwait or Tunisia, 2 for most (and for a format given
+    // symbol by symbol).
+    int LocaleCurrencyDecimals() const { return fCurrencyDecimals; }
+    // The further signs the locale's data know for its currency and people
+    // there write after or before a figure: its narrow and variant symbols
+    // ("TL" for the lira), its names, one and many ("円"), and the word for
+    // the unit its name shares with other currencies' names ("원" of
+    // "대한민국 원"). Without the direction marks the data put around them.
+    // Empty for a format given symbol by symbol.
+    const QStringList &LocaleCurrencySigns() const { return fLocaleSigns; }
+
 protected:
     // Bit number `bit` (0 = least significant) of value.
     static bool BitTest(int32_t value, int32_t bit)
@@ -66,6 +92,9 @@ private:
     QString fLocaleThousand;
     QString fCurrency;
     int32_t fCurrencyFormat = 0;
+    Grouping fGrouping;
+    int fCurrencyDecimals = 2;
+    QStringList fLocaleSigns;
 };
 
 // The one number format of the program (App.IntNumFormat). Made from the

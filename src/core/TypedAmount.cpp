@@ -13,6 +13,8 @@ struct Symbols {
     QChar otherGroup;     // the plain apostrophe for a typographic one
     QChar localeGroup;    // the locale's own, where the display groups with another
     bool blankGroup = false;
+    CCNumberFormat::Grouping grouping;   // the locale's own, besides threes
+    bool threeDecimals = false;          // the locale's currency writes three decimals
 };
 
 Symbols symbolsOf(const CCNumberFormat &format)
@@ -43,17 +45,10 @@ Symbols symbolsOf(const CCNumberFormat &format)
         if (localeGroup.size() == 1 && localeGroup.at(0) != s.group && localeGroup.at(0) != s.decimal
             && localeGroup.at(0) != s.otherDecimal)
             s.localeGroup = localeGroup.at(0);
+        s.grouping = format.LocaleGrouping();
+        s.threeDecimals = format.LocaleCurrencyDecimals() == 3;
     }
     return s;
-}
-
-// Invisible marks that systems writing right to left put around numbers and
-// signs; they carry no value.
-bool isDirectionMark(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
-        || (u >= 0x2066 && u <= 0x2069);
 }
 
 bool isMinus(QChar c)
@@ -104,9 +99,16 @@ int TypedDigitValue(QChar c)
     return -1;
 }
 
+bool IsDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+        || (u >= 0x2066 && u <= 0x2069);
+}
+
 bool IsTypedBlank(QChar c)
 {
-    return c.isSpace() || isDirectionMark(c);
+    return c.isSpace() || IsDirectionMark(c);
 }
 
 namespace {
@@ -119,7 +121,10 @@ QStringList currencySignsOf(const CCNumberFormat &format, const AmountSigns &sig
 {
     QStringList all;
     for (const QStringList &list : {OwnCurrencySigns(format), signs.currencySigns}) {
-        for (const QString &sign : list) {
+        for (QString sign : list) {
+            // The marks around a sign ("ج.م.\u200F") are no part of it: the
+            // text's own are blanks around the figure and the sign.
+            sign.removeIf(IsDirectionMark);
             for (const QString &form : {sign, ordinaryForms(sign)}) {
                 if (!form.trimmed().isEmpty() && !all.contains(form))
                     all << form;
@@ -147,7 +152,7 @@ QStringList OwnCurrencySigns(const CCNumberFormat &format)
     if (symbol.isEmpty() || (own != symbol && own != code && !symbol.startsWith(own)))
         return signs;
     const QString country = symbol == QStringLiteral("$") && code.size() == 3 ? code.left(2) + symbol : QString();
-    for (const QString &sign : {symbol, code, country}) {
+    for (const QString &sign : QStringList {symbol, code, country} + format.LocaleCurrencySigns()) {
         if (!sign.trimmed().isEmpty() && !signs.contains(sign))
             signs << sign;
     }
@@ -184,7 +189,7 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
     }
     const QStringList currencies = currencySignsOf(format, signs);
     bool currency = false;
-    auto isSign = [&signs](QChar c) { return isMinus(c) || (signs.plus && c == u'+'); };
+    auto isSign = [](QChar c) { return isMinus(c) || c == u'+'; };
     auto takeSign = [&](QChar c) {
         if (hasSign)
             return false;
@@ -239,6 +244,36 @@ bool isGroupBlank(QChar c)
     return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
 }
 
+// The value of the decimal digit of any script at `i`, -1 for anything
+// else; `width` is its length, two for a digit beyond the first plane
+// (Chakma's, Adlam's).
+int digitAt(QStringView text, qsizetype i, qsizetype &width)
+{
+    width = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        width = 2;
+        const char32_t u = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        return QChar::category(u) == QChar::Number_DecimalDigit ? QChar::digitValue(u) : -1;
+    }
+    return TypedDigitValue(text[i]);
+}
+
+// The lengths of a whole part's groups of digits, first to last, are one to
+// three and then threes.
+bool groupedInThrees(const QList<int> &groups)
+{
+    return groups.first() <= 3 && std::all_of(groups.begin() + 1, groups.end(), [](int n) { return n == 3; });
+}
+
+// They are as the locale writes them: its last group, inner groups before
+// it, and a first group no longer than it writes one.
+bool groupedAs(const QList<int> &groups, const CCNumberFormat::Grouping &g)
+{
+    if (groups.last() != g.lastGroup || groups.first() > g.firstGroupMost)
+        return false;
+    return std::all_of(groups.begin() + 1, groups.end() - 1, [&g](int n) { return n == g.innerGroup; });
+}
+
 TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs)
 {
     bool blank = true;
@@ -261,52 +296,53 @@ TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const Amo
             || (signs.blankGroups && isGroupBlank(c));
     };
 
-    // The whole part: digits, optionally grouped in threes after a first
-    // group of one to three.
+    // The whole part: digits, optionally grouped, in threes after a first
+    // group of one to three or as the locale groups them (lakhs).
     int64_t whole = 0;
     int wholeDigits = 0;
-    int groupLength = 0;
-    int separators = 0;
+    QList<int> groups {0};
     bool leadingZero = false;
     qsizetype i = b;
-    for (; i < e; ++i) {
+    qsizetype width = 1;
+    for (; i < e; i += width) {
         const QChar c = text[i];
-        const int d = TypedDigitValue(c);
+        const int d = digitAt(text, i, width);
         if (d >= 0) {
             if (wholeDigits == 0)
                 leadingZero = d == 0;
             if (whole <= Money::Limit)   // beyond it the value only has to stay beyond
                 whole = whole * 10 + d;
             ++wholeDigits;
-            ++groupLength;
+            ++groups.last();
             continue;
         }
         if (!isGroup(c))
             break;
         // "0,125" is no thousands: a decimal typed with the grouping mark.
-        if (separators == 0 && leadingZero) {
+        if (groups.size() == 1 && leadingZero) {
             TypedAmount r = refused(TypedAmountStatus::NotANumber);
-            r.groupAfterZero = true;
+            r.marksMixedUp = true;
             return r;
         }
-        if (groupLength == 0 || (separators == 0 ? groupLength > 3 : groupLength != 3))
+        if (groups.last() == 0)
             return refused(TypedAmountStatus::NotANumber);
-        ++separators;
-        groupLength = 0;
+        groups << 0;
     }
-    if (separators > 0 && groupLength != 3)
+    if (groups.size() > 1 && !groupedInThrees(groups) && !groupedAs(groups, sym.grouping))
         return refused(TypedAmountStatus::NotANumber);
 
     // The fraction: the decimal symbol once, then digits only.
     int cents = 0;
     int fractionDigits = 0;
     bool finerThanCents = false;
+    QChar decimal;
     if (i < e) {
         const QChar c = text[i];
         if (c != sym.decimal && (sym.otherDecimal.isNull() || c != sym.otherDecimal))
             return refused(TypedAmountStatus::NotANumber);
-        for (++i; i < e; ++i) {
-            const int d = TypedDigitValue(text[i]);
+        decimal = c;
+        for (++i; i < e; i += width) {
+            const int d = digitAt(text, i, width);
             if (d < 0)
                 return refused(TypedAmountStatus::NotANumber);
             if (fractionDigits < 2)
@@ -320,6 +356,17 @@ TypedAmount readAmount(QStringView text, const CCNumberFormat &format, const Amo
     }
     if (wholeDigits + fractionDigits == 0)
         return refused(TypedAmountStatus::NotANumber);
+    // "1,500" where the comma is the decimal symbol, "1.500" where the point
+    // is: no one writes cents with three digits, and it is how the other
+    // convention writes thousands; read so it would book a thousandth of the
+    // figure meant. Unless the locale's money has three decimals (a dinar),
+    // or a whole part that begins with a zero could be no group of thousands.
+    if (fractionDigits == 3 && groups.size() == 1 && wholeDigits >= 1 && wholeDigits <= 3 && !leadingZero
+        && (decimal == u'.' || decimal == u',') && !sym.threeDecimals && !signs.markKnown) {
+        TypedAmount r = refused(TypedAmountStatus::NotANumber);
+        r.marksMixedUp = true;
+        return r;
+    }
     if (whole > Money::Limit)
         return refused(TypedAmountStatus::TooLarge);
     if (finerThanCents)
@@ -371,7 +418,7 @@ QString otherCurrencySign(QStringView text, QStringView typed, const QStringList
 // blank, a sign or parenthesis, a currency symbol, a decimal or grouping
 // mark of any locale (a point typed where a comma is the decimal is a number
 // mark in the wrong place, which the example of the message shows).
-bool isNumberCharacter(char32_t u, const Symbols &sym, bool plus)
+bool isNumberCharacter(char32_t u, const Symbols &sym)
 {
     switch (QChar::category(u)) {
     case QChar::Number_DecimalDigit:
@@ -383,7 +430,7 @@ bool isNumberCharacter(char32_t u, const Symbols &sym, bool plus)
     if (u > 0xFFFF)
         return false;
     const QChar c {char16_t(u)};
-    return IsTypedBlank(c) || isMinus(c) || c == u'(' || c == u')' || (plus && c == u'+') || c == u'.'
+    return IsTypedBlank(c) || isMinus(c) || c == u'(' || c == u')' || c == u'+' || c == u'.'
         || c == u',' || c == u'\'' || c == QChar(0x2019) || c == QChar(0x066B) || c == QChar(0x066C)
         || c == sym.decimal || c == sym.group || c == sym.otherDecimal || c == sym.otherGroup
         || c == sym.localeGroup;
@@ -392,7 +439,7 @@ bool isNumberCharacter(char32_t u, const Symbols &sym, bool plus)
 // The one character of the text that no number holds, however often it
 // stands ("⁵" of "12,⁵0"); empty where there is none or more than one. The
 // currency signs the reading takes are no part of the question.
-QString strayCharacter(QString text, const Symbols &sym, const QStringList &currencies, bool plus)
+QString strayCharacter(QString text, const Symbols &sym, const QStringList &currencies)
 {
     for (const QString &sign : currencies)
         text.replace(sign, QStringLiteral(" "));
@@ -403,7 +450,7 @@ QString strayCharacter(QString text, const Symbols &sym, const QStringList &curr
             u = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        if (isNumberCharacter(u, sym, plus))
+        if (isNumberCharacter(u, sym))
             continue;
         if (stray != 0 && stray != u)
             return {};
@@ -438,7 +485,7 @@ TypedAmount ReadTypedAmount(QStringView typed, const CCNumberFormat &format, con
     // Character for character, so a place in one is the same in the other.
     const QString text = ordinaryForms(typed);
     TypedAmount r = readAmount(text, format, signs);
-    if (r.status != TypedAmountStatus::NotANumber || r.groupAfterZero)
+    if (r.status != TypedAmountStatus::NotANumber || r.marksMixedUp)
         return r;
     // Refused for another currency's sign alone: the reading says which.
     const QStringList currencies = currencySignsOf(format, signs);
@@ -451,7 +498,7 @@ TypedAmount ReadTypedAmount(QStringView typed, const CCNumberFormat &format, con
             return r;
         }
     }
-    r.strayCharacter = strayCharacter(text, symbolsOf(format), currencies, signs.plus);
+    r.strayCharacter = strayCharacter(text, symbolsOf(format), currencies);
     return r;
 }
 
@@ -502,7 +549,7 @@ QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format
             t += s.group;
         return t + QStringLiteral("234") + s.decimal + QStringLiteral("56");
     };
-    if (read.groupAfterZero && !s.group.isNull()) {
+    if (read.marksMixedUp && !s.group.isNull()) {
         return QStringLiteral("The cents follow %1 here, as in %2; %3 groups thousands")
             .arg(markName(s.decimal, true), example(), markName(s.group, true));
     }

@@ -13,37 +13,49 @@
 //   (CCNumberFormat), its own decimal and grouping marks as well ("١٬٢٣٤٫٥٠");
 // - the grouping symbol between groups of three digits of the whole part, as
 //   the display writes them ("12,50" on a "." system is refused, not read as
-//   1250); a blank grouping symbol takes any blank, a typographic apostrophe
-//   takes the plain one;
-// - one minus sign, leading or trailing, blanks allowed between ("12.5 -"),
-//   or parentheses around the whole amount, as the display shows negatives;
+//   1250), or between groups as the locale's own number text has them
+//   (CCNumberFormat::LocaleGrouping: "12,34,567.89" under en_IN); a blank
+//   grouping symbol takes any blank, a typographic apostrophe takes the
+//   plain one;
+// - one sign, a minus or a "+" (as statements mark credits), leading or
+//   trailing, blanks allowed between ("12.5 -"), or parentheses around the
+//   whole amount, as the display shows negatives;
 // - one currency sign, the user's own (OwnCurrencySigns: the format's, the
-//   "$" the display writes where the format is not valid), before or after
-//   the figure, blanks allowed
-//   between, on either side of the minus ("-$12.50", "$-12.50", "12,50 €",
-//   "($12.50)"), as the display writes a full amount and a copied total
-//   holds it;
-// - blanks (and invisible direction marks) around the text.
+//   "$" the display writes where the format is not valid, and the signs its
+//   locale writes its currency with: "원", "TL"), before or after the figure,
+//   blanks allowed between, on either side of the sign ("-$12.50",
+//   "$-12.50", "12,50 €", "($12.50)", "1,235원"), as the display and the
+//   system write a full amount and a copied total holds it;
+// - blanks (and invisible direction marks) around the text and the signs.
 // The full-width and half-width forms an input method commits ("１２．５０",
 // "－１２", "￥") are read as their ordinary forms: the digits, the decimal
 // and grouping symbols, the minus, the blank and the currency signs only, no
 // other character. So the user's own sign is theirs in either width ("¥" and
 // "￥").
-// Nothing else: no other currency sign, no "+", no exponent, no second
-// separator. A reader of another's amounts (a bank statement) may take more
+// Nothing else: no other currency sign, no exponent, no second separator. A reader of another's amounts (a bank statement) may take more
 // (AmountSigns). A text refused only for another currency's sign at either end
 // of its figure ("€12.50" under a dollar system, "R$ 5") says which sign it
 // is (TypedAmount::otherSign).
 //
 // One decimal digit means tenths ("12.5" is 12.50). Digits beyond the second
-// decimal are refused unless they are zeros ("12.500" is 12.50, "12.345" is
-// refused): rounding a typed figure would store one the user did not type.
+// decimal are refused unless they are zeros ("1234.500" is 1234.50, "0,125"
+// is refused): rounding a typed figure would store one the user did not type.
 // A magnitude above 99 999 999.99 is refused as too large.
 //
-// A grouping symbol after a whole part that begins with a zero ("0,125",
-// "00,125", "01,250" where "," groups) is refused: no one writes a number so,
-// and such a text is a decimal typed with the other mark, which read as
-// thousands would book a figure a thousand times the one meant.
+// The marks of the other convention are refused, never read as another
+// figure (TypedAmount::marksMixedUp):
+// - a grouping symbol after a whole part that begins with a zero ("0,125",
+//   "00,125", "01,250" where "," groups): no one writes a number so, and
+//   such a text is a decimal typed with the other mark, which read as
+//   thousands would book a figure a thousand times the one meant;
+// - a "." or "," decimal symbol with exactly three digits after a whole
+//   part of one to three digits without a group ("1,500", "999,999" where
+//   "," is the decimal symbol, "1.500" where "." is): no one writes cents
+//   with three digits, and it is thousands written the other way, which
+//   read as decimals would book a thousandth of the figure meant. Where
+//   the locale's currency has three decimals (CCNumberFormat::
+//   LocaleCurrencyDecimals, the dinar) the text is the locale's own writing
+//   and reads ("12,500" is 12.50, "12,345" has too many decimals).
 
 #include "core/CCNumberFormat.h"
 #include "core/Money.h"
@@ -67,9 +79,10 @@ struct TypedAmount {
     // NotANumber only for this currency sign, which is not the format's own
     // nor one the reading takes: the figure without it reads. Empty otherwise.
     QString otherSign {};
-    // NotANumber because the grouping symbol follows a whole part that begins
-    // with a zero (above): the decimal was typed with the grouping symbol.
-    bool groupAfterZero = false;
+    // NotANumber because the marks are those of the other convention (above):
+    // a decimal typed with the grouping symbol ("0,125" where "," groups) or
+    // thousands with the decimal symbol ("1,500" where "," is the decimal).
+    bool marksMixedUp = false;
     // NotANumber for this one character, no part of any number ("⁵" of
     // "12,⁵0", "e" of "1e5"), the only one of the text the reader takes
     // nowhere (it may stand more than once). Empty otherwise.
@@ -80,22 +93,26 @@ struct TypedAmount {
 // The signs the user's own currency is written with, which every reading of
 // amounts takes, a typed one's and a statement's alike: the format's own (the
 // display's "$" where the format is not valid) and, where it is its locale's
-// currency, that currency's whole symbol, its code ("USD", "EUR") and, for a
+// currency, that currency's whole symbol, its code ("USD", "EUR"), for a
 // dollar, the code's country before the sign as others write it to tell
-// dollars apart ("US$", "CA$").
+// dollars apart ("US$", "CA$"), and the further signs the locale's data know
+// for it (CCNumberFormat::LocaleCurrencySigns: "TL", "원", "円").
 QStringList OwnCurrencySigns(const CCNumberFormat &format);
 
 // What may stand around a figure beyond what a person types in the format:
-// the currency signs taken besides the format's own, and whether a "+" may
-// stand where a minus may (one sign either way).
+// the currency signs taken besides the format's own.
 // And whether a blank of the kinds other people's amounts are grouped with
 // (a space, a no-break space U+00A0, a narrow no-break space U+202F) groups
 // the whole part in threes, as the format's grouping symbol does
 // ("-1 234,56").
+// And whether the decimal symbol is the text's own, known from elsewhere (a
+// statement's, from its other amounts), so that three decimals after a
+// short whole part are decimals ("1,250" is 1.25 in a statement of commas)
+// rather than the other convention's thousands.
 struct AmountSigns {
     QStringList currencySigns;
-    bool plus = false;
     bool blankGroups = false;
+    bool markKnown = false;
 };
 
 TypedAmount ReadTypedAmount(QStringView text, const CCNumberFormat &format, const AmountSigns &signs = {});
@@ -120,7 +137,7 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
 //   NotANumber:      "Please type the amount as a number, such as 1,234.56"
 //                    or, for another currency's sign (otherSign),
 //                    "€ is not your currency's sign; the program keeps one currency"
-//                    or, for a group after a leading zero (groupAfterZero),
+//                    or, for the other convention's marks (marksMixedUp),
 //                    "The cents follow a point here, as in 1,234.56; a comma groups thousands"
 //                    or, for one character no number holds (strayCharacter),
 //                    "⁵ is not a digit" (an invisible one by its code, "U+200B")
@@ -135,6 +152,10 @@ QString TypedAmountMessage(const TypedAmount &read);
 // invisible direction marks that may stand around it.
 int TypedDigitValue(QChar c);
 bool IsTypedBlank(QChar c);
+// The invisible marks that systems writing right to left put around numbers
+// and signs (U+061C, U+200E, U+200F and the embeddings and isolates); they
+// carry no value.
+bool IsDirectionMark(QChar c);
 
 // The decimal symbol a typed amount is read with: the format's, or "." where
 // the format is not valid, as the display writes it. The keypad's decimal key

@@ -402,15 +402,17 @@ const CCNumberFormat &statementFormat(QChar decimalMark)
     return decimalMark == u',' ? comma : point;
 }
 
-// What a statement writes around and in its figures besides a minus and
-// the mark's other: a "+" before a deposit, the currency sign card issuers
-// write ("T-$41.94", "T-41,94 €"), the user's own (`own`) among them, and
-// the blanks banks abroad group digits with ("T-1 234,56").
+// What a statement writes around and in its figures besides a sign and
+// the mark's other: the currency sign card issuers write ("T-$41.94",
+// "T-41,94 €"), the user's own (`own`) among them, and the blanks banks
+// abroad group digits with ("T-1 234,56"). Its mark is the one its amounts
+// prove (or the user's, said where it matters), so three decimals are
+// decimals.
 AmountSigns statementSigns(const QStringList &own)
 {
     AmountSigns signs;
-    signs.plus = true;
     signs.blankGroups = true;
+    signs.markKnown = true;
     signs.currencySigns = {QStringLiteral("$"), QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("¥")};
     signs.currencySigns << own;
     return signs;

@@ -63,7 +63,6 @@ const std::vector<Row> kRows = {
     {"12abc", {"nan", "nan", "nan", "nan", "nan"}},
     {"7.5.3", {"nan", "nan", "nan", "nan", "nan"}},
     {"abc", {"nan", "nan", "nan", "nan", "nan"}},
-    {"+12", {"nan", "nan", "nan", "nan", "nan"}},
     {"1e5", {"nan", "nan", "nan", "nan", "nan"}},
     {".", {"nan", "nan", "nan", "nan", "nan"}},
     {"-", {"nan", "nan", "nan", "nan", "nan"}},
@@ -78,6 +77,9 @@ const std::vector<Row> kRows = {
     {"12.5 -", {"-12.50", "nan", "nan", "-12.50", "-12.50"}},
     {"5,5-", {"nan", "-5.50", "-5.50", "nan", "nan"}},
     {"- 12", {"-12.00", "-12.00", "-12.00", "-12.00", "-12.00"}},
+    {"+12", {"12.00", "12.00", "12.00", "12.00", "12.00"}},
+    {"12 +", {"12.00", "12.00", "12.00", "12.00", "12.00"}},
+    {"+-12", {"nan", "nan", "nan", "nan", "nan"}},
     {"\u221212", {"-12.00", "-12.00", "-12.00", "-12.00", "-12.00"}},
     {"(12.50)", {"-12.50", "nan", "nan", "-12.50", "-12.50"}},
     {"( 250 )", {"-250.00", "-250.00", "-250.00", "-250.00", "-250.00"}},
@@ -107,9 +109,15 @@ const std::vector<Row> kRows = {
     {"12.5", {"12.50", "nan", "nan", "12.50", "12.50"}},
     {"12.", {"12.00", "nan", "nan", "12.00", "12.00"}},
     {".75", {"0.75", "nan", "nan", "0.75", "0.75"}},
-    {"12.500", {"12.50", "12500.00", "nan", "12.50", "12.50"}},
-    {"12.345", {"decimals", "12345.00", "nan", "decimals", "decimals"}},
-    {"12,345", {"12345.00", "decimals", "decimals", "12345.00", "12345.00"}},
+    {"1234.500", {"1234.50", "nan", "nan", "1234.50", "1234.50"}},
+    {"1234.345", {"decimals", "nan", "nan", "decimals", "decimals"}},
+    {"1234,500", {"nan", "1234.50", "1234.50", "nan", "nan"}},
+    // Three decimals after a short whole part are thousands written the
+    // other way, never a thousandth of them.
+    {"12.500", {"nan", "12500.00", "nan", "nan", "nan"}},
+    {"12.345", {"nan", "12345.00", "nan", "nan", "nan"}},
+    {"12,345", {"12345.00", "nan", "nan", "12345.00", "12345.00"}},
+    {"12٫500", {"nan", "nan", "nan", "12.50", "nan"}},
     {"0012", {"12.00", "12.00", "12.00", "12.00", "12.00"}},
     // The limit, either way.
     {"99999999.99", {"99999999.99", "nan", "nan", "99999999.99", "99999999.99"}},
@@ -196,21 +204,21 @@ TEST(TypedAmount, AFullAmountAsTheDisplayWritesItReadsBack)
 // each once; the figure between them is what the reader reads.
 TEST(TypedAmount, FurtherSignsAreTakenOnlyWhereNamed)
 {
-    const AmountSigns card {{QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("kr")}, true};
+    const AmountSigns card {{QStringLiteral("€"), QStringLiteral("£"), QStringLiteral("kr")}};
     const struct {
         const char *text;
         const char *plain, *card;   // read without and with the further signs
         const char *figure;         // FindAmountFigure with them: the figure, "-" before a negative one
     } cases[] = {
-        {"+12.50", "nan", "12.50", "12.50"},
-        {"12.50+", "nan", "12.50", "12.50"},
+        {"+12.50", "12.50", "12.50", "12.50"},
+        {"12.50+", "12.50", "12.50", "12.50"},
         {"+-12.50", "nan", "nan", nullptr},
         {"£-12.50", "nan", "-12.50", "-12.50"},
         {"- € 1,234.50", "nan", "-1234.50", "-1,234.50"},
         {"12.50 kr", "nan", "12.50", "12.50"},
         {"$12.50 €", "nan", "nan", nullptr},
         {"(£12.50)", "nan", "-12.50", "-12.50"},
-        {"$+12.50", "nan", "12.50", "12.50"},
+        {"$+12.50", "12.50", "12.50", "12.50"},
         {"££12.50", "nan", "nan", nullptr},
         {"12.50.-", "nan", "nan", "-12.50."},
         {"  ", "empty", "empty", nullptr},
@@ -330,12 +338,12 @@ namespace {
 const char *const kAbroad[] = {"en_US", "en_GB", "de_DE", "de_CH", "fr_FR", "ja_JP", "zh_CN"};
 
 // The reading of a typed text, with the reason of a refusal where the reader
-// gives one: "zero" for a group after a leading zero, "not X" for the one
+// gives one: "marks" for the other convention's marks, "not X" for the one
 // character no number holds, "sign X" for another currency's sign.
 QString Reading(const TypedAmount &r)
 {
-    if (r.groupAfterZero)
-        return QStringLiteral("zero");
+    if (r.marksMixedUp)
+        return QStringLiteral("marks");
     if (!r.strayCharacter.isEmpty())
         return QStringLiteral("not ") + r.strayCharacter;
     if (!r.otherSign.isEmpty())
@@ -355,22 +363,28 @@ struct AbroadRow {
 const std::vector<AbroadRow> kAbroadRows = {
     // A group after a lone zero, or a first group with a leading zero, is a
     // decimal typed with the other mark, never thousands.
-    {"0.125", {"decimals", "decimals", "zero", "decimals", "nan", "decimals", "decimals"}},
-    {"00.125", {"decimals", "decimals", "zero", "decimals", "nan", "decimals", "decimals"}},
-    {"0.50", {"0.50", "0.50", "zero", "0.50", "nan", "0.50", "0.50"}},
-    {"0,125", {"zero", "zero", "decimals", "nan", "decimals", "zero", "zero"}},
-    {"0,050", {"zero", "zero", "0.05", "nan", "0.05", "zero", "zero"}},
-    {"-0,125", {"zero", "zero", "decimals", "nan", "decimals", "zero", "zero"}},
-    {"$0,125", {"zero", "nan", "sign $", "nan", "sign $", "nan", "nan"}},
-    {"0'125", {"nan", "nan", "nan", "zero", "nan", "nan", "nan"}},
-    {"0\u2019125", {"nan", "nan", "nan", "zero", "nan", "nan", "nan"}},
-    {"0\u202f125", {"nan", "nan", "nan", "nan", "zero", "nan", "nan"}},
-    {"01,250", {"zero", "zero", "1.25", "nan", "1.25", "zero", "zero"}},
-    {"01.250", {"1.25", "1.25", "zero", "1.25", "nan", "1.25", "1.25"}},
-    {"001,250.00", {"zero", "zero", "nan", "nan", "nan", "zero", "zero"}},
+    {"0.125", {"decimals", "decimals", "marks", "decimals", "nan", "decimals", "decimals"}},
+    {"00.125", {"decimals", "decimals", "marks", "decimals", "nan", "decimals", "decimals"}},
+    {"0.50", {"0.50", "0.50", "marks", "0.50", "nan", "0.50", "0.50"}},
+    {"0,125", {"marks", "marks", "decimals", "nan", "decimals", "marks", "marks"}},
+    {"0,050", {"marks", "marks", "0.05", "nan", "0.05", "marks", "marks"}},
+    {"-0,125", {"marks", "marks", "decimals", "nan", "decimals", "marks", "marks"}},
+    {"$0,125", {"marks", "nan", "sign $", "nan", "sign $", "nan", "nan"}},
+    {"0'125", {"nan", "nan", "nan", "marks", "nan", "nan", "nan"}},
+    {"0\u2019125", {"nan", "nan", "nan", "marks", "nan", "nan", "nan"}},
+    {"0\u202f125", {"nan", "nan", "nan", "nan", "marks", "nan", "nan"}},
+    {"01,250", {"marks", "marks", "1.25", "nan", "1.25", "marks", "marks"}},
+    {"01.250", {"1.25", "1.25", "marks", "1.25", "nan", "1.25", "1.25"}},
+    {"001,250.00", {"marks", "marks", "nan", "nan", "nan", "marks", "marks"}},
     // As the display writes thousands, they stay thousands.
-    {"1,250", {"1250.00", "1250.00", "1.25", "nan", "1.25", "1250.00", "1250.00"}},
-    {"1.250", {"1.25", "1.25", "1250.00", "1.25", "nan", "1.25", "1.25"}},
+    {"1,250", {"1250.00", "1250.00", "marks", "nan", "marks", "1250.00", "1250.00"}},
+    {"1.250", {"marks", "marks", "1250.00", "marks", "nan", "marks", "marks"}},
+    {"1,25", {"nan", "nan", "1.25", "nan", "1.25", "nan", "nan"}},
+    {"1,2", {"nan", "nan", "1.20", "nan", "1.20", "nan", "nan"}},
+    {"1.500,00", {"nan", "nan", "1500.00", "nan", "nan", "nan", "nan"}},
+    {"1,500.00", {"1500.00", "1500.00", "nan", "nan", "nan", "1500.00", "1500.00"}},
+    {"999,999", {"999999.00", "999999.00", "marks", "nan", "marks", "999999.00", "999999.00"}},
+    {"-12,000 €", {"sign €", "sign €", "marks", "nan", "marks", "sign €", "sign €"}},
     {"1'250.50", {"nan", "nan", "nan", "1250.50", "nan", "nan", "nan"}},
     {"1\u202f250,50", {"nan", "nan", "nan", "nan", "1250.50", "nan", "nan"}},
     {"0", {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}},
@@ -378,12 +392,12 @@ const std::vector<AbroadRow> kAbroadRows = {
     // Full-width forms, as an input method in full-width mode commits them:
     // the digits, the marks, the minus and the signs as their ordinary forms.
     {"１２．５０", {"12.50", "12.50", "nan", "12.50", "nan", "12.50", "12.50"}},
-    {"１，２５０", {"1250.00", "1250.00", "1.25", "nan", "1.25", "1250.00", "1250.00"}},
+    {"１，２５０", {"1250.00", "1250.00", "marks", "nan", "marks", "1250.00", "1250.00"}},
     {"１２，５", {"nan", "nan", "12.50", "nan", "12.50", "nan", "nan"}},
     {"－１２.５０", {"-12.50", "-12.50", "nan", "-12.50", "nan", "-12.50", "-12.50"}},
     {"１２.５０－", {"-12.50", "-12.50", "nan", "-12.50", "nan", "-12.50", "-12.50"}},
-    {"０．１２５", {"decimals", "decimals", "zero", "decimals", "nan", "decimals", "decimals"}},
-    {"０，１２５", {"zero", "zero", "decimals", "nan", "decimals", "zero", "zero"}},
+    {"０．１２５", {"decimals", "decimals", "marks", "decimals", "nan", "decimals", "decimals"}},
+    {"０，１２５", {"marks", "marks", "decimals", "nan", "decimals", "marks", "marks"}},
     {"１２\u3000", {"12.00", "12.00", "12.00", "12.00", "12.00", "12.00", "12.00"}},
     {"＄１２", {"12.00", "sign ＄", "sign ＄", "sign ＄", "sign ＄", "sign ＄", "sign ＄"}},
     {"￡５", {"sign ￡", "5.00", "sign ￡", "sign ￡", "sign ￡", "sign ￡", "sign ￡"}},
@@ -392,7 +406,7 @@ const std::vector<AbroadRow> kAbroadRows = {
     {"￥12.50", {"sign ￥", "sign ￥", "nan", "sign ￥", "nan", "12.50", "12.50"}},
     {"¥12", {"sign ¥", "sign ¥", "sign ¥", "sign ¥", "sign ¥", "12.00", "12.00"}},
     {"-￥1,000.00", {"sign ￥", "sign ￥", "nan", "nan", "nan", "-1000.00", "-1000.00"}},
-    {"￥１，０００", {"sign ￥", "sign ￥", "sign ￥", "nan", "sign ￥", "1000.00", "1000.00"}},
+    {"￥１，０００", {"sign ￥", "sign ￥", "nan", "nan", "nan", "1000.00", "1000.00"}},
     {"12,50 ￥", {"nan", "nan", "sign ￥", "nan", "sign ￥", "nan", "nan"}},
     {"£12.50", {"sign £", "12.50", "nan", "sign £", "nan", "sign £", "sign £"}},
     // Nothing else is taken for its ordinary form.
@@ -402,7 +416,6 @@ const std::vector<AbroadRow> kAbroadRows = {
     // wrong place is not a stray character but a number typed the other way.
     {"12,\u20750", {"not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075", "not \u2075"}},
     {"1e5", {"not e", "not e", "not e", "not e", "not e", "not e", "not e"}},
-    {"+12", {"not +", "not +", "not +", "not +", "not +", "not +", "not +"}},
     {"12\u200b5", {"not U+200B", "not U+200B", "not U+200B", "not U+200B", "not U+200B", "not U+200B", "not U+200B"}},
     {"1x2x", {"not x", "not x", "not x", "not x", "not x", "not x", "not x"}},
     {"12abc", {"nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
@@ -442,8 +455,11 @@ TEST(TypedAmount, ARefusalSaysWhichMarkIsWhichAndNamesAStrayCharacter)
         {"de_DE", "12,\u20750", "\u2075 is not a digit"},
         {"en_US", "12.5\u00b2", "\u00b2 is not a digit"},
         {"en_US", "12\u200b.50", "U+200B is not a digit"},
-        {"ja_JP", "１２．５０円", "\u5186 is not a digit"},
+        {"ja_JP", "１２．５０点", "\u70b9 is not a digit"},
         {"en_US", "12.\U0001F4B05", "\U0001F4B0 is not a digit"},
+        {"de_DE", "1,500", "The cents follow a comma here, as in 1.234,56; a point groups thousands"},
+        {"en_US", "1.500", "The cents follow a point here, as in 1,234.56; a comma groups thousands"},
+        {"fr_FR", "-12,000", "The cents follow a comma here, as in 1\u202f234,56; a space groups thousands"},
         {"de_DE", "12.50", "Please type the amount as a number, such as 1.234,56"},
         {"fr_FR", "12.50", "Please type the amount as a number, such as 1\u202f234,56"},
     };
@@ -453,6 +469,167 @@ TEST(TypedAmount, ARefusalSaysWhichMarkIsWhichAndNamesAStrayCharacter)
         EXPECT_EQ(r.status, TypedAmountStatus::NotANumber);
         EXPECT_EQ(TypedAmountMessage(r, Format(c.locale)), QString::fromUtf8(c.message));
     }
+}
+
+}   // namespace
+
+namespace {
+
+// What people type and their system writes under their own locales: the
+// grouping and the currency signs of their country, the marks that writing
+// right to left puts around figures and signs, a "+" before a credit; and
+// three decimals after a short whole part, thousands of the other convention.
+// Each reads as the figure meant or is refused with its reason (Reading).
+TEST(TypedAmount, TheLocalesOwnWritingReadsAsMeant)
+{
+    const struct {
+        const char *locale, *text, *want;
+    } cases[] = {
+        // Thousands the other way round are refused, never read as decimals.
+        {"de_DE", "1,500", "marks"},
+        {"de_DE", "12,000", "marks"},
+        {"de_DE", "999,999", "marks"},
+        {"de_DE", "(1,500 €)", "marks"},
+        {"de_DE", "1,50", "1.50"},
+        {"de_DE", "1,5", "1.50"},
+        {"de_DE", "1.500,00", "1500.00"},
+        {"de_DE", "1.500", "1500.00"},
+        {"de_DE", "0,125", "decimals"},
+        {"de_DE", "1500,000", "1500.00"},
+        {"fr_FR", "1,500", "marks"},
+        {"fr_FR", "1\u202f500", "1500.00"},
+        {"en_US", "1.500", "marks"},
+        {"en_US", "-999.999", "marks"},
+        {"en_US", "1,500", "1500.00"},
+        {"ja_JP", "1.500", "marks"},
+        {"de_CH", "1.500", "marks"},
+        {"de_CH", "1\u2019500", "1500.00"},
+        {"ar_EG", "1.500", "marks"},
+        {"ar_EG", "١٫٥٠٠", "1.50"},
+        {"tr_TR", "1,500", "marks"},
+        // A locale whose money has three decimals writes them so.
+        {"ar_TN", "12,500", "12.50"},
+        {"ar_TN", "12,345", "decimals"},
+        {"ar_TN", "د.ت.\u200f12,500", "12.50"},
+        // Lakhs and crores, where the locale groups so; threes as well.
+        {"en_IN", "1,00,000.00", "100000.00"},
+        {"en_IN", "12,34,567.89", "1234567.89"},
+        {"en_IN", "₹1,00,000", "100000.00"},
+        {"en_IN", "-₹1,00,00,000", "-10000000.00"},
+        {"en_IN", "(₹12,34,567.50)", "-1234567.50"},
+        {"en_IN", "1,234,567.89", "1234567.89"},
+        {"en_IN", "1,00,0000", "nan"},
+        {"en_IN", "100,00,000", "nan"},
+        {"en_IN", "1,0,000", "nan"},
+        {"hi_IN", "1,00,000.00", "100000.00"},
+        {"hi_IN", "₹-12,34,567.89", "-1234567.89"},
+        {"hi_IN", "१,००,०००", "100000.00"},
+        {"en_US", "1,00,000.00", "nan"},
+        {"de_DE", "1.00.000,00", "nan"},
+        // Where no lone digit leads, the locale writes four in front.
+        {"pl_PL", "1234\u00a0567,50", "1234567.50"},
+        {"pl_PL", "1\u00a0234\u00a0567,50", "1234567.50"},
+        {"pl_PL", "12345\u00a0678", "nan"},
+        // The locale's own currency text, its marks around sign and figure.
+        {"ar_EG", "١٬٢٣٤٫٥٠\u00a0ج.م.\u200f", "1234.50"},
+        {"ar_EG", "\u061c-١٬٢٣٤٫٥٠\u00a0ج.م.\u200f", "-1234.50"},
+        {"ar_EG", "١٬٢٣٤٫٥٠ ج.م.", "1234.50"},
+        {"ar_EG", "12.50 EGP", "12.50"},
+        {"ar_SA", "١٢٫٥٠\u00a0ر.س.\u200f", "12.50"},
+        {"ar_SA", "\u061c-١٢٫٥٠ ر.س.\u200f", "-12.50"},
+        {"fa_IR", "\u200eریال\u00a0۱٬۲۳۵", "1235.00"},
+        {"fa_IR", "\u200e(ریال\u00a0۱٬۲۳۵)", "-1235.00"},
+        {"fa_IR", "\u200e\u2212۱٬۲۳۴٫۵۰", "-1234.50"},
+        {"he_IL", "\u200e-1,234.50\u00a0₪", "-1234.50"},
+        {"ja_JP", "￥1,235", "1235.00"},
+        {"ja_JP", "1,235円", "1235.00"},
+        {"ja_JP", "１２．５０円", "12.50"},
+        {"ko_KR", "1,235원", "1235.00"},
+        {"ko_KR", "-1,235 원", "-1235.00"},
+        {"ko_KR", "(₩1,235)", "-1235.00"},
+        {"th_TH", "฿1,234.50", "1234.50"},
+        {"tr_TR", "1.234,50 TL", "1234.50"},
+        {"tr_TR", "₺1.234,50", "1234.50"},
+        {"tr_TR", "-1.234,50 ₺", "-1234.50"},
+        {"de_CH", "1\u2019234.50\u00a0CHF", "1234.50"},
+        {"de_CH", "-1\u2019234.50 CHF", "-1234.50"},
+        {"fr_CH", "1\u202f234,50\u00a0CHF", "1234.50"},
+        {"fr_CH", "(1\u202f234,50\u00a0CHF)", "-1234.50"},
+        {"pl_PL", "1234,50\u00a0zł", "1234.50"},
+        {"cs_CZ", "1\u00a0234,50\u00a0Kč", "1234.50"},
+        {"sv_SE", "\u22121\u00a0234,50\u00a0kr", "-1234.50"},
+        {"vi_VN", "1.235\u00a0₫", "1235.00"},
+        {"da_DK", "1.234,50 kr.", "1234.50"},
+        // Only the sign of the user's own currency and its own names.
+        {"pl_PL", "12,50 polski", "nan"},
+        {"vi_VN", "12 Nam", "nan"},
+        {"ko_KR", "12 €", "sign €"},
+        {"tr_TR", "12 $", "sign $"},
+        // A "+", as statements mark a credit, before or after the figure.
+        {"en_US", "+12", "12.00"},
+        {"en_US", "+$12.50", "12.50"},
+        {"de_DE", "+1.234,50 €", "1234.50"},
+        {"ar_EG", "\u061c+١٢", "12.00"},
+        {"en_US", "++12", "nan"},
+        {"en_US", "+(12)", "nan"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
+        const CCNumberFormat &format = Format(c.locale);
+        ASSERT_TRUE(format.IsValid());
+        const TypedAmount r = ReadTypedAmount(QString::fromUtf8(c.text), format);
+        EXPECT_EQ(Reading(r), QString::fromUtf8(c.want));
+        EXPECT_NE(TypedAmountMessage(r, format), QStringLiteral("+ is not a digit"));
+    }
+}
+
+// A text the program shows and one the system writes for the user's locale,
+// for every locale the system knows: a reading of the user's own writing
+// that refuses or changes one of them is a fault.
+TEST(TypedAmount, EveryLocalesOwnTextsOfAmountsReadBack)
+{
+    const Money amounts[] = {M(0, 0),       M(0, 5),         M(0, -50),      M(7, 0),          M(12, 34),
+                             M(-999, -99),  M(1000, 0),      M(-1234, -56),  M(123456, 78),    M(-1234567, -89),
+                             M(10000000, 0), M(99999999, 99), M(-99999999, -99)};
+    QStringList faults;
+    qsizetype tried = 0;
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const CCNumberFormat format(locale);
+        NumberFormatScope scope(format);
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (const Money &a : amounts) {
+            const double value = double(a.totalCents()) / 100;
+            const bool whole = a.CentsOnly() == 0;
+            QStringList texts = {a.FormatValue(true), a.FormatValue(false), a.GroupedValue(),
+                                 TypedAmountText(a), TypedAmountText(a, true)};
+            if (format.IsValid()) {
+                // The system's own texts: the number with and without its
+                // groups, with a "+" before a credit, the currency text in
+                // the locale's own decimals (of a whole amount) and in two.
+                texts << locale.toString(value, 'f', 2) << plain.toString(value, 'f', 2)
+                      << locale.toCurrencyString(value, QString(), 2);
+                if (value > 0)
+                    texts << locale.positiveSign() + locale.toString(value, 'f', 2);
+                if (whole) {
+                    texts << locale.toCurrencyString(value) << locale.toCurrencyString(qlonglong(a.DollarsOnly()))
+                          << locale.toString(qlonglong(a.DollarsOnly()));
+                }
+            }
+            for (const QString &text : std::as_const(texts)) {
+                ++tried;
+                const TypedAmount r = ReadTypedAmount(text, format);
+                if (!r.ok() || r.amount != a) {
+                    faults << QStringLiteral("%1 \"%2\": %3 for %4")
+                                  .arg(locale.name(), text, Reading(r), a.SaveValue());
+                }
+            }
+        }
+    }
+    EXPECT_GT(tried, 10000);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts not read back, among them:\n"
+                                  << faults.mid(0, 4000).join(u'\n').toStdString();
 }
 
 }   // namespace

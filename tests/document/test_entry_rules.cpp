@@ -113,7 +113,7 @@ TEST(DataCheck, EveryMessageInItsOrderWithTheFieldItEmpties)
         {"trailing letters", single("5", "3", "d", 0, "12abc"), 2007, 1, kNotANumber, none},
         {"two points", single("5", "3", "d", 0, "7.5.3"), 2007, 1, kNotANumber, none},
         {"trailing minus", single("5", "3", "d", 0, "12.5 -"), 2007, 1, "", none},
-        {"three decimals", single("5", "3", "d", 0, "12.345"), 2007, 1, kDecimals, none},
+        {"three decimals", single("5", "3", "d", 0, "12.3456"), 2007, 1, kDecimals, none},
         {"over the limit with cents", single("5", "3", "d", 0, "123456789.05"), 2007, 1,
          "Amount is too large", amt},
         {"amount at the limit", single("5", "3", "d", 0, "99999999.99"), 2007, 1, "", none},

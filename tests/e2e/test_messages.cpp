@@ -434,11 +434,11 @@ const Case cases[] = {
     {"an initial balance that is no amount names its field",
      [](MessagesTest &t) {
          t.w->AccountListBox->setListIndex(0);
-         return t.savedDefinition<AccountEdit>([](AccountEdit &a) { a.AmntField->setText("7.123"); },
+         return t.savedDefinition<AccountEdit>([](AccountEdit &a) { a.AmntField->setText("7.1234"); },
                                                [&t] { t.w->handlers.EditAcButton_Action(); });
      },
      "Please type the amount with no more than two decimals, such as 1,234.56",
-     {"The Initial Funds field holds \"7.123\"."}},
+     {"The Initial Funds field holds \"7.1234\"."}},
     {"an expense category whose account is gone says to choose its account",
      [](MessagesTest &t) {
          t.w->Categories[1].AccountNo = 9;   // no account has this key

@@ -160,7 +160,7 @@ TEST_F(SheetTest, ACheckThatFailsShowsOneMessageAndEmptiesItsField)
 TEST_F(SheetTest, AnAmountThatDoesNotReadWholeIsRefusedAndTheLedgerStaysAsItWas)
 {
     TransactionNew *s = openNew();
-    const char *refused[] = {"12abc", "12,50", "7.5.3", "abc", "12.345"};
+    const char *refused[] = {"12abc", "12,50", "7.5.3", "abc", "12.3456"};
     for (const char *amount : refused)
         EnterEntry(s, "3", "8", "x", 1, amount);
     EnterEntry(s, "31", "4.5", "x", 1, "5");

@@ -491,8 +491,9 @@ TEST(QifReader, TheUsersOwnSignsAreReadAsATypedAmountReadsThem)
     for (const auto &u : users) {
         SCOPED_TRACE(u.locale.name().toStdString());
         const CCNumberFormat format(u.locale);
+        // Then the names the locale's data give its currency ("US dollars").
         const QStringList own = OwnCurrencySigns(format);
-        EXPECT_EQ(own, u.own);
+        EXPECT_EQ(own.mid(0, u.own.size()), u.own);
         const QChar mark = FormatDecimalMark(format);
         const QString figure = mark == u',' ? QStringLiteral("41,94") : QStringLiteral("41.94");
         for (const QString sign : {"US$", "USD", "CA$", "EUR", "\u20ac"}) {

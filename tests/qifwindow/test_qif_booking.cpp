@@ -1040,7 +1040,7 @@ TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
         EXPECT_FALSE(r->Done);
         r->AmntField->setText(QStringLiteral("41.9x"));
         r->SaveButton->click();
-        r->AmntField->setText(QStringLiteral("41.945"));
+        r->AmntField->setText(QStringLiteral("41.9456"));
         r->SaveButton->click();
         r->AmntField->setText(QStringLiteral("\u20ac41.94"));
         r->SaveButton->click();
@@ -1056,7 +1056,7 @@ TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
                             "\"-41.94 CHF\".",
                             "x is not a digit\nThe amount field holds \"41.9x\".",
                             "Please type the amount with no more than two decimals, such as 1,234.56\nThe amount "
-                            "field holds \"41.945\".",
+                            "field holds \"41.9456\".",
                             "\u20ac is not your currency's sign; the program keeps one currency\nThe amount field "
                             "holds \"\u20ac41.94\"."}));
     EXPECT_EQ(balances(), QStringLiteral("Checking 958.06, Savings 500.00"));
