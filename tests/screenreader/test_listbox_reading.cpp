@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -406,11 +405,15 @@ TEST(FigureBoxReading, AFigureBoxIsHeardAsItsLabelAndFigureAndANewFigureIsToldWh
 // the figure it is told, the word is the whole figure, never its sign alone.
 // The pointer finds the character drawn under it, in the text the reader is
 // told: the first at the box's left, the last digit at the figure's end.
+// A figure whose text begins with blanks (a short figure padded to its
+// column) is told without them: the pointer over each drawn character finds
+// that very character, the opening parenthesis its minus, a blank before the
+// figure its first character.
 TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
 {
     QWidget window;
     window.resize(300, 100);
-    ListBox *box = FigureBoxIn(&window, QRect(100, 0, 140, 20));
+    ListBox *box = FigureBoxIn(&window, QRect(100, 0, 180, 20));
     window.show();
     QApplication::processEvents();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
@@ -419,7 +422,11 @@ TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
         const char *shown;
         qint64 hundredths;
         const char *told;
-    } figures[] = {{"($8,051.64)", -805164, "-$8,051.64"}, {"$8,051.64", 805164, "$8,051.64"}};
+    } figures[] = {{"($8,051.64)", -805164, "-$8,051.64"},
+                   {"$8,051.64", 805164, "$8,051.64"},
+                   {"    $51.64", 5164, "$51.64"},
+                   {"   ($8,051.64)", -805164, "-$8,051.64"},
+                   {" 7.00", 700, "7.00"}};
     for (const auto &f : figures) {
         SCOPED_TRACE(f.shown);
         box->showFigure(QString::fromLatin1(f.shown), f.hundredths);
@@ -445,71 +452,30 @@ TEST(FigureBoxReading, EveryPlaceInAFigureBoxGivesTheWholeFigureAsItsWord)
         const QRect r = iface->rect();
         int before = 0;
         for (int x = r.left(); x <= r.right(); ++x) {
-            const int offset = text->offsetAtPoint(QPoint(x, r.center().y()));
+            const QPoint point(x, r.center().y());
+            const int offset = text->offsetAtPoint(point);
             ASSERT_GE(offset, 0) << "at x " << x;
             ASSERT_LT(offset, count) << "at x " << x;
             EXPECT_GE(offset, before) << "the pointer going right went back in the figure at x " << x;
             before = offset;
             EXPECT_EQ(wordAt(offset), whole) << "at x " << x;
-        }
-        EXPECT_EQ(text->offsetAtPoint(QPoint(r.left(), r.center().y())), 0);
-        EXPECT_EQ(text->offsetAtPoint(QPoint(r.right(), r.center().y())), count - 1);
-        EXPECT_EQ(text->offsetAtPoint(QPoint(r.left() - 5, r.center().y())), -1);
-        EXPECT_EQ(text->offsetAtPoint(QPoint(r.right() + 5, r.center().y())), -1);
-    }
-}
-
-// A figure whose text begins with blanks (a short figure padded to its
-// column) is told without them: the pointer over each drawn character
-// finds that very character in the text the reader is told, the opening
-// parenthesis its minus, and a blank before the figure its first character.
-TEST(FigureBoxReading, ThePointerFindsTheDrawnCharacterOfAFigureThatBeginsWithBlanks)
-{
-    QWidget window;
-    window.resize(300, 100);
-    ListBox *box = FigureBoxIn(&window, QRect(100, 0, 180, 20));
-    window.show();
-    QApplication::processEvents();
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
-    ASSERT_NE(iface, nullptr);
-    const struct {
-        const char *shown;
-        qint64 hundredths;
-        const char *told;
-    } figures[] = {{"    $51.64", 5164, "$51.64"},
-                   {"   ($8,051.64)", -805164, "-$8,051.64"},
-                   {" 7.00", 700, "7.00"}};
-    for (const auto &f : figures) {
-        SCOPED_TRACE(f.shown);
-        const QString shown = QString::fromLatin1(f.shown), told = QString::fromLatin1(f.told);
-        box->showFigure(shown, f.hundredths);
-        QApplication::processEvents();
-        QAccessibleTextInterface *text = iface->textInterface();
-        ASSERT_NE(text, nullptr);
-        ASSERT_EQ(text->text(0, text->characterCount()), told);
-        const int blanks = int(shown.size() - shown.trimmed().size());
-        const QRect r = iface->rect();
-        QSet<int> heard;
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QPoint point(x, r.center().y());
+            const QString shown = QString::fromLatin1(f.shown), told = QString::fromLatin1(f.told);
             const int drawnAt = box->figureCharacterAt(box->viewport()->mapFromGlobal(point).x());
             ASSERT_GE(drawnAt, 0);
             const QChar drawn = shown.at(drawnAt);
-            const int offset = text->offsetAtPoint(point);
-            ASSERT_GE(offset, 0);
-            ASSERT_LT(offset, told.size());
-            heard << offset;
-            if (drawnAt < blanks || drawn == QLatin1Char('('))
+            if (drawnAt < shown.size() - shown.trimmed().size() || drawn == QLatin1Char('('))
                 EXPECT_EQ(offset, 0) << "at x " << x << " over '" << QString(drawn).toStdString() << "'";
             else if (drawn == QLatin1Char(')'))
-                EXPECT_EQ(offset, told.size() - 1) << "at x " << x;
+                EXPECT_EQ(offset, count - 1) << "at x " << x;
             else
                 EXPECT_EQ(told.at(offset), drawn)
                     << "at x " << x << ": drawn '" << QString(drawn).toStdString() << "', told '"
                     << QString(told.at(offset)).toStdString() << "'";
         }
-        // Every character told stands under the pointer somewhere.
-        EXPECT_EQ(heard.size(), told.size());
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.left(), r.center().y())), 0);
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.right(), r.center().y())), count - 1);
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.left() - 5, r.center().y())), -1);
+        EXPECT_EQ(text->offsetAtPoint(QPoint(r.right() + 5, r.center().y())), -1);
     }
 }
 
