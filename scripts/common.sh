@@ -10,6 +10,8 @@ cd "$root"
 # test checks the desktop entry and how the data file's type is found.
 # libicu-dev and libuchardet-dev: the reader of text written elsewhere tells
 # its code page by uchardet and decodes it by ICU's converters.
+# libacl1-dev: a saved data file keeps the access list of the file it
+# replaces (who else may read the books).
 # qt6-base-private-dev: the headers of Qt's platform interface, through which
 # the tests switch accessibility on headless (tests/support/AccessibleEvents.h).
 # fonts-liberation2: Liberation Sans, the face of the layout tests' second
@@ -17,9 +19,9 @@ cd "$root"
 # qt6-gtk-platformtheme: the GTK desktop's platform theme, under which the
 # keys of the program's popups are tested once more.
 packages=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libicu-dev libuchardet-dev ccache xvfb xauth poppler-utils fonts-dejavu-core
-          fonts-urw-base35 fonts-liberation2 qt6-gtk-platformtheme desktop-file-utils shared-mime-info
-          libglib2.0-bin)
+          libbenchmark-dev libicu-dev libuchardet-dev libacl1-dev ccache xvfb xauth poppler-utils
+          fonts-dejavu-core fonts-urw-base35 fonts-liberation2 qt6-gtk-platformtheme desktop-file-utils
+          shared-mime-info libglib2.0-bin)
 
 # Needed only by scripts/fuzz.sh and bench/compare_ledger.sh, which install
 # them when they run, so the ordinary build and test run stays lean.

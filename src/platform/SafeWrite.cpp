@@ -1,5 +1,6 @@
 #include "platform/SafeWrite.h"
 
+#include "platform/FileAttributes.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/SafeWriteDevice.h"
@@ -57,6 +58,26 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+std::function<int(int fd, unsigned mode)> &modeCall()
+{
+    static std::function<int(int, unsigned)> call;
+    return call;
+}
+
+// fchmod, or the tests' stand-in for a disk.
+int setMode(int fd, mode_t mode)
+{
+    return modeCall() ? modeCall()(fd, unsigned(mode)) : ::fchmod(fd, mode);
+}
+
+// The answers of a disk that keeps no permission bits, or will not let
+// this user set them, rather than one that failed.
+bool refusedMode(int code)
+{
+    return code == EPERM || code == EACCES || code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS
+        || code == EINVAL;
+}
+
 // Plain system calls: no buffer of our own, so a full disk shows at the
 // write that meets it, and close and fsync report what they find.
 class SystemFileWriter : public FileWriter {
@@ -95,7 +116,7 @@ public:
         }
         // Until it takes the target's permissions the new file is its owner's
         // alone: a file others may not read is never readable on the way.
-        const mode_t newMode = m_mode >= 0 ? 0600 : 0666;
+        mode_t newMode = m_mode >= 0 ? 0600 : 0666;
         // The new file is hidden beside the target, so the rename stays on one
         // file system and never shows a half-written file under a real name.
         // Its name carries this process's id, and the lock held on it says
@@ -113,6 +134,21 @@ public:
         }
         if (m_fd < 0)
             return fail(EEXIST);
+        // A folder that takes no permission bits after a file is made (a
+        // FUSE folder, a share) would leave the new file its owner's alone
+        // for good, and the group, another account or a sync service would
+        // lose the data file: there the file is made again with the bits it
+        // is to have, narrowed when a file made there gets another group.
+        if (m_mode >= 0 && !takesLaterModes()) {
+            struct stat made;
+            const bool sameGroup = m_group < 0 || (::fstat(m_fd, &made) == 0 && qint64(made.st_gid) == m_group);
+            ::close(m_fd);
+            ::unlink(QFile::encodeName(m_temp).constData());
+            newMode = mode_t(sameGroup ? m_mode & 0777 : NarrowedGroupBits(m_mode & 0777)) | S_IRUSR | S_IWUSR;
+            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
+            if (m_fd < 0)
+                return fail(errno);
+        }
         // Only a cleaner looking at the file holds its lock, and only for a
         // moment. A file system without locks still has the process id to go
         // by.
@@ -152,11 +188,23 @@ public:
             && ::fchown(m_fd, uid_t(-1), gid_t(m_group)) != 0)
             mode = NarrowedGroupBits(mode);
         // The target's permissions carry over (the lock flag is one of them).
-        if (mode >= 0 && ::fchmod(m_fd, mode_t(mode)) != 0) {
+        // A disk that takes none (FAT or exFAT mounted for all, a FUSE folder
+        // that denies chmod) is no reason to lose the save: the file is
+        // written, and it is only said when it is now open to more people
+        // than the file it replaces.
+        if (mode >= 0 && setMode(m_fd, mode_t(mode)) != 0 && !refusedMode(errno)) {
             const int code = errno;
             ::close(m_fd);
             m_fd = -1;
             return fail(code);
+        }
+        copyAccessAndAttributes();
+        struct stat given;
+        if (m_mode >= 0 && ::fstat(m_fd, &given) == 0) {
+            const int opened = int(given.st_mode) & 077 & ~m_mode;
+            if (opened != 0)
+                m_notice = ModeNotKeptNotice(QFileInfo(m_target).fileName(), m_mode & 0777,
+                                             int(given.st_mode) & 0777);
         }
         // The file as written, kept open to be held once it has the name:
         // its stamp now, before the rename, and a descriptor of its own
@@ -227,6 +275,8 @@ public:
 
     bool foundOther() const override { return m_foundOther; }
 
+    QString notice() const override { return m_notice; }
+
     std::unique_ptr<HeldFile> takeWritten() override
     {
         const int fd = m_kept;
@@ -239,6 +289,36 @@ private:
     {
         m_error = systemError(code);
         return false;
+    }
+
+    // Whether the folder gives the new file the bits it is asked to: a
+    // look with bits that open it to nobody else.
+    bool takesLaterModes() const
+    {
+        struct stat st;
+        if (setMode(m_fd, 0400) != 0 || ::fstat(m_fd, &st) != 0 || (st.st_mode & 0777) != 0400)
+            return false;
+        return setMode(m_fd, 0600) == 0;
+    }
+
+    // The access list and the user's own attributes of the file replaced
+    // (who else may read the books, a note a file manager keeps) go to the
+    // new file, as they go with a file edited in place. A disk that keeps
+    // neither goes on without them: they are no part of the books.
+    void copyAccessAndAttributes() const
+    {
+        if (m_mode < 0)
+            return;
+        const int from = ::open(QFile::encodeName(m_target).constData(),
+                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (from < 0)
+            return;
+        struct stat st;
+        if (::fstat(from, &st) == 0 && S_ISREG(st.st_mode)) {
+            CopyAccessList(from, m_fd);
+            CopyUserAttributes(from, m_fd);
+        }
+        ::close(from);
     }
 
     // The new file takes the target's name only while no file has it: a
@@ -323,6 +403,7 @@ private:
     int m_kept = -1;
     FileStamp m_writtenStamp;
     ContentDigest m_digest;   // of the bytes written, for the file written
+    QString m_notice;
     int m_fd = -1;
     int m_mode = -1;
     bool m_newFileOnly = false;
@@ -378,6 +459,7 @@ public:
     QString errorString() const override { return m_faulted ? m_error : m_real->errorString(); }
     QString denial(const QString &target) const override { return m_real->denial(target); }
     bool foundOther() const override { return m_real->foundOther(); }
+    QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
 
 private:
@@ -397,6 +479,19 @@ private:
 };
 
 }   // namespace
+
+void SetPermissionCall(std::function<int(int fd, unsigned mode)> call)
+{
+    modeCall() = std::move(call);
+}
+
+QString ModeNotKeptNotice(const QString &fileName, int before, int now)
+{
+    return QStringLiteral("\"%1\" was saved, but the disk that holds it does not keep a file's permissions: "
+                          "it may now be read by more people than before (its permissions were %2, they are %3).")
+        .arg(fileName, QString::number(before, 8).rightJustified(4, u'0'),
+             QString::number(now, 8).rightJustified(4, u'0'));
+}
 
 std::unique_ptr<FileWriter> NewSystemFileWriter()
 {
@@ -593,6 +688,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
         result.error = file.failure();
     }
+    result.notice = file.notice();
     return result;
 }
 

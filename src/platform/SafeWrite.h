@@ -27,6 +27,14 @@
 // while this one wrote) the two swap back and the write fails
 // (Failure::Changed): the other version keeps the name, untouched.
 //
+// The new file takes what the file it replaces carries: its permission
+// bits and group, its access list and its "user." attributes
+// (platform/FileAttributes.h). A disk that keeps none of them, or will not
+// let this user set them (FAT or exFAT mounted for everybody, a FUSE folder
+// that denies chmod), still gets the save: where it gives no bits after a
+// file is made, the new file is made with them; where the file ends up open
+// to more people than before, the write says so (WriteResult::notice).
+//
 // Before anything is written a write is refused when its target is there and
 // is no regular file (a rename would put a file in the place of a named
 // pipe or a device), when it carries the lock flag, or when the check the
@@ -105,6 +113,9 @@ public:
     // replace() found another file, or another version, where the version
     // it was to replace was (WriteOptions::replaces): nothing was replaced.
     virtual bool foundOther() const { return false; }
+    // After a write that went through: what the disk did not keep that the
+    // user is to know of (ModeNotKeptNotice); empty for nothing.
+    virtual QString notice() const { return QString(); }
     // After replace(), with WriteOptions::written: the file written, held
     // by its own descriptor. Null for any other writer.
     virtual std::unique_ptr<HeldFile> takeWritten() { return nullptr; }
@@ -124,6 +135,7 @@ struct WriteResult {
     };
     Failure failure = Failure::None;
     QString error;   // the system's reason
+    QString notice;  // a write that went through: what the disk did not keep (FileWriter::notice)
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -191,6 +203,15 @@ QString CutToBytes(QString text, long maxBytes);
 // The temporary-name pattern of a target named `fileName`: the writer's
 // process id, or -1 when `name` is not one of its new files.
 qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax = 255);
+
+// What a save says when the disk gave the new file permission bits (`now`)
+// that open it to more people than the file it replaced had (`before`).
+QString ModeNotKeptNotice(const QString &fileName, int before, int now);
+
+// Tests: the call that gives a new file its permission bits (fchmod, whose
+// answer it gives); an empty function restores the system's. A test stands
+// in for a disk that refuses them (EPERM) or takes them without effect.
+void SetPermissionCall(std::function<int(int fd, unsigned mode)> call);
 
 // Tests: writers for every following write come from this factory; an empty
 // function restores the system writer.

@@ -34,6 +34,8 @@ public:
     // The system's reason of the first failure; empty while all went well.
     QString failure() const { return m_failure; }
     QString target() const { return m_target; }
+    // After commit(): what the disk did not keep (FileWriter::notice).
+    QString notice() const { return m_committed ? m_writer->notice() : QString(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
