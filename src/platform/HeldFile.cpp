@@ -4,12 +4,16 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -158,33 +162,69 @@ QByteArray ContentDigest::of(const QByteArray &bytes)
     return digest.result();
 }
 
-bool HeldFile::isUnchanged(const std::optional<FileVersion> &found)
+namespace {
+
+// The digest of the bytes of the file open at `fd`, and how many there are;
+// nothing when it cannot be read.
+std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
 {
-    if (!found || found->identity != m_identity)
-        return false;
-    if (found->stamp == m_stamp)
-        return true;
-    if (!found->stamp.sameWrite(m_stamp) || m_digest.isEmpty())
-        return false;
-    // Only the change time moved: its permissions, its owner, or an edit in
-    // place with its time of writing set back. Its bytes tell which.
     ContentDigest now;
     char buffer[1 << 16];
     qint64 at = 0;
     for (;;) {
-        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, off_t(at));
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return std::nullopt;
         if (n == 0)
             break;
         now.add(buffer, n);
         at += n;
     }
-    if (at != m_stamp.size || now.result() != m_digest)
+    return std::make_pair(now.result(), at);
+}
+
+}   // namespace
+
+bool HeldFile::isUnchanged(const std::optional<FileVersion> &found)
+{
+    if (!found)
         return false;
-    m_stamp = found->stamp;
+    if (found->identity == m_identity && found->stamp == m_stamp)
+        return true;
+    if (m_digest.isEmpty() || found->stamp.size != m_stamp.size)
+        return false;
+    // Its time of writing, its permissions or the file itself moved: `touch`,
+    // a sync client giving it the other computer's permissions, a backup
+    // restored with `cp -p`, `rsync -aI`, an edit in place with its time set
+    // back. Its bytes tell which.
+    if (found->identity == m_identity) {
+        const auto now = digestOf(m_fd);
+        if (!now || now->second != m_stamp.size || now->first != m_digest)
+            return false;
+        m_stamp = found->stamp;
+        return true;
+    }
+    // Another file with the very bytes held: the same books, and the file
+    // held from now on, with the lock and the flag the window had on the
+    // old one.
+    std::unique_ptr<HeldFile> other = Open(m_path);
+    if (!other || other->m_identity != found->identity)
+        return false;
+    const auto now = digestOf(other->m_fd);
+    if (!now || now->second != m_stamp.size || now->first != m_digest)
+        return false;
+    const bool flagged = isLocked();
+    const bool hadLock = m_hasLock;
+    std::swap(m_fd, other->m_fd);
+    m_identity = other->m_identity;
+    m_stamp = other->m_stamp;
+    m_hasLock = false;
+    if (hadLock)
+        takeLock();
+    if (flagged)
+        setLocked(true);
     return true;
 }
 
@@ -270,4 +310,27 @@ FilePermissions HeldFile::permissions() const
         return {};
     // The lock flag is the window's mark, not a permission to copy.
     return {int(st.st_mode & 0777) | S_IWUSR, qint64(st.st_gid)};
+}
+
+bool HeldFile::diskGone() const
+{
+    struct stat mine;
+    struct stat folder;
+    if (::fstat(m_fd, &mine) != 0)
+        return false;
+    const QByteArray folderName = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    if (::stat(folderName.constData(), &folder) == 0 && folder.st_dev == mine.st_dev)
+        return false;
+    // The third field of each mount is its device, "major:minor".
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray device =
+        QByteArray::number(::major(mine.st_dev)) + ':' + QByteArray::number(::minor(mine.st_dev));
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 2 && fields[2] == device)
+            return false;
+    }
+    return true;
 }

@@ -123,12 +123,15 @@ public:
     int descriptor() const { return m_fd; }
     // Whether `path` names the file held, now.
     bool isAt(const QString &path) const;
-    // Whether `found` (VersionOf the data file's name) is the file held, as
-    // held: the same file and stamp. A stamp whose change time alone moved
-    // (a sync client giving the file the permissions of the other
-    // computer's copy, say) counts as the same when the file still holds
-    // the bytes held (setDigest), which are read again to tell; the stamp
-    // then takes the new change time. Without a digest it counts as changed.
+    // Whether `found` (VersionOf the data file's name) is the version held:
+    // the same file and stamp, or the same bytes. Whenever the stamp or the
+    // file differ (`touch`, a sync client giving the file the other
+    // computer's permissions, a copy put in its place with `cp -p` or
+    // `rsync -aI`), the file at the name counts as the same when it holds
+    // the bytes held (setDigest), which are read again to tell; the holder
+    // then takes its stamp, and another file is held from then on, by its
+    // own descriptor, with the lock and the lock flag the old one had.
+    // Without a digest any difference counts as a change.
     bool isUnchanged(const std::optional<FileVersion> &found);
     // The digest of the bytes the file held as they were read or written.
     void setDigest(const QByteArray &digest) { m_digest = digest; }
@@ -145,6 +148,11 @@ public:
     // The permission bits, less the lock flag, and the group of the file
     // held, read now: a file made from the books takes them.
     FilePermissions permissions() const;
+
+    // Whether the disk the file held is on is no longer mounted where it was
+    // (a stick pulled out, `umount -l`): no mount of the system has its
+    // device any more, and the folder it was held in now lies on another.
+    bool diskGone() const;
 
 private:
     HeldFile() = default;

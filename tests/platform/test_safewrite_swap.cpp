@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -28,6 +29,18 @@ void AppendInPlace(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Puts another file with `bytes` at the name, with the time of writing the
+// file there had, as `cp -p --remove-destination`, `rsync -t` or a sync
+// client that stamps the other computer's time leaves it.
+void CopyOverKeepingTime(const QString &path, const QByteArray &bytes)
+{
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    RenameOver(path, bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 // A folder with one file in it, "Books.xml".
@@ -60,6 +73,8 @@ TEST_F(SafeWriteSwap, OnlyTheVersionToReplaceIsReplaced)
         {"another version renamed over it", [](const QString &p) { RenameOver(p, "other version"); },
          "other version"},
         {"written in place", [](const QString &p) { AppendInPlace(p, " and more"); }, "old books and more"},
+        {"another file of the same size and time of writing put in its place",
+         [](const QString &p) { CopyOverKeepingTime(p, "OLD BOOKS"); }, "OLD BOOKS"},
         {"deleted", [](const QString &p) { QFile::remove(p); }, QByteArray()},
     };
     for (const Case &c : cases) {
@@ -177,4 +192,62 @@ TEST_F(SafeWriteSwap, TheStampFollowsTheOwnFlagButNotAnotherProgramsEdit)
     ASSERT_TRUE(held->setLocked(true));
     EXPECT_NE(VersionOf(books)->stamp, held->stamp());
     EXPECT_FALSE(held->isUnchanged(VersionOf(books)));
+}
+
+// The same bytes are the same books, whatever moved: the time of writing
+// (touch), the file itself (a copy put in its place with its time, as a
+// restore from a backup or `cp -p --remove-destination` does; a new file
+// renamed over it, as `rsync -aI` does). From then on the holder holds the
+// file that has the name. Other bytes of the same size, in place or in a
+// new file with the old time, are another version.
+TEST_F(SafeWriteSwap, TheSameBytesUnderANewStampOrInANewFileAreTheSameVersion)
+{
+    const QByteArray bytes = "the books as read";
+    auto touch = [](const QString &p) {
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), later, 0), 0);
+    };
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> tool;
+        bool same;
+    };
+    const Case cases[] = {
+        {"touch", touch, true},
+        {"a copy put in its place with its time", [&](const QString &p) { CopyOverKeepingTime(p, bytes); }, true},
+        {"a new file renamed over it", [&](const QString &p) { RenameOver(p, bytes); touch(p); }, true},
+        {"other bytes in a new file with its time",
+         [](const QString &p) { CopyOverKeepingTime(p, "THE BOOKS AS READ"); }, false},
+        {"other bytes in place, touched",
+         [&](const QString &p) {
+             WriteBytes(p, "THE BOOKS AS READ");
+             touch(p);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(books);
+        const std::unique_ptr<HeldFile> held = HeldFile::Hold(Books(bytes));
+        ASSERT_TRUE(held);
+        held->setDigest(ContentDigest::of(bytes));
+        ASSERT_TRUE(held->setLocked(true));
+        c.tool(books);
+        ASSERT_NE(VersionOf(books), held->version());
+        const bool inPlace = held->isAt(books);
+        EXPECT_EQ(held->isUnchanged(VersionOf(books)), c.same);
+        EXPECT_EQ(held->isAt(books), c.same || inPlace) << "the file at the name is held from then on";
+        if (!c.same)
+            continue;
+        EXPECT_EQ(VersionOf(books), held->version());
+        EXPECT_TRUE(held->hasLock());
+        // Held as the file it now is, with the lock flag the holder had set:
+        // a write that replaces that version goes through.
+        EXPECT_TRUE(IsLocked(books));
+        ASSERT_TRUE(held->setLocked(false));
+        WriteOptions options;
+        options.replaces = held->version();
+        EXPECT_TRUE(WriteFileWhole(books, QByteArray("saved"), options).ok());
+        EXPECT_EQ(ReadAll(books), "saved");
+    }
 }

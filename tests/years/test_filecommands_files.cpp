@@ -27,6 +27,7 @@
 #include "support/RecordBuilders.h"
 
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -598,6 +599,51 @@ TEST_F(SavingFilesTest, AnEditInPlaceWithItsTimeSetBackIsSeenAndPermissionsAlone
     EXPECT_FALSE(MenuFileSave_Action(w));
     EXPECT_EQ(ReadAll(dataPath), edited);
     EXPECT_EQ(ui.messages, QStringList {kChangedOnDisk});
+}
+
+// The tools people run over their files leave the bytes the window read
+// under a new time of writing (touch) or in a new file (a backup restored
+// with `cp -p --remove-destination`, `rsync -aI`): the same books, so Save
+// writes over them without a word, and again after that.
+TEST_F(SavingFilesTest, TheSameBytesUnderANewTimeOrInANewFileAreSavedOver)
+{
+    auto touch = [](const QString &p) {
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), later, 0), 0);
+    };
+    auto restoreCopy = [](const QString &p) {
+        // cp -p --remove-destination: the name removed, a new file made
+        // with the bytes, the copy's time and permissions.
+        const QByteArray bytes = ReadAll(p);
+        ASSERT_TRUE(QFile::remove(p));
+        WriteBytes(p, bytes);
+        const struct timespec copyTime[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), copyTime, 0), 0);
+    };
+    auto rsyncWhole = [&](const QString &p) {
+        // rsync -aI: a new file beside it, renamed over it, the source's time.
+        RenameOver(p, ReadAll(p));
+        touch(p);
+    };
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> tool;
+    } cases[] = {{"touch", touch}, {"cp -p --remove-destination", restoreCopy}, {"rsync -aI", rsyncWhole}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        ui.messages.clear();
+        Coinhrbr &w = Open(dataPath);
+        c.tool(dataPath);
+        Change(w, QStringLiteral("Saved after the tool"));
+        EXPECT_TRUE(MenuFileSave_Action(w));
+        Change(w, QStringLiteral("Saved again"));
+        EXPECT_TRUE(MenuFileSave_Action(w));
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+        EXPECT_TRUE(IsLocked(dataPath));
+        windows.clear();
+        EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Saved again"));
+    }
 }
 
 // Save As onto the data file's own name, after another version took it:
