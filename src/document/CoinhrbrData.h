@@ -57,6 +57,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -132,6 +133,9 @@ public:
     // go by the file, wherever it is moved. Null without a data file on
     // disk (a converted legacy file before its first save).
     std::unique_ptr<HeldFile> DataFileHeld;
+    // Called each time the window takes or lets go of its data file, so
+    // what watches the file follows it; the window installs it.
+    std::function<void()> DataFileFollowed;
     bool DataFileLocked = false;
     bool ReadOnly = false;
     DocumentMode FileMode = DocumentMode::Unknown;

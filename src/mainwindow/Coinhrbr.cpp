@@ -5,6 +5,7 @@
 #include "controls/Title.h"
 #include "document/CategoryMonthRows.h"
 #include "document/RegisterRows.h"
+#include "mainwindow/DataFileWatch.h"
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"
@@ -37,6 +38,7 @@ std::function<void(Coinhrbr &)> &binderSlot()
 
 Coinhrbr::Coinhrbr(QWidget *parent) : QMainWindow(parent)
 {
+    DataFileFollowed = [this] { WatchDataFile(*this); };
     Layout();
     CreateControls();
     bindControlEvents();

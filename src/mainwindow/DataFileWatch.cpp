@@ -6,74 +6,212 @@
 #include "platform/HeldFile.h"
 #include "platform/WithReason.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPointer>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
-// The watch of one window: a child of the window, found by its type.
-class DataFileWatcher : public QFileSystemWatcher {
+class WindowWatch;
+
+// The one watcher of the program: every window's data file and folder in
+// one inotify instance (a user has 128 of them), and the system's table of
+// mounts, which changes the moment a disk goes (`umount -l` of a stick
+// leaves the held file open, so the file's own watch hears nothing).
+class ProgramWatch : public QObject {
 public:
-    explicit DataFileWatcher(Coinhrbr &w) : QFileSystemWatcher(&w), m_window(w)
+    static ProgramWatch &instance();
+    // The watcher, when there still is one.
+    static ProgramWatch *existing() { return slot(); }
+
+    void add(WindowWatch *watch);
+    void remove(WindowWatch *watch);
+    // Watches what every window wants watched now, and nothing else.
+    void rewatch();
+
+private:
+    static QPointer<ProgramWatch> &slot()
     {
+        static QPointer<ProgramWatch> watch;
+        return watch;
+    }
+    ProgramWatch();
+    ~ProgramWatch() override
+    {
+        if (m_mountsFd >= 0)
+            ::close(m_mountsFd);
+    }
+    void heard(const QString &path);
+    void mountsChanged();
+
+    QFileSystemWatcher m_watcher;
+    QList<QPointer<WindowWatch>> m_windows;
+    int m_mountsFd = -1;
+};
+
+// The watch of one window: a child of the window, found by its name (a
+// class without a meta-object of its own is no type findChild can tell).
+constexpr const char *kWindowWatchName = "coinharbor-data-file-watch";
+
+class WindowWatch : public QObject {
+public:
+    explicit WindowWatch(Coinhrbr &w) : QObject(&w), m_window(w)
+    {
+        setObjectName(QLatin1String(kWindowWatchName));
         // A sync client replaces a file in steps (the old one moved to a
         // conflict copy, then the new one renamed in): the look waits until
-        // the folder has been still for a moment, and sees where it ended.
+        // the folder has been still for a moment, and sees where it ended;
+        // in a folder that is never still, no longer than a longest wait.
         m_settle.setSingleShot(true);
-        m_settle.setInterval(500);
         connect(&m_settle, &QTimer::timeout, this, [this] { look(); });
-        connect(this, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
-        connect(this, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
+        ProgramWatch::instance().add(this);
+    }
+    ~WindowWatch() override
+    {
+        if (ProgramWatch *watch = ProgramWatch::existing())
+            watch->remove(this);
     }
 
     void follow()
     {
         m_said = false;
-        rewatch();
+        ProgramWatch::instance().rewatch();
+    }
+
+    // Something happened to the file or its folder: a look once it settled.
+    void heard()
+    {
+        if (!m_settle.isActive()) {
+            m_since.start();
+            m_settle.start(kStillFor);
+            return;
+        }
+        m_settle.start(int(std::clamp<qint64>(kLongestWait - m_since.elapsed(), 0, kStillFor)));
     }
 
     void look();
     bool said() const { return m_said; }
 
-private:
-    // A file renamed over, or deleted, leaves the watch: the name is
-    // watched again, whatever file has it now.
-    void rewatch()
+    // The name and the folder watched: none while the window holds no file.
+    QStringList paths() const
     {
-        if (!files().isEmpty())
-            removePaths(files());
-        if (!directories().isEmpty())
-            removePaths(directories());
         if (!m_window.DataFileHeld || !m_window.HasDataFile())
-            return;
+            return {};
         const QFileInfo file(m_window.DataFileInfo.absoluteFilePath());
+        QStringList wanted;
         if (file.exists())
-            addPath(file.absoluteFilePath());
+            wanted.append(file.absoluteFilePath());
         if (QFileInfo(file.absolutePath()).isDir())
-            addPath(file.absolutePath());
+            wanted.append(file.absolutePath());
+        return wanted;
     }
 
+    static constexpr int kStillFor = 500;
+    static constexpr int kLongestWait = 2000;
+
+private:
     Coinhrbr &m_window;
     QTimer m_settle;
+    QElapsedTimer m_since;
     bool m_said = false;
 };
 
-DataFileWatcher *watcherOf(const Coinhrbr &w)
+ProgramWatch &ProgramWatch::instance()
 {
-    return w.findChild<DataFileWatcher *>(QString(), Qt::FindDirectChildrenOnly);
+    // Made on first use, and gone with the application object.
+    if (!slot())
+        slot() = new ProgramWatch;
+    return *slot();
+}
+
+ProgramWatch::ProgramWatch() : QObject(QCoreApplication::instance())
+{
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWatch::heard);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProgramWatch::heard);
+    // The table of mounts tells of a change as an exceptional condition.
+    m_mountsFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (m_mountsFd >= 0) {
+        auto *notifier = new QSocketNotifier(m_mountsFd, QSocketNotifier::Exception, this);
+        connect(notifier, &QSocketNotifier::activated, this, &ProgramWatch::mountsChanged);
+    }
+}
+
+void ProgramWatch::add(WindowWatch *watch)
+{
+    m_windows.append(watch);
+}
+
+void ProgramWatch::remove(WindowWatch *watch)
+{
+    m_windows.removeAll(watch);
+    rewatch();
+}
+
+void ProgramWatch::rewatch()
+{
+    QSet<QString> wanted;
+    for (const QPointer<WindowWatch> &w : std::as_const(m_windows))
+        if (w)
+            for (const QString &path : w->paths())
+                wanted.insert(path);
+    QStringList gone;
+    for (const QString &path : m_watcher.files() + m_watcher.directories())
+        if (!wanted.remove(path))
+            gone.append(path);
+    if (!gone.isEmpty())
+        m_watcher.removePaths(gone);
+    if (!wanted.isEmpty())
+        m_watcher.addPaths(wanted.values());
+}
+
+void ProgramWatch::heard(const QString &path)
+{
+    for (const QPointer<WindowWatch> &w : std::as_const(m_windows))
+        if (w && w->paths().contains(path))
+            w->heard();
+    // A file renamed over, or deleted, leaves the watch: the name is
+    // watched again, whatever file has it now.
+    rewatch();
+}
+
+void ProgramWatch::mountsChanged()
+{
+    // The table is read to its end, so the next change is told again.
+    char buffer[4096];
+    ::lseek(m_mountsFd, 0, SEEK_SET);
+    while (::read(m_mountsFd, buffer, sizeof buffer) > 0) {
+    }
+    for (const QPointer<WindowWatch> &w : std::as_const(m_windows))
+        if (w)
+            w->heard();
+}
+
+WindowWatch *watcherOf(const Coinhrbr &w)
+{
+    return static_cast<WindowWatch *>(
+        w.findChild<QObject *>(QLatin1String(kWindowWatchName), Qt::FindDirectChildrenOnly));
 }
 
 // What became of the file at the name, and what the user can do.
-QString changeText(const QString &path, const std::optional<FileVersion> &there)
+QString changeText(const QString &path, const std::optional<FileVersion> &there, bool diskGone)
 {
     const QFileInfo file(path);
     const QString keep = QStringLiteral("The books are still in this window as it read them: to keep them, save "
                                         "them in a new file with File > Save As");
     if (!there) {
-        const QString where = QFileInfo(file.absolutePath()).isDir()
+        const QString where = diskGone
+            ? QStringLiteral("The disk that held \"%1\" was taken out or unmounted.").arg(file.fileName())
+            : QFileInfo(file.absolutePath()).isDir()
             ? QStringLiteral("\"%1\" is no longer there: it was deleted or moved away.").arg(file.fileName())
             : QStringLiteral("The folder \"%1\" that held \"%2\" is no longer there.")
                   .arg(file.absolutePath(), file.fileName());
@@ -91,10 +229,10 @@ QString changeText(const QString &path, const std::optional<FileVersion> &there)
             + QStringLiteral(", or close this window and open the file again to see the new version"));
 }
 
-void DataFileWatcher::look()
+void WindowWatch::look()
 {
     HeldFile *held = m_window.DataFileHeld.get();
-    rewatch();
+    ProgramWatch::instance().rewatch();
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly || m_said)
         return;
     const QString path = m_window.DataFileInfo.absoluteFilePath();
@@ -103,28 +241,28 @@ void DataFileWatcher::look()
         return;
     m_said = true;
     AppDebug(QStringLiteral("Method:LookAtDataFile data file changed on disk while open."));
-    Interaction::current().message(changeText(path, there), &m_window, MessageIcon::Caution);
+    Interaction::current().message(changeText(path, there, held->diskGone()), &m_window, MessageIcon::Caution);
 }
 
 }   // namespace
 
 void WatchDataFile(Coinhrbr &w)
 {
-    DataFileWatcher *watcher = watcherOf(w);
+    WindowWatch *watcher = watcherOf(w);
     if (!watcher)
-        watcher = new DataFileWatcher(w);
+        watcher = new WindowWatch(w);
     watcher->follow();
 }
 
 void LookAtDataFile(Coinhrbr &w)
 {
-    if (DataFileWatcher *watcher = watcherOf(w))
+    if (WindowWatch *watcher = watcherOf(w))
         watcher->look();
 }
 
 bool DataFileChangedOnDisk(const Coinhrbr &w)
 {
-    const DataFileWatcher *watcher = watcherOf(w);
+    const WindowWatch *watcher = watcherOf(w);
     return watcher && watcher->said();
 }
 

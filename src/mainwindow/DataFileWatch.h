@@ -4,19 +4,24 @@
 // In a folder that a sync client keeps in step with another computer, the
 // other computer's version is renamed over the data file at any moment; a
 // file may also be emptied, deleted or moved away while the window has it.
-// The window learns of it at once, not at its next Save: it watches the
-// file's name and its folder (QFileSystemWatcher), and whenever the file at
-// the name is no longer the version the window holds (another file, another
-// stamp, none) it says so once, with what the user can do (keep these books
-// with Save As, or close the window and open the new version), and closing
-// the window asks before the books go (DataFileChangedOnDisk).
+// The window learns of it at once, not at its next Save: the program's one
+// watcher (QFileSystemWatcher) watches every window's file name and folder,
+// and the system's table of mounts, so a stick unmounted under the window
+// is heard too. Once the folder has been still for half a second (two
+// seconds at most, in a folder a sync client keeps busy), the window looks:
+// whenever the file at the name is no longer the version the window holds
+// (other bytes, or none; the same bytes in a new file or under a new stamp
+// are the same version) it says so once, with what the user can do (keep
+// these books with Save As, or close the window and open the new version),
+// and closing the window asks before the books go (DataFileChangedOnDisk).
 
 #include <QString>
 
 class Coinhrbr;
 
 // Watches the data file the window holds now, at its name, and its folder;
-// nothing once it holds none. HoldDataFile and ReleaseDataFile call it.
+// nothing once it holds none. The window installs it as its
+// CoinhrbrData::DataFileFollowed, which HoldDataFile and ReleaseDataFile call.
 void WatchDataFile(Coinhrbr &w);
 
 // Looks at the file at the data file's name now, as the watch does on every

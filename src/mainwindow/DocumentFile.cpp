@@ -500,6 +500,8 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         return false;
     }
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
+    if (!written.notice.isEmpty())
+        message(w, written.notice);
     return true;
 }
 
@@ -622,6 +624,11 @@ QString WhyNoLongerThere(const QString &path)
     if (file.exists())
         return QString();
     const QFileInfo folder(file.absolutePath());
+    // A stick unmounted under the window leaves its empty mount folder.
+    if (const HeldFile *held = HeldDataFileNamed(path); held && held->diskGone())
+        return QStringLiteral("The disk that held \"%1\" (in the folder \"%2\") was taken out or unmounted. "
+                              "Use Save As to keep your changes in a new file")
+            .arg(file.fileName(), folder.absoluteFilePath());
     if (!folder.isDir())
         return QStringLiteral(
                    "The folder \"%1\" that held \"%2\" is no longer there (a disk taken out, say). "
@@ -639,13 +646,15 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
     // in the file's place reports itself writable, and its open fails.
     const QString denied = WriteDenial(path);
     if ((!IsWritable(path) || !denied.isEmpty()) && !QFileInfo(path).isDir()) {
-        // A file gone says itself what to do; any other cause is the
+        // A file gone leads with that, not with a read-only file it is not
+        // (its folder gone, or its stick's empty mount folder, takes no
+        // file), and says what to do; any other cause is the
         // system's (a read-only file system, a file marked immutable, which
         // hold whatever the lock flag says), else the lock flag's or the
         // window's that holds the file.
         QString text;
         if (const QString gone = WhyNoLongerThere(path); !gone.isEmpty())
-            text = WithReason(kReadOnly, gone);
+            text = WithReason(kGoneFromDisk, gone);
         else if (!denied.isEmpty() && !DeniedByPermissionBits(denied))
             text = SaveFailedMessage(kReadOnly, denied, true);
         else if (const QString refused = WriteRefusal(path); !refused.isEmpty())

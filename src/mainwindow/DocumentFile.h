@@ -104,7 +104,8 @@ QString ReadOnlyMessage(const QString &path, bool changesKept);
 bool TestOpenForWriting(const QString &path, bool mayCreate = false, QWidget *parent = nullptr);
 
 // Why the data file at `path` is not there to be written, in plain words:
-// it was deleted or moved away, or its folder is gone (a disk taken out).
+// it was deleted or moved away, its folder is gone, or the disk the window
+// holds it on is no longer mounted (a stick taken out, `umount -l`).
 // Empty when it is there.
 QString WhyNoLongerThere(const QString &path);
 

@@ -4,7 +4,6 @@
 #include "controls/Title.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
-#include "mainwindow/DataFileWatch.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 
@@ -36,11 +35,12 @@ QString titleOf(const Coinhrbr &w)
     return w.MyTitle.isEmpty() ? TitleText(&w) : w.MyTitle;
 }
 
-// The watch on the data file follows the file the window holds.
+// The watch on the data file follows the file the window holds, through
+// the call the window installed.
 void watch(CoinhrbrData &w)
 {
-    if (auto *window = dynamic_cast<Coinhrbr *>(&w))
-        WatchDataFile(*window);
+    if (w.DataFileFollowed)
+        w.DataFileFollowed();
 }
 
 }   // namespace
@@ -54,6 +54,17 @@ QString WindowHoldingFile(const QString &path)
             return titleOf(*w);
     }
     return QString();
+}
+
+const HeldFile *HeldDataFileNamed(const QString &path)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    for (QWidget *window : TheApp().Windows()) {
+        const auto *w = qobject_cast<const Coinhrbr *>(window);
+        if (w && w->DataFileHeld && w->HasDataFile() && w->DataFileInfo.absoluteFilePath() == name)
+            return w->DataFileHeld.get();
+    }
+    return nullptr;
 }
 
 QString OpenDataFileRefusal(const QString &target)

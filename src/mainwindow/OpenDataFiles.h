@@ -17,6 +17,7 @@
 // and installs it.
 
 class CoinhrbrData;
+class HeldFile;
 class QString;
 
 // Installs the check in the writer (InstallBindings does it at start-up).
@@ -30,6 +31,10 @@ QString OpenDataFileRefusal(const QString &target);
 // The title of the window of this program that holds the file at `path`;
 // empty when none does.
 QString WindowHoldingFile(const QString &path);
+
+// The file held by the window whose data file has the name `path`, when
+// one has; null otherwise.
+const HeldFile *HeldDataFileNamed(const QString &path);
 
 // Makes the file at the window's DataFileInfo the one it holds (unless it
 // holds that file already) and sets the file's lock flag through the

@@ -65,6 +65,8 @@ TEST_F(DataFileGone, EachRoadSaysItsMessageThenWhatHappened)
     const QString folderGone = QStringLiteral("The folder \"%1\" that held \"Books.xml\" is no longer there (a disk "
                                               "taken out, say). Use Save As to keep your changes in a new file.")
                                    .arg(QFileInfo(stick).absoluteFilePath());
+    const QString goneFirst =
+        QStringLiteral("Sorry, the data file is no longer where this window read it. Nothing was written.\n");
     const QString movedTo = QDir(folders.documents()).filePath(QStringLiteral("Moved.xml"));
     const QString stickAway = QDir(folders.documents()).filePath(QStringLiteral("Away"));
     struct Case {
@@ -83,8 +85,7 @@ TEST_F(DataFileGone, EachRoadSaysItsMessageThenWhatHappened)
         {"moved away", [&] { QFile::rename(dataFile, movedTo); }, [&] { QFile::remove(movedTo); },
          QStringLiteral("File Open Error = 5\n") + fileGone, QStringLiteral("File Open Error = 5\n") + fileGone},
         {"its folder gone", [&] { QDir().rename(stick, stickAway); }, [&] { QDir().rename(stickAway, stick); },
-         QStringLiteral("Sorry, file is read-only. It could be already open.\n") + folderGone,
-         QStringLiteral("Sorry, file is read-only. It could be already open.\n") + folderGone},
+         goneFirst + folderGone, goneFirst + folderGone},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
