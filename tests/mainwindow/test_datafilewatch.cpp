@@ -36,17 +36,6 @@ protected:
         QFile::setPermissions(books, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 
-    // As the openers do for an XML data file.
-    std::unique_ptr<Coinhrbr> open(const QString &path)
-    {
-        auto w = openWindow(false);
-        w->FileMode = DocumentMode::XMLDocument;
-        w->Source = DocumentSource::Files;
-        EXPECT_TRUE(OpenXMLFile(*w, path));
-        ReadData(*w, path, true);
-        return w;
-    }
-
     // Lets the window's watch hear and look for longer than the folder has
     // to be still before it looks.
     static void LetItLook() { QTest::qWait(1500); }
@@ -65,7 +54,7 @@ protected:
 // the window saves over the file that now has the name.
 TEST_F(DataFileWatchTest, AFileReplacedInTwoStepsIsLookedAtWhereItEnded)
 {
-    auto w = open(books);
+    auto w = openDataFile(books);
     const QByteArray bytes = ReadAll(books);
     QTest::qWait(50);
     ASSERT_TRUE(QFile::rename(books, dir.filePath(QStringLiteral("Books (conflict).xml"))));
@@ -82,7 +71,7 @@ TEST_F(DataFileWatchTest, AFileReplacedInTwoStepsIsLookedAtWhereItEnded)
 // nothing more.
 TEST_F(DataFileWatchTest, AChangeIsSaidOnceHoweverOftenTheFileChangesAfter)
 {
-    auto w = open(books);
+    auto w = openDataFile(books);
     const QByteArray bytes = ReadAll(books);
     RenameOver(books, bytes + "<!-- the other computer -->");
     ASSERT_TRUE(WaitUntil([&] { return !ui.messages.isEmpty(); }));
@@ -100,7 +89,7 @@ TEST_F(DataFileWatchTest, AChangeIsSaidOnceHoweverOftenTheFileChangesAfter)
 // still busy.
 TEST_F(DataFileWatchTest, AVersionRenamedInIsSaidWhileTheFolderStaysBusy)
 {
-    auto w = open(books);
+    auto w = openDataFile(books);
     int made = 0;
     QTimer busy;
     QObject::connect(&busy, &QTimer::timeout, [&] {
@@ -133,7 +122,7 @@ TEST_F(DataFileWatchTest, ADiskUnmountedUnderTheWindowIsSaidAtOnceAndBySave)
         GTEST_SKIP() << "this test may not mount a disk: " << std::strerror(errno);
     const QString onStick = QDir(mountPoint.path()).filePath(QStringLiteral("Books.xml"));
     ASSERT_TRUE(QFile::copy(books, onStick));
-    auto w = open(onStick);
+    auto w = openDataFile(onStick);
     ASSERT_TRUE(w->DataFileHeld);
     // One of the program's document windows, as an opener makes it.
     TheApp().AddWindow(w.get(), QStringLiteral("Books"));

@@ -52,17 +52,6 @@ protected:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         return path;
     }
-
-    // As the openers do for an XML data file.
-    std::unique_ptr<Coinhrbr> open(const QString &path)
-    {
-        auto w = openWindow(false);
-        w->FileMode = DocumentMode::XMLDocument;
-        w->Source = DocumentSource::Files;
-        EXPECT_TRUE(OpenXMLFile(*w, path));
-        ReadData(*w, path, true);
-        return w;
-    }
 };
 
 }   // namespace
@@ -70,7 +59,7 @@ protected:
 TEST_F(DocumentFileTest, OpensTheFinalYearOfAnXmlFile)
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
-    auto w = open(path);
+    auto w = openDataFile(path);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(w->xmlData);
     EXPECT_EQ(w->Year, 2007);
@@ -184,7 +173,7 @@ TEST_F(DocumentFileTest, NumericTitlesBecomeCoinharborData)
 {
     for (auto [name, title] :
          {std::pair {"2006.xml", "Coinharbor Data"}, {"2006a.xml", "2006a"}, {"02006.xml", "02006"}}) {
-        auto w = open(copyFixture(QString::fromUtf8(name)));
+        auto w = openDataFile(copyFixture(QString::fromUtf8(name)));
         EXPECT_EQ(w->MyTitle, QString::fromUtf8(title)) << name;
     }
 }
@@ -216,7 +205,7 @@ TEST_F(DocumentFileTest, RejectedFileLeavesNoTrace)
     EXPECT_FALSE(OpenXMLFile(*w, dir.filePath(QStringLiteral("none.xml"))));
 
     // A window that holds a data file keeps it when another file is rejected.
-    auto good = open(copyFixture(QStringLiteral("Good.xml")));
+    auto good = openDataFile(copyFixture(QStringLiteral("Good.xml")));
     const auto held = good->xmlData;
     EXPECT_FALSE(OpenXMLFile(*good, bad));
     EXPECT_EQ(good->xmlData, held);
@@ -240,7 +229,7 @@ TEST_F(DocumentFileTest, NewerDataLevelWarnsAndLoadsEitherWay)
     });
     for (int round = 0; round < 2; ++round) {
         SetLocked(path, false);
-        auto w = open(path);
+        auto w = openDataFile(path);
         EXPECT_EQ(w->Year, 2007);
         EXPECT_EQ(w->AccountCount, 2);
         EXPECT_EQ(w->DataT->text(), QStringLiteral("Data Level 5.1"));
@@ -253,7 +242,7 @@ TEST_F(DocumentFileTest, NewerDataLevelWarnsAndLoadsEitherWay)
     const QString older = dir.filePath(QStringLiteral("Older.xml"));
     WriteBytes(older, text);
     ui.dialogs.clear();
-    auto w = open(older);
+    auto w = openDataFile(older);
     EXPECT_TRUE(ui.dialogs.isEmpty());
 }
 
@@ -305,7 +294,7 @@ TEST_F(DocumentFileTest, LegacyAndInvalidFilesChangeNothingOnDisk)
 TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
-    auto w = open(path);
+    auto w = openDataFile(path);
     w->Accounts[1].Description = QStringLiteral("Current account");
     w->WindowModified(Changed::Data, true);
     w->DataFileHeld->setLocked(false);   // as File Save does before writing, through the file held
@@ -319,7 +308,7 @@ TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
     EXPECT_TRUE(written.startsWith("<?xml"));
 
     // The file reopens with the change and the other years as they were.
-    auto again = open(path);
+    auto again = openDataFile(path);
     EXPECT_EQ(again->Accounts[1].Description, QStringLiteral("Current account"));
     EXPECT_EQ(again->FirstYear, 2005);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("Accounts.xml")});
@@ -328,7 +317,7 @@ TEST_F(DocumentFileTest, SaveStoresTheYearOnScreenAndKeepsTheFlagsForTheCaller)
 TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
-    auto w = open(path);
+    auto w = openDataFile(path);
     w->DataFileHeld->setLocked(false);   // as File Save does, through the file held
     const QByteArray before = ReadAll(path);
     w->Accounts[1].Description = QStringLiteral("Changed");
@@ -360,7 +349,7 @@ TEST_F(DocumentFileTest, FailedWriteLeavesTheFileAndTheChanges)
 TEST_F(DocumentFileTest, ASaveThatWouldNotOpenAgainIsRefusedBeforeAnythingIsWritten)
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
-    auto w = open(path);
+    auto w = openDataFile(path);
     w->DataFileHeld->setLocked(false);   // as File Save does, through the file held
     const QByteArray before = ReadAll(path);
     const int entriesBefore = w->EntryCount;
@@ -400,7 +389,7 @@ TEST_F(DocumentFileTest, ASaveThatWouldNotOpenAgainIsRefusedBeforeAnythingIsWrit
     ASSERT_TRUE(writeXML(*w)) << ui.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_LE(QFileInfo(path).size(), ReadBounds::DataFile.bytes);
     EXPECT_GT(QFileInfo(path).size(), ReadBounds::DataFile.bytes - (qint64(4) << 20));
-    auto again = open(path);
+    auto again = openDataFile(path);
     EXPECT_EQ(again->EntryCount, entriesBefore + 970);
 }
 
@@ -472,7 +461,7 @@ TEST_F(DocumentFileTest, NewDocumentAsksForAFileAndAdoptsItOnlyWhenWritten)
     ui.files.push_back(target);
     ASSERT_TRUE(writeXML(*w));
     EXPECT_EQ(w->DataFileInfo.absoluteFilePath(), QFileInfo(target).absoluteFilePath());
-    auto again = open(target);
+    auto again = openDataFile(target);
     EXPECT_EQ(again->Year, 2024);
     ASSERT_EQ(again->AccountCount, 1);
     EXPECT_EQ(again->Accounts[1].Final, Money::fromParts(10, 0));   // balances computed before storing
@@ -513,7 +502,7 @@ TEST_F(DocumentFileTest, LegacyDocumentIsSavedBesideItsFileWhichKeepsAnOldName)
 TEST_F(DocumentFileTest, WriteFileChecksTheTargetFirst)
 {
     const QString path = copyFixture(QStringLiteral("Accounts.xml"));
-    auto w = open(path);
+    auto w = openDataFile(path);
 
     EXPECT_FALSE(writeFile(*w, QFileInfo()));
     EXPECT_TRUE(ui.messages.isEmpty());

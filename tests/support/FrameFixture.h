@@ -5,6 +5,7 @@
 #include "appstate/App.h"
 #include "controls/Placement.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
 
 #include <QApplication>
@@ -48,5 +49,17 @@ protected:
         app.WideScreen = wideMode;
         app.OpenWindow = true;
         return std::make_unique<Coinhrbr>();
+    }
+
+    // A window with the XML data file at `path` open, as the openers open
+    // one: read, held and watched.
+    std::unique_ptr<Coinhrbr> openDataFile(const QString &path)
+    {
+        auto w = openWindow(false);
+        w->FileMode = DocumentMode::XMLDocument;
+        w->Source = DocumentSource::Files;
+        EXPECT_TRUE(OpenXMLFile(*w, path));
+        ReadData(*w, path, true);
+        return w;
     }
 };
