@@ -48,4 +48,49 @@ void BM_ReadQifLongLine(benchmark::State &state)
 }
 BENCHMARK(BM_ReadQifLongLine)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// Statements of range(0) MB (in a smoke run 64 kB) written in Windows-1250,
+// whose code page the reader guesses from a sample of the lines not UTF-8:
+// one of records with Polish payees (BM_ReadQifCodePage), and one whose one
+// payee line is the whole size (BM_ReadQifCodePageOneLine). The sample is
+// capped by bytes, so the one line costs no more than the many.
+QByteArray polishPayee()
+{
+    return "\xA3\xF3" "d\x9F Biedronka \xAF" "abka, op\xB3" "ata za kart\xEA ";   // Łódź Biedronka Żabka, opłata za kartę
+}
+
+qsizetype codePageBytes(const benchmark::State &state)
+{
+    return BenchFixtures::SmokeRun() ? 64 * 1024 : qsizetype(state.range(0)) << 20;
+}
+
+void readCodePageStatement(benchmark::State &state, const QByteArray &bytes, int records)
+{
+    for (auto _ : state) {
+        const qif::QifFile f = qif::ReadQif(bytes);
+        if (f.count() != records || !f.record(0).Description.startsWith(QStringLiteral("Łódź")))
+            state.SkipWithError("the statement was not read in its code page");
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_ReadQifCodePage(benchmark::State &state)
+{
+    const qsizetype size = codePageBytes(state);
+    const QByteArray record = "D15/07/2006\r\nT-25.00\r\nP" + polishPayee() + "\r\n^\r\n";
+    QByteArray bytes = "!Type:Bank\r\n";
+    int records = 0;
+    for (; bytes.size() < size; ++records)
+        bytes += record;
+    readCodePageStatement(state, bytes, records);
+}
+BENCHMARK(BM_ReadQifCodePage)->Arg(15)->Unit(benchmark::kMillisecond);
+
+void BM_ReadQifCodePageOneLine(benchmark::State &state)
+{
+    const qsizetype size = codePageBytes(state);
+    const QByteArray payee = polishPayee().repeated(size / polishPayee().size() + 1);
+    readCodePageStatement(state, "!Type:Bank\r\nD15/07/2006\r\nT-25.00\r\nP" + payee + "\r\n^\r\n", 1);
+}
+BENCHMARK(BM_ReadQifCodePageOneLine)->Arg(15)->Unit(benchmark::kMillisecond);
+
 }   // namespace

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <unicode/uloc.h>
 #include <unicode/ulocdata.h>
@@ -16,26 +17,57 @@
 
 namespace {
 
-// The Windows code page of the script an ISO-8859 page or a narrower
-// multi-byte code is named for: the one writers of that script use, as a
-// browser reads ISO-8859-1 as Windows-1252.
-QByteArray windowsSuperset(QByteArray name)
+// Whether the bytes hold one from 0x80 to 0x9F, where no ISO-8859 page
+// puts a letter and every Windows page does.
+bool hasC1Bytes(QByteArrayView bytes)
 {
-    name = name.toUpper();
-    static const QHash<QByteArray, QByteArray> superset = {
-        {"ISO-8859-1", CodePages::Windows1252},  {"ISO-8859-15", CodePages::Windows1252},
-        {"WINDOWS-1252", CodePages::Windows1252}, {"ISO-8859-2", CodePages::Windows1250},
-        {"WINDOWS-1250", CodePages::Windows1250}, {"WINDOWS-1251", CodePages::Windows1251},
-        {"ISO-8859-7", CodePages::Windows1253},  {"WINDOWS-1253", CodePages::Windows1253},
-        {"ISO-8859-9", CodePages::Windows1254},  {"WINDOWS-1254", CodePages::Windows1254},
-        {"ISO-8859-13", "windows-1257"},         {"ISO-8859-8", "windows-1255"},
-        {"TIS-620", "windows-874"},              {"ISO-8859-11", "windows-874"},
-        {"SHIFT_JIS", CodePages::ShiftJis},      {"GB2312", CodePages::Gb18030},
-        {"GBK", CodePages::Gb18030},             {"GB18030", CodePages::Gb18030},
-        {"BIG5", CodePages::Big5},               {"EUC-KR", CodePages::EucKr},
-        {"UHC", CodePages::EucKr},
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) {
+        const auto u = static_cast<unsigned char>(b);
+        return u >= 0x80 && u <= 0x9F;
+    });
+}
+
+// The ISO-8859 pages whose letters stand elsewhere in the Windows page of
+// the same script (ISO-8859-2's "ś" is Windows-1250's "ą"), and that
+// Windows page.
+struct ScriptPages {
+    const char *iso;
+    const char *windows;
+};
+constexpr ScriptPages kScripts[] = {
+    {"ISO-8859-2", CodePages::Windows1250},  {"ISO-8859-16", CodePages::Windows1250},
+    {"ISO-8859-5", CodePages::Windows1251},  {"ISO-8859-7", CodePages::Windows1253},
+    {"ISO-8859-8", CodePages::Windows1255},  {"ISO-8859-6", CodePages::Windows1256},
+    {"ISO-8859-13", CodePages::Windows1257}, {"ISO-8859-4", CodePages::Windows1257},
+    {"ISO-8859-15", CodePages::Windows1252},
+};
+
+// The code page to read what the detector names in, as ICU names it. A page
+// a Windows page holds whole (ISO-8859-1 in Windows-1252, GB2312 in
+// GB18030, EUC-KR in Windows-949) is read in that one, which also reads the
+// bytes its writers add; another ISO-8859 page as named, or in the Windows
+// page of its script where ICU lacks it. An unknown name is nothing.
+QByteArray detectedCodePage(QByteArrayView detected)
+{
+    const QByteArray name = detected.toByteArray().toUpper();
+    static const QHash<QByteArray, QByteArray> contained = {
+        {"ISO-8859-1", CodePages::Windows1252}, {"ISO-8859-9", CodePages::Windows1254},
+        {"TIS-620", CodePages::Windows874},     {"ISO-8859-11", CodePages::Windows874},
+        {"GB2312", CodePages::Gb18030},         {"GBK", CodePages::Gb18030},
+        {"EUC-KR", CodePages::EucKr},           {"UHC", CodePages::EucKr},
+        {"SHIFT_JIS", CodePages::ShiftJis},     {"BIG5", CodePages::Big5},
     };
-    return superset.value(name, name);
+    QByteArray page = contained.value(name);
+    if (page.isEmpty() && name.startsWith("WINDOWS-"))
+        page = "windows-" + name.mid(8);
+    if (page.isEmpty() && !IsCodePage(name)) {
+        for (const ScriptPages &script : kScripts)
+            if (name == script.iso)
+                page = script.windows;
+    }
+    if (page.isEmpty())
+        page = name;
+    return IsCodePage(page) ? page : QByteArray();
 }
 
 // ------------------------------------------------ what a reading is worth
@@ -65,13 +97,13 @@ QString highHalf(const char *codePage)
 
 // The characters from U+0080 of one of a language's exemplar sets (its
 // letters, its punctuation) in the locale data; strings ("ch") left out.
-QString exemplar(const char *language, ULocaleDataExemplarSetType type)
+QString exemplar(const char *language, ULocaleDataExemplarSetType type, uint32_t options = 0)
 {
     UErrorCode err = U_ZERO_ERROR;
     ULocaleData *data = ulocdata_open(language, &err);
     if (U_FAILURE(err))
         return QString();
-    USet *set = ulocdata_getExemplarSet(data, nullptr, 0, type, &err);
+    USet *set = ulocdata_getExemplarSet(data, nullptr, options, type, &err);
     ulocdata_close(data);
     if (U_FAILURE(err))
         return QString();
@@ -177,7 +209,16 @@ template<typename Weight> qint64 fitOf(QStringView text, Weight &&weight)
     constexpr qint64 kOutOfPlace = 3;
     constexpr qint64 kNoCharacter = 8;
     qint64 fit = 0;
-    const auto at = [&](qsizetype i) { return i >= 0 && i < text.size() ? text[i] : QChar(u' '); };
+    // An ASCII letter alone at the start of a line before one that is not
+    // ASCII is a field's code (a statement's "P" before its payee), not the
+    // start of the word: it stands as a space.
+    const auto at = [&](qsizetype i) {
+        if (i < 0 || i >= text.size())
+            return QChar(u' ');
+        const bool code = text[i].unicode() < 0x80 && text[i].isLetter() && (i == 0 || text[i - 1] == u'\n')
+            && i + 1 < text.size() && text[i + 1].unicode() >= 0x80;
+        return code ? QChar(u' ') : text[i];
+    };
     qsizetype lastClosing = -1;
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i].category() == QChar::Punctuation_FinalQuote || text[i].category() == QChar::Punctuation_Close)
@@ -246,9 +287,19 @@ template<typename Weight> qint64 fitOf(QStringView text, Weight &&weight)
 
 // Any letter in case: the measure by which the detector's code page and the
 // locale's are weighed against each other.
+// A letter with two accents counts twice: Windows-1258 writes Vietnamese's
+// tone apart from the letter it sits on, so one letter read is two bytes
+// that stand where they should.
 qint64 letterFit(QStringView text)
 {
-    return fitOf(text, [](QChar c) { return isLetter(c) ? 1 : 0; });
+    return fitOf(text, [](QChar c) {
+        if (!isLetter(c))
+            return 0;
+        if (c.decompositionTag() != QChar::Canonical)
+            return 1;
+        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+        return std::max(1, int(std::count_if(parts.begin(), parts.end(), [](QChar p) { return p.isMark(); })));
+    });
 }
 
 // The letters of the languages Windows-1252 and Mac Roman both write, each
@@ -273,11 +324,117 @@ QByteArray windowsOrMac(const QByteArray &sample)
         : QByteArray(CodePages::Windows1252);
 }
 
-// How many bytes from 0x80 the text has: below this, too few for the
-// detector to be sure of the language.
-qsizetype highBytes(QByteArrayView bytes)
+// The characters from U+0080 of a text.
+QString highOf(QStringView text)
 {
-    return std::count_if(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+    QString high;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            high += c;
+    return high;
+}
+
+// Whether every character from U+0080 of a text is a letter of the one
+// language.
+bool lettersOf(const QString &high, const QString &letters)
+{
+    return !letters.isEmpty() && std::all_of(high.begin(), high.end(), [&](QChar c) { return letters.contains(c); });
+}
+
+// A language's letters from U+0080, capitals and small, for telling which
+// language a text is written in. Romanian's s and t with the comma below are
+// written with a cedilla in the code pages of its script, and count so.
+QString lettersOfLanguage(const char *language)
+{
+    QString letters = exemplar(language, ULOCDATA_ES_STANDARD, USET_CASE_INSENSITIVE);
+    const char16_t cedilla[][2] = {{u'\u0218', u'\u015E'}, {u'\u0219', u'\u015F'}, {u'\u021A', u'\u0162'},
+                                   {u'\u021B', u'\u0163'}};
+    for (const auto &pair : cedilla)
+        if (letters.contains(QChar(pair[0])) && !letters.contains(QChar(pair[1])))
+            letters += QChar(pair[1]);
+    return letters;
+}
+
+// The letters of the default locale's language.
+QString userLanguageLetters()
+{
+    return lettersOfLanguage(
+        QLocale::languageToCode(QLocale().language(), QLocale::ISO639Part1).toLatin1().constData());
+}
+
+// The Windows page a page's script is written in: the page itself, or the
+// Windows page of its ISO page, or Windows-1252 for Mac Roman.
+QByteArray windowsOfScript(const QByteArray &page)
+{
+    if (page == CodePages::MacRoman)
+        return CodePages::Windows1252;
+    for (const ScriptPages &script : kScripts)
+        if (page == script.iso)
+            return script.windows;
+    return page;
+}
+
+// The letters (capitals and small, from U+0080) of each language whose text
+// is written in a code page where nothing says otherwise (LocaleCodePage),
+// by that page.
+const QHash<QByteArray, QList<QString>> &languagesOfPages()
+{
+    static const QHash<QByteArray, QList<QString>> pages = [] {
+        QHash<QByteArray, QList<QString>> byPage;
+        QSet<QByteArray> seen;
+        for (int32_t i = 0, n = uloc_countAvailable(); i < n; ++i) {
+            char language[16] = {};
+            UErrorCode err = U_ZERO_ERROR;
+            uloc_getLanguage(uloc_getAvailable(i), language, sizeof language, &err);
+            if (U_FAILURE(err) || seen.contains(language))
+                continue;
+            seen.insert(language);
+            const QLocale locale(QString::fromLatin1(language));
+            if (locale.language() == QLocale::C)
+                continue;
+            const QString letters = lettersOfLanguage(language);
+            if (!letters.isEmpty())
+                byPage[LocaleCodePage(locale)].append(letters);
+        }
+        return byPage;
+    }();
+    return pages;
+}
+
+// Whether every character from U+0080 of a text is a letter of one language
+// written in the code page.
+bool lettersOfItsLanguage(QStringView text, const QByteArray &page)
+{
+    const QString high = highOf(text);
+    const QList<QString> languages = languagesOfPages().value(windowsOfScript(page));
+    return std::any_of(languages.begin(), languages.end(),
+                       [&](const QString &letters) { return lettersOf(high, letters); });
+}
+
+// The page of a page's script the text reads best in. The detector tells a
+// script by its letters' frequencies, but not an ISO page from the Windows
+// page of the same script (it named ISO-8859-2 for Hungarian in
+// Windows-1250, Windows-1253 for Greek in ISO-8859-7), nor does a locale:
+// where the text has a byte from 0x80 to 0x9F (no ISO page puts a letter
+// there) it is the Windows page; otherwise the other page is taken where it
+// reads better, and on a tie the Windows page, which banks and spreadsheets
+// write.
+QByteArray ofItsScript(const QByteArray &page, const QByteArray &sample)
+{
+    for (const ScriptPages &script : kScripts) {
+        const bool iso = page == script.iso;
+        if (!iso && page != script.windows)
+            continue;
+        if (hasC1Bytes(sample))
+            return script.windows;
+        const QByteArray other = iso ? QByteArray(script.windows) : QByteArray(script.iso);
+        const qint64 named = letterFit(DecodeCodePage(sample, page));
+        const qint64 byOther = letterFit(DecodeCodePage(sample, other));
+        if (byOther != named)
+            return byOther > named ? other : page;
+        return QByteArray(script.windows);
+    }
+    return page;
 }
 
 }   // namespace
@@ -296,11 +453,16 @@ void CodePageEvidence::add(QByteArrayView bytes)
     // The first lines are enough to tell the code page by, for the
     // detector and for weighing its choice: a large file is not read
     // through it whole.
+    // The cap is on bytes, not lines: a line of megabytes gives its first
+    // bytes only.
     constexpr qsizetype kSample = 64 * 1024;
-    if (m_sample.size() >= kSample)
+    const qsizetype room = kSample - m_sample.size();
+    if (room <= 0)
         return;
-    m_sample += bytes.toByteArray() + '\n';
-    uchardet_handle_data(m_detector->detector, bytes.data(), size_t(bytes.size()));
+    const QByteArrayView taken = bytes.first(std::min(bytes.size(), room - 1));
+    m_sample += taken;
+    m_sample += '\n';
+    uchardet_handle_data(m_detector->detector, taken.data(), size_t(taken.size()));
     uchardet_handle_data(m_detector->detector, "\n", 1);
 }
 
@@ -311,25 +473,33 @@ QByteArray CodePageEvidence::codePage()
     uchardet_data_end(m_detector->detector);
     // Bytes of text that is not UTF-8 are not UTF-8 or ASCII, whatever the
     // detector makes of a few of them.
-    QByteArray detected = windowsSuperset(uchardet_get_charset(m_detector->detector));
-    if (detected.startsWith("UTF-") || detected == "ASCII" || !IsCodePage(detected))
-        detected.clear();
+    const QByteArrayView named(uchardet_get_charset(m_detector->detector));
+    QByteArray detected;
+    if (!named.startsWith("UTF-") && named != "ASCII")
+        detected = detectedCodePage(named);
     const auto western = [this](const QByteArray &page) {
         return page == CodePages::Windows1252 ? windowsOrMac(m_sample) : page;
     };
-    const QByteArray own = western(LocaleCodePage(QLocale()));
+    const QByteArray own = western(ofItsScript(LocaleCodePage(QLocale()), m_sample));
     m_codePage = own;
-    if (!detected.isEmpty()) {
-        detected = western(detected);
-        // The detector decides where the text gives it enough to go by and
-        // its reading stands at least as well as the locale's; on a few
-        // characters it must read them better.
-        constexpr qsizetype kEnough = 8;
-        const qint64 byDetector = letterFit(DecodeCodePage(m_sample, detected));
-        const qint64 byLocale = letterFit(DecodeCodePage(m_sample, own));
-        if (highBytes(m_sample) >= kEnough ? byDetector >= byLocale : byDetector > byLocale)
-            m_codePage = detected;
-    }
+    if (detected.isEmpty())
+        return m_codePage;
+    detected = western(ofItsScript(detected, m_sample));
+    // The detector's page is taken where its letters stand better than the
+    // locale's. Where they stand as well, it is taken where every character
+    // from 0x80 of its reading is a letter of one language written in that
+    // page and the locale's reading is not wholly the user's own language:
+    // Turkish "Maaş" in Windows-1254 beside "Maaþ" in Windows-1252 for a user
+    // in the United States, both in case, as Icelandic would be.
+    const QString byDetector = DecodeCodePage(m_sample, detected);
+    const QString byLocale = DecodeCodePage(m_sample, own);
+    const qint64 detectorFit = letterFit(byDetector);
+    const qint64 localeFit = letterFit(byLocale);
+    if (byDetector == byLocale)
+        return m_codePage;
+    if (detectorFit > localeFit
+        || (detectorFit == localeFit && highOf(byLocale).size() > 1 && lettersOfItsLanguage(byDetector, detected)
+            && !lettersOf(highOf(byLocale), userLanguageLetters())))
+        m_codePage = detected;
     return m_codePage;
 }
-

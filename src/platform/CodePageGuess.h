@@ -1,10 +1,12 @@
 #pragma once
 // The code page of a file's text that is not UTF-8, guessed from its bytes:
-// the one a charset detector with language models (uchardet) names, the
-// Windows code page where it names the ISO-8859 page of the same script;
-// where it is unsure, the code page of the user's locale (LocaleCodePage).
-// Where the choice is Windows-1252, Mac Roman, which the detector does not
-// know, is weighed against it by the letters of the languages both write.
+// the one a charset detector with language models (uchardet) names, read as
+// named where a Windows page holds it whole, else told from the other page
+// of its script (an ISO page and the Windows page) by the letters each
+// reads; where the detector reads no better than the code page of the
+// user's locale (LocaleCodePage), the locale's. Where the choice is
+// Windows-1252, Mac Roman, which the detector does not know, is weighed
+// against it by the letters of the languages both write.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -62,9 +62,19 @@ QString decodeWith(UConverter *c, QByteArrayView bytes)
     text.truncate(written);
     // A code page that maps a byte to a C1 control character (Windows-1252's
     // undefined five, say) leaves it without a letter.
-    for (QChar &ch : text)
+    bool marks = false;
+    for (QChar &ch : text) {
         if (ch.unicode() >= 0x80 && ch.unicode() <= 0x9F)
             ch = QChar(0xFFFD);
+        else if (ch.unicode() >= 0x300)
+            marks = marks || ch.isMark();
+    }
+    // A code page that writes a letter and its accent apart (Windows-1258's
+    // Vietnamese tones, Hebrew's points) gives the letter as every other
+    // reader and the user's own typing have it: composed where Unicode
+    // composes it.
+    if (marks)
+        text = text.normalized(QString::NormalizationForm_C);
     return text;
 }
 
@@ -72,29 +82,85 @@ QString decodeWith(UConverter *c, QByteArrayView bytes)
 
 QString CodePageName(QByteArrayView codePage)
 {
-    if (codePage == CodePages::MacRoman)
-        return QStringLiteral("Mac Roman");
-    if (codePage == CodePages::EucKr)
-        return QStringLiteral("EUC-KR");
+    // One spelling whatever spelling the name came in: the detector's
+    // "WINDOWS-1255" is the README's "Windows-1255".
     const QString name = QString::fromLatin1(codePage);
-    if (name.startsWith(QLatin1String("windows-")))
+    const auto is = [&](const char *known) { return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0; };
+    if (is(CodePages::MacRoman))
+        return QStringLiteral("Mac Roman");
+    if (is(CodePages::EucKr) || is("UHC"))
+        return QStringLiteral("EUC-KR");
+    if (is("MAC-CYRILLIC"))
+        return QStringLiteral("Mac Cyrillic");
+    if (is("MAC-CENTRALEUROPE"))
+        return QStringLiteral("Mac Central European");
+    if (name.startsWith(QLatin1String("windows-"), Qt::CaseInsensitive))
         return QLatin1String("Windows-") + name.mid(8);
+    if (name.startsWith(QLatin1String("iso-"), Qt::CaseInsensitive))
+        return name.toUpper();
     return name;
 }
 
 QByteArray LocaleCodePage(const QLocale &locale)
 {
+    // The code page Windows writes each language's text in (its "ANSI" code
+    // page); a language Windows writes in Unicode alone, and every language
+    // of Western Europe, has Windows-1252. Where a language is written in two
+    // scripts, the locale's script decides.
+    const bool cyrillic = locale.script() == QLocale::CyrillicScript;
     switch (locale.language()) {
-    case QLocale::Polish:
+    case QLocale::Albanian:
+    case QLocale::Croatian:
     case QLocale::Czech:
+    case QLocale::Hungarian:
+    case QLocale::Polish:
+    case QLocale::Romanian:
+    case QLocale::Slovak:
+    case QLocale::Slovenian:
+    case QLocale::Turkmen:
         return CodePages::Windows1250;
+    case QLocale::Bosnian:
+    case QLocale::Serbian:
+        return cyrillic ? CodePages::Windows1251 : CodePages::Windows1250;
+    case QLocale::Bashkir:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Kazakh:
+    case QLocale::Kyrgyz:
+    case QLocale::Macedonian:
+    case QLocale::Mongolian:
     case QLocale::Russian:
+    case QLocale::Sakha:
+    case QLocale::Tajik:
+    case QLocale::Tatar:
     case QLocale::Ukrainian:
         return CodePages::Windows1251;
     case QLocale::Greek:
         return CodePages::Windows1253;
     case QLocale::Turkish:
         return CodePages::Windows1254;
+    case QLocale::Azerbaijani:
+    case QLocale::Uzbek:
+        return cyrillic ? CodePages::Windows1251 : CodePages::Windows1254;
+    case QLocale::Hebrew:
+    case QLocale::Yiddish:
+        return CodePages::Windows1255;
+    case QLocale::Arabic:
+    case QLocale::CentralKurdish:
+    case QLocale::Pashto:
+    case QLocale::Persian:
+    case QLocale::Sindhi:
+    case QLocale::Urdu:
+    case QLocale::Uyghur:
+        return CodePages::Windows1256;
+    case QLocale::Estonian:
+    case QLocale::Latvian:
+    case QLocale::Lithuanian:
+        return CodePages::Windows1257;
+    case QLocale::Vietnamese:
+        return CodePages::Windows1258;
+    case QLocale::Thai:
+        return CodePages::Windows874;
     case QLocale::Japanese:
         return CodePages::ShiftJis;
     case QLocale::Chinese:

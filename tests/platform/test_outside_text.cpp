@@ -325,3 +325,88 @@ TEST(OutsideText, TheCodePagesReadTheirBytes)
     EXPECT_EQ(DecodeCodePage(Bytes("K\x9Aln \xDB"), CodePages::MacRoman), QStringLiteral("Köln €"));
     EXPECT_EQ(DecodeCodePage(Bytes("x"), "no such code page"), QString());
 }
+
+// Where nothing else tells, a user's locale gives the code page Windows
+// writes the language in: every language whose page is not Windows-1252,
+// and the script decides for a language written in two.
+TEST(OutsideText, EachLanguageFallsBackToItsWindowsCodePage)
+{
+    const struct {
+        const char *locale;
+        const char *codePage;
+    } rows[] = {
+        {"pl_PL", CodePages::Windows1250},      {"cs_CZ", CodePages::Windows1250},
+        {"hu_HU", CodePages::Windows1250},      {"sk_SK", CodePages::Windows1250},
+        {"sl_SI", CodePages::Windows1250},      {"hr_HR", CodePages::Windows1250},
+        {"ro_RO", CodePages::Windows1250},      {"sq_AL", CodePages::Windows1250},
+        {"sr_Latn_RS", CodePages::Windows1250}, {"bs_BA", CodePages::Windows1250},
+        {"sr_RS", CodePages::Windows1251},      {"ru_RU", CodePages::Windows1251},
+        {"uk_UA", CodePages::Windows1251},      {"be_BY", CodePages::Windows1251},
+        {"bg_BG", CodePages::Windows1251},      {"mk_MK", CodePages::Windows1251},
+        {"kk_KZ", CodePages::Windows1251},      {"el_GR", CodePages::Windows1253},
+        {"tr_TR", CodePages::Windows1254},      {"az_AZ", CodePages::Windows1254},
+        {"he_IL", CodePages::Windows1255},      {"ar_EG", CodePages::Windows1256},
+        {"ar_SA", CodePages::Windows1256},      {"fa_IR", CodePages::Windows1256},
+        {"ur_PK", CodePages::Windows1256},      {"lt_LT", CodePages::Windows1257},
+        {"lv_LV", CodePages::Windows1257},      {"et_EE", CodePages::Windows1257},
+        {"vi_VN", CodePages::Windows1258},      {"th_TH", CodePages::Windows874},
+        {"ja_JP", CodePages::ShiftJis},         {"zh_CN", CodePages::Gb18030},
+        {"zh_TW", CodePages::Big5},             {"zh_HK", CodePages::Big5},
+        {"ko_KR", CodePages::EucKr},            {"en_US", CodePages::Windows1252},
+        {"de_DE", CodePages::Windows1252},      {"is_IS", CodePages::Windows1252},
+        {"hi_IN", CodePages::Windows1252},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(LocaleCodePage(QLocale(QLatin1String(row.locale))), row.codePage) << row.locale;
+}
+
+// A code page is named one way whatever way it came: as the README names
+// it, never as the detector spells it.
+TEST(OutsideText, ACodePageHasOneName)
+{
+    EXPECT_EQ(CodePageName("WINDOWS-1255"), QStringLiteral("Windows-1255"));
+    EXPECT_EQ(CodePageName(CodePages::Windows1257), QStringLiteral("Windows-1257"));
+    EXPECT_EQ(CodePageName("iso-8859-2"), QStringLiteral("ISO-8859-2"));
+    EXPECT_EQ(CodePageName("UHC"), QStringLiteral("EUC-KR"));
+    EXPECT_EQ(CodePageName("MAC-CYRILLIC"), QStringLiteral("Mac Cyrillic"));
+    // Hebrew, which the detector names in capitals, is said so in the note.
+    const OutsideText read = ReadOutsideText(InCodePage(QStringLiteral("שכר דירה לחודש אוקטובר"), CodePages::Windows1255));
+    EXPECT_EQ(read.guess.codePage, CodePages::Windows1255);
+    EXPECT_TRUE(GuessSentence(read.guess, 0, read.guess.line.size()).contains(QStringLiteral("Windows-1255")));
+}
+
+// Files of one to five names, each in its code page, read in the writer's
+// locale: every name as written, however short the file.
+TEST(OutsideText, ShortFilesReadAsWrittenWhereTheyAreWritten)
+{
+    for (const NamesInCodePage &n : NamesInCodePages()) {
+        SCOPED_TRACE(n.language.toStdString());
+        const LocaleForTest home(n.locale);
+        const QList<QByteArray> written = WrittenNames(n);
+        for (qsizetype lines = 1; lines <= 5; ++lines) {
+            for (qsizetype first = 0; first < written.size(); ++first) {
+                QByteArray file;
+                QStringList names;
+                for (qsizetype i = 0; i < lines; ++i) {
+                    file += written[(first + i) % written.size()] + "\r\n";
+                    names << n.names[(first + i) % written.size()];
+                }
+                EXPECT_EQ(ReadOutsideText(file).text, names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                    << lines << " lines from name " << first;
+            }
+        }
+    }
+}
+
+// Three Turkish names are too few bytes for the detector to be sure of, and
+// read in Windows-1252 they stand in case as Icelandic would ("Maaþ"); the
+// detector's Turkish wins, as every character not ASCII is a Turkish
+// letter. One character alone stays with the locale: "Köln" in Mac Roman
+// is no Czech "Kšln".
+TEST(OutsideText, AFewNamesInAnotherScriptReadAsWritten)
+{
+    const LocaleForTest elsewhere(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString turkish = QStringLiteral("Migros İstanbul\nMaaş ödemesi\nKira ödemesi Şişli\n");
+    EXPECT_EQ(ReadOutsideText(InCodePage(turkish, CodePages::Windows1254)).text, turkish);
+    EXPECT_EQ(ReadOutsideText(Bytes("Lieferung K\x9Aln")).text, QStringLiteral("Lieferung Köln"));
+}

@@ -55,6 +55,67 @@ inline const QList<NamesInCodePage> &NamesInCodePages()
             {QStringLiteral("Korean"), QLocale(QStringLiteral("ko_KR")), CodePages::EucKr,
              {QStringLiteral("이마트 서울"), QStringLiteral("월급"), QStringLiteral("월세 납부"),
               QStringLiteral("전기 요금")}},
+            {QStringLiteral("Hungarian"), QLocale(QStringLiteral("hu_HU")), CodePages::Windows1250,
+             {QStringLiteral("Győr Tőzsde"), QStringLiteral("Lakbér fizetése"), QStringLiteral("Munkabér október"),
+              QStringLiteral("Átutalás Szűcs Évának")}},
+            {QStringLiteral("Slovak"), QLocale(QStringLiteral("sk_SK")), CodePages::Windows1250,
+             {QStringLiteral("Kaufland Žilina"), QStringLiteral("Nájomné za byt"), QStringLiteral("Výplata za október"),
+              QStringLiteral("Prevod od Ľubice Kováčovej")}},
+            {QStringLiteral("Croatian"), QLocale(QStringLiteral("hr_HR")), CodePages::Windows1250,
+             {QStringLiteral("Konzum Đakovo"), QStringLiteral("Najam stana Čakovec"), QStringLiteral("Plaća za listopad"),
+              QStringLiteral("Uplata od Željka Šarića")}},
+            // Windows-1250 writes the s and t of Romanian with a cedilla,
+            // not the comma below.
+            {QStringLiteral("Romanian"), QLocale(QStringLiteral("ro_RO")), CodePages::Windows1250,
+             {QStringLiteral("Mega Image Bucureşti"), QStringLiteral("Chirie apartament Iaşi"),
+              QStringLiteral("Salariu lunar încasat"), QStringLiteral("Transfer de la Ştefan Ţărână")}},
+            {QStringLiteral("Lithuanian"), QLocale(QStringLiteral("lt_LT")), CodePages::Windows1257,
+             {QStringLiteral("Maxima Šiauliai"), QStringLiteral("Mokestis už butą"),
+              QStringLiteral("Atlyginimas už spalį"), QStringLiteral("Pervedimas iš Jūratės Žukauskienės")}},
+            {QStringLiteral("Latvian"), QLocale(QStringLiteral("lv_LV")), CodePages::Windows1257,
+             {QStringLiteral("Rimi Rīga"), QStringLiteral("Īre par dzīvokli"), QStringLiteral("Alga par mēnesi"),
+              QStringLiteral("Pārskaitījums no Jāņa Bērziņa")}},
+            {QStringLiteral("Estonian"), QLocale(QStringLiteral("et_EE")), CodePages::Windows1257,
+             {QStringLiteral("Selver Pärnu"), QStringLiteral("Üür korteri eest"),
+              QStringLiteral("Töötasu oktoobri eest"), QStringLiteral("Kalevi Šokolaadipood")}},
+            {QStringLiteral("Bulgarian"), QLocale(QStringLiteral("bg_BG")), CodePages::Windows1251,
+             {QStringLiteral("Била София"), QStringLiteral("Наем за апартамент"), QStringLiteral("Заплата за октомври"),
+              QStringLiteral("Превод от Петър Иванов")}},
+            {QStringLiteral("Serbian"), QLocale(QStringLiteral("sr_RS")), CodePages::Windows1251,
+             {QStringLiteral("Макси Београд"), QStringLiteral("Кирија за стан"), QStringLiteral("Плата за октобар"),
+              QStringLiteral("Уплата од Ђорђа Јовановића")}},
+            {QStringLiteral("Hebrew"), QLocale(QStringLiteral("he_IL")), CodePages::Windows1255,
+             {QStringLiteral("שופרסל תל אביב"), QStringLiteral("שכר דירה"), QStringLiteral("משכורת אוקטובר"),
+              QStringLiteral("העברה מדוד כהן")}},
+            {QStringLiteral("Arabic"), QLocale(QStringLiteral("ar_EG")), CodePages::Windows1256,
+             {QStringLiteral("كارفور القاهرة"), QStringLiteral("إيجار الشقة"), QStringLiteral("راتب أكتوبر"),
+              QStringLiteral("تحويل من أحمد")}},
+            // Windows-1256 writes the Persian ye as the Arabic one.
+            {QStringLiteral("Persian"), QLocale(QStringLiteral("fa_IR")), CodePages::Windows1256,
+             {QStringLiteral("فروشگاه رفاه تهران"), QStringLiteral("اجاره خانه"), QStringLiteral("حقوق مهر ماه"),
+              QStringLiteral("انتقال از پژمان")}},
+            {QStringLiteral("Thai"), QLocale(QStringLiteral("th_TH")), CodePages::Windows874,
+             {QStringLiteral("เซเว่น อีเลฟเว่น กรุงเทพ"), QStringLiteral("ค่าเช่าห้อง"),
+              QStringLiteral("เงินเดือน ตุลาคม"), QStringLiteral("โอนเงินจาก สมชาย")}},
+            {QStringLiteral("Vietnamese"), QLocale(QStringLiteral("vi_VN")), CodePages::Windows1258,
+             {QStringLiteral("Co.opmart Hà Nội"), QStringLiteral("Tiền thuê nhà"), QStringLiteral("Lương tháng mười"),
+              QStringLiteral("Chuyển khoản từ Nguyễn Văn An")}},
+            // The ISO pages of the same scripts, which differ from the
+            // Windows pages in their letters.
+            {QStringLiteral("Polish, ISO-8859-2"), QLocale(QStringLiteral("pl_PL")), "ISO-8859-2",
+             {QStringLiteral("Łódź Biedronka Żabka"), QStringLiteral("Opłata za prąd"),
+              QStringLiteral("Wynagrodzenie za październik"), QStringLiteral("Sklep Świętokrzyska")}},
+            {QStringLiteral("Russian, ISO-8859-5"), QLocale(QStringLiteral("ru_RU")), "ISO-8859-5",
+             {QStringLiteral("Пятёрочка Москва"), QStringLiteral("Оплата за квартиру"),
+              QStringLiteral("Зарплата за октябрь"), QStringLiteral("Перевод от Ивановой")}},
+            {QStringLiteral("Greek, ISO-8859-7"), QLocale(QStringLiteral("el_GR")), "ISO-8859-7",
+             {QStringLiteral("Άδεια στάθμευσης Αθήνα"), QStringLiteral("Πληρωμή ενοικίου"),
+              QStringLiteral("Μισθός Οκτωβρίου"), QStringLiteral("Μεταφορά από Γιώργο")}},
+            // Lithuanian's letters stand where Windows-1257 has them; its
+            // quotation marks do not.
+            {QStringLiteral("Lithuanian, ISO-8859-13"), QLocale(QStringLiteral("lt_LT")), "ISO-8859-13",
+             {QStringLiteral("UAB „Maxima“ Šiauliai"), QStringLiteral("Mokestis už butą"),
+              QStringLiteral("Atlyginimas už spalį"), QStringLiteral("Pervedimas iš Jūratės Žukauskienės")}},
         };
         const struct {
             const char *language;
@@ -99,11 +160,30 @@ inline const QList<NamesInCodePage> &NamesInCodePages()
     return table;
 }
 
-// A name in the bytes of a code page.
+// A name in the bytes of a code page. A letter the code page holds only
+// in parts (Windows-1258's Vietnamese: a letter and its tone mark) is
+// written as its writers write it, the letter without the tone, then the
+// tone.
 inline QByteArray InCodePage(const QString &text, const QByteArray &codePage)
 {
-    QStringEncoder encoder(codePage.constData());
-    const QByteArray bytes = encoder.encode(text);
+    QByteArray bytes;
+    for (const QChar c : text) {
+        QStringEncoder encoder(codePage.constData());
+        QByteArray one = encoder.encode(QString(c));
+        if (encoder.hasError()) {
+            const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+            for (const char16_t tone : {u'\u0300', u'\u0301', u'\u0303', u'\u0309', u'\u0323'}) {
+                if (!parts.contains(QChar(tone)))
+                    continue;
+                QString letter = parts;
+                letter.remove(QChar(tone));
+                QStringEncoder again(codePage.constData());
+                one = again.encode(letter.normalized(QString::NormalizationForm_C) + QChar(tone));
+                break;
+            }
+        }
+        bytes += one;
+    }
     return bytes;
 }
 
