@@ -13,7 +13,17 @@
 //   BM_SelectYear            File > Select Year, between the two years of a
 //                            file of N entries (N/2 a year);
 //   BM_OpenYearInWindow      the year opened in a new main window to its
-//                            balances (OpenXMLFile, ReadData, shown).
+//                            balances (OpenXMLFile, ReadData, shown);
+//   BM_TickInWindow          a register row's OK box ticked or cleared, with
+//                            the recovery copies off (/0) and on (/1): one
+//                            tick each 150 ms, so copies are being made
+//                            while the ticks are timed;
+//   BM_RecoveryHold          what a recovery copy holds the window's thread
+//                            for: the records copied, the file's pieces taken;
+//   BM_RecoveryCopyWritten   from a tick to its recovery copy in place.
+//
+// Every window here keeps recovery copies, as the program's do (into the
+// temporary state folder of the benchmarks' main).
 //
 // peak_rss_MB is the process's peak: run one size per process
 // (--benchmark_filter='/450000$') with the files already on disk in
@@ -22,6 +32,8 @@
 // A smoke run (COINHARBOR_BENCH_SMOKE=1) uses 300 entries for every size.
 
 #include "BenchFixtures.h"
+#include "app/RecoveryCopies.h"
+#include "datafile/xmlDataDocument.h"
 #include "BenchTool.h"
 #include "BenchWindows.h"
 #include "OpenInWindow.h"
@@ -36,6 +48,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
@@ -266,6 +279,70 @@ void BM_OpenYearInWindow(benchmark::State &state)
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 
+// A tick as the register's box gives it.
+void tick(Coinhrbr &w, int row)
+{
+    w.TransListBox->setCellCheck(row, 0, !w.TransListBox->cellCheck(row, 0));
+    w.handlers.TransListBox_CellAction(row, 0);
+}
+
+// The events of `ms` milliseconds, as a user's pause between two ticks.
+void pause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_TickInWindow(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    const bool recovery = state.range(1) != 0;
+    const std::function<void()> marked = w.handlers.ChangesMarked;
+    if (!recovery)
+        w.handlers.ChangesMarked = nullptr;
+    const int row = w.TransListBox->rowCount() / 2;
+    for (auto _ : state) {
+        tick(w, row);
+        settle(w);
+        state.PauseTiming();
+        pause(150);
+        state.ResumeTiming();
+    }
+    w.handlers.ChangesMarked = marked;
+    counters(state, w);
+}
+
+void BM_RecoveryHold(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    for (auto _ : state) {
+        CoinhrbrData records;
+        records.CopyRecordsOf(w);
+        xmlDataDocument::PiecesForCopy pieces;
+        w.xmlData->piecesForCopy(w.Year, pieces);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(pieces.pieces.size());
+        state.ResumeTiming();
+    }
+    counters(state, w);
+}
+
+void BM_RecoveryCopyWritten(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    const int row = w.TransListBox->rowCount() / 2;
+    for (auto _ : state) {
+        const QString before = RecoveryCopyOf(w);
+        tick(w, row);
+        while (RecoveryCopyOf(w) == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.counters["copy_MB"] = double(QFileInfo(RecoveryCopyOf(w)).size()) / (1 << 20);
+    counters(state, w);
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     for (int n : {1000, 10000, 50000, 450000})
@@ -280,6 +357,13 @@ BENCHMARK(BM_PopupToOneAccount)->Apply(sizes);
 BENCHMARK(BM_PopupToAllAccounts)->Apply(sizes);
 BENCHMARK(BM_CategoryMonthView)->Apply(sizes);
 BENCHMARK(BM_SelectYear)->Apply(sizes);
+BENCHMARK(BM_TickInWindow)
+    ->ArgsProduct({{1000, 50000, 450000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+BENCHMARK(BM_RecoveryHold)->Apply(sizes);
+BENCHMARK(BM_RecoveryCopyWritten)->Apply(sizes);
 BENCHMARK(BM_OpenYearInWindow)
     ->Arg(1000)
     ->Arg(100000)

@@ -1,6 +1,8 @@
 #include "controls/InteractionHost.h"
+#include "platform/StandardFolders.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 // Some benchmarks fill real list boxes, so every program gets a headless
@@ -11,6 +13,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallInteractionHost();
+    // The recovery copies a changed window keeps go to a folder of this
+    // run's, never the user's.
+    QTemporaryDir state;
+    SetStateFolderForTests(state.path());
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "app/Openers.h"
+#include "app/RecoveryCopies.h"
 #include "automatics/AutomaticsHandlers.h"
 #include "definitions/DefinitionLists.h"
 #include "entry/EntryHandlers.h"
@@ -33,5 +34,6 @@ void InstallBindings()
         BindGraphHandlers(w);
         BindReportHandlers(w);
         BindAppShell(w);
+        KeepRecoveryCopies(w);
     });
 }

@@ -1,10 +1,12 @@
 #include "app/EndOnSignal.h"
 
 #include "app/Openers.h"
+#include "app/RecoveryCopies.h"
 #include "appstate/App.h"
 #include "controls/Graphics.h"
 #include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
+#include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
@@ -74,8 +76,7 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
 {
     KeptChanges kept;
     kept.title = w.MyTitle;
-    const QString base =
-        w.HasDataFile() ? DocumentFileRules::TitleForFile(w.DataFileInfo) : QStringLiteral("Coinharbor Data");
+    const QString base = BooksBaseName(w);
     QStringList folders;
     if (w.HasDataFile())
         folders << w.DataFileInfo.absolutePath();
@@ -138,6 +139,11 @@ void endOnSignal(int signal)
 
 }   // namespace
 
+QString BooksBaseName(const CoinhrbrData &w)
+{
+    return w.HasDataFile() ? DocumentFileRules::TitleForFile(w.DataFileInfo) : QStringLiteral("Coinharbor Data");
+}
+
 void InstallEndOnSignal()
 {
     if (!CatchEndSignals(endOnSignal))
@@ -152,13 +158,23 @@ QList<KeptChanges> EndWithoutAsking(const QDateTime &when)
         auto *w = qobject_cast<Coinhrbr *>(window);
         if (!w)
             continue;
+        bool keepRecoveryCopy = false;
         if (w->DirtyData || (w->xmlData && w->DirtyXml)) {
+            // The month counts as opened once the due automatics' list
+            // shows: they are kept as it would book them with every row
+            // ticked, or they would never be offered again.
+            if (w->DueAutomaticsShown)
+                automatics::SubmitRows(*w, automatics::DisplayRows(*w, false));
             const KeptChanges kept = keepChanges(*w, when);
             AppDebug(QStringLiteral("The changes of ") + kept.title
                      + (kept.file.isEmpty() ? QStringLiteral(" could not be kept: ") + kept.failure
                                             : QStringLiteral(" were kept in ") + kept.file));
             changes << kept;
+            keepRecoveryCopy = kept.file.isEmpty();
         }
+        // The new file holds the changes now; when none could be made, the
+        // recovery copy still does, and is offered at the next start.
+        EndRecoveryCopies(*w, keepRecoveryCopy);
         ReleaseDataFileLock(*w);
     }
     record(changes);

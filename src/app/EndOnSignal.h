@@ -33,6 +33,10 @@ struct KeptChanges {
 
 // The name of the new file (datafile/DocumentFileRules.h).
 using DocumentFileRules::UnsavedChangesFileName;
+// The books' part of that name: the data file's title, or "Coinharbor
+// Data" for books without a data file.
+class CoinhrbrData;
+QString BooksBaseName(const CoinhrbrData &w);
 
 // The quit without a question: keeps every window's unsaved changes in a new
 // file, takes off every lock flag the program set, writes the preferences

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/EndOnSignal.h"
+#include "app/RecoveryCopies.h"
 #include "app/StartWindow.h"
 #include "appstate/App.h"
 #include "controls/Interaction.h"
@@ -71,4 +72,6 @@ void App_Event_Open(const QStringList &documents, const StartupHooks &hooks)
     // Over the window just opened: where the changes went when the program
     // was last ended from outside.
     SayChangesKeptAtLastEnd();
+    // Then the changes of windows the program could not keep that way.
+    OfferRecoveredChanges(hooks.OpenDocument);
 }

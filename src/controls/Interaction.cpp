@@ -118,13 +118,16 @@ QString replyText(Reply reply)
     case Reply::Save: return QStringLiteral("Save");
     case Reply::DontSave: return QStringLiteral("Don't Save");
     case Reply::Replace: return QStringLiteral("Replace");
+    case Reply::Open: return QStringLiteral("Open");
+    case Reply::Delete: return QStringLiteral("Delete");
     }
     return {};
 }
 
 std::optional<Reply> replyFromText(const QString &text)
 {
-    for (const Reply reply : {Reply::Yes, Reply::No, Reply::Cancel, Reply::Save, Reply::DontSave, Reply::Replace})
+    for (const Reply reply : {Reply::Yes, Reply::No, Reply::Cancel, Reply::Save, Reply::DontSave, Reply::Replace,
+                              Reply::Open, Reply::Delete})
         if (replyText(reply) == text)
             return reply;
     return std::nullopt;

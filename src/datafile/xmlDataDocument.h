@@ -67,6 +67,12 @@ namespace DataFileXml {
 struct YearRecords;
 }
 
+// The laid-out text of year `year` as saveYear writes it from doc's arrays
+// (following: the year a new year appends, without entries). It reads doc
+// and nothing else, so a copy of a document's records may be written out on
+// a thread of its own.
+QByteArray YearText(const CoinhrbrData &doc, int year, bool following);
+
 class xmlDataDocument {
 public:
     xmlDataDocument() = default;
@@ -126,6 +132,18 @@ public:
     // The file's text as the pieces this object holds (each year's text
     // shared, not copied); false without a document.
     bool outputPieces(QList<QByteArray> &pieces);
+    // Those pieces for a writer on another thread, with the index of the
+    // piece that holds year `year` (-1 when the file holds no such year),
+    // for the writer to put the year's new text (YearText) in its place. A
+    // piece may be a view of the bytes the file was read from, which a later
+    // save here lets go: the copy keeps them alive for as long as it lives.
+    struct PiecesForCopy {
+        QList<QByteArray> pieces;
+        int yearPiece = -1;
+        QList<std::shared_ptr<const void>> keepAlive;
+        QByteArray source;
+    };
+    bool piecesForCopy(int year, PiecesForCopy &copy);
 
     // False only when doc is not a data file of this program at all (wrong
     // root, no year). Gaps and counts that disagree with their lists are

@@ -35,16 +35,13 @@ void xmlDataDocument::saveYear(int year, int startMonth, bool newYear)
         saveYear(*parent, year, startMonth, newYear);
 }
 
-QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)
+QByteArray YearText(const CoinhrbrData &doc, int year, bool following)
 {
-    // Only the Year element itself, with its attributes, goes into the
-    // document now; its lists are written as text and become elements when
-    // something reads them (built()). Saving so costs the text alone.
-    QDomElement y = inputDoc.createElement(QLatin1String(kYearTag));
     const ListCounts counts = listCountsOf(doc, following);
     // The text goes into UTF-8 a piece at a time: the whole year as UTF-16
     // beside its UTF-8 took three times the file's size at once (a million
     // entries: 440 MB).
+    QByteArray utf8;
     utf8.reserve(256 + 160 * qsizetype(std::accumulate(counts.begin(), counts.end(), 0)));
     QString text;
     auto flush = [&] {
@@ -54,14 +51,9 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
     text += eol();
     text += QLatin1Char('<');
     text += QLatin1String(kYearTag);
-    auto yearAttr = [&](const QString &name, int value) {
-        const QString v = QString::number(value);
-        y.setAttribute(name, v);
-        appendAttribute(text, name, v);
-    };
-    yearAttr(QLatin1String(kYearDate), year);
+    appendAttribute(text, QLatin1String(kYearDate), QString::number(year));
     for (int k = 0; k < kListCount; ++k)
-        yearAttr(QLatin1String(kYearLists[k].list), counts[k]);
+        appendAttribute(text, QLatin1String(kYearLists[k].list), QString::number(counts[k]));
     text += QLatin1Char('>');
 
     // A list with records: "\n<Name>" + one line per record + "</Name>";
@@ -99,6 +91,20 @@ QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool f
     text += eol();
     flush();
     utf8.squeeze();
+    return utf8;
+}
+
+QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)
+{
+    // Only the Year element itself, with its attributes, goes into the
+    // document now; its lists are written as text and become elements when
+    // something reads them (built()). Saving so costs the text alone.
+    QDomElement y = inputDoc.createElement(QLatin1String(kYearTag));
+    const ListCounts counts = listCountsOf(doc, following);
+    y.setAttribute(QLatin1String(kYearDate), QString::number(year));
+    for (int k = 0; k < kListCount; ++k)
+        y.setAttribute(QLatin1String(kYearLists[k].list), QString::number(counts[k]));
+    utf8 = YearText(doc, year, following);
     return y;
 }
 
@@ -264,6 +270,20 @@ bool xmlDataDocument::writeOutput(QIODevice &device)
         if (device.write(p) != p.size())
             return false;
     }
+    return true;
+}
+
+bool xmlDataDocument::piecesForCopy(int year, PiecesForCopy &copy)
+{
+    copy = PiecesForCopy();
+    if (!outputPieces(copy.pieces))
+        return false;
+    // outputPieces gives the declaration first, then one piece per child.
+    const QDomElement shown = findYear(year);
+    if (!shown.isNull())
+        copy.yearPiece = 1 + indexOfChild(shown);
+    copy.keepAlive = {m_sourceOwner, m_textOwner};
+    copy.source = m_source;
     return true;
 }
 

@@ -303,6 +303,11 @@ void CoinhrbrData::CheckCatNo(int index, bool keepNumber)
 void CoinhrbrData::CalculateBalances()
 {
     AppDebug(QStringLiteral("Method:CalculateBalances called."));
+    SumFinalBalances();
+}
+
+void CoinhrbrData::SumFinalBalances()
+{
     const int entries = std::min<int>(EntryCount, int(Ledger.size()) - 1);
     for (int i = 1; i <= AccountCount && i < Accounts.size(); ++i) {
         Bank &account = Accounts[i];
@@ -316,6 +321,33 @@ void CoinhrbrData::CalculateBalances()
                 ApplyBalanceStep(account.Final, t, key);
         }
     }
+}
+
+void CoinhrbrData::CopyRecordsOf(const CoinhrbrData &other)
+{
+    // Shared arrays would make the window's next change copy the whole
+    // ledger while the user waits; each copy is made whole here instead.
+    auto take = [](auto &mine, const auto &theirs) {
+        mine = theirs;
+        mine.detach();
+    };
+    take(Ledger, other.Ledger);
+    take(Categories, other.Categories);
+    take(Accounts, other.Accounts);
+    take(FastCodes, other.FastCodes);
+    take(Automatics, other.Automatics);
+    EntryCount.m_value = other.EntryCount;
+    CategoryCount.m_value = other.CategoryCount;
+    AccountCount.m_value = other.AccountCount;
+    FastCodeCount.m_value = other.FastCodeCount;
+    AutomaticCount.m_value = other.AutomaticCount;
+    Year = other.Year;
+    StartMonth = other.StartMonth;
+    Months = other.Months;
+    FirstYear = other.FirstYear;
+    FinalYear = other.FinalYear;
+    NumYears = other.NumYears;
+    MultiYear = other.MultiYear;
 }
 
 Money CoinhrbrData::InitialTotal() const

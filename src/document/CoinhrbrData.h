@@ -207,6 +207,12 @@ public:
     QString Verb;
     bool NewTransScreen = false;
     bool AutoAll = false;
+    // The list of the automatics due in a month a save has just opened is
+    // shown (entry/DueAutomatics.h): the month counts as opened, though none
+    // of its automatics is booked yet. A copy of the books made now books
+    // them, as the list would with every row ticked, or they would never be
+    // offered again (the month is read back as opened from its entries).
+    bool DueAutomaticsShown = false;
     QPointer<AutomaticW> AutomaticSibling;   // null when the window is not open
     int AutoSize = 0;
 
@@ -293,6 +299,15 @@ public:
     // Every account's Final := its Initial with every entry of the ledger
     // applied by ApplyBalanceStep, in ledger order. Nothing else changes.
     void CalculateBalances();
+    // The same without the log line, for a copy worked on by another thread
+    // (the debug log belongs to the window's).
+    void SumFinalBalances();
+
+    // This document takes a copy of other's records (the five arrays, each
+    // its own memory, so that neither shares anything with the other
+    // afterwards) and year settings: what a file written from it needs.
+    // The window's next change then copies nothing.
+    void CopyRecordsOf(const CoinhrbrData &other);
 
     // The one balance step, shared by the final balances, the register and
     // its drag: what entry t does to the running balance of the account with

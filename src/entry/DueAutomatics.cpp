@@ -1,5 +1,9 @@
 #include "entry/DueAutomatics.h"
 
+#include "mainwindow/Coinhrbr.h"
+
+#include <QPointer>
+
 namespace {
 DueAutomaticsOpener &opener()
 {
@@ -20,5 +24,14 @@ bool HasDueAutomaticsOpener()
 
 bool OpenDueAutomatics(Coinhrbr &doc)
 {
-    return opener() ? opener()(doc) : false;
+    if (!opener())
+        return false;
+    // While the list shows, the month counts as opened and its automatics
+    // are not booked yet: a copy of the books made now must book them.
+    const QPointer<Coinhrbr> window(&doc);
+    doc.DueAutomaticsShown = true;
+    const bool shown = opener()(doc);
+    if (window)
+        window->DueAutomaticsShown = false;
+    return shown;
 }

@@ -307,6 +307,8 @@ void Coinhrbr::WindowModified(Changed kind, bool flag)
     CoinhrbrData::WindowModified(kind, flag);
     setWindowModified(DirtyData || DirtyXml);
     RefreshMenus();
+    if (handlers.ChangesMarked)
+        handlers.ChangesMarked();
     // Callers mark the change before or after making it; the lists follow
     // once the handler that changed the records has finished.
     if (LedgerVersion != version && !m_ledgerChangeQueued) {

@@ -347,6 +347,9 @@ public:
         // after the records changed (WindowModified): lists that keep ledger
         // positions rebuild or empty themselves.
         std::function<void()> LedgerChanged;
+        // Runs at every marking of the change flags (WindowModified), set or
+        // cleared, once the window shows its mark.
+        std::function<void()> ChangesMarked;
         // Runs when the window shows a year afresh (ShowLoadedYear), after
         // the redisplay: both summaries show what they show while nothing is
         // built, and the graph its background only.

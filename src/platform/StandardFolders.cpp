@@ -7,6 +7,7 @@
 namespace {
 QString g_preferences;   // test overrides; empty = the system's folder
 QString g_documents;
+QString g_state;
 }   // namespace
 
 QString PreferencesFolder()
@@ -33,6 +34,19 @@ QString DocumentsFolder()
     return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QDir::homePath();
 }
 
+QString StateFolder()
+{
+    if (!g_state.isEmpty())
+        return g_state;
+    // Qt of this platform names no state location: the XDG rule itself.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/state"));
+    const QString folder = QDir(base).filePath(QStringLiteral("Coinharbor"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
 void SetPreferencesFolderForTests(const QString &folder)
 {
     g_preferences = folder;
@@ -43,18 +57,26 @@ void SetDocumentsFolderForTests(const QString &folder)
     g_documents = folder;
 }
 
+void SetStateFolderForTests(const QString &folder)
+{
+    g_state = folder;
+}
+
 ScopedTestFolders::ScopedTestFolders()
     : m_preferences(std::make_unique<QTemporaryDir>()), m_documents(std::make_unique<QTemporaryDir>()),
-      m_previousPreferences(g_preferences), m_previousDocuments(g_documents)
+      m_state(std::make_unique<QTemporaryDir>()), m_previousPreferences(g_preferences),
+      m_previousDocuments(g_documents), m_previousState(g_state)
 {
     g_preferences = m_preferences->path();
     g_documents = m_documents->path();
+    g_state = m_state->path();
 }
 
 ScopedTestFolders::~ScopedTestFolders()
 {
     g_preferences = m_previousPreferences;
     g_documents = m_previousDocuments;
+    g_state = m_previousState;
 }
 
 QString ScopedTestFolders::preferences() const
@@ -65,4 +87,9 @@ QString ScopedTestFolders::preferences() const
 QString ScopedTestFolders::documents() const
 {
     return m_documents->path();
+}
+
+QString ScopedTestFolders::state() const
+{
+    return m_state->path();
 }

@@ -15,11 +15,18 @@ QString PreferencesFolder();
 // The user's documents folder (the home folder when the system names none).
 QString DocumentsFolder();
 
+// Where the program keeps what it needs again after a crash and nobody
+// edits ("<state>/Coinharbor": $XDG_STATE_HOME, or ~/.local/state when that
+// is unset or not an absolute path); created when missing. Never a folder
+// the user syncs or backs up by hand as a rule.
+QString StateFolder();
+
 // Overrides for tests; an empty path goes back to the system's folder.
 void SetPreferencesFolderForTests(const QString &folder);
 void SetDocumentsFolderForTests(const QString &folder);
+void SetStateFolderForTests(const QString &folder);
 
-// For tests: points both folders at fresh temporary folders for its lifetime
+// For tests: points the three folders at fresh temporary folders for its lifetime
 // and puts the previous ones back afterwards.
 class ScopedTestFolders {
 public:
@@ -30,10 +37,13 @@ public:
 
     QString preferences() const;
     QString documents() const;
+    QString state() const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_preferences;
     std::unique_ptr<QTemporaryDir> m_documents;
+    std::unique_ptr<QTemporaryDir> m_state;
     QString m_previousPreferences;
     QString m_previousDocuments;
+    QString m_previousState;
 };

@@ -91,7 +91,8 @@ TEST(Reply, EachAnswerShowsItsWordAndIsFoundByIt)
         Reply reply;
         const char *word;
     } cases[] = {{Reply::Yes, "Yes"},   {Reply::No, "No"},       {Reply::Cancel, "Cancel"},
-                 {Reply::Save, "Save"}, {Reply::DontSave, "Don't Save"}, {Reply::Replace, "Replace"}};
+                 {Reply::Save, "Save"}, {Reply::DontSave, "Don't Save"}, {Reply::Replace, "Replace"},
+                 {Reply::Open, "Open"}, {Reply::Delete, "Delete"}};
     for (const auto &c : cases) {
         EXPECT_EQ(replyText(c.reply), c.word);
         EXPECT_EQ(replyFromText(c.word), c.reply) << c.word;

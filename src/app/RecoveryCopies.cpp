@@ -1,0 +1,517 @@
+#include "app/RecoveryCopies.h"
+
+#include "app/EndOnSignal.h"
+#include "controls/Interaction.h"
+#include "datafile/DocumentFileRules.h"
+#include "datafile/xmlDataDocument.h"
+#include "document/AutomaticRules.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
+#include "platform/SafeWrite.h"
+#include "platform/StandardFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMap>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+// The note closes the copy, after the data file's end, as a comment: the
+// copy is a data file like any other, and the note is written with it or
+// not at all.
+const QByteArray kNoteStart = QByteArrayLiteral("<!-- Coinharbor recovery copy 1 ");
+const QByteArray kNoteEnd = QByteArrayLiteral(" -->");
+
+// Every field one word: no blank, no "--" that would end the comment.
+QByteArray noteField(const QString &text)
+{
+    return QUrl::toPercentEncoding(text, "/()", "-");
+}
+
+QString fieldOfNote(const QByteArray &field)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+}
+
+// When process pid started, in the system's own count (the 22nd field of
+// its stat line): with the id, it names one run of a program, where an id
+// alone is taken again after a restart. Empty when no such process runs.
+QString processStarted(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return QString();
+    // The fields after the name begin with the third.
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+QByteArray noteText(const RecoveryNote &note)
+{
+    const QList<QByteArray> fields {QByteArray::number(note.pid), noteField(note.started),
+                                    QByteArray::number(note.window), QByteArray::number(note.generation),
+                                    noteField(note.title),           noteField(note.dataFile),
+                                    noteField(note.lastChange)};
+    return "\n" + kNoteStart + fields.join(' ') + kNoteEnd + "\n";
+}
+
+bool nameTaken(const QString &path)
+{
+    const QFileInfo f(path);
+    return f.exists() || f.isSymLink();
+}
+
+// A copy to write: what the window's thread took, and where it goes.
+struct CopyJob {
+    std::unique_ptr<CoinhrbrData> records;   // the year shown, when it changed
+    xmlDataDocument::PiecesForCopy file;     // the whole file as held
+    int year = 0;
+    QString folder;
+    QString base;
+    QDateTime when;
+    QByteArray note;
+    FilePermissions madeFrom;
+};
+
+struct CopyWritten {
+    QString path;      // empty when none was written
+    QString failure;   // the system's reason then
+};
+
+// On the copy's own thread: touches nothing but the job (no window, no
+// debug log).
+CopyWritten writeCopy(CopyJob &job)
+{
+    if (job.records) {
+        job.records->SumFinalBalances();
+        job.file.pieces[job.file.yearPiece] = YearText(*job.records, job.year, false);
+        job.records.reset();
+    }
+    job.file.pieces.append(job.note);
+    WriteOptions options;
+    options.newFileOnly = true;
+    options.madeFrom = job.madeFrom;
+    CopyWritten out;
+    const long nameMax = FolderNameLimit(job.folder);
+    for (int n = 1; n <= 100; ++n) {
+        const QString path =
+            QDir(job.folder).filePath(DocumentFileRules::UnsavedChangesFileName(job.base, job.when, n, nameMax));
+        if (nameTaken(path))
+            continue;
+        const WriteResult written = WriteFileWhole(path, job.file.pieces, options);
+        if (written.ok()) {
+            out.path = path;
+            out.failure.clear();
+            return out;
+        }
+        out.failure = written.error;
+        // Taken while the bytes went in: the next name; else the folder
+        // takes nothing now.
+        if (!nameTaken(path))
+            break;
+    }
+    return out;
+}
+
+int g_windowsKept = 0;
+
+class RecoveryKeeper : public QObject {
+public:
+    explicit RecoveryKeeper(Coinhrbr &w) : QObject(&w), m_window(w), m_serial(++g_windowsKept)
+    {
+        setObjectName(QStringLiteral("RecoveryKeeper"));
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(kRecoveryDelayMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] { start(); });
+        m_pool.setMaxThreadCount(1);
+    }
+
+    ~RecoveryKeeper() override
+    {
+        // The window closes: saved, thrown away with "Don't Save", or with
+        // nothing to save. A copy being written is waited for and goes too.
+        m_timer.stop();
+        m_pool.waitForDone();
+        if (!m_keep)
+            removeAll();
+    }
+
+    void marked()
+    {
+        if (m_ended)
+            return;
+        if (!dirty()) {
+            clean();
+            return;
+        }
+        m_lastChange = QDateTime::currentDateTime();
+        m_pending = true;
+        // Not put off by the changes that follow: a copy begins at most the
+        // delay after the first change it does not hold.
+        if (!m_writing && !m_timer.isActive())
+            m_timer.start();
+    }
+
+    QString current() const { return m_current; }
+
+    void end(bool keepCopy)
+    {
+        m_ended = true;
+        m_keep = keepCopy;
+        m_timer.stop();
+        m_pool.waitForDone();
+        if (!keepCopy)
+            removeAll();
+    }
+
+private:
+    bool dirty() const { return m_window.DirtyData || m_window.DirtyXml; }
+
+    // The changes are saved: no copy holds anything the data file lacks.
+    void clean()
+    {
+        ++m_epoch;
+        m_pending = false;
+        m_timer.stop();
+        removeFile(m_current);
+        m_current.clear();
+    }
+
+    void removeFile(const QString &path)
+    {
+        if (path.isEmpty())
+            return;
+        QFile file(path);
+        if (file.exists() && !file.remove())
+            AppDebug(QStringLiteral("The recovery copy ") + path + QStringLiteral(" could not be removed: ")
+                     + file.errorString());
+    }
+
+    void removeAll()
+    {
+        QString fromThread;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            fromThread = m_threadWrote;
+            m_threadWrote.clear();
+        }
+        removeFile(fromThread);
+        removeFile(m_current);
+        m_current.clear();
+    }
+
+    std::unique_ptr<CopyJob> snapshot()
+    {
+        Coinhrbr &w = m_window;
+        auto job = std::make_unique<CopyJob>();
+        job->year = w.Year;
+        std::unique_ptr<CoinhrbrData> records;
+        if (w.DirtyData || w.DueAutomaticsShown) {
+            records = std::make_unique<CoinhrbrData>();
+            records->CopyRecordsOf(w);
+            // The month counts as opened once the list shows: its automatics
+            // go into the copy as the list would book them, or they would
+            // never be offered again.
+            if (w.DueAutomaticsShown)
+                automatics::SubmitRows(*records, automatics::DisplayRows(*records, false));
+        }
+        if (w.xmlData && w.xmlData->hasDocument() && w.xmlData->piecesForCopy(w.Year, job->file)
+            && (!records || job->file.yearPiece >= 0)) {
+            job->records = std::move(records);
+        } else if (records) {
+            // No file behind the books yet (a new document): the year alone,
+            // written here.
+            xmlDataDocument alone;
+            records->CalculateBalances();
+            alone.saveYear(*records, w.Year, w.StartMonth, false);
+            if (!alone.piecesForCopy(w.Year, job->file))
+                return nullptr;
+        } else {
+            return nullptr;
+        }
+        job->folder = RecoveryFolder();
+        job->base = BooksBaseName(w);
+        job->when = m_lastChange;
+        job->madeFrom = w.DataFilePermissions();
+        RecoveryNote note;
+        note.pid = qint64(::getpid());
+        note.started = processStarted(note.pid);
+        note.window = m_serial;
+        note.generation = ++m_generation;
+        note.title = w.MyTitle;
+        note.dataFile = w.HasDataFile() ? w.DataFileInfo.absoluteFilePath() : QString();
+        note.lastChange = m_lastChange.toString(Qt::ISODateWithMs);
+        job->note = noteText(note);
+        return job;
+    }
+
+    void start()
+    {
+        if (m_writing || m_ended || !dirty())
+            return;
+        std::shared_ptr<CopyJob> job = snapshot();
+        m_pending = false;
+        if (!job)
+            return;
+        m_writing = true;
+        const quint64 epoch = m_epoch;
+        m_pool.start([this, job, epoch] {
+            const CopyWritten written = writeCopy(*job);
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                m_threadWrote = written.path;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, written, epoch] { finished(written, epoch); }, Qt::QueuedConnection);
+        });
+    }
+
+    void finished(const CopyWritten &written, quint64 epoch)
+    {
+        m_writing = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_threadWrote.clear();
+        }
+        if (m_ended)
+            return;
+        if (epoch != m_epoch) {
+            // Saved while it was written: it holds nothing the file lacks.
+            removeFile(written.path);
+        } else if (!written.path.isEmpty()) {
+            if (written.path != m_current)
+                removeFile(m_current);
+            m_current = written.path;
+        } else {
+            AppDebug(QStringLiteral("The recovery copy of ") + m_window.MyTitle
+                     + QStringLiteral(" was not written: ") + written.failure);
+        }
+        if (m_pending && dirty() && !m_timer.isActive())
+            m_timer.start();
+    }
+
+    Coinhrbr &m_window;
+    const int m_serial;
+    QTimer m_timer;
+    QThreadPool m_pool;
+    bool m_writing = false;
+    bool m_pending = false;
+    bool m_ended = false;
+    bool m_keep = false;
+    quint64 m_epoch = 0;
+    int m_generation = 0;
+    QDateTime m_lastChange;
+    QString m_current;
+    std::mutex m_lock;
+    QString m_threadWrote;   // the copy the thread last wrote, until the window hears of it
+};
+
+RecoveryKeeper *keeperOf(Coinhrbr &w)
+{
+    return dynamic_cast<RecoveryKeeper *>(
+        w.findChild<QObject *>(QStringLiteral("RecoveryKeeper"), Qt::FindDirectChildrenOnly));
+}
+
+// The copy moves to the documents folder under the rescue's kind of name,
+// never over a file: by a second name for the same file where the two
+// folders share a disk, else by a copy through the one writer.
+QString moveToDocuments(const RecoveryNote &note, QString *why)
+{
+    const QString folder = DocumentsFolder();
+    const QString base = note.dataFile.isEmpty() ? QStringLiteral("Coinharbor Data")
+                                                 : DocumentFileRules::TitleForFile(QFileInfo(note.dataFile));
+    QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QFileInfo(note.copy).lastModified();
+    const long nameMax = FolderNameLimit(folder);
+    const QByteArray from = QFile::encodeName(note.copy);
+    for (int n = 1; n <= 100; ++n) {
+        const QString target =
+            QDir(folder).filePath(DocumentFileRules::UnsavedChangesFileName(base, when, n, nameMax));
+        if (nameTaken(target))
+            continue;
+        if (::link(from.constData(), QFile::encodeName(target).constData()) == 0) {
+            QFile::remove(note.copy);
+            return target;
+        }
+        if (errno == EEXIST)
+            continue;
+        const std::optional<QByteArray> bytes = ReadFileToRead(note.copy, FileToRead::kAnySize, why);
+        if (!bytes)
+            return QString();
+        WriteOptions options;
+        options.newFileOnly = true;
+        options.madeFrom = PermissionsOf(note.copy);
+        const WriteResult written = WriteFileWhole(target, *bytes, options);
+        if (written.ok()) {
+            QFile::remove(note.copy);
+            return target;
+        }
+        if (!nameTaken(target)) {
+            *why = written.error;
+            return QString();
+        }
+    }
+    *why = QStringLiteral("every name for it in \"%1\" is taken").arg(folder);
+    return QString();
+}
+
+QString whenText(const QString &iso, const QString &copy)
+{
+    QDateTime when = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QFileInfo(copy).lastModified();
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(" at ")
+        + locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+QString offerText(const RecoveryNote &note)
+{
+    // Short lines: a line wider than the box would be drawn smaller to fit.
+    QString text = QStringLiteral("Coinharbor ended before the changes to \"%1\" were saved:\n"
+                                  "the desktop went away, or the program was stopped.\n")
+                       .arg(note.title);
+    text += note.dataFile.isEmpty()
+        ? QStringLiteral("The books had no data file yet.\n")
+        : QStringLiteral("The data file was left as it was:\n%1\n").arg(note.dataFile);
+    text += QStringLiteral("\nThe changes up to %1 were kept.\n\n").arg(whenText(note.lastChange, note.copy));
+    text += QStringLiteral("Open: they open in a window of their own, from a new file\n"
+                           "in your documents folder. To keep them, close the data file's\n"
+                           "window, choose File > Save As... in the new window and save\n"
+                           "them under the data file's name.\n"
+                           "Delete: the changes are thrown away.");
+    return text;
+}
+
+}   // namespace
+
+void KeepRecoveryCopies(Coinhrbr &w)
+{
+    auto *keeper = new RecoveryKeeper(w);
+    w.handlers.ChangesMarked = [keeper] { keeper->marked(); };
+}
+
+QString RecoveryFolder()
+{
+    const QString folder = QDir(StateFolder()).filePath(QStringLiteral("Recovery"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString RecoveryCopyOf(Coinhrbr &w)
+{
+    RecoveryKeeper *keeper = keeperOf(w);
+    return keeper ? keeper->current() : QString();
+}
+
+void EndRecoveryCopies(Coinhrbr &w, bool keepCopy)
+{
+    if (RecoveryKeeper *keeper = keeperOf(w))
+        keeper->end(keepCopy);
+}
+
+std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // A note is at most a few kilobytes, even with the longest names.
+    const qint64 tail = 64 * 1024;
+    if (file.size() > tail && !file.seek(file.size() - tail))
+        return std::nullopt;
+    const QByteArray end = file.read(tail);
+    const qsizetype at = end.lastIndexOf(kNoteStart);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype close = end.indexOf(kNoteEnd, at);
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = end.mid(at + kNoteStart.size(), close - at - kNoteStart.size()).split(' ');
+    if (fields.size() != 7)
+        return std::nullopt;
+    RecoveryNote note;
+    note.copy = path;
+    note.pid = fields[0].toLongLong();
+    note.started = fieldOfNote(fields[1]);
+    note.window = fields[2].toInt();
+    note.generation = fields[3].toInt();
+    note.title = fieldOfNote(fields[4]);
+    note.dataFile = fieldOfNote(fields[5]);
+    note.lastChange = fieldOfNote(fields[6]);
+    return note;
+}
+
+void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
+{
+    const QString folder = RecoveryFolder();
+    // The new files of copies whose writing was cut short.
+    RemoveLeftoverTemporariesIn(folder, [](const QString &) { return true; });
+    QMap<QString, RecoveryNote> newest;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files) {
+        const std::optional<RecoveryNote> note = ReadRecoveryNote(f.absoluteFilePath());
+        if (!note)
+            continue;
+        // A program still running keeps its own copies.
+        if (!note->started.isEmpty() && processStarted(note->pid) == note->started)
+            continue;
+        const QString window = QStringLiteral("%1/%2/%3").arg(note->pid).arg(note->started).arg(note->window);
+        auto known = newest.find(window);
+        if (known == newest.end()) {
+            newest.insert(window, *note);
+            continue;
+        }
+        // Ended between writing a copy and removing the one before it.
+        if (known->generation < note->generation) {
+            QFile::remove(known->copy);
+            *known = *note;
+        } else {
+            QFile::remove(note->copy);
+        }
+    }
+    QList<RecoveryNote> offers = newest.values();
+    std::sort(offers.begin(), offers.end(),
+              [](const RecoveryNote &a, const RecoveryNote &b) { return a.lastChange < b.lastChange; });
+    for (const RecoveryNote &note : offers) {
+        const Reply reply = Interaction::current().ask(offerText(note), {Reply::Delete, Reply::Open}, Reply::Open,
+                                                       Reply::Open, nullptr, QStringLiteral("Unsaved Changes"),
+                                                       MessageIcon::Caution);
+        if (reply == Reply::Delete) {
+            QFile copy(note.copy);
+            if (!copy.remove())
+                AppDebug(QStringLiteral("The recovery copy ") + note.copy
+                         + QStringLiteral(" could not be removed: ") + copy.errorString());
+            continue;
+        }
+        QString why;
+        const QString moved = moveToDocuments(note, &why);
+        if (moved.isEmpty()) {
+            Interaction::current().message(
+                WithReason(QStringLiteral("The changes to \"%1\" could not be moved to your documents folder; "
+                                          "they stay where they are kept, and are offered again at the next start")
+                               .arg(note.title),
+                           why),
+                nullptr, MessageIcon::Caution);
+            continue;
+        }
+        if (open)
+            open(moved);
+    }
+}

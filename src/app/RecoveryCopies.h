@@ -1,0 +1,70 @@
+#pragma once
+// Nothing typed is lost when the desktop goes away. A compositor or X server
+// that dies ends the program from inside Qt (on Wayland with _exit), and a
+// kill -9, the out-of-memory killer or a power cut leave no moment to save:
+// the end signals' rescue (app/EndOnSignal.h) never runs then.
+//
+// So every document window with unsaved changes keeps a recovery copy of
+// its books, the whole data file as Save would write it, in the recovery
+// folder of the user's state folder (platform/StandardFolders.h), never in
+// the data file's folder, which may be synced. A change starts a copy at
+// most kRecoveryDelayMs later, however many follow it; the window's thread
+// only takes a copy of the records (each array its own memory, so the next
+// change copies nothing) and of the file's other years (shared pieces); a
+// thread of the copy's own sums the balances, writes the year's text and
+// the file through the one checked writer, as a new file only, so no file
+// is ever written over and a copy is whole or not there. The copy before
+// it goes once the new one is in place; changes made meanwhile start the
+// next one as soon as it is. A copy made while the due automatics' list is
+// open books them as the list would with every row ticked.
+//
+// A window whose changes are saved, or which closes (its "Don't Save"
+// included), removes its copy; the end signals' rescue removes it once the
+// changes are in the rescue's file. At the next start each copy left behind
+// by a program that no longer runs is offered once: which books, the time of
+// the last change it holds, and the choice to open it (it moves to the
+// documents folder, named as the rescue names its files, and opens in a
+// window of its own) or to delete it. The data file is never touched.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class Coinhrbr;
+
+// How long after a change its copy begins.
+inline constexpr int kRecoveryDelayMs = 300;
+
+// Gives the window its keeper of recovery copies (the binder of every new
+// window calls it).
+void KeepRecoveryCopies(Coinhrbr &w);
+
+// "<state folder>/Recovery"; created when missing.
+QString RecoveryFolder();
+
+// The window's copy as it stands: empty when it has none.
+QString RecoveryCopyOf(Coinhrbr &w);
+
+// The end signals' road: the window's keeper stops (a copy being written is
+// waited for), and its copies go unless keepCopy (the rescue failed).
+void EndRecoveryCopies(Coinhrbr &w, bool keepCopy);
+
+// What a copy says of itself (its last lines, after the data file's end).
+struct RecoveryNote {
+    QString copy;       // the copy's path
+    qint64 pid = 0;     // the program that wrote it,
+    QString started;    // when that program started (the system's count),
+    int window = 0;     // which of its windows,
+    int generation = 0; // and which of that window's copies
+    QString title;      // the window's title
+    QString dataFile;   // the data file of the window; empty for none
+    QString lastChange; // ISO 8601, the last change the copy holds
+};
+// The note of the copy at path; nothing when it holds none.
+std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
+
+// The next start: each copy left behind is offered once; `open` opens a file
+// in a new window (as File > Open does).
+void OfferRecoveredChanges(const std::function<void(const QString &path)> &open);
