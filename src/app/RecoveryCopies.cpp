@@ -101,7 +101,6 @@ CopyWritten writeCopy(CopyJob &job)
     if (job.records) {
         job.records->SumFinalBalances();
         job.file.pieces[job.file.yearPiece] = YearText(*job.records, job.year, false);
-        job.records.reset();
     }
     job.file.pieces.append(job.note);
     WriteOptions options;
@@ -222,8 +221,8 @@ private:
         auto job = std::make_unique<CopyJob>();
         job->year = w.Year;
         std::unique_ptr<CoinhrbrData> records;
-        if (w.DirtyData || w.DueAutomaticsShown) {
-            records = std::make_unique<CoinhrbrData>();
+        if (needsRecords()) {
+            records = m_spare ? std::move(m_spare) : std::make_unique<CoinhrbrData>();
             records->CopyRecordsOf(w);
             // The month counts as opened once the list shows: its automatics
             // go into the copy as the list would book them, or they would
@@ -261,10 +260,16 @@ private:
         return job;
     }
 
+    bool needsRecords() const { return m_window.DirtyData || m_window.DueAutomaticsShown; }
+
     void start()
     {
         if (m_writing || m_ended || !dirty())
             return;
+        if (needsRecords() && (!m_spare || m_spare->Ledger.capacity() < m_window.Ledger.size())) {
+            makeRoom();
+            return;
+        }
         std::shared_ptr<CopyJob> job = snapshot();
         m_pending = false;
         if (!job)
@@ -278,7 +283,40 @@ private:
                 m_threadWrote = written.path;
             }
             QMetaObject::invokeMethod(
-                this, [this, written, epoch] { finished(written, epoch); }, Qt::QueuedConnection);
+                this,
+                [this, written, epoch, job] {
+                    // The records' room serves the next copy.
+                    if (job->records && !m_spare)
+                        m_spare = std::move(job->records);
+                    finished(written, epoch);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // The records' room is made on the copy's thread, once and again only
+    // when the ledger outgrows it: the system's first touch of a large
+    // ledger's pages would hold the window's thread far longer than the
+    // copying itself.
+    void makeRoom()
+    {
+        m_writing = true;
+        const qsizetype entries = m_window.Ledger.size() + m_window.Ledger.size() / 8 + 1024;
+        std::shared_ptr<CoinhrbrData> room(m_spare.release());
+        m_pool.start([this, room, entries]() mutable {
+            room.reset();
+            auto made = std::make_shared<CoinhrbrData>();
+            made->MakeRoomForEntries(entries);
+            QMetaObject::invokeMethod(
+                this,
+                [this, made] {
+                    m_writing = false;
+                    m_spare = std::make_unique<CoinhrbrData>();
+                    // Swapped in, not copied: the room goes with the arrays.
+                    m_spare->Ledger.swap(made->Ledger);
+                    start();
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -318,6 +356,7 @@ private:
     int m_generation = 0;
     QDateTime m_lastChange;
     QString m_current;
+    std::unique_ptr<CoinhrbrData> m_spare;   // the records' room between two copies
     std::mutex m_lock;
     QString m_threadWrote;   // the copy the thread last wrote, until the window hears of it
 };
@@ -391,7 +430,8 @@ QString offerText(const RecoveryNote &note)
     text += note.dataFile.isEmpty()
         ? QStringLiteral("The books had no data file yet.\n")
         : QStringLiteral("The data file was left as it was:\n%1\n").arg(note.dataFile);
-    text += QStringLiteral("\nThe changes up to %1 were kept.\n\n").arg(whenText(note.lastChange, note.copy));
+    text += QStringLiteral("\nThe changes were kept, the last of them made\n%1.\n\n")
+                .arg(whenText(note.lastChange, note.copy));
     text += QStringLiteral("Open: they open in a window of their own, from a new file\n"
                            "in your documents folder. To keep them, close the data file's\n"
                            "window, choose File > Save As... in the new window and save\n"

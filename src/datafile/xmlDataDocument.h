@@ -212,6 +212,8 @@ private:
     };
     // The child's laid-out text, written first when it has none yet.
     static const QByteArray &textOf(Child &child);
+    // outputPieces with the text of the child at index `skipped` left empty.
+    bool outputPieces(QList<QByteArray> &pieces, int skipped);
     // The child at index as a complete element, built from its text first
     // when it was saved since (null for an index out of range).
     QDomElement built(int index);

@@ -276,18 +276,24 @@ bool xmlDataDocument::writeOutput(QIODevice &device)
 bool xmlDataDocument::piecesForCopy(int year, PiecesForCopy &copy)
 {
     copy = PiecesForCopy();
-    if (!outputPieces(copy.pieces))
-        return false;
-    // outputPieces gives the declaration first, then one piece per child.
     const QDomElement shown = findYear(year);
-    if (!shown.isNull())
-        copy.yearPiece = 1 + indexOfChild(shown);
+    const int skipped = shown.isNull() ? -1 : indexOfChild(shown);
+    if (!outputPieces(copy.pieces, skipped))
+        return false;
+    // The declaration first, then one piece per child.
+    if (skipped >= 0)
+        copy.yearPiece = 1 + skipped;
     copy.keepAlive = {m_sourceOwner, m_textOwner};
     copy.source = m_source;
     return true;
 }
 
 bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces)
+{
+    return outputPieces(pieces, -1);
+}
+
+bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces, int skipped)
 {
     if (inputDoc.isNull()) {
         AppDebug(QStringLiteral("Method:getOutput called with nil document."));
@@ -307,8 +313,10 @@ bool xmlDataDocument::outputPieces(QList<QByteArray> &pieces)
         }
     }
     pieces.append((declaration() + open).toUtf8());
-    for (Child &child : m_children)
-        pieces.append(textOf(child));
+    // A year whose text the caller writes anew is not laid out here: a
+    // loaded year has no text of its own until it is saved.
+    for (int i = 0; i < m_children.size(); ++i)
+        pieces.append(i == skipped ? QByteArray() : textOf(m_children[i]));
     pieces.append((QLatin1String("</") + root.tagName() + QLatin1Char('>')).toUtf8());
     return true;
 }

@@ -308,6 +308,9 @@ public:
     // afterwards) and year settings: what a file written from it needs.
     // The window's next change then copies nothing.
     void CopyRecordsOf(const CoinhrbrData &other);
+    // Room for a ledger of that many entries, its memory touched, for a
+    // CopyRecordsOf to fill without asking the system for any.
+    void MakeRoomForEntries(qsizetype entries);
 
     // The one balance step, shared by the final balances, the register and
     // its drag: what entry t does to the running balance of the account with
