@@ -72,6 +72,10 @@ struct YearRecords;
 // and nothing else, so a copy of a document's records may be written out on
 // a thread of its own.
 QByteArray YearText(const CoinhrbrData &doc, int year, bool following);
+// The same text in pieces, to be written one after the other: the entries'
+// lines in `parts` runs made side by side, each but the first on a thread
+// of its own (doc is only read meanwhile).
+QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int parts);
 
 class xmlDataDocument {
 public:

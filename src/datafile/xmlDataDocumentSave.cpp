@@ -11,7 +11,12 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 using namespace DataFileXml;
 
@@ -35,19 +40,63 @@ void xmlDataDocument::saveYear(int year, int startMonth, bool newYear)
         saveYear(*parent, year, startMonth, newYear);
 }
 
-QByteArray YearText(const CoinhrbrData &doc, int year, bool following)
+namespace {
+
+// Text made as UTF-16 goes into UTF-8 a piece at a time: the whole year as
+// UTF-16 beside its UTF-8 took three times the file's size at once (a
+// million entries: 440 MB).
+class Utf8Text {
+public:
+    explicit Utf8Text(qsizetype expected) { m_utf8.reserve(expected); }
+    QString &text() { return m_text; }
+    // After a whole record: never between the two halves of a character.
+    void recordDone()
+    {
+        if (m_text.size() >= 1 << 16)
+            flush();
+    }
+    QByteArray take()
+    {
+        flush();
+        m_utf8.squeeze();
+        return std::move(m_utf8);
+    }
+
+private:
+    void flush()
+    {
+        m_utf8 += m_text.toUtf8();
+        m_text.resize(0);
+    }
+    QByteArray m_utf8;
+    QString m_text;
+};
+
+constexpr qsizetype kBytesPerRecord = 160;
+
+// The lines of the entries from..to (1-based, inclusive).
+QByteArray entryLines(const CoinhrbrData &doc, int from, int to)
+{
+    Utf8Text out(kBytesPerRecord * qsizetype(to - from + 1));
+    for (int i = from; i <= to; ++i) {
+        appendTransactionLine(out.text(), doc.Ledger[i]);
+        out.recordDone();
+    }
+    return out.take();
+}
+
+}   // namespace
+
+QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int parts)
 {
     const ListCounts counts = listCountsOf(doc, following);
-    // The text goes into UTF-8 a piece at a time: the whole year as UTF-16
-    // beside its UTF-8 took three times the file's size at once (a million
-    // entries: 440 MB).
-    QByteArray utf8;
-    utf8.reserve(256 + 160 * qsizetype(std::accumulate(counts.begin(), counts.end(), 0)));
-    QString text;
-    auto flush = [&] {
-        utf8 += text.toUtf8();
-        text.resize(0);
-    };
+    const int entries = counts[4];
+    parts = std::clamp(parts, 1, std::max(entries, 1));
+    // One part: the whole text in one array, as Save keeps it.
+    Utf8Text head(256
+                  + kBytesPerRecord
+                      * qsizetype(std::accumulate(counts.begin(), parts == 1 ? counts.end() : counts.end() - 1, 0)));
+    QString &text = head.text();
     text += eol();
     text += QLatin1Char('<');
     text += QLatin1String(kYearTag);
@@ -58,40 +107,85 @@ QByteArray YearText(const CoinhrbrData &doc, int year, bool following)
 
     // A list with records: "\n<Name>" + one line per record + "</Name>";
     // an empty list: "\n<Name/>\n" (the layout rules applied to compact text).
-    auto list = [&](int k, auto &&record) {
-        const char *name = kYearLists[k].list;
-        const int count = counts[k];
-        text += eol();
-        text += QLatin1Char('<');
-        text += QLatin1String(name);
-        if (count == 0) {
-            text += QLatin1String("/>");
-            text += eol();
+    auto open = [&](QString &to, int k) {
+        to += eol();
+        to += QLatin1Char('<');
+        to += QLatin1String(kYearLists[k].list);
+        if (counts[k] == 0) {
+            to += QLatin1String("/>");
+            to += eol();
+            return false;
+        }
+        to += QLatin1Char('>');
+        return true;
+    };
+    auto close = [&](QString &to, int k) {
+        if (counts[k] == 0)
             return;
+        to += QLatin1String("</");
+        to += QLatin1String(kYearLists[k].list);
+        to += QLatin1Char('>');
+    };
+    auto list = [&](int k, auto &&record) {
+        if (open(text, k)) {
+            for (int i = 1; i <= counts[k]; ++i) {
+                record(i);
+                head.recordDone();
+            }
         }
-        text += QLatin1Char('>');
-        for (int i = 1; i <= count; ++i) {
-            record(i);
-            if (text.size() >= 1 << 16)
-                flush();
-        }
-        text += QLatin1String("</");
-        text += QLatin1String(name);
-        text += QLatin1Char('>');
+        close(text, k);
     };
     // In kYearLists' order.
     list(0, [&](int i) { appendAccountLine(text, doc.Accounts[i], following); });
     list(1, [&](int i) { appendCategoryLine(text, doc.Categories[i]); });
     list(2, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
     list(3, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
-    list(4, [&](int i) { appendTransactionLine(text, doc.Ledger[i]); });
-    text += QLatin1String("</");
-    text += QLatin1String(kYearTag);
-    text += QLatin1Char('>');
-    text += eol();
-    flush();
-    utf8.squeeze();
-    return utf8;
+    auto end = [&](QString &to) {
+        close(to, 4);
+        to += QLatin1String("</");
+        to += QLatin1String(kYearTag);
+        to += QLatin1Char('>');
+        to += eol();
+    };
+    const bool anyEntries = open(text, 4);
+    if (parts == 1) {
+        for (int i = 1; anyEntries && i <= entries; ++i) {
+            appendTransactionLine(text, doc.Ledger[i]);
+            head.recordDone();
+        }
+        end(text);
+        return {head.take()};
+    }
+    QList<QByteArray> pieces {head.take()};
+
+    // The entries in runs of about equal length, each on a thread of its
+    // own but the first (or on this one, where the system makes no more).
+    QList<QByteArray> runs(parts);
+    QByteArray *const run = runs.data();
+    std::vector<std::thread> others;
+    for (int p = 1; p < parts; ++p) {
+        const int from = 1 + int(qint64(entries) * p / parts);
+        const int to = int(qint64(entries) * (p + 1) / parts);
+        try {
+            others.emplace_back([&doc, run, p, from, to] { run[p] = entryLines(doc, from, to); });
+        } catch (const std::system_error &) {
+            run[p] = entryLines(doc, from, to);
+        }
+    }
+    run[0] = entryLines(doc, 1, int(qint64(entries) / parts));
+    for (std::thread &t : others)
+        t.join();
+    pieces += runs;
+
+    QString tail;
+    end(tail);
+    pieces += tail.toUtf8();
+    return pieces;
+}
+
+QByteArray YearText(const CoinhrbrData &doc, int year, bool following)
+{
+    return YearTextPieces(doc, year, following, 1).constFirst();
 }
 
 QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)

@@ -220,6 +220,39 @@ TEST(XmlDataFixture, SavedYearTakesTheDocumentsRecordsAndLeavesOtherYearsAlone)
     }
 }
 
+// A recovery copy makes a large year's text in runs on several threads: it
+// must be Save's text byte for byte, whatever the number of runs, with no
+// entry lost or doubled where one run ends and the next begins, and no
+// character cut there.
+TEST(XmlDataFixture, AYearsTextMadeInRunsIsSavesText)
+{
+    Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(o.ok);
+    o.load(2006);
+    const QStringList descriptions {QStringLiteral("Caf\u00e9 \u20ac5"), QStringLiteral("\u65e5\u672c & <co>"),
+                                    QStringLiteral("\U0001F4B6 \"notes\""), QString()};
+    Transaction t = o.doc.Ledger[1];
+    for (int n = 0; n < 1001; ++n) {
+        t.Description = descriptions[n % descriptions.size()] + QString::number(n);
+        t.Amount = Money::fromCents(n * 7 - 3000);
+        t.Day = 1 + n % 28;
+        o.doc.AddTransaction(t);
+    }
+    o.doc.CalculateBalances();
+    const int entries = o.doc.EntryCount;
+    for (bool following : {false, true}) {
+        const QByteArray whole = YearText(o.doc, 2006, following);
+        for (int parts : {1, 2, 3, 4, 7, entries, entries + 5}) {
+            const QList<QByteArray> pieces = YearTextPieces(o.doc, 2006, following, parts);
+            EXPECT_EQ(pieces.join(), whole) << "parts " << parts << (following ? ", following year" : "");
+            if (parts == 1 || following) {
+                EXPECT_EQ(pieces.size(), 1);
+            }
+        }
+    }
+    EXPECT_TRUE(YearText(o.doc, 2006, false).contains(QStringLiteral("\U0001F4B6 &quot;notes&quot;998").toUtf8()));
+}
+
 // A save lets the file's bytes go once no year is a view of them any more,
 // and never before: a year not saved yet still reads from them, and the file
 // written afterwards holds every year.
