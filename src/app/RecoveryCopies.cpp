@@ -12,6 +12,7 @@
 #include "platform/StandardFolders.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +22,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +87,7 @@ struct CopyJob {
     int year = 0;
     QString folder;
     QString base;
+    QString previous;   // the window's copy until this one is in place
     QDateTime when;
     QByteArray note;
     FilePermissions madeFrom;
@@ -94,13 +98,26 @@ struct CopyWritten {
     QString failure;   // the system's reason then
 };
 
+// A large year's text is made by several threads side by side (its
+// writing is most of a copy's time); a household year's by one.
+int textParts(const CoinhrbrData &records)
+{
+    constexpr int kEntriesForThreads = 20000;
+    if (records.EntryCount < kEntriesForThreads)
+        return 1;
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 // On the copy's own thread: touches nothing but the job (no window, no
 // debug log).
 CopyWritten writeCopy(CopyJob &job)
 {
     if (job.records) {
         job.records->SumFinalBalances();
-        job.file.pieces[job.file.yearPiece] = YearText(*job.records, job.year, false);
+        const QList<QByteArray> year = YearTextPieces(*job.records, job.year, false, textParts(*job.records));
+        job.file.pieces.remove(job.file.yearPiece);
+        for (qsizetype i = 0; i < year.size(); ++i)
+            job.file.pieces.insert(job.file.yearPiece + i, year[i]);
     }
     job.file.pieces.append(job.note);
     WriteOptions options;
@@ -136,7 +153,6 @@ public:
     {
         setObjectName(QStringLiteral("RecoveryKeeper"));
         m_timer.setSingleShot(true);
-        m_timer.setInterval(kRecoveryDelayMs);
         connect(&m_timer, &QTimer::timeout, this, [this] { start(); });
         m_pool.setMaxThreadCount(1);
     }
@@ -160,11 +176,13 @@ public:
             return;
         }
         m_lastChange = QDateTime::currentDateTime();
+        if (!m_pending)
+            m_firstPending.start();
         m_pending = true;
         // Not put off by the changes that follow: a copy begins at most the
         // delay after the first change it does not hold.
         if (!m_writing && !m_timer.isActive())
-            m_timer.start();
+            schedule();
     }
 
     QString current() const { return m_current; }
@@ -246,6 +264,7 @@ private:
         }
         job->folder = RecoveryFolder();
         job->base = BooksBaseName(w);
+        job->previous = m_current;
         job->when = m_lastChange;
         job->madeFrom = w.DataFilePermissions();
         RecoveryNote note;
@@ -259,6 +278,11 @@ private:
         job->note = noteText(note);
         return job;
     }
+
+    // The copy of the changes no copy holds begins the delay after the
+    // first of them: a change made while a copy was written has waited for
+    // that copy already, and its own begins at once.
+    void schedule() { m_timer.start(int(std::max<qint64>(0, kRecoveryDelayMs - m_firstPending.elapsed()))); }
 
     bool needsRecords() const { return m_window.DirtyData || m_window.DueAutomaticsShown; }
 
@@ -291,6 +315,13 @@ private:
                     finished(written, epoch);
                 },
                 Qt::QueuedConnection);
+            // The copy before goes, and the text's memory, here: unlinking
+            // and unmapping tens of megabytes takes tens of milliseconds,
+            // which would hold a key on the window's thread. After the
+            // window has heard of the new copy, so it goes on meanwhile.
+            if (!written.path.isEmpty() && !job->previous.isEmpty() && job->previous != written.path)
+                ::unlink(QFile::encodeName(job->previous).constData());
+            job->file = {};
         });
     }
 
@@ -333,15 +364,14 @@ private:
             // Saved while it was written: it holds nothing the file lacks.
             removeFile(written.path);
         } else if (!written.path.isEmpty()) {
-            if (written.path != m_current)
-                removeFile(m_current);
+            // The copy's thread has removed the one before.
             m_current = written.path;
         } else {
             AppDebug(QStringLiteral("The recovery copy of ") + m_window.MyTitle
                      + QStringLiteral(" was not written: ") + written.failure);
         }
         if (m_pending && dirty() && !m_timer.isActive())
-            m_timer.start();
+            schedule();
     }
 
     Coinhrbr &m_window;
@@ -355,6 +385,7 @@ private:
     quint64 m_epoch = 0;
     int m_generation = 0;
     QDateTime m_lastChange;
+    QElapsedTimer m_firstPending;   // since the first change no copy holds
     QString m_current;
     std::unique_ptr<CoinhrbrData> m_spare;   // the records' room between two copies
     std::mutex m_lock;
