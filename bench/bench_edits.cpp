@@ -8,6 +8,8 @@
 //   BM_DeleteInWindow        Delete of a register row in the middle;
 //   BM_SaveNewInWindow       Save in New Transaction (an entry in mid-year);
 //   BM_SaveEditInWindow      Save in Edit Transaction (a new description);
+//                            these three with the recovery copies off (/0)
+//                            and on (/1);
 //   BM_PopupToOneAccount     the account popup, All Accounts to account 1;
 //   BM_PopupToAllAccounts    the account popup, account 1 to All Accounts;
 //   BM_SelectYear            File > Select Year, between the two years of a
@@ -20,10 +22,13 @@
 //                            while the ticks are timed;
 //   BM_RecoveryHold          what a recovery copy holds the window's thread
 //                            for: the records copied, the file's pieces taken;
-//   BM_RecoveryCopyWritten   from a tick to its recovery copy in place.
+//   BM_RecoveryCopyWritten   from a tick to its recovery copy in place;
+//   BM_RecoveryChangeDuringCopy  the same for a tick made while a copy is
+//                            written.
 //
 // Every window here keeps recovery copies, as the program's do (into the
-// temporary state folder of the benchmarks' main).
+// temporary state folder of the benchmarks' main), but where a benchmark's
+// /0 turns them off.
 //
 // peak_rss_MB is the process's peak: run one size per process
 // (--benchmark_filter='/450000$') with the files already on disk in
@@ -47,6 +52,7 @@
 #include "mainwindow/Coinhrbr.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -130,64 +136,130 @@ void settle(Coinhrbr &w)
     QCoreApplication::processEvents();
 }
 
+// While it lives, the window keeps recovery copies only when the
+// benchmark's second argument is 1 (the program's way), none with 0.
+class CopiesAsAsked {
+public:
+    CopiesAsAsked(Coinhrbr &w, const benchmark::State &state) : m_window(w), m_marked(w.handlers.ChangesMarked)
+    {
+        if (state.range(1) == 0)
+            w.handlers.ChangesMarked = nullptr;
+    }
+    ~CopiesAsAsked() { m_window.handlers.ChangesMarked = m_marked; }
+    CopiesAsAsked(const CopiesAsAsked &) = delete;
+    CopiesAsAsked &operator=(const CopiesAsAsked &) = delete;
+
+private:
+    Coinhrbr &m_window;
+    const std::function<void()> m_marked;
+};
+
 void counters(benchmark::State &state, const Coinhrbr &w)
 {
     state.counters["register_rows"] = w.TransListBox->rowCount();
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 
+// The events of `ms` milliseconds, as a user's pause between two edits:
+// the recovery copies of the edits before are made meanwhile, so the edits
+// timed share the machine with them.
+void pause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// 150 ms; a smoke run keeps it short, so the benchmarks only run.
+int betweenEditsMs()
+{
+    return SmokeRun() ? 10 : 150;
+}
+
+// The longest of the timed edits, beside the mean the benchmark gives: a
+// copy's moment on the window's thread would show here.
+class LongestEdit {
+public:
+    void start() { m_timer.start(); }
+    void stop() { m_longestNs = std::max(m_longestNs, m_timer.nsecsElapsed()); }
+    void report(benchmark::State &state) const { state.counters["longest_ms"] = double(m_longestNs) / 1e6; }
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_longestNs = 0;
+};
+
 void BM_DeleteInWindow(benchmark::State &state)
 {
     Coinhrbr &w = windowOf(entriesOf(state));
+    const CopiesAsAsked copies(w, state);
+    LongestEdit longest;
     for (auto _ : state) {
         state.PauseTiming();
+        pause(betweenEditsMs());
         const int row = w.TransListBox->rowCount() / 2;
         w.TransListBox->setListIndex(row);
         state.ResumeTiming();
+        longest.start();
         DeleteTrans_Action(w);
         settle(w);
+        longest.stop();
     }
+    longest.report(state);
     counters(state, w);
 }
 
 void BM_SaveNewInWindow(benchmark::State &state)
 {
     Coinhrbr &w = windowOf(entriesOf(state));
+    const CopiesAsAsked copies(w, state);
     const Transaction &middle = w.Ledger[w.EntryCount / 2];
     const QString day = QString::number(middle.Day), month = QString::number(middle.Month);
     TransactionNew *sheet = OpenTransactionNew(w);
     settle(w);
+    LongestEdit longest;
     for (auto _ : state) {
         state.PauseTiming();
+        pause(betweenEditsMs());
         sheet->DayField->setText(day);
         sheet->MonthField->setText(month);
         sheet->AmntField->setText(QStringLiteral("12.34"));
         sheet->NTCatMenu->setListIndex(1);
         sheet->DescField->setText(QStringLiteral("Typed entry"));
         state.ResumeTiming();
+        longest.start();
         sheet->SaveButton->click();
         settle(w);
+        longest.stop();
     }
     sheet->TNCloseButton->click();
     settle(w);
+    longest.report(state);
     counters(state, w);
 }
 
 void BM_SaveEditInWindow(benchmark::State &state)
 {
     Coinhrbr &w = windowOf(entriesOf(state));
+    const CopiesAsAsked copies(w, state);
     int n = 0;
+    LongestEdit longest;
     for (auto _ : state) {
         state.PauseTiming();
+        pause(betweenEditsMs());
         const int row = w.TransListBox->rowCount() / 2;
         w.TransListBox->setListIndex(row);
         TransactionEdit *sheet = OpenTransactionEdit(w, w.TransRows->LedgerIndexAt(row));
         settle(w);
         sheet->DescField->setText(QStringLiteral("Edited %1").arg(++n));
         state.ResumeTiming();
+        longest.start();
         sheet->SaveButton->click();
         settle(w);
+        longest.stop();
     }
+    longest.report(state);
     counters(state, w);
 }
 
@@ -286,31 +358,23 @@ void tick(Coinhrbr &w, int row)
     w.handlers.TransListBox_CellAction(row, 0);
 }
 
-// The events of `ms` milliseconds, as a user's pause between two ticks.
-void pause(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 void BM_TickInWindow(benchmark::State &state)
 {
     Coinhrbr &w = windowOf(entriesOf(state));
-    const bool recovery = state.range(1) != 0;
-    const std::function<void()> marked = w.handlers.ChangesMarked;
-    if (!recovery)
-        w.handlers.ChangesMarked = nullptr;
+    const CopiesAsAsked copies(w, state);
     const int row = w.TransListBox->rowCount() / 2;
+    LongestEdit longest;
     for (auto _ : state) {
+        longest.start();
         tick(w, row);
         settle(w);
+        longest.stop();
         state.PauseTiming();
-        pause(150);
+        pause(betweenEditsMs());
         state.ResumeTiming();
     }
-    w.handlers.ChangesMarked = marked;
+    longest.report(state);
     counters(state, w);
 }
 
@@ -348,6 +412,37 @@ void BM_RecoveryCopyWritten(benchmark::State &state)
     counters(state, w);
 }
 
+// The time of the last change the window's recovery copy holds; invalid
+// while it has none.
+QDateTime heldChange(Coinhrbr &w)
+{
+    const QString copy = RecoveryCopyOf(w);
+    const std::optional<RecoveryNote> note = copy.isEmpty() ? std::nullopt : ReadRecoveryNote(copy);
+    return note ? QDateTime::fromString(note->lastChange, Qt::ISODateWithMs) : QDateTime();
+}
+
+// The worst case of a change's wait for its copy: a tick made just after
+// a copy began (the one of the tick before it) waits for that copy, then
+// for its own. Timed from the second tick to a copy in place that holds it.
+void BM_RecoveryChangeDuringCopy(benchmark::State &state)
+{
+    Coinhrbr &w = windowOf(entriesOf(state));
+    const int row = w.TransListBox->rowCount() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tick(w, row);
+        settle(w);
+        pause(kRecoveryDelayMs + 20);
+        state.ResumeTiming();
+        // Taken before the tick: the change is stamped during it.
+        const QDateTime ticked = QDateTime::currentDateTime();
+        tick(w, row);
+        while (!(heldChange(w) >= ticked))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    counters(state, w);
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     for (int n : {1000, 10000, 50000, 450000})
@@ -355,9 +450,18 @@ void sizes(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
 
-BENCHMARK(BM_DeleteInWindow)->Apply(sizes);
-BENCHMARK(BM_SaveNewInWindow)->Apply(sizes);
-BENCHMARK(BM_SaveEditInWindow)->Apply(sizes);
+// The edits with recovery copies off (0) and on (1).
+void sizesAndCopies(benchmark::internal::Benchmark *b)
+{
+    b->ArgsProduct({{1000, 10000, 50000, 450000}, {0, 1}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(20);
+}
+
+BENCHMARK(BM_DeleteInWindow)->Apply(sizesAndCopies);
+BENCHMARK(BM_SaveNewInWindow)->Apply(sizesAndCopies);
+BENCHMARK(BM_SaveEditInWindow)->Apply(sizesAndCopies);
 BENCHMARK(BM_PopupToOneAccount)->Apply(sizes);
 BENCHMARK(BM_PopupToAllAccounts)->Apply(sizes);
 BENCHMARK(BM_CategoryMonthView)->Apply(sizes);
@@ -369,6 +473,7 @@ BENCHMARK(BM_TickInWindow)
     ->Iterations(20);
 BENCHMARK(BM_RecoveryHold)->Apply(sizes);
 BENCHMARK(BM_RecoveryCopyWritten)->Apply(sizes);
+BENCHMARK(BM_RecoveryChangeDuringCopy)->Apply(sizes);
 BENCHMARK(BM_OpenYearInWindow)
     ->Arg(1000)
     ->Arg(100000)
