@@ -15,6 +15,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
+#include "support/ProgramChild.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
@@ -73,14 +74,9 @@ void runTheProgramWithAChange(const QString &dataFile)
 {
     UsFormat format;
     ScriptedInteraction ui;   // nothing may block the program on its way
-    InstallBindings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { TheApp().Event_Close(); });
     InstallEndOnSignal();
-    StartupHooks hooks;
-    hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
-    hooks.NewDocument = [] { App_Event_NewDocument(); };
-    App_Event_Open({dataFile}, hooks);
-    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    Coinhrbr *w = StartAsMainDoes(dataFile);
     ASSERT_TRUE(w);
     ASSERT_TRUE(IsLocked(dataFile));
     typeOneEntry(*w);
@@ -97,18 +93,13 @@ void runTheProgramWithAChange(const QString &dataFile)
 bool startTheProgram(QProcess &child, const QString &home, const QString &dataFile,
                      const std::function<void()> &beforeStart = {})
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
-    env.insert(QString::fromLatin1(kChildVariable), dataFile);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (beforeStart)
-        child.setChildProcessModifier(beforeStart);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=EndOnSignalChild.*")});
-    if (!child.waitForStarted(kStepMs))
+    ProgramChild program;
+    program.home = home;
+    program.filter = QStringLiteral("EndOnSignalChild.*");
+    program.fileVariable = QString::fromLatin1(kChildVariable);
+    program.dataFile = dataFile;
+    program.beforeStart = beforeStart;
+    if (!StartProgramChild(child, program, kStepMs))
         return false;
     QByteArray said;
     while (!said.contains("ready\n") && child.waitForReadyRead(kStepMs))

@@ -18,6 +18,7 @@
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
 #include "support/FileBytes.h"
+#include "support/ProgramChild.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
@@ -88,12 +89,7 @@ TEST(RecoveryChild, TheProgramTypingEntries)
         GTEST_SKIP() << "the program that the kill test ends";
     UsFormat format;
     ScriptedInteraction ui;
-    InstallBindings();
-    StartupHooks hooks;
-    hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
-    hooks.NewDocument = [] { App_Event_NewDocument(); };
-    App_Event_Open({dataFile}, hooks);
-    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    Coinhrbr *w = StartAsMainDoes(dataFile);
     ASSERT_TRUE(w);
     int typed = 0;
     QTimer typing;
@@ -117,16 +113,13 @@ TEST(RecoveryProcesses, AProgramKilledWhileTypingHasEveryEntryOfTwoSecondsBefore
     const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home.path()).filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_STATE_HOME"), state);
-    env.insert(QString::fromLatin1(kChildVariable), dataFile);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecoveryChild.*")});
-    ASSERT_TRUE(child.waitForStarted(kStepMs));
+    ProgramChild program;
+    program.home = home.path();
+    program.filter = QStringLiteral("RecoveryChild.*");
+    program.fileVariable = QString::fromLatin1(kChildVariable);
+    program.dataFile = dataFile;
+    program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
 
     // When each entry was said to be typed, by this process's clock.
     QElapsedTimer clock;
