@@ -509,6 +509,49 @@ void appendTransactionLine(QString &line, const Transaction &t)
     writeRecord<kTransactionTable>(nullptr, t, false, &line);
 }
 
+namespace {
+
+// splitmix64's finisher: every bit of x moves every bit of the result.
+quint64 mixed(quint64 x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+// The values keyed as the writer takes them, chosen by the member's type.
+quint64 keyOf(const QString &v)
+{
+    return mixed(quint64(qHash(v, 0x5eed)) ^ quint64(v.size()));
+}
+quint64 keyOf(const Money &v)
+{
+    return quint64(v.totalCents());
+}
+quint64 keyOf(int32_t v)
+{
+    return quint64(quint32(v));
+}
+quint64 keyOf(bool v)
+{
+    return v ? 1 : 2;
+}
+
+}   // namespace
+
+quint64 TransactionLineKey(const Transaction &t)
+{
+    // By the table the line is written from, so no value it writes is left out.
+    quint64 key = 0x243f6a8885a308d3ULL;
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((key = mixed(key + keyOf(t.*(std::get<I>(kTransactionTable.fields).member)))), ...);
+    }(std::make_index_sequence<std::remove_cvref_t<decltype(kTransactionTable)>::size> {});
+    return key;
+}
+
 // ---- Elements to records --------------------------------------------------------------
 // One reading for both sources of attributes: elements of a parsed document
 // and attributes read straight from the text give the same records.

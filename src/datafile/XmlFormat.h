@@ -64,6 +64,10 @@ void appendCategoryLine(QString &line, const Category &c);
 void appendAutomaticLine(QString &line, const Automatic &a);
 void appendFastcodeLine(QString &line, const FastCode &f);
 void appendTransactionLine(QString &line, const Transaction &t);
+// A 64-bit digest of every value appendTransactionLine writes of t, in its
+// order: two entries whose lines differ have different keys but for a
+// chance of one in 2^64.
+quint64 TransactionLineKey(const Transaction &t);
 
 // ---- Elements to records ----------------------------------------------------------
 // A stored value that does not read whole: a number with other characters in

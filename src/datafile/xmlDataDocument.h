@@ -43,6 +43,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -72,10 +73,18 @@ struct YearRecords;
 // and nothing else, so a copy of a document's records may be written out on
 // a thread of its own.
 QByteArray YearText(const CoinhrbrData &doc, int year, bool following);
-// The same text in pieces, to be written one after the other: the entries'
-// lines in `parts` runs made side by side, each but the first on a thread
-// of its own (doc is only read meanwhile).
-QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int parts);
+// The entries' lines of a year's last text in pieces, by a key of the
+// entries each piece was made from (TransactionLineKey, with their number).
+using KeptEntryLines = QHash<quint64, QByteArray>;
+
+// The same text in pieces, to be written one after the other, for a text
+// made again after each change (a recovery copy): the entries' lines in
+// runs of a month each (of 64 entries at least), each run made on one of
+// `threads` threads side by side, or taken from `kept` where a run of the
+// same entries was made for the text before; `kept` then holds this
+// text's runs. doc is only read meanwhile.
+QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int threads,
+                                 KeptEntryLines &kept);
 
 class xmlDataDocument {
 public:

@@ -12,6 +12,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <numeric>
 #include <system_error>
@@ -87,15 +88,19 @@ QByteArray entryLines(const CoinhrbrData &doc, int from, int to)
 
 }   // namespace
 
-QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int parts)
+namespace {
+
+// The year's text with the entries' lines left to `entries`, which makes
+// them, one piece or more, from the lines' text so far (the head: the Year
+// element and the other lists, the Transactions element opened) and
+// closes the text.
+template<class Entries>
+QList<QByteArray> yearText(const CoinhrbrData &doc, int year, bool following, bool whole, Entries &&entries)
 {
     const ListCounts counts = listCountsOf(doc, following);
-    const int entries = counts[4];
-    parts = std::clamp(parts, 1, std::max(entries, 1));
-    // One part: the whole text in one array, as Save keeps it.
     Utf8Text head(256
                   + kBytesPerRecord
-                      * qsizetype(std::accumulate(counts.begin(), parts == 1 ? counts.end() : counts.end() - 1, 0)));
+                      * qsizetype(std::accumulate(counts.begin(), whole ? counts.end() : counts.end() - 1, 0)));
     QString &text = head.text();
     text += eol();
     text += QLatin1Char('<');
@@ -107,16 +112,16 @@ QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool followi
 
     // A list with records: "\n<Name>" + one line per record + "</Name>";
     // an empty list: "\n<Name/>\n" (the layout rules applied to compact text).
-    auto open = [&](QString &to, int k) {
-        to += eol();
-        to += QLatin1Char('<');
-        to += QLatin1String(kYearLists[k].list);
+    auto open = [&](int k) {
+        text += eol();
+        text += QLatin1Char('<');
+        text += QLatin1String(kYearLists[k].list);
         if (counts[k] == 0) {
-            to += QLatin1String("/>");
-            to += eol();
+            text += QLatin1String("/>");
+            text += eol();
             return false;
         }
-        to += QLatin1Char('>');
+        text += QLatin1Char('>');
         return true;
     };
     auto close = [&](QString &to, int k) {
@@ -127,7 +132,7 @@ QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool followi
         to += QLatin1Char('>');
     };
     auto list = [&](int k, auto &&record) {
-        if (open(text, k)) {
+        if (open(k)) {
             for (int i = 1; i <= counts[k]; ++i) {
                 record(i);
                 head.recordDone();
@@ -140,52 +145,108 @@ QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool followi
     list(1, [&](int i) { appendCategoryLine(text, doc.Categories[i]); });
     list(2, [&](int i) { appendAutomaticLine(text, doc.Automatics[i]); });
     list(3, [&](int i) { appendFastcodeLine(text, doc.FastCodes[i]); });
-    auto end = [&](QString &to) {
-        close(to, 4);
-        to += QLatin1String("</");
-        to += QLatin1String(kYearTag);
-        to += QLatin1Char('>');
-        to += eol();
-    };
-    const bool anyEntries = open(text, 4);
-    if (parts == 1) {
-        for (int i = 1; anyEntries && i <= entries; ++i) {
-            appendTransactionLine(text, doc.Ledger[i]);
-            head.recordDone();
-        }
-        end(text);
+    const bool anyEntries = open(4);
+    QList<QByteArray> pieces;
+    if (anyEntries)
+        entries(head, pieces);
+    QString tail;
+    close(tail, 4);
+    tail += QLatin1String("</");
+    tail += QLatin1String(kYearTag);
+    tail += QLatin1Char('>');
+    tail += eol();
+    if (whole) {
+        text += tail;
         return {head.take()};
     }
-    QList<QByteArray> pieces {head.take()};
-
-    // The entries in runs of about equal length, each on a thread of its
-    // own but the first (or on this one, where the system makes no more).
-    QList<QByteArray> runs(parts);
-    QByteArray *const run = runs.data();
-    std::vector<std::thread> others;
-    for (int p = 1; p < parts; ++p) {
-        const int from = 1 + int(qint64(entries) * p / parts);
-        const int to = int(qint64(entries) * (p + 1) / parts);
-        try {
-            others.emplace_back([&doc, run, p, from, to] { run[p] = entryLines(doc, from, to); });
-        } catch (const std::system_error &) {
-            run[p] = entryLines(doc, from, to);
-        }
-    }
-    run[0] = entryLines(doc, 1, int(qint64(entries) / parts));
-    for (std::thread &t : others)
-        t.join();
-    pieces += runs;
-
-    QString tail;
-    end(tail);
+    pieces.prepend(head.take());
     pieces += tail.toUtf8();
     return pieces;
 }
 
+// A run of entries, from..to (1-based, inclusive), and its lines.
+struct EntryRun {
+    int from = 0;
+    int to = 0;
+    quint64 key = 0;
+    QByteArray lines;
+};
+
+// A run ends where the month changes once it holds kShortestRun entries:
+// one month each in a year kept in date order, and no file, however its
+// entries are ordered, makes a piece of every entry.
+QList<EntryRun> monthRuns(const CoinhrbrData &doc, int entries)
+{
+    constexpr int kShortestRun = 64;
+    QList<EntryRun> runs;
+    int from = 1;
+    for (int i = 1; i <= entries; ++i) {
+        if (i == entries || (doc.Ledger[i + 1].Month != doc.Ledger[i].Month && i - from + 1 >= kShortestRun)) {
+            runs.append(EntryRun {from, i, 0, QByteArray()});
+            from = i + 1;
+        }
+    }
+    return runs;
+}
+
+quint64 runKey(const CoinhrbrData &doc, const EntryRun &run)
+{
+    quint64 key = quint64(run.to - run.from + 1);
+    for (int i = run.from; i <= run.to; ++i)
+        key = (key ^ TransactionLineKey(doc.Ledger[i])) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL;
+    return key;
+}
+
+}   // namespace
+
+QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int threads,
+                                 KeptEntryLines &kept)
+{
+    const int entries = listCountsOf(doc, following)[4];
+    return yearText(doc, year, following, false, [&](Utf8Text &, QList<QByteArray> &pieces) {
+        QList<EntryRun> runs = monthRuns(doc, entries);
+        EntryRun *const run = runs.data();
+        const qsizetype count = runs.size();
+        const KeptEntryLines &before = kept;
+        std::atomic<qsizetype> next {0};
+        auto work = [&doc, &before, &next, run, count] {
+            for (qsizetype r = next++; r < count; r = next++) {
+                run[r].key = runKey(doc, run[r]);
+                const auto found = before.constFind(run[r].key);
+                run[r].lines = found != before.cend() ? *found : entryLines(doc, run[r].from, run[r].to);
+            }
+        };
+        // This thread and up to threads - 1 others, or this one alone
+        // where the system makes no more.
+        std::vector<std::thread> others;
+        for (int t = 1; t < std::min<qsizetype>(threads, count); ++t) {
+            try {
+                others.emplace_back(work);
+            } catch (const std::system_error &) {
+                break;
+            }
+        }
+        work();
+        for (std::thread &t : others)
+            t.join();
+        kept.clear();
+        for (const EntryRun &r : std::as_const(runs)) {
+            kept.insert(r.key, r.lines);
+            pieces += r.lines;
+        }
+    });
+}
+
 QByteArray YearText(const CoinhrbrData &doc, int year, bool following)
 {
-    return YearTextPieces(doc, year, following, 1).constFirst();
+    const int entries = listCountsOf(doc, following)[4];
+    return yearText(doc, year, following, true, [&](Utf8Text &head, QList<QByteArray> &) {
+               for (int i = 1; i <= entries; ++i) {
+                   appendTransactionLine(head.text(), doc.Ledger[i]);
+                   head.recordDone();
+               }
+           })
+        .constFirst();
 }
 
 QDomElement xmlDataDocument::buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8)

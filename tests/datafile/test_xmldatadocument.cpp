@@ -220,11 +220,13 @@ TEST(XmlDataFixture, SavedYearTakesTheDocumentsRecordsAndLeavesOtherYearsAlone)
     }
 }
 
-// A recovery copy makes a large year's text in runs on several threads: it
-// must be Save's text byte for byte, whatever the number of runs, with no
-// entry lost or doubled where one run ends and the next begins, and no
-// character cut there.
-TEST(XmlDataFixture, AYearsTextMadeInRunsIsSavesText)
+// A recovery copy makes a large year's text again after each change, in
+// runs of a month made on several threads, taking the runs of unchanged
+// months from the text before. It must be Save's text byte for byte,
+// whatever the threads, with no entry lost or doubled where one run ends
+// and the next begins, no character cut there, and no run taken from the
+// text before once one of its entries changed, came or went.
+TEST(XmlDataFixture, AYearsTextMadeAgainInRunsIsSavesText)
 {
     Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
     ASSERT_TRUE(o.ok);
@@ -232,25 +234,55 @@ TEST(XmlDataFixture, AYearsTextMadeInRunsIsSavesText)
     const QStringList descriptions {QStringLiteral("Caf\u00e9 \u20ac5"), QStringLiteral("\u65e5\u672c & <co>"),
                                     QStringLiteral("\U0001F4B6 \"notes\""), QString()};
     Transaction t = o.doc.Ledger[1];
-    for (int n = 0; n < 1001; ++n) {
+    for (int n = 0; n < 3001; ++n) {
         t.Description = descriptions[n % descriptions.size()] + QString::number(n);
         t.Amount = Money::fromCents(n * 7 - 3000);
         t.Day = 1 + n % 28;
+        t.Month = 1 + n % 12;
+        t.Year = t.Month >= 7 ? 2006 : 2007;
         o.doc.AddTransaction(t);
     }
     o.doc.CalculateBalances();
-    const int entries = o.doc.EntryCount;
-    for (bool following : {false, true}) {
-        const QByteArray whole = YearText(o.doc, 2006, following);
-        for (int parts : {1, 2, 3, 4, 7, entries, entries + 5}) {
-            const QList<QByteArray> pieces = YearTextPieces(o.doc, 2006, following, parts);
-            EXPECT_EQ(pieces.join(), whole) << "parts " << parts << (following ? ", following year" : "");
-            if (parts == 1 || following) {
-                EXPECT_EQ(pieces.size(), 1);
-            }
-        }
-    }
-    EXPECT_TRUE(YearText(o.doc, 2006, false).contains(QStringLiteral("\U0001F4B6 &quot;notes&quot;998").toUtf8()));
+
+    KeptEntryLines kept;
+    auto sameAsSave = [&](int threads, const char *after) {
+        const QList<QByteArray> pieces = YearTextPieces(o.doc, 2006, false, threads, kept);
+        EXPECT_EQ(pieces.join(), YearText(o.doc, 2006, false)) << threads << " threads, after " << after;
+        return pieces;
+    };
+    for (int threads : {1, 2, 3, 4, 7, 40})
+        sameAsSave(threads, "nothing");
+    QList<QByteArray> before = sameAsSave(4, "nothing");
+    ASSERT_GE(before.size(), 2 + 12);   // the head, a run a month, the end
+
+    // Each change in one month: the other months' lines come from before.
+    auto reused = [&](const QList<QByteArray> &now) {
+        int shared = 0;
+        for (const QByteArray &piece : now)
+            for (const QByteArray &old : before)
+                shared += piece.isSharedWith(old) ? 1 : 0;
+        before = now;
+        return shared;
+    };
+    o.doc.Ledger[1500].OKTick = !o.doc.Ledger[1500].OKTick;
+    EXPECT_GE(reused(sameAsSave(4, "a tick")), 11);
+    o.doc.Ledger[2000].Amount = Money::fromCents(1);
+    o.doc.Ledger[2001].Description += QStringLiteral("!");
+    EXPECT_GE(reused(sameAsSave(2, "an edit")), 10);
+    t.Description = QStringLiteral("Added");
+    o.doc.AddTransaction(t);
+    EXPECT_GE(reused(sameAsSave(3, "an entry added")), 11);
+    o.doc.RemoveLedgerEntry(700);
+    EXPECT_GE(reused(sameAsSave(1, "an entry deleted")), 11);
+
+    // Months out of order: runs of 64 entries at least, the same text.
+    o.doc.Ledger[10].Month = 3;
+    o.doc.Ledger[11].Month = 9;
+    sameAsSave(4, "months out of order");
+    // No entries: the following year.
+    KeptEntryLines none;
+    EXPECT_EQ(YearTextPieces(o.doc, 2007, true, 4, none).join(), YearText(o.doc, 2007, true));
+    EXPECT_TRUE(YearText(o.doc, 2006, false).contains(QStringLiteral("\U0001F4B6 &quot;notes&quot;2998").toUtf8()));
 }
 
 // A save lets the file's bytes go once no year is a view of them any more,
