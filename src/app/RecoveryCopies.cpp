@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -26,7 +27,6 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +88,7 @@ struct CopyJob {
     QString folder;
     QString base;
     QString previous;   // the window's copy until this one is in place
+    KeptEntryLines *keptLines = nullptr;   // the keeper's, touched on the copy's thread only
     QDateTime when;
     QByteArray note;
     FilePermissions madeFrom;
@@ -98,14 +99,15 @@ struct CopyWritten {
     QString failure;   // the system's reason then
 };
 
-// A large year's text is made by several threads side by side (its
-// writing is most of a copy's time); a household year's by one.
-int textParts(const CoinhrbrData &records)
+// A large year's changed months are made by several threads side by side
+// (the text is most of a copy's time); a household year's by one. One core
+// stays the window's, so no key waits for the copy's threads.
+int textThreads(const CoinhrbrData &records)
 {
     constexpr int kEntriesForThreads = 20000;
     if (records.EntryCount < kEntriesForThreads)
         return 1;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
 }
 
 // On the copy's own thread: touches nothing but the job (no window, no
@@ -114,7 +116,8 @@ CopyWritten writeCopy(CopyJob &job)
 {
     if (job.records) {
         job.records->SumFinalBalances();
-        const QList<QByteArray> year = YearTextPieces(*job.records, job.year, false, textParts(*job.records));
+        const QList<QByteArray> year =
+            YearTextPieces(*job.records, job.year, false, textThreads(*job.records), *job.keptLines);
         job.file.pieces.remove(job.file.yearPiece);
         for (qsizetype i = 0; i < year.size(); ++i)
             job.file.pieces.insert(job.file.yearPiece + i, year[i]);
@@ -208,6 +211,9 @@ private:
         m_timer.stop();
         removeFile(m_current);
         m_current.clear();
+        // The lines kept for the next copy go too, on the thread they
+        // belong to, after any copy being written.
+        m_pool.start([this] { m_keptLines.clear(); });
     }
 
     void removeFile(const QString &path)
@@ -265,6 +271,7 @@ private:
         job->folder = RecoveryFolder();
         job->base = BooksBaseName(w);
         job->previous = m_current;
+        job->keptLines = &m_keptLines;
         job->when = m_lastChange;
         job->madeFrom = w.DataFilePermissions();
         RecoveryNote note;
@@ -388,6 +395,9 @@ private:
     QElapsedTimer m_firstPending;   // since the first change no copy holds
     QString m_current;
     std::unique_ptr<CoinhrbrData> m_spare;   // the records' room between two copies
+    // The entries' lines of the last copy, by month: a change remakes the
+    // lines of its month alone. The copy's thread's (one at a time).
+    KeptEntryLines m_keptLines;
     std::mutex m_lock;
     QString m_threadWrote;   // the copy the thread last wrote, until the window hears of it
 };
