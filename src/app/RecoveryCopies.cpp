@@ -179,13 +179,11 @@ public:
             return;
         }
         m_lastChange = QDateTime::currentDateTime();
-        if (!m_pending)
-            m_firstPending.start();
         m_pending = true;
         // Not put off by the changes that follow: a copy begins at most the
         // delay after the first change it does not hold.
         if (!m_writing && !m_timer.isActive())
-            schedule();
+            m_timer.start(kRecoveryDelayMs);
     }
 
     QString current() const { return m_current; }
@@ -286,11 +284,6 @@ private:
         return job;
     }
 
-    // The copy of the changes no copy holds begins the delay after the
-    // first of them: a change made while a copy was written has waited for
-    // that copy already, and its own begins at once.
-    void schedule() { m_timer.start(int(std::max<qint64>(0, kRecoveryDelayMs - m_firstPending.elapsed()))); }
-
     bool needsRecords() const { return m_window.DirtyData || m_window.DueAutomaticsShown; }
 
     void start()
@@ -306,6 +299,7 @@ private:
         if (!job)
             return;
         m_writing = true;
+        m_copyTime.start();
         const quint64 epoch = m_epoch;
         m_pool.start([this, job, epoch] {
             const CopyWritten written = writeCopy(*job);
@@ -377,8 +371,13 @@ private:
             AppDebug(QStringLiteral("The recovery copy of ") + m_window.MyTitle
                      + QStringLiteral(" was not written: ") + written.failure);
         }
+        // Changes made meanwhile wait the delay once more, or twice as long
+        // as this copy took: a copy of the largest year writes 63 MB, and
+        // copies one after the other would keep a small machine's disk and
+        // cores busy, slowing the very edits they keep. So the copy's
+        // thread works a third of the time at most.
         if (m_pending && dirty() && !m_timer.isActive())
-            schedule();
+            m_timer.start(int(std::max<qint64>(kRecoveryDelayMs, 2 * m_copyTime.elapsed())));
     }
 
     Coinhrbr &m_window;
@@ -392,7 +391,7 @@ private:
     quint64 m_epoch = 0;
     int m_generation = 0;
     QDateTime m_lastChange;
-    QElapsedTimer m_firstPending;   // since the first change no copy holds
+    QElapsedTimer m_copyTime;   // since the copy being written began
     QString m_current;
     std::unique_ptr<CoinhrbrData> m_spare;   // the records' room between two copies
     // The entries' lines of the last copy, by month: a change remakes the

@@ -11,12 +11,15 @@
 // most kRecoveryDelayMs later, however many follow it; the window's thread
 // only takes a copy of the records (each array its own memory, so the next
 // change copies nothing) and of the file's other years (shared pieces); a
-// thread of the copy's own sums the balances, writes the year's text and
-// the file through the one checked writer, as a new file only, so no file
+// thread of the copy's own sums the balances, writes the year's text (the
+// lines of months unchanged since the copy before taken from it) and the
+// file through the one checked writer, as a new file only, so no file
 // is ever written over and a copy is whole or not there. The copy before
 // it goes once the new one is in place; changes made meanwhile start the
-// next one as soon as it is. A copy made while the due automatics' list is
-// open books them as the list would with every row ticked.
+// next one the delay after it is (or twice the time it took), so copies
+// of a large year leave the machine to the edits. A copy made while the
+// due automatics' list is open books them as the list would with every
+// row ticked.
 //
 // A window whose changes are saved, or which closes (its "Don't Save"
 // included), removes its copy; the end signals' rescue removes it once the
