@@ -60,3 +60,23 @@ build() {
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build build --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 }
+
+# trial_folders TARGET BINARY NAME [OUT]: for the trials run by hand, not
+# by CI. BUILD_DIR (./build when unset, TARGET built there first when
+# BINARY is missing) made absolute; trial_program, BINARY in it; and
+# trial_out, the output folder OUT (default BUILD_DIR/NAME), made and
+# emptied.
+trial_folders() {
+  local target=$1 binary=$2 name=$3 given=${4:-}
+  if [ -z "${BUILD_DIR:-}" ]; then
+    [ -x "build/$binary" ] || build "$target"
+    BUILD_DIR=build
+  fi
+  BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+  trial_program=$BUILD_DIR/$binary
+  [ -x "$trial_program" ] || { echo "missing: $trial_program (build first)"; exit 1; }
+  trial_out=${given:-$BUILD_DIR/$name}
+  mkdir -p "$trial_out"
+  trial_out=$(cd "$trial_out" && pwd)
+  rm -rf "${trial_out:?}"/*
+}

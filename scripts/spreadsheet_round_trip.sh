@@ -23,17 +23,9 @@ source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
 packages+=(libreoffice-calc-nogui)
 install_missing
-if [ -z "${BUILD_DIR:-}" ]; then
-  [ -x build/bench/tool/coinharbor-bench ] || build coinharbor-bench
-  BUILD_DIR=build
-fi
-BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
-tool=$BUILD_DIR/bench/tool/coinharbor-bench
-[ -x "$tool" ] || { echo "missing: $tool (build first)"; exit 1; }
-out=${1:-$BUILD_DIR/spreadsheet-trial}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -rf "${out:?}"/*
+trial_folders coinharbor-bench bench/tool/coinharbor-bench spreadsheet-trial "${1:-}"
+tool=$trial_program
+out=$trial_out
 
 work=$(mktemp -d /tmp/coinharbor-spreadsheet.XXXXXX)
 trap 'rm -rf "$work"' EXIT

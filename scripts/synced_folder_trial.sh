@@ -22,17 +22,9 @@ source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
 packages+=(syncthing xvfb xdotool imagemagick curl)
 install_missing
-if [ -z "${BUILD_DIR:-}" ]; then
-  [ -x build/coinharbor ] || build coinharbor
-  BUILD_DIR=build
-fi
-BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
-program=$BUILD_DIR/coinharbor
-[ -x "$program" ] || { echo "missing: $program (build first)"; exit 1; }
-out=${1:-$BUILD_DIR/synced-trial}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -rf "${out:?}"/*
+trial_folders coinharbor coinharbor synced-trial "${1:-}"
+program=$trial_program
+out=$trial_out
 
 work=$(mktemp -d /tmp/coinharbor-synced.XXXXXX)
 pids=()

@@ -125,6 +125,16 @@ void BuildAwkwardYear(CoinhrbrData &doc)
     }
 }
 
+// One line of transactions imported into the sample year's accounts and
+// categories, its year made July 2025 to June 2026.
+void ImportOneLine(CoinhrbrData &doc, ErrorLog &log, const char *line)
+{
+    BuildSampleDefinitions(doc);
+    doc.Year = 2025;
+    doc.StartMonth = 7;
+    textio::ImportTransactions(doc, QString::fromUtf8(line), log.handler());
+}
+
 QStringList Texts(const CoinhrbrData &doc)
 {
     QStringList texts;
@@ -197,11 +207,8 @@ TEST(SpreadsheetRoundTrip, LinesAsLibreOfficeSavesThem)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.line);
         CoinhrbrData doc;
-        BuildSampleDefinitions(doc);
-        doc.Year = 2025;
-        doc.StartMonth = 7;
         ErrorLog log;
-        textio::ImportTransactions(doc, QString::fromUtf8(row.line), log.handler());
+        ImportOneLine(doc, log, row.line);
         EXPECT_EQ(log.messages, QStringList());
         ASSERT_EQ(doc.EntryCount, 1);
         EXPECT_EQ(doc.Ledger[1].Description, QString::fromUtf8(row.description));
@@ -254,11 +261,8 @@ TEST(SpreadsheetRoundTrip, FieldsThatAreNotQuotedReadAsWritten)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.line);
         CoinhrbrData doc;
-        BuildSampleDefinitions(doc);
-        doc.Year = 2025;
-        doc.StartMonth = 7;
         ErrorLog log;
-        textio::ImportTransactions(doc, QString::fromUtf8(row.line), log.handler());
+        ImportOneLine(doc, log, row.line);
         EXPECT_EQ(log.messages, QStringList());
         ASSERT_EQ(doc.EntryCount, 1);
         EXPECT_EQ(doc.Ledger[1].Description, QString::fromUtf8(row.description));

@@ -323,9 +323,7 @@ TEST_F(TextExchangeTest, ImportsAccountsWithEachBadLineShown)
 
 TEST_F(TextExchangeTest, CancelImportAndDelimiterErrors)
 {
-    BuildSampleYear(*w);
-    while (w->EntryCount > 0)
-        w->RemoveLedgerEntry(w->EntryCount);
+    BuildSampleDefinitions(*w);
     ui.files.push_back(write("Transactions",
                              "4\t8\t2006\tFood\tBread\t2.50\n"
                              "4,8\n"
@@ -352,9 +350,7 @@ TEST_F(TextExchangeTest, CancelImportAndDelimiterErrors)
 // above its buttons; every window names its line's number in the file.
 TEST_F(TextExchangeTest, TheFirstRefusalSaysWhatTheImportReadsAndEachItsLineNumber)
 {
-    BuildSampleYear(*w);
-    while (w->EntryCount > 0)
-        w->RemoveLedgerEntry(w->EntryCount);
+    BuildSampleDefinitions(*w);
     ui.files.push_back(write("Buchungen.csv",
                              "Day;Month;Year;Category;Description;Amount\n"
                              "4;8;2006;Food;Bread;2,50\n"
@@ -401,9 +397,7 @@ TEST_F(TextExchangeTest, TheFirstRefusalSaysWhatTheImportReadsAndEachItsLineNumb
 // import has ended, what it took and skipped, or that it was cancelled.
 TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImported)
 {
-    BuildSampleYear(*w);
-    while (w->EntryCount > 0)
-        w->RemoveLedgerEntry(w->EntryCount);
+    BuildSampleDefinitions(*w);
     ToldToReader told;
     const struct Case {
         const char *name;
@@ -453,9 +447,7 @@ TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImp
 // every user.
 TEST_F(TextExchangeTest, CharactersADataFileCannotKeepAreLeftOutAndCounted)
 {
-    BuildSampleYear(*w);
-    while (w->EntryCount > 0)
-        w->RemoveLedgerEntry(w->EntryCount);
+    BuildSampleDefinitions(*w);
     ToldToReader told;
     ui.files.push_back(write("Transactions",
                              QStringLiteral("4\t8\t2006\tFo\u0001od\tMi\u000Blk\uFFFE\t1.10\n"
@@ -482,9 +474,7 @@ TEST_F(TextExchangeTest, CharactersADataFileCannotKeepAreLeftOutAndCounted)
 
 TEST_F(TextExchangeTest, ImportedCategoriesAreListedAndOfferedForEntry)
 {
-    BuildSampleYear(*w);
-    while (w->EntryCount > 0)
-        w->RemoveLedgerEntry(w->EntryCount);
+    BuildSampleDefinitions(*w);
     while (w->CategoryCount > 0)
         w->RemoveCategory(w->CategoryCount);
     w->NewTrans->setEnabled(false);
@@ -575,9 +565,7 @@ TEST_F(TextExchangeTest, ErrorWindowAnswersAndGivesTheTitleBack)
 // nothing, Yes books every name as written.
 TEST_F(TextExchangeTest, ALineReadAsAGuessIsSaidBeforeTheImport)
 {
-    BuildSampleYear(*w);
-    while (w->EntryCount > 0)
-        w->RemoveLedgerEntry(w->EntryCount);
+    BuildSampleDefinitions(*w);
     const QByteArray file = "4\t8\t2006\tFood\tBread\t2.50\r\n"
                             "5\t8\t2006\tFood\tCaf\xE9 M\xFCller\t4.00\r\n"
                             "6\t8\t2006\tFood\t\x80 \x96 \x93quoted\x94 \x8C\t1.10\r\n";
