@@ -66,12 +66,6 @@ QString fieldOfRecord(const QString &field)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toUtf8()));
 }
 
-bool nameTaken(const QString &path)
-{
-    const QFileInfo f(path);
-    return f.exists() || f.isSymLink();
-}
-
 KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
 {
     KeptChanges kept;
@@ -81,24 +75,17 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
     if (w.HasDataFile())
         folders << w.DataFileInfo.absolutePath();
     folders << DocumentsFolder();
+    // A folder that takes nothing: the next one may.
     for (const QString &folder : folders) {
-        for (int n = 1; n <= 100; ++n) {
-            const QString path =
-                QDir(folder).filePath(UnsavedChangesFileName(base, when, n, FolderNameLimit(folder)));
-            if (nameTaken(path))
-                continue;
-            const WriteResult written = writeNewCopy(w, path);
-            if (written.ok()) {
-                kept.file = path;
-                kept.failure.clear();
-                return kept;
-            }
-            kept.failure = written.error;
-            // Taken while the bytes went in: the next name. Any other
-            // failure: this folder takes nothing, the next one may.
-            if (!nameTaken(path))
-                break;
+        const DocumentFileRules::UnsavedChangesFile written = DocumentFileRules::WriteUnsavedChangesFile(
+            folder, base, when, [&w](const QString &path) { return writeNewCopy(w, path); });
+        if (!written.path.isEmpty()) {
+            kept.file = written.path;
+            kept.failure.clear();
+            return kept;
         }
+        if (!written.failure.isEmpty())
+            kept.failure = written.failure;
     }
     return kept;
 }

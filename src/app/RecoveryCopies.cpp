@@ -74,12 +74,6 @@ QByteArray noteText(const RecoveryNote &note)
     return "\n" + kNoteStart + fields.join(' ') + kNoteEnd + "\n";
 }
 
-bool nameTaken(const QString &path)
-{
-    const QFileInfo f(path);
-    return f.exists() || f.isSymLink();
-}
-
 // A copy to write: what the window's thread took, and where it goes.
 struct CopyJob {
     std::unique_ptr<CoinhrbrData> records;   // the year shown, when it changed
@@ -94,10 +88,7 @@ struct CopyJob {
     FilePermissions madeFrom;
 };
 
-struct CopyWritten {
-    QString path;      // empty when none was written
-    QString failure;   // the system's reason then
-};
+using CopyWritten = DocumentFileRules::UnsavedChangesFile;
 
 // A large year's changed months are made by several threads side by side
 // (the text is most of a copy's time); a household year's by one. One core
@@ -126,26 +117,9 @@ CopyWritten writeCopy(CopyJob &job)
     WriteOptions options;
     options.newFileOnly = true;
     options.madeFrom = job.madeFrom;
-    CopyWritten out;
-    const long nameMax = FolderNameLimit(job.folder);
-    for (int n = 1; n <= 100; ++n) {
-        const QString path =
-            QDir(job.folder).filePath(DocumentFileRules::UnsavedChangesFileName(job.base, job.when, n, nameMax));
-        if (nameTaken(path))
-            continue;
-        const WriteResult written = WriteFileWhole(path, job.file.pieces, options);
-        if (written.ok()) {
-            out.path = path;
-            out.failure.clear();
-            return out;
-        }
-        out.failure = written.error;
-        // Taken while the bytes went in: the next name; else the folder
-        // takes nothing now.
-        if (!nameTaken(path))
-            break;
-    }
-    return out;
+    return DocumentFileRules::WriteUnsavedChangesFile(job.folder, job.base, job.when, [&](const QString &path) {
+        return WriteFileWhole(path, job.file.pieces, options);
+    });
 }
 
 int g_windowsKept = 0;
@@ -418,36 +392,29 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
     if (!when.isValid())
         when = QFileInfo(note.copy).lastModified();
-    const long nameMax = FolderNameLimit(folder);
     const QByteArray from = QFile::encodeName(note.copy);
-    for (int n = 1; n <= 100; ++n) {
-        const QString target =
-            QDir(folder).filePath(DocumentFileRules::UnsavedChangesFileName(base, when, n, nameMax));
-        if (nameTaken(target))
-            continue;
-        if (::link(from.constData(), QFile::encodeName(target).constData()) == 0) {
-            QFile::remove(note.copy);
-            return target;
-        }
-        if (errno == EEXIST)
-            continue;
-        const std::optional<QByteArray> bytes = ReadFileToRead(note.copy, FileToRead::kAnySize, why);
-        if (!bytes)
-            return QString();
-        WriteOptions options;
-        options.newFileOnly = true;
-        options.madeFrom = PermissionsOf(note.copy);
-        const WriteResult written = WriteFileWhole(target, *bytes, options);
-        if (written.ok()) {
-            QFile::remove(note.copy);
-            return target;
-        }
-        if (!nameTaken(target)) {
-            *why = written.error;
-            return QString();
-        }
+    const DocumentFileRules::UnsavedChangesFile moved =
+        DocumentFileRules::WriteUnsavedChangesFile(folder, base, when, [&](const QString &target) -> WriteResult {
+            if (::link(from.constData(), QFile::encodeName(target).constData()) == 0)
+                return {};
+            // Taken meanwhile: the next name.
+            if (errno == EEXIST)
+                return {WriteResult::Failure::Create, QStringLiteral("File exists"), QString()};
+            QString unread;
+            const std::optional<QByteArray> bytes = ReadFileToRead(note.copy, FileToRead::kAnySize, &unread);
+            if (!bytes)
+                return {WriteResult::Failure::Create, unread, QString()};
+            WriteOptions options;
+            options.newFileOnly = true;
+            options.madeFrom = PermissionsOf(note.copy);
+            return WriteFileWhole(target, *bytes, options);
+        });
+    if (!moved.path.isEmpty()) {
+        QFile::remove(note.copy);
+        return moved.path;
     }
-    *why = QStringLiteral("every name for it in \"%1\" is taken").arg(folder);
+    *why = moved.failure.isEmpty() ? QStringLiteral("every name for it in \"%1\" is taken").arg(folder)
+                                   : moved.failure;
     return QString();
 }
 

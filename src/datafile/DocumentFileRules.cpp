@@ -44,6 +44,33 @@ QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n
     return unsavedChangesName(CutToBytes(base, room).trimmed(), when, n);
 }
 
+UnsavedChangesFile WriteUnsavedChangesFile(const QString &folder, const QString &base, const QDateTime &when,
+                                           const std::function<WriteResult(const QString &path)> &write)
+{
+    // A link counts, even one to nothing: a new file never takes its name.
+    auto taken = [](const QString &path) {
+        const QFileInfo f(path);
+        return f.exists() || f.isSymLink();
+    };
+    UnsavedChangesFile out;
+    const long nameMax = FolderNameLimit(folder);
+    for (int n = 1; n <= 100; ++n) {
+        const QString path = QDir(folder).filePath(UnsavedChangesFileName(base, when, n, nameMax));
+        if (taken(path))
+            continue;
+        const WriteResult written = write(path);
+        if (written.ok()) {
+            out.path = path;
+            out.failure.clear();
+            return out;
+        }
+        out.failure = written.error;
+        if (!taken(path))
+            break;
+    }
+    return out;
+}
+
 bool IsUnsavedChangesStem(const QString &base, const QString &stem, long nameMax)
 {
     static const QRegularExpression whole(

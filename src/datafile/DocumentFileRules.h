@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class xmlDataDocument;
 
 namespace DocumentFileRules {
@@ -30,6 +32,18 @@ bool IsNumericTitle(const QString &title);
 // a folder whose names take at most nameMax bytes, a name that would be
 // longer keeps only as much of the base's start as fits.
 QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n, long nameMax = 255);
+
+// A new file keeping unsaved changes, under the first free name of the
+// first 100 that UnsavedChangesFileName gives in `folder`: `write` makes it
+// at a path, as a new file only. A name taken before or while the bytes go
+// in passes to the next; any other failure ends the search. Logs nothing,
+// so a thread of its own may call it.
+struct UnsavedChangesFile {
+    QString path;      // the file written; empty when none was
+    QString failure;   // the system's reason then; empty when every name was taken
+};
+UnsavedChangesFile WriteUnsavedChangesFile(const QString &folder, const QString &base, const QDateTime &when,
+                                           const std::function<WriteResult(const QString &path)> &write);
 
 // Whether `stem` (the part of a temporary name taken from its target's name,
 // TemporaryStem) may be that of a file keeping unsaved changes of the data
