@@ -2,6 +2,7 @@
 
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "platform/DataFileTransfer.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/WithReason.h"
@@ -254,7 +255,7 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     // books would no longer open in the program that wrote them.
     if (pastBound == PastReadBound::Refuse)
         written.readBack = &ReadBounds::DataFile;
-    return WriteFileWhole(path, pieces, written);
+    return WriteDataFileBytes(path, pieces, written);
 }
 
 }   // namespace DocumentFileRules

@@ -4,6 +4,7 @@
 #include "datafile/XmlLaidOut.h"
 #include "datafile/XmlYearElement.h"
 #include "document/CoinhrbrData.h"
+#include "platform/DataFileTransfer.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
 #include "platform/MessageHost.h"
@@ -407,18 +408,11 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
         message(FileOpenError(f.absoluteFilePath(), why));
         return false;
     }
-    FileToRead file;
-    if (!file.openToRead(*held, ReadBounds::DataFile)) {
-        message(FileOpenError(f.absoluteFilePath(), file.why()));
-        return false;
-    }
-    const std::shared_ptr<const WholeFile> whole = WholeFile::read(file);
+    const std::shared_ptr<const WholeFile> whole = ReadDataFileBytes(*held, ReadBounds::DataFile, &why);
     if (!whole) {
-        message(FileOpenError(f.absoluteFilePath(), file.errorString()));
+        message(FileOpenError(f.absoluteFilePath(), why));
         return false;
     }
-    file.close();
-    held->setDigest(ContentDigest::of(whole->bytes()));
     AtFileMoment(FileMoment::Read, f.absoluteFilePath());
     // A refusal from here on names the file.
     m_opening = f.absoluteFilePath();
