@@ -2,9 +2,13 @@
 # A year's books through LibreOffice Calc and back, as a user who tidies them
 # in a spreadsheet does: a generated 3,000-entry year, some of its texts made
 # awkward (quotes, commas, texts that begin as formulas or signed numbers, an
-# account number with leading zeros), exported by the program's own writer,
-# opened by Calc's text import with formulas evaluated, saved as CSV (comma)
-# and as TAB text, and imported into an empty document. Not part of CI.
+# account number with leading zeros, and every text of
+# tests/textio/fixtures/values-as-text.txt, which a spreadsheet reads as a
+# formula, number, date, time, percentage, currency or truth value), exported
+# by the program's own writer, opened by Calc's text import twice (with its
+# defaults, and with "Trim spaces" and "Detect special numbers" ticked; both
+# with formulas evaluated), saved as CSV (comma) and as TAB text, and
+# imported into an empty document. Not part of CI.
 #
 #   ./scripts/spreadsheet_round_trip.sh [OUTPUT_FOLDER]
 #
@@ -14,6 +18,7 @@
 #    OpenDocument, read for formula cells) and no text was evaluated (the
 #    import finds every text as it was);
 #  - each import reports only the three heading lines (four errors);
+#  - each text of the fixture comes back as written;
 #  - the year imported from each saved file exports the same three files,
 #    byte for byte, as the year it came from: no text, amount, date or
 #    category changed.
@@ -21,7 +26,7 @@
 # from ./build (built first when missing; BUILD_DIR names another build).
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
-packages+=(libreoffice-calc-nogui)
+packages+=(libreoffice-calc-nogui python3)
 install_missing
 trial_folders coinharbor-bench bench/tool/coinharbor-bench spreadsheet-trial "${1:-}"
 tool=$trial_program
@@ -37,9 +42,12 @@ mkdir -p "$HOME"
 names=("Coinharbor Accounts" "Coinharbor Categories" "Coinharbor Transactions")
 # Calc's text filter: separator (9 TAB, 44 comma), text delimiter 34 ("),
 # UTF-8 (76), from line 1, no column types, en-US (1033), quoted fields not
-# forced to text, special numbers not detected, and the last token: formulas
-# evaluated.
-open_tab='CSV:9,34,76,1,,1033,false,false,false,false,false,-1,true'
+# forced to text, special numbers detected or not (token 8), spaces trimmed
+# or not (token 11), and the last token: formulas evaluated.
+declare -A open_tab=(
+  [defaults]='CSV:9,34,76,1,,1033,false,false,false,false,false,-1,true'
+  [trimmed-special]='CSV:9,34,76,1,,1033,false,true,false,false,true,-1,true'
+)
 save_as() {   # save_as SEPARATOR: Calc's CSV export, cell content as shown
   echo "csv:Text - txt - csv (StarCalc):$1,34,76,1,,1033,false,true,true,false,false,-1"
 }
@@ -62,6 +70,26 @@ sed -i -e 's/Thai Orchid/=1+1/g' \
        -e 's/"Eating Out"/"=SUM(1,2)"/g' \
        -e 's/"Takeaways"/"Take, away"/g' \
        "$book"
+# Each text of the fixture as an entry's description, the first ones as
+# account numbers and descriptions and as category names too.
+python3 - "$book" tests/textio/fixtures/values-as-text.txt <<'PY'
+import re, sys
+from xml.sax.saxutils import escape
+book, fixture = sys.argv[1], sys.argv[2]
+texts = [l for l in open(fixture, encoding='utf-8').read().split('\n') if l and not l.startswith('#')]
+xml = open(book, encoding='utf-8').read()
+def replacing(element, attribute, values):
+    found = iter(values)
+    def one(m):
+        v = next(found, None)
+        return m.group(0) if v is None else re.sub(' %s="[^"]*"' % attribute, lambda _: ' %s="%s"' % (attribute, escape(v, {'"': '&quot;'})), m.group(0), count=1)
+    return re.sub('<%s [^>]*>' % element, one, xml)
+xml = replacing('Transaction', 'Desc', texts * 3)
+xml = replacing('Account', 'Numb', texts[:25])
+xml = replacing('Account', 'Desc', texts[25:50])
+xml = replacing('Category', 'Desc', texts[50:])
+open(book, 'w', encoding='utf-8').write(xml)
+PY
 "$tool" open "$book" >/dev/null || { echo "the edited year does not open"; exit 1; }
 
 mkdir -p "$work/export"
@@ -73,60 +101,66 @@ report=$out/report.txt
 : >"$report"
 say() { echo "$*" | tee -a "$report"; }
 
-# ---- Opened with formulas evaluated: no formula -------------------------------
-mkdir -p "$work/fods"
-for n in "${names[@]}"; do
-  cp "$work/export/$n" "$work/fods/$n.tsv"
-  soffice --headless --infilter="$open_tab" --convert-to fods --outdir "$work/fods" "$work/fods/$n.tsv" \
-    >/dev/null 2>&1
-  formulas=$(grep -o 'table:formula="[^"]*"' "$work/fods/$n.fods" | sort | uniq -c || true)
-  if [ -n "$formulas" ]; then
-    say "FAIL: $n opened holds formulas: $formulas"
-    failed=1
-  else
-    say "ok: $n opened with formulas evaluated holds no formula"
-  fi
-done
-cp "$work/fods/"*.fods "$out/"
+for opening in defaults trimmed-special; do
+  infilter=${open_tab[$opening]}
 
-# ---- Saved as CSV and as TAB text, imported -----------------------------------
-for kind in csv tab; do
-  sep=44; [ $kind = tab ] && sep=9
-  dir=$work/$kind
-  mkdir -p "$dir" "$work/$kind-saved"
+  # ---- Opened with formulas evaluated: no formula -----------------------------
+  fods=$work/fods-$opening
+  mkdir -p "$fods"
   for n in "${names[@]}"; do
-    cp "$work/export/$n" "$work/$kind-saved/$n.tsv"
-    soffice --headless --infilter="$open_tab" --convert-to "$(save_as $sep)" \
-      --outdir "$work/$kind-saved" "$work/$kind-saved/$n.tsv" >/dev/null 2>&1
-    saved=$(ls "$work/$kind-saved/$n"*.csv | head -n1)
-    cp "$saved" "$dir/$n"
-  done
-  cp -r "$dir" "$out/saved-$kind"
-  errors=$("$tool" import "$dir" "$work/$kind.xml" 2>/dev/null | tee "$out/import-$kind.txt" | wc -l)
-  if [ "$errors" -ne 4 ]; then
-    say "FAIL: the import of the $kind files reported $errors errors, not the 4 of the heading lines:"
-    grep -v -e '^Error: Invalid year	Year' -e '^Error: Invalid account number	Description' \
-         -e '^Error: Invalid category type	Description' -e '^Error: Invalid day	Day' \
-         "$out/import-$kind.txt" | head -n 10 | tee -a "$report"
-    failed=1
-  else
-    say "ok: the import of the $kind files reported the 4 errors of the heading lines only"
-  fi
-  mkdir -p "$work/$kind-again"
-  "$tool" export "$work/$kind.xml" 2026 "$work/$kind-again" 2>/dev/null
-  for n in "${names[@]}"; do
-    if cmp -s "$work/export/$n" "$work/$kind-again/$n"; then
-      say "ok: $n through $kind: exported again byte for byte as before ($(wc -l <"$work/export/$n") lines)"
-    else
-      say "FAIL: $n through $kind changed:"
-      diff "$work/export/$n" "$work/$kind-again/$n" | head -n 10 | tee -a "$report"
+    cp "$work/export/$n" "$fods/$n.tsv"
+    soffice --headless --infilter="$infilter" --convert-to fods --outdir "$fods" "$fods/$n.tsv" \
+      >/dev/null 2>&1
+    formulas=$(grep -o 'table:formula="[^"]*"' "$fods/$n.fods" | sort | uniq -c || true)
+    if [ -n "$formulas" ]; then
+      say "FAIL: $n opened ($opening) holds formulas: $formulas"
       failed=1
+    else
+      say "ok: $n opened ($opening) with formulas evaluated holds no formula"
     fi
+  done
+  mkdir -p "$out/opened-$opening"
+  cp "$fods/"*.fods "$out/opened-$opening/"
+
+  # ---- Saved as CSV and as TAB text, imported ---------------------------------
+  for kind in csv tab; do
+    sep=44; [ $kind = tab ] && sep=9
+    dir=$work/$opening-$kind
+    mkdir -p "$dir" "$dir-saved"
+    for n in "${names[@]}"; do
+      cp "$work/export/$n" "$dir-saved/$n.tsv"
+      soffice --headless --infilter="$infilter" --convert-to "$(save_as $sep)" \
+        --outdir "$dir-saved" "$dir-saved/$n.tsv" >/dev/null 2>&1
+      saved=$(ls "$dir-saved/$n"*.csv | head -n1)
+      cp "$saved" "$dir/$n"
+    done
+    cp -r "$dir" "$out/saved-$opening-$kind"
+    errors=$("$tool" import "$dir" "$dir.xml" 2>/dev/null | tee "$out/import-$opening-$kind.txt" | wc -l)
+    if [ "$errors" -ne 4 ]; then
+      say "FAIL: the import of the $opening $kind files reported $errors errors, not the 4 of the heading lines:"
+      grep -v -e '^Error: Invalid year	Year' -e '^Error: Invalid account number	Description' \
+           -e '^Error: Invalid category type	Description' -e '^Error: Invalid day	Day' \
+           "$out/import-$opening-$kind.txt" | head -n 10 | tee -a "$report"
+      failed=1
+    else
+      say "ok: the import of the $opening $kind files reported the 4 errors of the heading lines only"
+    fi
+    mkdir -p "$dir-again"
+    "$tool" export "$dir.xml" 2026 "$dir-again" 2>/dev/null
+    for n in "${names[@]}"; do
+      if cmp -s "$work/export/$n" "$dir-again/$n"; then
+        say "ok: $n through $opening $kind: exported again byte for byte as before ($(wc -l <"$work/export/$n") lines)"
+      else
+        say "FAIL: $n through $opening $kind changed:"
+        diff "$work/export/$n" "$dir-again/$n" | head -n 10 | tee -a "$report"
+        failed=1
+      fi
+    done
   done
 done
 
 # What the spreadsheet shows of the awkward texts, for the eye.
 grep -h -e '=1+1' -e 'SUM' -e 'Refund' -e "+5" -e 'HYPERLINK' -e 'quoted whole' -e '00' \
-  "$work/csv/Coinharbor Transactions" | sort -u | head -n 12 >"$out/awkward-lines-as-saved.txt" || true
+  "$work/trimmed-special-csv/Coinharbor Transactions" | sort -u | head -n 12 >"$out/awkward-lines-as-saved.txt" || true
 [ $failed -eq 0 ] && say "All checks hold." || say "Some checks failed."
 exit $failed

@@ -7,6 +7,8 @@
 #include "platform/SafeWrite.h"
 
 #include <QHash>
+#include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -143,15 +145,102 @@ QStringList ExchangeHeader(ExchangeList list)
     return {};
 }
 
+namespace {
+
+// The words a spreadsheet reads inside a number, date, time or amount, in
+// some locale: month names and short names, AM and PM, currency codes and
+// the letters of currency signs, case-folded, each run of letters apart
+// ("janv." gives "janv"). Every locale's, so the rule is the same
+// whatever the locale of the export and of the import.
+const QSet<QString> &wordsOfValues()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> all {QStringLiteral("e")};
+        auto add = [&all](const QString &name) {
+            QString run;
+            for (const QChar c : name.normalized(QString::NormalizationForm_KC).toCaseFolded()) {
+                if (c.isLetter()) {
+                    run += c;
+                } else if (!run.isEmpty()) {
+                    all.insert(run);
+                    run.clear();
+                }
+            }
+            if (!run.isEmpty())
+                all.insert(run);
+        };
+        for (const QLocale &locale :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            for (int month = 1; month <= 12; ++month)
+                for (const QLocale::FormatType format : {QLocale::LongFormat, QLocale::ShortFormat}) {
+                    add(locale.monthName(month, format));
+                    add(locale.standaloneMonthName(month, format));
+                }
+            add(locale.amText());
+            add(locale.pmText());
+            add(locale.currencySymbol(QLocale::CurrencyIsoCode));
+            add(locale.currencySymbol(QLocale::CurrencySymbol));
+        }
+        return all;
+    }();
+    return words;
+}
+
+// The marks numbers, dates, times and amounts are written with, besides
+// digits, blanks and currency signs.
+bool markOfValues(QChar c)
+{
+    static const QString marks = QStringLiteral(".,'/:()%+-\u2019\u2018\u2212\u2013\u2044\u2030\u066b\u066c\u00b7");
+    return marks.contains(c);
+}
+
+// Whether a spreadsheet reads the text as a value: a digit, and otherwise
+// only blanks, marks, currency signs and the words of values.
+bool readAsValue(QStringView text)
+{
+    const QString plain = text.toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
+    bool digit = false;
+    QString run;
+    auto wordOfValue = [&run] {
+        const bool known = run.isEmpty() || wordsOfValues().contains(run);
+        run.clear();
+        return known;
+    };
+    for (const QChar c : plain) {
+        if (c.isLetter()) {
+            run += c;
+            continue;
+        }
+        if (!wordOfValue())
+            return false;
+        if (c.isNumber())
+            digit = true;
+        else if (!c.isSpace() && !markOfValues(c) && c.category() != QChar::Symbol_Currency)
+            return false;
+    }
+    return wordOfValue() && digit;
+}
+
+}   // namespace
+
 bool SpreadsheetChanges(QStringView text)
 {
     if (text.isEmpty())
         return false;
     const QChar first = text[0];
-    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == kTab || first == u'\r')
+    if (first.isSpace() || first == u'=' || first == u'+' || first == u'-' || first == u'@')
         return true;
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return true;
+    // Digits alone come back as written while they are a number the
+    // spreadsheet keeps whole.
     const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return digits && ((first == u'0' && text.size() > 1) || text.size() > 15);
+    if (digits)
+        return (first == u'0' && text.size() > 1) || text.size() > 15;
+    // Most texts hold no digit: no value, and no closer look.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isNumber(); }))
+        return false;
+    return readAsValue(text);
 }
 
 namespace {
@@ -181,7 +270,7 @@ QStringView UnguardedText(QStringView field)
 
 QString QuotedField(const QString &text, QChar delimiter)
 {
-    const bool quoted = text.startsWith(u'"') || text.contains(delimiter) || text.contains(u'\n')
+    const bool quoted = text.contains(u'"') || text.contains(delimiter) || text.contains(u'\n')
         || text.contains(u'\r');
     if (!quoted)
         return text;

@@ -16,9 +16,10 @@
 //
 // A spreadsheet opens these files, and what it saves comes back through the
 // import, so a text field is written so that a spreadsheet neither changes
-// it nor runs it (WrittenTextField): quoted as a spreadsheet quotes a field
-// when it begins with a quote, and guarded by an apostrophe when it begins
-// as a formula does. Amounts and numbers stay plain.
+// it nor runs it (WrittenTextField): quoted as RFC 4180 quotes (every text
+// that holds a quote, the delimiter or a line end), and guarded by an
+// apostrophe when a spreadsheet would read it as a formula or a value
+// (SpreadsheetChanges). Amounts and numbers stay plain.
 //
 // Everything here works without a window: the menu commands and
 // `coinharbor-bench export` both write through ExportExchangeFile.
@@ -41,11 +42,30 @@ QStringList ExchangeHeader(ExchangeList list);
 // A text as the exchange files keep it: TAB, CR and LF become blanks.
 QString ExchangeField(const QString &text);
 
-// Whether a spreadsheet would read the text as something else than the
-// text: a formula or a signed number, when it begins with "=", "+", "-",
-// "@", TAB or CR; a number it writes back otherwise, when it is digits
-// alone with a leading zero ("00123" comes back 123) or more than 15 of
-// them (a spreadsheet keeps 15).
+// Whether a spreadsheet would give back something else than the text, so
+// the export guards it. A spreadsheet's text import (LibreOffice Calc's
+// with formulas evaluated, "Trim spaces" and "Detect special numbers"
+// ticked, in any locale) changes:
+//  - a text that begins with white space of any kind: "Trim spaces" takes
+//    it off, and a formula sign after it ("  =1+1") then runs;
+//  - a formula or a signed number: "=", "+", "-" or "@" first;
+//  - TRUE or FALSE in any case, which come back as the spreadsheet's
+//    truth values;
+//  - a text it reads as a number, date, time, percentage, currency or
+//    fraction: one that holds a digit and otherwise only what numbers are
+//    written with in some locale (blanks, ". , ' : / ( ) % + -", currency
+//    signs, the letter e of "1e5", and the names and short names of months,
+//    AM/PM and currency codes of every locale the program knows), as
+//    "1.50" (back as 1.5), "1,000", "3e-2", "1/2", "(123)", "5-", "50%",
+//    "$100", "12:30", "Jan 5" or "5. Mai". Full-width forms count as their
+//    plain ones. Digits alone stay plain: the spreadsheet writes them back
+//    as they were, unless they begin with a zero ("00123" comes back 123)
+//    or are more than 15 (it keeps 15).
+// The rule holds the same under every locale, so a file exported under one
+// is read back right under another. It errs on the side of guarding: a text
+// guarded that needed it not ("5 a") only shows its apostrophe in the
+// spreadsheet and comes back as it was. White space at a text's end is
+// taken off by "Trim spaces" and cannot be guarded.
 bool SpreadsheetChanges(QStringView text);
 
 // The guard. A text a spreadsheet would change, after any apostrophes it
@@ -56,10 +76,10 @@ bool SpreadsheetChanges(QStringView text);
 QString GuardedText(const QString &text);
 QStringView UnguardedText(QStringView field);
 
-// A field as a spreadsheet writes it (RFC 4180), quoted only where a
-// spreadsheet reading the file would otherwise change it: when it begins
-// with a quote, or holds the delimiter or a line end. The quotes inside are
-// doubled: "Zest" is written """Zest""".
+// A field as RFC 4180 writes it: quoted when it holds a quote anywhere, the
+// delimiter or a line end, the quotes inside doubled: Cafe "Zest" is
+// written "Cafe ""Zest""". A strict reader refuses a bare quote inside a
+// field, and a spreadsheet reads a field that begins with one as quoted.
 QString QuotedField(const QString &text, QChar delimiter);
 
 // A text field of the exchange files as written: kept (ExchangeField),

@@ -18,7 +18,9 @@ using textio::ExchangeList;
 
 TEST(ExchangeFiles, EachListInItsLayout)
 {
-    // Written under a "," number format: amounts stay storage text.
+    // Written under a "," number format: amounts stay storage text. The
+    // account numbers are guarded: a spreadsheet may read "100-1" as a
+    // date in a locale that writes dates with dashes.
     NumberFormatScope scope(CommaFormat());
     CoinhrbrData doc;
     BuildSampleYear(doc);
@@ -28,16 +30,16 @@ TEST(ExchangeFiles, EachListInItsLayout)
     } files[] = {
         {ExchangeList::Accounts,
          "Year\tStart Month\tAccount number\tDescription\tInitial value\n"
-         "2006\t7\t200-2\tSavings\t1500.00\n"
-         "2006\t7\t100-1\tCheque account\t12.34\n"
-         "2006\t7\t300-3\tCard\t-250.00\n"},
+         "2006\t7\t'200-2\tSavings\t1500.00\n"
+         "2006\t7\t'100-1\tCheque account\t12.34\n"
+         "2006\t7\t'300-3\tCard\t-250.00\n"},
         // Names come by key: Food's account is key 1, at position 2.
         {ExchangeList::Categories,
          "Description\tAccount number\tType\tBudget\n"
-         "Food\t100-1\texpense\t200.00\n"
-         "Salary\t100-1\tincome\t-1.00\n"
-         "To savings\t100-1\ttransfer\t200-2\n"
-         "Gifts\t300-3\texpense\t0.50\n"},
+         "Food\t'100-1\texpense\t200.00\n"
+         "Salary\t'100-1\tincome\t-1.00\n"
+         "To savings\t'100-1\ttransfer\t'200-2\n"
+         "Gifts\t'300-3\texpense\t0.50\n"},
         // A February entry of the year begun in July 2006 is of 2007.
         {ExchangeList::Transactions,
          "Day\tMonth\tYear\tCategory\tDescription\tAmount\n"
@@ -58,8 +60,8 @@ TEST(ExchangeFiles, TextFieldsKeepTheirColumnsAndLines)
     doc.Accounts[1].Description = QStringLiteral("Joint\tsavings\r\nold");
     doc.Accounts[2].Description.clear();
     EXPECT_EQ(textio::ExchangeText(doc, ExchangeList::Accounts).section(u'\n', 1, 2),
-              "2006\t7\t200-2\tJoint savings  old\t1500.00\n"
-              "2006\t7\t100-1\t\t12.34");
+              "2006\t7\t'200-2\tJoint savings  old\t1500.00\n"
+              "2006\t7\t'100-1\t\t12.34");
 }
 
 TEST(ExchangeFiles, EmptyListsGiveEmptyFiles)

@@ -6,9 +6,13 @@
 #include "textio/ExchangeFiles.h"
 #include "textio/TextImport.h"
 #include "support/Printers.h"
+#include "support/SourceFiles.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -18,7 +22,8 @@ namespace msg = textio::msg;
 // ---- A spreadsheet, as far as these files meet one --------------------------------------
 //
 // Reads a file as a spreadsheet's text import does (RFC 4180: a field that
-// begins with a quote runs to the closing quote, doubled quotes inside) and
+// begins with a quote runs to the closing quote, doubled quotes inside; a
+// quoted field is read as a value as any other) and
 // saves it as its CSV or TAB export does (a field quoted when it holds the
 // separator, a quote or a line end). A cell it would take for a formula or a
 // number comes back as what the spreadsheet makes of it, never as the text,
@@ -33,7 +38,7 @@ struct Spreadsheet {
         QString cell;
         bool quoted = false, inQuotes = false;
         auto endCell = [&] {
-            row << (quoted ? cell : asCell(cell));
+            row << asCell(cell);
             cell.clear();
             quoted = false;
         };
@@ -78,21 +83,60 @@ struct Spreadsheet {
         return out;
     }
 
-    // What an unquoted cell becomes: a formula is evaluated, a number is
-    // kept with 15 digits and no leading zeros, anything else is its text
+    // What a cell becomes, as LibreOffice Calc reads it in en_US with
+    // "Trim spaces", "Detect special numbers" and formulas evaluated: the
+    // blanks at both ends go, a formula is evaluated, a truth value is
+    // written in capitals, a number is kept with 15 digits and written
+    // plainly (no leading zeros, no thousands separator, no exponent), a
+    // date or time comes back in another form; anything else is its text
     // (a leading apostrophe included: the cell shows and saves it).
-    static QString asCell(const QString &text)
+    static QString asCell(const QString &field)
     {
-        static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
+        const QString text = field.trimmed();
+        if (text.startsWith(u'\''))
+            return text;
         if (text.startsWith(u'=') || text.startsWith(u'@'))
             return QStringLiteral("#VALUE!");
-        if (number.match(text).hasMatch()) {
-            const double v = text.toDouble();
-            return QString::number(v, 'g', 15);
-        }
+        if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text.compare(u"false", Qt::CaseInsensitive) == 0)
+            return text.toUpper();
+        if (const std::optional<double> v = asNumber(text))
+            return QString::number(*v, 'g', 15);
+        static const QRegularExpression dateOrTime(QStringLiteral(
+            "^(\\d{1,2}/\\d{1,2}(/\\d{2,4})?|\\d{4}-\\d{1,2}-\\d{1,2}|\\d{1,2}:\\d{2}(:\\d{2})?( ?[ap]m)?"
+            "|\\d{1,2} ?[ap]m|(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\\.? \\d{1,2}(,? \\d{4})?"
+            "|\\d{1,2}[ -](jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\\.?( \\d{4})?)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (dateOrTime.match(text).hasMatch())
+            return QStringLiteral("(date) ") + text;
         if (text.startsWith(u'+') || text.startsWith(u'-'))
             return QStringLiteral("#NAME?");
         return text;
+    }
+
+    // A number as en_US writes one: a sign, "$", thousands grouped by
+    // commas, a decimal point, an exponent, a percent sign, brackets or a
+    // minus after it for a negative one, a whole number and a fraction.
+    static std::optional<double> asNumber(const QString &text)
+    {
+        static const QRegularExpression number(QStringLiteral(
+            "^(?<open>\\()?(?<sign>[+-])?\\$?(?<digits>\\d{1,3}(,\\d{3})+|\\d+|(?=\\.\\d))(?<fraction>\\.\\d*)?"
+            "(?<exponent>e[+-]?\\d+)?(?<percent>%)?(?<close>\\))?(?<minus>-)?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression mixed(QStringLiteral("^(\\d+) (\\d+)/(\\d+)$"));
+        if (const QRegularExpressionMatch m = mixed.match(text); m.hasMatch() && m.captured(3).toInt() != 0)
+            return m.captured(1).toDouble() + m.captured(2).toDouble() / m.captured(3).toDouble();
+        const QRegularExpressionMatch m = number.match(text);
+        if (!m.hasMatch() || m.captured(u"open").isEmpty() != m.captured(u"close").isEmpty())
+            return std::nullopt;
+        if (m.captured(u"digits").isEmpty() && m.captured(u"fraction").size() < 2)
+            return std::nullopt;
+        QString plain = m.captured(u"digits").remove(u',') + m.captured(u"fraction") + m.captured(u"exponent");
+        double v = plain.toDouble();
+        if (!m.captured(u"percent").isEmpty())
+            v /= 100;
+        if (m.captured(u"sign") == u"-" || !m.captured(u"open").isEmpty() || !m.captured(u"minus").isEmpty())
+            v = -v;
+        return v;
     }
 };
 
@@ -168,6 +212,57 @@ TEST(SpreadsheetRoundTrip, EveryTextComesBackAsItWas)
         EXPECT_EQ(Texts(copy), Texts(original));
         for (ExchangeList list : {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
             EXPECT_EQ(textio::ExchangeText(copy, list), textio::ExchangeText(original, list)) << int(list);
+    }
+}
+
+// The texts of tests/textio/fixtures/values-as-text.txt, which
+// scripts/spreadsheet_round_trip.sh takes through LibreOffice.
+QStringList ValuesAsText()
+{
+    QFile file(SourceFile(QStringLiteral("tests/textio/fixtures/values-as-text.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            texts << line;
+    return texts;
+}
+
+// Texts a spreadsheet reads as something else, each an account's number
+// and description and an entry's description, through the three files, the
+// spreadsheet (saved as CSV and as TAB) and the import: each comes back as
+// written. Where the spreadsheet changes a bare text, the export guards it.
+TEST(SpreadsheetRoundTrip, TextsASpreadsheetReadsAsValuesComeBackAsWritten)
+{
+    const QStringList texts = ValuesAsText();
+    ASSERT_GE(texts.size(), 60);
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        if (Spreadsheet::asCell(text) != text) {
+            EXPECT_TRUE(textio::SpreadsheetChanges(text));
+        }
+        for (const QChar saved : {QChar(u','), QChar(u'\t')}) {
+            SCOPED_TRACE(saved == u',' ? "CSV" : "TAB");
+            CoinhrbrData original;
+            BuildSampleYear(original);
+            original.Accounts[1].Number = text;
+            original.Accounts[1].Description = text;
+            original.Ledger[1].Description = text;
+            CoinhrbrData copy;
+            ErrorLog log;
+            for (ExchangeList list :
+                 {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions}) {
+                const QString exported = textio::ExchangeText(original, list);
+                const QString file = Spreadsheet::write(Spreadsheet::read(exported, u'\t'), saved);
+                textio::ImportExchangeText(copy, list, file, log.handler());
+            }
+            EXPECT_EQ(log.messages.size(), 4) << log.messages.join(u'|').toStdString();
+            EXPECT_EQ(Texts(copy), Texts(original));
+            for (ExchangeList list :
+                 {ExchangeList::Accounts, ExchangeList::Categories, ExchangeList::Transactions})
+                EXPECT_EQ(textio::ExchangeText(copy, list), textio::ExchangeText(original, list)) << int(list);
+        }
     }
 }
 
@@ -282,7 +377,7 @@ TEST(SpreadsheetFields, TheGuardOfEachLeadingCharacter)
         {"+5", "'+5"},
         {"-Refund", "'-Refund"},
         {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tcash", " cash"},   // a TAB is kept as a blank, which needs no guard
+        {"\tcash", "' cash"},   // a TAB is kept as a blank, which "Trim spaces" would take off
         {"'=1+1", "''=1+1"},
         {"''-x", "'''-x"},
         {"00123", "'00123"},
@@ -295,7 +390,7 @@ TEST(SpreadsheetFields, TheGuardOfEachLeadingCharacter)
         {"'", "'"},
         {"", ""},
         {"\"Zest\"", "\"\"\"Zest\"\"\""},
-        {"Cafe \"Zest\"", "Cafe \"Zest\""},
+        {"Cafe \"Zest\"", "\"Cafe \"\"Zest\"\"\""},
         {"Rent, flat", "Rent, flat"},
         {"\"=1\"", "\"\"\"=1\"\"\""},
     };
@@ -331,7 +426,9 @@ TEST(SpreadsheetFields, QuotedAsASpreadsheetQuotes)
     EXPECT_EQ(textio::QuotedField(QStringLiteral("a\tb"), u'\t'), "\"a\tb\"");
     EXPECT_EQ(textio::QuotedField(QStringLiteral("two\nlines"), u'\t'), "\"two\nlines\"");
     EXPECT_EQ(textio::QuotedField(QStringLiteral("\"x\" y"), u'\t'), "\"\"\"x\"\" y\"");
-    EXPECT_EQ(textio::QuotedField(QStringLiteral("x \"y\""), u'\t'), "x \"y\"");
+    EXPECT_EQ(textio::QuotedField(QStringLiteral("x \"y\""), u'\t'), "\"x \"\"y\"\"\"");
+    EXPECT_EQ(textio::QuotedField(QStringLiteral("5\" screen"), u','), "\"5\"\" screen\"");
+    EXPECT_EQ(textio::QuotedField(QStringLiteral("no quote"), u','), "no quote");
 }
 
 // ---- Days no month has -------------------------------------------------------------------
