@@ -38,6 +38,7 @@
 
 #include "BenchFixtures.h"
 #include "app/RecoveryCopies.h"
+#include "app/RecoveryOffer.h"
 #include "datafile/xmlDataDocument.h"
 #include "BenchTool.h"
 #include "BenchWindows.h"

@@ -44,30 +44,9 @@ inline constexpr int kRecoveryDelayMs = 300;
 // window calls it).
 void KeepRecoveryCopies(Coinhrbr &w);
 
-// "<state folder>/Recovery"; created when missing.
-QString RecoveryFolder();
-
 // The window's copy as it stands: empty when it has none.
 QString RecoveryCopyOf(Coinhrbr &w);
 
 // The end signals' road: the window's keeper stops (a copy being written is
 // waited for), and its copies go unless keepCopy (the rescue failed).
 void EndRecoveryCopies(Coinhrbr &w, bool keepCopy);
-
-// What a copy says of itself (its last lines, after the data file's end).
-struct RecoveryNote {
-    QString copy;       // the copy's path
-    qint64 pid = 0;     // the program that wrote it,
-    QString started;    // when that program started (the system's count),
-    int window = 0;     // which of its windows,
-    int generation = 0; // and which of that window's copies
-    QString title;      // the window's title
-    QString dataFile;   // the data file of the window; empty for none
-    QString lastChange; // ISO 8601, the last change the copy holds
-};
-// The note of the copy at path; nothing when it holds none.
-std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
-
-// The next start: each copy left behind is offered once; `open` opens a file
-// in a new window (as File > Open does).
-void OfferRecoveredChanges(const std::function<void(const QString &path)> &open);

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/EndOnSignal.h"
-#include "app/RecoveryCopies.h"
+#include "app/RecoveryOffer.h"
 #include "app/StartWindow.h"
 #include "appstate/App.h"
 #include "controls/Interaction.h"

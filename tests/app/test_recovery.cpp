@@ -8,6 +8,7 @@
 #include "app/EndOnSignal.h"
 #include "app/Openers.h"
 #include "app/RecoveryCopies.h"
+#include "app/RecoveryOffer.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
 #include "automatics/AutomaticsHandlers.h"
