@@ -56,6 +56,20 @@ bool isMinus(QChar c)
     return c == u'-' || c == QChar(0x2212);
 }
 
+// The dashes that stand for the cents of a whole amount after its decimal
+// mark ("100,-", "100,--", "100,–", "5.—"): the minus, the hyphens and the
+// figure, en and em dashes, as keyboards and word processors type them.
+bool isDash(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isMinus(c) || (u >= 0x2010 && u <= 0x2015) || u == 0xFE58 || u == 0xFE63;
+}
+
+bool isDecimalMark(QChar c, const Symbols &s)
+{
+    return c == s.decimal || (!s.otherDecimal.isNull() && c == s.otherDecimal);
+}
+
 TypedAmount refused(TypedAmountStatus status)
 {
     TypedAmount r;
@@ -66,8 +80,21 @@ TypedAmount refused(TypedAmountStatus status)
 // The ordinary form of a full-width or half-width character a number holds (a
 // digit, a decimal or grouping mark, a minus, a blank, a currency sign), as an
 // input method in full-width mode commits it; any other character as it is.
+// An input method's own full stop and comma, which a Japanese or Chinese one
+// commits for the keys "." and "," in its default mode ("。", half-width
+// "｡"; "、", "､"), are the point and the comma as their full-width forms are.
 QChar ordinaryForm(QChar c)
 {
+    switch (c.unicode()) {
+    case 0x3002:
+    case 0xFF61:
+        return u'.';
+    case 0x3001:
+    case 0xFF64:
+        return u',';
+    default:
+        break;
+    }
     const QChar::Decomposition tag = c.decompositionTag();
     if (tag != QChar::Wide && tag != QChar::Narrow)
         return c;
@@ -214,10 +241,30 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
         }
         trim();
     }
+    // One or two dashes right after the decimal mark are the cents of a
+    // whole amount ("100,-", "1.000,– €"), never a minus: the mark stays
+    // with the figure, which reads as "100,". More dashes are no amount.
+    const Symbols sym = symbolsOf(format);
+    auto wholeDashes = [&]() -> qsizetype {
+        qsizetype d = e;
+        while (d > b && isDash(text[d - 1]))
+            --d;
+        if (d == e || d == b || !isDecimalMark(text[d - 1], sym))
+            return 0;
+        return e - d;
+    };
+    bool trailingMinus = false;
     while (b < e) {
+        if (const qsizetype dashes = wholeDashes(); dashes > 0) {
+            if (dashes > 2)
+                return std::nullopt;
+            e -= dashes;
+            break;
+        }
         if (isSign(text[e - 1])) {
             if (!takeSign(text[e - 1]))
                 return std::nullopt;
+            trailingMinus = isMinus(text[e - 1]);
             --e;
         } else if (const auto sign = std::find_if(currencies.begin(), currencies.end(),
                                                   [&](const QString &c) { return text.sliced(b, e - b).endsWith(c); });
@@ -231,6 +278,11 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
         trim();
     }
     if (b == e)
+        return std::nullopt;
+    // A minus after a figure that ends with its decimal mark, apart from it
+    // ("100, -", "100,- -"), may be the dash of a whole amount as well as a
+    // minus: neither figure is booked.
+    if (trailingMinus && isDecimalMark(text[e - 1], sym))
         return std::nullopt;
     out.figure = text.sliced(b, e - b);
     return out;
@@ -430,7 +482,7 @@ bool isNumberCharacter(char32_t u, const Symbols &sym)
     if (u > 0xFFFF)
         return false;
     const QChar c {char16_t(u)};
-    return IsTypedBlank(c) || isMinus(c) || c == u'(' || c == u')' || c == u'+' || c == u'.'
+    return IsTypedBlank(c) || isDash(c) || c == u'(' || c == u')' || c == u'+' || c == u'.'
         || c == u',' || c == u'\'' || c == QChar(0x2019) || c == QChar(0x066B) || c == QChar(0x066C)
         || c == sym.decimal || c == sym.group || c == sym.otherDecimal || c == sym.otherGroup
         || c == sym.localeGroup;
@@ -553,8 +605,10 @@ QString TypedAmountMessage(const TypedAmount &read, const CCNumberFormat &format
         return QStringLiteral("The cents follow %1 here, as in %2; %3 groups thousands")
             .arg(markName(s.decimal, true), example(), markName(s.group, true));
     }
-    if (!read.strayCharacter.isEmpty())
-        return QStringLiteral("%1 is not a digit").arg(read.strayCharacter);
+    if (!read.strayCharacter.isEmpty()) {
+        return QStringLiteral("%1 is not a digit; please type the amount as a number, such as %2")
+            .arg(read.strayCharacter, example());
+    }
     switch (read.status) {
     case TypedAmountStatus::Read:
         return {};

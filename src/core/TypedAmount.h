@@ -20,6 +20,13 @@
 // - one sign, a minus or a "+" (as statements mark credits), leading or
 //   trailing, blanks allowed between ("12.5 -"), or parentheses around the
 //   whole amount, as the display shows negatives;
+// - one or two dashes right after the decimal symbol for the cents of a
+//   whole amount, as German, Dutch and Swiss cheques and price tags write it
+//   ("100,-", "100,--", "100,–", "5.–" where "." is the decimal): never a
+//   minus, so "100,-" is 100.00 and "-100,-" is -100.00; a minus after
+//   digits alone ("100-") stays a minus. A trailing minus apart from a
+//   figure that ends with its decimal symbol ("100, -") could be either and
+//   is refused;
 // - one currency sign, the user's own (OwnCurrencySigns: the format's, the
 //   "$" the display writes where the format is not valid, and the signs its
 //   locale writes its currency with: "원", "TL"), before or after the figure,
@@ -31,7 +38,10 @@
 // "－１２", "￥") are read as their ordinary forms: the digits, the decimal
 // and grouping symbols, the minus, the blank and the currency signs only, no
 // other character. So the user's own sign is theirs in either width ("¥" and
-// "￥").
+// "￥"). A Japanese or Chinese input method's own full stop and comma, which
+// its "." and "," keys commit in its default mode, are the point ("。", "｡")
+// and the comma ("、", "､") as well: "１２３。４５" is 123.45 where the point
+// is the decimal symbol.
 // Nothing else: no other currency sign, no exponent, no second separator. A reader of another's amounts (a bank statement) may take more
 // (AmountSigns). A text refused only for another currency's sign at either end
 // of its figure ("€12.50" under a dollar system, "R$ 5") says which sign it
@@ -121,8 +131,9 @@ TypedAmount ReadTypedAmount(QStringView text);
 
 // The figure of a text as ReadTypedAmount reads it: without the blanks, the
 // parentheses, the sign and the currency sign around it ("1.234,56" of
-// "-1.234,56 €"). Nothing when those do not stand as the reader takes them
-// ("--12", "$12$") or the text holds no more than them. Whether the figure
+// "-1.234,56 €"; "100," of "100,- €", whose dash is no sign). Nothing when
+// those do not stand as the reader takes them ("--12", "$12$", "100, -") or
+// the text holds no more than them. Whether the figure
 // itself reads is ReadTypedAmount's to say.
 struct AmountFigure {
     QStringView figure;
@@ -140,7 +151,8 @@ std::optional<AmountFigure> FindAmountFigure(QStringView text, const CCNumberFor
 //                    or, for the other convention's marks (marksMixedUp),
 //                    "The cents follow a point here, as in 1,234.56; a comma groups thousands"
 //                    or, for one character no number holds (strayCharacter),
-//                    "⁵ is not a digit" (an invisible one by its code, "U+200B")
+//                    "⁵ is not a digit; please type the amount as a number,
+//                    such as 1,234.56" (an invisible one by its code, "U+200B")
 //   TooManyDecimals: "Please type the amount with no more than two decimals, such as 1,234.56"
 //   TooLarge:        "Amount is too large"
 // The example is written with the format's own symbols. Read gives "".

@@ -220,7 +220,10 @@ TEST(TypedAmount, FurtherSignsAreTakenOnlyWhereNamed)
         {"(£12.50)", "nan", "-12.50", "-12.50"},
         {"$+12.50", "12.50", "12.50", "12.50"},
         {"££12.50", "nan", "nan", nullptr},
-        {"12.50.-", "nan", "nan", "-12.50."},
+        // Dashes after the decimal mark are a whole amount's, no sign.
+        {"12.50.-", "nan", "nan", "12.50."},
+        {"12.50.- kr", "nan", "nan", "12.50."},
+        {"12. -", "nan", "nan", nullptr},
         {"  ", "empty", "empty", nullptr},
     };
     const CCNumberFormat &us = Format("en_US");
@@ -351,11 +354,35 @@ QString Reading(const TypedAmount &r)
     return Outcome(r);
 }
 
-struct AbroadRow {
+// A text and its reading under each of N locales.
+template <size_t N>
+struct LocaleRow {
     const char *text;
-    // en_US, en_GB, de_DE, de_CH, fr_FR, ja_JP, zh_CN
-    const char *want[7];
+    const char *want[N];
 };
+
+// Each row's text read under each of `locales` gives the reading of its
+// column; a refused text holds no figure, a read one has one sign.
+template <size_t N>
+void ExpectReadings(const char *const (&locales)[N], const std::vector<LocaleRow<N>> &rows)
+{
+    for (size_t l = 0; l < N; ++l) {
+        const CCNumberFormat &format = Format(locales[l]);
+        ASSERT_TRUE(format.IsValid()) << locales[l];
+        for (const LocaleRow<N> &row : rows) {
+            SCOPED_TRACE(std::string(locales[l]) + " \"" + row.text + "\"");
+            const TypedAmount r = ReadTypedAmount(QString::fromUtf8(row.text), format);
+            EXPECT_EQ(Reading(r), QString::fromUtf8(row.want[l]));
+            EXPECT_TRUE(OneSign(r.amount));
+            if (!r.ok()) {
+                EXPECT_EQ(r.amount, Money());
+            }
+        }
+    }
+}
+
+// en_US, en_GB, de_DE, de_CH, fr_FR, ja_JP, zh_CN
+using AbroadRow = LocaleRow<7>;
 
 // What users abroad type, on their own keyboards and input methods, under
 // their own locales: every figure read is the one meant, every other text
@@ -426,18 +453,92 @@ const std::vector<AbroadRow> kAbroadRows = {
 
 TEST(TypedAmount, WhatUsersAbroadTypeReadsAsMeantOrIsRefusedWithItsReason)
 {
-    for (int l = 0; l < 7; ++l) {
-        const CCNumberFormat &format = Format(kAbroad[l]);
-        ASSERT_TRUE(format.IsValid()) << kAbroad[l];
-        for (const AbroadRow &row : kAbroadRows) {
-            SCOPED_TRACE(std::string(kAbroad[l]) + " \"" + row.text + "\"");
-            const TypedAmount r = ReadTypedAmount(QString::fromUtf8(row.text), format);
-            EXPECT_EQ(Reading(r), QString::fromUtf8(row.want[l]));
-            if (!r.ok()) {
-                EXPECT_EQ(r.amount, Money());
-            }
-        }
-    }
+    ExpectReadings(kAbroad, kAbroadRows);
+}
+
+const char *const kWholeLocales[] = {"de_DE", "de_CH", "fr_FR", "es_ES", "it_IT", "nl_NL", "pt_BR", "en_US"};
+
+// de_DE, de_CH, fr_FR, es_ES, it_IT, nl_NL, pt_BR, en_US
+using WholeRow = LocaleRow<8>;
+
+// A whole amount as cheques and price tags write it where the decimal mark
+// is followed by dashes for its cents: a positive figure, never a minus. A
+// trailing minus after digits alone keeps its meaning; a text that could be
+// either is refused.
+const std::vector<WholeRow> kWholeRows = {
+    {"100,-", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "100.00", "nan"}},
+    {"100,--", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "100.00", "nan"}},
+    {"100,\u2013", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "100.00", "nan"}},
+    {"100,\u2014", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "100.00", "nan"}},
+    {"100,\u2212", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "100.00", "nan"}},
+    {"5.-", {"nan", "5.00", "nan", "nan", "nan", "nan", "nan", "5.00"}},
+    {"5.\u2013", {"nan", "5.00", "nan", "nan", "nan", "nan", "nan", "5.00"}},
+    {"5.--", {"nan", "5.00", "nan", "nan", "nan", "nan", "nan", "5.00"}},
+    {"1.000,-", {"1000.00", "nan", "nan", "1000.00", "1000.00", "1000.00", "1000.00", "nan"}},
+    {"1\u2019000.\u2013", {"nan", "1000.00", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"1,000.-", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "1000.00"}},
+    {"1\u202f000,-", {"nan", "nan", "1000.00", "nan", "nan", "nan", "nan", "nan"}},
+    // With the currency's sign on either side, and a sign of its own.
+    {"100,- \u20ac", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "sign \u20ac", "nan"}},
+    {"\u20ac 100,-", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "sign \u20ac", "nan"}},
+    {"R$ 100,-", {"sign R$", "not R", "sign R$", "sign R$", "sign R$", "sign R$", "100.00", "not R"}},
+    {"CHF 5.\u2013", {"nan", "5.00", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"$5.-", {"nan", "sign $", "nan", "nan", "nan", "nan", "nan", "5.00"}},
+    {"-100,-", {"-100.00", "nan", "-100.00", "-100.00", "-100.00", "-100.00", "-100.00", "nan"}},
+    {"(100,\u2013)", {"-100.00", "nan", "-100.00", "-100.00", "-100.00", "-100.00", "-100.00", "nan"}},
+    {"-5.-", {"nan", "-5.00", "nan", "nan", "nan", "nan", "nan", "-5.00"}},
+    {"１００，－", {"100.00", "nan", "100.00", "100.00", "100.00", "100.00", "100.00", "nan"}},
+    // A minus after digits stays a minus.
+    {"100-", {"-100.00", "-100.00", "-100.00", "-100.00", "-100.00", "-100.00", "-100.00", "-100.00"}},
+    {"100,50-", {"-100.50", "nan", "-100.50", "-100.50", "-100.50", "-100.50", "-100.50", "nan"}},
+    {"5.50 -", {"nan", "-5.50", "nan", "nan", "nan", "nan", "nan", "-5.50"}},
+    {"100,5\u2013", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    // Either a whole amount or a minus: neither is booked.
+    {"100, -", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"100,- -", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"5. -", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"100,---", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {",-", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"100-,-", {"nan", "nan", "nan", "nan", "nan", "nan", "nan", "nan"}},
+};
+
+TEST(TypedAmount, DashesAfterTheDecimalMarkAreAWholeAmountNeverAMinus)
+{
+    ExpectReadings(kWholeLocales, kWholeRows);
+}
+
+const char *const kInputMethodLocales[] = {"en_US", "ja_JP", "zh_CN", "zh_TW", "de_DE", "fr_FR"};
+
+// en_US, ja_JP, zh_CN, zh_TW, de_DE, fr_FR
+using InputMethodRow = LocaleRow<6>;
+
+// A Japanese or Chinese input method in its default mode commits its own full
+// stop and comma for the keys "." and ",": they are the point and the comma,
+// as the full-width forms are, and read where the display's marks are those.
+const std::vector<InputMethodRow> kInputMethodRows = {
+    {"１２３。４５", {"123.45", "123.45", "123.45", "123.45", "nan", "nan"}},
+    {"123\uff6145", {"123.45", "123.45", "123.45", "123.45", "nan", "nan"}},
+    {"１２。５", {"12.50", "12.50", "12.50", "12.50", "nan", "nan"}},
+    {"１２。", {"12.00", "12.00", "12.00", "12.00", "nan", "nan"}},
+    {"。５０", {"0.50", "0.50", "0.50", "0.50", "nan", "nan"}},
+    {"１、２３４。５６", {"1234.56", "1234.56", "1234.56", "1234.56", "nan", "nan"}},
+    {"1\uff64234\uff6156", {"1234.56", "1234.56", "1234.56", "1234.56", "nan", "nan"}},
+    {"１、２５０", {"1250.00", "1250.00", "1250.00", "1250.00", "marks", "marks"}},
+    {"１２、５", {"nan", "nan", "nan", "nan", "12.50", "12.50"}},
+    {"０、１２５", {"marks", "marks", "marks", "marks", "decimals", "decimals"}},
+    {"１２３。４５６", {"marks", "marks", "marks", "marks", "123456.00", "nan"}},
+    {"－１２。５０", {"-12.50", "-12.50", "-12.50", "-12.50", "nan", "nan"}},
+    {"１２。５０円", {"not 円", "12.50", "not 円", "not 円", "not 円", "not 円"}},
+    {"１２。５。０", {"nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"１２、、５", {"nan", "nan", "nan", "nan", "nan", "nan"}},
+    {"１２。５０点", {"not \u70b9", "not \u70b9", "not \u70b9", "not \u70b9", "not \u70b9", "not \u70b9"}},
+    // Other ideographic marks are no point.
+    {"１２\u30fb５０", {"not \u30fb", "not \u30fb", "not \u30fb", "not \u30fb", "not \u30fb", "not \u30fb"}},
+};
+
+TEST(TypedAmount, AnInputMethodsFullStopAndCommaAreThePointAndTheComma)
+{
+    ExpectReadings(kInputMethodLocales, kInputMethodRows);
 }
 
 // A decimal typed with the grouping mark is refused saying which mark does
@@ -452,11 +553,15 @@ TEST(TypedAmount, ARefusalSaysWhichMarkIsWhichAndNamesAStrayCharacter)
         {"de_DE", "0.125", "The cents follow a comma here, as in 1.234,56; a point groups thousands"},
         {"de_CH", "0'125", "The cents follow a point here, as in 1\u2019234.56; an apostrophe groups thousands"},
         {"fr_FR", "0\u202f125", "The cents follow a comma here, as in 1\u202f234,56; a space groups thousands"},
-        {"de_DE", "12,\u20750", "\u2075 is not a digit"},
-        {"en_US", "12.5\u00b2", "\u00b2 is not a digit"},
-        {"en_US", "12\u200b.50", "U+200B is not a digit"},
-        {"ja_JP", "１２．５０点", "\u70b9 is not a digit"},
-        {"en_US", "12.\U0001F4B05", "\U0001F4B0 is not a digit"},
+        {"de_DE", "12,\u20750", "\u2075 is not a digit; please type the amount as a number, such as 1.234,56"},
+        {"en_US", "12.5\u00b2", "\u00b2 is not a digit; please type the amount as a number, such as 1,234.56"},
+        {"en_US", "12\u200b.50", "U+200B is not a digit; please type the amount as a number, such as 1,234.56"},
+        {"ja_JP", "１２．５０点", "\u70b9 is not a digit; please type the amount as a number, such as 1,234.56"},
+        {"ja_JP", "１２。５０点", "\u70b9 is not a digit; please type the amount as a number, such as 1,234.56"},
+        {"en_US", "12.\U0001F4B05",
+         "\U0001F4B0 is not a digit; please type the amount as a number, such as 1,234.56"},
+        {"de_CH", "12;50", "; is not a digit; please type the amount as a number, such as 1\u2019234.56"},
+        {"fr_FR", "12\u300250\u00d7", "\u00d7 is not a digit; please type the amount as a number, such as 1\u202f234,56"},
         {"de_DE", "1,500", "The cents follow a comma here, as in 1.234,56; a point groups thousands"},
         {"en_US", "1.500", "The cents follow a point here, as in 1,234.56; a comma groups thousands"},
         {"fr_FR", "-12,000", "The cents follow a comma here, as in 1\u202f234,56; a space groups thousands"},
@@ -579,7 +684,7 @@ TEST(TypedAmount, TheLocalesOwnWritingReadsAsMeant)
         ASSERT_TRUE(format.IsValid());
         const TypedAmount r = ReadTypedAmount(QString::fromUtf8(c.text), format);
         EXPECT_EQ(Reading(r), QString::fromUtf8(c.want));
-        EXPECT_NE(TypedAmountMessage(r, format), QStringLiteral("+ is not a digit"));
+        EXPECT_NE(r.strayCharacter, QStringLiteral("+"));
     }
 }
 

@@ -421,7 +421,7 @@ const Case cases[] = {
          return t.savedDefinition<CategoryEdit>([](CategoryEdit &c) { c.MonthlyField->setText("12x"); },
                                                 [&t] { t.w->handlers.EditCatButton_Action(); });
      },
-     "x is not a digit",
+     "x is not a digit; please type the amount as a number, such as 1,234.56",
      {"The Monthly Budget field holds \"12x\"."}},
     {"a budget typed with another currency's sign names the sign",
      [](MessagesTest &t) {

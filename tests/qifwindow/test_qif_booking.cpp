@@ -1054,7 +1054,8 @@ TEST_F(StatementBookingTest, AnAmountThatCannotBeReadIsNamedWithItsRecord)
               (QStringList {"Please type the amount as a number, such as 1,234.56\nThe amount field holds \"41.94 "
                             "CHF\", as the statement writes the amount of its record 15/08/2006 \"Corner Dairy\": "
                             "\"-41.94 CHF\".",
-                            "x is not a digit\nThe amount field holds \"41.9x\".",
+                            "x is not a digit; please type the amount as a number, such as 1,234.56\nThe amount field "
+                            "holds \"41.9x\".",
                             "Please type the amount with no more than two decimals, such as 1,234.56\nThe amount "
                             "field holds \"41.9456\".",
                             "\u20ac is not your currency's sign; the program keeps one currency\nThe amount field "
