@@ -9,6 +9,7 @@
 #include "appstate/App.h"
 #include "controls/ChooserGuard.h"
 #include "controls/Fonts.h"
+#include "controls/InputMethodEcho.h"
 #include "controls/InteractionHost.h"
 #include "controls/Placement.h"
 #include "screenreader/AccessibleFactories.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     InstallProgramFonts(application);
     InstallWindowPlacement();
     InstallChooserGuard();
+    InstallInputMethodEchoGuard();
     InstallInteractionHost();
     accessible::InstallFactories();
     QCoreApplication::setApplicationName(QStringLiteral("Coinharbor"));

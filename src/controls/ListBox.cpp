@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -31,6 +32,9 @@ ListBox::ListBox(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A view without edit triggers takes no input method in Qt: the system's
+    // would hand it every key as typed (inputMethodEvent).
+    setAttribute(Qt::WA_InputMethodEnabled, true);
     setShowGrid(false);
     setSortingEnabled(false);
     setWordWrap(false);
@@ -482,6 +486,22 @@ void ListBox::paintFigureBoxFrame()
     p.drawImage(fromDevice.mapRect(touched), frame);
     if (whole != touched)
         p.drawImage(fromDevice.mapRect(whole), frame);
+}
+
+void ListBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    // The text an input method commits finds a row as typed letters do, and
+    // the row it reaches is chosen as a click chooses it; the letters it is
+    // still composing choose nothing.
+    event->accept();
+    if (event->commitString().isEmpty())
+        return;
+    flushPendingRows();
+    const int before = listIndex();
+    keyboardSearch(event->commitString());
+    const int after = listIndex();
+    if (after >= 0 && after != before)
+        emit cellClick(after, firstShownColumn(), 0, 0);
 }
 
 void ListBox::keyPressed(QKeyEvent *event)

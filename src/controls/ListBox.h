@@ -11,7 +11,8 @@
 // From the keyboard the list is one stop of the window's Tab order (Tab and
 // Shift+Tab leave it; the arrow keys, Page Up/Down, Home and End move the
 // chosen row). A row chosen by key is the same selection as a click: the
-// list sends cellClick for it. While the list has the focus and a row is
+// list sends cellClick for it; so is one the text an input method commits
+// finds, as typed letters find it. While the list has the focus and a row is
 // chosen, Return or Enter sends doubleClick (unless switched off) and the
 // Delete key sends deleteKey; without a chosen row those keys go on to the
 // window. Space ticks or unticks the chosen row's tick box (its first shown
@@ -214,6 +215,7 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -4,6 +4,8 @@
 #include "platform/FoldedText.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QWheelEvent>
@@ -57,6 +59,9 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::onIndexChanged, Qt::DirectConnection);
     // Its own keys are watched before Qt's combo box sees them (eventFilter).
     installEventFilter(this);
+    // Qt's combo box takes no input method unless it is editable: the
+    // system's then hands it every key as typed, never what it composes.
+    setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
 void PopupMenu::onIndexChanged(int index)
@@ -155,6 +160,53 @@ void PopupMenu::wheelEvent(QWheelEvent *event)
     QComboBox::wheelEvent(event);
 }
 
+int PopupMenu::rowForCommitted(const QString &committed, int from)
+{
+    auto find = [this](const QString &text, int start) {
+        if (count() == 0 || text.isEmpty())
+            return -1;
+        const QModelIndexList found =
+            model()->match(model()->index(start % count(), modelColumn()), Qt::DisplayRole, text, 1,
+                           Qt::MatchStartsWith | Qt::MatchWrap);
+        return found.isEmpty() ? -1 : found.first().row();
+    };
+    // What it commits next extends the text found so far ("食", then "品").
+    const QString longer = m_committed + committed;
+    if (!m_committed.isEmpty()) {
+        if (const int row = find(longer, from); row >= 0) {
+            m_committed = longer;
+            return row;
+        }
+    }
+    // A new search; the same text once more goes on to its next row, as a
+    // letter typed again does.
+    const int row = find(committed, m_committed.isEmpty() ? from : from + 1);
+    m_committed = row >= 0 ? committed : QString();
+    return row;
+}
+
+void PopupMenu::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (isEditable()) {
+        QComboBox::inputMethodEvent(event);
+        return;
+    }
+    // The letters being composed are the input method's own to show.
+    event->accept();
+    const QString committed = event->commitString();
+    if (committed.isEmpty())
+        return;
+    const int row = rowForCommitted(committed, std::max(currentIndex(), 0));
+    if (row >= 0)
+        setCurrentIndex(row);
+}
+
+void PopupMenu::focusOutEvent(QFocusEvent *event)
+{
+    m_committed.clear();
+    QComboBox::focusOutEvent(event);
+}
+
 void PopupMenu::showPopup()
 {
     // Watched before the combo box's own handling of the open list, which
@@ -162,11 +214,29 @@ void PopupMenu::showPopup()
     // shortcut and leaves it unclaimed: the window's Return would then fire
     // on the very key that chose the row.
     view()->installEventFilter(this);
+    // The open list takes the input method's text as the closed popup does.
+    view()->setAttribute(Qt::WA_InputMethodEnabled, true);
     QComboBox::showPopup();
 }
 
 bool PopupMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key typed as it stands begins a new search of the input method's
+    // text too.
+    if (event->type() == QEvent::KeyPress && (watched == this || watched == view()))
+        m_committed.clear();
+    // In the open list the committed text moves the highlight, as typed
+    // letters do there; Return or a click chooses it.
+    if (watched == view() && event->type() == QEvent::InputMethod && !isEditable()) {
+        auto *im = static_cast<QInputMethodEvent *>(event);
+        im->accept();
+        if (!im->commitString().isEmpty()) {
+            const int from = std::max(view()->currentIndex().row(), 0);
+            if (const int row = rowForCommitted(im->commitString(), from); row >= 0)
+                view()->setCurrentIndex(model()->index(row, modelColumn()));
+        }
+        return true;
+    }
     // Return or Enter on the closed popup goes on to the window, whose Return
     // is a default button, under every platform theme: GTK's has Return press
     // a control as it presses a button, and Qt's combo box then opened the

@@ -10,7 +10,15 @@
 //    it never also reaches the window (whose Return is a default button);
 //  - a popup of a form (setWheelNeedsKeys) changes by the wheel only while it
 //    has the keys: a wheel turned over it closed, to scroll or by accident,
-//    goes on to what holds it and changes no booking.
+//    goes on to what holds it and changes no booking;
+//  - it takes text from an input method (Chinese, Japanese, Korean), closed
+//    or open: the letters being composed choose nothing (Qt's own popup
+//    takes no input method, so "shipin" typed for a category went letter by
+//    letter to the search of typed letters and chose "Salary"); the text the
+//    input method commits is found among the rows as typed letters are (from
+//    the chosen row on, in any letter case), and what it commits next
+//    extends that text, however long the user took to choose it ("食" then
+//    "品" finds "食品"). Text that begins no row chooses nothing.
 
 #include <QComboBox>
 #include <QStringList>
@@ -63,9 +71,15 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void onIndexChanged(int index);
+    // The row the input method's committed text leads to (-1: none), from
+    // `from` on; keeps the text found so far for its next commit.
+    int rowForCommitted(const QString &committed, int from);
+    QString m_committed;
     bool m_quiet = false;
     bool m_wheelNeedsKeys = false;
 };

@@ -11,6 +11,7 @@
 
 #include "SheetFixture.h"
 #include "appstate/App.h"
+#include "controls/InputMethodEcho.h"
 #include "controls/Interaction.h"
 #include "controls/ListBox.h"
 #include "controls/PopupMenu.h"
@@ -35,6 +36,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +220,131 @@ TEST_F(SheetTest, TheKeypadsDecimalKeyBooksTheCentsTypedUnderEveryLocale)
             EXPECT_EQ(w->Ledger[booked].Amount.SaveValue(), QStringLiteral("12.50"));
         }
     }
+}
+
+// A whole amount as German, Swiss and Dutch cheques write it, typed into the
+// sheet: booked as the positive figure it is.
+TEST_F(SheetTest, AWholeAmountWrittenWithDashesIsBookedAsTyped)
+{
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    const struct {
+        QLocale locale;
+        const char *typed;
+        const char *booked;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "100,-", "100.00"},
+        {QLocale(QLocale::German, QLocale::Germany), "1.000,\u2013", "1000.00"},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "25,--", "25.00"},
+        {QLocale(QLocale::German, QLocale::Switzerland), "5.-", "5.00"},
+        {QLocale(QLocale::German, QLocale::Germany), "100-", "-100.00"},
+    };
+    int booked = 0;
+    for (const auto &c : cases) {
+        NumberFormatScope format(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+        s->DayField->setText(QStringLiteral("3"));
+        s->MonthField->setText(QStringLiteral("8"));
+        s->NTCatMenu->setListIndex(1);
+        s->DescField->setText(QStringLiteral("Cheque"));
+        s->AmntField->clear();
+        // As a keyboard types them, the dashes too (QTest's clicks carry
+        // Latin-1 letters only).
+        for (const QChar key : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QApplication::sendEvent(s->AmntField, &press);
+        }
+        EXPECT_EQ(s->AmntField->text(), QString::fromUtf8(c.typed));
+        s->SaveButton->click();
+        EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
+        script.messages.clear();
+        ASSERT_EQ(w->EntryCount, ++booked);
+        EXPECT_EQ(w->Ledger[booked].Amount.SaveValue(), QString::fromLatin1(c.booked));
+    }
+}
+
+// Under a Chinese, Japanese or Korean input method: the category field takes
+// the name it commits, and the letters it composes choose nothing ("shipin"
+// once chose "Salary" and turned the entry into income).
+TEST_F(SheetTest, ACategoryIsTypedThroughAnInputMethod)
+{
+    w->AppendCategory(MakeCategory(5, QStringLiteral("\u98df\u54c1"), Kind::Expense, 1));   // 食品
+    w->AppendCategory(MakeCategory(6, QStringLiteral("\u7d66\u6599"), Kind::Income, 1));    // 給料
+    w->AppendCategory(MakeCategory(7, QStringLiteral("\uc2dd\ube44"), Kind::Expense, 1));   // 식비
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    QApplication::setActiveWindow(s);
+    s->NTCatMenu->setFocus();
+    settle();
+    const struct {
+        QStringList composed;
+        QString committed;
+        QString category;
+        QRadioButton *kind;
+    } cases[] = {
+        {{"s", "sh", "shi", "shipin"}, QStringLiteral("\u98df\u54c1"), QStringLiteral("\u98df\u54c1"), s->ExpenseB},
+        {{"\u304d\u3085\u3046\u308a\u3087\u3046", "\u7d66\u6599"}, QStringLiteral("\u7d66\u6599"),
+         QStringLiteral("\u7d66\u6599"), s->IncomeB},
+        {{"\u3145", "\uc2dc", "\uc2dd"}, QStringLiteral("\uc2dd"), QStringLiteral("\uc2dd\ube44"), s->ExpenseB},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.category.toStdString());
+        s->NTCatMenu->setListIndex(-1);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QApplication::focusObject(), &query);
+        EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+        const bool wasIncome = s->IncomeB->isChecked();
+        for (const QString &letters : c.composed) {
+            QInputMethodEvent composing(letters, {});
+            QApplication::sendEvent(QApplication::focusObject(), &composing);
+            EXPECT_EQ(s->NTCatMenu->listIndex(), -1) << letters.toStdString();
+            EXPECT_EQ(s->IncomeB->isChecked(), wasIncome) << letters.toStdString();
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(c.committed);
+        QApplication::sendEvent(QApplication::focusObject(), &commit);
+        EXPECT_EQ(s->NTCatMenu->text(), c.category);
+        EXPECT_TRUE(c.kind->isChecked());
+    }
+}
+
+// With a Korean input method a click on Save while a syllable is still being
+// composed: Qt commits the syllable into the field the keys leave, and the
+// input method, reset, commits it once more into the field that has the keys
+// by then. The entry is booked with it whole, and the next entry's Day field
+// never takes it.
+TEST_F(SheetTest, ASyllableComposedAsSaveIsClickedIsBookedOnceAndNeverReachesTheNextEntry)
+{
+    InstallInputMethodEchoGuard();
+    TransactionNew *s = openNew();
+    ASSERT_NE(s, nullptr);
+    QApplication::setActiveWindow(s);
+    s->DayField->setText(QStringLiteral("26"));
+    s->MonthField->setText(QStringLiteral("8"));
+    s->AmntField->setText(QStringLiteral("3.50"));
+    s->NTCatMenu->setListIndex(1);
+    s->DescField->setFocus();
+    settle();
+    for (const QString &letters : {QStringLiteral("\u3141"), QStringLiteral("\ubb34"), QStringLiteral("\ubb3c")}) {
+        QInputMethodEvent composing(letters, {});
+        QApplication::sendEvent(s->DescField, &composing);
+    }
+    // The keys leave the field as Save is pressed.
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\ubb3c"));   // 물
+    QApplication::sendEvent(s->DescField, &committed);
+    QTest::mouseClick(s->SaveButton, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(w->EntryCount, 1);
+    EXPECT_EQ(w->Ledger[1].Description, QStringLiteral("\ubb3c"));
+    ASSERT_EQ(QApplication::focusWidget(), s->DayField);
+    // The input method's answer to its reset, where the keys are now.
+    QInputMethodEvent echo;
+    echo.setCommitString(QStringLiteral("\ubb3c"));
+    QApplication::sendEvent(QApplication::focusWidget(), &echo);
+    EXPECT_EQ(s->DayField->text(), QStringLiteral("26"));
+    EXPECT_TRUE(s->DescField->text().isEmpty());
+    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(";").toStdString();
 }
 
 TEST_F(SheetTest, ASplitPartThatWouldPassTheLimitIsRefused)
