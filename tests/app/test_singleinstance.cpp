@@ -493,11 +493,33 @@ TEST(SingleInstancePath, TheUsersRuntimeFolderUnlessTheEnvironmentNamesOne)
     ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     {
         ScopedEnv none("COINHARBOR_INSTANCE_SOCKET", QByteArray());
-        const QFileInfo path(SingleInstance::SocketPath());
-        EXPECT_EQ(path.absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
-        EXPECT_EQ(path.fileName(), QStringLiteral("coinharbor-%1-%2.socket")
-                                       .arg(::getuid())
-                                       .arg(SingleInstance::DisplayName(QGuiApplication::platformName())));
+        ScopedEnv noWayland("WAYLAND_DISPLAY", QByteArray());
+        // The display's name goes into the file name escaped, whatever
+        // display the suite itself runs on (a desktop terminal's ":0", a
+        // virtual one's ":99", none).
+        const struct {
+            QByteArray display;
+            const char *platform;
+            const char *name;
+        } cases[] = {
+            {":99", "xcb", "%3A99"},
+            {":0.0", "xcb", "%3A0"},
+            {"localhost:10.0", "xcb", "localhost%3A10"},
+            {"", "offscreen", "offscreen"},
+            {"", "wayland", "wayland-0"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.display.toStdString() + " " + c.platform);
+            ScopedEnv x("DISPLAY", c.display);
+            const QFileInfo path(SingleInstance::SocketPath(QString::fromLatin1(c.platform)));
+            EXPECT_EQ(path.absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+            EXPECT_EQ(path.fileName(), QStringLiteral("coinharbor-%1-%2.socket").arg(::getuid()).arg(c.name));
+        }
+        // The program's own: on the platform it draws with.
+        for (const QByteArray &display : {QByteArray(":99"), QByteArray()}) {
+            ScopedEnv x("DISPLAY", display);
+            EXPECT_EQ(SingleInstance::SocketPath(), SingleInstance::SocketPath(QGuiApplication::platformName()));
+        }
     }
     ScopedEnv given("COINHARBOR_INSTANCE_SOCKET", "/somewhere/else.socket");
     EXPECT_EQ(SingleInstance::SocketPath(), QStringLiteral("/somewhere/else.socket"));

@@ -1012,12 +1012,14 @@ TEST_F(KeyboardOnly, WhenAWindowOfTheDocumentClosesTheKeysGoBackWhereTheyStoodAs
         {"Introduction", w->NewTrans,
          [&] {
              ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("HelpIntroduction")));
-             auto *help = w->findChild<IntroCoinharbor *>();
-             ASSERT_NE(help, nullptr);
+             // Held by a guarded pointer: the window deletes itself as it
+             // closes.
+             QPointer<IntroCoinharbor> help = w->findChild<IntroCoinharbor *>();
+             ASSERT_TRUE(help);
              QApplication::setActiveWindow(help);
              Settle();
              press(Qt::Key_Escape);
-             EXPECT_FALSE(help->isVisible());
+             EXPECT_TRUE(!help || !help->isVisible());
          }},
     };
     for (const Case &c : cases) {
