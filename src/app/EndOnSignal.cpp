@@ -12,6 +12,7 @@
 #include "platform/DebugLog.h"
 #include "platform/EndSignals.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 
@@ -72,8 +73,16 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
     kept.title = w.MyTitle;
     const QString base = BooksBaseName(w);
     QStringList folders;
-    if (w.HasDataFile())
-        folders << w.DataFileInfo.absolutePath();
+    if (w.HasDataFile()) {
+        // Beside the data file only while its folder is where the file was
+        // read from: a file written under a dropped share's mount point is
+        // hidden once the share comes back.
+        const QString folder = w.DataFileInfo.absolutePath();
+        if (!w.DataFileHeld || w.DataFileHeld->onItsDisk(folder))
+            folders << folder;
+        else
+            kept.unreached = w.DataFileInfo.absoluteFilePath();
+    }
     folders << DocumentsFolder();
     // A folder that takes nothing: the next one may.
     for (const QString &folder : folders) {
@@ -103,8 +112,10 @@ void record(const QList<KeptChanges> &changes)
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
     for (const KeptChanges &k : changes) {
-        const QStringList fields =
+        QStringList fields =
             k.file.isEmpty() ? QStringList {kLost, k.title, k.failure} : QStringList {kKept, k.file};
+        if (!k.file.isEmpty() && !k.unreached.isEmpty())
+            fields << k.unreached;
         QList<QByteArray> line;
         for (const QString &field : fields)
             line << recordField(field);
@@ -190,8 +201,13 @@ void SayChangesKeptAtLastEnd()
         QStringList fields;
         for (const QString &field : line.split(u'\t'))
             fields << fieldOfRecord(field);
-        if (fields.size() == 2 && fields[0] == kKept) {
+        if ((fields.size() == 2 || fields.size() == 3) && fields[0] == kKept) {
             kept << fields[1];
+            // Not beside the data file, and why: its disk or share was gone.
+            if (fields.size() == 3)
+                kept.last() += QStringLiteral("\n(the disk or network share that holds\n\"%1\"\n"
+                                              "could not be reached, so they are in the documents folder)")
+                                   .arg(fields[2]);
             // Written past the data file's bound rather than lost: File > Open
             // would refuse it, so the way on is said here, not found by trying.
             const qint64 size = QFileInfo(fields[1]).size();

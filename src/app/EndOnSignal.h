@@ -7,8 +7,10 @@
 // unsaved changes writes the whole data file as Save would (every year of
 // the file, the year shown with its changes) to a new file beside its data
 // file, named after it ("Books (unsaved 2026-12-14 10.31).xml"), never over
-// a file already there; a document without a data file, or whose folder
-// takes nothing, writes it to the documents folder. Every lock flag the
+// a file already there; a document without a data file, whose folder takes
+// nothing, or whose folder is no longer on the disk or share the data file
+// was read from (a share that dropped leaves its bare mount-point folder),
+// writes it to the documents folder, and the next start says why. Every lock flag the
 // program set comes off, the preferences are written as at Quit, and the
 // new files are noted in a record in the preferences folder, which the next
 // start shows once and then removes.
@@ -29,6 +31,9 @@ struct KeptChanges {
     QString title;     // the window's title
     QString file;      // the new file that holds them; empty when none was made
     QString failure;   // the system's reason, when no file was made
+    // The data file whose folder could not be reached on its own disk (a
+    // share that dropped): the changes went to the documents folder instead.
+    QString unreached;
 };
 
 // The name of the new file (datafile/DocumentFileRules.h).

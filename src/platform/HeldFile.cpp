@@ -334,3 +334,10 @@ bool HeldFile::diskGone() const
     }
     return true;
 }
+
+bool HeldFile::onItsDisk(const QString &folder) const
+{
+    struct stat st;
+    return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && qint64(st.st_dev) == m_identity.device;
+}

@@ -153,6 +153,12 @@ public:
     // (a stick pulled out, `umount -l`): no mount of the system has its
     // device any more, and the folder it was held in now lies on another.
     bool diskGone() const;
+    // Whether `folder` can be reached and lies on the disk the file held was
+    // read from: a share that dropped leaves its bare mount-point folder,
+    // on the local disk, and a file written there is hidden once the share
+    // is mounted again. A fresh look at the folder, never the descriptor's,
+    // which a dropped share no longer answers.
+    bool onItsDisk(const QString &folder) const;
 
 private:
     HeldFile() = default;

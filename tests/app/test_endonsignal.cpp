@@ -11,6 +11,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
@@ -400,6 +401,58 @@ TEST_F(EndWithoutAskingTest, WithoutAFolderBesideADataFileTheChangesGoToTheDocum
     }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
+}
+
+// A share that drops leaves the bare folder it was mounted on, on the local
+// disk, where a file written would be hidden once the share is mounted
+// again: the changes go to the documents folder, and the next start says
+// why. A share still there takes them beside the data file. The share here
+// is a folder on another disk, reached through a link where the mount point
+// would be; the drop puts an empty folder in the link's place.
+TEST_F(EndWithoutAskingTest, ADroppedShareKeepsTheChangesInTheDocumentsFolder)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "still there");
+        QTemporaryDir share(QStringLiteral("/dev/shm/coinharbor-share-XXXXXX"));
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        if (!share.isValid() || IdentityOf(share.path())->device == IdentityOf(home.path())->device)
+            GTEST_SKIP() << "no folder on another disk than the temporary folder's";
+        const QString mountPoint = QDir(home.path()).filePath(QStringLiteral("share"));
+        ASSERT_EQ(::symlink(QFile::encodeName(share.path()).constData(), QFile::encodeName(mountPoint).constData()),
+                  0);
+        const QString dataFile = QDir(mountPoint).filePath(QStringLiteral("Books.xml"));
+        Coinhrbr *w = openWithAChange(dataFile);
+        ASSERT_TRUE(w && w->HasDataFile());
+        if (dropped) {
+            ASSERT_TRUE(QFile::remove(mountPoint));
+            ASSERT_TRUE(QDir().mkdir(mountPoint));
+        }
+
+        const QList<KeptChanges> kept = EndWithoutAsking(when);
+
+        ASSERT_EQ(kept.size(), 1);
+        const QString name = QStringLiteral("Books (unsaved 2026-12-14 10.31).xml");
+        EXPECT_EQ(kept[0].file, QDir(dropped ? folders.documents() : mountPoint).filePath(name));
+        EXPECT_EQ(kept[0].unreached, dropped ? dataFile : QString());
+        EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
+        EXPECT_EQ(QDir(mountPoint).isEmpty(), dropped);
+        CloseEveryDocumentWindow();
+        ui.messages.clear();
+
+        StartupHooks hooks;
+        hooks.Splash = [] {};
+        App_Event_Open({}, hooks);
+        ASSERT_FALSE(ui.messages.isEmpty());
+        EXPECT_TRUE(ui.messages[0].contains(kept[0].file)) << ui.messages[0].toStdString();
+        EXPECT_EQ(ui.messages[0].contains(QStringLiteral("network share that holds\n\"") + dataFile
+                                          + QStringLiteral("\"\ncould not be reached")),
+                  dropped)
+            << ui.messages[0].toStdString();
+        CloseEveryDocumentWindow();
+        QFile::remove(kept[0].file);
+        ui.messages.clear();
+    }
 }
 
 // A data file whose name takes nearly all a folder allows: the new file's
