@@ -3,6 +3,7 @@
 #include "app/Openers.h"
 #include "app/RecoveryCopies.h"
 #include "automatics/AutomaticsHandlers.h"
+#include "controls/CarryWait.h"
 #include "definitions/DefinitionLists.h"
 #include "entry/EntryHandlers.h"
 #include "help/HelpHandlers.h"
@@ -20,6 +21,7 @@ void InstallBindings()
 {
     InstallAppShell();
     InstallOpenDataFileCheck();
+    InstallWindowCarrier();
     InstallDueAutomatics();
     Coinhrbr::SetBinder([](Coinhrbr &w) {
         BindCommandEnabling(w);

@@ -466,7 +466,9 @@ void App_Event_OpenDocument(const QString &F)
             return;
         }
         lockAgain();
-        Interaction::current().message(QStringLiteral("Invalid data file"), W, MessageIcon::Stop);
+        // Stopped by the user while the bytes travelled: nothing to say.
+        if (!W->OpenStopped)
+            Interaction::current().message(QStringLiteral("Invalid data file"), W, MessageIcon::Stop);
         forgetRejectedFile(*W);
         if (KeepBlankWindow()) {
             AppDebug(QStringLiteral("Open xml file failed, opening blank window"));

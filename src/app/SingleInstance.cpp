@@ -3,6 +3,7 @@
 #include "appstate/App.h"
 #include "controls/Interaction.h"
 #include "platform/DebugLog.h"
+#include "platform/Transit.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -468,6 +469,12 @@ void SingleInstance::carryOutWaiting()
     // file is never opened from inside the opening of another.
     if (m_carrying || !m_accepting)
         return;
+    // While a data file's bytes travel (a slow share), the window's thread
+    // waits for them in an event loop of its own: a request waits too.
+    if (Carrying()) {
+        QTimer::singleShot(100, this, [this] { carryOutWaiting(); });
+        return;
+    }
     m_carrying = true;
     struct Done {
         bool &flag;

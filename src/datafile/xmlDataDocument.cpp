@@ -398,6 +398,7 @@ void reportYearProblems(int year, const YearProblems &found, bool unreadValues)
 bool xmlDataDocument::openXMLFile(const QFileInfo &f)
 {
     AppDebug(QStringLiteral("xmlData Method:openXMLfile = ") + f.fileName());
+    m_openStopped = false;
     if (f.filePath().isEmpty() || !f.exists() || f.isDir())
         return false;
     // Held first and read through the held descriptor: a version renamed
@@ -408,7 +409,13 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
         message(FileOpenError(f.absoluteFilePath(), why));
         return false;
     }
-    const std::shared_ptr<const WholeFile> whole = ReadDataFileBytes(*held, ReadBounds::DataFile, &why);
+    // Over a slow share the read takes seconds: the bytes travel off the
+    // window's thread, and the user may stop them.
+    bool stopped = false;
+    const std::shared_ptr<const WholeFile> whole = ReadDataFileBytes(*held, ReadBounds::DataFile, &why, &stopped);
+    m_openStopped = stopped;
+    if (stopped)
+        return false;
     if (!whole) {
         message(FileOpenError(f.absoluteFilePath(), why));
         return false;

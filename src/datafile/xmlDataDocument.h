@@ -104,6 +104,9 @@ public:
     // The file openXMLFile read, still open; null once taken, or when the
     // text came from memory. The caller holds it or lets it go.
     std::unique_ptr<HeldFile> takeFileRead() { return std::move(m_fileRead); }
+    // The last openXMLFile was stopped by the user while the bytes travelled
+    // (a slow share): nothing was opened, and nothing is to be said.
+    bool openStopped() const { return m_openStopped; }
     // The same check on text already in memory (tests, benchmarks, restore).
     bool openXMLText(const QByteArray &text, const QString &displayName = QString());
 
@@ -262,4 +265,5 @@ private:
     QSet<QString> m_countsTold;   // count disagreements told since the file was opened
     QString m_opening;   // the file openXMLFile is reading, while it does
     std::unique_ptr<HeldFile> m_fileRead;   // the file openXMLFile read, until taken
+    bool m_openStopped = false;
 };

@@ -142,6 +142,10 @@ public:
     DocumentSource Source = DocumentSource::Unknown;
     bool NoData = false;
     bool Loaded = false;
+    // The last open of a data file into this window was stopped by the user
+    // while its bytes travelled (a slow share): nothing was opened, and
+    // nothing more is said.
+    bool OpenStopped = false;
     // The data file in memory; null for an empty document. Shared ownership so
     // that this layer needs only the forward declaration: create it with
     // std::make_shared<xmlDataDocument>(...) in datafile/.

@@ -4,6 +4,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/HeldFile.h"
+#include "platform/Transit.h"
 #include "platform/WithReason.h"
 
 #include <QCoreApplication>
@@ -231,6 +232,12 @@ QString changeText(const QString &path, const std::optional<FileVersion> &there,
 
 void WindowWatch::look()
 {
+    // While a data file's bytes travel, a save's new file takes the name
+    // before the window holds it: the look waits until they have arrived.
+    if (Carrying()) {
+        m_settle.start(kStillFor);
+        return;
+    }
     HeldFile *held = m_window.DataFileHeld.get();
     ProgramWatch::instance().rewatch();
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly || m_said)

@@ -211,7 +211,9 @@ bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
     // when the file is good: a rejected file leaves no trace, and a window
     // that already holds a data file (Restore) keeps it.
     auto candidate = std::make_shared<xmlDataDocument>(&w);
-    if (!candidate->openXMLFile(QFileInfo(f.filePath())))
+    const bool opened = candidate->openXMLFile(QFileInfo(f.filePath()));
+    w.OpenStopped = candidate->openStopped();
+    if (!opened)
         return false;
     w.xmlData = candidate;
     return true;
@@ -484,6 +486,9 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Changed)
             sayChangedOnDisk(w, path);
+        else if (written.failure == WriteResult::Failure::Stopped)
+            message(w, SaveFailedMessage(QStringLiteral("The save was stopped before it was complete."),
+                                         QString(), changesKept(w)));
         else if (written.failure == WriteResult::Failure::Refused)
             message(w, ReadOnlyMessage(path, changesKept(w)));
         else if (written.failure == WriteResult::Failure::TooLarge)
@@ -546,6 +551,8 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held)
     const QString path = plan->target.absoluteFilePath();
     WriteOptions options;
     options.replaces = plan->replaces;
+    // Over a slow share the bytes take seconds: the window stays painted.
+    options.carried = true;
     std::unique_ptr<HeldFile> written;
     if (plan->adoptTarget || plan->ownTarget)
         options.written = &written;

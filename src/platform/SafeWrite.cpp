@@ -4,6 +4,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/SafeWriteDevice.h"
+#include "platform/Transit.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -681,14 +683,49 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         result.error = file.failure();
         return result;
     }
-    for (const QByteArray &piece : pieces)
-        if (file.write(piece) != piece.size())
-            break;   // commit() reports it
-    if (!file.commit()) {
-        result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
-        result.error = file.failure();
+    if (!options.carried) {
+        for (const QByteArray &piece : pieces)
+            if (file.write(piece) != piece.size())
+                break;   // commit() reports it
+        if (!file.commit()) {
+            result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
+            result.error = file.failure();
+        }
+        result.notice = file.notice();
+        return result;
     }
-    result.notice = file.notice();
+    qint64 total = 0;
+    for (const QByteArray &piece : pieces)
+        total += piece.size();
+    bool committed = false;
+    Transit transit(Transit::Kind::Write, QFileInfo(path).fileName(), total);
+    Carry(transit, [&](Transit &t) {
+        for (const QByteArray &piece : pieces) {
+            for (qint64 at = 0; at < piece.size();) {
+                if (t.stopped())
+                    return;   // the new file is removed with the device
+                const qint64 n = std::min(Transit::kPiece, piece.size() - at);
+                if (file.write(piece.constData() + at, n) != n) {
+                    committed = file.commit();   // reports the failed write
+                    return;
+                }
+                at += n;
+                t.moved(n);
+            }
+        }
+        committed = file.commit();
+    });
+    if (committed) {
+        result.notice = file.notice();
+        return result;
+    }
+    if (file.failure().isEmpty() && transit.stopped()) {
+        result.failure = WriteResult::Failure::Stopped;
+        result.error = transit.stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
+        return result;
+    }
+    result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
+    result.error = file.failure();
     return result;
 }
 

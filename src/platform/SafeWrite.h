@@ -81,6 +81,13 @@ struct WriteOptions {
     // identity and stamp are the written file's own, taken before it took
     // the name, never those of whatever has the name a moment later.
     std::unique_ptr<HeldFile> *written = nullptr;
+    // The bytes travel as a carried job (platform/Transit.h), off the
+    // window's thread where a carrier runs it, with the progress told: the
+    // writes, the sync and the swap into place. What asks about the windows
+    // (the refusal) and makes the new file stays on the caller's thread. A
+    // stop asked before the swap leaves the target as it was
+    // (Failure::Stopped).
+    bool carried = false;
 };
 
 class FileWriter {
@@ -132,6 +139,7 @@ struct WriteResult {
         Write,    // a write, flush, sync, close or the final rename failed
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
         Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
+        Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
     };
     Failure failure = Failure::None;
     QString error;   // the system's reason

@@ -1,6 +1,9 @@
 #include "platform/WholeFile.h"
 
 #include "platform/FileToRead.h"
+#include "platform/Transit.h"
+
+#include <algorithm>
 
 #include <sys/mman.h>
 
@@ -30,7 +33,7 @@ PageBlock::~PageBlock()
     munmap(m_data, m_size);
 }
 
-std::shared_ptr<const WholeFile> WholeFile::read(FileToRead &file)
+std::shared_ptr<const WholeFile> WholeFile::read(FileToRead &file, Transit *transit)
 {
     if (!file.isReadable())
         return nullptr;
@@ -38,27 +41,42 @@ std::shared_ptr<const WholeFile> WholeFile::read(FileToRead &file)
     // Reads end at the size the file had when it was opened: what it holds
     // is known before the first byte is read.
     const qint64 expected = file.size() - file.pos();
-    if (expected >= qint64(kLargePage)) {
-        if (std::shared_ptr<PageBlock> block = PageBlock::make(size_t(expected))) {
-            qint64 got = 0;
-            while (got < expected) {
-                const qint64 n = file.read(block->data() + got, expected - got);
-                if (n < 0)
-                    return nullptr;
-                if (n == 0)
-                    break;   // the file was shortened meanwhile
-                got += n;
-            }
-            out->m_block = std::move(block);
-            out->m_data = out->m_block->data();
-            out->m_size = qsizetype(got);
-            return out;
-        }
+    char *into = nullptr;
+    if (expected >= qint64(kLargePage))
+        out->m_block = PageBlock::make(size_t(expected));
+    if (out->m_block) {
+        into = out->m_block->data();
+    } else if (!transit) {
+        out->m_held = file.readAll();
+        if (file.failed())
+            return nullptr;
+        out->m_data = out->m_held.constData();
+        out->m_size = out->m_held.size();
+        return out;
+    } else {
+        out->m_held.resize(qsizetype(expected));
+        into = out->m_held.data();
     }
-    out->m_held = file.readAll();
-    if (file.failed())
-        return nullptr;
-    out->m_data = out->m_held.constData();
-    out->m_size = out->m_held.size();
+    const qint64 piece = transit ? Transit::kPiece : expected;
+    qint64 got = 0;
+    while (got < expected) {
+        if (transit && transit->stopped())
+            return nullptr;
+        const qint64 n = file.read(into + got, std::min(piece, expected - got));
+        if (n < 0 || file.failed())
+            return nullptr;
+        if (n == 0)
+            break;   // the file was shortened meanwhile
+        got += n;
+        if (transit)
+            transit->moved(n);
+    }
+    if (!out->m_block) {
+        out->m_held.truncate(qsizetype(got));
+        out->m_data = out->m_held.constData();
+    } else {
+        out->m_data = out->m_block->data();
+    }
+    out->m_size = qsizetype(got);
     return out;
 }

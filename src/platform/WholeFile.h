@@ -15,6 +15,7 @@
 #include <memory>
 
 class FileToRead;
+class Transit;
 
 class PageBlock {
 public:
@@ -38,8 +39,10 @@ class WholeFile {
 public:
     // Reads the rest of an open file, up to the size it had when it was
     // opened. Null when it is not open for reading or a read fails
-    // (file.errorString() says why).
-    static std::shared_ptr<const WholeFile> read(FileToRead &file);
+    // (file.errorString() says why). Given a transit (platform/Transit.h),
+    // the bytes are read in its pieces, counted, and the read stops, null,
+    // once it is asked to stop.
+    static std::shared_ptr<const WholeFile> read(FileToRead &file, Transit *transit = nullptr);
 
     // The bytes, lent: valid while this object lives.
     QByteArray bytes() const { return QByteArray::fromRawData(m_data, m_size); }

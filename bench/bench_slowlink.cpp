@@ -1,0 +1,136 @@
+// The window's thread while a large data file travels over a slow link: the
+// longest it stands still (a timer of its own, ticking every 5 ms, looks) as
+// the file is opened in a main window and then saved, from a local disk and
+// through a reader and writer slowed to 1 MB/s (the travel's pace,
+// platform/Transit.h: a sleep for each piece, as long as a megabyte a second
+// takes). The parse, the year's fill and the text's making stand the thread
+// still as long either way; the link must add nothing to that.
+//
+//   bench_slowlink --benchmark_counters_tabular=true
+
+#include "BenchFixtures.h"
+#include "BenchWindows.h"
+#include "app/Composition.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/FileLock.h"
+#include "platform/Transit.h"
+#include "years/FileCommands.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace BenchFixtures;
+
+namespace {
+
+ConsoleInteraction g_console;
+
+// The longest time between two turns of the window's thread while it lives.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        m_since.start();
+        m_timer.start(5);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+int Years()
+{
+    return SmokeRun() ? 1 : 20;
+}
+
+// 0: a local disk; else the link's bytes a second.
+void Links(benchmark::internal::Benchmark *b)
+{
+    b->Arg(0)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void setLink(qint64 bytesPerSecond)
+{
+    if (bytesPerSecond == 0) {
+        SetTransitPace({});
+        return;
+    }
+    SetTransitPace([bytesPerSecond](qint64 bytes) {
+        std::this_thread::sleep_for(std::chrono::microseconds(bytes * 1000000 / bytesPerSecond));
+    });
+}
+
+// Opens the book in a shown window, types an entry and saves it, each step
+// timed for the longest stall of the window's thread.
+void BM_OpenAndSaveOverLink(benchmark::State &state)
+{
+    InstallBindings();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Books.xml"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(FileText(Years())) < 0)
+        qFatal("Cannot write the benchmark file");
+    out.close();
+    setLink(state.range(0));
+    qint64 openStall = 0, saveStall = 0, openMs = 0, saveMs = 0;
+    for (auto _ : state) {
+        Coinhrbr window;
+        window.show();
+        QCoreApplication::processEvents();
+        const QFileInfo file(path);
+        QElapsedTimer took;
+        {
+            took.start();
+            const StallWatch watch;
+            if (!OpenXMLFile(window, file)) {
+                state.SkipWithError("the file did not open");
+                break;
+            }
+            ReadData(window, file, true);
+            QCoreApplication::processEvents();
+            openStall = watch.longestMs();
+            openMs = took.elapsed();
+        }
+        Transaction t = window.Ledger[window.EntryCount];
+        t.Description = QStringLiteral("Typed entry");
+        window.AddTransaction(t);
+        window.WindowModified(Changed::Data, true);
+        {
+            took.start();
+            const StallWatch watch;
+            if (!MenuFileSave_Action(window)) {
+                state.SkipWithError("the save failed");
+                break;
+            }
+            QCoreApplication::processEvents();
+            saveStall = watch.longestMs();
+            saveMs = took.elapsed();
+        }
+        SetLocked(path, false);
+    }
+    setLink(0);
+    state.counters["file_MB"] = double(FileText(Years()).size()) / 1e6;
+    state.counters["open_ms"] = double(openMs);
+    state.counters["open_longest_stall_ms"] = double(openStall);
+    state.counters["save_ms"] = double(saveMs);
+    state.counters["save_longest_stall_ms"] = double(saveStall);
+    if (!g_console.messages.isEmpty())
+        state.SkipWithError(qPrintable(g_console.messages.join(QLatin1Char(' '))));
+}
+BENCHMARK(BM_OpenAndSaveOverLink)->Apply(Links);
+
+}   // namespace

@@ -1,0 +1,305 @@
+#!/usr/bin/env bash
+# Books on a network share, played on the real program: a folder of this
+# machine served by an SSH server on 127.0.0.1 and mounted twice through
+# sshfs, one mount standing for this computer (A), the other for a second
+# computer (B); a third mount slowed to 1 MB/s each way. Not part of CI.
+#
+#   ./scripts/network_share_trial.sh [OUTPUT_FOLDER]
+#
+# Scenes, each on a fresh start of the program:
+#   1. A holds unsaved changes; B puts a same-size change in place the way
+#      careful programs save (a new file renamed over the books); A saves.
+#      Held when B's change is still in the books afterwards, or A was told.
+#   2. A holds the books; B opens them through its own mount. Held when B's
+#      program showed more than its window (a message).
+#   3. The share drops under A (sshfs ends) with changes unsaved, then A is
+#      ended as a logout ends it. Held when the rescue is in A's documents
+#      folder, not hidden in the bare mount-point folder, and still there
+#      once the share is mounted again.
+#   4. The share drops under A, comes back, and A saves. Held when the
+#      change reached the books.
+#   5. A book of 15 MB opened and saved over the slowed mount: pictures of
+#      the window while the bytes travel, and how long each took.
+#
+# It leaves in OUTPUT_FOLDER (default build/share-trial) a picture of the
+# screens of each scene and report.txt. Everything runs in a scratch folder
+# removed at the end; the SSH server listens on 127.0.0.1 only, with keys
+# made for the run, and stops with it. The program comes from ./build
+# (built first when missing; BUILD_DIR names another build folder).
+source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
+
+packages+=(openssh-server sshfs pv xvfb xdotool imagemagick)
+install_missing
+trial_folders coinharbor coinharbor share-trial "${1:-}"
+program=$trial_program
+out=$trial_out
+bench=$BUILD_DIR/coinharbor-bench
+[ -x "$bench" ] || build coinharbor-bench
+
+work=$(mktemp -d /tmp/coinharbor-share.XXXXXX)
+chmod 755 "$work"
+port=${SHARE_TRIAL_PORT:-22519}
+pids=()
+mounts=()
+cleanup() {
+  for m in "${mounts[@]}"; do fusermount -uz "$m" 2>/dev/null; done
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# ---- An SSH server on 127.0.0.1 with keys of this run ----------------------
+mkdir -p "$work/srv" "$work/A" "$work/B" "$work/S"
+ssh-keygen -q -t ed25519 -N '' -f "$work/hostkey"
+ssh-keygen -q -t ed25519 -N '' -f "$work/userkey"
+cp "$work/userkey.pub" "$work/authorized_keys"
+chmod 600 "$work/authorized_keys"
+cat >"$work/sshd_config" <<CONF
+Port $port
+ListenAddress 127.0.0.1
+HostKey $work/hostkey
+AuthorizedKeysFile $work/authorized_keys
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+StrictModes no
+UsePAM no
+PidFile $work/sshd.pid
+Subsystem sftp internal-sftp
+CONF
+[ "$(id -u)" -eq 0 ] && mkdir -p /run/sshd
+/usr/sbin/sshd -f "$work/sshd_config" -E "$work/sshd.log"
+# Both ways at 1 MB/s: the slowed mount talks through this.
+cat >"$work/slowssh" <<'SH'
+#!/bin/sh
+pv -q -L 1m | ssh "$@" | pv -q -L 1m
+SH
+chmod +x "$work/slowssh"
+
+mount_share() {   # mount_share FOLDER [sshfs options...]
+  local at=$1
+  shift
+  timeout 30 sshfs -p "$port" -o IdentityFile="$work/userkey" -o StrictHostKeyChecking=no \
+    -o UserKnownHostsFile=/dev/null -o BatchMode=yes "$@" "$(id -un)@127.0.0.1:$work/srv" "$at"
+  mounts+=("$at")
+}
+# The share drops: its sshfs ends (the mount point is left bare).
+drop_share() {   # drop_share FOLDER
+  local pid
+  pid=$(pgrep -f "sshfs .*127.0.0.1:$work/srv $1\$" | head -1)
+  [ -n "$pid" ] && kill "$pid"
+  for _ in $(seq 20); do mountpoint -q "$1" || break; sleep 0.5; done
+  fusermount -uz "$1" 2>/dev/null || true
+}
+mount_share "$work/A"
+mount_share "$work/B"
+echo "sshfs: $work/srv mounted as A and B through 127.0.0.1:$port"
+
+# ---- A copy of the program for each computer -------------------------------
+declare -A display=([A]=:93 [B]=:94)
+for side in A B; do
+  mkdir -p "$work/home-$side/Documents" "$work/run-$side"
+  chmod 700 "$work/run-$side"
+  Xvfb "${display[$side]}" -screen 0 1000x900x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+done
+sleep 2
+declare -A running
+start() {   # start SIDE FILE
+  env -u COINHARBOR_INSTANCE_SOCKET DISPLAY="${display[$1]}" HOME="$work/home-$1" \
+    XDG_CONFIG_HOME="$work/home-$1/.config" XDG_RUNTIME_DIR="$work/run-$1" \
+    XDG_DOCUMENTS_DIR="$work/home-$1/Documents" "$program" "$2" >>"$work/program-$1.log" 2>&1 &
+  running[$1]=$!
+  pids+=($!)
+}
+stop() {   # stop SIDE [SIGNAL]
+  [ -n "${running[$1]:-}" ] && kill "-${2:-KILL}" "${running[$1]}" 2>/dev/null
+  wait "${running[$1]}" 2>/dev/null
+  running[$1]=""
+}
+windows() {   # the names of the windows on SIDE's screen
+  DISPLAY=${display[$1]} xdotool search --onlyvisible --name "." getwindowname %@ 2>/dev/null | sort | uniq -c |
+    sed 's/^ */    /'
+}
+wait_window() {   # wait_window SIDE NAME SECONDS
+  for _ in $(seq $(($3 * 4))); do
+    DISPLAY=${display[$1]} xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  return 1
+}
+shot() {   # shot SIDE NAME
+  DISPLAY=${display[$1]} import -window root "$out/$2.png"
+}
+tick() {   # tick SIDE ROW: the register's OK box of that row
+  local win
+  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "Books" | head -1)
+  DISPLAY=${display[$1]} xdotool windowactivate --sync "$win" 2>/dev/null || true
+  eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")"
+  DISPLAY=${display[$1]} xdotool mousemove $((X + 25)) $((Y + ${TICK_ROW_Y:-431} + 18 * ($2 - 1))) click 1
+}
+keys() {   # keys SIDE KEY...
+  local side=$1
+  shift
+  DISPLAY=${display[$side]} xdotool key "$@"
+}
+fresh_books() {
+  # The tests' one-year books (tests/support/BooksByKeys.h): "Market" 50.00
+  # and "Pay" 2000.00, neither ticked.
+  sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d' \
+    >"$work/srv/Books.xml"
+  chmod 644 "$work/srv/Books.xml"
+  rm -f "$work/srv/"*unsaved* "$work/home-"*/Documents/*
+}
+market_tick() { grep -o 'Desc="Market"[^>]*' "$1" | grep -o 'Tick="[A-Za-z]*"'; }
+
+report=$out/report.txt
+say() { echo "$*" | tee -a "$report"; }
+: >"$report"
+say "Network share trial, $(date -u '+%Y-%m-%d %H:%M UTC'): sshfs on 127.0.0.1"
+
+# ---- 1. A same-size change by the second computer ---------------------------
+say ""
+say "== 1. Another computer's same-size change, then A saves"
+fresh_books
+start A "$work/A/Books.xml"
+wait_window A Books 20 || say "   A's window did not open"
+sleep 2
+tick A 1
+sleep 1
+# B saves as careful programs do: a new file, renamed over the books.
+sed 's/Amnt="50.00"/Amnt="05.00"/' "$work/B/Books.xml" >"$work/B/.Books.new"
+mv "$work/B/.Books.new" "$work/B/Books.xml"
+sleep 3
+keys A ctrl+s
+sleep 3
+shot A scene1-A-after-save
+if grep -q 'Amnt="05.00"' "$work/srv/Books.xml"; then
+  say "   held: B's change is still in the books ($(market_tick "$work/srv/Books.xml") on Market)"
+else
+  say "   NOT held: B's change was written over by A's save"
+fi
+say "   A's windows:"; windows A | tee -a "$report"
+stop A
+
+# ---- 2. The second computer opens books A holds ----------------------------
+say ""
+say "== 2. B opens the books A holds"
+fresh_books
+start A "$work/A/Books.xml"
+wait_window A Books 20
+sleep 2
+start B "$work/B/Books.xml"
+wait_window B Books 20
+sleep 3
+shot B scene2-B
+names=$(windows B)
+say "   B's windows:"; echo "$names" | tee -a "$report"
+if [ "$(echo "$names" | grep -vc 'Books')" -gt 0 ]; then
+  say "   held: B was shown a message"
+else
+  say "   NOT held: B opened the books without a word"
+fi
+stop B
+stop A
+chmod u+w "$work/srv/Books.xml"
+
+# ---- 3. The share drops, then A is ended as a logout ends it ---------------
+say ""
+say "== 3. The share drops under A, then A is ended (SIGTERM)"
+fresh_books
+start A "$work/A/Books.xml"
+wait_window A Books 20
+sleep 2
+tick A 1
+sleep 1
+drop_share "$work/A"
+sleep 4
+shot A scene3-A-after-drop
+say "   A's windows after the drop:"; windows A | tee -a "$report"
+stop A TERM
+bare=$(ls -A "$work/A" | grep unsaved || true)
+docs=$(ls -A "$work/home-A/Documents" | grep unsaved || true)
+mount_share "$work/A"
+under=$(ls -A "$work/A" | grep unsaved || true)
+say "   in the bare mount-point folder: ${bare:-nothing}"
+say "   in A's documents folder: ${docs:-nothing}"
+say "   beside the books once the share is back: ${under:-nothing}"
+if [ -n "$docs" ] && [ -z "$bare" ]; then
+  say "   held: the rescue is in the documents folder, where it stays seen"
+else
+  say "   NOT held: the rescue went where the share's return hides it"
+fi
+start A "$work/A/Books.xml"
+wait_window A Books 20
+sleep 3
+shot A scene3-A-next-start
+stop A
+chmod u+w "$work/srv/Books.xml"
+
+# ---- 4. The share drops and comes back; A saves ----------------------------
+say ""
+say "== 4. The share drops under A and comes back; A saves"
+fresh_books
+start A "$work/A/Books.xml"
+wait_window A Books 20
+sleep 2
+tick A 1
+sleep 1
+drop_share "$work/A"
+sleep 4
+shot A scene4-A-dropped
+say "   A's windows while the share is gone:"; windows A | tee -a "$report"
+keys A Escape Return
+mount_share "$work/A"
+sleep 3
+keys A ctrl+s
+sleep 3
+shot A scene4-A-after-save
+if [ "$(market_tick "$work/srv/Books.xml")" = 'Tick="True"' ]; then
+  say "   held: the save after the share came back reached the books"
+else
+  say "   NOT held: the save after the share came back did not reach the books"
+fi
+say "   A's windows:"; windows A | tee -a "$report"
+stop A
+chmod u+w "$work/srv/Books.xml"
+
+# ---- 5. A book of 15 MB over 1 MB/s ----------------------------------------
+say ""
+say "== 5. A book of 15 MB opened and saved over a mount slowed to 1 MB/s"
+"$bench" generate "$work/srv/Large.xml" --years 20 --entries 5000 >/dev/null
+mount_share "$work/S" -o ssh_command="$work/slowssh"
+say "   the book: $(du -h "$work/srv/Large.xml" | cut -f1)"
+began=$(date +%s.%N)
+start A "$work/S/Large.xml"
+for at in 1 3 6; do
+  sleep_until=$(echo "$began + $at" | bc)
+  while [ "$(echo "$(date +%s.%N) < $sleep_until" | bc)" = 1 ]; do sleep 0.1; done
+  shot A "scene5-open-${at}s"
+done
+# The window is up once its title is the book's and no progress is shown.
+for _ in $(seq 240); do
+  windows A | grep -q 'Large' && ! windows A | grep -q 'Opening' && break
+  sleep 0.25
+done
+opened=$(echo "$(date +%s.%N) - $began" | bc)
+say "   opened in ${opened%.*} s; A's windows:"; windows A | tee -a "$report"
+tick A 1
+sleep 1
+began=$(date +%s.%N)
+keys A ctrl+s
+sleep 2
+shot A scene5-save-2s
+for _ in $(seq 240); do
+  windows A | grep -q 'Saving' || break
+  sleep 0.25
+done
+saved=$(echo "$(date +%s.%N) - $began" | bc)
+say "   saved in ${saved%.*} s (pictures scene5-*.png)"
+stop A
+say ""
+say "pictures in $out"

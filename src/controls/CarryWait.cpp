@@ -1,0 +1,190 @@
+#include "controls/CarryWait.h"
+
+#include "platform/FileToRead.h"
+#include "platform/Transit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+// A local disk ends well within the first wait, during which nothing else
+// of the program runs: only a slow travel waits in an event loop.
+constexpr auto kFirstWait = std::chrono::milliseconds(30);
+// How often the end is looked for and the progress drawn.
+constexpr int kLookEvery = 25;
+// The progress shows once the travel takes longer than this.
+constexpr qint64 kShowAfter = 500;
+
+QPointer<QDialog> g_progress;
+
+// Eats the user's input to every window but the progress window, and every
+// request to close one, while the bytes travel.
+class HoldBack : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A shortcut goes to its action, no widget: none runs meanwhile.
+        if (event->type() == QEvent::Shortcut)
+            return true;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || (g_progress && widget->window() == g_progress))
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+QDialog *makeProgress(Transit &transit, QLabel *&line, QProgressBar *&bar)
+{
+    auto *dialog = new QDialog(QApplication::activeWindow());
+    dialog->setObjectName(QLatin1String(kCarryProgressName));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowTitle(transit.kind() == Transit::Kind::Read ? QStringLiteral("Opening")
+                                                                  : QStringLiteral("Saving"));
+    auto *layout = new QVBoxLayout(dialog);
+    line = new QLabel(CarryProgressText(transit), dialog);
+    bar = new QProgressBar(dialog);
+    bar->setRange(0, 1000);
+    bar->setAccessibleName(line->text());
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    layout->addWidget(line);
+    layout->addWidget(bar);
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    // Escape, or the window's close box, is Cancel too.
+    QObject::connect(dialog, &QDialog::rejected, dialog, [&transit, cancel, line] {
+        transit.stop();
+        cancel->setEnabled(false);
+        line->setText(QStringLiteral("Stopping ..."));
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    cancel->setDefault(true);
+    return dialog;
+}
+
+// The menu bars that were enabled, disabled until the travel ends.
+class MenusHeld {
+public:
+    MenusHeld()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<QMainWindow *>(top))
+                if (QMenuBar *bar = main->menuWidget() ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+                    bar && bar->isEnabled()) {
+                    bar->setEnabled(false);
+                    m_bars.append(bar);
+                }
+    }
+    ~MenusHeld()
+    {
+        for (const QPointer<QMenuBar> &bar : std::as_const(m_bars))
+            if (bar)
+                bar->setEnabled(true);
+    }
+
+private:
+    QList<QPointer<QMenuBar>> m_bars;
+};
+
+void carry(Transit &transit, const TransitJob &job)
+{
+    std::future<void> travel = std::async(std::launch::async, [&transit, &job] { job(transit); });
+    if (travel.wait_for(kFirstWait) == std::future_status::ready)
+        return travel.get();
+
+    // An event loop of the window's thread's own, while the job runs. It is
+    // safe where a loop that "yields" is not: nothing of the user's runs in
+    // it (HoldBack eats every key, click and close; the menu bars are off;
+    // the progress window is application-modal), a window deleted later is
+    // deleted only by the loop that asked for it, never this one, and what
+    // acts on its own (the data file's watch, a request of another start)
+    // waits while Carrying() says so. What it runs is painting, timers and
+    // the system's requests.
+    HoldBack hold;
+    qApp->installEventFilter(&hold);
+    const MenusHeld menus;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QElapsedTimer since;
+    since.start();
+    QLabel *line = nullptr;
+    QProgressBar *bar = nullptr;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (travel.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            loop.quit();
+            return;
+        }
+        if (!g_progress && since.elapsed() >= kShowAfter) {
+            g_progress = makeProgress(transit, line, bar);
+            g_progress->show();
+        }
+        if (g_progress && !transit.stoppedByUser()) {
+            line->setText(CarryProgressText(transit));
+            bar->setAccessibleName(line->text());
+            bar->setValue(transit.total() > 0 ? int(transit.done() * 1000 / transit.total()) : 0);
+        }
+    });
+    look.start(kLookEvery);
+    loop.exec();
+    look.stop();
+    delete g_progress;
+    QApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(&hold);
+    travel.get();
+}
+
+}   // namespace
+
+void InstallWindowCarrier()
+{
+    SetCarrier(carry);
+}
+
+QWidget *CarryProgressWindow()
+{
+    return g_progress;
+}
+
+QString CarryProgressText(const Transit &transit)
+{
+    const QString doing = transit.kind() == Transit::Kind::Read ? QStringLiteral("Opening") : QStringLiteral("Saving");
+    return QStringLiteral("%1 \"%2\": %3 of %4")
+        .arg(doing, transit.fileName(), SizeText(transit.done()), SizeText(transit.total()));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The carrier of the program's windows (platform/Transit.h): the bytes of a
+// data file travel on a thread of their own while the window's thread waits
+// for them, painting the windows and answering the system, so a data file
+// on a slow share never leaves a dead window.
+//
+// While the bytes travel, the user's commands are held back: no key, click,
+// wheel, drop or menu reaches a window, no window closes, the windows' menu
+// bars are disabled. Once the travel takes longer than about half a second a
+// progress line shows, with a bar and a Cancel button: Cancel stops a read
+// (nothing is opened) and a write before its new file takes the data file's
+// name (the file on disk stays as it was; once the new file is complete and
+// being put in place, the save goes through).
+
+#include <QString>
+
+class QWidget;
+class Transit;
+
+// Installs the carrier (the composition does it at start-up).
+void InstallWindowCarrier();
+
+// The progress window shown while bytes travel, when one is: for tests, and
+// the object name it has.
+QWidget *CarryProgressWindow();
+inline constexpr const char *kCarryProgressName = "coinharbor-carry-progress";
+
+// The progress line: "Opening "Books.xml": 3.2 MB of 15 MB".
+QString CarryProgressText(const Transit &transit);

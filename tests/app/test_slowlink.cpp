@@ -1,0 +1,277 @@
+// A data file on a slow share: its bytes travel off the window's thread, the
+// window keeps turning and shows the progress, the user's commands wait, and
+// Cancel opens nothing or leaves the file on disk as it was.
+
+#include "app/Composition.h"
+#include "app/Openers.h"
+#include "appstate/App.h"
+#include "controls/CarryWait.h"
+#include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
+#include "platform/FileLock.h"
+#include "platform/SafeWrite.h"
+#include "platform/Transit.h"
+#include "support/FileBytes.h"
+#include "support/ForwardingWriter.h"
+#include "support/ProgramFixture.h"
+#include "support/RecordBuilders.h"
+#include "support/SourceFiles.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const QString kTyped = QStringLiteral("Typed on the slow share");
+
+// What the window's thread saw while the bytes travelled, looked at from a
+// timer of its own.
+struct SeenMeanwhile {
+    int ticks = 0;             // the timer fired while a job was carried
+    bool progressShown = false;
+    bool menusOff = true;      // every menu bar was off at every tick
+    bool stayedOpen = true;    // a close request was refused
+};
+
+class SlowLinkTest : public ProgramTest {
+protected:
+    void TearDown() override
+    {
+        SetTransitPace({});
+        SetFileWriterFactory({});
+        ProgramTest::TearDown();
+    }
+
+    // Books of several of the travel's pieces: the three years, and a year
+    // of long entries saved into them.
+    QString largeBooks()
+    {
+        const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
+        WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
+        App_Event_OpenDocument(path);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        EXPECT_TRUE(w && w->HasDataFile());
+        if (!w)
+            return path;
+        const QString description(200, QLatin1Char('d'));
+        for (int i = 0; i < 4 * int(Transit::kPiece / 200); ++i)
+            AddLoaded(*w, EntryOf(*w, 1, 12, 1 + i % 28, description, "1.00"));
+        w->WindowModified(Changed::Data, true);
+        EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+        EXPECT_FALSE(w->DirtyData);
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        SetLocked(path, false);
+        EXPECT_GT(QFileInfo(path).size(), 3 * Transit::kPiece);
+        return path;
+    }
+
+    // Every piece of the travel takes this long, as over a slow link.
+    static void slowLink(std::chrono::milliseconds perPiece)
+    {
+        SetTransitPace([perPiece](qint64) { std::this_thread::sleep_for(perPiece); });
+    }
+
+    // Runs `step` with a timer of the window's thread looking on; `atProgress`
+    // runs once, the first time the progress shows.
+    SeenMeanwhile watched(const std::function<void()> &step, const std::function<void()> &atProgress = {})
+    {
+        SeenMeanwhile seen;
+        QTimer timer;
+        bool acted = false;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!Carrying())
+                return;
+            ++seen.ticks;
+            for (QWidget *window : TheApp().Windows())
+                if (auto *w = qobject_cast<Coinhrbr *>(window); w && w->menuBar()->isEnabled())
+                    seen.menusOff = false;
+            if (QWidget *progress = CarryProgressWindow(); progress && progress->isVisible()) {
+                seen.progressShown = true;
+                if (!acted) {
+                    acted = true;
+                    // The user closes the window, and presses Cmd+S again.
+                    for (QWidget *window : TheApp().Windows()) {
+                        if (auto *w = qobject_cast<Coinhrbr *>(window)) {
+                            seen.stayedOpen = !w->close() && seen.stayedOpen;
+                            QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+                        }
+                    }
+                    if (atProgress)
+                        atProgress();
+                }
+            }
+        });
+        timer.start(20);
+        step();
+        timer.stop();
+        return seen;
+    }
+
+    static void pressCancel()
+    {
+        QWidget *progress = CarryProgressWindow();
+        ASSERT_TRUE(progress);
+        auto *cancel = progress->findChild<QPushButton *>();
+        ASSERT_TRUE(cancel);
+        cancel->click();
+    }
+
+    static void expectMenusBack()
+    {
+        EXPECT_EQ(CarryProgressWindow(), nullptr);
+        for (QWidget *window : TheApp().Windows()) {
+            if (auto *w = qobject_cast<Coinhrbr *>(window)) {
+                EXPECT_TRUE(w->menuBar()->isEnabled());
+            }
+        }
+    }
+};
+
+// Counts the new files begun for the data file; fails the write once
+// `failAt` bytes went in. Other files (a recovery copy) pass.
+class CountingWriter : public ForwardingWriter {
+public:
+    CountingWriter(const QString &dataFile, std::atomic<int> &begun, qint64 failAt)
+        : m_dataFile(dataFile), m_begun(begun), m_left(failAt)
+    { }
+    bool begin(const QString &target, const WriteOptions &options) override
+    {
+        if (target == m_dataFile)
+            ++m_begun;
+        else
+            m_left = qint64(1) << 40;
+        return ForwardingWriter::begin(target, options);
+    }
+    qint64 write(const char *data, qint64 size) override
+    {
+        if (m_left <= 0)
+            return -1;
+        const qint64 n = ForwardingWriter::write(data, std::min(size, m_left));
+        m_left -= n;
+        return n;
+    }
+    QString errorString() const override
+    {
+        return m_left <= 0 ? QStringLiteral("Input/output error") : ForwardingWriter::errorString();
+    }
+
+private:
+    const QString m_dataFile;
+    std::atomic<int> &m_begun;
+    qint64 m_left;
+};
+
+}   // namespace
+
+TEST_F(SlowLinkTest, ASlowOpenKeepsTheWindowTurningShowsProgressAndHoldsTheCommands)
+{
+    const QString path = largeBooks();
+    slowLink(std::chrono::milliseconds(250));
+
+    const SeenMeanwhile seen = watched([&] { App_Event_OpenDocument(path); });
+
+    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the bytes travelled";
+    EXPECT_TRUE(seen.progressShown);
+    EXPECT_TRUE(seen.menusOff);
+    EXPECT_TRUE(seen.stayedOpen);
+    ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w && w->HasDataFile());
+    EXPECT_GT(w->EntryCount, 4 * int(Transit::kPiece / 200) - 1);
+    EXPECT_TRUE(IsLocked(path));
+    expectMenusBack();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+}
+
+// Cancel of a read stops it and opens nothing, without a word: the user
+// asked for it. The file stays as it was, its lock flag off.
+TEST_F(SlowLinkTest, CancelOfASlowOpenOpensNothing)
+{
+    const QString path = largeBooks();
+    const QByteArray before = ReadAll(path);
+    slowLink(std::chrono::milliseconds(250));
+
+    const SeenMeanwhile seen = watched([&] { App_Event_OpenDocument(path); }, pressCancel);
+
+    EXPECT_TRUE(seen.progressShown);
+    for (QWidget *window : TheApp().Windows()) {
+        if (auto *w = qobject_cast<Coinhrbr *>(window)) {
+            EXPECT_FALSE(w->HasDataFile() && w->xmlData) << "books were opened after Cancel";
+        }
+    }
+    EXPECT_FALSE(IsLocked(path));
+    EXPECT_EQ(ReadAll(path), before);
+    expectMenusBack();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+}
+
+// A slow save: the window turns and shows the progress, a second Cmd+S and a
+// close wait. When the write fails, or the user cancels it, the file on disk
+// is as it was and the window keeps its changes.
+TEST_F(SlowLinkTest, ASlowSaveThatFailsOrIsCancelledLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char *name;
+        bool cancel;
+        const char *said;
+    };
+    for (const Case &c : {Case {"written", false, nullptr},
+                          Case {"failed", false, "Sorry, an IO Error has occurred."},
+                          Case {"cancelled", true, "The save was stopped before it was complete."}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = largeBooks();
+        App_Event_OpenDocument(path);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        ASSERT_TRUE(w && w->HasDataFile());
+        AddLoaded(*w, EntryOf(*w, 1, 12, 3, kTyped, "12.34"));
+        w->WindowModified(Changed::Data, true);
+        const QByteArray before = ReadAll(path);
+        std::atomic<int> begun = 0;
+        const bool fails = c.said && !c.cancel;
+        SetFileWriterFactory([&begun, fails, path] {
+            return std::make_unique<CountingWriter>(path, begun, fails ? 2 * Transit::kPiece : qint64(1) << 40);
+        });
+        slowLink(std::chrono::milliseconds(250));
+
+        const SeenMeanwhile seen =
+            watched([&] { ChooseMenuItem(w, QStringLiteral("FileSave")); }, c.cancel ? pressCancel : nullptr);
+
+        SetTransitPace({});
+        SetFileWriterFactory({});
+        EXPECT_GE(seen.ticks, 10);
+        EXPECT_TRUE(seen.progressShown);
+        EXPECT_TRUE(seen.menusOff);
+        EXPECT_TRUE(seen.stayedOpen);
+        EXPECT_EQ(begun.load(), 1) << "a second save began while the first travelled";
+        expectMenusBack();
+        ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+        if (c.said) {
+            EXPECT_EQ(ReadAll(path), before);
+            EXPECT_TRUE(w->DirtyData);
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8(c.said))) << ui.messages[0].toStdString();
+            EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+                << "the new file was left beside the data file";
+        } else {
+            EXPECT_FALSE(w->DirtyData);
+            EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(IsLocked(path));
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        SetLocked(path, false);
+        ui.messages.clear();
+    }
+}

@@ -1,0 +1,150 @@
+// The bytes of a data file as a job of their own: read or written in the
+// travel's pieces, counted, and stopped between two pieces when asked, a
+// write stopped leaving its target as it was.
+
+#include "platform/FileToRead.h"
+#include "platform/SafeWrite.h"
+#include "platform/Transit.h"
+#include "platform/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+QByteArray patterned(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + i / 4096) & 0xFF);
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct PaceCount {
+    PaceCount()
+    {
+        SetTransitPace([this](qint64 bytes) {
+            ++pieces;
+            largest = std::max(largest, bytes);
+            if (stopAfter && pieces == *stopAfter && transit)
+                transit->stop();
+        });
+    }
+    ~PaceCount()
+    {
+        SetTransitPace({});
+        SetCarrier({});
+    }
+    int pieces = 0;
+    qint64 largest = 0;
+    std::optional<int> stopAfter;
+    Transit *transit = nullptr;
+};
+
+}   // namespace
+
+// Small and large files (a large one goes into a block of its own) are read
+// whole in pieces; a stop after the first piece gives nothing.
+TEST(Transit, AReadGoesInPiecesAndStopsWhenAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const qsizetype size : {qsizetype(1000), 3 * Transit::kPiece + 17, qsizetype(9) << 20}) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size << (stop ? " stopped" : " whole"));
+            const QByteArray bytes = patterned(size);
+            const QString path = dir.filePath(QStringLiteral("f%1").arg(size));
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(bytes), size);
+            out.close();
+
+            FileToRead in;
+            ASSERT_TRUE(in.openToRead(path)) << in.why().toStdString();
+            Transit transit(Transit::Kind::Read, QStringLiteral("f"), in.size());
+            PaceCount pace;
+            pace.transit = &transit;
+            if (stop)
+                pace.stopAfter = 1;
+            const std::shared_ptr<const WholeFile> whole = WholeFile::read(in, &transit);
+            EXPECT_LE(pace.largest, Transit::kPiece);
+            if (stop && size > Transit::kPiece) {
+                EXPECT_FALSE(whole);
+                EXPECT_EQ(pace.pieces, 1);
+                EXPECT_TRUE(transit.stoppedByUser());
+                continue;
+            }
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->bytes(), bytes);
+            EXPECT_EQ(transit.done(), size);
+            EXPECT_EQ(pace.pieces, int((size + Transit::kPiece - 1) / Transit::kPiece));
+        }
+    }
+}
+
+// A carried write goes through the carrier installed, in pieces, with its
+// kind, name and size; stopped, it leaves the file as it was and no new
+// file beside it. An uncarried write never asks the carrier.
+TEST(Transit, ACarriedWriteGoesThroughTheCarrierAndAStopLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Books.xml"));
+    const QByteArray before("the books as they were");
+    const QByteArray text = patterned(2 * Transit::kPiece + 5);
+    for (const int stopAfter : {0, 1, 2, -1}) {
+        SCOPED_TRACE(stopAfter);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(before);
+        out.close();
+        PaceCount pace;
+        int carried = 0;
+        SetCarrier([&](Transit &transit, const TransitJob &job) {
+            ++carried;
+            EXPECT_EQ(transit.kind(), Transit::Kind::Write);
+            EXPECT_EQ(transit.fileName(), QStringLiteral("Books.xml"));
+            EXPECT_EQ(transit.total(), text.size() * 2);
+            pace.transit = &transit;
+            if (stopAfter == 0)
+                transit.stop();
+            else if (stopAfter > 0)
+                pace.stopAfter = stopAfter;
+            job(transit);
+        });
+        WriteOptions options;
+        options.carried = true;
+        const WriteResult written = WriteFileWhole(path, QList<QByteArray> {text, text}, options);
+        EXPECT_EQ(carried, 1);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Books.xml")});
+        if (stopAfter >= 0) {
+            EXPECT_EQ(written.failure, WriteResult::Failure::Stopped);
+            EXPECT_EQ(pace.pieces, stopAfter);
+            EXPECT_EQ(readAll(path), before);
+        } else {
+            EXPECT_TRUE(written.ok()) << written.error.toStdString();
+            EXPECT_EQ(pace.pieces, 6);
+            EXPECT_EQ(readAll(path), text + text);
+        }
+    }
+    PaceCount pace;
+    int carried = 0;
+    SetCarrier([&](Transit &transit, const TransitJob &job) {
+        ++carried;
+        job(transit);
+    });
+    EXPECT_TRUE(WriteFileWhole(path, before).ok());
+    EXPECT_EQ(carried, 0);
+    EXPECT_EQ(readAll(path), before);
+}
