@@ -35,21 +35,30 @@ namespace {
 
 ConsoleInteraction g_console;
 
-// The longest time between two turns of the window's thread while it lives.
+// The longest time between two turns of the window's thread while it lives,
+// and the longest of those that ended while the bytes travelled (the link's
+// own share: the first wait for them, the progress window's showing).
 class StallWatch {
 public:
     StallWatch()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gap = m_since.restart();
+            m_longest = std::max(m_longest, gap);
+            if (Carrying())
+                m_travelling = std::max(m_travelling, gap);
+        });
         m_since.start();
         m_timer.start(5);
     }
     qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+    qint64 travellingMs() const { return m_travelling; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_since;
     qint64 m_longest = 0;
+    qint64 m_travelling = 0;
 };
 
 int Years()
@@ -86,7 +95,7 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
         qFatal("Cannot write the benchmark file");
     out.close();
     setLink(state.range(0));
-    qint64 openStall = 0, saveStall = 0, openMs = 0, saveMs = 0;
+    qint64 openStall = 0, saveStall = 0, openMs = 0, saveMs = 0, openTravel = 0, saveTravel = 0;
     for (auto _ : state) {
         Coinhrbr window;
         window.show();
@@ -103,6 +112,7 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
             ReadData(window, file, true);
             QCoreApplication::processEvents();
             openStall = watch.longestMs();
+            openTravel = watch.travellingMs();
             openMs = took.elapsed();
         }
         Transaction t = window.Ledger[window.EntryCount];
@@ -118,6 +128,7 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
             }
             QCoreApplication::processEvents();
             saveStall = watch.longestMs();
+            saveTravel = watch.travellingMs();
             saveMs = took.elapsed();
         }
         SetLocked(path, false);
@@ -126,7 +137,9 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
     state.counters["file_MB"] = double(FileText(Years()).size()) / 1e6;
     state.counters["open_ms"] = double(openMs);
     state.counters["open_longest_stall_ms"] = double(openStall);
+    state.counters["open_travel_stall_ms"] = double(openTravel);
     state.counters["save_ms"] = double(saveMs);
+    state.counters["save_travel_stall_ms"] = double(saveTravel);
     state.counters["save_longest_stall_ms"] = double(saveStall);
     if (!g_console.messages.isEmpty())
         state.SkipWithError(qPrintable(g_console.messages.join(QLatin1Char(' '))));

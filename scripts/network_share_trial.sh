@@ -30,11 +30,13 @@ source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
 packages+=(openssh-server sshfs pv xvfb xdotool imagemagick)
 install_missing
+given_build=${BUILD_DIR:-}
 trial_folders coinharbor coinharbor share-trial "${1:-}"
 program=$trial_program
 out=$trial_out
+# The 15 MB book of scene 5 is made by the benchmarks' tool.
 bench=$BUILD_DIR/coinharbor-bench
-[ -x "$bench" ] || build coinharbor-bench
+[ -x "$bench" ] || [ -n "$given_build" ] || build coinharbor-bench
 
 work=$(mktemp -d /tmp/coinharbor-share.XXXXXX)
 chmod 755 "$work"
@@ -42,14 +44,16 @@ port=${SHARE_TRIAL_PORT:-22519}
 pids=()
 mounts=()
 cleanup() {
+  set +e
   for m in "${mounts[@]}"; do fusermount -uz "$m" 2>/dev/null; done
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null
   wait 2>/dev/null
+  cp "$work"/program-*.log "$out/" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 
 # ---- An SSH server on 127.0.0.1 with keys of this run ----------------------
 mkdir -p "$work/srv" "$work/A" "$work/B" "$work/S"
@@ -90,7 +94,7 @@ mount_share() {   # mount_share FOLDER [sshfs options...]
 drop_share() {   # drop_share FOLDER
   local pid
   pid=$(pgrep -f "sshfs .*127.0.0.1:$work/srv $1\$" | head -1)
-  [ -n "$pid" ] && kill "$pid"
+  [ -z "$pid" ] || kill "$pid"
   for _ in $(seq 20); do mountpoint -q "$1" || break; sleep 0.5; done
   fusermount -uz "$1" 2>/dev/null || true
 }
@@ -111,13 +115,15 @@ declare -A running
 start() {   # start SIDE FILE
   env -u COINHARBOR_INSTANCE_SOCKET DISPLAY="${display[$1]}" HOME="$work/home-$1" \
     XDG_CONFIG_HOME="$work/home-$1/.config" XDG_RUNTIME_DIR="$work/run-$1" \
-    XDG_DOCUMENTS_DIR="$work/home-$1/Documents" "$program" "$2" >>"$work/program-$1.log" 2>&1 &
+    "$program" "$2" >>"$work/program-$1.log" 2>&1 &
   running[$1]=$!
   pids+=($!)
 }
 stop() {   # stop SIDE [SIGNAL]
-  [ -n "${running[$1]:-}" ] && kill "-${2:-KILL}" "${running[$1]}" 2>/dev/null
-  wait "${running[$1]}" 2>/dev/null
+  if [ -n "${running[$1]:-}" ]; then
+    kill "-${2:-KILL}" "${running[$1]}" 2>/dev/null || true
+    wait "${running[$1]}" 2>/dev/null || true
+  fi
   running[$1]=""
 }
 windows() {   # the names of the windows on SIDE's screen
@@ -207,19 +213,24 @@ stop B
 stop A
 chmod u+w "$work/srv/Books.xml"
 
+# A opens the books, ticks an entry, and the share drops under it.
+changed_then_dropped() {   # changed_then_dropped PICTURE
+  fresh_books
+  start A "$work/A/Books.xml"
+  wait_window A Books 20
+  sleep 2
+  tick A 1
+  sleep 1
+  drop_share "$work/A"
+  sleep 4
+  shot A "$1"
+  say "   A's windows after the drop:"; windows A | tee -a "$report"
+}
+
 # ---- 3. The share drops, then A is ended as a logout ends it ---------------
 say ""
 say "== 3. The share drops under A, then A is ended (SIGTERM)"
-fresh_books
-start A "$work/A/Books.xml"
-wait_window A Books 20
-sleep 2
-tick A 1
-sleep 1
-drop_share "$work/A"
-sleep 4
-shot A scene3-A-after-drop
-say "   A's windows after the drop:"; windows A | tee -a "$report"
+changed_then_dropped scene3-A-after-drop
 stop A TERM
 bare=$(ls -A "$work/A" | grep unsaved || true)
 docs=$(ls -A "$work/home-A/Documents" | grep unsaved || true)
@@ -243,16 +254,7 @@ chmod u+w "$work/srv/Books.xml"
 # ---- 4. The share drops and comes back; A saves ----------------------------
 say ""
 say "== 4. The share drops under A and comes back; A saves"
-fresh_books
-start A "$work/A/Books.xml"
-wait_window A Books 20
-sleep 2
-tick A 1
-sleep 1
-drop_share "$work/A"
-sleep 4
-shot A scene4-A-dropped
-say "   A's windows while the share is gone:"; windows A | tee -a "$report"
+changed_then_dropped scene4-A-dropped
 keys A Escape Return
 mount_share "$work/A"
 sleep 3
@@ -271,6 +273,10 @@ chmod u+w "$work/srv/Books.xml"
 # ---- 5. A book of 15 MB over 1 MB/s ----------------------------------------
 say ""
 say "== 5. A book of 15 MB opened and saved over a mount slowed to 1 MB/s"
+if [ ! -x "$bench" ]; then
+  say "   skipped: no $bench to make the book (build coinharbor-bench)"
+  exit 0
+fi
 "$bench" generate "$work/srv/Large.xml" --years 20 --entries 5000 >/dev/null
 mount_share "$work/S" -o ssh_command="$work/slowssh"
 say "   the book: $(du -h "$work/srv/Large.xml" | cut -f1)"

@@ -33,7 +33,9 @@ constexpr qint64 kShowAfter = 500;
 QPointer<QDialog> g_progress;
 
 // Eats the user's input to every window but the progress window, and every
-// request to close one, while the bytes travel.
+// request to close one, while the bytes travel. A modal box that something
+// shows meanwhile (over the progress window) takes its answer: it waits for
+// one, and the travel's end waits for it.
 class HoldBack : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -43,6 +45,9 @@ public:
             return true;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || (g_progress && widget->window() == g_progress))
+            return false;
+        if (QWidget *modal = QApplication::activeModalWidget();
+            modal && modal != m_modalBefore && modal != g_progress && widget->window() == modal)
             return false;
         switch (event->type()) {
         case QEvent::Close:
@@ -69,6 +74,10 @@ public:
             return false;
         }
     }
+
+private:
+    // The modal window up when the travel began, if any: it waits too.
+    const QPointer<QWidget> m_modalBefore = QApplication::activeModalWidget();
 };
 
 QDialog *makeProgress(Transit &transit, QLabel *&line, QProgressBar *&bar)
