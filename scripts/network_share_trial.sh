@@ -35,7 +35,7 @@ trial_folders coinharbor coinharbor share-trial "${1:-}"
 program=$trial_program
 out=$trial_out
 # The 15 MB book of scene 5 is made by the benchmarks' tool.
-bench=$BUILD_DIR/coinharbor-bench
+bench=$BUILD_DIR/bench/tool/coinharbor-bench
 [ -x "$bench" ] || [ -n "$given_build" ] || build coinharbor-bench
 
 work=$(mktemp -d /tmp/coinharbor-share.XXXXXX)
@@ -142,7 +142,7 @@ shot() {   # shot SIDE NAME
 }
 tick() {   # tick SIDE ROW: the register's OK box of that row
   local win
-  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "Books" | head -1)
+  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "Books|Large" | head -1)
   DISPLAY=${display[$1]} xdotool windowactivate --sync "$win" 2>/dev/null || true
   eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")"
   DISPLAY=${display[$1]} xdotool mousemove $((X + 25)) $((Y + ${TICK_ROW_Y:-431} + 18 * ($2 - 1))) click 1
