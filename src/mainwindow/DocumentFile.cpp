@@ -491,6 +491,8 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
                                          QString(), changesKept(w)));
         else if (written.failure == WriteResult::Failure::Refused)
             message(w, ReadOnlyMessage(path, changesKept(w)));
+        else if (written.failure == WriteResult::Failure::LocksOut)
+            message(w, SaveFailedMessage(QStringLiteral("Nothing was saved."), written.error, changesKept(w)));
         else if (written.failure == WriteResult::Failure::TooLarge)
             message(w, TooLargeToSaveMessage(written.error));
         else if (written.failure == WriteResult::Failure::Create)

@@ -106,9 +106,11 @@ public:
         struct stat st;
         if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && m_newFileOnly)
             return fail(EEXIST);
+        std::optional<struct stat> replaced;
         if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) {
             m_mode = int(st.st_mode & 07777);
             m_group = qint64(st.st_gid);
+            replaced = st;
         } else {
             // Made from the books: as private as they are.
             if (options.madeFrom.known()) {
@@ -150,6 +152,17 @@ public:
             m_fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
             if (m_fd < 0)
                 return fail(errno);
+        }
+        // A file written by another user than its owner becomes that user's:
+        // the new file shows whose it is, and where its disk keeps no access
+        // list to give the owner and the group their rights back, a write the
+        // bits alone would lock them out with stops here, nothing written.
+        if (replaced) {
+            m_error = AccessLostBySave(info.fileName(), *replaced, m_fd);
+            if (!m_error.isEmpty()) {
+                m_locksOut = true;
+                return false;
+            }
         }
         // Only a cleaner looking at the file holds its lock, and only for a
         // moment. A file system without locks still has the process id to go
@@ -200,7 +213,15 @@ public:
             m_fd = -1;
             return fail(code);
         }
-        copyAccessAndAttributes();
+        if (!copyAccessAndAttributes()) {
+            const int code = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            m_error = QStringLiteral("the file's owner and group would lose their access to it: the new file "
+                                     "took no access list that gives it to them (%1)")
+                          .arg(systemError(code));
+            return false;
+        }
         struct stat given;
         if (m_mode >= 0 && ::fstat(m_fd, &given) == 0) {
             const int opened = int(given.st_mode) & 077 & ~m_mode;
@@ -277,6 +298,8 @@ public:
 
     bool foundOther() const override { return m_foundOther; }
 
+    bool locksOut() const override { return m_locksOut; }
+
     QString notice() const override { return m_notice; }
 
     std::unique_ptr<HeldFile> takeWritten() override
@@ -306,21 +329,27 @@ private:
     // The access list and the user's own attributes of the file replaced
     // (who else may read the books, a note a file manager keeps) go to the
     // new file, as they go with a file edited in place. A disk that keeps
-    // neither goes on without them: they are no part of the books.
-    void copyAccessAndAttributes() const
+    // neither goes on without them: they are no part of the books. False
+    // only when the new file is another user's and would not take the list
+    // that keeps the owner's and the group's access.
+    bool copyAccessAndAttributes() const
     {
         if (m_mode < 0)
-            return;
+            return true;
         const int from = ::open(QFile::encodeName(m_target).constData(),
                                 O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (from < 0)
-            return;
+            return true;
+        bool kept = true;
         struct stat st;
         if (::fstat(from, &st) == 0 && S_ISREG(st.st_mode)) {
-            CopyAccessList(from, m_fd);
+            kept = CopyAccessList(from, m_fd);
             CopyUserAttributes(from, m_fd);
         }
+        const int code = errno;
         ::close(from);
+        errno = code;
+        return kept;
     }
 
     // The new file takes the target's name only while no file has it: a
@@ -402,6 +431,7 @@ private:
     std::optional<FileVersion> m_replaces;
     bool m_keepWritten = false;
     bool m_foundOther = false;
+    bool m_locksOut = false;
     int m_kept = -1;
     FileStamp m_writtenStamp;
     ContentDigest m_digest;   // of the bytes written, for the file written
@@ -460,6 +490,7 @@ public:
     void discard() override { m_real->discard(); }
     QString errorString() const override { return m_faulted ? m_error : m_real->errorString(); }
     QString denial(const QString &target) const override { return m_real->denial(target); }
+    bool locksOut() const override { return m_real->locksOut(); }
     bool foundOther() const override { return m_real->foundOther(); }
     QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
@@ -679,7 +710,9 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
     }
     SafeWriteDevice file(path, options);
     if (!file.begin()) {
-        result.failure = file.refused() ? WriteResult::Failure::Refused : WriteResult::Failure::Create;
+        result.failure = file.refused()  ? WriteResult::Failure::Refused
+            : file.locksOut()            ? WriteResult::Failure::LocksOut
+                                         : WriteResult::Failure::Create;
         result.error = file.failure();
         return result;
     }

@@ -34,6 +34,10 @@
 // that denies chmod), still gets the save: where it gives no bits after a
 // file is made, the new file is made with them; where the file ends up open
 // to more people than before, the write says so (WriteResult::notice).
+// A file written by another user than its owner keeps the owner's and the
+// group's rights in its access list; where its disk keeps no list and the
+// bits alone would lock them out, the write fails before a byte is written
+// (AccessLostBySave, Failure::LocksOut).
 //
 // Before anything is written a write is refused when its target is there and
 // is no regular file (a rename would put a file in the place of a named
@@ -120,6 +124,9 @@ public:
     // replace() found another file, or another version, where the version
     // it was to replace was (WriteOptions::replaces): nothing was replaced.
     virtual bool foundOther() const { return false; }
+    // begin() failed because the write would lock the file's owner or group
+    // out of it (AccessLostBySave); errorString() says who and why.
+    virtual bool locksOut() const { return false; }
     // After a write that went through: what the disk did not keep that the
     // user is to know of (ModeNotKeptNotice); empty for nothing.
     virtual QString notice() const { return QString(); }
@@ -140,6 +147,7 @@ struct WriteResult {
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
         Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
         Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
+        LocksOut, // written by another user, the file would lock its owner or group out: nothing was written
     };
     Failure failure = Failure::None;
     QString error;   // the system's reason

@@ -24,6 +24,7 @@ bool SafeWriteDevice::begin()
     RemoveLeftoverTemporaries(m_target);
     if (!m_writer->begin(m_target, m_options)) {
         m_ended = true;
+        m_locksOut = m_writer->locksOut();
         fail(QStringLiteral("the file could not be made"));
         m_writer->discard();
         return false;

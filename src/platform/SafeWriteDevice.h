@@ -25,6 +25,9 @@ public:
     bool begin();
     // begin() refused the target.
     bool refused() const { return m_refused; }
+    // begin() stopped a write that would lock the file's owner or group out
+    // of it (FileWriter::locksOut).
+    bool locksOut() const { return m_locksOut; }
     // commit() found another version where the one to replace was
     // (WriteOptions::replaces) and left it as it is.
     bool foundOther() const { return m_foundOther; }
@@ -52,5 +55,6 @@ private:
     bool m_ended = false;
     bool m_committed = false;
     bool m_refused = false;
+    bool m_locksOut = false;
     bool m_foundOther = false;
 };

@@ -441,6 +441,43 @@ TEST_F(SavingFilesTest, AFailedSaveNamesTheSystemsCauseAndSaysNothingIsLost)
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
 }
 
+// A save by another user than the data file's owner, on a disk that keeps
+// no access list, would lock the owner out of the books: the writer refuses
+// before a byte is written, and the save says who would lose what, that
+// nothing was saved and how to keep the changes.
+class LockingOutDisk : public ForwardingWriter {
+public:
+    static QString Why()
+    {
+        return QStringLiteral("\"Household.xml\" belongs to daemon: saved by you it would become yours, and its "
+                              "disk keeps no access list that could give daemon the rights to it that daemon has "
+                              "now");
+    }
+    bool begin(const QString &, const WriteOptions &) override { return false; }
+    bool locksOut() const override { return true; }
+    QString errorString() const override { return Why(); }
+};
+
+TEST_F(SavingFilesTest, ASaveThatWouldLockTheOwnerOutSaysSoAndWritesNothing)
+{
+    Coinhrbr &w = Open(dataPath);
+    Change(w, QStringLiteral("Kept in the window"));
+    const QByteArray before = ReadAll(dataPath);
+    const QStringList filesBefore = QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden);
+    SetFileWriterFactory([] { return std::make_unique<LockingOutDisk>(); });
+    EXPECT_FALSE(MenuFileSave_Action(w));
+    SetFileWriterFactory({});
+    EXPECT_EQ(ui.messages,
+              QStringList {QStringLiteral("Nothing was saved.\n") + LockingOutDisk::Why()
+                           + QStringLiteral(". The file on disk is as it was, and the changes are still in this "
+                                            "window: to keep them, save them in another place with File > Save "
+                                            "As.")});
+    EXPECT_EQ(ReadAll(dataPath), before);
+    EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
+}
+
 // A data file that carries the lock flag, though not this window's, on a
 // disk that refuses the write as well: a read-only file system or an
 // immutable file holds whatever the flag says, so the system's cause is
