@@ -198,7 +198,11 @@ bool markOfValues(QChar c)
 // only blanks, marks, currency signs and the words of values.
 bool readAsValue(QStringView text)
 {
-    const QString plain = text.toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
+    // Full-width and other compatibility forms count as their plain ones;
+    // a text of ASCII alone has none.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString plain = ascii ? text.toString().toLower()
+                                : text.toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
     bool digit = false;
     QString run;
     auto wordOfValue = [&run] {
