@@ -35,6 +35,7 @@ struct CopyJob {
     QDateTime when;
     QByteArray note;
     FilePermissions madeFrom;
+    QString refusal;   // why no folder could be had, when none
 };
 
 using CopyWritten = DocumentFileRules::UnsavedChangesFile;
@@ -54,6 +55,8 @@ int textThreads(const CoinhrbrData &records)
 // debug log).
 CopyWritten writeCopy(CopyJob &job)
 {
+    if (job.folder.isEmpty())
+        return {QString(), job.refusal};
     if (job.records) {
         job.records->SumFinalBalances();
         const QList<QByteArray> year =
@@ -189,19 +192,15 @@ private:
         } else {
             return nullptr;
         }
-        job->folder = RecoveryFolder();
+        job->folder = RecoveryFolder(&job->refusal);
         job->base = BooksBaseName(w);
         job->previous = m_current;
         job->keptLines = &m_keptLines;
         job->when = m_lastChange;
-        job->madeFrom = w.DataFilePermissions();
-        RecoveryNote note;
-        note.pid = qint64(::getpid());
-        note.started = ProcessStarted(note.pid);
+        job->madeFrom = DocumentFileRules::UnsavedChangesPermissions(w.DataFilePermissions());
+        RecoveryNote note = RecoveryNoteFor(w);
         note.window = m_serial;
         note.generation = ++m_generation;
-        note.title = w.MyTitle;
-        note.dataFile = w.HasDataFile() ? w.DataFileInfo.absoluteFilePath() : QString();
         note.lastChange = m_lastChange.toString(Qt::ISODateWithMs);
         job->note = RecoveryNoteText(note);
         return job;
@@ -290,9 +289,11 @@ private:
         } else if (!written.path.isEmpty()) {
             // The copy's thread has removed the one before.
             m_current = written.path;
+            SayWhetherRecoveryCopiesAreKept(m_window, written.path, QString());
         } else {
             AppDebug(QStringLiteral("The recovery copy of ") + m_window.MyTitle
                      + QStringLiteral(" was not written: ") + written.failure);
+            SayWhetherRecoveryCopiesAreKept(m_window, QString(), written.failure);
         }
         // Changes made meanwhile wait the delay once more, or twice as long
         // as this copy took: a copy of the largest year writes 63 MB, and

@@ -2,30 +2,48 @@
 
 #include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
+#include "document/CoinhrbrData.h"
+#include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "screenreader/AccessibleNames.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // The note closes the copy, after the data file's end, as a comment: the
 // copy is a data file like any other, and the note is written with it or
-// not at all.
-const QByteArray kNoteStart = QByteArrayLiteral("<!-- Coinharbor recovery copy 1 ");
+// not at all. The first kind of note named no machine and no version of
+// the data file; both are still read.
+const QByteArray kNoteStart = QByteArrayLiteral("<!-- Coinharbor recovery copy ");
 const QByteArray kNoteEnd = QByteArrayLiteral(" -->");
+constexpr int kNoteKind = 2;
+constexpr int kFieldsOfKind1 = 7;
+constexpr int kFieldsOfKind2 = 10;
 
 // Every field one word: no blank, no "--" that would end the comment.
 QByteArray noteField(const QString &text)
@@ -36,6 +54,127 @@ QByteArray noteField(const QString &text)
 QString fieldOfNote(const QByteArray &field)
 {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+}
+
+// The data file's version as one field: "device.inode.size.written.digest".
+QByteArray versionField(const RecoveryNote &note)
+{
+    if (!note.dataFileWas)
+        return QByteArray();
+    const FileVersion &v = *note.dataFileWas;
+    return QByteArray::number(v.identity.device) + '.' + QByteArray::number(v.identity.inode) + '.'
+        + QByteArray::number(v.stamp.size) + '.' + QByteArray::number(v.stamp.modifiedNs) + '.'
+        + note.dataFileDigest.toHex();
+}
+
+void readVersionField(const QByteArray &field, RecoveryNote &note)
+{
+    const QList<QByteArray> parts = field.split('.');
+    if (parts.size() != 5)
+        return;
+    bool ok[4] = {};
+    FileVersion v;
+    v.identity.device = parts[0].toLongLong(&ok[0]);
+    v.identity.inode = parts[1].toLongLong(&ok[1]);
+    v.stamp.exists = true;
+    v.stamp.size = parts[2].toLongLong(&ok[2]);
+    v.stamp.modifiedNs = parts[3].toLongLong(&ok[3]);
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+        return;
+    note.dataFileWas = v;
+    note.dataFileDigest = QByteArray::fromHex(parts[4]);
+}
+
+// When process pid started, in the system's own count (the 22nd field of
+// its stat line): with the id, it names one run of a program, where an id
+// alone is taken again after a restart. Empty when no such process runs.
+QString processStarted(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return QString();
+    // The fields after the name begin with the third.
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+// This machine's boot: a process id and start time name one run of a
+// program only within one boot.
+QString thisBoot()
+{
+    static const QString boot = [] {
+        QFile id(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return id.open(QIODevice::ReadOnly) ? QString::fromLatin1(id.readAll().trimmed()) : QString();
+    }();
+    return boot;
+}
+
+QString thisHost()
+{
+    static const QString host = QSysInfo::machineHostName();
+    return host;
+}
+
+// Whether the program that wrote the copy may still be at work on it. One
+// on another machine (a home shared over the network) cannot be asked, so
+// it may; one of an earlier boot of this machine has ended.
+bool mayStillRun(const RecoveryNote &note)
+{
+    if (!note.host.isEmpty() && note.host != thisHost())
+        return true;
+    if (!note.boot.isEmpty() && note.boot != thisBoot())
+        return false;
+    return !note.started.isEmpty() && processStarted(note.pid) == note.started;
+}
+
+// The folders copies may be in: the one they go to now and the one they
+// went to when it could not be had; only those that are the user's own.
+QStringList ownRecoveryFolders()
+{
+    QStringList folders;
+    for (const OwnFolder &own : {OwnStateFolder(QStringLiteral("Recovery")),
+                                 OwnPreferencesFolder(QStringLiteral("Recovery"))}) {
+        if (!own.path.isEmpty())
+            folders << own.path;
+        else
+            AppDebug(QStringLiteral("A recovery folder is not used: ") + own.refusal);
+    }
+    return folders;
+}
+
+// The copy at `path` opened as the user's own regular file, never through
+// a link: -1 when it is not.
+int openOwnFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A copy left by an earlier run may be open to others' reading: the user's
+// alone before it is moved out.
+void makePrivate(const QString &path)
+{
+    const int fd = openOwnFile(path);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+        const FilePermissions own = DocumentFileRules::UnsavedChangesPermissions({int(st.st_mode & 07777), -1});
+        if (int(st.st_mode & 07777) != own.mode)
+            ::fchmod(fd, mode_t(own.mode));
+    }
+    ::close(fd);
 }
 
 // The copy moves to the documents folder under the rescue's kind of name,
@@ -49,6 +188,7 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
     if (!when.isValid())
         when = QFileInfo(note.copy).lastModified();
+    makePrivate(note.copy);
     const QByteArray from = QFile::encodeName(note.copy);
     const DocumentFileRules::UnsavedChangesFile moved =
         DocumentFileRules::WriteUnsavedChangesFile(folder, base, when, [&](const QString &target) -> WriteResult {
@@ -63,7 +203,7 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
                 return {WriteResult::Failure::Create, unread, QString()};
             WriteOptions options;
             options.newFileOnly = true;
-            options.madeFrom = PermissionsOf(note.copy);
+            options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(PermissionsOf(note.copy));
             return WriteFileWhole(target, *bytes, options);
         });
     if (!moved.path.isEmpty()) {
@@ -75,75 +215,128 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     return QString();
 }
 
-QString whenText(const QString &iso, const QString &copy)
+QDateTime whenOf(const RecoveryNote &note)
 {
-    QDateTime when = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QFileInfo(copy).lastModified();
+    const QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
+    return when.isValid() ? when : QFileInfo(note.copy).lastModified();
+}
+
+QString whenText(const RecoveryNote &note)
+{
+    const QDateTime when = whenOf(note);
     const QLocale locale;
     return locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(" at ")
         + locale.toString(when.time(), QLocale::ShortFormat);
 }
 
-QString offerText(const RecoveryNote &note)
+QString sinceText(DataFileSince since)
 {
-    // Short lines: a line wider than the box would be drawn smaller to fit.
-    QString text = QStringLiteral("Coinharbor ended before the changes to \"%1\" were saved:\n"
-                                  "the desktop went away, or the program was stopped.\n")
-                       .arg(note.title);
-    text += note.dataFile.isEmpty()
-        ? QStringLiteral("The books had no data file yet.\n")
-        : QStringLiteral("The data file was left as it was:\n%1\n").arg(note.dataFile);
-    text += QStringLiteral("\nThe changes were kept, the last of them made\n%1.\n\n")
-                .arg(whenText(note.lastChange, note.copy));
-    text += QStringLiteral("Open: they open in a window of their own, from a new file\n"
-                           "in your documents folder. To keep them, close the data file's\n"
-                           "window, choose File > Save As... in the new window and save\n"
-                           "them under the data file's name.\n"
-                           "Delete: the changes are thrown away.");
+    switch (since) {
+    case DataFileSince::None:
+        return QStringLiteral("none yet");
+    case DataFileSince::Unchanged:
+        return QStringLiteral("as it was");
+    case DataFileSince::Changed:
+        return QStringLiteral("changed since");
+    case DataFileSince::Gone:
+        return QStringLiteral("no longer there");
+    case DataFileSince::Unknown:
+        return QStringLiteral("may have changed");
+    }
+    return QString();
+}
+
+// The whole story of one copy, in sentences the window wraps to its width.
+QString offerText(const RecoveryNote &note, DataFileSince since)
+{
+    QString text = QStringLiteral("The changes to \"%1\" were kept, the last of them made %2.")
+                       .arg(note.title, whenText(note));
+    const QString opens = QStringLiteral(" Open brings them back in a window of their own, from a new file in "
+                                         "your documents folder.");
+    switch (since) {
+    case DataFileSince::None:
+        text += QStringLiteral(" The books had no data file yet.") + opens
+            + QStringLiteral(" To keep them, save them there with File > Save As... under a name of your choice.");
+        break;
+    case DataFileSince::Unchanged:
+        text += QStringLiteral(" The data file \"%1\" is as it was when they were made.").arg(note.dataFile) + opens
+            + QStringLiteral(" To keep them, close the data file's window, choose File > Save As... in the new "
+                             "window and save them under the data file's name.");
+        break;
+    case DataFileSince::Changed:
+    case DataFileSince::Unknown:
+        text += (since == DataFileSince::Changed
+                     ? QStringLiteral(" The data file \"%1\" has changed since they were made: another program, "
+                                      "or another computer through a synced folder, wrote it.")
+                     : QStringLiteral(" Whether the data file \"%1\" changed since they were made cannot be "
+                                      "told."))
+                    .arg(note.dataFile)
+            + opens
+            + QStringLiteral(" Do not save them over the data file: what was written to it since would be "
+                             "lost. Open the data file as well, and bring the changes across into it.");
+        break;
+    case DataFileSince::Gone:
+        text += QStringLiteral(" The data file \"%1\" is no longer there.").arg(note.dataFile) + opens
+            + QStringLiteral(" To keep them, save them with File > Save As... where you choose.");
+        break;
+    }
+    text += QStringLiteral(" Delete throws them away.");
     return text;
 }
 
+const char kNotKept[] = "recoveryCopiesNotKept";
+
 }   // namespace
 
-// When process pid started, in the system's own count (the 22nd field of
-// its stat line): with the id, it names one run of a program, where an id
-// alone is taken again after a restart. Empty when no such process runs.
-QString ProcessStarted(qint64 pid)
+QString RecoveryFolder(QString *why)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray line = stat.readAll();
-    const qsizetype nameEnd = line.lastIndexOf(')');
-    if (nameEnd < 0)
-        return QString();
-    // The fields after the name begin with the third.
-    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
-    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+    const OwnFolder state = OwnStateFolder(QStringLiteral("Recovery"));
+    if (!state.path.isEmpty())
+        return state.path;
+    const OwnFolder preferences = OwnPreferencesFolder(QStringLiteral("Recovery"));
+    if (!preferences.path.isEmpty())
+        return preferences.path;
+    if (why)
+        *why = state.refusal;
+    return QString();
+}
+
+RecoveryNote RecoveryNoteFor(const Coinhrbr &w)
+{
+    RecoveryNote note;
+    note.host = thisHost();
+    note.boot = thisBoot();
+    note.pid = qint64(::getpid());
+    note.started = processStarted(note.pid);
+    note.title = w.MyTitle;
+    note.dataFile = w.HasDataFile() ? w.DataFileInfo.absoluteFilePath() : QString();
+    if (w.DataFileHeld && !note.dataFile.isEmpty()) {
+        note.dataFileWas = w.DataFileHeld->version();
+        note.dataFileDigest = w.DataFileHeld->digest();
+    }
+    return note;
 }
 
 QByteArray RecoveryNoteText(const RecoveryNote &note)
 {
-    const QList<QByteArray> fields {QByteArray::number(note.pid), noteField(note.started),
-                                    QByteArray::number(note.window), QByteArray::number(note.generation),
-                                    noteField(note.title),           noteField(note.dataFile),
-                                    noteField(note.lastChange)};
-    return "\n" + kNoteStart + fields.join(' ') + kNoteEnd + "\n";
-}
-
-QString RecoveryFolder()
-{
-    const QString folder = QDir(StateFolder()).filePath(QStringLiteral("Recovery"));
-    QDir().mkpath(folder);
-    return folder;
+    const QList<QByteArray> fields {QByteArray::number(note.pid),        noteField(note.started),
+                                    QByteArray::number(note.window),     QByteArray::number(note.generation),
+                                    noteField(note.title),               noteField(note.dataFile),
+                                    noteField(note.lastChange),          noteField(note.host),
+                                    noteField(note.boot),                versionField(note)};
+    return "\n" + kNoteStart + QByteArray::number(kNoteKind) + ' ' + fields.join(' ') + kNoteEnd + "\n";
 }
 
 std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = openOwnFile(path);
+    if (fd < 0)
         return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     // A note is at most a few kilobytes, even with the longest names.
     const qint64 tail = 64 * 1024;
     if (file.size() > tail && !file.seek(file.size() - tail))
@@ -155,8 +348,9 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
     const qsizetype close = end.indexOf(kNoteEnd, at);
     if (close < 0)
         return std::nullopt;
-    const QList<QByteArray> fields = end.mid(at + kNoteStart.size(), close - at - kNoteStart.size()).split(' ');
-    if (fields.size() != 7)
+    QList<QByteArray> fields = end.mid(at + kNoteStart.size(), close - at - kNoteStart.size()).split(' ');
+    const int kind = fields.takeFirst().toInt();
+    if (!((kind == 1 && fields.size() == kFieldsOfKind1) || (kind == 2 && fields.size() == kFieldsOfKind2)))
         return std::nullopt;
     RecoveryNote note;
     note.copy = path;
@@ -167,51 +361,164 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
     note.title = fieldOfNote(fields[4]);
     note.dataFile = fieldOfNote(fields[5]);
     note.lastChange = fieldOfNote(fields[6]);
+    if (kind == 2) {
+        note.host = fieldOfNote(fields[7]);
+        note.boot = fieldOfNote(fields[8]);
+        readVersionField(fields[9], note);
+    }
     return note;
 }
 
-void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
+DataFileSince DataFileSinceCopy(const RecoveryNote &note)
 {
-    const QString folder = RecoveryFolder();
-    // The new files of copies whose writing was cut short.
-    RemoveLeftoverTemporariesIn(folder, [](const QString &) { return true; });
-    QMap<QString, RecoveryNote> newest;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &f : files) {
-        const std::optional<RecoveryNote> note = ReadRecoveryNote(f.absoluteFilePath());
-        if (!note)
-            continue;
-        // A program still running keeps its own copies.
-        if (!note->started.isEmpty() && ProcessStarted(note->pid) == note->started)
-            continue;
-        const QString window = QStringLiteral("%1/%2/%3").arg(note->pid).arg(note->started).arg(note->window);
-        auto known = newest.find(window);
-        if (known == newest.end()) {
-            newest.insert(window, *note);
-            continue;
-        }
-        // Ended between writing a copy and removing the one before it.
-        if (known->generation < note->generation) {
-            QFile::remove(known->copy);
-            *known = *note;
-        } else {
-            QFile::remove(note->copy);
-        }
+    if (note.dataFile.isEmpty())
+        return DataFileSince::None;
+    const std::optional<FileVersion> now = VersionOf(note.dataFile);
+    if (!now)
+        return DataFileSince::Gone;
+    if (!note.dataFileWas)
+        return DataFileSince::Unknown;
+    const FileVersion &was = *note.dataFileWas;
+    // The change time moves with the lock flag the window set: the size and
+    // the time of writing tell a write.
+    if (now->identity == was.identity && now->stamp.sameWrite(was.stamp))
+        return DataFileSince::Unchanged;
+    if (now->stamp.size != was.stamp.size || note.dataFileDigest.isEmpty())
+        return DataFileSince::Changed;
+    // Touched, or put back by a copy with the same bytes: the bytes tell.
+    const std::optional<QByteArray> bytes = ReadFileToRead(note.dataFile);
+    return bytes && ContentDigest::of(*bytes) == note.dataFileDigest ? DataFileSince::Unchanged
+                                                                      : DataFileSince::Changed;
+}
+
+void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QString &why)
+{
+    const bool kept = !copy.isEmpty();
+    const bool wasNotKept = w.property(kNotKept).toBool();
+    if (kept != wasNotKept)
+        return;
+    w.setProperty(kNotKept, !kept);
+    if (!kept) {
+        Interaction::current().message(
+            WithReason(QStringLiteral("Coinharbor cannot keep a recovery copy of the changes to \"%1\". Until it "
+                                      "can, changes not yet saved are lost if the program is ended without a "
+                                      "word (the desktop going away, a power cut): save often. You will be told "
+                                      "when copies are kept again")
+                           .arg(w.MyTitle),
+                       why),
+            &w, MessageIcon::Caution);
+    } else {
+        Interaction::current().message(
+            QStringLiteral("Recovery copies of the changes to \"%1\" are kept again, in \"%2\".")
+                .arg(w.MyTitle, QFileInfo(copy).absolutePath()),
+            &w, MessageIcon::Note);
     }
-    QList<RecoveryNote> offers = newest.values();
-    std::sort(offers.begin(), offers.end(),
-              [](const RecoveryNote &a, const RecoveryNote &b) { return a.lastChange < b.lastChange; });
-    for (const RecoveryNote &note : offers) {
-        const Reply reply = Interaction::current().ask(offerText(note), {Reply::Delete, Reply::Open}, Reply::Open,
-                                                       Reply::Open, nullptr, QStringLiteral("Unsaved Changes"),
-                                                       MessageIcon::Caution);
-        if (reply == Reply::Delete) {
-            QFile copy(note.copy);
-            if (!copy.remove())
-                AppDebug(QStringLiteral("The recovery copy ") + note.copy
-                         + QStringLiteral(" could not be removed: ") + copy.errorString());
-            continue;
-        }
+}
+
+RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent)
+    : QDialog(parent), m_notes(notes)
+{
+    setObjectName(QStringLiteral("RecoveredChanges"));
+    setWindowTitle(QStringLiteral("Unsaved Changes Kept"));
+    for (const RecoveryNote &note : m_notes)
+        m_since << DataFileSinceCopy(note);
+
+    auto *intro = new QLabel(
+        QStringLiteral("Coinharbor ended before these changes were saved: the desktop went away, or the "
+                       "program was stopped. They were kept; no data file was touched."),
+        this);
+    intro->setWordWrap(true);
+
+    List = new QTreeWidget(this);
+    List->setObjectName(QStringLiteral("List"));
+    List->setColumnCount(3);
+    List->setHeaderLabels({QStringLiteral("Books"), QStringLiteral("Last change"), QStringLiteral("Data file")});
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    accessible::NameFor(List, QStringLiteral("Kept changes"));
+    const QLocale locale;
+    for (int i = 0; i < m_notes.size(); ++i) {
+        const RecoveryNote &note = m_notes[i];
+        const QString file = note.dataFile.isEmpty() ? QString() : QFileInfo(note.dataFile).fileName();
+        auto *row = new QTreeWidgetItem(
+            List, {note.title, locale.toString(whenOf(note), QLocale::ShortFormat),
+                   file.isEmpty() ? sinceText(m_since[i]) : file + QStringLiteral(" (") + sinceText(m_since[i])
+                                                                + u')'});
+        row->setData(0, Qt::UserRole, i);
+        row->setToolTip(2, note.dataFile);
+    }
+    List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    List->header()->setStretchLastSection(true);
+
+    Details = new QLabel(this);
+    Details->setObjectName(QStringLiteral("Details"));
+    Details->setWordWrap(true);
+    Details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    OpenPB = new QPushButton(QStringLiteral("Open"), this);
+    DeletePB = new QPushButton(QStringLiteral("Delete"), this);
+    OpenAllPB = new QPushButton(QStringLiteral("Open All"), this);
+    DeleteAllPB = new QPushButton(QStringLiteral("Delete All"), this);
+    LaterPB = new QPushButton(QStringLiteral("Later"), this);
+    OpenPB->setObjectName(QStringLiteral("OpenPB"));
+    DeletePB->setObjectName(QStringLiteral("DeletePB"));
+    OpenAllPB->setObjectName(QStringLiteral("OpenAllPB"));
+    DeleteAllPB->setObjectName(QStringLiteral("DeleteAllPB"));
+    LaterPB->setObjectName(QStringLiteral("LaterPB"));
+    OpenPB->setDefault(true);
+    LaterPB->setToolTip(QStringLiteral("The changes not opened or deleted are offered again at the next start"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(OpenPB);
+    buttons->addWidget(DeletePB);
+    buttons->addStretch(1);
+    buttons->addWidget(OpenAllPB);
+    buttons->addWidget(DeleteAllPB);
+    buttons->addWidget(LaterPB);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(List, 1);
+    layout->addWidget(Details);
+    layout->addLayout(buttons);
+
+    connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { showSelected(); });
+    connect(OpenPB, &QPushButton::clicked, this, [this] { open(selectedRows()); });
+    connect(DeletePB, &QPushButton::clicked, this, [this] { remove(selectedRows()); });
+    connect(OpenAllPB, &QPushButton::clicked, this, [this] { open(allRows()); });
+    connect(DeleteAllPB, &QPushButton::clicked, this, [this] { remove(allRows()); });
+    connect(LaterPB, &QPushButton::clicked, this, &QDialog::reject);
+
+    List->setCurrentItem(List->topLevelItem(0));
+    showSelected();
+    // As wide as the story reads well, never wider than the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : 640;
+    resize(std::min(640, room), sizeHint().height());
+}
+
+QList<int> RecoveredChangesWindow::selectedRows() const
+{
+    QList<int> rows;
+    for (const QTreeWidgetItem *item : List->selectedItems())
+        rows << item->data(0, Qt::UserRole).toInt();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> RecoveredChangesWindow::allRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < List->topLevelItemCount(); ++i)
+        rows << List->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return rows;
+}
+
+void RecoveredChangesWindow::open(const QList<int> &rows)
+{
+    for (const int index : rows) {
+        const RecoveryNote &note = m_notes[index];
         QString why;
         const QString moved = moveToDocuments(note, &why);
         if (moved.isEmpty()) {
@@ -220,10 +527,103 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
                                           "they stay where they are kept, and are offered again at the next start")
                                .arg(note.title),
                            why),
-                nullptr, MessageIcon::Caution);
+                this, MessageIcon::Caution);
             continue;
         }
-        if (open)
+        m_moved << moved;
+        dropRow(index);
+    }
+}
+
+void RecoveredChangesWindow::remove(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const QString what = rows.size() == 1
+        ? QStringLiteral("the changes to \"%1\"").arg(m_notes[rows[0]].title)
+        : QStringLiteral("the changes to %1 books").arg(rows.size());
+    const Reply reply = Interaction::current().ask(
+        QStringLiteral("Throw away %1? They cannot be brought back.").arg(what), {Reply::Cancel, Reply::Delete},
+        Reply::Cancel, Reply::Cancel, this, QStringLiteral("Delete Kept Changes"), MessageIcon::Caution);
+    if (reply != Reply::Delete)
+        return;
+    for (const int index : rows) {
+        const RecoveryNote &note = m_notes[index];
+        QFile copy(note.copy);
+        if (!copy.remove()) {
+            Interaction::current().message(
+                WithReason(QStringLiteral("The changes to \"%1\" could not be deleted").arg(note.title),
+                           copy.errorString()),
+                this, MessageIcon::Caution);
+            continue;
+        }
+        dropRow(index);
+    }
+}
+
+void RecoveredChangesWindow::dropRow(int index)
+{
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        if (List->topLevelItem(i)->data(0, Qt::UserRole).toInt() == index) {
+            delete List->takeTopLevelItem(i);
+            break;
+        }
+    }
+    if (List->topLevelItemCount() == 0) {
+        accept();
+        return;
+    }
+    if (List->selectedItems().isEmpty())
+        List->setCurrentItem(List->topLevelItem(0));
+}
+
+void RecoveredChangesWindow::showSelected()
+{
+    const QList<int> rows = selectedRows();
+    const bool any = !rows.isEmpty();
+    OpenPB->setEnabled(any);
+    DeletePB->setEnabled(any);
+    Details->setText(rows.size() == 1 ? offerText(m_notes[rows[0]], m_since[rows[0]]) : QString());
+}
+
+void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
+{
+    QMap<QString, RecoveryNote> newest;
+    for (const QString &folder : ownRecoveryFolders()) {
+        // The new files of copies whose writing was cut short.
+        RemoveLeftoverTemporariesIn(folder, [](const QString &) { return true; });
+        const QFileInfoList files =
+            QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo &f : files) {
+            const std::optional<RecoveryNote> note = ReadRecoveryNote(f.absoluteFilePath());
+            // A program still running keeps its own copies.
+            if (!note || mayStillRun(*note))
+                continue;
+            const QString window =
+                QStringLiteral("%1/%2/%3/%4/%5").arg(note->host, note->boot).arg(note->pid).arg(note->started).arg(note->window);
+            auto known = newest.find(window);
+            if (known == newest.end()) {
+                newest.insert(window, *note);
+                continue;
+            }
+            // Ended between writing a copy and removing the one before it.
+            if (known->generation < note->generation) {
+                QFile::remove(known->copy);
+                *known = *note;
+            } else {
+                QFile::remove(note->copy);
+            }
+        }
+    }
+    if (newest.isEmpty())
+        return;
+    QList<RecoveryNote> offers = newest.values();
+    std::sort(offers.begin(), offers.end(),
+              [](const RecoveryNote &a, const RecoveryNote &b) { return a.lastChange < b.lastChange; });
+    RecoveredChangesWindow window(offers);
+    Interaction::current().runModal(&window);
+    if (open) {
+        for (const QString &moved : window.moved())
             open(moved);
     }
 }

@@ -1,37 +1,115 @@
 #pragma once
-// The recovery copies' other side: the note each copy closes with, the
-// folder they are kept in, and the next start's offer of the copies a
-// program that no longer runs left behind (app/RecoveryCopies.h keeps them).
+// The recovery copies' other side: the folder they are kept in, the note
+// each copy closes with, what the window says when copies cannot be kept,
+// and the next start's offer of the copies a program that no longer runs
+// left behind (app/RecoveryCopies.h keeps them).
+//
+// The folder is the user's own: "Recovery" in the state folder, else in the
+// preferences folder, each used only when nobody else may change it
+// (platform/StandardFolders.h, OwnFolderIn), so no other user can put a copy
+// there to be offered as the user's changes, nor take the user's away. In it
+// only the user's own regular files are read, offered, moved or removed,
+// never through a link.
+//
+// A note names the program that wrote the copy (its machine, by boot and
+// host name, its process id and start time), the window and the copy's
+// generation, the books' title and data file, the last change the copy
+// holds, and the data file as the window read or last saved it (which
+// file, its size, time of writing and digest). At the next start a copy of
+// a program that may still run (on this machine, or on another one: a
+// home shared over the network) is left alone; the others are listed in one
+// window, each with what became of its data file since, to open (moved to
+// the documents folder, opened in a window of its own) or delete, one by
+// one or all at once. The data file is never touched.
+
+#include "platform/HeldFile.h"
 
 #include <QByteArray>
+#include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
-// "<state folder>/Recovery"; created when missing.
-QString RecoveryFolder();
+class Coinhrbr;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// The folder the copies are kept in: "Recovery" in the state folder when it
+// is the user's own, else in the preferences folder; made when missing.
+// Empty, with the reason in *why, when neither can be had.
+QString RecoveryFolder(QString *why = nullptr);
 
 // What a copy says of itself (its last lines, after the data file's end).
 struct RecoveryNote {
     QString copy;       // the copy's path
-    qint64 pid = 0;     // the program that wrote it,
+    QString host;       // the machine of the program that wrote it,
+    QString boot;       // and which of the machine's boots (empty: unknown),
+    qint64 pid = 0;     // the program,
     QString started;    // when that program started (the system's count),
     int window = 0;     // which of its windows,
     int generation = 0; // and which of that window's copies
     QString title;      // the window's title
     QString dataFile;   // the data file of the window; empty for none
     QString lastChange; // ISO 8601, the last change the copy holds
+    // The data file as the window read or last saved it, and a digest of
+    // its bytes; nothing when the window held none.
+    std::optional<FileVersion> dataFileWas;
+    QByteArray dataFileDigest;
 };
+// A note of this program, machine and window: the keeper adds which copy it
+// is and its last change.
+RecoveryNote RecoveryNoteFor(const Coinhrbr &w);
 // The note's text, as the copy's last lines.
 QByteArray RecoveryNoteText(const RecoveryNote &note);
-// The note of the copy at path; nothing when it holds none.
+// The note of the copy at path; nothing when it holds none, or the path
+// names no regular file of the user's own (a link is not followed).
 std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
 
-// When process pid started, in the system's own count: with the id it names
-// one run of a program. Empty when no such process runs.
-QString ProcessStarted(qint64 pid);
+// What became of a copy's data file since the window read or saved it.
+enum class DataFileSince { None, Unchanged, Changed, Gone, Unknown };
+DataFileSince DataFileSinceCopy(const RecoveryNote &note);
 
-// The next start: each copy left behind is offered once; `open` opens a file
-// in a new window (as File > Open does).
+// After each copy the keeper tries: `copy` the copy written, or empty with
+// `why`. The window says once that its changes are not kept, in words, and
+// once that they are again.
+void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QString &why);
+
+// The window that lists the copies left behind: the books, the last change,
+// the data file; below, all the selected copy's story. Open and Delete act
+// on the selected copy, Open All and Delete All on every copy listed; Later
+// leaves the rest for the next start. It closes when none is left.
+class RecoveredChangesWindow : public QDialog {
+public:
+    explicit RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent = nullptr);
+
+    // The files moved to the documents folder, to open once it closes.
+    QStringList moved() const { return m_moved; }
+
+    QTreeWidget *List = nullptr;
+    QLabel *Details = nullptr;
+    QPushButton *OpenPB = nullptr;
+    QPushButton *DeletePB = nullptr;
+    QPushButton *OpenAllPB = nullptr;
+    QPushButton *DeleteAllPB = nullptr;
+    QPushButton *LaterPB = nullptr;
+
+private:
+    QList<int> selectedRows() const;
+    QList<int> allRows() const;
+    void open(const QList<int> &rows);
+    void remove(const QList<int> &rows);
+    void showSelected();
+    void dropRow(int index);
+
+    QList<RecoveryNote> m_notes;
+    QList<DataFileSince> m_since;
+    QStringList m_moved;
+};
+
+// The next start: the copies left behind are offered in one window; `open`
+// opens a file in a new window (as File > Open does).
 void OfferRecoveredChanges(const std::function<void(const QString &path)> &open);

@@ -12,12 +12,15 @@
 #include "controls/InputMethodEcho.h"
 #include "controls/InteractionHost.h"
 #include "controls/Placement.h"
+#include "platform/StandardFolders.h"
 #include "screenreader/AccessibleFactories.h"
 
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    // Before anything finds a folder from it.
+    SettleHomeVariable();
     CoinharborApplication application(argc, argv);
     InstallProgramFonts(application);
     InstallWindowPlacement();

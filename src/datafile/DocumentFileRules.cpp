@@ -45,6 +45,13 @@ QString UnsavedChangesFileName(const QString &base, const QDateTime &when, int n
     return unsavedChangesName(CutToBytes(base, room).trimmed(), when, n);
 }
 
+FilePermissions UnsavedChangesPermissions(const FilePermissions &dataFile)
+{
+    // The owner may always read them: a copy nobody can open keeps nothing.
+    const int mode = dataFile.known() ? (dataFile.mode & 0600) | 0400 : 0600;
+    return {mode, -1};
+}
+
 UnsavedChangesFile WriteUnsavedChangesFile(const QString &folder, const QString &base, const QDateTime &when,
                                            const std::function<WriteResult(const QString &path)> &write)
 {

@@ -44,6 +44,11 @@ struct UnsavedChangesFile {
 };
 UnsavedChangesFile WriteUnsavedChangesFile(const QString &folder, const QString &base, const QDateTime &when,
                                            const std::function<WriteResult(const QString &path)> &write);
+// The permission bits of a file keeping unsaved changes (the end signals'
+// rescue, a recovery copy, a copy the offer moves out): the user's alone,
+// 0600, or the data file's where they are stricter (`dataFile` unknown:
+// 0600); no group of its own.
+FilePermissions UnsavedChangesPermissions(const FilePermissions &dataFile);
 
 // Whether `stem` (the part of a temporary name taken from its target's name,
 // TemporaryStem) may be that of a file keeping unsaved changes of the data

@@ -623,7 +623,7 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
     storeShownYear(w);
     WriteOptions options;
     options.newFileOnly = true;
-    options.madeFrom = w.DataFilePermissions();
+    options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(w.DataFilePermissions());
     return WriteDataFile(*w.xmlData, path, options, PastReadBound::Write);
 }
 

@@ -135,6 +135,7 @@ public:
     bool isUnchanged(const std::optional<FileVersion> &found);
     // The digest of the bytes the file held as they were read or written.
     void setDigest(const QByteArray &digest) { m_digest = digest; }
+    QByteArray digest() const { return m_digest; }
     // Whether this holder has the file's lock (false: someone else had it,
     // or the file system keeps no locks).
     bool hasLock() const { return m_hasLock; }

@@ -1,26 +1,149 @@
 #include "platform/StandardFolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString g_preferences;   // test overrides; empty = the system's folder
 QString g_documents;
 QString g_state;
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The group of the user alone (a user private group, as Debian gives each
+// user): its members may write where the user may without being others.
+bool groupOfUserAlone(gid_t gid)
+{
+    if (gid != ::getegid())
+        return false;
+    const struct group *g = ::getgrgid(gid);
+    if (!g)
+        return false;
+    const struct passwd *me = ::getpwuid(::geteuid());
+    for (char **member = g->gr_mem; member && *member; ++member) {
+        if (!me || std::strcmp(*member, me->pw_name) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Why a folder on the way lets others change what is in it: one that
+// belongs to another user (root aside), or that another user may write in
+// without the sticky bit (which /tmp has: there each entry is its owner's
+// to rename or remove). Empty when nobody else can.
+QString othersMayChange(const struct stat &st, const QString &path)
+{
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return QStringLiteral("the folder \"%1\" belongs to another user").arg(path);
+    if (st.st_mode & S_ISVTX)
+        return QString();
+    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !groupOfUserAlone(st.st_gid)))
+        return QStringLiteral("others may change what is in the folder \"%1\"").arg(path);
+    return QString();
+}
+
+// Each folder from the root down to `path`, both as written (a link in a
+// folder only the user may change stays as the user made it) and as the
+// links lead.
+QString othersOnTheWay(const QString &path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return QStringLiteral("the folder \"%1\" cannot be found").arg(path);
+    for (const QString &chain : {QDir::cleanPath(QFileInfo(path).absoluteFilePath()), real}) {
+        QString at = QStringLiteral("/");
+        const QStringList parts = chain.split(u'/', Qt::SkipEmptyParts);
+        for (qsizetype i = -1; i < parts.size(); ++i) {
+            if (i >= 0)
+                at = QDir(at).filePath(parts[i]);
+            struct stat st;
+            if (::stat(QFile::encodeName(at).constData(), &st) != 0)
+                return QStringLiteral("the folder \"%1\": %2").arg(at, systemReason(errno));
+            if (QString why = othersMayChange(st, at); !why.isEmpty())
+                return why;
+        }
+    }
+    return QString();
+}
+
+// Makes the folders of `path` that are missing, each the user's alone.
+bool makeFolders(const QString &path, QString *why)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString at = QStringLiteral("/");
+    for (const QString &part : clean.split(u'/', Qt::SkipEmptyParts)) {
+        at = QDir(at).filePath(part);
+        if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && errno != EEXIST) {
+            *why = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(at, systemReason(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+}   // namespace
+
+QString HomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return home;
+    const struct passwd *me = ::getpwuid(::geteuid());
+    return me && me->pw_dir && me->pw_dir[0] == '/' ? QFile::decodeName(me->pw_dir) : QString();
+}
+
+void SettleHomeVariable()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) {
+        if (const QString found = HomeFolder(); !found.isEmpty())
+            qputenv("HOME", QFile::encodeName(found));
+    }
+}
+
+namespace {
+
+QString configHome()
+{
+    // The generic location, not the per-application one: the folder must not
+    // move when the executable's name changes.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base.isEmpty() ? HomeFolder() : base;
+}
+
+QString stateHome()
+{
+    // Qt of this platform names no state location: the XDG rule itself.
+    const QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!base.isEmpty() && QDir::isAbsolutePath(base))
+        return base;
+    const QString home = HomeFolder();
+    return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral(".local/state"));
+}
+
 }   // namespace
 
 QString PreferencesFolder()
 {
     if (!g_preferences.isEmpty())
         return g_preferences;
-    // The generic location, not the per-application one: the folder must not
-    // move when the executable's name changes.
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    const QString folder = QDir(base).filePath(QStringLiteral("Coinharbor"));
-    QDir().mkpath(folder);
+    const QString folder = QDir(configHome()).filePath(QStringLiteral("Coinharbor"));
+    QString why;
+    makeFolders(folder, &why);
     return folder;
 }
 
@@ -31,20 +154,90 @@ QString DocumentsFolder()
     // The file dialogs start here: a folder that does not exist would start
     // them in the working folder (or with its name in the name box).
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QDir::homePath();
+    return !folder.isEmpty() && QDir().mkpath(folder) ? folder : HomeFolder();
 }
 
 QString StateFolder()
 {
     if (!g_state.isEmpty())
         return g_state;
-    // Qt of this platform names no state location: the XDG rule itself.
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/state"));
-    const QString folder = QDir(base).filePath(QStringLiteral("Coinharbor"));
-    QDir().mkpath(folder);
+    const QString folder = QDir(stateHome()).filePath(QStringLiteral("Coinharbor"));
+    QString why;
+    makeFolders(folder, &why);
     return folder;
+}
+
+OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
+{
+    OwnFolder own;
+    if (base.isEmpty()) {
+        own.refusal = QStringLiteral("no home folder is set (HOME), and the system names none for this user");
+        return own;
+    }
+    if (!makeFolders(base, &own.refusal))
+        return own;
+    own.refusal = othersOnTheWay(base);
+    if (!own.refusal.isEmpty())
+        return own;
+    QString path = QDir::cleanPath(QFileInfo(base).absoluteFilePath());
+    int at = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) {
+        own.refusal = QStringLiteral("the folder \"%1\": %2").arg(path, systemReason(errno));
+        return own;
+    }
+    // Each folder is reached from the one before by its descriptor, so
+    // what was looked at is what is used.
+    for (const QString &name : names) {
+        path = QDir(path).filePath(name);
+        const QByteArray entry = QFile::encodeName(name);
+        if (::mkdirat(at, entry.constData(), 0700) != 0 && errno != EEXIST) {
+            own.refusal = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(path, systemReason(errno));
+            ::close(at);
+            return own;
+        }
+        const int folder = ::openat(at, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int code = errno;
+        ::close(at);
+        at = folder;
+        struct stat st;
+        if (folder < 0 || ::fstat(folder, &st) != 0) {
+            own.refusal = code == ELOOP || code == ENOTDIR
+                ? QStringLiteral("\"%1\" is a link or no folder").arg(path)
+                : QStringLiteral("the folder \"%1\": %2").arg(path, systemReason(code));
+            break;
+        }
+        if (st.st_uid != ::geteuid()) {
+            own.refusal = QStringLiteral("the folder \"%1\" belongs to another user").arg(path);
+            break;
+        }
+        if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+            own.refusal = QStringLiteral("others may write in the folder \"%1\"").arg(path);
+            break;
+        }
+        if ((st.st_mode & 077) && ::fchmod(folder, 0700) != 0) {
+            own.refusal = QStringLiteral("the folder \"%1\" cannot be made private: %2").arg(path, systemReason(errno));
+            break;
+        }
+    }
+    if (at >= 0)
+        ::close(at);
+    if (own.refusal.isEmpty())
+        own.path = path;
+    return own;
+}
+
+OwnFolder OwnStateFolder(const QString &name)
+{
+    if (!g_state.isEmpty())
+        return OwnFolderIn(g_state, {name});
+    return OwnFolderIn(stateHome(), {QStringLiteral("Coinharbor"), name});
+}
+
+OwnFolder OwnPreferencesFolder(const QString &name)
+{
+    if (!g_preferences.isEmpty())
+        return OwnFolderIn(g_preferences, {name});
+    return OwnFolderIn(configHome(), {QStringLiteral("Coinharbor"), name});
 }
 
 void SetPreferencesFolderForTests(const QString &folder)

@@ -4,12 +4,14 @@
 // temporary folders.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QTemporaryDir;
 
 // Where the preferences file and the data file found at start-up live
-// ("<config>/Coinharbor"); created when missing.
+// ("<config>/Coinharbor"); created when missing, each folder made the
+// user's alone.
 QString PreferencesFolder();
 
 // The user's documents folder (the home folder when the system names none).
@@ -17,9 +19,34 @@ QString DocumentsFolder();
 
 // Where the program keeps what it needs again after a crash and nobody
 // edits ("<state>/Coinharbor": $XDG_STATE_HOME, or ~/.local/state when that
-// is unset or not an absolute path); created when missing. Never a folder
+// is unset or not an absolute path); created when missing, each folder made
+// the user's alone. Never a folder
 // the user syncs or backs up by hand as a rule.
 QString StateFolder();
+
+// The user's home folder: $HOME, or the password database's home when HOME
+// is unset or no absolute path; empty when neither names one.
+QString HomeFolder();
+// main(), first: HOME set from the password database when it is unset, so
+// every folder the system's libraries find from it is the user's own too.
+void SettleHomeVariable();
+
+// A folder of the user's alone: the copies of their books in it are theirs
+// to read, and nobody else can put a file there or take one away.
+struct OwnFolder {
+    QString path;      // empty when it cannot be had,
+    QString refusal;   // and why
+};
+// `names`, one in the other, inside `base`: the folders missing on the way
+// are made, each 0700. Refused when `base` or a folder above it belongs to
+// another user (root aside) or lets others change what is in it (without
+// the sticky bit /tmp has), or when any of `names` is a link or no folder,
+// belongs to another user, or is writable by others. One of `names` that
+// others may only read (made by an earlier run) becomes the user's alone.
+OwnFolder OwnFolderIn(const QString &base, const QStringList &names);
+// `name` in the state folder, and in the preferences folder, as own folders.
+OwnFolder OwnStateFolder(const QString &name);
+OwnFolder OwnPreferencesFolder(const QString &name);
 
 // Overrides for tests; an empty path goes back to the system's folder.
 void SetPreferencesFolderForTests(const QString &folder);

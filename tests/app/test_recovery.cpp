@@ -29,6 +29,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -160,14 +163,26 @@ TEST(RecoveryProcesses, AProgramKilledWhileTypingHasEveryEntryOfTwoSecondsBefore
     QStringList opened;
     {
         ScriptedInteraction ui;
-        ui.answers.push_back(replyText(Reply::Open));
+        int rows = 0;
+        QString said;
+        ui.dialogScripts.push_back([&](QDialog *d) {
+            auto *window = dynamic_cast<RecoveredChangesWindow *>(d);
+            if (!window)
+                return int(QDialog::Rejected);
+            rows = window->List->topLevelItemCount();
+            said = window->Details->text();
+            window->OpenAllPB->click();
+            return window->result();
+        });
         OfferRecoveredChanges([&](const QString &path) { opened << path; });
-        ASSERT_EQ(ui.questions.size(), 1) << ui.questions.join(u'|').toStdString();
-        EXPECT_TRUE(ui.questions[0].contains(QStringLiteral("\"Books\""))) << ui.questions[0].toStdString();
-        EXPECT_TRUE(ui.questions[0].contains(dataFile)) << ui.questions[0].toStdString();
+        ASSERT_EQ(ui.dialogs.size(), 1) << ui.unexpected.join(u'|').toStdString();
+        EXPECT_EQ(rows, 1);
+        EXPECT_TRUE(said.contains(QStringLiteral("\"Books\""))) << said.toStdString();
+        EXPECT_TRUE(said.contains(dataFile)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("is as it was"))) << said.toStdString();
         EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
         OfferRecoveredChanges([&](const QString &path) { opened << path; });
-        EXPECT_EQ(ui.questions.size(), 1) << "offered twice";
+        EXPECT_EQ(ui.dialogs.size(), 1) << "offered twice";
     }
     SetStateFolderForTests({});
     SetDocumentsFolderForTests({});

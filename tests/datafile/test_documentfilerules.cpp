@@ -363,3 +363,21 @@ TEST(DocumentFileRules, TheTemporaryStemsOfAFilesKeptChanges)
     for (const auto &c : cases)
         EXPECT_EQ(IsUnsavedChangesStem(c.base, c.stem), c.kept) << c.what << ": " << c.stem.toStdString();
 }
+
+// A file keeping unsaved changes is the user's alone, or as private as its
+// data file where that is more so; its owner can always read it.
+TEST(UnsavedChangesPermissions, TheUsersAloneOrStricter)
+{
+    struct Case {
+        int dataFile;
+        int kept;
+    };
+    const Case cases[] = {{-1, 0600},    {0644, 0600}, {0664, 0600}, {0666, 0600}, {0640, 0600},
+                          {0600, 0600}, {0400, 0400}, {0444, 0400}, {0200, 0600}, {04755, 0600}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dataFile);
+        const FilePermissions kept = UnsavedChangesPermissions({c.dataFile, 1000});
+        EXPECT_EQ(kept.mode, c.kept);
+        EXPECT_EQ(kept.group, -1);
+    }
+}

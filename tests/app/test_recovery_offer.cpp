@@ -1,0 +1,447 @@
+// The offer of the changes a program left behind, and the folder they are
+// kept in: only the user's own copies, in a folder nobody else may change,
+// offered together with what became of their data files since; the window
+// says when copies cannot be kept, once, and when they can again.
+#include "app/Composition.h"
+#include "app/EndOnSignal.h"
+#include "app/RecoveryCopies.h"
+#include "app/RecoveryOffer.h"
+#include "appstate/App.h"
+#include "mainwindow/Coinhrbr.h"
+#include "platform/SafeWrite.h"
+#include "platform/StandardFolders.h"
+#include "support/FileBytes.h"
+#include "support/ProgramFixture.h"
+#include "support/RecordBuilders.h"
+#include "support/SourceFiles.h"
+#include "support/Waits.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void typeEntry(Coinhrbr &w, const QString &description)
+{
+    w.AddTransaction(EntryOf(w, 1, 12, 3, description, "12.34"));
+    w.WindowModified(Changed::Data, true);
+}
+
+// What the offer's window showed, and what the script pressed in it.
+struct Shown {
+    QStringList rows;   // each row's columns, joined by " | "
+    QStringList details;
+};
+
+// A script for the offer's window: reads it, then presses buttons in turn,
+// each after selecting the row whose books are named (empty: none).
+std::function<int(QDialog *)> offerScript(Shown &shown, QList<std::pair<QString, QString>> presses)
+{
+    return [&shown, presses](QDialog *d) {
+        auto *window = dynamic_cast<RecoveredChangesWindow *>(d);
+        if (!window)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < window->List->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = window->List->topLevelItem(i);
+            shown.rows << row->text(0) + QStringLiteral(" | ") + row->text(1) + QStringLiteral(" | ") + row->text(2);
+            window->List->setCurrentItem(window->List->topLevelItem(i));
+            shown.details << window->Details->text();
+        }
+        for (const auto &[books, button] : presses) {
+            for (int i = 0; i < window->List->topLevelItemCount(); ++i) {
+                if (window->List->topLevelItem(i)->text(0) == books)
+                    window->List->setCurrentItem(window->List->topLevelItem(i));
+            }
+            if (auto *b = window->findChild<QPushButton *>(button))
+                b->click();
+        }
+        return window->result();
+    };
+}
+
+// Full disk: every write fails as a full disk fails it, each counted.
+class FullDisk : public FileWriter {
+public:
+    explicit FullDisk(std::atomic<int> &begun) : m_inner(NewSystemFileWriter()), m_begun(begun) {}
+    bool begin(const QString &target, const WriteOptions &options) override
+    {
+        ++m_begun;
+        return m_inner->begin(target, options);
+    }
+    qint64 write(const char *, qint64) override { return -1; }
+    bool flush() override { return m_inner->flush(); }
+    bool sync() override { return m_inner->sync(); }
+    bool close() override { return m_inner->close(); }
+    bool replace() override { return m_inner->replace(); }
+    void discard() override { m_inner->discard(); }
+    QString errorString() const override { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
+    QString denial(const QString &target) const override { return m_inner->denial(target); }
+
+private:
+    std::unique_ptr<FileWriter> m_inner;
+    std::atomic<int> &m_begun;
+};
+
+class RecoveryOfferTest : public ProgramTest {
+protected:
+    QString stateRecovery() const { return QDir(folders.state()).filePath(QStringLiteral("Recovery")); }
+    QString preferencesRecovery() const { return QDir(folders.preferences()).filePath(QStringLiteral("Recovery")); }
+
+    // A window on a copy of the three years' file, an entry typed, its copy
+    // written.
+    Coinhrbr *windowWithCopy()
+    {
+        Coinhrbr *w = nullptr;
+        startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+        if (!w)
+            return nullptr;
+        typeEntry(*w, QStringLiteral("Typed before the end"));
+        EXPECT_TRUE(WaitUntil([&] { return !RecoveryCopyOf(*w).isEmpty(); })) << "no recovery copy";
+        return w;
+    }
+
+    // The window's copy as a program that ended would have left it in
+    // `folder`: its note names a run that no longer is; `change` may name
+    // other books, windows, machines.
+    QString leftBehind(Coinhrbr &w, const QString &folder, const std::function<void(RecoveryNote &)> &change = {})
+    {
+        const QString copy = RecoveryCopyOf(w);
+        std::optional<RecoveryNote> note = ReadRecoveryNote(copy);
+        EXPECT_TRUE(note.has_value()) << copy.toStdString();
+        if (!note)
+            return QString();
+        QByteArray bytes = ReadAll(copy);
+        bytes.truncate(bytes.lastIndexOf("\n<!-- Coinharbor recovery copy "));
+        note->started = QStringLiteral("ended");
+        note->window = ++m_left;
+        if (change)
+            change(*note);
+        const QString path = QDir(folder).filePath(QStringLiteral("Left %1.xml").arg(m_left));
+        WriteBytes(path, bytes + RecoveryNoteText(*note));
+        return path;
+    }
+
+    int m_left = 100;
+};
+
+}   // namespace
+
+// The offer says what became of the data file since the changes were made:
+// as it was (its bytes decide when only its time moved), changed by another
+// program or computer, or gone. Only a data file as it was is to be saved
+// over; a changed one is to be opened beside the changes.
+TEST_F(RecoveryOfferTest, TheOfferTellsWhatBecameOfTheDataFileSince)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &dataFile)> since;
+        QStringList said;
+        QStringList notSaid;
+    };
+    const QString overIt = QStringLiteral("close the data file's window");
+    const QString acrossIt = QStringLiteral("Do not save them over the data file");
+    const Case cases[] = {
+        {"left alone", [](const QString &) {}, {QStringLiteral("is as it was"), overIt}, {acrossIt}},
+        {"touched, its bytes the same",
+         [](const QString &f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+         },
+         {QStringLiteral("is as it was"), overIt}, {acrossIt}},
+        {"written by another computer",
+         [](const QString &f) { WriteBytes(f, ReadAll(f) + "<!-- synced -->\n"); },
+         {QStringLiteral("has changed since"), acrossIt, QStringLiteral("Open the data file as well")}, {overIt}},
+        {"the same size, other bytes",
+         [](const QString &f) {
+             QByteArray bytes = ReadAll(f);
+             const qsizetype at = bytes.lastIndexOf('>');
+             ASSERT_GE(at, 1);
+             bytes[at - 1] = bytes[at - 1] == ' ' ? '\t' : ' ';
+             ::unlink(QFile::encodeName(f).constData());
+             WriteBytes(f, bytes);
+         },
+         {QStringLiteral("has changed since"), acrossIt}, {overIt}},
+        {"deleted", [](const QString &f) { QFile::remove(f); }, {QStringLiteral("is no longer there")}, {overIt, acrossIt}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Coinhrbr *w = windowWithCopy();
+        ASSERT_TRUE(w);
+        const QString dataFile = w->DataFileInfo.absoluteFilePath();
+        const QString left = leftBehind(*w, stateRecovery());
+        c.since(dataFile);
+        Shown shown;
+        ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("LaterPB")}}));
+        OfferRecoveredChanges([](const QString &) {});
+        ASSERT_EQ(shown.details.size(), 1) << shown.rows.join(u'\n').toStdString();
+        for (const QString &words : c.said)
+            EXPECT_TRUE(shown.details[0].contains(words)) << words.toStdString() << "\n" << shown.details[0].toStdString();
+        for (const QString &words : c.notSaid)
+            EXPECT_FALSE(shown.details[0].contains(words)) << words.toStdString() << "\n" << shown.details[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(left)) << "Later kept the copy for the next start";
+        QFile::remove(left);
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folders.preferences());
+        QFile::remove(dataFile);
+    }
+}
+
+// Several copies left behind come in one window: each with its books, its
+// last change and its data file, opened or deleted one by one or all at
+// once; Later leaves the rest for the next start. A copy of a program on
+// another machine is never offered (it may be at work there); one of an
+// earlier boot of this machine is, whatever its process id.
+TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
+{
+    Coinhrbr *w = windowWithCopy();
+    ASSERT_TRUE(w);
+    const QString folder = stateRecovery();
+    const QString a = leftBehind(*w, folder, [](RecoveryNote &n) { n.title = QStringLiteral("Books A"); });
+    const QString b = leftBehind(*w, folder, [](RecoveryNote &n) { n.title = QStringLiteral("Books B"); });
+    const QString c = leftBehind(*w, folder, [](RecoveryNote &n) { n.title = QStringLiteral("Books C"); });
+    const QString started = RecoveryNoteFor(*w).started;
+    const QString rebooted = leftBehind(*w, folder, [&](RecoveryNote &n) {
+        n.title = QStringLiteral("Books D");
+        n.started = started;
+        n.boot = QStringLiteral("an-earlier-boot");
+    });
+    const QString otherMachine = leftBehind(*w, folder, [](RecoveryNote &n) {
+        n.title = QStringLiteral("Books E");
+        n.host = QStringLiteral("another-machine.example");
+    });
+
+    QStringList opened;
+    Shown first;
+    ui.dialogScripts.push_back(offerScript(first, {{QStringLiteral("Books A"), QStringLiteral("OpenPB")},
+                                                   {QStringLiteral("Books B"), QStringLiteral("DeletePB")},
+                                                   {QString(), QStringLiteral("LaterPB")}}));
+    ui.answers.push_back(replyText(Reply::Delete));
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    ASSERT_EQ(first.rows.size(), 4) << first.rows.join(u'\n').toStdString();
+    for (const char *books : {"Books A", "Books B", "Books C", "Books D"})
+        EXPECT_EQ(first.rows.filter(QLatin1String(books)).size(), 1) << books;
+    EXPECT_TRUE(first.rows.filter(QStringLiteral("Books E")).isEmpty());
+    EXPECT_EQ(first.rows.filter(QStringLiteral("Coinharbor Data.xml (as it was)")).size(), 4)
+        << first.rows.join(u'\n').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QFileInfo(folders.documents()).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_TRUE(ui.questions.value(0).contains(QStringLiteral("\"Books B\""))) << ui.questions.value(0).toStdString();
+
+    Shown second;
+    ui.dialogScripts.push_back(offerScript(second, {{QString(), QStringLiteral("DeleteAllPB")}}));
+    ui.answers.push_back(replyText(Reply::Delete));
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    EXPECT_EQ(second.rows.size(), 2) << second.rows.join(u'\n').toStdString();
+    EXPECT_EQ(ui.questions.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(c));
+    EXPECT_FALSE(QFileInfo::exists(rebooted));
+    EXPECT_TRUE(QFileInfo::exists(otherMachine)) << "another machine's copy was taken";
+    EXPECT_EQ(opened.size(), 1);
+
+    // Nothing left to offer: no window.
+    const qsizetype dialogs = ui.dialogs.size();
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    EXPECT_EQ(ui.dialogs.size(), dialogs);
+}
+
+// A recovery folder others may change (a link, another user's, writable by
+// all) is not used: nothing in it is offered or removed, however much it
+// looks like the program's, and the copies go to the folder in the
+// preferences folder.
+TEST_F(RecoveryOfferTest, ARecoveryFolderOthersMayChangeIsNotUsed)
+{
+    struct Case {
+        const char *what;
+        bool needsRoot;
+        bool plantedInFolder;   // else in the folder the link leads to
+        std::function<void(const QString &folder, const QString &planted)> make;
+    };
+    const Case cases[] = {
+        {"a link to another folder", false, false,
+         [](const QString &folder, const QString &planted) {
+             ASSERT_TRUE(QDir(folder).removeRecursively());
+             ASSERT_EQ(::symlink(QFile::encodeName(planted).constData(), QFile::encodeName(folder).constData()), 0);
+         }},
+        {"writable by all", false, true,
+         [](const QString &folder, const QString &planted) {
+             for (const QString &f : filesIn(planted))
+                 ASSERT_TRUE(QFile::rename(QDir(planted).filePath(f), QDir(folder).filePath(f)));
+             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+         }},
+        {"another user's", true, true,
+         [](const QString &folder, const QString &planted) {
+             for (const QString &f : filesIn(planted))
+                 ASSERT_TRUE(QFile::rename(QDir(planted).filePath(f), QDir(folder).filePath(f)));
+             ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.what << ": needs root to give a folder to another user\n";
+            continue;
+        }
+        Coinhrbr *w = windowWithCopy();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(QFileInfo(RecoveryCopyOf(*w)).absolutePath(), stateRecovery());
+        QTemporaryDir planted;
+        leftBehind(*w, planted.path(), [](RecoveryNote &n) { n.title = QStringLiteral("Planted"); });
+        WriteBytes(QDir(planted.path()).filePath(QStringLiteral(".Books.xml.4242-deadbeef.tmp")), "looks left over");
+        const QStringList plantedFiles = filesIn(planted.path());
+        ASSERT_EQ(plantedFiles.size(), 2);
+        c.make(stateRecovery(), planted.path());
+        const QString there = c.plantedInFolder ? stateRecovery() : planted.path();
+
+        typeEntry(*w, QStringLiteral("Typed after"));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo(RecoveryCopyOf(*w)).absolutePath() == preferencesRecovery(); }))
+            << RecoveryCopyOf(*w).toStdString();
+        EXPECT_EQ(modeOf(preferencesRecovery()), 0700);
+
+        const qsizetype dialogs = ui.dialogs.size();
+        OfferRecoveredChanges([](const QString &) {});
+        EXPECT_EQ(ui.dialogs.size(), dialogs) << "a copy in the folder was offered";
+        for (const QString &f : plantedFiles)
+            EXPECT_TRUE(QFileInfo::exists(QDir(there).filePath(f))) << f.toStdString() << " was removed";
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folders.preferences());
+        ::chown(QFile::encodeName(stateRecovery()).constData(), ::geteuid(), ::getegid());
+        QFile::remove(stateRecovery());
+        QDir(stateRecovery()).removeRecursively();
+        QDir(preferencesRecovery()).removeRecursively();
+        QFile::remove(QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml")));
+    }
+}
+
+// Copies, the end signals' rescue and the file the offer moves out are the
+// user's alone, or as private as the data file where it is more so; the
+// folder is the user's alone; whatever the umask.
+TEST_F(RecoveryOfferTest, EveryFileKeepingChangesIsTheUsersAlone)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        Coinhrbr *w = nullptr;
+        startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+        ASSERT_TRUE(w);
+        const QString dataFile = w->DataFileInfo.absoluteFilePath();
+        ASSERT_EQ(::chmod(QFile::encodeName(dataFile).constData(), 0664), 0);
+        typeEntry(*w, QStringLiteral("Private"));
+        ASSERT_TRUE(WaitUntil([&] { return !RecoveryCopyOf(*w).isEmpty(); }));
+        EXPECT_EQ(modeOf(RecoveryCopyOf(*w)), 0600);
+        EXPECT_EQ(modeOf(stateRecovery()), 0700);
+
+        // Left behind by an earlier run, open to others: moved out, it is not.
+        const QString left = leftBehind(*w, stateRecovery());
+        ASSERT_EQ(::chmod(QFile::encodeName(left).constData(), 0644), 0);
+        Shown shown;
+        ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("OpenAllPB")}}));
+        QStringList opened;
+        OfferRecoveredChanges([&](const QString &path) { opened << path; });
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(modeOf(opened[0]), 0600);
+
+        const QList<KeptChanges> rescued = EndWithoutAsking(QDateTime::currentDateTime());
+        ASSERT_EQ(rescued.size(), 1);
+        ASSERT_FALSE(rescued[0].file.isEmpty()) << rescued[0].failure.toStdString();
+        EXPECT_EQ(modeOf(rescued[0].file), 0600);
+
+        ::umask(before);
+        QFile::remove(rescued[0].file);
+        QFile::remove(opened[0]);
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folders.preferences());
+        QFile::remove(dataFile);
+        QFile::remove(KeptChangesRecordFile());
+    }
+}
+
+// When no copy can be kept (no folder of the user's own, a full disk) the
+// window says so once, however many changes follow, and once that copies
+// are kept again.
+TEST_F(RecoveryOfferTest, CopiesNotKeptAreSaidOnceAndKeptAgainToo)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        const char *reason;
+    };
+    std::atomic<int> begun {0};
+    const auto refuse = [this](mode_t mode) {
+        for (const QString &folder : {stateRecovery(), preferencesRecovery()}) {
+            QDir().mkpath(folder);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        }
+    };
+    const Case cases[] = {
+        {"no folder of the user's own", [&] { refuse(0777); }, [&] { refuse(0700); }, "may write in the folder"},
+        {"a full disk", [&] { SetFileWriterFactory([&begun] { return std::make_unique<FullDisk>(begun); }); },
+         [] { SetFileWriterFactory({}); }, "No space left on device"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Coinhrbr *w = windowWithCopy();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(ui.messages.isEmpty());
+        const QString kept = RecoveryCopyOf(*w);
+        c.fail();
+        for (int n = 1; n <= 3; ++n) {
+            typeEntry(*w, QStringLiteral("Not kept %1").arg(n));
+            // Each change's copy is tried, and fails, before the next.
+            ASSERT_TRUE(WaitUntil([&] { return ui.messages.size() == 1 && (begun == 0 || begun >= n); }));
+            Settle();
+        }
+        EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+        EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("cannot keep a recovery copy of the changes to \"")))
+            << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].contains(QLatin1String(c.reason))) << ui.messages[0].toStdString();
+        c.mend();
+        typeEntry(*w, QStringLiteral("Kept again"));
+        ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != kept && ui.messages.size() == 2; }));
+        EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("are kept again"))) << ui.messages[1].toStdString();
+        const QString again = RecoveryCopyOf(*w);
+        typeEntry(*w, QStringLiteral("Kept still"));
+        ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != again; }));
+        EXPECT_EQ(ui.messages.size(), 2) << ui.messages.join(u'|').toStdString();
+
+        ui.messages.clear();
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folders.preferences());
+        QFile::remove(QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml")));
+    }
+}
