@@ -13,6 +13,7 @@
 #include "support/PipeWatchdog.h"
 #include "support/ProgramSession.h"
 #include "support/RecordBuilders.h"
+#include "support/ScopedEnv.h"
 #include "support/Settle.h"
 #include "support/SourceFiles.h"
 #include "support/Waits.h"
@@ -51,27 +52,6 @@ QByteArray threeYears()
 {
     return ReadAll(DataFileFixture(QStringLiteral("three_years.xml")));
 }
-
-// Sets an environment variable for a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 bool waitFor(const std::function<bool()> &condition, int ms = kStepMs)
 {

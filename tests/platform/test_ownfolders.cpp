@@ -2,6 +2,7 @@
 // books) is for no one else to read, change, plant or take away. A folder
 // others may change is refused, however it came to be so.
 #include "platform/StandardFolders.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,31 +27,6 @@ QByteArray name(const QString &path)
 {
     return QFile::encodeName(path);
 }
-
-// Sets an environment variable for its lifetime; a null value unsets it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char *variable, const QByteArray &value)
-        : m_variable(variable), m_had(qEnvironmentVariableIsSet(variable)), m_before(qgetenv(variable))
-    {
-        if (value.isNull())
-            qunsetenv(variable);
-        else
-            qputenv(variable, value);
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            qputenv(m_variable, m_before);
-        else
-            qunsetenv(m_variable);
-    }
-
-private:
-    const char *m_variable;
-    bool m_had;
-    QByteArray m_before;
-};
 
 // Sets the process's umask for its lifetime.
 class ScopedUmask {
@@ -164,24 +140,25 @@ TEST(OwnFolders, AFolderOthersMayChangeIsRefused)
     }
 }
 
-// Without HOME the password database names the home folder, and the state
-// and preferences folders are found in it, never at the root.
+// With HOME empty, or no absolute path, the password database names the
+// home folder, and the state and preferences folders are found in it,
+// never at the root.
 TEST(OwnFolders, WithoutHomeThePasswordDatabaseNamesIt)
 {
     const struct passwd *me = ::getpwuid(::geteuid());
     ASSERT_TRUE(me && me->pw_dir);
     const QString fromDatabase = QFile::decodeName(me->pw_dir);
     {
-        ScopedVariable home("HOME", QByteArray());
+        ScopedEnv home("HOME", QByteArray());
         EXPECT_EQ(HomeFolder(), fromDatabase);
         SettleHomeVariable();
         EXPECT_EQ(qEnvironmentVariable("HOME"), fromDatabase);
     }
     {
-        ScopedVariable home("HOME", QByteArray("relative/home"));
+        ScopedEnv home("HOME", QByteArray("relative/home"));
         EXPECT_EQ(HomeFolder(), fromDatabase);
     }
     QTemporaryDir dir;
-    ScopedVariable home("HOME", name(dir.path()));
+    ScopedEnv home("HOME", name(dir.path()));
     EXPECT_EQ(HomeFolder(), dir.path());
 }
