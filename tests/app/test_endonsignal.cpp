@@ -157,13 +157,14 @@ TEST(EndOnSignalProcesses, EachSignalKeepsTheChangesInANewFileAndLeavesTheDataFi
         EXPECT_EQ(ReadAll(dataFile), threeYears());
         EXPECT_EQ(modeOf(dataFile), 0640);
 
-        // The changes: one new file beside it, with its permissions, holding
-        // every year of the file and the year shown with the entry typed.
+        // The changes: one new file beside it, the user's alone whatever the
+        // data file lets its group read, holding every year of the file and
+        // the year shown with the entry typed.
         const QStringList kept = unsavedFilesIn(home.path());
         ASSERT_EQ(kept.size(), 1) << QDir(home.path()).entryList().join(u' ').toStdString();
         EXPECT_TRUE(kept[0].startsWith(QStringLiteral("Books (unsaved "))) << kept[0].toStdString();
         const QString keptFile = QDir(home.path()).filePath(kept[0]);
-        EXPECT_EQ(modeOf(keptFile), 0640);
+        EXPECT_EQ(modeOf(keptFile), 0600);
         const QByteArray bytes = ReadAll(keptFile);
         const QByteArray original = threeYears();
         const qsizetype from = original.indexOf("<Year Date=\"2005\"");
