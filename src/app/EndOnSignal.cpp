@@ -3,6 +3,7 @@
 #include "app/Openers.h"
 #include "app/RecoveryCopies.h"
 #include "appstate/App.h"
+#include "automatics/AutomaticW.h"
 #include "controls/Graphics.h"
 #include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
@@ -159,10 +160,10 @@ QList<KeptChanges> EndWithoutAsking(const QDateTime &when)
         bool keepRecoveryCopy = false;
         if (w->DirtyData || (w->xmlData && w->DirtyXml)) {
             // The month counts as opened once the due automatics' list
-            // shows: they are kept as it would book them with every row
-            // ticked, or they would never be offered again.
+            // shows: they are kept as it would book them with its rows
+            // ticked as they are, or they would never be offered again.
             if (w->DueAutomaticsShown)
-                automatics::SubmitRows(*w, automatics::DisplayRows(*w, false));
+                automatics::SubmitRows(*w, DueRowsToBook(*w));
             const KeptChanges kept = keepChanges(*w, when);
             AppDebug(QStringLiteral("The changes of ") + kept.title
                      + (kept.file.isEmpty() ? QStringLiteral(" could not be kept: ") + kept.failure

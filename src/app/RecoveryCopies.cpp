@@ -2,11 +2,13 @@
 
 #include "app/EndOnSignal.h"
 #include "app/RecoveryOffer.h"
+#include "automatics/AutomaticW.h"
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 
 #include <QDateTime>
@@ -173,22 +175,24 @@ private:
             records = m_spare ? std::move(m_spare) : std::make_unique<CoinhrbrData>();
             records->CopyRecordsOf(w);
             // The month counts as opened once the list shows: its automatics
-            // go into the copy as the list would book them, or they would
-            // never be offered again.
+            // go into the copy as the list would book them now (its rows
+            // ticked as they are), or they would never be offered again.
             if (w.DueAutomaticsShown)
-                automatics::SubmitRows(*records, automatics::DisplayRows(*records, false));
+                automatics::SubmitRows(*records, DueRowsToBook(w));
         }
         if (w.xmlData && w.xmlData->hasDocument() && w.xmlData->piecesForCopy(w.Year, job->file)
             && (!records || job->file.yearPiece >= 0)) {
             job->records = std::move(records);
         } else if (records) {
-            // No file behind the books yet (a new document): the year alone,
-            // written here.
+            // No file behind the books yet (a new document): a file of the
+            // year alone, whose year's text the copy's thread writes from
+            // the records, as for a file.
             xmlDataDocument alone;
             records->CalculateBalances();
             alone.saveYear(*records, w.Year, w.StartMonth, false);
-            if (!alone.piecesForCopy(w.Year, job->file))
+            if (!alone.piecesForCopy(w.Year, job->file) || job->file.yearPiece < 0)
                 return nullptr;
+            job->records = std::move(records);
         } else {
             return nullptr;
         }
@@ -349,4 +353,13 @@ void EndRecoveryCopies(Coinhrbr &w, bool keepCopy)
 {
     if (RecoveryKeeper *keeper = keeperOf(w))
         keeper->end(keepCopy);
+}
+
+std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why)
+{
+    QString unread;
+    std::optional<QByteArray> bytes = ReadFileToRead(path, FileToRead::kAnySize, &unread);
+    if (!bytes && why)
+        *why = unread;
+    return bytes;
 }

@@ -18,8 +18,8 @@
 // it goes once the new one is in place; changes made meanwhile start the
 // next one the delay after it is (or twice the time it took), so copies
 // of a large year leave the machine to the edits. A copy made while the
-// due automatics' list is open books them as the list would with every
-// row ticked.
+// due automatics' list is open books them as the list would with its rows
+// ticked as they are at that moment; ticking or clearing one starts a copy.
 //
 // A window whose changes are saved, or which closes (its "Don't Save"
 // included), removes its copy; the end signals' rescue removes it once the
@@ -29,6 +29,7 @@
 // documents folder, named as the rescue names its files, and opens in a
 // window of its own) or to delete it. The data file is never touched.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -50,3 +51,8 @@ QString RecoveryCopyOf(Coinhrbr &w);
 // The end signals' road: the window's keeper stops (a copy being written is
 // waited for), and its copies go unless keepCopy (the rescue failed).
 void EndRecoveryCopies(Coinhrbr &w, bool keepCopy);
+
+// What the copy at path holds: the whole data file, as the offer moves it
+// out (every change it was kept with in, ending with the note of the last
+// of them). Nothing, and why, when it cannot be read.
+std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr);

@@ -66,6 +66,12 @@ void AutomaticW::CreateControls()
     connect(AutomaticLB, &ListBox::cellClick, this,
             [this](int row, int column, int, int) { AutomaticLB_CellClick(row, column); });
     connect(AutomaticLB, &ListBox::doubleClick, this, [this] { AutomaticLB_DoubleClick(); });
+    // A row ticked or cleared in a new month's list changes what a copy of
+    // the books made now holds (DueRowsToBook): the window's copies follow.
+    connect(AutomaticLB, &ListBox::cellAction, this, [this] {
+        if (Parent && Parent->DueAutomaticsShown && Parent->handlers.ChangesMarked)
+            Parent->handlers.ChangesMarked();
+    });
     connect(AutomaticLB, &ListBox::deleteKey, this, [this] {
         if (DeletePB->isEnabled())
             DeletePB->click();
@@ -304,11 +310,7 @@ void AutomaticW::SubmitPB_Action()
 {
     if (Ended || !Parent)
         return;
-    QVector<QStringList> checked;
-    for (int r = 0; r < AutoCount; ++r)
-        if (AutomaticLB->cellCheck(r, CellCheck))
-            checked.append(AutomaticLB->rowCells(r));
-    const SubmitOutcome out = SubmitRows(*Parent, checked);
+    const SubmitOutcome out = SubmitRows(*Parent, tickedRows());
     if (!out.refused.isEmpty()) {
         Interaction::current().message(out.refused, this);
         return;
@@ -321,6 +323,22 @@ void AutomaticW::SubmitPB_Action()
         Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("AutoSubmit"));
     SetTitle(Parent, Parent->MyTitle);
     end();
+}
+
+QVector<QStringList> AutomaticW::tickedRows() const
+{
+    QVector<QStringList> checked;
+    for (int r = 0; r < AutoCount; ++r)
+        if (AutomaticLB->cellCheck(r, CellCheck))
+            checked.append(AutomaticLB->rowCells(r));
+    return checked;
+}
+
+QVector<QStringList> DueRowsToBook(const Coinhrbr &doc)
+{
+    if (doc.AutomaticSibling && !doc.AutomaticSibling->Ended)
+        return doc.AutomaticSibling->tickedRows();
+    return DisplayRows(doc, false);
 }
 
 void AutomaticW::end()

@@ -11,6 +11,8 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
+#include <QVector>
 
 class Coinhrbr;
 class ListBox;
@@ -61,6 +63,9 @@ public:
     // Escape and the window's close box act as the Close button.
     void reject() override;
 
+    // The rows Submit would book now: those ticked in the list.
+    QVector<QStringList> tickedRows() const;
+
 signals:
     void ended();
 
@@ -88,3 +93,9 @@ bool OpenDueAutomaticsWindow(Coinhrbr &doc);
 // The unlisted "TransactionsFavorites" command: a window in whatever mode
 // AutoAll holds, not recorded as the document's open one.
 AutomaticW *OpenAutomaticsAsItIs(Coinhrbr &doc);
+
+// The due automatics a copy of doc's books made while the list of a new
+// month's ones shows is to book (the rescue at an end signal, a recovery
+// copy): the rows ticked in that list at this moment, as Submit would book
+// them; every row due where no list is open.
+QVector<QStringList> DueRowsToBook(const Coinhrbr &doc);

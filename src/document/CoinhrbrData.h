@@ -214,8 +214,9 @@ public:
     // The list of the automatics due in a month a save has just opened is
     // shown (entry/DueAutomatics.h): the month counts as opened, though none
     // of its automatics is booked yet. A copy of the books made now books
-    // them, as the list would with every row ticked, or they would never be
-    // offered again (the month is read back as opened from its entries).
+    // them, as the list would with its rows ticked as they are, or they
+    // would never be offered again (the month is read back as opened from
+    // its entries).
     bool DueAutomaticsShown = false;
     QPointer<AutomaticW> AutomaticSibling;   // null when the window is not open
     int AutoSize = 0;

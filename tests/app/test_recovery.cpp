@@ -11,14 +11,17 @@
 #include "app/RecoveryOffer.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
+#include "automatics/AutomaticW.h"
 #include "automatics/AutomaticsHandlers.h"
 #include "datafile/xmlDataDocument.h"
+#include "document/AutomaticRules.h"
 #include "document/EntryRules.h"
 #include "entry/DueAutomatics.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
 #include "support/FileBytes.h"
+#include "support/ForwardingWriter.h"
 #include "support/ProgramChild.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
@@ -28,15 +31,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -79,6 +85,57 @@ QStringList entriesOf(const QString &file)
     for (int i = 1; i <= doc.EntryCount; ++i)
         out << doc.Ledger[i].Description;
     return out;
+}
+
+// What a user sees of the books in a data file's text: the descriptions of
+// the final year's accounts, categories and entries.
+struct BooksSeen {
+    QStringList accounts, categories, entries;
+};
+BooksSeen booksIn(const QByteArray &text)
+{
+    ScriptedInteraction quiet;
+    xmlDataDocument xml;
+    if (!xml.openXMLText(text))
+        return {{}, {}, {QStringLiteral("(not a data file)")}};
+    CoinhrbrData doc;
+    xml.getYear(doc, xml.getFinalYear());
+    BooksSeen seen;
+    for (int i = 1; i <= doc.AccountCount; ++i)
+        seen.accounts << doc.Accounts[i].Description;
+    for (int i = 1; i <= doc.CategoryCount; ++i)
+        seen.categories << doc.Categories[i].Description;
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        seen.entries << doc.Ledger[i].Description;
+    return seen;
+}
+
+// The next start's offer answered with "Open All": how many copies its one
+// window listed, and what it said of the first.
+struct OfferSeen {
+    int windows = 0;
+    int rows = 0;
+    QString said;
+};
+
+OfferSeen OpenEveryCopyOffered(QStringList &opened)
+{
+    ScriptedInteraction ui;
+    OfferSeen seen;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *window = dynamic_cast<RecoveredChangesWindow *>(d);
+        if (!window)
+            return int(QDialog::Rejected);
+        seen.rows = window->List->topLevelItemCount();
+        seen.said = window->Details->text();
+        window->OpenAllPB->click();
+        return window->result();
+    });
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    seen.windows = int(ui.dialogs.size());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
+    return seen;
 }
 
 }   // namespace
@@ -162,27 +219,13 @@ TEST(RecoveryProcesses, AProgramKilledWhileTypingHasEveryEntryOfTwoSecondsBefore
     SetDocumentsFolderForTests(documents.path());
     QStringList opened;
     {
-        ScriptedInteraction ui;
-        int rows = 0;
-        QString said;
-        ui.dialogScripts.push_back([&](QDialog *d) {
-            auto *window = dynamic_cast<RecoveredChangesWindow *>(d);
-            if (!window)
-                return int(QDialog::Rejected);
-            rows = window->List->topLevelItemCount();
-            said = window->Details->text();
-            window->OpenAllPB->click();
-            return window->result();
-        });
-        OfferRecoveredChanges([&](const QString &path) { opened << path; });
-        ASSERT_EQ(ui.dialogs.size(), 1) << ui.unexpected.join(u'|').toStdString();
-        EXPECT_EQ(rows, 1);
-        EXPECT_TRUE(said.contains(QStringLiteral("\"Books\""))) << said.toStdString();
-        EXPECT_TRUE(said.contains(dataFile)) << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("is as it was"))) << said.toStdString();
-        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
-        OfferRecoveredChanges([&](const QString &path) { opened << path; });
-        EXPECT_EQ(ui.dialogs.size(), 1) << "offered twice";
+        const OfferSeen offer = OpenEveryCopyOffered(opened);
+        ASSERT_EQ(offer.windows, 1);
+        EXPECT_EQ(offer.rows, 1);
+        EXPECT_TRUE(offer.said.contains(QStringLiteral("\"Books\""))) << offer.said.toStdString();
+        EXPECT_TRUE(offer.said.contains(dataFile)) << offer.said.toStdString();
+        EXPECT_TRUE(offer.said.contains(QStringLiteral("is as it was"))) << offer.said.toStdString();
+        EXPECT_EQ(OpenEveryCopyOffered(opened).windows, 0) << "offered twice";
     }
     SetStateFolderForTests({});
     SetDocumentsFolderForTests({});
@@ -306,4 +349,351 @@ TEST_F(RecoveryTest, WhileTheDueAutomaticsShowTheCopiesHoldThem)
     // The rescue's file holds the changes: the copy is not offered as well.
     EXPECT_TRUE(copiesIn(recovery()).isEmpty()) << copiesIn(recovery()).join(u'|').toStdString();
     QFile::remove(rescued[0].file);
+}
+
+namespace {
+
+const char kBooksVariable[] = "COINHARBOR_RECOVERY_BOOKS";
+const char kBooksFileVariable[] = "COINHARBOR_RECOVERY_BOOKS_FILE";
+
+// A data file of one year: an account, a category, one entry.
+QByteArray oneYear()
+{
+    CoinhrbrData doc;
+    doc.Year = 2026;
+    doc.StartMonth = 1;
+    doc.AppendAccount(MakeAccount(1, QStringLiteral("C-1"), "100.00", QStringLiteral("Checking")));
+    doc.AppendCategory(MakeCategory(1, QStringLiteral("Rent paid"), DefinitionRules::CategoryKind::Expense, 1));
+    doc.AddTransaction(EntryOf(doc, 1, 2, 1, QStringLiteral("February's rent"), "500.00"));
+    doc.CalculateBalances();
+    xmlDataDocument xml;
+    xml.saveYear(doc, doc.Year, doc.StartMonth, false);
+    return xml.getOutputBytes();
+}
+
+}   // namespace
+
+// Runs only as the child of the test below: the program as main() makes it,
+// on a new document or a data file, where an account, a category and an
+// entry are added; for "due", the list of a new month's automatics then
+// opens, and "Rent" is cleared in it. It says "kept" and waits to be killed.
+TEST(RecoveryChild, TheProgramAddingToItsBooks)
+{
+    const QString kind = qEnvironmentVariable(kBooksVariable);
+    if (kind.isEmpty())
+        GTEST_SKIP() << "the program that the kill test ends";
+    UsFormat format;
+    ScriptedInteraction ui;
+    Coinhrbr *w = StartAsMainDoes(qEnvironmentVariable(kBooksFileVariable));
+    ASSERT_TRUE(w);
+    if (kind == QStringLiteral("new")) {
+        ASSERT_EQ(w->FileMode, DocumentMode::NewDocument);
+        // As the definition of its first account gives a new document.
+        w->Year = 2026;
+        w->StartMonth = 1;
+    }
+    ASSERT_GT(w->Year, 0);
+    const int account = w->AccountCount + 1;
+    const int category = w->CategoryCount + 1;
+    w->AppendAccount(MakeAccount(account, QStringLiteral("N-7"), "250.00", QStringLiteral("Holiday fund")));
+    w->AppendCategory(
+        MakeCategory(category, QStringLiteral("Garden"), DefinitionRules::CategoryKind::Expense, account));
+    const int month = w->StartMonth;
+    if (kind == QStringLiteral("due")) {
+        const int rentKind = w->Categories[w->GetCatIndex(category)].CatNo - 1;
+        w->AppendAutomatic(Auto("Rent", 28, "M", 1, "-99.00", rentKind));
+        w->AppendAutomatic(Auto("Pay", 1, "M", 1, "50.00", rentKind));
+        ASSERT_TRUE(entry::ApplyNewMonth(*w, month));
+    }
+    w->AddTransaction(EntryOf(*w, category, month, 3, QStringLiteral("Seeds"), "-12.34"));
+    w->WindowModified(Changed::Data, true);
+    const auto kept = [] {
+        std::printf("kept\n");
+        std::fflush(stdout);
+    };
+    if (kind != QStringLiteral("due")) {
+        kept();
+        QCoreApplication::exec();
+        return;
+    }
+    ui.dialogScripts.push_back([&](QDialog *dialog) {
+        auto *list = qobject_cast<AutomaticW *>(dialog);
+        EXPECT_TRUE(list);
+        if (!list)
+            return int(QDialog::Rejected);
+        for (int row = 0; row < list->AutoCount; ++row) {
+            if (list->AutomaticLB->cell(row, automatics::CellName) == QStringLiteral("Rent")) {
+                EXPECT_TRUE(list->AutomaticLB->toggleCheck(row, automatics::CellCheck));
+            }
+        }
+        kept();
+        QEventLoop().exec();
+        return int(QDialog::Rejected);
+    });
+    QTimer::singleShot(0, w, [w] { OpenDueAutomatics(*w); });
+    QCoreApplication::exec();
+}
+
+// Each kind of book, its program killed with SIGKILL after an account, a
+// category and an entry were added: the next start offers them, and "Open"
+// gives a data file that shows them. The due list's copy holds its
+// automatics as they were ticked: "Pay" booked, "Rent" (cleared) not.
+TEST(RecoveryProcesses, EveryKindOfBookKilledHasItsAdditionsOffered)
+{
+    struct Case {
+        const char *kind;
+        std::function<QByteArray()> file;   // none: a new document
+        QStringList booked, notBooked;
+    };
+    const Case cases[] = {
+        {"new", nullptr, {}, {}},
+        {"file", oneYear, {QStringLiteral("February's rent")}, {}},
+        {"years", threeYears, {}, {}},
+        {"due", threeYears, {QStringLiteral("Pay")}, {QStringLiteral("Rent")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir home;
+        const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
+        const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
+        QString dataFile;
+        QByteArray before;
+        if (c.file) {
+            dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+            before = c.file();
+            WriteBytes(dataFile, before);
+        }
+        QProcess child;
+        ProgramChild program;
+        program.home = home.path();
+        program.filter = QStringLiteral("RecoveryChild.TheProgramAddingToItsBooks");
+        program.fileVariable = QString::fromLatin1(kBooksFileVariable);
+        program.dataFile = dataFile;
+        program.extra.insert(QString::fromLatin1(kBooksVariable), QString::fromLatin1(c.kind));
+        program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
+        ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
+        QByteArray said;
+        while (child.state() == QProcess::Running && !said.contains("kept\n") && child.waitForReadyRead(kStepMs))
+            said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("kept\n")) << "the program did not add to its books: " << said.toStdString();
+
+        // Killed once a copy holds everything the program was told to do,
+        // or after a long wait, when the offer below shows what it lacks.
+        const auto copyHoldsAll = [&] {
+            for (const QString &name : copiesIn(recovery)) {
+                const std::optional<QByteArray> books = RecoveredBooks(QDir(recovery).filePath(name));
+                const BooksSeen seen = books ? booksIn(*books) : BooksSeen();
+                bool all = seen.entries.contains(QStringLiteral("Seeds"));
+                for (const QString &e : c.booked)
+                    all = all && seen.entries.contains(e);
+                for (const QString &e : c.notBooked)
+                    all = all && !seen.entries.contains(e);
+                if (all)
+                    return true;
+            }
+            return false;
+        };
+        WaitUntil(copyHoldsAll, 20000);
+        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+        ASSERT_TRUE(child.waitForFinished(kStepMs));
+        if (c.file) {
+            EXPECT_EQ(ReadAll(dataFile), before) << "the data file changed without a save";
+        }
+
+        SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
+        QTemporaryDir documents;
+        SetDocumentsFolderForTests(documents.path());
+        QStringList opened;
+        const OfferSeen offer = OpenEveryCopyOffered(opened);
+        EXPECT_EQ(offer.windows, 1);
+        EXPECT_EQ(offer.rows, 1);
+        SetStateFolderForTests({});
+        SetDocumentsFolderForTests({});
+        ASSERT_EQ(opened.size(), 1);
+        // As File > Open reads it.
+        const BooksSeen seen = booksIn(ReadAll(opened[0]));
+        EXPECT_TRUE(seen.accounts.contains(QStringLiteral("Holiday fund"))) << seen.accounts.join(u'|').toStdString();
+        EXPECT_TRUE(seen.categories.contains(QStringLiteral("Garden")))
+            << seen.categories.join(u'|').toStdString();
+        QStringList wanted = c.booked;
+        wanted << QStringLiteral("Seeds");
+        for (const QString &e : wanted)
+            EXPECT_TRUE(seen.entries.contains(e)) << e.toStdString() << ": " << seen.entries.join(u'|').toStdString();
+        for (const QString &e : c.notBooked)
+            EXPECT_FALSE(seen.entries.contains(e)) << e.toStdString() << " was cleared in the list";
+    }
+}
+
+namespace {
+
+// The first write into a folder waits at its start until let go, as a copy
+// of a large year on a slow disk takes its time; every other write goes
+// through at once.
+struct WriteGate {
+    QString folder;
+    std::atomic<int> entered {0};
+    std::atomic<int> ended {0};
+    std::atomic<bool> open {false};
+};
+
+class GatedWriter : public ForwardingWriter {
+public:
+    explicit GatedWriter(std::shared_ptr<WriteGate> gate) : m_gate(std::move(gate)) { }
+    ~GatedWriter() override
+    {
+        if (m_held)
+            ++m_gate->ended;
+    }
+    bool begin(const QString &target, const WriteOptions &options) override
+    {
+        if (target.startsWith(m_gate->folder) && m_gate->entered++ == 0) {
+            m_held = true;
+            while (!m_gate->open)
+                QThread::msleep(5);
+        }
+        return ForwardingWriter::begin(target, options);
+    }
+
+private:
+    std::shared_ptr<WriteGate> m_gate;
+    bool m_held = false;
+};
+
+class HeldCopyTest : public RecoveryTest {
+protected:
+    void SetUp() override
+    {
+        RecoveryTest::SetUp();
+        gate->folder = recovery();
+        SetFileWriterFactory([gate = gate] { return std::make_unique<GatedWriter>(gate); });
+    }
+    void TearDown() override
+    {
+        gate->open = true;
+        SetFileWriterFactory({});
+        RecoveryTest::TearDown();
+    }
+    // A window whose first copy is held at its start.
+    Coinhrbr *windowWithACopyHeld()
+    {
+        Coinhrbr *w = nullptr;
+        startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+        typeEntry(*w, entryText(1));
+        EXPECT_TRUE(WaitUntil([&] { return gate->entered > 0; })) << "no copy began";
+        return w;
+    }
+    std::shared_ptr<WriteGate> gate = std::make_shared<WriteGate>();
+};
+
+}   // namespace
+
+// Saved while its copy is written: the copy, holding nothing the file lacks,
+// goes as it lands, and none is left to be offered over the save.
+TEST_F(HeldCopyTest, ACopyWrittenWhileTheChangesAreSavedGoesAsItLands)
+{
+    Coinhrbr *w = windowWithACopyHeld();
+    ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+    EXPECT_FALSE(w->DirtyData);
+    gate->open = true;
+    ASSERT_TRUE(WaitUntil([&] { return gate->ended > 0; })) << "the copy never landed";
+    Settle();
+    EXPECT_TRUE(RecoveryCopyOf(*w).isEmpty()) << RecoveryCopyOf(*w).toStdString();
+    EXPECT_TRUE(copiesIn(recovery()).isEmpty()) << copiesIn(recovery()).join(u'|').toStdString();
+}
+
+// A change made while a copy is written gets a copy of its own once that
+// one is in place, with no further change to start it.
+TEST_F(HeldCopyTest, AChangeMadeDuringACopyGetsItsOwnCopy)
+{
+    Coinhrbr *w = windowWithACopyHeld();
+    typeEntry(*w, entryText(2));
+    gate->open = true;
+    const auto kept = [&] {
+        const QString copy = RecoveryCopyOf(*w);
+        const std::optional<QByteArray> books = copy.isEmpty() ? std::nullopt : RecoveredBooks(copy);
+        return books && booksIn(*books).entries.contains(entryText(2));
+    };
+    EXPECT_TRUE(WaitUntil(kept, 10000)) << "the change made during the copy has no copy";
+}
+
+namespace {
+const char kTwoCopiesVariable[] = "COINHARBOR_RECOVERY_TWO_COPIES";
+}   // namespace
+
+// Runs only as the child of the test below: the program on a data file
+// types "First", and once a copy holds it, copies that copy twice more into
+// the recovery folder (as a program ended between writing a copy and
+// removing the one before leaves it); then types "Second", and says "ready"
+// once its copy holds that.
+TEST(RecoveryChild, TheProgramLeavingAnOlderCopyBehind)
+{
+    const QString dataFile = qEnvironmentVariable(kTwoCopiesVariable);
+    if (dataFile.isEmpty())
+        GTEST_SKIP() << "the program that the kill test ends";
+    UsFormat format;
+    ScriptedInteraction ui;
+    Coinhrbr *w = StartAsMainDoes(dataFile);
+    ASSERT_TRUE(w);
+    const auto holds = [w](const QString &description) {
+        return [w, description] {
+            const QString copy = RecoveryCopyOf(*w);
+            const std::optional<QByteArray> books = copy.isEmpty() ? std::nullopt : RecoveredBooks(copy);
+            return books && booksIn(*books).entries.contains(description);
+        };
+    };
+    typeEntry(*w, QStringLiteral("First"));
+    ASSERT_TRUE(WaitUntil(holds(QStringLiteral("First"))));
+    const QString folder = QFileInfo(RecoveryCopyOf(*w)).absolutePath();
+    const std::optional<QByteArray> older = RecoveredBooks(RecoveryCopyOf(*w));
+    ASSERT_TRUE(older);
+    // Before and after the newer one by name, so neither order of reading
+    // the folder hides the choice.
+    for (const char *name : {"0 older.xml", "z older.xml"})
+        WriteBytes(QDir(folder).filePath(QString::fromLatin1(name)), *older);
+    typeEntry(*w, QStringLiteral("Second"));
+    ASSERT_TRUE(WaitUntil(holds(QStringLiteral("Second"))));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QCoreApplication::exec();
+}
+
+// Two copies of one window left behind: the newer is offered, once, and the
+// older goes unasked.
+TEST(RecoveryProcesses, OfTwoCopiesOfOneWindowTheNewerIsOffered)
+{
+    QTemporaryDir home;
+    const QString dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+    WriteBytes(dataFile, threeYears());
+    const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
+    QProcess child;
+    ProgramChild program;
+    program.home = home.path();
+    program.filter = QStringLiteral("RecoveryChild.TheProgramLeavingAnOlderCopyBehind");
+    program.fileVariable = QString::fromLatin1(kTwoCopiesVariable);
+    program.dataFile = dataFile;
+    program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
+    QByteArray said;
+    while (child.state() == QProcess::Running && !said.contains("ready\n") && child.waitForReadyRead(2 * kStepMs))
+        said += child.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+    ASSERT_TRUE(child.waitForFinished(kStepMs));
+    const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
+    ASSERT_EQ(copiesIn(recovery).size(), 3) << copiesIn(recovery).join(u'|').toStdString();
+
+    SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
+    QTemporaryDir documents;
+    SetDocumentsFolderForTests(documents.path());
+    QStringList opened;
+    const OfferSeen offer = OpenEveryCopyOffered(opened);
+    EXPECT_EQ(offer.windows, 1);
+    EXPECT_EQ(offer.rows, 1) << "the older copy of the window was listed too";
+    SetStateFolderForTests({});
+    SetDocumentsFolderForTests({});
+    ASSERT_EQ(opened.size(), 1);
+    const QStringList entries = booksIn(ReadAll(opened[0])).entries;
+    EXPECT_TRUE(entries.contains(QStringLiteral("First"))) << entries.join(u'|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Second"))) << entries.join(u'|').toStdString();
+    EXPECT_TRUE(copiesIn(recovery).isEmpty()) << copiesIn(recovery).join(u'|').toStdString();
 }

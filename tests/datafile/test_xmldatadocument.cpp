@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString fixturePath(const QString &name)
@@ -283,6 +285,73 @@ TEST(XmlDataFixture, AYearsTextMadeAgainInRunsIsSavesText)
     KeptEntryLines none;
     EXPECT_EQ(YearTextPieces(o.doc, 2007, true, 4, none).join(), YearText(o.doc, 2007, true));
     EXPECT_TRUE(YearText(o.doc, 2006, false).contains(QStringLiteral("\U0001F4B6 &quot;notes&quot;2998").toUtf8()));
+}
+
+// The key of an entry's line changes with each value the line writes, every
+// one alone, and with nothing the line leaves out: a key that missed one
+// would give a recovery copy the lines of a copy before for entries whose
+// lines now differ.
+TEST(XmlDataFixture, AnEntrysLineKeyFollowsEachValueItsLineWritesAlone)
+{
+    Transaction base;
+    base.Description = QStringLiteral("Market");
+    base.AccountNo = 1;
+    base.ToAccount = 2;
+    base.Amount = Money::fromCents(1234);
+    base.Day = 5;
+    base.Month = 3;
+    base.Kind = 4;
+    base.Year = 2026;
+    const auto lineOf = [](const Transaction &t) {
+        CoinhrbrData doc;
+        doc.Year = 2026;
+        doc.StartMonth = 1;
+        doc.AppendLedgerEntry(t);
+        const QByteArray text = YearText(doc, 2026, false);
+        const qsizetype at = text.indexOf("<Transaction ");
+        return at < 0 ? QByteArray() : text.mid(at, text.indexOf('\n', at) - at);
+    };
+    struct Case {
+        const char *attribute;
+        std::function<void(Transaction &)> change;
+    };
+    const Case written[] = {
+        {"Desc", [](Transaction &t) { t.Description += QStringLiteral("s"); }},
+        {"Acnt", [](Transaction &t) { t.AccountNo = 3; }},
+        {"ToAcnt", [](Transaction &t) { t.ToAccount = 0; }},
+        {"Amnt", [](Transaction &t) { t.Amount = Money::fromCents(1235); }},
+        {"Day", [](Transaction &t) { t.Day = 6; }},
+        {"Mnth", [](Transaction &t) { t.Month = 4; }},
+        {"Kind", [](Transaction &t) { t.Kind = 5; }},
+        {"Exp", [](Transaction &t) { t.Expense = !t.Expense; }},
+        {"Trans", [](Transaction &t) { t.Transfer = !t.Transfer; }},
+        {"Tick", [](Transaction &t) { t.OKTick = !t.OKTick; }},
+        {"Omit", [](Transaction &t) { t.Omit = !t.Omit; }},
+    };
+    const QByteArray baseLine = lineOf(base);
+    ASSERT_FALSE(baseLine.isEmpty());
+    // Every value the line writes has its row.
+    EXPECT_EQ(baseLine.count("=\""), qsizetype(std::size(written))) << baseLine.toStdString();
+    for (const Case &c : written) {
+        SCOPED_TRACE(c.attribute);
+        Transaction t = base;
+        c.change(t);
+        const QByteArray line = lineOf(t);
+        EXPECT_TRUE(baseLine.contains(QByteArray(" ") + c.attribute + "=\"")) << baseLine.toStdString();
+        EXPECT_NE(line, baseLine) << "the change is not one the line writes";
+        EXPECT_NE(DataFileXml::TransactionLineKey(t), DataFileXml::TransactionLineKey(base));
+    }
+    const Case unwritten[] = {
+        {"the calendar year", [](Transaction &t) { t.Year = 2027; }},
+        {"the imported category name", [](Transaction &t) { t.KindofDesc = QStringLiteral("Food"); }},
+    };
+    for (const Case &c : unwritten) {
+        SCOPED_TRACE(c.attribute);
+        Transaction t = base;
+        c.change(t);
+        EXPECT_EQ(lineOf(t), baseLine);
+        EXPECT_EQ(DataFileXml::TransactionLineKey(t), DataFileXml::TransactionLineKey(base));
+    }
 }
 
 // A save lets the file's bytes go once no year is a view of them any more,

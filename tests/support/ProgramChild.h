@@ -19,15 +19,15 @@
 
 #include <functional>
 
-// In the child: the program as main() makes it, started on one data file;
-// its first window, null when none opened.
+// In the child: the program as main() makes it, started on one data file
+// (none: on a new document); its first window, null when none opened.
 inline Coinhrbr *StartAsMainDoes(const QString &dataFile)
 {
     InstallBindings();
     StartupHooks hooks;
     hooks.OpenDocument = [](const QString &path) { App_Event_OpenDocument(path); };
     hooks.NewDocument = [] { App_Event_NewDocument(); };
-    App_Event_Open({dataFile}, hooks);
+    App_Event_Open(dataFile.isEmpty() ? QStringList() : QStringList {dataFile}, hooks);
     return qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
 }
 
