@@ -24,7 +24,10 @@
 //                            for: the records copied, the file's pieces taken;
 //   BM_RecoveryCopyWritten   from a tick to its recovery copy in place;
 //   BM_RecoveryChangeDuringCopy  the same for a tick made while a copy is
-//                            written.
+//                            written;
+//   BM_RecoveryWrites        five minutes of ticks, 2 s apart, with copies
+//                            on: the bytes written and the processor time
+//                            a tick costs (see the function).
 //
 // Every window here keeps recovery copies, as the program's do (into the
 // temporary state folder of the benchmarks' main), but where a benchmark's
@@ -59,12 +62,16 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QPair>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace BenchFixtures;
 
@@ -163,13 +170,19 @@ void counters(benchmark::State &state, const Coinhrbr &w)
 
 // The events of `ms` milliseconds, as a user's pause between two edits:
 // the recovery copies of the edits before are made meanwhile, so the edits
-// timed share the machine with them.
+// timed share the machine with them. The window's thread waits for its
+// events as the program's does, idle between them: a loop asking for
+// events again and again would keep a core busy the user's pause leaves
+// free, and count as processor time of the window's.
 void pause(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (ms <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // 150 ms; a smoke run keeps it short, so the benchmarks only run.
@@ -399,27 +412,27 @@ void BM_RecoveryHold(benchmark::State &state)
     counters(state, w);
 }
 
+// The time of the last change the window's recovery copy holds, its
+// journal's included; invalid while it has none.
+QDateTime heldChange(Coinhrbr &w)
+{
+    return RecoveryChangeKept(w);
+}
+
+// From a tick to a copy that holds it: a whole copy the first time, an
+// entry of its journal after.
 void BM_RecoveryCopyWritten(benchmark::State &state)
 {
     Coinhrbr &w = windowOf(entriesOf(state));
     const int row = w.TransListBox->rowCount() / 2;
     for (auto _ : state) {
-        const QString before = RecoveryCopyOf(w);
+        const QDateTime ticked = QDateTime::currentDateTime();
         tick(w, row);
-        while (RecoveryCopyOf(w) == before)
+        while (!(heldChange(w) >= ticked))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     state.counters["copy_MB"] = double(QFileInfo(RecoveryCopyOf(w)).size()) / (1 << 20);
     counters(state, w);
-}
-
-// The time of the last change the window's recovery copy holds; invalid
-// while it has none.
-QDateTime heldChange(Coinhrbr &w)
-{
-    const QString copy = RecoveryCopyOf(w);
-    const std::optional<RecoveryNote> note = copy.isEmpty() ? std::nullopt : ReadRecoveryNote(copy);
-    return note ? QDateTime::fromString(note->lastChange, Qt::ISODateWithMs) : QDateTime();
 }
 
 // The worst case of a change's wait for its copy: a tick made just after
@@ -442,6 +455,210 @@ void BM_RecoveryChangeDuringCopy(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     counters(state, w);
+}
+
+// What this process has handed the system to write (wchar) and what the
+// system has sent to the disk for it (write_bytes), from /proc/self/io;
+// -1 where the kernel gives no such line.
+struct BytesWritten {
+    qint64 handed = -1;
+    qint64 toDisk = -1;
+};
+// The fields of a file of the kernel's "name: value unit" lines, by name;
+// empty where it cannot be read.
+QMap<QByteArray, QByteArray> kernelFields(const QString &path)
+{
+    QMap<QByteArray, QByteArray> fields;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fields;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            fields.insert(line.left(colon), line.mid(colon + 1).trimmed().split(' ').value(0));
+    }
+    return fields;
+}
+
+BytesWritten bytesWritten()
+{
+    const QMap<QByteArray, QByteArray> io = kernelFields(QStringLiteral("/proc/self/io"));
+    BytesWritten b;
+    if (io.contains("wchar"))
+        b.handed = io.value("wchar").toLongLong();
+    if (io.contains("write_bytes"))
+        b.toDisk = io.value("write_bytes").toLongLong();
+    return b;
+}
+
+// Processor time so far, in milliseconds: the window's thread's (this
+// one's), and that of every other thread of the process, those that have
+// ended included (the copy's thread and the threads it makes the text on,
+// Qt's own few aside).
+struct ProcessorTime {
+    double window = 0;
+    double others = 0;
+};
+ProcessorTime processorTime()
+{
+    const auto ms = [](const rusage &use) {
+        const auto of = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return of(use.ru_utime) + of(use.ru_stime);
+    };
+    rusage all {};
+    rusage mine {};
+    getrusage(RUSAGE_SELF, &all);
+    getrusage(RUSAGE_THREAD, &mine);
+    return {ms(mine), ms(all) - ms(mine)};
+}
+
+// A window on the generated file of `entries` entries in `years` years
+// (the final year shown), kept to the end of the process.
+Coinhrbr &windowOfYears(int entries, int years)
+{
+    static QMap<QPair<int, int>, Coinhrbr *> windows;
+    auto it = windows.find({entries, years});
+    if (it == windows.end())
+        it = windows.insert({entries, years}, openWindow(fileOf(entries, years)).release());
+    return **it;
+}
+
+// Five minutes of steady editing with the recovery copies on: 150 ticks of
+// a register row's OK box, 2 s apart, in a book of range(0) entries in
+// range(1) years, until the copy holds the last of them. Then editing
+// stops, and the whole copy made once it has stopped a while is counted
+// apart (`idle_*`).
+void BM_RecoveryWrites(benchmark::State &state)
+{
+    const int ticks = SmokeRun() ? 3 : 150;
+    const int apartMs = SmokeRun() ? 20 : 2000;
+    Coinhrbr &w = windowOfYears(entriesOf(state), int(state.range(1)));
+    const double bookMB = double(QFileInfo(fileOf(entriesOf(state), int(state.range(1)))).size()) / (1 << 20);
+    const int row = w.TransListBox->rowCount() / 2;
+    for (auto _ : state) {
+        const BytesWritten before = bytesWritten();
+        const ProcessorTime cpuBefore = processorTime();
+        QElapsedTimer clock;
+        clock.start();
+        QDateTime last;
+        for (int k = 0; k < ticks; ++k) {
+            pause(int(qint64(k) * apartMs - clock.elapsed()));
+            last = QDateTime::currentDateTime();
+            tick(w, row);
+            settle(w);
+        }
+        while (!(heldChange(w) >= last))
+            pause(100);
+        const BytesWritten after = bytesWritten();
+        const ProcessorTime cpuAfter = processorTime();
+        const QString copy = RecoveryCopyOf(w);
+        QElapsedTimer idle;
+        idle.start();
+        while (RecoveryCopyOf(w) == copy && idle.elapsed() < (SmokeRun() ? 100 : 45000))
+            pause(200);
+        const BytesWritten idled = bytesWritten();
+        state.counters["book_MB"] = bookMB;
+        // The copies' cost apart from the window's: the tick, its repaint
+        // and the events of the pauses are the window's thread's.
+        state.counters["copy_cpu_ms_per_tick"] = (cpuAfter.others - cpuBefore.others) / ticks;
+        state.counters["window_cpu_ms_per_tick"] = (cpuAfter.window - cpuBefore.window) / ticks;
+        state.counters["handed_MB"] = double(after.handed - before.handed) / (1 << 20);
+        state.counters["handed_KB_per_tick"] = double(after.handed - before.handed) / 1024 / ticks;
+        state.counters["disk_MB"] = double(after.toDisk - before.toDisk) / (1 << 20);
+        state.counters["target_MB"] = 2 * bookMB + double(ticks) * 16 / 1024;
+        state.counters["idle_copy_MB"] = double(idled.handed - after.handed) / (1 << 20);
+        state.counters["idle_copy_s"] = RecoveryCopyOf(w) == copy ? -1 : double(idle.elapsed()) / 1e3;
+    }
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
+// The process's resident memory in megabytes, now and at its peak since
+// the peak was last started anew (/proc/self/status: VmRSS, VmHWM).
+struct Resident {
+    double now = -1;
+    double peak = -1;
+};
+Resident resident()
+{
+    const QMap<QByteArray, QByteArray> status = kernelFields(QStringLiteral("/proc/self/status"));
+    Resident r;
+    if (status.contains("VmRSS"))
+        r.now = status.value("VmRSS").toDouble() / 1024;
+    if (status.contains("VmHWM"))
+        r.peak = status.value("VmHWM").toDouble() / 1024;
+    return r;
+}
+
+// Starts the peak anew from what is resident now; false where the system
+// does not let it (/proc/self/clear_refs, Linux 4.0 on).
+bool startPeakAnew()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Where the memory of the largest year goes with changes unsaved: the
+// window opened, then each step (a delete and its first, whole, copy; a
+// tick a second for 20 s, each kept by its own copy or journal entry; the
+// whole copy editing's stop makes, at most 45 s later) with the peak it
+// reached and what stays resident after it, and the process's peak over
+// all, against the file's size. Run it alone in its process
+// (--benchmark_filter=BM_RecoveryMemory/450000), the file on disk already.
+void BM_RecoveryMemory(benchmark::State &state)
+{
+    const QString path = fileOf(entriesOf(state), 1);
+    const double fileMB = double(QFileInfo(path).size()) / (1 << 20);
+    for (auto _ : state) {
+        startPeakAnew();
+        std::unique_ptr<Coinhrbr> w = openWindow(path);
+        settle(*w);
+        const Resident opened = resident();
+        double highest = opened.peak;
+        const auto step = [&](const char *name, const std::function<void()> &what) {
+            const bool anew = startPeakAnew();
+            what();
+            const Resident r = resident();
+            highest = std::max(highest, r.peak);
+            state.counters[std::string(name) + "_peak_MB"] = anew ? r.peak : -1;
+            state.counters[std::string(name) + "_MB"] = r.now;
+        };
+        const auto kept = [&w](const QDateTime &changed) {
+            while (!(heldChange(*w) >= changed))
+                pause(50);
+        };
+        step("first_copy", [&] {
+            const QDateTime changed = QDateTime::currentDateTime();
+            w->TransListBox->setListIndex(w->TransListBox->rowCount() / 2);
+            DeleteTrans_Action(*w);
+            settle(*w);
+            kept(changed);
+        });
+        step("ticks", [&] {
+            const int row = w->TransListBox->rowCount() / 2;
+            for (int k = 0; k < (SmokeRun() ? 2 : 20); ++k) {
+                const QDateTime changed = QDateTime::currentDateTime();
+                tick(*w, row);
+                settle(*w);
+                pause(SmokeRun() ? 10 : 1000);
+                kept(changed);
+            }
+        });
+        step("stopped", [&] {
+            const QString copy = RecoveryCopyOf(*w);
+            QElapsedTimer waited;
+            waited.start();
+            while (RecoveryCopyOf(*w) == copy && waited.elapsed() < (SmokeRun() ? 100 : 45000))
+                pause(200);
+        });
+        state.counters["file_MB"] = fileMB;
+        state.counters["opened_MB"] = opened.now;
+        state.counters["opened_peak_MB"] = opened.peak;
+        state.counters["peak_MB"] = highest;
+        state.counters["peak_per_file"] = highest / fileMB;
+        // The window's copy goes with it.
+        w.reset();
+        QCoreApplication::processEvents();
+    }
 }
 
 void sizes(benchmark::internal::Benchmark *b)
@@ -475,6 +692,16 @@ BENCHMARK(BM_TickInWindow)
 BENCHMARK(BM_RecoveryHold)->Apply(sizes);
 BENCHMARK(BM_RecoveryCopyWritten)->Apply(sizes);
 BENCHMARK(BM_RecoveryChangeDuringCopy)->Apply(sizes);
+// A household book (about 200 KB), twenty years (about 9 MB, the final one
+// shown) and the largest year.
+BENCHMARK(BM_RecoveryWrites)
+    ->Args({1400, 1})
+    ->Args({64000, 20})
+    ->Args({450000, 1})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_RecoveryMemory)->Arg(450000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OpenYearInWindow)
     ->Arg(1000)
     ->Arg(100000)

@@ -7,29 +7,34 @@
 // So every document window with unsaved changes keeps a recovery copy of
 // its books, the whole data file as Save would write it, in the recovery
 // folder of the user's state folder (platform/StandardFolders.h), never in
-// the data file's folder, which may be synced. A change starts a copy at
-// most kRecoveryDelayMs later, however many follow it; the window's thread
-// only takes a copy of the records (each array its own memory, so the next
+// the data file's folder, which may be synced. A change is kept at most
+// kRecoveryDelayMs later, however many follow it; the window's thread only
+// takes a copy of the records (each array its own memory, so the next
 // change copies nothing) and of the file's other years (shared pieces); a
-// thread of the copy's own sums the balances, writes the year's text (the
-// lines of months unchanged since the copy before taken from it) and the
-// file through the one checked writer, as a new file only, so no file
-// is ever written over and a copy is whole or not there. The copy before
-// it goes once the new one is in place; changes made meanwhile start the
-// next one the delay after it is (or twice the time it took), so copies
-// of a large year leave the machine to the edits. A copy made while the
-// due automatics' list is open books them as the list would with its rows
-// ticked as they are at that moment; ticking or clearing one starts a copy.
+// thread of the copy's own sums the balances and writes. Now and then it
+// writes the whole file through the one checked writer, as a new file
+// only, so no file is ever written over and a copy is whole or not there;
+// the copy before goes once the new one is in place. Between two, each
+// change goes as an entry appended to the copy's journal beside it: the
+// entries' lines that changed and the year's other lists where they did,
+// synced before it counts, so an edit writes about what it changed, not
+// the book. A torn last entry (a power cut) is never read. Changes made
+// while a copy is written are kept the delay after it is in place. A copy
+// made while the due automatics' list is open books them as the list would
+// with its rows ticked as they are at that moment; ticking or clearing one
+// starts a copy.
 //
 // A window whose changes are saved, or which closes (its "Don't Save"
 // included), removes its copy; the end signals' rescue removes it once the
 // changes are in the rescue's file. At the next start each copy left behind
 // by a program that no longer runs is offered once: which books, the time of
-// the last change it holds, and the choice to open it (it moves to the
-// documents folder, named as the rescue names its files, and opens in a
-// window of its own) or to delete it. The data file is never touched.
+// the last change it holds, and the choice to open it (its books, journal
+// and all, go to the documents folder, named as the rescue names its
+// files, and open in a window of its own) or to delete it. The data file is
+// never touched.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +45,11 @@ class Coinhrbr;
 
 // How long after a change its copy begins.
 inline constexpr int kRecoveryDelayMs = 300;
+// Between whole copies the changes go into the copy's journal: a whole copy
+// again at most this often while editing goes on,
+inline constexpr int kWholeCopyEveryMs = 5 * 60 * 1000;
+// and once editing has stopped for this long.
+inline constexpr int kWholeCopyWhenIdleMs = 30 * 1000;
 
 // Gives the window its keeper of recovery copies (the binder of every new
 // window calls it).
@@ -47,6 +57,9 @@ void KeepRecoveryCopies(Coinhrbr &w);
 
 // The window's copy as it stands: empty when it has none.
 QString RecoveryCopyOf(Coinhrbr &w);
+// The time of the last change that copy holds (with its journal), as the
+// window took it; invalid while it has none.
+QDateTime RecoveryChangeKept(Coinhrbr &w);
 
 // The end signals' road: the window's keeper stops (a copy being written is
 // waited for), and its copies go unless keepCopy (the rescue failed).
@@ -54,5 +67,14 @@ void EndRecoveryCopies(Coinhrbr &w, bool keepCopy);
 
 // What the copy at path holds: the whole data file, as the offer moves it
 // out (every change it was kept with in, ending with the note of the last
-// of them). Nothing, and why, when it cannot be read.
+// of them). Only the user's own regular files are read, never through a
+// link. Nothing, and why, when it cannot be read.
 std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr);
+// Removes the copy at path and what it keeps beside it (the copy
+// first); false, and why, when some of it could not be removed.
+bool RemoveRecoveryCopy(const QString &path, QString *why = nullptr);
+// The journal a copy keeps beside itself, and the copy a journal's path
+// names (empty for a path that names no journal): the offer's sweep takes
+// a journal whose copy is gone.
+QString RecoveryJournalOf(const QString &copy);
+QString CopyOfRecoveryJournal(const QString &journal);

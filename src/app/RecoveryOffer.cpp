@@ -1,5 +1,7 @@
 #include "app/RecoveryOffer.h"
 
+#include "app/RecoveryCopies.h"
+
 #include "controls/Interaction.h"
 #include "datafile/DocumentFileRules.h"
 #include "document/CoinhrbrData.h"
@@ -146,40 +148,25 @@ QStringList ownRecoveryFolders()
     return folders;
 }
 
-// The copy at `path` opened as the user's own regular file, never through
-// a link: -1 when it is not.
-int openOwnFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// A copy left by an earlier run may be open to others' reading: the user's
-// alone before it is moved out.
+// A copy, or its journal, left by an earlier run may be open to others'
+// reading: the user's alone before it is read and moved out.
 void makePrivate(const QString &path)
 {
-    const int fd = openOwnFile(path);
-    if (fd < 0)
+    FileToRead file;
+    if (!file.openOwnToRead(path))
         return;
     struct stat st;
-    if (::fstat(fd, &st) == 0) {
+    if (::fstat(file.handle(), &st) == 0) {
         const FilePermissions own = DocumentFileRules::UnsavedChangesPermissions({int(st.st_mode & 07777), -1});
         if (int(st.st_mode & 07777) != own.mode)
-            ::fchmod(fd, mode_t(own.mode));
+            ::fchmod(file.handle(), mode_t(own.mode));
     }
-    ::close(fd);
 }
 
 // The copy moves to the documents folder under the rescue's kind of name,
-// never over a file: by a second name for the same file where the two
-// folders share a disk, else by a copy through the one writer.
+// never over a file: its books, every change its journal keeps put in,
+// written through the one writer as a new file; then the copy and its
+// journal go.
 QString moveToDocuments(const RecoveryNote &note, QString *why)
 {
     const QString folder = DocumentsFolder();
@@ -189,30 +176,43 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     if (!when.isValid())
         when = QFileInfo(note.copy).lastModified();
     makePrivate(note.copy);
-    const QByteArray from = QFile::encodeName(note.copy);
+    makePrivate(RecoveryJournalOf(note.copy));
+    const std::optional<QByteArray> books = RecoveredBooks(note.copy, why);
+    if (!books)
+        return QString();
+    WriteOptions options;
+    options.newFileOnly = true;
+    options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(PermissionsOf(note.copy));
     const DocumentFileRules::UnsavedChangesFile moved =
-        DocumentFileRules::WriteUnsavedChangesFile(folder, base, when, [&](const QString &target) -> WriteResult {
-            if (::link(from.constData(), QFile::encodeName(target).constData()) == 0)
-                return {};
-            // Taken meanwhile: the next name.
-            if (errno == EEXIST)
-                return {WriteResult::Failure::Create, QStringLiteral("File exists"), QString()};
-            QString unread;
-            const std::optional<QByteArray> bytes = ReadFileToRead(note.copy, FileToRead::kAnySize, &unread);
-            if (!bytes)
-                return {WriteResult::Failure::Create, unread, QString()};
-            WriteOptions options;
-            options.newFileOnly = true;
-            options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(PermissionsOf(note.copy));
-            return WriteFileWhole(target, *bytes, options);
+        DocumentFileRules::WriteUnsavedChangesFile(folder, base, when, [&](const QString &target) {
+            return WriteFileWhole(target, *books, options);
         });
     if (!moved.path.isEmpty()) {
-        QFile::remove(note.copy);
+        QString left;
+        if (!RemoveRecoveryCopy(note.copy, &left))
+            AppDebug(QStringLiteral("The recovery copy ") + note.copy + QStringLiteral(" could not be removed: ")
+                     + left);
         return moved.path;
     }
     *why = moved.failure.isEmpty() ? QStringLiteral("every name for it in \"%1\" is taken").arg(folder)
                                    : moved.failure;
     return QString();
+}
+
+// The journals whose copy is gone: the end came between the removal of a
+// copy and that of its journal. Only the user's own regular files.
+void removeStrayJournals(const QString &folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo &f : files) {
+        const QString copy = CopyOfRecoveryJournal(f.absoluteFilePath());
+        struct stat st {};
+        if (copy.isEmpty() || ::lstat(QFile::encodeName(copy).constData(), &st) == 0 || errno != ENOENT)
+            continue;
+        FileToRead journal;
+        if (journal.openOwnToRead(f.absoluteFilePath()))
+            ::unlink(QFile::encodeName(f.absoluteFilePath()).constData());
+    }
 }
 
 QDateTime whenOf(const RecoveryNote &note)
@@ -329,19 +329,22 @@ QByteArray RecoveryNoteText(const RecoveryNote &note)
 
 std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
 {
-    const int fd = openOwnFile(path);
-    if (fd < 0)
-        return std::nullopt;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     // A note is at most a few kilobytes, even with the longest names.
-    const qint64 tail = 64 * 1024;
-    if (file.size() > tail && !file.seek(file.size() - tail))
-        return std::nullopt;
-    const QByteArray end = file.read(tail);
+    constexpr qint64 tail = 64 * 1024;
+    QByteArray end;
+    // The note of the last change kept: the copy's own, or that of the last
+    // whole entry of its journal.
+    if (const std::optional<QByteArray> books = RecoveredBooks(path)) {
+        end = books->right(tail);
+    } else {
+        // Books that cannot be read whole (a journal that cannot be read, a
+        // file larger than a copy is) are still listed, by the copy's own
+        // note: Open says why they cannot be brought back, and they stay.
+        FileToRead file;
+        if (!file.openOwnToRead(path) || (file.size() > tail && !file.seek(file.size() - tail)))
+            return std::nullopt;
+        end = file.read(tail);
+    }
     const qsizetype at = end.lastIndexOf(kNoteStart);
     if (at < 0)
         return std::nullopt;
@@ -549,11 +552,10 @@ void RecoveredChangesWindow::remove(const QList<int> &rows)
         return;
     for (const int index : rows) {
         const RecoveryNote &note = m_notes[index];
-        QFile copy(note.copy);
-        if (!copy.remove()) {
+        QString why;
+        if (!RemoveRecoveryCopy(note.copy, &why)) {
             Interaction::current().message(
-                WithReason(QStringLiteral("The changes to \"%1\" could not be deleted").arg(note.title),
-                           copy.errorString()),
+                WithReason(QStringLiteral("The changes to \"%1\" could not be deleted").arg(note.title), why),
                 this, MessageIcon::Caution);
             continue;
         }
@@ -608,12 +610,13 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
             }
             // Ended between writing a copy and removing the one before it.
             if (known->generation < note->generation) {
-                QFile::remove(known->copy);
+                RemoveRecoveryCopy(known->copy);
                 *known = *note;
             } else {
-                QFile::remove(note->copy);
+                RemoveRecoveryCopy(note->copy);
             }
         }
+        removeStrayJournals(folder);
     }
     if (newest.isEmpty())
         return;

@@ -9,7 +9,9 @@
 // (platform/StandardFolders.h, OwnFolderIn), so no other user can put a copy
 // there to be offered as the user's changes, nor take the user's away. In it
 // only the user's own regular files are read, offered, moved or removed,
-// never through a link.
+// never through a link: a copy's journal (app/RecoveryCopies.h) as the copy,
+// read with it through RecoveredBooks and removed with it, and swept once
+// its copy is gone.
 //
 // A note names the program that wrote the copy (its machine, by boot and
 // host name, its process id and start time), the window and the copy's
@@ -65,8 +67,9 @@ struct RecoveryNote {
 RecoveryNote RecoveryNoteFor(const Coinhrbr &w);
 // The note's text, as the copy's last lines.
 QByteArray RecoveryNoteText(const RecoveryNote &note);
-// The note of the copy at path; nothing when it holds none, or the path
-// names no regular file of the user's own (a link is not followed).
+// The note of the copy at path, that of the last change its journal keeps
+// where it has one; nothing when it holds none, or the path names no
+// regular file of the user's own (a link is not followed).
 std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
 
 // What became of a copy's data file since the window read or saved it.

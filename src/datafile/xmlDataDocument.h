@@ -86,6 +86,19 @@ using KeptEntryLines = QHash<quint64, QByteArray>;
 QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool following, int threads,
                                  KeptEntryLines &kept);
 
+// The same text around its entries' lines, and those lines alone, for a
+// text kept by its changes (a recovery copy's journal): the head (the Year
+// element and the other lists, the Transactions element opened), the end,
+// and the lines of entries from..to (1-based, inclusive), one a line. The
+// head, the lines of every entry and the end, one after the other, are
+// YearText.
+struct YearTextEnds {
+    QByteArray head;
+    QByteArray end;
+};
+YearTextEnds YearTextAroundEntries(const CoinhrbrData &doc, int year, bool following);
+QByteArray EntryLinesText(const CoinhrbrData &doc, int from, int to);
+
 class xmlDataDocument {
 public:
     xmlDataDocument() = default;

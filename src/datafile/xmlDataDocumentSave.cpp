@@ -237,6 +237,17 @@ QList<QByteArray> YearTextPieces(const CoinhrbrData &doc, int year, bool followi
     });
 }
 
+YearTextEnds YearTextAroundEntries(const CoinhrbrData &doc, int year, bool following)
+{
+    const QList<QByteArray> pieces = yearText(doc, year, following, false, [](Utf8Text &, QList<QByteArray> &) {});
+    return {pieces.constFirst(), pieces.constLast()};
+}
+
+QByteArray EntryLinesText(const CoinhrbrData &doc, int from, int to)
+{
+    return to < from ? QByteArray() : entryLines(doc, from, to);
+}
+
 QByteArray YearText(const CoinhrbrData &doc, int year, bool following)
 {
     const int entries = listCountsOf(doc, following)[4];

@@ -55,15 +55,26 @@ bool FileToRead::refuse(const QString &why)
     return false;
 }
 
-bool FileToRead::openToRead(const QString &path, const ReadBound &bound)
+std::optional<QByteArray> FileToRead::startOpen(const QString &path)
 {
     close();
     m_why.clear();
     m_size = 0;
     m_stopped = false;
-    const QByteArray name = QFile::encodeName(path);
-    if (name.contains('\0'))
-        return refuse(NulInNameReason());
+    QByteArray name = QFile::encodeName(path);
+    if (name.contains('\0')) {
+        refuse(NulInNameReason());
+        return std::nullopt;
+    }
+    return name;
+}
+
+bool FileToRead::openToRead(const QString &path, const ReadBound &bound)
+{
+    const std::optional<QByteArray> started = startOpen(path);
+    if (!started)
+        return false;
+    const QByteArray &name = *started;
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return refuse(qt_error_string(errno));
@@ -74,6 +85,28 @@ bool FileToRead::openToRead(const QString &path, const ReadBound &bound)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return refuse(qt_error_string(errno));
+    return openDescriptor(fd, path, bound);
+}
+
+bool FileToRead::openOwnToRead(const QString &path, const ReadBound &bound)
+{
+    const std::optional<QByteArray> name = startOpen(path);
+    if (!name)
+        return false;
+    // The name itself, never what a link at it points to.
+    const int fd = ::open(name->constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return refuse(errno == ELOOP ? QStringLiteral("it is a link, not a file") : qt_error_string(errno));
+    struct stat st {};
+    QString why;
+    if (::fstat(fd, &st) != 0)
+        why = qt_error_string(errno);
+    else if (st.st_uid != ::geteuid())
+        why = QStringLiteral("it belongs to another user");
+    if (!why.isEmpty()) {
+        ::close(fd);
+        return refuse(why);
+    }
     return openDescriptor(fd, path, bound);
 }
 
@@ -151,10 +184,11 @@ qint64 FileToRead::readData(char *data, qint64 maxSize)
     return got;
 }
 
-std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &bound, QString *why)
+namespace {
+
+std::optional<QByteArray> readWhole(FileToRead &file, bool opened, QString *why)
 {
-    FileToRead file;
-    if (!file.openToRead(path, bound)) {
+    if (!opened) {
         if (why)
             *why = file.why();
         return std::nullopt;
@@ -166,6 +200,20 @@ std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &b
         return std::nullopt;
     }
     return bytes;
+}
+
+}   // namespace
+
+std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &bound, QString *why)
+{
+    FileToRead file;
+    return readWhole(file, file.openToRead(path, bound), why);
+}
+
+std::optional<QByteArray> ReadOwnFileToRead(const QString &path, const ReadBound &bound, QString *why)
+{
+    FileToRead file;
+    return readWhole(file, file.openOwnToRead(path, bound), why);
 }
 
 namespace {

@@ -67,6 +67,13 @@ inline constexpr ReadBound Preferences {qint64(64) << 10, "a preferences file"};
 inline constexpr ReadBound Settings {qint64(64) << 10, "a settings file"};
 // A line for each window of one end from outside.
 inline constexpr ReadBound KeptChangesRecord {qint64(1) << 20, "the record of kept changes"};
+// A recovery copy is a data file as Save would write it with a note after
+// it: twice a data file's bound holds the largest file allowed grown by a
+// day's editing. Its journal is never much larger than its copy (at the
+// copy's size the next change makes a whole copy again), its last entry
+// aside, which may be as large as the copy's entries.
+inline constexpr ReadBound RecoveryCopy {2 * DataFile.bytes, "a recovery copy"};
+inline constexpr ReadBound RecoveryJournal {2 * RecoveryCopy.bytes, "the changes kept after a recovery copy"};
 }   // namespace ReadBounds
 
 class FileToRead : public QFile {
@@ -82,6 +89,10 @@ public:
     // regular file, names a file larger than the bound, or the file cannot
     // be opened.
     bool openToRead(const QString &path, const ReadBound &bound = kAnySize);
+    // The same for a file in a folder of the user's own (the recovery
+    // copies'): refused as well when the name is a link (never followed,
+    // whatever it points to) or the file belongs to another user.
+    bool openOwnToRead(const QString &path, const ReadBound &bound = kAnySize);
     // The same for the file held (platform/HeldFile.h), read from its start
     // through its own descriptor: what is read is the file held, whatever
     // has its name by now.
@@ -99,6 +110,9 @@ protected:
 
 private:
     bool refuse(const QString &why);
+    // Closes what is open and forgets the last refusal: the name to open,
+    // or nothing, refused, when it holds a NUL byte.
+    std::optional<QByteArray> startOpen(const QString &path);
     // Takes over `fd`, open on the file `path` names.
     bool openDescriptor(int fd, const QString &path, const ReadBound &bound);
 
@@ -111,6 +125,9 @@ private:
 // be null), when it cannot be opened or read.
 std::optional<QByteArray> ReadFileToRead(const QString &path, const ReadBound &bound = FileToRead::kAnySize,
                                          QString *why = nullptr);
+// The same through FileToRead::openOwnToRead.
+std::optional<QByteArray> ReadOwnFileToRead(const QString &path, const ReadBound &bound = FileToRead::kAnySize,
+                                            QString *why = nullptr);
 
 // Why a file larger than its bound is refused: "it is 1.0 GB; a data file
 // of this program is at most 64 MB". Where the two sizes would read alike

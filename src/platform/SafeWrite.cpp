@@ -60,6 +60,25 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// All of size bytes to fd, however many writes it takes; false, with errno,
+// on a failure (a write that takes nothing counts as a full disk).
+bool appendAll(int fd, const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 std::function<int(int fd, unsigned mode)> &modeCall()
 {
     static std::function<int(int, unsigned)> call;
@@ -494,6 +513,30 @@ public:
     bool foundOther() const override { return m_real->foundOther(); }
     QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
+    QString appendSynced(int fd, const char *data, qint64 size) override
+    {
+        switch (m_step) {
+        case Step::Write: {
+            // A short write first, as at begin(), then the disk is full.
+            const qint64 n = qMin(size, m_left);
+            if (n > 0 && appendAll(fd, data, n)) {
+                m_left -= n;
+                if (n == size)
+                    return QString();
+            }
+            fault();
+            return m_error;
+        }
+        case Step::Sync:
+        case Step::Flush:
+            if (!appendAll(fd, data, size))
+                return systemError(errno);
+            fault();
+            return m_error;
+        default:
+            return m_real->appendSynced(fd, data, size);
+        }
+    }
 
 private:
     using Step = ScopedWriteFault::Step;
@@ -524,6 +567,13 @@ QString ModeNotKeptNotice(const QString &fileName, int before, int now)
                           "it may now be read by more people than before (its permissions were %2, they are %3).")
         .arg(fileName, QString::number(before, 8).rightJustified(4, u'0'),
              QString::number(now, 8).rightJustified(4, u'0'));
+}
+
+QString FileWriter::appendSynced(int fd, const char *data, qint64 size)
+{
+    if (!appendAll(fd, data, size) || ::fdatasync(fd) != 0)
+        return systemError(errno);
+    return QString();
 }
 
 std::unique_ptr<FileWriter> NewSystemFileWriter()
@@ -775,6 +825,11 @@ ScopedWriteFault::~ScopedWriteFault()
 std::unique_ptr<FileWriter> NewFileWriter()
 {
     return factory() ? factory()() : NewSystemFileWriter();
+}
+
+QString AppendSynced(int fd, const QByteArray &bytes)
+{
+    return NewFileWriter()->appendSynced(fd, bytes.constData(), bytes.size());
 }
 
 QString WriteDenial(const QString &target)

@@ -133,6 +133,11 @@ public:
     // After replace(), with WriteOptions::written: the file written, held
     // by its own descriptor. Null for any other writer.
     virtual std::unique_ptr<HeldFile> takeWritten() { return nullptr; }
+    // Another kind of write, apart from the steps above: the bytes appended
+    // to the file open at fd (opened with O_APPEND by its keeper, a journal
+    // of changes), and on the disk (fdatasync) before it returns. Empty, or
+    // why not all of them are there.
+    virtual QString appendSynced(int fd, const char *data, qint64 size);
 };
 
 // The writer that calls the operating system.
@@ -248,3 +253,8 @@ public:
 // The writer for the next write: the tests' factory's when one is set, else
 // the system's. For writers that stream (SafeWriteDevice).
 std::unique_ptr<FileWriter> NewFileWriter();
+
+// Appends the bytes to the file open at fd and has them on the disk, through
+// the writer for the next write (FileWriter::appendSynced): empty, or why
+// not. What was written of them before a failure is the caller's to ignore.
+QString AppendSynced(int fd, const QByteArray &bytes);

@@ -45,6 +45,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -287,17 +288,23 @@ TEST_F(RecoveryTest, ACopyLivesOnlyWhileTheChangesAreUnsaved)
         const QString copy = copyOf(*w);
         EXPECT_EQ(QFileInfo(copy).absolutePath(), recovery());
         EXPECT_TRUE(entriesOf(copy).contains(entryText(1)));
-        // A later change: a new copy holds it, and the one before goes.
+        // A later change: the copy holds it (by its journal), and there is
+        // still one copy.
+        const QDateTime changed = QDateTime::currentDateTime();
         typeEntry(*w, entryText(2));
-        ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != copy; }));
-        EXPECT_TRUE(entriesOf(RecoveryCopyOf(*w)).contains(entryText(2)));
+        ASSERT_TRUE(WaitUntil([&] { return RecoveryChangeKept(*w) >= changed; }));
+        const std::optional<QByteArray> books = RecoveredBooks(RecoveryCopyOf(*w));
+        ASSERT_TRUE(books);
+        EXPECT_TRUE(booksIn(*books).entries.contains(entryText(2)));
         EXPECT_EQ(copiesIn(recovery()).size(), 1) << copiesIn(recovery()).join(u'|').toStdString();
         EXPECT_EQ(ReadAll(dataFile), before) << "the data file changed without a save";
 
         QPointer<Coinhrbr> window(w);
         c.end(w);
         Settle();
-        EXPECT_TRUE(copiesIn(recovery()).isEmpty()) << copiesIn(recovery()).join(u'|').toStdString();
+        // Nothing of it: neither the copy nor what it keeps beside it.
+        const QStringList left = QDir(recovery()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u'|').toStdString();
         CloseEveryDocumentWindow();
         InstallBindings();
         UnlockFilesIn(folders.preferences());
@@ -696,4 +703,178 @@ TEST(RecoveryProcesses, OfTwoCopiesOfOneWindowTheNewerIsOffered)
     EXPECT_TRUE(entries.contains(QStringLiteral("First"))) << entries.join(u'|').toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("Second"))) << entries.join(u'|').toStdString();
     EXPECT_TRUE(copiesIn(recovery).isEmpty()) << copiesIn(recovery).join(u'|').toStdString();
+}
+
+namespace {
+
+// The books the year shown holds, as a file's reader gives them back: what
+// a copy must hold for the window.
+void expectSameBooks(const QByteArray &copy, Coinhrbr &w)
+{
+    ScriptedInteraction quiet;
+    xmlDataDocument xml;
+    ASSERT_TRUE(xml.openXMLText(copy));
+    EXPECT_EQ(xml.YearsHeld().size(), 3);
+    CoinhrbrData kept;
+    ASSERT_TRUE(xml.getYear(kept, w.Year));
+    CoinhrbrData now;
+    now.CopyRecordsOf(w);
+    now.SumFinalBalances();
+    ASSERT_EQ(kept.EntryCount, now.EntryCount);
+    for (int i = 1; i <= now.EntryCount; ++i)
+        EXPECT_EQ(kept.Ledger[i], now.Ledger[i]) << "entry " << i << ": " << kept.Ledger[i].Description.toStdString();
+    ASSERT_EQ(kept.AccountCount, now.AccountCount);
+    for (int i = 1; i <= now.AccountCount; ++i) {
+        EXPECT_EQ(kept.Accounts[i].Description, now.Accounts[i].Description);
+        EXPECT_EQ(kept.Accounts[i].Initial, now.Accounts[i].Initial);
+        EXPECT_EQ(kept.Accounts[i].Final, now.Accounts[i].Final);
+    }
+    ASSERT_EQ(kept.CategoryCount, now.CategoryCount);
+    for (int i = 1; i <= now.CategoryCount; ++i)
+        EXPECT_EQ(kept.Categories[i].Description, now.Categories[i].Description);
+}
+
+// Once the window's copy holds every change made so far.
+bool copyHoldsTheLastChange(Coinhrbr &w, const QDateTime &changed)
+{
+    return WaitUntil([&] { return RecoveryChangeKept(w).isValid() && RecoveryChangeKept(w) >= changed; });
+}
+
+}   // namespace
+
+// Between whole copies each change goes into the copy's journal, the copy
+// itself left as it was: what the offer takes from the two is, after every
+// kind of change, the books the window holds.
+TEST_F(RecoveryTest, EachChangeAfterAWholeCopyComesBackFromItsJournal)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    // Enough entries that a journal of these changes stays smaller than
+    // the copy it follows (a larger one makes a whole copy again).
+    for (int n = 1; n <= 400; ++n)
+        w->AddTransaction(EntryOf(*w, 1, 1 + n % 12, 1 + n % 28, entryText(n), "12.34"));
+    w->WindowModified(Changed::Data, true);
+    QString copy = copyOf(*w);
+    ASSERT_FALSE(copy.isEmpty());
+    QByteArray whole = ReadAll(copy);
+
+    struct Step {
+        const char *what;
+        std::function<void(Coinhrbr &)> change;
+        bool small = true;   // an entry of the journal, not a whole copy
+    };
+    const Step steps[] = {
+        {"an entry added in mid-year", [](Coinhrbr &d) { d.AddTransaction(EntryOf(d, 1, 6, 15, "Mid", "1.00")); }},
+        {"an entry added at the end", [](Coinhrbr &d) { d.AddTransaction(EntryOf(d, 1, 12, 31, "Last", "2.00")); }},
+        {"an entry ticked", [](Coinhrbr &d) { d.Ledger[3].OKTick = !d.Ledger[3].OKTick; }},
+        {"an amount changed", [](Coinhrbr &d) { d.Ledger[10].Amount = Money::fromCents(98765); }},
+        {"the first entry deleted", [](Coinhrbr &d) { d.RemoveLedgerEntry(1); }},
+        {"the last entry deleted", [](Coinhrbr &d) { d.RemoveLedgerEntry(d.EntryCount); }},
+        {"two entries far apart changed",
+         [](Coinhrbr &d) {
+             d.Ledger[2].Description = QStringLiteral("Early");
+             d.Ledger[d.EntryCount - 1].Description = QStringLiteral("Late");
+         }},
+        // Every entry's category number moves: nearly as many lines as the
+        // copy's go into the journal, and the next change makes a whole
+        // copy, the journal having grown to the copy's size.
+        {"a category added",
+         [](Coinhrbr &d) { d.AppendCategory(MakeCategory(d.CategoryCount + 1, QStringLiteral("Garden"))); }},
+        {"an account's opening balance changed", [](Coinhrbr &d) { d.Accounts[1].Initial = Money::fromCents(5); },
+         false},
+        {"every entry deleted",
+         [](Coinhrbr &d) {
+             while (d.EntryCount > 0)
+                 d.RemoveLedgerEntry(d.EntryCount);
+         }},
+        {"an entry added to none", [](Coinhrbr &d) { d.AddTransaction(EntryOf(d, 1, 2, 2, "Again", "3.00")); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const QDateTime before = QDateTime::currentDateTime();
+        step.change(*w);
+        w->WindowModified(Changed::Data, true);
+        ASSERT_TRUE(copyHoldsTheLastChange(*w, before));
+        if (step.small) {
+            EXPECT_EQ(RecoveryCopyOf(*w), copy) << "a whole copy was made for a small change";
+        } else {
+            copy = RecoveryCopyOf(*w);
+            whole = ReadAll(copy);
+        }
+        const std::optional<QByteArray> books = RecoveredBooks(copy);
+        ASSERT_TRUE(books);
+        expectSameBooks(*books, *w);
+        const std::optional<RecoveryNote> note = ReadRecoveryNote(copy);
+        ASSERT_TRUE(note);
+        EXPECT_GE(QDateTime::fromString(note->lastChange, Qt::ISODateWithMs), before);
+    }
+    EXPECT_EQ(ReadAll(copy), whole) << "the whole copy was written over";
+    EXPECT_TRUE(QFileInfo(copy + QStringLiteral(".journal")).isFile());
+    // Saved: the copy goes, its journal with it.
+    ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+    Settle();
+    EXPECT_TRUE(QDir(recovery()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(recovery()).entryList(QDir::Files | QDir::Hidden).join(u'|').toStdString();
+}
+
+// A journal cut short or damaged, as a power cut leaves its last entry:
+// the offer gets the books of the entries before it, whole, never half an
+// entry; a journal that follows another copy adds nothing.
+TEST_F(RecoveryTest, ATornOrForeignJournalGivesTheBooksOfItsLastWholeEntry)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    typeEntry(*w, entryText(1));
+    const QString copy = copyOf(*w);
+    const QString journal = copy + QStringLiteral(".journal");
+    QList<QByteArray> journals;   // after each change
+    for (int n = 2; n <= 4; ++n) {
+        const QDateTime before = QDateTime::currentDateTime();
+        typeEntry(*w, entryText(n));
+        ASSERT_TRUE(copyHoldsTheLastChange(*w, before));
+        ASSERT_EQ(RecoveryCopyOf(*w), copy);
+        journals << ReadAll(journal);
+    }
+    const QByteArray full = journals.last();
+    const qsizetype lastEntry = full.size() - journals[1].size();
+    ASSERT_GT(lastEntry, 16);
+
+    const QByteArray whole = ReadAll(copy);
+    // Another copy: one more blank after the declaration.
+    QByteArray other = whole;
+    other.insert(other.indexOf("?>") + 2, ' ');
+    struct Case {
+        const char *what;
+        QByteArray copy, journal;
+        int newest;   // the last entry typed the books hold
+    };
+    QByteArray flipped = full;
+    flipped[full.size() - lastEntry / 2] = char(flipped[full.size() - lastEntry / 2] ^ 0x20);
+    const Case cases[] = {
+        {"whole", whole, full, 4},
+        {"its last entry cut by a byte", whole, full.chopped(1), 3},
+        {"its last entry cut in half", whole, full.chopped(lastEntry / 2), 3},
+        {"its last entry's frame alone", whole, full.chopped(lastEntry - 8), 3},
+        {"a byte of its last entry changed", whole, flipped, 3},
+        {"two entries gone", whole, journals[0], 2},
+        {"beside another copy", other, full, 1},
+        {"empty", whole, QByteArray(), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(copy, c.copy);
+        WriteBytes(journal, c.journal);
+        const std::optional<QByteArray> books = RecoveredBooks(copy);
+        ASSERT_TRUE(books);
+        const QStringList entries = booksIn(*books).entries;
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(entries.contains(entryText(n)), n <= c.newest) << n << ": " << entries.join(u'|').toStdString();
+    }
+    // Changes beside the copy that cannot be read are said, never left out.
+    QFile::remove(journal);
+    ASSERT_TRUE(QDir().mkdir(journal));
+    QString why;
+    EXPECT_FALSE(RecoveredBooks(copy, &why));
+    EXPECT_FALSE(why.isEmpty());
+    QDir().rmdir(journal);
 }

@@ -101,6 +101,7 @@ public:
     void discard() override { m_inner->discard(); }
     QString errorString() const override { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
     QString denial(const QString &target) const override { return m_inner->denial(target); }
+    QString appendSynced(int, const char *, qint64) override { return errorString(); }
 
 private:
     std::unique_ptr<FileWriter> m_inner;
@@ -362,6 +363,12 @@ TEST_F(RecoveryOfferTest, EveryFileKeepingChangesIsTheUsersAlone)
         ASSERT_TRUE(WaitUntil([&] { return !RecoveryCopyOf(*w).isEmpty(); }));
         EXPECT_EQ(modeOf(RecoveryCopyOf(*w)), 0600);
         EXPECT_EQ(modeOf(stateRecovery()), 0700);
+        // The next change goes into the copy's journal, as private.
+        const QDateTime next = QDateTime::currentDateTime();
+        typeEntry(*w, QStringLiteral("Private too"));
+        ASSERT_TRUE(WaitUntil([&] { return RecoveryChangeKept(*w) >= next; }));
+        ASSERT_TRUE(QFileInfo::exists(RecoveryJournalOf(RecoveryCopyOf(*w))));
+        EXPECT_EQ(modeOf(RecoveryJournalOf(RecoveryCopyOf(*w))), 0600);
 
         // Left behind by an earlier run, open to others: moved out, it is not.
         const QString left = leftBehind(*w, stateRecovery());
@@ -433,9 +440,9 @@ TEST_F(RecoveryOfferTest, CopiesNotKeptAreSaidOnceAndKeptAgainToo)
         typeEntry(*w, QStringLiteral("Kept again"));
         ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != kept && ui.messages.size() == 2; }));
         EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("are kept again"))) << ui.messages[1].toStdString();
-        const QString again = RecoveryCopyOf(*w);
+        const QDateTime still = QDateTime::currentDateTime();
         typeEntry(*w, QStringLiteral("Kept still"));
-        ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != again; }));
+        ASSERT_TRUE(WaitUntil([&] { return RecoveryChangeKept(*w) >= still; }));
         EXPECT_EQ(ui.messages.size(), 2) << ui.messages.join(u'|').toStdString();
 
         ui.messages.clear();

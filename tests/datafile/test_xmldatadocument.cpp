@@ -354,6 +354,35 @@ TEST(XmlDataFixture, AnEntrysLineKeyFollowsEachValueItsLineWritesAlone)
     }
 }
 
+// A year's text around its entries' lines, and any run of those lines, are
+// the very bytes of the text a save writes: a copy kept by its changes
+// splices them.
+TEST(XmlDataFixture, AYearsTextAroundItsEntriesAndTheirLinesAreSavesText)
+{
+    Opened o(fixtureBytes(QStringLiteral("three_years.xml")));
+    ASSERT_TRUE(o.ok);
+    o.load(2005);
+    ASSERT_GE(o.doc.EntryCount, 3);
+    const int n = o.doc.EntryCount;
+    for (const bool following : {false, true}) {
+        SCOPED_TRACE(following ? "the following year" : "the year");
+        const QByteArray whole = YearText(o.doc, 2005, following);
+        const YearTextEnds ends = YearTextAroundEntries(o.doc, 2005, following);
+        const QByteArray lines = following ? QByteArray() : EntryLinesText(o.doc, 1, n);
+        EXPECT_EQ(ends.head + lines + ends.end, whole);
+    }
+    // Any run, split anywhere, one line an entry.
+    const QByteArray all = EntryLinesText(o.doc, 1, n);
+    EXPECT_EQ(all.count('\n'), n);
+    EXPECT_EQ(EntryLinesText(o.doc, 1, 1) + EntryLinesText(o.doc, 2, n - 1) + EntryLinesText(o.doc, n, n), all);
+    EXPECT_TRUE(EntryLinesText(o.doc, 2, 1).isEmpty());
+    // No entries: the head closes the empty list.
+    CoinhrbrData none;
+    none.Year = 2005;
+    const YearTextEnds empty = YearTextAroundEntries(none, 2005, false);
+    EXPECT_EQ(empty.head + empty.end, YearText(none, 2005, false));
+}
+
 // A save lets the file's bytes go once no year is a view of them any more,
 // and never before: a year not saved yet still reads from them, and the file
 // written afterwards holds every year.
