@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -496,6 +499,18 @@ CopyWritten writeCopy(CopyJob &job)
     return writeWhole(job, kept);
 }
 
+// The text of a whole copy, the size of the year, has been freed: the
+// allocator gives it back to the system rather than keep it, on the copy's
+// thread and those that made the text, for the next whole copy minutes
+// later (the largest year's copy left 115 MB resident for as long as
+// changes were unsaved).
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
+
 int g_windowsKept = 0;
 
 class RecoveryKeeper : public QObject {
@@ -686,6 +701,8 @@ private:
             if (!written.path.isEmpty() && !job->previous.isEmpty() && job->previous != written.path)
                 RemoveRecoveryCopy(job->previous);
             job->file = {};
+            if (job->wroteWhole)
+                giveBackFreedMemory();
         });
     }
 

@@ -18,6 +18,7 @@
 #include "document/EntryRules.h"
 #include "entry/DueAutomatics.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
 #include "support/FileBytes.h"
@@ -877,4 +878,144 @@ TEST_F(RecoveryTest, ATornOrForeignJournalGivesTheBooksOfItsLastWholeEntry)
     EXPECT_FALSE(RecoveredBooks(copy, &why));
     EXPECT_FALSE(why.isEmpty());
     QDir().rmdir(journal);
+}
+
+namespace {
+
+const char kJournalBooksVariable[] = "COINHARBOR_RECOVERY_JOURNAL_BOOKS";
+const char kJournalSaveVariable[] = "COINHARBOR_RECOVERY_JOURNAL_SAVE";
+
+// The text of a copy's books before its note: the data file as Save writes it.
+QByteArray withoutNote(const QByteArray &books)
+{
+    const qsizetype note = books.lastIndexOf("\n<!-- Coinharbor recovery copy ");
+    return note < 0 ? books : books.left(note);
+}
+
+}   // namespace
+
+// Runs only as the child of the test below: the program as main() makes it,
+// on a new document or a file of three years, where changes of every kind
+// follow the first copy one by one, each kept before the next. Then its
+// copies stop where they are (as when the end signals' rescue failed), the
+// books as Save writes them go to a file of their own for the test to
+// compare, and it says "kept" and waits to be killed.
+TEST(RecoveryChild, TheProgramKeepingItsChangesByAJournal)
+{
+    const QString kind = qEnvironmentVariable(kJournalBooksVariable);
+    if (kind.isEmpty())
+        GTEST_SKIP() << "the program that the journal's kill test ends";
+    UsFormat format;
+    ScriptedInteraction ui;
+    Coinhrbr *w = StartAsMainDoes(qEnvironmentVariable(kBooksFileVariable));
+    ASSERT_TRUE(w);
+    if (kind == QStringLiteral("new")) {
+        ASSERT_EQ(w->FileMode, DocumentMode::NewDocument);
+        w->Year = 2026;
+        w->StartMonth = 1;
+    }
+    const auto kept = [w](const std::function<void(Coinhrbr &)> &change) {
+        const QDateTime before = QDateTime::currentDateTime();
+        change(*w);
+        w->WindowModified(Changed::Data, true);
+        return WaitUntil([&] { return RecoveryChangeKept(*w) >= before; });
+    };
+    const int account = w->AccountCount + 1;
+    const int category = w->CategoryCount + 1;
+    ASSERT_TRUE(kept([&](Coinhrbr &d) {
+        d.AppendAccount(MakeAccount(account, QStringLiteral("N-7"), "250.00", QStringLiteral("Holiday fund")));
+    }));
+    const QString copy = RecoveryCopyOf(*w);
+    const std::function<void(Coinhrbr &)> changes[] = {
+        [&](Coinhrbr &d) {
+            d.AppendCategory(
+                MakeCategory(category, QStringLiteral("Garden"), DefinitionRules::CategoryKind::Expense, account));
+        },
+        [&](Coinhrbr &d) { d.AddTransaction(EntryOf(d, category, 3, 3, QStringLiteral("Seeds"), "-12.34")); },
+        [&](Coinhrbr &d) { d.AddTransaction(EntryOf(d, category, 1, 9, QStringLiteral("Spade"), "-30.00")); },
+        [&](Coinhrbr &d) { d.AddTransaction(EntryOf(d, category, 12, 30, QStringLiteral("Bulbs"), "-7.50")); },
+        [](Coinhrbr &d) { d.Ledger[1].OKTick = !d.Ledger[1].OKTick; },
+        [](Coinhrbr &d) { d.Ledger[d.EntryCount].Amount = Money::fromCents(-777); },
+        [](Coinhrbr &d) { d.Accounts[1].Description = QStringLiteral("Renamed"); },
+        [](Coinhrbr &d) {
+            for (int i = 1; i <= d.EntryCount; ++i)
+                if (d.Ledger[i].Description == QStringLiteral("Seeds"))
+                    d.RemoveLedgerEntry(i);
+        },
+    };
+    for (const auto &change : changes)
+        ASSERT_TRUE(kept(change));
+    // Each change after the first went into the journal of the one copy.
+    EXPECT_EQ(RecoveryCopyOf(*w), copy);
+    EndRecoveryCopies(*w, true);
+    ASSERT_TRUE(writeNewCopy(*w, qEnvironmentVariable(kJournalSaveVariable)).ok());
+    std::printf("kept\n");
+    std::fflush(stdout);
+    QCoreApplication::exec();
+}
+
+// A new document and a book of three years, each changed in every way after
+// its first copy and killed with SIGKILL: the copy and its journal give, to
+// the byte, the books Save would have written; the offer's Open writes them
+// so, and takes the copy and its journal away.
+TEST(RecoveryProcesses, AJournalAfterAKillGivesTheBooksAsSaveWritesThem)
+{
+    for (const char *kind : {"new", "years"}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir home;
+        const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
+        const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
+        const QString saved = QDir(home.path()).filePath(QStringLiteral("As saved.xml"));
+        QString dataFile;
+        if (QByteArray(kind) == "years") {
+            dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+            WriteBytes(dataFile, threeYears());
+        }
+        QProcess child;
+        ProgramChild program;
+        program.home = home.path();
+        program.filter = QStringLiteral("RecoveryChild.TheProgramKeepingItsChangesByAJournal");
+        program.fileVariable = QString::fromLatin1(kBooksFileVariable);
+        program.dataFile = dataFile;
+        program.extra.insert(QString::fromLatin1(kJournalBooksVariable), QString::fromLatin1(kind));
+        program.extra.insert(QString::fromLatin1(kJournalSaveVariable), saved);
+        program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
+        ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
+        QByteArray said;
+        while (child.state() == QProcess::Running && !said.contains("kept\n") && child.waitForReadyRead(20000))
+            said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("kept\n")) << "the program did not keep its changes: " << said.toStdString();
+        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+        ASSERT_TRUE(child.waitForFinished(kStepMs));
+
+        const QStringList copies = copiesIn(recovery);
+        ASSERT_EQ(copies.size(), 1) << copies.join(u'|').toStdString();
+        const QString copy = QDir(recovery).filePath(copies[0]);
+        ASSERT_TRUE(QFileInfo(RecoveryJournalOf(copy)).isFile()) << "no journal: every change made a whole copy";
+        const QByteArray asSaved = ReadAll(saved);
+        ASSERT_FALSE(asSaved.isEmpty());
+        EXPECT_NE(withoutNote(ReadAll(copy)), asSaved) << "the copy alone holds every change";
+        const std::optional<QByteArray> books = RecoveredBooks(copy);
+        ASSERT_TRUE(books);
+        EXPECT_EQ(withoutNote(*books), asSaved);
+
+        SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
+        QTemporaryDir documents;
+        SetDocumentsFolderForTests(documents.path());
+        QStringList opened;
+        const OfferSeen offer = OpenEveryCopyOffered(opened);
+        SetStateFolderForTests({});
+        SetDocumentsFolderForTests({});
+        EXPECT_EQ(offer.rows, 1);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(ReadAll(opened[0]), *books);
+        const BooksSeen seen = booksIn(ReadAll(opened[0]));
+        EXPECT_TRUE(seen.categories.contains(QStringLiteral("Garden"))) << seen.categories.join(u'|').toStdString();
+        EXPECT_TRUE(seen.accounts.contains(QStringLiteral("Renamed"))) << seen.accounts.join(u'|').toStdString();
+        for (const char *e : {"Spade", "Bulbs"})
+            EXPECT_TRUE(seen.entries.contains(QLatin1String(e))) << e << ": " << seen.entries.join(u'|').toStdString();
+        EXPECT_FALSE(seen.entries.contains(QStringLiteral("Seeds"))) << "a deleted entry came back";
+        const QStringList left = QDir(recovery).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u'|').toStdString();
+    }
 }

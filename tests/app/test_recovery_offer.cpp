@@ -452,3 +452,88 @@ TEST_F(RecoveryOfferTest, CopiesNotKeptAreSaidOnceAndKeptAgainToo)
         QFile::remove(QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml")));
     }
 }
+
+// A copy's journal is read as the copy is: only as the user's own regular
+// file, never through a link, never waited on. Anything else beside a copy
+// (a link to a journal elsewhere, a folder, a named pipe, another user's
+// file) is no journal to put in: the copy is still listed, by its own note,
+// and Open says why it cannot bring the books back and leaves the copy where
+// it is. A journal whose copy is gone is swept at the start; a link of a
+// journal's name is left alone, and so is what it leads to.
+TEST_F(RecoveryOfferTest, ACopysJournalIsReadOnlyAsTheUsersOwnFile)
+{
+    Coinhrbr *w = windowWithCopy();
+    ASSERT_TRUE(w);
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("journal"));
+    const QByteArray outsideBytes = QByteArrayLiteral("Coinharbor recovery journal 1\nnot to be touched");
+    struct Case {
+        const char *what;
+        std::function<void(const QString &journal)> make;
+        const char *said;
+    };
+    std::vector<Case> cases = {
+        {"a link to a file elsewhere",
+         [&](const QString &j) {
+             ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(j).constData()), 0);
+         },
+         "it is a link"},
+        {"a folder", [](const QString &j) { ASSERT_TRUE(QDir().mkdir(j)); }, "it is a folder"},
+        {"a named pipe", [](const QString &j) { ASSERT_EQ(::mkfifo(QFile::encodeName(j).constData(), 0600), 0); },
+         "named pipe"},
+    };
+    // Only the superuser can give a file away.
+    if (::geteuid() == 0)
+        cases.push_back({"another user's file",
+                         [&](const QString &j) {
+                             WriteBytes(j, outsideBytes);
+                             ASSERT_EQ(::chown(QFile::encodeName(j).constData(), 65534, 65534), 0);
+                         },
+                         "belongs to another user"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(outside, outsideBytes);
+        const QString left = leftBehind(*w, stateRecovery());
+        ASSERT_FALSE(left.isEmpty());
+        const QString journal = RecoveryJournalOf(left);
+        c.make(journal);
+        QString why;
+        EXPECT_FALSE(RecoveredBooks(left, &why));
+        EXPECT_TRUE(why.contains(QLatin1String(c.said))) << why.toStdString();
+        EXPECT_TRUE(ReadRecoveryNote(left)) << "a copy beside no journal of its own is not listed";
+
+        Shown shown;
+        ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("OpenPB")},
+                                                       {QString(), QStringLiteral("LaterPB")}}));
+        QStringList opened;
+        OfferRecoveredChanges([&](const QString &path) { opened << path; });
+        EXPECT_EQ(shown.rows.size(), 1) << shown.rows.join(u'\n').toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("could not be moved"))) << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].contains(QLatin1String(c.said))) << ui.messages[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(left)) << "the copy went without its books";
+        EXPECT_EQ(ReadAll(outside), outsideBytes);
+        ui.messages.clear();
+        ::unlink(QFile::encodeName(journal).constData());
+        ::rmdir(QFile::encodeName(journal).constData());
+        QFile::remove(left);
+    }
+
+    // Journals whose copy is gone: a file is swept, a link is not followed.
+    const QString stray = RecoveryJournalOf(QDir(stateRecovery()).filePath(QStringLiteral("Gone.xml")));
+    const QString strayLink = RecoveryJournalOf(QDir(stateRecovery()).filePath(QStringLiteral("Gone too.xml")));
+    WriteBytes(stray, outsideBytes);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(strayLink).constData()), 0);
+    const QString kept = RecoveryCopyOf(*w);
+    const QDateTime next = QDateTime::currentDateTime();
+    typeEntry(*w, QStringLiteral("In the journal"));
+    ASSERT_TRUE(WaitUntil([&] { return RecoveryChangeKept(*w) >= next; }));
+    ASSERT_TRUE(QFileInfo(RecoveryJournalOf(kept)).isFile());
+    OfferRecoveredChanges([](const QString &) {});
+    EXPECT_FALSE(QFileInfo::exists(stray)) << "a journal without its copy was left";
+    EXPECT_TRUE(QFileInfo(strayLink).isSymLink());
+    EXPECT_EQ(ReadAll(outside), outsideBytes);
+    EXPECT_TRUE(QFileInfo(RecoveryJournalOf(kept)).isFile()) << "the journal of a copy in use went";
+    ::unlink(QFile::encodeName(strayLink).constData());
+}
