@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -376,27 +378,83 @@ bool needsXmlQuestion(const QString &path)
 // ours holds it (named as the Window menu names it), or none does, and the
 // lock is the file's read-only mark, which the flag cannot tell from a lock
 // left by a run that ended without closing the file.
-QString lockedFileReason(const QString &path)
+QString lockedFileReason(const HeldFile &held)
 {
-    const std::optional<FileIdentity> wanted = IdentityOf(path);
+    const QString path = held.path();
+    const FileIdentity wanted = held.identity();
     const App &app = TheApp();
     for (const WindowMenuItem &item : app.WindowMenuItems()) {
         for (QWidget *window : app.Windows()) {
             auto *doc = qobject_cast<Coinhrbr *>(window);
-            if (doc && item.IsWindow(doc) && doc->HasDataFile() && wanted
-                && (doc->DataFileHeld ? doc->DataFileHeld->identity() == *wanted
+            if (doc && item.IsWindow(doc) && doc->HasDataFile()
+                && (doc->DataFileHeld ? doc->DataFileHeld->identity() == wanted
                                       : IdentityOf(doc->DataFileInfo.absoluteFilePath()) == wanted))
                 return QStringLiteral("\"%1\" is open in the window %2; see the Window menu")
                     .arg(QDir::toNativeSeparators(path), item.Text);
         }
     }
-    if (LockHeldElsewhere(path))
+    if (held.lockHeldElsewhere())
         return heldByAnotherProgram(path);
     return QStringLiteral("\"%1\" is open in no window of this program: it is marked read-only on disk, by "
                           "hand or by a run of the program that is no longer running. Opening it as the only "
                           "window takes that mark off and makes it writable; to keep it read-only, copy it and "
                           "open the copy")
         .arg(QDir::toNativeSeparators(path));
+}
+
+// What the open road does with a file found with its lock flag.
+enum class FlagFound { Open, OpenReadOnly, Refuse, Cancel };
+
+// The question for a file marked open on a file system whose locks no other
+// computer sees: the mark may be another computer's, open now.
+QString mayBeOpenElsewhere(const HeldFile &held)
+{
+    return WithReason(
+        QStringLiteral("\"%1\" is marked as open, and it may be open on another computer now.")
+            .arg(QFileInfo(held.path()).fileName()),
+        QStringLiteral("It is on %1, whose locks another computer does not see, so this program cannot tell "
+                       "a window open on another computer from a mark left by a run that ended. Open it "
+                       "read-only to look at the books, or open it anyway if no other computer has it open: "
+                       "two computers saving the same books lose each other's changes")
+            .arg(FileSystemWords(held.fileSystem().kind)));
+}
+
+// The one rule for a file about to be opened that is found locked, asked of
+// the file opened: a lock flag left over from an earlier run is taken off
+// (and `ignoredLine` logged); another window of ours or another program
+// holding the file refuses it (a program holding the file's lock is never a
+// run that ended); on a file system where another computer's lock does not
+// show, the user is asked.
+FlagFound freeLeftOverFlag(HeldFile &held, const QString &ignoredLine, QWidget *parent)
+{
+    if (held.lockHeldElsewhere())
+        return FlagFound::Refuse;
+    if (!held.isLocked())
+        return FlagFound::Open;
+    if (!LockIsLeftOver())
+        return FlagFound::Refuse;
+    if (!held.locksAreShared()) {
+        const Reply reply = Interaction::current().ask(mayBeOpenElsewhere(held),
+                                                       {Reply::Cancel, Reply::OpenAnyway, Reply::OpenReadOnly},
+                                                       Reply::OpenReadOnly, Reply::Cancel, parent);
+        if (reply == Reply::OpenReadOnly)
+            return FlagFound::OpenReadOnly;
+        if (reply != Reply::OpenAnyway)
+            return FlagFound::Cancel;
+    }
+    AppDebug(ignoredLine);
+    held.setLocked(false);
+    return FlagFound::Open;
+}
+
+// Why the books open read-only on a read-only medium.
+QString readOnlyMediumText(const QString &path)
+{
+    return WithReason(QStringLiteral("The books open read-only."),
+                      QStringLiteral("\"%1\" is on a disk that cannot be written (a CD, a disk image, a share "
+                                     "mounted read-only). To change them, copy the file to a disk that can be "
+                                     "written and open the copy")
+                          .arg(QDir::toNativeSeparators(path)));
 }
 
 }   // namespace
@@ -422,29 +480,18 @@ void App_Event_OpenDocument(const QString &F)
     cascade(W, QStringLiteral("App.OpenDocument moving window."));
     const qint32 handle = App::Handle(W);
 
-    // A lock taken off for a file that then does not open goes back on: the
-    // file stays as it was found.
-    const bool foundLocked = IsLocked(F);
-    auto lockAgain = [&F, foundLocked] {
-        if (foundLocked)
-            SetLocked(F, true);
-    };
-    if (!FreeLeftOverLock(F, QStringLiteral("App.OpenDocument: Ignoring file being locked"))) {
-        Interaction::current().message(
-            WithReason(QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."),
-                       lockedFileReason(F)),
-            W, MessageIcon::Caution);
-        app.XMLFileChecked = false;
-        app.DeleteWindow(handle);
-        return;
-    }
-    app.XMLFileChecked = false;
-
-    bool readable = false;
+    // The file is opened here, once, by its name: its flag, its lock, the
+    // probe and the read all go to the file opened, which the window then
+    // holds. A blank window left after a failure holds nothing.
     QString whyUnreadable;
-    const QString probe = ReadProbe(F, &readable, &whyUnreadable);
-    if (!readable) {
-        lockAgain();
+    W->DataFileOpening = HeldFile::Open(F, &whyUnreadable);
+    const QPointer<Coinhrbr> window(W);
+    const auto dropOpening = qScopeGuard([window] {
+        if (window)
+            window->DataFileOpening.reset();
+    });
+    HeldFile *opening = W->DataFileOpening.get();
+    auto unreadable = [&] {
         Interaction::current().message(FileOpenError(F, whyUnreadable), W, MessageIcon::Stop);
         AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
         // Nothing was read: the window is an empty document that a later
@@ -452,12 +499,53 @@ void App_Event_OpenDocument(const QString &F)
         W->ReadOnly = true;
         W->FileMode = DocumentMode::NewDocument;
         W->Source = DocumentSource::None;
+        W->DataFileOpening.reset();
         ops.ReadData(*W, QString(), true);
+    };
+    if (!opening) {
+        app.XMLFileChecked = false;
+        unreadable();
+        return;
+    }
+
+    // A lock taken off for a file that then does not open goes back on: the
+    // file stays as it was found.
+    const bool foundLocked = opening->isLocked();
+    opening->takeLock();
+    auto lockAgain = [opening, foundLocked] {
+        if (foundLocked)
+            opening->setLocked(true);
+    };
+    const FlagFound flag = freeLeftOverFlag(*opening, QStringLiteral("App.OpenDocument: Ignoring file being locked"), W);
+    if (flag == FlagFound::Refuse || flag == FlagFound::Cancel) {
+        if (flag == FlagFound::Refuse)
+            Interaction::current().message(
+                WithReason(QStringLiteral("File is locked, please close application and open ONLY this file. Thanks."),
+                           lockedFileReason(*opening)),
+                W, MessageIcon::Caution);
+        app.XMLFileChecked = false;
+        W->DataFileOpening.reset();
+        app.DeleteWindow(handle);
+        return;
+    }
+    if (flag == FlagFound::OpenReadOnly)
+        W->ReadOnly = true;
+    app.XMLFileChecked = false;
+
+    bool readable = false;
+    const QString probe = ReadProbe(*opening, &readable, &whyUnreadable);
+    if (!readable) {
+        lockAgain();
+        unreadable();
         return;
     }
 
     if (IsXmlProbe(probe)) {
         if (ops.OpenXMLFile(*W, F)) {
+            if (opening->fileSystem().readOnly && !W->ReadOnly) {
+                W->ReadOnly = true;
+                Interaction::current().message(readOnlyMediumText(F), W, MessageIcon::Note);
+            }
             W->FileMode = DocumentMode::XMLDocument;
             W->Source = DocumentSource::Files;
             AppDebug(QStringLiteral("OpenDocument opened an xmlDocument"));

@@ -120,6 +120,8 @@ QString replyText(Reply reply)
     case Reply::Replace: return QStringLiteral("Replace");
     case Reply::Open: return QStringLiteral("Open");
     case Reply::Delete: return QStringLiteral("Delete");
+    case Reply::OpenReadOnly: return QStringLiteral("Open Read-Only");
+    case Reply::OpenAnyway: return QStringLiteral("Open Anyway");
     }
     return {};
 }
@@ -127,7 +129,7 @@ QString replyText(Reply reply)
 std::optional<Reply> replyFromText(const QString &text)
 {
     for (const Reply reply : {Reply::Yes, Reply::No, Reply::Cancel, Reply::Save, Reply::DontSave, Reply::Replace,
-                              Reply::Open, Reply::Delete})
+                              Reply::Open, Reply::Delete, Reply::OpenReadOnly, Reply::OpenAnyway})
         if (replyText(reply) == text)
             return reply;
     return std::nullopt;

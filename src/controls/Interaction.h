@@ -22,7 +22,7 @@ enum class MessageIcon { None, Note, Caution, Stop };
 
 // The answers a question can get; each is a button whose shown word is
 // replyText(). Program code compares these, never the words.
-enum class Reply { Yes, No, Cancel, Save, DontSave, Replace, Open, Delete };
+enum class Reply { Yes, No, Cancel, Save, DontSave, Replace, Open, Delete, OpenReadOnly, OpenAnyway };
 
 // The word on the answer's button ("Don't Save" for DontSave).
 QString replyText(Reply reply);

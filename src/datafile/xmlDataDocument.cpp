@@ -395,24 +395,25 @@ void reportYearProblems(int year, const YearProblems &found, bool unreadValues)
 
 // ---- Opening and checking ------------------------------------------------------------
 
-bool xmlDataDocument::openXMLFile(const QFileInfo &f)
+bool xmlDataDocument::openXMLFile(const QFileInfo &f, HeldFile *given)
 {
     AppDebug(QStringLiteral("xmlData Method:openXMLfile = ") + f.fileName());
     m_openStopped = false;
-    if (f.filePath().isEmpty() || !f.exists() || f.isDir())
+    if (f.filePath().isEmpty() || (!given && (!f.exists() || f.isDir())))
         return false;
     // Held first and read through the held descriptor: a version renamed
     // into the file's place meanwhile is never taken for the one read.
     QString why;
-    std::unique_ptr<HeldFile> held = HeldFile::Open(f.absoluteFilePath(), &why);
-    if (!held) {
+    std::unique_ptr<HeldFile> held = given ? nullptr : HeldFile::Open(f.absoluteFilePath(), &why);
+    HeldFile *reading = given ? given : held.get();
+    if (!reading) {
         message(FileOpenError(f.absoluteFilePath(), why));
         return false;
     }
     // Over a slow share the read takes seconds: the bytes travel off the
     // window's thread, and the user may stop them.
     bool stopped = false;
-    const std::shared_ptr<const WholeFile> whole = ReadDataFileBytes(*held, ReadBounds::DataFile, &why, &stopped);
+    const std::shared_ptr<const WholeFile> whole = ReadDataFileBytes(*reading, ReadBounds::DataFile, &why, &stopped);
     m_openStopped = stopped;
     if (stopped)
         return false;
@@ -425,7 +426,7 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f)
     m_opening = f.absoluteFilePath();
     const bool opened = openText(whole->bytes(), whole, f.fileName());
     m_opening.clear();
-    if (opened)
+    if (opened && held)
         m_fileRead = std::move(held);
     return opened;
 }

@@ -113,7 +113,9 @@ public:
     // The file is opened once and read through that descriptor, which the
     // object keeps (takeFileRead): the window that adopts the file holds the
     // very file its books came from.
-    bool openXMLFile(const QFileInfo &f);
+    // `given`: the file at f already opened by the caller, read through
+    // it and left with the caller (takeFileRead then gives nothing).
+    bool openXMLFile(const QFileInfo &f, HeldFile *given = nullptr);
     // The file openXMLFile read, still open; null once taken, or when the
     // text came from memory. The caller holds it or lets it go.
     std::unique_ptr<HeldFile> takeFileRead() { return std::move(m_fileRead); }

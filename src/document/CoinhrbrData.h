@@ -133,6 +133,10 @@ public:
     // go by the file, wherever it is moved. Null without a data file on
     // disk (a converted legacy file before its first save).
     std::unique_ptr<HeldFile> DataFileHeld;
+    // The file the open road opened (its one open by name), on its way to
+    // the window: the probe and the read go through it, and the window
+    // holds it (HoldDataFile) once the books are read. Null otherwise.
+    std::unique_ptr<HeldFile> DataFileOpening;
     // Called each time the window takes or lets go of its data file, so
     // what watches the file follows it; the window installs it.
     std::function<void()> DataFileFollowed;

@@ -86,6 +86,7 @@ public:
     void follow()
     {
         m_said = false;
+        m_saidUnreachable = false;
         ProgramWatch::instance().rewatch();
     }
 
@@ -125,6 +126,7 @@ private:
     QTimer m_settle;
     QElapsedTimer m_since;
     bool m_said = false;
+    bool m_saidUnreachable = false;
 };
 
 ProgramWatch &ProgramWatch::instance()
@@ -204,14 +206,22 @@ WindowWatch *watcherOf(const Coinhrbr &w)
 }
 
 // What became of the file at the name, and what the user can do.
-QString changeText(const QString &path, const std::optional<FileVersion> &there, bool diskGone)
+QString changeText(const QString &path, const HeldFile::NameLook &look, bool diskGone)
 {
     const QFileInfo file(path);
     const QString keep = QStringLiteral("The books are still in this window as it read them: to keep them, save "
                                         "them in a new file with File > Save As");
+    if (look.state == HeldFile::NameLook::State::Unreachable)
+        return WithReason(QStringLiteral("The data file of this window cannot be reached."),
+                          UnreachableText(path)
+                              + QStringLiteral(" Nothing was deleted, and the books are still in this window as it "
+                                               "read them: once the share is back, Save writes them; to keep them "
+                                               "elsewhere now, save them in a new file with File > Save As"));
+    const std::optional<FileVersion> &there = look.found;
     if (!there) {
         const QString where = diskGone
-            ? QStringLiteral("The disk that held \"%1\" was taken out or unmounted.").arg(file.fileName())
+            ? QStringLiteral("The disk or network share that held \"%1\" was taken out or unmounted.")
+                  .arg(file.fileName())
             : QFileInfo(file.absolutePath()).isDir()
             ? QStringLiteral("\"%1\" is no longer there: it was deleted or moved away.").arg(file.fileName())
             : QStringLiteral("The folder \"%1\" that held \"%2\" is no longer there.")
@@ -240,15 +250,32 @@ void WindowWatch::look()
     }
     HeldFile *held = m_window.DataFileHeld.get();
     ProgramWatch::instance().rewatch();
-    if (!held || !m_window.HasDataFile() || m_window.ReadOnly || m_said)
+    if (!held || !m_window.HasDataFile() || m_window.ReadOnly)
         return;
     const QString path = m_window.DataFileInfo.absoluteFilePath();
-    const std::optional<FileVersion> there = VersionOf(path);
-    if (held->isUnchanged(there))
+    const HeldFile::NameLook atName = held->lookAtName();
+    if (atName.same()) {
+        // Back (a share mounted again, the books put back): the window's
+        // file is its own again, and a later change or drop is said again.
+        m_said = false;
+        m_saidUnreachable = false;
         return;
+    }
+    if (m_said)
+        return;
+    // A share out of reach is said once while it is away; the window's file
+    // is still its own, so closing asks nothing more than its changes do.
+    if (atName.state == HeldFile::NameLook::State::Unreachable) {
+        if (m_saidUnreachable)
+            return;
+        m_saidUnreachable = true;
+        AppDebug(QStringLiteral("Method:LookAtDataFile data file cannot be reached."));
+        Interaction::current().message(changeText(path, atName, false), &m_window, MessageIcon::Caution);
+        return;
+    }
     m_said = true;
     AppDebug(QStringLiteral("Method:LookAtDataFile data file changed on disk while open."));
-    Interaction::current().message(changeText(path, there, held->diskGone()), &m_window, MessageIcon::Caution);
+    Interaction::current().message(changeText(path, atName, held->diskGone()), &m_window, MessageIcon::Caution);
 }
 
 }   // namespace

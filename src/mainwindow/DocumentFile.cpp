@@ -39,6 +39,15 @@ const QString kChangedOnDisk = QStringLiteral(
 const QString kGoneFromDisk =
     QStringLiteral("Sorry, the data file is no longer where this window read it. Nothing was written.");
 
+const QString kCannotBeReached = QStringLiteral("Sorry, the data file cannot be reached. Nothing was written.");
+
+// The message for a data file that is not there to be written, `why` being
+// WhyNoLongerThere: a share that cannot be reached is no file gone.
+QString notThereMessage(const QString &path, const QString &why)
+{
+    return WithReason(CannotBeReached(path) ? kCannotBeReached : kGoneFromDisk, why);
+}
+
 const QString kReadOnly = QStringLiteral("Sorry, file is read-only. It could be already open.");
 
 // What a failed write keeps: the window's changes, when it has any.
@@ -204,16 +213,22 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
 
 bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
 {
-    if (!hasPath(f) || !QFileInfo::exists(f.filePath()))
+    // The file the open road opened is read through, never opened again by
+    // its name.
+    HeldFile *opened = w.DataFileOpening
+            && QFileInfo(w.DataFileOpening->path()).absoluteFilePath() == f.absoluteFilePath()
+        ? w.DataFileOpening.get()
+        : nullptr;
+    if (!hasPath(f) || (!opened && !QFileInfo::exists(f.filePath())))
         return false;
     AppDebug(QStringLiteral("Method:OpenXMLFile called."));
     // The file is parsed into a new object that replaces the window's only
     // when the file is good: a rejected file leaves no trace, and a window
     // that already holds a data file (Restore) keeps it.
     auto candidate = std::make_shared<xmlDataDocument>(&w);
-    const bool opened = candidate->openXMLFile(QFileInfo(f.filePath()));
+    const bool read = candidate->openXMLFile(QFileInfo(f.filePath()), opened);
     w.OpenStopped = candidate->openStopped();
-    if (!opened)
+    if (!read)
         return false;
     w.xmlData = candidate;
     return true;
@@ -327,7 +342,7 @@ void sayChangedOnDisk(Coinhrbr &w, const QString &path)
 {
     // Gone is not changed: no other copy of the program is to blame.
     const QString gone = WhyNoLongerThere(path);
-    message(w, gone.isEmpty() ? kChangedOnDisk : WithReason(kGoneFromDisk, gone));
+    message(w, gone.isEmpty() ? kChangedOnDisk : notThereMessage(path, gone));
     AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
 }
 
@@ -345,8 +360,8 @@ bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
         || target.canonicalFilePath() == w.DataFileInfo.canonicalFilePath();
     if (!ownName)
         return true;
-    if (held->isUnchanged(there)) {
-        plan.replaces = *there;
+    if (const HeldFile::NameLook look = held->lookAtName(); look.same()) {
+        plan.replaces = look.found.value_or(*there);
         return true;
     }
     const QString question =
@@ -374,7 +389,7 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     // its name: writing now would throw its changes away without a word.
     HeldFile *held = w.DataFileHeld.get();
     const QString path = target.absoluteFilePath();
-    if (held && !held->isUnchanged(VersionOf(path))) {
+    if (held && !held->lookAtName().same()) {
         sayChangedOnDisk(w, path);
         return false;
     }
@@ -629,13 +644,19 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
 
 QString WhyNoLongerThere(const QString &path)
 {
+    // A share that dropped, a server switched off: nothing was deleted.
+    if (CannotBeReached(path))
+        return UnreachableText(path)
+            + QStringLiteral(" Nothing was deleted: save again once it can be reached, or use Save As to keep "
+                             "your changes in a new file");
     const QFileInfo file(path);
     if (file.exists())
         return QString();
     const QFileInfo folder(file.absolutePath());
     // A stick unmounted under the window leaves its empty mount folder.
     if (const HeldFile *held = HeldDataFileNamed(path); held && held->diskGone())
-        return QStringLiteral("The disk that held \"%1\" (in the folder \"%2\") was taken out or unmounted. "
+        return QStringLiteral("The disk or network share that held \"%1\" (in the folder \"%2\") was taken out or "
+                              "unmounted. "
                               "Use Save As to keep your changes in a new file")
             .arg(file.fileName(), folder.absoluteFilePath());
     if (!folder.isDir())
@@ -650,6 +671,11 @@ QString WhyNoLongerThere(const QString &path)
 
 bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
 {
+    // A share out of reach answers every other look as a file not there.
+    if (CannotBeReached(path)) {
+        Interaction::current().message(notThereMessage(path, WhyNoLongerThere(path)), parent, MessageIcon::Caution);
+        return false;
+    }
     // The lock flag is checked here, not left to the system: a process
     // running as root opens a locked file for writing all the same. A folder
     // in the file's place reports itself writable, and its open fails.
@@ -663,7 +689,7 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
         // window's that holds the file.
         QString text;
         if (const QString gone = WhyNoLongerThere(path); !gone.isEmpty())
-            text = WithReason(kGoneFromDisk, gone);
+            text = notThereMessage(path, gone);
         else if (!denied.isEmpty() && !DeniedByPermissionBits(denied))
             text = SaveFailedMessage(kReadOnly, denied, true);
         else if (const QString refused = WriteRefusal(path); !refused.isEmpty())

@@ -104,6 +104,8 @@ bool HoldDataFile(CoinhrbrData &w)
         w.DataFileHeld.reset();
     if (!w.DataFileHeld) {
         std::unique_ptr<HeldFile> read = w.xmlData ? w.xmlData->takeFileRead() : nullptr;
+        if (!read)
+            read = std::move(w.DataFileOpening);   // the file the open road opened and read
         if (read && QFileInfo(read->path()).absoluteFilePath() == path) {
             read->takeLock();
             w.DataFileHeld = std::move(read);

@@ -153,7 +153,10 @@ bool BinaryWriter::writeInt32(qint32 value)
 
 // ---------------------------------------------------------------- probe
 
-QString ReadProbe(const QString &path, bool *ok, QString *why)
+namespace {
+
+// The first length-prefixed string of `file`, opened (`opened`) or not.
+QString probeOf(FileToRead &file, bool opened, bool *ok, QString *why)
 {
     auto fail = [ok, why](const QString &reason) {
         if (ok)
@@ -162,8 +165,7 @@ QString ReadProbe(const QString &path, bool *ok, QString *why)
             *why = reason;
         return QString();
     };
-    FileToRead file;
-    if (!file.openToRead(path, ReadBounds::DataFile))
+    if (!opened)
         return fail(file.why());
     const QByteArray length = file.read(1);
     if (file.error() != QFileDevice::NoError)
@@ -176,6 +178,22 @@ QString ReadProbe(const QString &path, bool *ok, QString *why)
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     return QString::fromLatin1(text);
+}
+
+}   // namespace
+
+QString ReadProbe(const QString &path, bool *ok, QString *why)
+{
+    FileToRead file;
+    const bool opened = file.openToRead(path, ReadBounds::DataFile);
+    return probeOf(file, opened, ok, why);
+}
+
+QString ReadProbe(const HeldFile &held, bool *ok, QString *why)
+{
+    FileToRead file;
+    const bool opened = file.openToRead(held, ReadBounds::DataFile);
+    return probeOf(file, opened, ok, why);
 }
 
 bool IsXmlProbe(const QString &probe)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class HeldFile;
 class QIODevice;
 
 enum class ByteOrder { BigEndian, LittleEndian };
@@ -116,6 +117,8 @@ private:
 // regular file is never opened: platform/FileToRead.h), and *why (may be
 // null) then says why in words; an empty file gives "" with *ok true.
 QString ReadProbe(const QString &path, bool *ok, QString *why = nullptr);
+// The same for the file held, through its own descriptor.
+QString ReadProbe(const HeldFile &held, bool *ok, QString *why = nullptr);
 
 // The probe texts that mark the two kinds of data file.
 bool IsXmlProbe(const QString &probe);

@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/HeldFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +9,7 @@
 
 bool IsLocked(const QString &path)
 {
+    LookedAtByName(path);
     const QFileInfo info(path);
     if (!info.exists())
         return false;
@@ -15,6 +18,7 @@ bool IsLocked(const QString &path)
 
 bool SetLocked(const QString &path, bool locked)
 {
+    LookedAtByName(path);
     const QFileInfo info(path);
     if (!info.exists())
         return false;
@@ -49,6 +53,7 @@ bool SetFileTypeAndCreator(const QString &path, const QString &, const QString &
 
 FileStamp StampOf(const QString &path)
 {
+    LookedAtByName(path);
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return FileStamp();

@@ -40,10 +40,16 @@ std::optional<QString> notAFile(mode_t mode)
 
 std::optional<QString> NotAFileReason(const QString &path)
 {
+    LookedAtByName(path);
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return notAFile(st.st_mode);
+}
+
+std::optional<QString> NotAFileReasonOf(unsigned mode)
+{
+    return notAFile(mode_t(mode));
 }
 
 FileToRead::~FileToRead() = default;
@@ -61,6 +67,7 @@ std::optional<QByteArray> FileToRead::startOpen(const QString &path)
     m_why.clear();
     m_size = 0;
     m_stopped = false;
+    LookedAtByName(path);
     QByteArray name = QFile::encodeName(path);
     if (name.contains('\0')) {
         refuse(NulInNameReason());

@@ -151,6 +151,9 @@ QString EndingReason();
 // nothing for a file, or when nothing has the name.
 std::optional<QString> NotAFileReason(const QString &path);
 
+// The same for what fstat or stat found.
+std::optional<QString> NotAFileReasonOf(unsigned mode);
+
 // Why a name holding a NUL byte is refused: the system would read it only up
 // to the NUL, and so open another file.
 QString NulInNameReason();

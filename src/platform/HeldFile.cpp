@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -29,16 +31,134 @@ std::function<void(FileMoment, const QString &)> &momentHook()
     return hook;
 }
 
+std::function<void(const QString &)> &nameLookHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+FileSystemCalls &calls()
+{
+    static FileSystemCalls installed;
+    return installed;
+}
+
+int sysFstat(int fd, struct stat *st)
+{
+    return calls().fstat ? calls().fstat(fd, st) : ::fstat(fd, st);
+}
+
+ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
+{
+    return calls().pread ? ssize_t(calls().pread(fd, buffer, long(size), qint64(at))) : ::pread(fd, buffer, size, at);
+}
+
 // A descriptor for looking at a file only: never blocks on a named pipe.
 int openToLook(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    LookedAtByName(path);
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags);
+}
+
+// The magic numbers statfs gives the file systems a share comes through.
+constexpr unsigned long kFuseMagic = 0x65735546;
+constexpr unsigned long kNfsMagic = 0x6969;
+constexpr unsigned long kSmbMagic = 0x517B;
+constexpr unsigned long kCifsMagic = 0xFF534D42;
+constexpr unsigned long kSmb2Magic = 0xFE534D42;
+
+FileSystemFacts systemFileSystem(int fd)
+{
+    FileSystemFacts facts;
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) == 0) {
+        const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+        if (type == kFuseMagic)
+            facts.kind = FileSystemKind::Fuse;
+        else if (type == kNfsMagic)
+            facts.kind = FileSystemKind::Nfs;
+        else if (type == kSmbMagic || type == kCifsMagic || type == kSmb2Magic)
+            facts.kind = FileSystemKind::Smb;
+    }
+    struct statvfs vfs;
+    facts.readOnly = ::fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+    return facts;
 }
 
 }   // namespace
 
+void SetFileSystemCalls(FileSystemCalls installed)
+{
+    calls() = std::move(installed);
+}
+
+void SetNameLookHook(std::function<void(const QString &)> hook)
+{
+    nameLookHook() = std::move(hook);
+}
+
+void LookedAtByName(const QString &path)
+{
+    if (nameLookHook())
+        nameLookHook()(path);
+}
+
+QString FileSystemWords(FileSystemKind kind)
+{
+    switch (kind) {
+    case FileSystemKind::Local: return QStringLiteral("a disk of this computer");
+    case FileSystemKind::Fuse: return QStringLiteral("a folder mounted through FUSE (sshfs, say)");
+    case FileSystemKind::Nfs: return QStringLiteral("an NFS share");
+    case FileSystemKind::Smb: return QStringLiteral("an SMB share");
+    }
+    return {};
+}
+
+bool IsUnreachableError(int code)
+{
+    switch (code) {
+    case ENOTCONN:
+    case EIO:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ETIMEDOUT:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ENOMEDIUM:
+    case EREMOTEIO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CannotBeReached(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = openToLook(path);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return IsUnreachableError(errno);
+}
+
+QString UnreachableText(const QString &path)
+{
+    return QStringLiteral("The disk or network share that holds \"%1\" cannot be reached.").arg(QFileInfo(path).fileName());
+}
+
 std::optional<FileIdentity> IdentityOf(const QString &path)
 {
+    LookedAtByName(path);
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
@@ -47,6 +167,7 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
 
 std::optional<FileVersion> VersionOf(const QString &path)
 {
+    LookedAtByName(path);
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
@@ -66,6 +187,7 @@ void SetFileMomentHook(std::function<void(FileMoment, const QString &)> hook)
 
 FilePermissions PermissionsOf(const QString &path)
 {
+    LookedAtByName(path);
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
@@ -106,21 +228,19 @@ std::unique_ptr<HeldFile> HeldFile::Open(const QString &path, QString *why)
             *why = NulInNameReason();
         return nullptr;
     }
-    if (const std::optional<QString> kind = NotAFileReason(path)) {
-        if (why)
-            *why = *kind;
-        return nullptr;
-    }
     const int fd = openToLook(path);
     if (fd < 0) {
+        // A socket cannot be opened at all: what the name names says why
+        // better than the system's "No such device or address".
+        const QString system = QString::fromLocal8Bit(std::strerror(errno));
         if (why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = NotAFileReason(path).value_or(system);
         return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (sysFstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (why)
-            *why = QStringLiteral("it is not a file");
+            *why = NotAFileReasonOf(st.st_mode).value_or(QStringLiteral("it is not a file"));
         ::close(fd);
         return nullptr;
     }
@@ -172,11 +292,11 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
     char buffer[1 << 16];
     qint64 at = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(at));
+        const ssize_t n = sysPread(fd, buffer, sizeof buffer, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return std::nullopt;   // errno says why
         if (n == 0)
             break;
         now.add(buffer, n);
@@ -187,45 +307,100 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
 
 }   // namespace
 
-bool HeldFile::isUnchanged(const std::optional<FileVersion> &found)
+HeldFile::NameLook HeldFile::lookAtName()
 {
-    if (!found)
-        return false;
-    if (found->identity == m_identity && found->stamp == m_stamp)
-        return true;
-    if (m_digest.isEmpty() || found->stamp.size != m_stamp.size)
-        return false;
+    using State = NameLook::State;
+    NameLook look;
+    // A fresh open at the name: on a share the held descriptor may still
+    // read the file it opened, whatever has the name now.
+    const int fd = openToLook(m_path);
+    if (fd < 0) {
+        const int code = errno;
+        if (IsUnreachableError(code))
+            look.state = State::Unreachable;
+        else if (code == ENOENT || code == ENOTDIR)
+            look.state = State::Gone;
+        else {
+            // There, but not to be opened (no read permission): its
+            // version by name, which is never the same as one read.
+            look.found = VersionOf(m_path);
+            look.state = look.found ? State::Changed : State::Gone;
+        }
+        return look;
+    }
+    struct stat st;
+    if (sysFstat(fd, &st) != 0) {
+        look.state = IsUnreachableError(errno) ? State::Unreachable : State::Changed;
+        ::close(fd);
+        return look;
+    }
+    look.found = FileVersion {identityOf(st), StampOfStat(st)};
+    look.state = State::Changed;
+    const bool answers = descriptorAnswers();
+    if (S_ISREG(st.st_mode) && look.found->identity == m_identity && look.found->stamp == m_stamp) {
+        look.state = State::Same;
+        if (!answers)
+            takeDescriptor(fd, *look.found);   // a share back: the very file, by a live descriptor
+        else
+            ::close(fd);
+        return look;
+    }
     // Its time of writing, its permissions or the file itself moved: `touch`,
     // a sync client giving it the other computer's permissions, a backup
     // restored with `cp -p`, `rsync -aI`, an edit in place with its time set
-    // back. Its bytes tell which.
-    if (found->identity == m_identity) {
-        const auto now = digestOf(m_fd);
-        if (!now || now->second != m_stamp.size || now->first != m_digest)
-            return false;
-        m_stamp = found->stamp;
-        return true;
+    // back, another computer's save on a share that keeps the inode number
+    // of the name. The bytes at the name tell which, whatever the identity
+    // and the size say.
+    if (!S_ISREG(st.st_mode) || m_digest.isEmpty() || look.found->stamp.size != m_stamp.size) {
+        ::close(fd);
+        return look;
     }
-    // Another file with the very bytes held: the same books, and the file
-    // held from now on, with the lock and the flag the window had on the
-    // old one.
-    std::unique_ptr<HeldFile> other = Open(m_path);
-    if (!other || other->m_identity != found->identity)
-        return false;
-    const auto now = digestOf(other->m_fd);
-    if (!now || now->second != m_stamp.size || now->first != m_digest)
-        return false;
-    const bool flagged = isLocked();
+    const auto now = digestOf(fd);
+    if (!now) {
+        if (IsUnreachableError(errno))
+            look.state = State::Unreachable;
+        ::close(fd);
+        return look;
+    }
+    if (now->second != m_stamp.size || now->first != m_digest) {
+        ::close(fd);
+        return look;
+    }
+    look.state = State::Same;
+    if (look.found->identity != m_identity || !answers) {
+        // Another file with the very bytes held, or the held one through a
+        // descriptor that no longer answers: the same books, held from now
+        // on by the fresh descriptor.
+        takeDescriptor(fd, *look.found);
+    } else {
+        m_stamp = look.found->stamp;
+        ::close(fd);
+    }
+    return look;
+}
+
+bool HeldFile::descriptorAnswers() const
+{
+    struct stat st;
+    return sysFstat(m_fd, &st) == 0;
+}
+
+void HeldFile::takeDescriptor(int fd, const FileVersion &version)
+{
     const bool hadLock = m_hasLock;
-    std::swap(m_fd, other->m_fd);
-    m_identity = other->m_identity;
-    m_stamp = other->m_stamp;
+    std::swap(m_fd, fd);
+    if (fd >= 0)
+        ::close(fd);   // and the lock the old descriptor had
+    m_identity = version.identity;
+    m_stamp = version.stamp;
     m_hasLock = false;
     if (hadLock)
         takeLock();
-    if (flagged)
-        setLocked(true);
-    return true;
+    // The flag this holder set is its own on the file it holds now: set on
+    // it when it lacks it (another file with the same bytes), kept when it
+    // is there (the same file, through a share that came back).
+    if (m_ownFlag)
+        changeFlag(true);
 }
 
 std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileStamp &written,
@@ -254,6 +429,7 @@ void HeldFile::takeLock()
         while ((r = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
         m_hasLock = r == 0;
+        m_lockBusy = !m_hasLock && errno == EWOULDBLOCK;
         if (m_hasLock || errno != EWOULDBLOCK)
             break;
         ::usleep(10000);
@@ -263,7 +439,7 @@ void HeldFile::takeLock()
 void HeldFile::tookOwnChange(const FileStamp &before)
 {
     struct stat st;
-    if (before != m_stamp || ::fstat(m_fd, &st) != 0)
+    if (before != m_stamp || sysFstat(m_fd, &st) != 0)
         return;
     const FileStamp now = StampOfStat(st);
     if (now.sameWrite(m_stamp))
@@ -281,32 +457,73 @@ bool HeldFile::isAt(const QString &path) const
     return IdentityOf(path) == m_identity;
 }
 
-bool HeldFile::isLocked() const
+bool HeldFile::isLocked()
 {
     struct stat st;
-    return ::fstat(m_fd, &st) == 0 && !(st.st_mode & S_IWUSR);
+    if (sysFstat(m_fd, &st) != 0) {
+        // A descriptor that no longer answers: the file at the name, when it
+        // is the one held, answers for it.
+        if (!lookAtName().same() || sysFstat(m_fd, &st) != 0)
+            return false;
+    }
+    return !(st.st_mode & S_IWUSR);
 }
 
 bool HeldFile::setLocked(bool locked)
 {
+    // On a share a change of mode through the descriptor may land on
+    // whatever file has the name (another computer's file renamed over
+    // this one): only while the file at the name is the one held. A
+    // descriptor that no longer answers is taken again the same way.
+    if (!descriptorAnswers() || fileSystem().kind != FileSystemKind::Local) {
+        if (!lookAtName().same())
+            return false;
+    }
+    return changeFlag(locked);
+}
+
+bool HeldFile::changeFlag(bool locked)
+{
     struct stat st;
-    if (::fstat(m_fd, &st) != 0)
+    if (sysFstat(m_fd, &st) != 0)
         return false;
     const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
-    if (mode == (st.st_mode & 07777))
-        return true;
-    if (::fchmod(m_fd, mode) != 0)
+    if (mode != (st.st_mode & 07777)) {
+        if (::fchmod(m_fd, mode) != 0)
+            return false;
+        // The flag is the window's own change: the stamp follows it, so a
+        // save does not take its own flag for another program's write.
+        tookOwnChange(StampOfStat(st));
+    } else if (locked && !m_ownFlag) {
+        return true;   // a flag somebody else set is not this holder's
+    }
+    struct stat now;
+    if (sysFstat(m_fd, &now) != 0 || bool(now.st_mode & S_IWUSR) == locked)
         return false;
-    // The flag is the window's own change: the stamp follows it, so a save
-    // does not take its own flag for another program's write.
-    tookOwnChange(StampOfStat(st));
-    return isLocked() == locked;
+    m_ownFlag = locked;
+    return true;
+}
+
+FileSystemFacts HeldFile::fileSystem() const
+{
+    return calls().fileSystem ? calls().fileSystem(m_fd) : systemFileSystem(m_fd);
+}
+
+bool HeldFile::locksAreShared() const
+{
+    switch (fileSystem().kind) {
+    case FileSystemKind::Local: return true;
+    case FileSystemKind::Fuse: return false;
+    case FileSystemKind::Nfs:
+    case FileSystemKind::Smb: return m_hasLock;
+    }
+    return false;
 }
 
 FilePermissions HeldFile::permissions() const
 {
     struct stat st;
-    if (::fstat(m_fd, &st) != 0)
+    if (sysFstat(m_fd, &st) != 0)
         return {};
     // The lock flag is the window's mark, not a permission to copy.
     return {int(st.st_mode & 0777) | S_IWUSR, qint64(st.st_gid)};
@@ -316,8 +533,10 @@ bool HeldFile::diskGone() const
 {
     struct stat mine;
     struct stat folder;
-    if (::fstat(m_fd, &mine) != 0)
-        return false;
+    // A share unmounted under the window (its program ended, a NAS gone)
+    // leaves a descriptor that answers nothing.
+    if (sysFstat(m_fd, &mine) != 0)
+        return IsUnreachableError(errno);
     const QByteArray folderName = QFile::encodeName(QFileInfo(m_path).absolutePath());
     if (::stat(folderName.constData(), &folder) == 0 && folder.st_dev == mine.st_dev)
         return false;

@@ -24,15 +24,33 @@
 // written is held by the descriptor that wrote it (Adopt). Another version
 // that takes the name a moment later (a sync client renaming the other
 // computer's file into place) is never taken for the window's file.
+//
+// On a network file system (an NFS or SMB share, a folder mounted through
+// sshfs or another FUSE program) the descriptor is a weaker witness: the
+// share may keep one inode number per name whatever file has it, the held
+// descriptor may go on reading the file it opened while another computer's
+// file has the name, a change of mode through the descriptor may land on
+// whatever file has the name, `flock` is not seen by another computer, and
+// a share that drops leaves a descriptor that answers nothing. So the
+// holder is also the one place that asks the name: whether what is at the
+// name now is what was read (lookAtName: a fresh open at the name, its
+// bytes' digest whenever the stamp moved), whether the flag may be set or
+// cleared (on such a file system only while the file at the name is the
+// one held), what kind of file system the file is on and whether it is
+// read-only (fileSystem), and whether the share can be reached at all.
+// The open road, Save, the watch and the closing of a window ask it.
 
 #include "platform/FileLock.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct stat;
 
 // Which file a name gives, a link followed: two names of one file agree.
 struct FileIdentity {
@@ -74,6 +92,51 @@ FilePermissions PermissionsOf(const QString &path);
 // Whether an open of the file at `path` other than the caller's holds its
 // lock: another program, or a holder of this one.
 bool LockHeldElsewhere(const QString &path);
+
+// The kind of file system a file is on, as far as sharing it with another
+// computer goes.
+enum class FileSystemKind { Local, Fuse, Nfs, Smb };
+struct FileSystemFacts {
+    FileSystemKind kind = FileSystemKind::Local;
+    bool readOnly = false;   // mounted read-only (a CD, a squashfs image, a share mounted so)
+    bool operator==(const FileSystemFacts &) const = default;
+};
+// "a FUSE folder (sshfs, say)", "an NFS share", ...: the file system in words.
+QString FileSystemWords(FileSystemKind kind);
+
+// Whether an error of the system says the disk or share that holds a file
+// cannot be reached (a share dropped, a server gone, a stick's medium
+// gone), rather than that the file is not there.
+bool IsUnreachableError(int code);
+// Whether the file at `path` cannot be reached now: a look at its name
+// fails with such an error.
+bool CannotBeReached(const QString &path);
+// "The disk or network share that holds "Books.xml" cannot be reached."
+QString UnreachableText(const QString &path);
+
+// The calls the holder (and every look at a file by its name below) makes
+// to the system, which a test replaces to stand in for a network file
+// system: a share that keeps one identity per name while the bytes change,
+// a read answered with ENOTCONN or EIO, a file system of another kind or
+// mounted read-only. An empty member is the system's own call.
+struct FileSystemCalls {
+    // open(2) of a name; -1 with errno on failure.
+    std::function<int(const QByteArray &name, int flags)> open;
+    // fstat(2).
+    std::function<int(int fd, struct stat *st)> fstat;
+    // pread(2).
+    std::function<long(int fd, char *buffer, long size, qint64 at)> pread;
+    // The file system of the file open at fd (fstatfs, fstatvfs).
+    std::function<FileSystemFacts(int fd)> fileSystem;
+};
+void SetFileSystemCalls(FileSystemCalls calls);
+
+// Tests: called with the name at every look at a file by its name in this
+// layer (an open, a stat, a change of mode by name), so a test counts how
+// often a road asks a name rather than the holder.
+void SetNameLookHook(std::function<void(const QString &path)> hook);
+// Reports a look at `path` by its name to the hook.
+void LookedAtByName(const QString &path);
 
 // A digest of a file's bytes, to tell whether a file whose change time
 // alone moved still holds the bytes it held: not a check against anybody
@@ -123,16 +186,27 @@ public:
     int descriptor() const { return m_fd; }
     // Whether `path` names the file held, now.
     bool isAt(const QString &path) const;
-    // Whether `found` (VersionOf the data file's name) is the version held:
-    // the same file and stamp, or the same bytes. Whenever the stamp or the
-    // file differ (`touch`, a sync client giving the file the other
-    // computer's permissions, a copy put in its place with `cp -p` or
-    // `rsync -aI`), the file at the name counts as the same when it holds
-    // the bytes held (setDigest), which are read again to tell; the holder
-    // then takes its stamp, and another file is held from then on, by its
-    // own descriptor, with the lock and the lock flag the old one had.
-    // Without a digest any difference counts as a change.
-    bool isUnchanged(const std::optional<FileVersion> &found);
+    // What is at the held file's name now, read at the name (a fresh open):
+    // the version held (the same file and stamp, or the same bytes),
+    // another version, nothing, or a disk or share that cannot be reached.
+    // Whenever the stamp or the file differ (`touch`, a sync client giving
+    // the file the other computer's permissions, a copy put in its place
+    // with `cp -p` or `rsync -aI`, another computer's save on a share that
+    // keeps the inode number per name), the file at the name counts as the
+    // same only when its own bytes, read at the name, are the bytes held
+    // (setDigest); the holder then takes its stamp, and where the file at
+    // the name is another file, or the held descriptor no longer answers (a
+    // share that dropped and came back), that file is held from then on,
+    // by the fresh descriptor, with the lock and the lock flag the holder
+    // had. Without a digest any difference counts as a change.
+    struct NameLook {
+        enum class State { Same, Changed, Gone, Unreachable };
+        State state = State::Gone;
+        std::optional<FileVersion> found;   // the version at the name, when there is one
+        bool same() const { return state == State::Same; }
+    };
+    NameLook lookAtName();
+    bool isUnchanged() { return lookAtName().same(); }
     // The digest of the bytes the file held as they were read or written.
     void setDigest(const QByteArray &digest) { m_digest = digest; }
     QByteArray digest() const { return m_digest; }
@@ -141,10 +215,27 @@ public:
     bool hasLock() const { return m_hasLock; }
     // Takes the lock when nobody else holds it (Hold does it at once).
     void takeLock();
+    // Whether the last takeLock found the lock taken by another open of the
+    // file: another program, or another window of this one.
+    bool lockHeldElsewhere() const { return m_lockBusy; }
 
-    // The lock flag of the file held, wherever it is now.
-    bool isLocked() const;
+    // The lock flag of the file held. On a local disk the flag is set and
+    // taken off through the descriptor, wherever the file is now; on a
+    // share (where a change of mode may land on whatever has the name) only
+    // while the file at the name is the one held (lookAtName), else false
+    // and nothing is touched. A holder knows the flag it set as its own,
+    // through a share that dropped and came back too.
+    bool isLocked();
     bool setLocked(bool locked);
+    // Whether this holder set the flag the file carries.
+    bool flagIsOwn() const { return m_ownFlag; }
+
+    // The file system the file held is on, and whether it is read-only.
+    FileSystemFacts fileSystem() const;
+    // Whether a lock on the file would be seen by another computer: a local
+    // disk, or an NFS or SMB share where the lock was taken (a FUSE folder's
+    // locks stay on this computer).
+    bool locksAreShared() const;
 
     // The permission bits, less the lock flag, and the group of the file
     // held, read now: a file made from the books takes them.
@@ -166,6 +257,13 @@ private:
     // The holder of `fd` (taken over), open on the file `path` names, which
     // fstat found as `st`.
     static std::unique_ptr<HeldFile> onDescriptor(int fd, const QString &path, const struct stat &st);
+    // Whether the held descriptor still answers (a dropped share's does not).
+    bool descriptorAnswers() const;
+    // Holds the file open at `fd` (taken over) instead, with the holder's
+    // lock and its own flag.
+    void takeDescriptor(int fd, const FileVersion &version);
+    // Sets or clears the flag through the descriptor.
+    bool changeFlag(bool locked);
     // After a change of the program's own that moves the change time (the
     // lock flag, a rename), the stamp takes the new change time, but only
     // when the file was as held just before (`before`) and its size and time
@@ -179,4 +277,6 @@ private:
     FileIdentity m_identity;
     FileStamp m_stamp;
     bool m_hasLock = false;
+    bool m_ownFlag = false;
+    bool m_lockBusy = false;
 };

@@ -130,8 +130,8 @@ TEST_F(DataFileWatchTest, ADiskUnmountedUnderTheWindowIsSaidAtOnceAndBySave)
     ASSERT_TRUE(WaitUntil([&] { return !ui.messages.isEmpty(); }, 8000));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].section(u'\n', 0, 1),
-              QStringLiteral("The data file of this window is gone from disk.\nThe disk that held \"Books.xml\" was "
-                             "taken out or unmounted. The books are still in this window as it read them: to keep "
+              QStringLiteral("The data file of this window is gone from disk.\nThe disk or network share that held "
+                             "\"Books.xml\" was taken out or unmounted. The books are still in this window as it read them: to keep "
                              "them, save them in a new file with File > Save As."));
 
     ui.messages.clear();
@@ -139,8 +139,8 @@ TEST_F(DataFileWatchTest, ADiskUnmountedUnderTheWindowIsSaidAtOnceAndBySave)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_FALSE(ui.messages[0].startsWith(QStringLiteral("Sorry, file is read-only"))) << ui.messages[0].toStdString();
     EXPECT_EQ(ui.messages[0].section(u'\n', 1).toStdString(),
-              QStringLiteral("The disk that held \"Books.xml\" (in the folder \"%1\") was taken out or unmounted. "
-                             "Use Save As to keep your changes in a new file.")
+              QStringLiteral("The disk or network share that held \"Books.xml\" (in the folder \"%1\") was taken "
+                             "out or unmounted. Use Save As to keep your changes in a new file.")
                   .arg(mountPoint.path())
                   .toStdString());
     TheApp().CloseThisWindow(w.get());

@@ -8,6 +8,7 @@
 #include "controls/Title.h"
 #include "datafile/DocumentFileRules.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DocumentFile.h"
 #include "mainwindow/OpenDataFiles.h"
 #include "platform/FileLock.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include "ThreeYearFixture.h"
+#include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
+#include "support/StandInShare.h"
 #include "support/SyncClient.h"
 #include "support/RecordBuilders.h"
 
@@ -717,6 +720,88 @@ TEST_F(SavingFilesTest, SaveAsOntoTheDataFileChangedOnDiskAsksFirst)
     EXPECT_EQ(FirstAccountIn(dataPath), QStringLiteral("Saved again"));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
     EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join('|').toStdString();
+}
+
+// The books on a share that keeps one inode number per name (sshfs, NFS,
+// SMB): another computer's save of the same size, by a new file renamed over
+// them, keeps the identity and the size. Only the bytes at the name tell, and
+// Save refuses to write over them.
+TEST_F(SavingFilesTest, ASameSizeChangeOnAShareIsNeverWrittenOver)
+{
+    StandInShare share;
+    Coinhrbr &w = Open(dataPath);
+    Change(w, QStringLiteral("Changed in this window"));
+    QByteArray other = ReadAll(dataPath);
+    const qsizetype digit = other.lastIndexOf("00");
+    ASSERT_GT(digit, 0);
+    other[digit] = '5';   // 25.00 made 25.05: the size kept
+    const QString temp = Folder(QStringLiteral("other.tmp"));
+    WriteBytes(temp, other);
+    const struct timespec later[2] = {{1800000000, 0}, {1800000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(temp).constData(), later, 0), 0);
+    ASSERT_TRUE(QFile::remove(dataPath));
+    ASSERT_TRUE(QFile::rename(temp, dataPath));
+
+    EXPECT_FALSE(MenuFileSave_Action(w));
+    EXPECT_EQ(ui.messages, QStringList {kChangedOnDisk}) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(ReadAll(dataPath), other) << "the other computer's save is whole";
+    EXPECT_TRUE(w.isWindowModified()) << "the window's changes are kept";
+}
+
+// A share that drops under the window is said as a drop, never as a file
+// deleted; once it is back with the same bytes at the name, the window takes
+// the file back (its own flag its own) and Save writes it, and the file is
+// not left read-only when the window goes.
+TEST_F(SavingFilesTest, ADroppedShareIsSaidAsSuchAndTakenBackWhenItReturns)
+{
+    for (const bool saveOnReturn : {true, false}) {
+        SCOPED_TRACE(saveOnReturn ? "saved once back" : "closed once back");
+        windows.clear();
+        ui.messages.clear();
+        StandInShare share;
+        share.identityPerName = false;
+        Coinhrbr &w = Open(dataPath);
+        ASSERT_TRUE(IsLocked(dataPath));
+        Change(w, QStringLiteral("Kept through the drop"));
+        const QByteArray before = ReadAll(dataPath);
+
+        share.unreachable = true;
+        share.dead.insert(w.DataFileHeld->descriptor());
+        LookAtDataFile(w);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral(
+            "The data file of this window cannot be reached.\nThe disk or network share that holds "
+            "\"Household.xml\" cannot be reached. Nothing was deleted")))
+            << ui.messages[0].toStdString();
+        EXPECT_FALSE(DataFileChangedOnDisk(w)) << "a drop is no change on disk";
+        ui.messages.clear();
+        EXPECT_FALSE(MenuFileSave_Action(w));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral(
+            "Sorry, the data file cannot be reached. Nothing was written.\nThe disk or network share that holds "
+            "\"Household.xml\" cannot be reached. Nothing was deleted")))
+            << ui.messages[0].toStdString();
+        EXPECT_FALSE(ui.messages[0].contains(QStringLiteral("deleted or moved"))) << ui.messages[0].toStdString();
+        EXPECT_EQ(ReadAll(dataPath), before);
+        EXPECT_TRUE(w.isWindowModified());
+
+        share.unreachable = false;
+        ui.messages.clear();
+        if (saveOnReturn) {
+            // The watch's look takes the file back; the dead descriptor is
+            // closed, and its number may serve a new file from now on.
+            LookAtDataFile(w);
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            EXPECT_FALSE(share.dead.contains(w.DataFileHeld->descriptor()));
+            share.dead.clear();
+            EXPECT_TRUE(MenuFileSave_Action(w)) << ui.messages.join(u'|').toStdString();
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            EXPECT_NE(ReadAll(dataPath), before);
+            EXPECT_TRUE(IsLocked(dataPath)) << "the window holds the file it wrote";
+        }
+        LetGoOfDataFile(w);
+        EXPECT_FALSE(IsLocked(dataPath)) << "the window's own flag comes off when it goes";
+    }
 }
 
 }   // namespace

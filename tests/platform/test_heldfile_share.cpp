@@ -1,0 +1,229 @@
+// The data file's holder on a network file system, through a stand-in for
+// one: a share that keeps one inode number per name whatever file has it,
+// answers a read with ENOTCONN or EIO, gives a dead descriptor after a drop,
+// and says what kind of file system it is. What is at the name is always
+// asked at the name.
+#include "platform/HeldFile.h"
+
+#include "support/FileBytes.h"
+#include "support/StandInShare.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Another computer's save: a new file renamed over the name.
+void SaveFromAnotherComputer(const QString &path, const QByteArray &bytes)
+{
+    const QString temp = path + QStringLiteral(".other");
+    WriteBytes(temp, bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// Moves the file's time of writing on by a second, its bytes untouched.
+void Touch(const QString &path)
+{
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    struct timeval times[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 1, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+}
+
+std::unique_ptr<HeldFile> HoldRead(const QString &path, const QByteArray &bytes)
+{
+    std::unique_ptr<HeldFile> held = HeldFile::Hold(path);
+    if (held)
+        held->setDigest(ContentDigest::of(bytes));
+    return held;
+}
+
+const QByteArray kBooks = "<Entry amount=\"25.00\" description=\"Rent\"/>";
+
+}   // namespace
+
+// What another computer did to the books, and what the holder says of the
+// file at the name: a change of the bytes is a change whatever the identity
+// and the size say, the same bytes are the same books.
+TEST(HeldFileOnAShare, WhatIsAtTheNameIsAskedAtTheName)
+{
+    using State = HeldFile::NameLook::State;
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path, StandInShare &share)> doIt;
+        State expected;
+    };
+    const QByteArray sameSize = "<Entry amount=\"52.00\" description=\"Rent\"/>";
+    ASSERT_EQ(sameSize.size(), kBooks.size());
+    const Case cases[] = {
+        {"nothing", [](const QString &, StandInShare &) {}, State::Same},
+        {"touched", [](const QString &path, StandInShare &) { Touch(path); }, State::Same},
+        {"the same bytes saved again", [](const QString &path, StandInShare &) { SaveFromAnotherComputer(path, kBooks); },
+         State::Same},
+        {"other bytes of the same size saved",
+         [&](const QString &path, StandInShare &) {
+             SaveFromAnotherComputer(path, sameSize);
+             Touch(path);
+         },
+         State::Changed},
+        {"other bytes of the same size, the time kept",
+         [&](const QString &path, StandInShare &) {
+             struct stat st;
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+             SaveFromAnotherComputer(path, sameSize);
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         },
+         State::Changed},
+        {"a longer file saved", [](const QString &path, StandInShare &) { SaveFromAnotherComputer(path, kBooks + "\n"); },
+         State::Changed},
+        {"deleted", [](const QString &path, StandInShare &) { ASSERT_TRUE(QFile::remove(path)); }, State::Gone},
+        {"the share dropped", [](const QString &, StandInShare &share) { share.unreachable = true; },
+         State::Unreachable},
+        {"a read at the name answered EIO",
+         [](const QString &path, StandInShare &share) {
+             Touch(path);
+             share.readError = EIO;
+         },
+         State::Unreachable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        WriteBytes(books, kBooks);
+        StandInShare share;
+        std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+        ASSERT_TRUE(held);
+        c.doIt(books, share);
+        const HeldFile::NameLook look = held->lookAtName();
+        EXPECT_EQ(int(look.state), int(c.expected));
+        if (c.expected == State::Same) {
+            ASSERT_TRUE(look.found);
+            EXPECT_EQ(look.found->stamp, held->stamp()) << "the stamp of the file at the name is taken";
+        }
+    }
+}
+
+// A change of mode through the descriptor may land on whatever file has the
+// name on a share: the flag is set only on the file held while it is the
+// one at the name.
+TEST(HeldFileOnAShare, TheFlagNeverLandsOnAnotherComputersFile)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, kBooks);
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
+    StandInShare share;
+    std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(held->setLocked(true));
+    EXPECT_EQ(modeOf(books), 0444);
+    EXPECT_TRUE(held->flagIsOwn());
+    ASSERT_TRUE(held->setLocked(false));
+    EXPECT_EQ(modeOf(books), 0644);
+
+    SaveFromAnotherComputer(books, "<Entry amount=\"52.00\" description=\"Rent\"/>");
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
+    EXPECT_FALSE(held->setLocked(true)) << "another computer's file has the name";
+    EXPECT_EQ(modeOf(books), 0644);
+    EXPECT_FALSE(held->flagIsOwn());
+}
+
+// A share that dropped and came back: the held descriptor answers nothing,
+// the file at the name holds the bytes read. The holder takes it back, knows
+// the flag on it as its own, and takes it off again.
+TEST(HeldFileOnAShare, ADroppedShareThatCameBackIsTakenBackWithItsOwnFlag)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, kBooks);
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0640), 0);
+    StandInShare share;
+    std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(held->setLocked(true));
+
+    share.dead.insert(held->descriptor());
+    share.unreachable = true;
+    EXPECT_EQ(int(held->lookAtName().state), int(HeldFile::NameLook::State::Unreachable));
+    EXPECT_FALSE(held->setLocked(false)) << "nothing is touched while the share is away";
+    EXPECT_EQ(modeOf(books), 0440);
+
+    share.unreachable = false;
+    EXPECT_TRUE(held->isLocked()) << "the flag is read on the file taken back";
+    EXPECT_FALSE(share.dead.contains(held->descriptor()));
+    ASSERT_TRUE(held->setLocked(false)) << "its own flag comes off";
+    EXPECT_EQ(modeOf(books), 0640);
+
+    // Another computer's version at the name is not taken back.
+    ASSERT_TRUE(held->setLocked(true));
+    share.dead.insert(held->descriptor());
+    SaveFromAnotherComputer(books, "<Entry amount=\"52.00\" description=\"Rent\"/>");
+    Touch(books);
+    EXPECT_EQ(int(held->lookAtName().state), int(HeldFile::NameLook::State::Changed));
+    EXPECT_FALSE(held->setLocked(false));
+}
+
+// Where another computer sees the lock: a local disk, or an NFS or SMB
+// share where it was taken; never a FUSE folder.
+TEST(HeldFileOnAShare, ItSaysItsFileSystemAndWhetherLocksAreShared)
+{
+    struct Case {
+        FileSystemFacts facts;
+        bool shared;
+    };
+    const Case cases[] = {
+        {{FileSystemKind::Local, false}, true},
+        {{FileSystemKind::Fuse, false}, false},
+        {{FileSystemKind::Nfs, false}, true},
+        {{FileSystemKind::Smb, true}, true},
+    };
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, kBooks);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(FileSystemWords(c.facts.kind).toStdString());
+        StandInShare share;
+        share.facts = c.facts;
+        std::unique_ptr<HeldFile> held = HeldFile::Hold(books);
+        ASSERT_TRUE(held);
+        ASSERT_TRUE(held->hasLock());
+        EXPECT_EQ(held->fileSystem(), c.facts);
+        EXPECT_EQ(held->locksAreShared(), c.shared);
+    }
+    // The system's own answer for a folder of this machine.
+    std::unique_ptr<HeldFile> held = HeldFile::Hold(books);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->fileSystem().readOnly);
+    EXPECT_NE(held->fileSystem().kind, FileSystemKind::Fuse);
+}
+
+TEST(HeldFileOnAShare, AnUnreachableShareIsToldFromAFileNotThere)
+{
+    for (const int code : {ENOTCONN, EIO, ESTALE, EHOSTDOWN, ETIMEDOUT})
+        EXPECT_TRUE(IsUnreachableError(code)) << code;
+    for (const int code : {0, ENOENT, ENOTDIR, EACCES, EROFS})
+        EXPECT_FALSE(IsUnreachableError(code)) << code;
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    EXPECT_FALSE(CannotBeReached(books)) << "not there is not unreachable";
+    StandInShare share;
+    share.unreachable = true;
+    EXPECT_TRUE(CannotBeReached(books));
+    EXPECT_EQ(UnreachableText(books),
+              QStringLiteral("The disk or network share that holds \"Books.xml\" cannot be reached."));
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A stand-in for a network file system (an NFS or SMB share, a folder
+// mounted through sshfs), installed through the holder's seam
+// (platform/HeldFile.h, SetFileSystemCalls) for as long as it lives.
+
+#include "platform/HeldFile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The stand-in: every open of the holder goes through it, and every file opened by a name
+// keeps that name's one identity, as sshfs, NFS and SMB keep one inode
+// number per name.
+class StandInShare {
+public:
+    StandInShare()
+    {
+        FileSystemCalls calls;
+        calls.open = [this](const QByteArray &name, int flags) {
+            if (unreachable) {
+                errno = ENOTCONN;
+                return -1;
+            }
+            const int fd = ::open(name.constData(), flags);
+            if (fd >= 0) {
+                m_names.insert(fd, name);
+                dead.remove(fd);   // a number used again is a live descriptor
+            }
+            return fd;
+        };
+        calls.fstat = [this](int fd, struct stat *st) {
+            if (dead.contains(fd)) {
+                errno = EIO;
+                return -1;
+            }
+            const int r = ::fstat(fd, st);
+            if (r == 0 && identityPerName && m_names.contains(fd)) {
+                st->st_dev = 77;
+                st->st_ino = ino_t(qHash(m_names.value(fd)) | 1);
+            }
+            return r;
+        };
+        calls.pread = [this](int fd, char *buffer, long size, qint64 at) -> long {
+            if (readError != 0) {
+                errno = readError;
+                return -1;
+            }
+            return long(::pread(fd, buffer, size_t(size), off_t(at)));
+        };
+        calls.fileSystem = [this](int) { return facts; };
+        SetFileSystemCalls(calls);
+    }
+    ~StandInShare() { SetFileSystemCalls({}); }
+
+    FileSystemFacts facts {FileSystemKind::Fuse, false};
+    bool identityPerName = true;   // false: each file its own identity, as on a disk
+    bool unreachable = false;   // every open: ENOTCONN
+    int readError = 0;          // every read: this error
+    QSet<int> dead;             // descriptors that answer EIO
+
+private:
+    QHash<int, QByteArray> m_names;
+};
+
