@@ -356,11 +356,16 @@ bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
     const std::optional<FileVersion> there = VersionOf(target.absoluteFilePath());
     if (!held || !there || !w.HasDataFile())
         return true;
-    const bool ownName = there->identity == held->identity()
-        || target.canonicalFilePath() == w.DataFileInfo.canonicalFilePath();
-    if (!ownName)
+    const QString dataFileName = w.DataFileInfo.canonicalFilePath();
+    const bool atDataFileName = !dataFileName.isEmpty() && target.canonicalFilePath() == dataFileName;
+    if (!atDataFileName && there->identity != held->identity())
         return true;
-    if (const HeldFile::NameLook look = held->lookAtName(); look.same()) {
+    // At the data file's name the holder asks its own name; under another
+    // name (the held file renamed, reached through a link) whether the file
+    // there is the one held, by its bytes: a rename moves its change time.
+    // The held file itself is then the writer's to refuse.
+    const HeldFile::NameLook look = atDataFileName ? held->lookAtName() : held->lookAt(target.absoluteFilePath());
+    if (look.same()) {
         plan.replaces = look.found.value_or(*there);
         return true;
     }

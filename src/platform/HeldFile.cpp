@@ -307,13 +307,13 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
 
 }   // namespace
 
-HeldFile::NameLook HeldFile::lookAtName()
+HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
 {
     using State = NameLook::State;
     NameLook look;
     // A fresh open at the name: on a share the held descriptor may still
     // read the file it opened, whatever has the name now.
-    const int fd = openToLook(m_path);
+    fd = openToLook(name);
     if (fd < 0) {
         const int code = errno;
         if (IsUnreachableError(code))
@@ -323,59 +323,76 @@ HeldFile::NameLook HeldFile::lookAtName()
         else {
             // There, but not to be opened (no read permission): its
             // version by name, which is never the same as one read.
-            look.found = VersionOf(m_path);
+            look.found = VersionOf(name);
             look.state = look.found ? State::Changed : State::Gone;
         }
         return look;
     }
+    auto done = [&fd](NameLook answer) {
+        ::close(fd);
+        fd = -1;
+        return answer;
+    };
     struct stat st;
     if (sysFstat(fd, &st) != 0) {
         look.state = IsUnreachableError(errno) ? State::Unreachable : State::Changed;
-        ::close(fd);
-        return look;
+        return done(look);
     }
     look.found = FileVersion {identityOf(st), StampOfStat(st)};
     look.state = State::Changed;
-    const bool answers = descriptorAnswers();
-    if (S_ISREG(st.st_mode) && look.found->identity == m_identity && look.found->stamp == m_stamp) {
+    if (!S_ISREG(st.st_mode))
+        return done(look);
+    if (look.found->identity == m_identity && look.found->stamp == m_stamp) {
         look.state = State::Same;
-        if (!answers)
-            takeDescriptor(fd, *look.found);   // a share back: the very file, by a live descriptor
-        else
-            ::close(fd);
         return look;
     }
     // Its time of writing, its permissions or the file itself moved: `touch`,
     // a sync client giving it the other computer's permissions, a backup
     // restored with `cp -p`, `rsync -aI`, an edit in place with its time set
-    // back, another computer's save on a share that keeps the inode number
-    // of the name. The bytes at the name tell which, whatever the identity
-    // and the size say.
-    if (!S_ISREG(st.st_mode) || m_digest.isEmpty() || look.found->stamp.size != m_stamp.size) {
-        ::close(fd);
-        return look;
-    }
+    // back, a rename, another computer's save on a share that keeps the
+    // inode number of the name. The bytes at the name tell which, whatever
+    // the identity and the size say.
+    if (m_digest.isEmpty() || look.found->stamp.size != m_stamp.size)
+        return done(look);
     const auto now = digestOf(fd);
     if (!now) {
         if (IsUnreachableError(errno))
             look.state = State::Unreachable;
-        ::close(fd);
-        return look;
+        return done(look);
     }
-    if (now->second != m_stamp.size || now->first != m_digest) {
-        ::close(fd);
-        return look;
-    }
+    if (now->second != m_stamp.size || now->first != m_digest)
+        return done(look);
     look.state = State::Same;
-    if (look.found->identity != m_identity || !answers) {
+    return look;
+}
+
+HeldFile::NameLook HeldFile::lookAtName()
+{
+    int fd = -1;
+    const NameLook look = compareAt(m_path, fd);
+    if (fd < 0)
+        return look;
+    if (look.found->identity != m_identity || !descriptorAnswers()) {
         // Another file with the very bytes held, or the held one through a
-        // descriptor that no longer answers: the same books, held from now
-        // on by the fresh descriptor.
+        // descriptor that no longer answers (a share back after a drop):
+        // the same books, held from now on by the fresh descriptor.
         takeDescriptor(fd, *look.found);
     } else {
         m_stamp = look.found->stamp;
         ::close(fd);
     }
+    return look;
+}
+
+HeldFile::NameLook HeldFile::lookAt(const QString &name) const
+{
+    int fd = -1;
+    NameLook look = compareAt(name, fd);
+    if (fd >= 0)
+        ::close(fd);
+    // Another file with the bytes held is a copy, not the file held.
+    if (look.same() && look.found->identity != m_identity)
+        look.state = NameLook::State::Changed;
     return look;
 }
 

@@ -206,6 +206,12 @@ public:
         bool same() const { return state == State::Same; }
     };
     NameLook lookAtName();
+    // The same question asked at another name than the held file's (the
+    // held file renamed, or reached through a link), taking nothing: the
+    // version held when the file there is the file held and its bytes,
+    // read at that name, are the bytes held; a copy with those bytes is
+    // another file.
+    NameLook lookAt(const QString &name) const;
     bool isUnchanged() { return lookAtName().same(); }
     // The digest of the bytes the file held as they were read or written.
     void setDigest(const QByteArray &digest) { m_digest = digest; }
@@ -257,6 +263,10 @@ private:
     // The holder of `fd` (taken over), open on the file `path` names, which
     // fstat found as `st`.
     static std::unique_ptr<HeldFile> onDescriptor(int fd, const QString &path, const struct stat &st);
+    // The look at `name`: when the answer is Same, `fd` is the fresh
+    // descriptor open on the file there, for the caller to take or close;
+    // otherwise -1.
+    NameLook compareAt(const QString &name, int &fd) const;
     // Whether the held descriptor still answers (a dropped share's does not).
     bool descriptorAnswers() const;
     // Holds the file open at `fd` (taken over) instead, with the holder's

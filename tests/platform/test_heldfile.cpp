@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,6 +51,56 @@ TEST(HeldFile, TheFlagFollowsTheFileItHoldsAndNeverTheName)
     EXPECT_EQ(modeOf(moved), 0640);
     EXPECT_EQ(modeOf(books), 0444) << "the file at the old name is untouched";
     EXPECT_EQ(held->stamp().size, 9);
+}
+
+// Asked at another name than its own (Backup or Save As given the held file
+// renamed): the file held is there when the file at that name is the one
+// held and holds the bytes held, whatever a rename did to its change time;
+// a copy of those bytes is another file. The holder takes nothing from it.
+TEST(HeldFile, AnotherNameIsAskedWhetherItHoldsTheFileHeld)
+{
+    using State = HeldFile::NameLook::State;
+    const QByteArray bytes = "<Entry amount=\"25.00\"/>";
+    const struct {
+        const char *what;
+        std::function<void(const QString &books, const QString &other)> doIt;
+        State expected;
+    } cases[] = {
+        {"the held file renamed", [](const QString &books, const QString &other) { QFile::rename(books, other); },
+         State::Same},
+        {"renamed, then changed in place to the same size",
+         [](const QString &books, const QString &other) {
+             QFile::rename(books, other);
+             QFile file(other);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(15));
+             ASSERT_EQ(file.write("5"), 1);   // 25.00 made 25.05
+             file.close();
+             struct stat st;
+             ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &st), 0);
+             const struct timespec later[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), later, 0), 0);
+         },
+         State::Changed},
+        {"a copy of the bytes held",
+         [](const QString &books, const QString &other) { ASSERT_TRUE(QFile::copy(books, other)); }, State::Changed},
+        {"nothing at the name", [](const QString &, const QString &) {}, State::Gone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        const QString other = dir.filePath(QStringLiteral("Renamed.xml"));
+        WriteBytes(books, bytes);
+        std::unique_ptr<HeldFile> held = HeldFile::Hold(books);
+        ASSERT_TRUE(held);
+        held->setDigest(ContentDigest::of(bytes));
+        const FileStamp before = held->stamp();
+        c.doIt(books, other);
+        EXPECT_EQ(int(held->lookAt(other).state), int(c.expected));
+        EXPECT_EQ(held->stamp(), before) << "a look at another name takes nothing";
+        EXPECT_EQ(held->path(), books);
+    }
 }
 
 TEST(HeldFile, ADeletedFileStillLendsItsPermissions)
