@@ -3,6 +3,7 @@
 #include "app/RecoveryCopies.h"
 
 #include "controls/Interaction.h"
+#include "controls/ListBox.h"
 #include "datafile/DocumentFileRules.h"
 #include "document/CoinhrbrData.h"
 #include "mainwindow/Coinhrbr.h"
@@ -14,18 +15,17 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,6 +36,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The offer list's column holding each row's place among the notes.
+constexpr int kIndexColumn = 3;
 
 // The note closes the copy, after the data file's end, as a comment: the
 // copy is a data file like any other, and the note is written with it or
@@ -432,27 +435,39 @@ RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes,
         this);
     intro->setWordWrap(true);
 
-    List = new QTreeWidget(this);
+    // The program's own list, so that a screen reader reads each row under
+    // its heading as the keys move (a tree of Qt's is heard only by name).
+    List = new ListBox(this);
     List->setObjectName(QStringLiteral("List"));
-    List->setColumnCount(3);
-    List->setHeaderLabels({QStringLiteral("Books"), QStringLiteral("Last change"), QStringLiteral("Data file")});
-    List->setRootIsDecorated(false);
-    List->setUniformRowHeights(true);
-    List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    List->setColumnCount(kIndexColumn + 1);
+    List->setHasHeading(true);
+    List->setHeading(0, QStringLiteral("Books"));
+    List->setHeading(1, QStringLiteral("Last change"));
+    List->setHeading(2, QStringLiteral("Data file"));
     accessible::NameFor(List, QStringLiteral("Kept changes"));
     const QLocale locale;
+    QVector<QStringList> rows;
     for (int i = 0; i < m_notes.size(); ++i) {
         const RecoveryNote &note = m_notes[i];
         const QString file = note.dataFile.isEmpty() ? QString() : QFileInfo(note.dataFile).fileName();
-        auto *row = new QTreeWidgetItem(
-            List, {note.title, locale.toString(whenOf(note), QLocale::ShortFormat),
-                   file.isEmpty() ? sinceText(m_since[i]) : file + QStringLiteral(" (") + sinceText(m_since[i])
-                                                                + u')'});
-        row->setData(0, Qt::UserRole, i);
-        row->setToolTip(2, note.dataFile);
+        rows << QStringList {note.title, locale.toString(whenOf(note), QLocale::ShortFormat),
+                             file.isEmpty() ? sinceText(m_since[i])
+                                            : file + QStringLiteral(" (") + sinceText(m_since[i]) + u')',
+                             QString::number(i)};
     }
-    List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    List->header()->setStretchLastSection(true);
+    List->addRows(rows);
+    // The books and the time as wide as their longest text, the data file
+    // the rest; the row's index is kept in a column never shown.
+    const QFontMetrics metrics(List->font());
+    const auto widest = [&](int column, const QString &heading) {
+        int most = metrics.horizontalAdvance(heading);
+        for (const QStringList &row : std::as_const(rows))
+            most = std::max(most, metrics.horizontalAdvance(row[column]));
+        return most + 2 * metrics.averageCharWidth();
+    };
+    const int books = std::min(widest(0, QStringLiteral("Books")), 220);
+    const int when = widest(1, QStringLiteral("Last change"));
+    List->setColumnWidths(QStringLiteral("%1,%2,%3,0").arg(books).arg(when).arg(std::max(160, 600 - books - when)));
 
     Details = new QLabel(this);
     Details->setObjectName(QStringLiteral("Details"));
@@ -486,15 +501,16 @@ RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes,
     layout->addWidget(Details);
     layout->addLayout(buttons);
 
-    connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { showSelected(); });
+    connect(List, &ListBox::cellClick, this, [this] { showSelected(); });
     connect(OpenPB, &QPushButton::clicked, this, [this] { open(selectedRows()); });
     connect(DeletePB, &QPushButton::clicked, this, [this] { remove(selectedRows()); });
     connect(OpenAllPB, &QPushButton::clicked, this, [this] { open(allRows()); });
     connect(DeleteAllPB, &QPushButton::clicked, this, [this] { remove(allRows()); });
     connect(LaterPB, &QPushButton::clicked, this, &QDialog::reject);
 
-    List->setCurrentItem(List->topLevelItem(0));
+    List->setListIndex(0);
     showSelected();
+    accessible::TellOnOpening(this, intro->text());
     // As wide as the story reads well, never wider than the screen.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().width() - 40 : 640;
@@ -503,18 +519,17 @@ RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes,
 
 QList<int> RecoveredChangesWindow::selectedRows() const
 {
-    QList<int> rows;
-    for (const QTreeWidgetItem *item : List->selectedItems())
-        rows << item->data(0, Qt::UserRole).toInt();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    const int row = List->listIndex();
+    if (row < 0)
+        return {};
+    return {List->cell(row, kIndexColumn).toInt()};
 }
 
 QList<int> RecoveredChangesWindow::allRows() const
 {
     QList<int> rows;
-    for (int i = 0; i < List->topLevelItemCount(); ++i)
-        rows << List->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    for (int i = 0; i < List->rowCount(); ++i)
+        rows << List->cell(i, kIndexColumn).toInt();
     return rows;
 }
 
@@ -565,18 +580,19 @@ void RecoveredChangesWindow::remove(const QList<int> &rows)
 
 void RecoveredChangesWindow::dropRow(int index)
 {
-    for (int i = 0; i < List->topLevelItemCount(); ++i) {
-        if (List->topLevelItem(i)->data(0, Qt::UserRole).toInt() == index) {
-            delete List->takeTopLevelItem(i);
+    for (int i = 0; i < List->rowCount(); ++i) {
+        if (List->cell(i, kIndexColumn).toInt() == index) {
+            List->removeRow(i);
             break;
         }
     }
-    if (List->topLevelItemCount() == 0) {
+    if (List->rowCount() == 0) {
         accept();
         return;
     }
-    if (List->selectedItems().isEmpty())
-        List->setCurrentItem(List->topLevelItem(0));
+    if (List->listIndex() < 0)
+        List->setListIndex(0);
+    showSelected();
 }
 
 void RecoveredChangesWindow::showSelected()
@@ -585,7 +601,8 @@ void RecoveredChangesWindow::showSelected()
     const bool any = !rows.isEmpty();
     OpenPB->setEnabled(any);
     DeletePB->setEnabled(any);
-    Details->setText(rows.size() == 1 ? offerText(m_notes[rows[0]], m_since[rows[0]]) : QString());
+    // Tab reaches the story while it holds one, so a screen reader reads it.
+    accessible::SetValue(Details, rows.size() == 1 ? offerText(m_notes[rows[0]], m_since[rows[0]]) : QString());
 }
 
 void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)

@@ -38,7 +38,7 @@
 class Coinhrbr;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class ListBox;
 
 // The folder the copies are kept in: "Recovery" in the state folder when it
 // is the user's own, else in the preferences folder; made when missing.
@@ -92,7 +92,7 @@ public:
     // The files moved to the documents folder, to open once it closes.
     QStringList moved() const { return m_moved; }
 
-    QTreeWidget *List = nullptr;
+    ListBox *List = nullptr;
     QLabel *Details = nullptr;
     QPushButton *OpenPB = nullptr;
     QPushButton *DeletePB = nullptr;

@@ -9,6 +9,7 @@
 #include "app/Openers.h"
 #include "app/RecoveryCopies.h"
 #include "app/RecoveryOffer.h"
+#include "controls/ListBox.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
 #include "automatics/AutomaticW.h"
@@ -36,7 +37,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
@@ -128,7 +128,7 @@ OfferSeen OpenEveryCopyOffered(QStringList &opened)
         auto *window = dynamic_cast<RecoveredChangesWindow *>(d);
         if (!window)
             return int(QDialog::Rejected);
-        seen.rows = window->List->topLevelItemCount();
+        seen.rows = window->List->rowCount();
         seen.said = window->Details->text();
         window->OpenAllPB->click();
         return window->result();

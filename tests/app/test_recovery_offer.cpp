@@ -6,11 +6,13 @@
 #include "app/EndOnSignal.h"
 #include "app/RecoveryCopies.h"
 #include "app/RecoveryOffer.h"
+#include "controls/ListBox.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "support/FileBytes.h"
+#include "support/Heard.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
@@ -23,7 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,10 +54,20 @@ void typeEntry(Coinhrbr &w, const QString &description)
     w.WindowModified(Changed::Data, true);
 }
 
+// Chooses a row of the list as the keys do, from its first.
+void ChooseRow(ListBox *list, int row)
+{
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->listIndex(), row);
+}
+
 // What the offer's window showed, and what the script pressed in it.
 struct Shown {
     QStringList rows;   // each row's columns, joined by " | "
     QStringList details;
+    bool storyOnTab = false;   // the keys reach the story, so a screen reader reads it
 };
 
 // A script for the offer's window: reads it, then presses buttons in turn,
@@ -66,16 +78,17 @@ std::function<int(QDialog *)> offerScript(Shown &shown, QList<std::pair<QString,
         auto *window = dynamic_cast<RecoveredChangesWindow *>(d);
         if (!window)
             return int(QDialog::Rejected);
-        for (int i = 0; i < window->List->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = window->List->topLevelItem(i);
-            shown.rows << row->text(0) + QStringLiteral(" | ") + row->text(1) + QStringLiteral(" | ") + row->text(2);
-            window->List->setCurrentItem(window->List->topLevelItem(i));
+        for (int i = 0; i < window->List->rowCount(); ++i) {
+            shown.rows << window->List->cell(i, 0) + QStringLiteral(" | ") + window->List->cell(i, 1)
+                    + QStringLiteral(" | ") + window->List->cell(i, 2);
+            ChooseRow(window->List, i);
             shown.details << window->Details->text();
         }
+        shown.storyOnTab = TabStops(window, window->List).contains(window->Details);
         for (const auto &[books, button] : presses) {
-            for (int i = 0; i < window->List->topLevelItemCount(); ++i) {
-                if (window->List->topLevelItem(i)->text(0) == books)
-                    window->List->setCurrentItem(window->List->topLevelItem(i));
+            for (int i = 0; i < window->List->rowCount(); ++i) {
+                if (window->List->cell(i, 0) == books)
+                    ChooseRow(window->List, i);
             }
             if (auto *b = window->findChild<QPushButton *>(button))
                 b->click();
@@ -249,6 +262,7 @@ TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
     for (const char *books : {"Books A", "Books B", "Books C", "Books D"})
         EXPECT_EQ(first.rows.filter(QLatin1String(books)).size(), 1) << books;
     EXPECT_TRUE(first.rows.filter(QStringLiteral("Books E")).isEmpty());
+    EXPECT_TRUE(first.storyOnTab);
     EXPECT_EQ(first.rows.filter(QStringLiteral("Coinharbor Data.xml (as it was)")).size(), 4)
         << first.rows.join(u'\n').toStdString();
     ASSERT_EQ(opened.size(), 1);
