@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScreen>
 
 namespace {
@@ -155,6 +154,98 @@ bool FreeLeftOverLock(const QString &path, const QString &ignoredLine)
     return true;
 }
 
+// What the open road does with a file found with its lock flag.
+enum class FlagFound { Open, OpenReadOnly, Refuse, Cancel };
+
+// The question for a file marked open on a file system whose locks no other
+// computer sees: the mark may be another computer's, open now.
+QString mayBeOpenElsewhere(const HeldFile &held)
+{
+    return WithReason(
+        QStringLiteral("\"%1\" is marked as open, and it may be open on another computer now.")
+            .arg(QFileInfo(held.path()).fileName()),
+        QStringLiteral("It is on %1, whose locks another computer does not see, so this program cannot tell "
+                       "a window open on another computer from a mark left by a run that ended. Open it "
+                       "read-only to look at the books, or open it anyway if no other computer has it open: "
+                       "two computers saving the same books lose each other's changes")
+            .arg(FileSystemWords(held.fileSystem().kind)));
+}
+
+// The one rule for a file about to be opened that is found locked, asked of
+// the file opened: a lock flag left over from an earlier run is taken off
+// (and `ignoredLine` logged); another window of ours or another program
+// holding the file refuses it (a program holding the file's lock is never a
+// run that ended); on a file system where another computer's lock does not
+// show, the user is asked.
+FlagFound freeLeftOverFlag(HeldFile &held, const QString &ignoredLine, QWidget *parent)
+{
+    if (held.lockHeldElsewhere())
+        return FlagFound::Refuse;
+    if (!held.isLocked())
+        return FlagFound::Open;
+    if (!LockIsLeftOver())
+        return FlagFound::Refuse;
+    if (!held.locksAreShared()) {
+        const Reply reply = Interaction::current().ask(mayBeOpenElsewhere(held),
+                                                       {Reply::Cancel, Reply::OpenAnyway, Reply::OpenReadOnly},
+                                                       Reply::OpenReadOnly, Reply::Cancel, parent);
+        if (reply == Reply::OpenReadOnly)
+            return FlagFound::OpenReadOnly;
+        if (reply != Reply::OpenAnyway)
+            return FlagFound::Cancel;
+    }
+    AppDebug(ignoredLine);
+    held.setLocked(false);
+    return FlagFound::Open;
+}
+
+// Why the books open read-only on a read-only medium.
+QString readOnlyMediumText(const QString &path)
+{
+    return WithReason(QStringLiteral("The books open read-only."),
+                      QStringLiteral("\"%1\" is on a disk that cannot be written (a CD, a disk image, a share "
+                                     "mounted read-only). To change them, copy the file to a disk that can be "
+                                     "written and open the copy")
+                          .arg(QDir::toNativeSeparators(path)));
+}
+
+// Books on a medium that cannot be written open read-only, saying why;
+// a window read-only already says nothing more.
+void readOnlyOnReadOnlyMedium(Coinhrbr &w, const HeldFile &held)
+{
+    if (!held.fileSystem().readOnly || w.ReadOnly)
+        return;
+    w.ReadOnly = true;
+    Interaction::current().message(readOnlyMediumText(held.path()), &w, MessageIcon::Note);
+}
+
+// The data file opened once by its name into the window (`opening` its
+// holder, null when it cannot be opened, with why), for every question on
+// the way to the window: its flag, its lock, the probe, the read and the
+// medium. The window holds it once the books are read (HoldDataFile); on
+// every other way out of the road it is let go.
+class OpenedOnce {
+public:
+    OpenedOnce(Coinhrbr &w, const QString &path, QString *why) : m_window(&w)
+    {
+        w.DataFileOpening = HeldFile::Open(path, why);
+        opening = w.DataFileOpening.get();
+    }
+    ~OpenedOnce() { letGo(); }
+    OpenedOnce(const OpenedOnce &) = delete;
+    OpenedOnce &operator=(const OpenedOnce &) = delete;
+    void letGo()
+    {
+        if (m_window)
+            m_window->DataFileOpening.reset();
+        opening = nullptr;
+    }
+    HeldFile *opening = nullptr;
+
+private:
+    QPointer<Coinhrbr> m_window;
+};
+
 }   // namespace
 
 // ---------------------------------------------------------------------------
@@ -179,6 +270,9 @@ private:
     void emptyDocument(const QString &debugLine);
     // A file that another window holds opens read-only, with `message`.
     void readOnlyWhenHeld(const QString &path, const QString &ignoredLine, const QString &message);
+    // The same asked of the data file opened (`held`), as the open road asks
+    // it; false when the user said not to open the books at all.
+    bool readOnlyWhenFlagged(HeldFile &held, const QString &ignoredLine, const QString &message);
 
     void xmlFolder();
     bool xmlFile(const QString &path);
@@ -240,6 +334,25 @@ void StartupSearch::readOnlyWhenHeld(const QString &path, const QString &ignored
                                    W);
 }
 
+bool StartupSearch::readOnlyWhenFlagged(HeldFile &held, const QString &ignoredLine, const QString &message)
+{
+    switch (freeLeftOverFlag(held, ignoredLine, W)) {
+    case FlagFound::Open:
+        return true;
+    case FlagFound::OpenReadOnly:
+        W->ReadOnly = true;
+        return true;
+    case FlagFound::Refuse:
+        W->ReadOnly = true;
+        Interaction::current().message(
+            held.lockHeldElsewhere() ? WithReason(message, heldByAnotherProgram(held.path())) : message, W);
+        return true;
+    case FlagFound::Cancel:
+        break;
+    }
+    return false;
+}
+
 void StartupSearch::xmlFolder()
 {
     AppDebug(QStringLiteral("Multi-year xml folder found in Preferences."));
@@ -258,22 +371,36 @@ bool StartupSearch::xmlFile(const QString &path)
 {
     AppDebug(QStringLiteral("Single xml file found in Preferences."));
     window().show();
-    // The file is looked at before its lock is touched, so a candidate
-    // that is dropped leaves its lock flag as it was found.
-    bool readable = false;
+    // The file is opened here, once, by its name: the probe, the read, its
+    // lock and its flag go to the file opened, which the window then holds.
+    // Its flag is looked at once it read as books, so a candidate that is
+    // dropped leaves its lock flag as it was found.
     QString whyUnreadable;
-    const QString probe = ReadProbe(path, &readable, &whyUnreadable);
+    OpenedOnce opened(*W, path, &whyUnreadable);
+    bool readable = false;
+    const QString probe = opened.opening ? ReadProbe(*opened.opening, &readable, &whyUnreadable) : QString();
     if (!readable) {
         Interaction::current().message(FileOpenError(path, whyUnreadable), W, MessageIcon::Stop);
     } else if (IsXmlProbe(probe) && ops.OpenXMLFile(*W, path)) {
-        readOnlyWhenHeld(path, QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"),
-                         QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"));
+        opened.opening->takeLock();
+        if (!readOnlyWhenFlagged(*opened.opening,
+                                 QStringLiteral("App.NewDocument: Ignoring XML Coinharbor Data being locked"),
+                                 QStringLiteral("XML Coinharbor Data is locked, opening as Read-Only"))) {
+            // The user chose not to open them: the window stays empty, and the
+            // search ends.
+            opened.letGo();
+            forgetRejectedFile(*W);
+            emptyDocument(QStringLiteral("App.NewDocument (xml) not opened."));
+            return true;
+        }
+        readOnlyOnReadOnlyMedium(*W, *opened.opening);
         ops.ReadData(*W, path, true);
         W->FileMode = DocumentMode::XMLDocument;
         W->Source = DocumentSource::Preferences;
         AppDebug(QStringLiteral("App.NewDocument (xml) finished."));
         return true;
     }
+    opened.letGo();
     forgetRejectedFile(*W);
     AppDebug(QStringLiteral("App.NewDocument ignoring invalid xml file found."));
     return false;
@@ -318,14 +445,21 @@ void StartupSearch::singleFile(const QString &path)
     AppDebug(QStringLiteral("Single data file found in Preferences."));
     window().show();
     W->MultiYear = false;
-    if (const bool held = LockHeldElsewhere(path); held || IsLocked(path)) {
-        W->ReadOnly = true;
-        const QString locked = QStringLiteral("File is locked, attempting to open it read-only");
-        Interaction::current().message(held ? WithReason(locked, heldByAnotherProgram(path)) : locked, W);
-    }
-    bool readable = false;
+    // Opened once by its name, as the open road opens a file: its lock, its
+    // flag, the probe and the read go to the file opened.
     QString whyUnreadable;
-    const QString probe = ReadProbe(path, &readable, &whyUnreadable);
+    OpenedOnce opened(*W, path, &whyUnreadable);
+    bool readable = false;
+    QString probe;
+    if (HeldFile *opening = opened.opening) {
+        opening->takeLock();
+        if (const bool held = opening->lockHeldElsewhere(); held || opening->isLocked()) {
+            W->ReadOnly = true;
+            const QString locked = QStringLiteral("File is locked, attempting to open it read-only");
+            Interaction::current().message(held ? WithReason(locked, heldByAnotherProgram(path)) : locked, W);
+        }
+        probe = ReadProbe(*opening, &readable, &whyUnreadable);
+    }
     QString file = path;
     if (!readable) {
         Interaction::current().message(FileOpenError(path, whyUnreadable), W, MessageIcon::Stop);
@@ -402,61 +536,6 @@ QString lockedFileReason(const HeldFile &held)
         .arg(QDir::toNativeSeparators(path));
 }
 
-// What the open road does with a file found with its lock flag.
-enum class FlagFound { Open, OpenReadOnly, Refuse, Cancel };
-
-// The question for a file marked open on a file system whose locks no other
-// computer sees: the mark may be another computer's, open now.
-QString mayBeOpenElsewhere(const HeldFile &held)
-{
-    return WithReason(
-        QStringLiteral("\"%1\" is marked as open, and it may be open on another computer now.")
-            .arg(QFileInfo(held.path()).fileName()),
-        QStringLiteral("It is on %1, whose locks another computer does not see, so this program cannot tell "
-                       "a window open on another computer from a mark left by a run that ended. Open it "
-                       "read-only to look at the books, or open it anyway if no other computer has it open: "
-                       "two computers saving the same books lose each other's changes")
-            .arg(FileSystemWords(held.fileSystem().kind)));
-}
-
-// The one rule for a file about to be opened that is found locked, asked of
-// the file opened: a lock flag left over from an earlier run is taken off
-// (and `ignoredLine` logged); another window of ours or another program
-// holding the file refuses it (a program holding the file's lock is never a
-// run that ended); on a file system where another computer's lock does not
-// show, the user is asked.
-FlagFound freeLeftOverFlag(HeldFile &held, const QString &ignoredLine, QWidget *parent)
-{
-    if (held.lockHeldElsewhere())
-        return FlagFound::Refuse;
-    if (!held.isLocked())
-        return FlagFound::Open;
-    if (!LockIsLeftOver())
-        return FlagFound::Refuse;
-    if (!held.locksAreShared()) {
-        const Reply reply = Interaction::current().ask(mayBeOpenElsewhere(held),
-                                                       {Reply::Cancel, Reply::OpenAnyway, Reply::OpenReadOnly},
-                                                       Reply::OpenReadOnly, Reply::Cancel, parent);
-        if (reply == Reply::OpenReadOnly)
-            return FlagFound::OpenReadOnly;
-        if (reply != Reply::OpenAnyway)
-            return FlagFound::Cancel;
-    }
-    AppDebug(ignoredLine);
-    held.setLocked(false);
-    return FlagFound::Open;
-}
-
-// Why the books open read-only on a read-only medium.
-QString readOnlyMediumText(const QString &path)
-{
-    return WithReason(QStringLiteral("The books open read-only."),
-                      QStringLiteral("\"%1\" is on a disk that cannot be written (a CD, a disk image, a share "
-                                     "mounted read-only). To change them, copy the file to a disk that can be "
-                                     "written and open the copy")
-                          .arg(QDir::toNativeSeparators(path)));
-}
-
 }   // namespace
 
 void App_Event_OpenDocument(const QString &F)
@@ -484,13 +563,8 @@ void App_Event_OpenDocument(const QString &F)
     // probe and the read all go to the file opened, which the window then
     // holds. A blank window left after a failure holds nothing.
     QString whyUnreadable;
-    W->DataFileOpening = HeldFile::Open(F, &whyUnreadable);
-    const QPointer<Coinhrbr> window(W);
-    const auto dropOpening = qScopeGuard([window] {
-        if (window)
-            window->DataFileOpening.reset();
-    });
-    HeldFile *opening = W->DataFileOpening.get();
+    OpenedOnce opened(*W, F, &whyUnreadable);
+    HeldFile *opening = opened.opening;
     auto unreadable = [&] {
         Interaction::current().message(FileOpenError(F, whyUnreadable), W, MessageIcon::Stop);
         AppDebug(QStringLiteral("App.OpenDocument File Open Error."));
@@ -542,10 +616,7 @@ void App_Event_OpenDocument(const QString &F)
 
     if (IsXmlProbe(probe)) {
         if (ops.OpenXMLFile(*W, F)) {
-            if (opening->fileSystem().readOnly && !W->ReadOnly) {
-                W->ReadOnly = true;
-                Interaction::current().message(readOnlyMediumText(F), W, MessageIcon::Note);
-            }
+            readOnlyOnReadOnlyMedium(*W, *opening);
             W->FileMode = DocumentMode::XMLDocument;
             W->Source = DocumentSource::Files;
             AppDebug(QStringLiteral("OpenDocument opened an xmlDocument"));

@@ -31,9 +31,9 @@ std::function<void(FileMoment, const QString &)> &momentHook()
     return hook;
 }
 
-std::function<void(const QString &)> &nameLookHook()
+std::function<void(const QString &, bool)> &nameLookHook()
 {
-    static std::function<void(const QString &)> hook;
+    static std::function<void(const QString &, bool)> hook;
     return hook;
 }
 
@@ -54,9 +54,11 @@ ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
 }
 
 // A descriptor for looking at a file only: never blocks on a named pipe.
-int openToLook(const QString &path)
+// `byHolder`: the open is a holder's own (its one open, its look at the
+// name), told apart for the tests that count the others.
+int openToLook(const QString &path, bool byHolder = false)
 {
-    LookedAtByName(path);
+    LookedAtByName(path, byHolder);
     const QByteArray name = QFile::encodeName(path);
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags);
@@ -94,15 +96,15 @@ void SetFileSystemCalls(FileSystemCalls installed)
     calls() = std::move(installed);
 }
 
-void SetNameLookHook(std::function<void(const QString &)> hook)
+void SetNameLookHook(std::function<void(const QString &, bool)> hook)
 {
     nameLookHook() = std::move(hook);
 }
 
-void LookedAtByName(const QString &path)
+void LookedAtByName(const QString &path, bool byHolder)
 {
     if (nameLookHook())
-        nameLookHook()(path);
+        nameLookHook()(path, byHolder);
 }
 
 QString FileSystemWords(FileSystemKind kind)
@@ -228,7 +230,7 @@ std::unique_ptr<HeldFile> HeldFile::Open(const QString &path, QString *why)
             *why = NulInNameReason();
         return nullptr;
     }
-    const int fd = openToLook(path);
+    const int fd = openToLook(path, true);
     if (fd < 0) {
         // A socket cannot be opened at all: what the name names says why
         // better than the system's "No such device or address".
@@ -313,7 +315,7 @@ HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
     NameLook look;
     // A fresh open at the name: on a share the held descriptor may still
     // read the file it opened, whatever has the name now.
-    fd = openToLook(name);
+    fd = openToLook(name, true);
     if (fd < 0) {
         const int code = errno;
         if (IsUnreachableError(code))

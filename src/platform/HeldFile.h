@@ -132,11 +132,12 @@ struct FileSystemCalls {
 void SetFileSystemCalls(FileSystemCalls calls);
 
 // Tests: called with the name at every look at a file by its name in this
-// layer (an open, a stat, a change of mode by name), so a test counts how
+// layer (an open, a stat, a change of mode by name), and whether the look is
+// a holder's own (its one open, its look at the name), so a test counts how
 // often a road asks a name rather than the holder.
-void SetNameLookHook(std::function<void(const QString &path)> hook);
+void SetNameLookHook(std::function<void(const QString &path, bool byHolder)> hook);
 // Reports a look at `path` by its name to the hook.
-void LookedAtByName(const QString &path);
+void LookedAtByName(const QString &path, bool byHolder = false);
 
 // A digest of a file's bytes, to tell whether a file whose change time
 // alone moved still holds the bytes it held: not a check against anybody

@@ -4,9 +4,12 @@
 // lock flag found is not taken for a left-over without a word; on a
 // read-only medium the books open read-only, saying why.
 
+#include "app/ConfirmScript.h"
 #include "app/Openers.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataFileWatch.h"
+#include "mainwindow/Menu.h"
 #include "mainwindow/OpenDataFiles.h"
 #include "platform/FileLock.h"
 #include "platform/HeldFile.h"
@@ -20,7 +23,18 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+
 namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 class OpenRoad : public ProgramTest {
 protected:
@@ -47,39 +61,68 @@ protected:
 }   // namespace
 
 // The flag, the left-over flag, the lock held elsewhere, the identity, the
-// probe and the read: one open of the file by its name, whatever the road,
-// and after the read the holder's one question to the name.
-TEST_F(OpenRoad, TheFileIsOpenedByItsNameOnce)
+// probe, the read and the medium: asked of the file opened once by its name,
+// on the open road and on the start-up road that opens the data file kept
+// with the preferences. No look at the name but the holder's own: its one
+// open, and its one look at the name once the books are read (a version
+// renamed in meanwhile is said at once).
+TEST_F(OpenRoad, EveryQuestionOnTheWayToAWindowGoesThroughTheHolder)
 {
-    for (const bool leftOverFlag : {false, true}) {
-        SCOPED_TRACE(leftOverFlag ? "a flag left over" : "no flag");
-        CloseEveryDocumentWindow();
-        Settle();
-        UnlockFilesIn(folders.documents());
-        if (leftOverFlag) {
-            ASSERT_TRUE(SetLocked(books, true));
+    const QString startUp = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+    const struct {
+        const char *road;
+        QString file;
+        std::function<void()> open;
+    } roads[] = {
+        {"a file opened", books, [this] { App_Event_OpenDocument(books); }},
+        {"the data file found at start-up", startUp, [] { App_Event_NewDocument(); }},
+    };
+    for (const auto &road : roads) {
+        for (const bool leftOverFlag : {false, true}) {
+            SCOPED_TRACE(std::string(road.road) + (leftOverFlag ? ", a flag left over" : ", no flag"));
+            CloseEveryDocumentWindow();
+            InstallBindings();
+            UnlockFilesIn(folders.documents());
+            UnlockFilesIn(folders.preferences());
+            if (road.file != books) {
+                QFile::remove(road.file);
+                ASSERT_TRUE(QFile::copy(books, road.file));
+                ASSERT_TRUE(QFile::setPermissions(road.file, QFile::ReadOwner | QFile::WriteOwner));
+            }
+            if (leftOverFlag) {
+                ASSERT_TRUE(SetLocked(road.file, true));
+            }
+            const QString name = QFileInfo(road.file).absoluteFilePath();
+            int holders = 0;
+            QStringList others;
+            SetNameLookHook([&](const QString &path, bool byHolder) {
+                if (QFileInfo(path).absoluteFilePath() != name)
+                    return;
+                if (byHolder)
+                    ++holders;
+                else
+                    others.append(path);
+            });
+            road.open();
+            SetNameLookHook({});
+            Settle();
+            EXPECT_TRUE(others.isEmpty()) << others.join(u'|').toStdString();
+            EXPECT_LE(holders, 2) << "its one open and its one look at the name";
+            EXPECT_GE(holders, 1);
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            Coinhrbr *w = openedWindow();
+            ASSERT_TRUE(w);
+            EXPECT_FALSE(w->ReadOnly);
+            EXPECT_TRUE(IsLocked(road.file)) << "the window's own flag";
+            ASSERT_TRUE(w->DataFileHeld);
+            EXPECT_TRUE(w->DataFileHeld->hasLock());
+            EXPECT_TRUE(w->DataFileHeld->isAt(road.file));
+            EXPECT_FALSE(w->DataFileOpening) << "the file opened is the file held";
         }
-        const QString name = QFileInfo(books).absoluteFilePath();
-        QStringList looks;
-        SetNameLookHook([&](const QString &path) {
-            if (QFileInfo(path).absoluteFilePath() == name)
-                looks.append(path);
-        });
-        App_Event_OpenDocument(books);
-        SetNameLookHook({});
-        Settle();
-        // The open, and the holder's own look at the name once the books
-        // are read (a version renamed in meanwhile is said at once).
-        EXPECT_EQ(looks.size(), 2) << looks.join(u'|').toStdString();
-        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
-        Coinhrbr *w = openedWindow();
-        ASSERT_TRUE(w);
-        EXPECT_FALSE(w->ReadOnly);
-        EXPECT_TRUE(IsLocked(books)) << "the window's own flag";
-        ASSERT_TRUE(w->DataFileHeld);
-        EXPECT_TRUE(w->DataFileHeld->hasLock());
-        EXPECT_TRUE(w->DataFileHeld->isAt(books));
     }
+    CloseEveryDocumentWindow();
+    Settle();
+    UnlockFilesIn(folders.preferences());
 }
 
 // A flag found on a FUSE folder may be another computer's, open now: the
@@ -128,6 +171,34 @@ TEST_F(OpenRoad, AFlagFoundWhereLocksAreNotSharedIsAskedAbout)
         }
         EXPECT_EQ(ReadAll(books), before);
     }
+    // The start-up road asks the same of the data file it finds, and opens
+    // it read-only when told to.
+    CloseEveryDocumentWindow();
+    Settle();
+    ui.questions.clear();
+    {
+        const QString startUp = QDir(folders.preferences()).filePath(QStringLiteral("Coinharbor Data.xml"));
+        ASSERT_TRUE(QFile::copy(books, startUp));
+        ASSERT_TRUE(QFile::setPermissions(startUp, QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(SetLocked(startUp, true));
+        StandInShare share;
+        share.identityPerName = false;
+        ui.answers.push_back(QStringLiteral("Open Read-Only"));
+        App_Event_NewDocument();
+        Settle();
+        ASSERT_EQ(ui.questions.size(), 1);
+        EXPECT_TRUE(ui.questions[0].startsWith(
+            QStringLiteral("\"Coinharbor Data.xml\" is marked as open, and it may be open on another computer")))
+            << ui.questions[0].toStdString();
+        ASSERT_TRUE(openedWindow());
+        EXPECT_TRUE(openedWindow()->ReadOnly);
+        CloseEveryDocumentWindow();
+        Settle();
+        EXPECT_TRUE(IsLocked(startUp)) << "the other computer's flag stays";
+        ASSERT_TRUE(SetLocked(startUp, false));
+        ASSERT_TRUE(QFile::remove(startUp));
+    }
+
     // On a disk of this computer the lock shows: a flag without it is a
     // left-over, taken off without a question.
     ui.questions.clear();
@@ -157,4 +228,50 @@ TEST_F(OpenRoad, BooksOnAReadOnlyMediumOpenReadOnlySayingWhy)
                              "image, a share mounted read-only). To change them, copy the file to a disk that can "
                              "be written and open the copy.")
                   .arg(QDir::toNativeSeparators(books)));
+}
+
+// A share that dropped under a window with changes and came back with the
+// same books: Save As over the books' own name writes them (the window's
+// own flag known as its own, taken off for the write and put on the file
+// written), and once the program quits the books are not left read-only.
+// (The stand-in reaches the holder's looks alone, not the writer's own look
+// at what it replaces, so it keeps each file's identity here.)
+TEST_F(OpenRoad, ADroppedShareThatCameBackTakesSaveAsOverItsNameAndQuitLeavesItWritable)
+{
+    StandInShare share;
+    share.identityPerName = false;
+    App_Event_OpenDocument(books);
+    Settle();
+    Coinhrbr *w = openedWindow();
+    ASSERT_TRUE(w && w->DataFileHeld);
+    ASSERT_TRUE(IsLocked(books));
+    w->Accounts[1].Description = QStringLiteral("Kept through the drop");
+    w->WindowModified(Changed::Data, true);
+    const QByteArray before = ReadAll(books);
+
+    share.unreachable = true;
+    share.dead.insert(w->DataFileHeld->descriptor());
+    LookAtDataFile(*w);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("The data file of this window cannot be reached.")))
+        << ui.messages[0].toStdString();
+
+    share.unreachable = false;
+    ui.messages.clear();
+    ui.dialogScripts.push_back(press("Yes"));
+    ui.files.push_back(books);
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSaveAs")));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.dialogScripts.empty());
+    EXPECT_NE(ReadAll(books), before);
+    EXPECT_TRUE(ReadAll(books).contains("Kept through the drop"));
+    EXPECT_TRUE(IsLocked(books)) << "the window holds the file it wrote";
+    EXPECT_FALSE(w->isWindowModified());
+
+    EXPECT_TRUE(TheApp().CloseAllForQuit());
+    Settle();
+    EXPECT_EQ(TheApp().GetWindowCounter(), 0);
+    EXPECT_FALSE(IsLocked(books)) << "left read-only after Quit";
+    EXPECT_EQ(modeOf(books), 0600);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
 }
