@@ -35,28 +35,60 @@ namespace {
 
 ConsoleInteraction g_console;
 
+// The window's thread's clock, and when the last carry of a file's bytes
+// began and ended on it (-1: not yet, or still running).
+QElapsedTimer g_clock;
+qint64 g_carryBegan = -1;
+qint64 g_carryEnded = -1;
+
+// Times every carry through the carrier the composition installed.
+void timeCarries()
+{
+    const Carrier installed = InstalledCarrier();
+    SetCarrier([installed](Transit &transit, const TransitJob &job) {
+        g_carryBegan = g_clock.elapsed();
+        g_carryEnded = -1;
+        installed(transit, job);
+        g_carryEnded = g_clock.elapsed();
+    });
+}
+
 // The longest time between two turns of the window's thread while it lives,
-// and the longest of those that ended while the bytes travelled (the link's
-// own share: the first wait for them, the progress window's showing).
+// and the longest part of such a time that fell within a carry (the link's
+// own share: the first wait for the bytes, the progress window's showing
+// and going), the work before and after it (the text made, the parse) left
+// out.
 class StallWatch {
 public:
     StallWatch()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 gap = m_since.restart();
-            m_longest = std::max(m_longest, gap);
-            if (Carrying())
-                m_travelling = std::max(m_travelling, gap);
-        });
-        m_since.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { turned(); });
+        m_last = g_clock.elapsed();
         m_timer.start(5);
     }
-    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+    qint64 longestMs()
+    {
+        turned();
+        return m_longest;
+    }
     qint64 travellingMs() const { return m_travelling; }
 
 private:
+    void turned()
+    {
+        const qint64 now = g_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        if (g_carryBegan >= 0) {
+            const qint64 from = std::max(m_last, g_carryBegan);
+            const qint64 to = g_carryEnded < 0 ? now : std::min(now, g_carryEnded);
+            if (to > from)
+                m_travelling = std::max(m_travelling, to - from);
+        }
+        m_last = now;
+    }
+
     QTimer m_timer;
-    QElapsedTimer m_since;
+    qint64 m_last = 0;
     qint64 m_longest = 0;
     qint64 m_travelling = 0;
 };
@@ -88,6 +120,8 @@ void setLink(qint64 bytesPerSecond)
 void BM_OpenAndSaveOverLink(benchmark::State &state)
 {
     InstallBindings();
+    g_clock.start();
+    timeCarries();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Books.xml"));
     QFile out(path);
@@ -104,7 +138,7 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
         QElapsedTimer took;
         {
             took.start();
-            const StallWatch watch;
+            StallWatch watch;
             if (!OpenXMLFile(window, file)) {
                 state.SkipWithError("the file did not open");
                 break;
@@ -121,7 +155,7 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
         window.WindowModified(Changed::Data, true);
         {
             took.start();
-            const StallWatch watch;
+            StallWatch watch;
             if (!MenuFileSave_Action(window)) {
                 state.SkipWithError("the save failed");
                 break;

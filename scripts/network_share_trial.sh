@@ -19,7 +19,10 @@
 #   4. The share drops under A, comes back, and A saves. Held when the
 #      change reached the books.
 #   5. A book of 15 MB opened and saved over the slowed mount: pictures of
-#      the window while the bytes travel, and how long each took.
+#      the window while the bytes travel, and how long each took until the
+#      window answered again.
+#   6. The books on a read-only medium (a squashfs image mounted through
+#      squashfuse). Held when A was told why they open read-only.
 #
 # It leaves in OUTPUT_FOLDER (default build/share-trial) a picture of the
 # screens of each scene and report.txt. Everything runs in a scratch folder
@@ -28,7 +31,7 @@
 # (built first when missing; BUILD_DIR names another build folder).
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
-packages+=(openssh-server sshfs pv xvfb xdotool imagemagick)
+packages+=(openssh-server sshfs pv xvfb xdotool imagemagick squashfs-tools squashfuse)
 install_missing
 given_build=${BUILD_DIR:-}
 trial_folders coinharbor coinharbor share-trial "${1:-}"
@@ -147,18 +150,67 @@ tick() {   # tick SIDE ROW: the register's OK box of that row
   eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")"
   DISPLAY=${display[$1]} xdotool mousemove $((X + 25)) $((Y + ${TICK_ROW_Y:-431} + 18 * ($2 - 1))) click 1
 }
+menus_answer() {   # menus_answer SIDE TITLE: true when a click on the File menu opens it
+  # While a file's bytes travel the menu bars are off and clicks are held
+  # back: the menu (a window of its own) opens only once the window answers
+  # again. The progress window, showing meanwhile, is no menu.
+  local win before after w
+  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "$2" | head -1)
+  [ -n "$win" ] || return 1
+  eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")"
+  before=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --class "" | sort)
+  DISPLAY=${display[$1]} xdotool mousemove $((X + 20)) $((Y + 9)) click 1
+  sleep 0.2
+  after=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --class "" | sort)
+  for w in $(comm -13 <(echo "$before") <(echo "$after")); do
+    case "$(DISPLAY=${display[$1]} xdotool getwindowname "$w")" in
+      Opening | Saving) ;;
+      *)
+        keys "$1" Escape
+        return 0
+        ;;
+    esac
+  done
+  return 1
+}
 keys() {   # keys SIDE KEY...
   local side=$1
   shift
   DISPLAY=${display[$side]} xdotool key "$@"
 }
+# The books as A's mount names them (the server's folder while A's share is
+# away): sshfs keeps what it last saw of a file for some seconds, so a
+# change made beside a mount, in the server's folder, would not show
+# through it at once, while one made through it does.
+books_at() {
+  if mountpoint -q "$work/A"; then echo "$work/A/Books.xml"; else echo "$work/srv/Books.xml"; fi
+}
 fresh_books() {
   # The tests' one-year books (tests/support/BooksByKeys.h): "Market" 50.00
   # and "Pay" 2000.00, neither ticked.
+  local books
+  books=$(books_at)
+  chmod u+w "$books" 2>/dev/null || true
   sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d' \
-    >"$work/srv/Books.xml"
-  chmod 644 "$work/srv/Books.xml"
+    >"$books"
+  chmod 644 "$books"
   rm -f "$work/srv/"*unsaved* "$work/home-"*/Documents/*
+  # The last scene's run was killed with changes: its recovery copies, and
+  # the record of where an end from outside kept them, would be offered or
+  # said over this scene's window.
+  rm -rf "$work/home-"*/.local/state/Coinharbor/Recovery "$work/home-"*/.config/Coinharbor/Recovery
+  rm -f "$work/home-"*/.config/Coinharbor/"Coinharbor Unsaved Changes"
+}
+# Held when SIDE shows more than its books' window (a message, a question).
+told() {   # told SIDE HELD NOT-HELD
+  local names
+  names=$(windows "$1")
+  say "   $1's windows:"; echo "$names" | tee -a "$report"
+  if [ "$(echo "$names" | grep -vc 'Books')" -gt 0 ]; then
+    say "   held: $2"
+  else
+    say "   NOT held: $3"
+  fi
 }
 market_tick() { grep -o 'Desc="Market"[^>]*' "$1" | grep -o 'Tick="[A-Za-z]*"'; }
 
@@ -199,19 +251,13 @@ start A "$work/A/Books.xml"
 wait_window A Books 20
 sleep 2
 start B "$work/B/Books.xml"
-wait_window B Books 20
+wait_window B "Books|Coinharbor" 20 || true
 sleep 3
 shot B scene2-B
-names=$(windows B)
-say "   B's windows:"; echo "$names" | tee -a "$report"
-if [ "$(echo "$names" | grep -vc 'Books')" -gt 0 ]; then
-  say "   held: B was shown a message"
-else
-  say "   NOT held: B opened the books without a word"
-fi
+told B "B was shown a message" "B opened the books without a word"
 stop B
 stop A
-chmod u+w "$work/srv/Books.xml"
+chmod u+w "$(books_at)"
 
 # A opens the books, ticks an entry, and the share drops under it.
 changed_then_dropped() {   # changed_then_dropped PICTURE
@@ -245,11 +291,13 @@ else
   say "   NOT held: the rescue went where the share's return hides it"
 fi
 start A "$work/A/Books.xml"
-wait_window A Books 20
+# The flag of the run that ended under a dropped share is still on the
+# books: the next start may ask about it before the window takes their name.
+wait_window A "Books|Coinharbor" 20 || true
 sleep 3
 shot A scene3-A-next-start
 stop A
-chmod u+w "$work/srv/Books.xml"
+chmod u+w "$(books_at)"
 
 # ---- 4. The share drops and comes back; A saves ----------------------------
 say ""
@@ -268,44 +316,63 @@ else
 fi
 say "   A's windows:"; windows A | tee -a "$report"
 stop A
-chmod u+w "$work/srv/Books.xml"
+chmod u+w "$(books_at)"
 
 # ---- 5. A book of 15 MB over 1 MB/s ----------------------------------------
 say ""
 say "== 5. A book of 15 MB opened and saved over a mount slowed to 1 MB/s"
 if [ ! -x "$bench" ]; then
   say "   skipped: no $bench to make the book (build coinharbor-bench)"
-  exit 0
+else
+  "$bench" generate "$work/srv/Large.xml" --years 20 --entries 5000 >/dev/null
+  mount_share "$work/S" -o ssh_command="$work/slowssh"
+  say "   the book: $(du -h "$work/srv/Large.xml" | cut -f1)"
+  began=$(date +%s.%N)
+  start A "$work/S/Large.xml"
+  for at in 1 3 6; do
+    sleep_until=$(echo "$began + $at" | bc)
+    while [ "$(echo "$(date +%s.%N) < $sleep_until" | bc)" = 1 ]; do sleep 0.1; done
+    shot A "scene5-open-${at}s"
+  done
+  # Opened once the book's window answers: its File menu opens.
+  for _ in $(seq 240); do
+    menus_answer A Large && break
+    sleep 0.25
+  done
+  opened=$(echo "$(date +%s.%N) - $began" | bc)
+  say "   opened in ${opened%.*} s; A's windows:"; windows A | tee -a "$report"
+  tick A 1
+  sleep 1
+  began=$(date +%s.%N)
+  keys A ctrl+s
+  sleep 2
+  shot A scene5-save-2s
+  # Saved once the window answers again: a save that ends within half a
+  # second shows no progress window, and one that shows it still holds the
+  # window back for a moment after it goes.
+  for _ in $(seq 240); do
+    menus_answer A Large && break
+    sleep 0.25
+  done
+  saved=$(echo "$(date +%s.%N) - $began" | bc)
+  say "   saved in ${saved%.*} s (pictures scene5-*.png)"
+  stop A
 fi
-"$bench" generate "$work/srv/Large.xml" --years 20 --entries 5000 >/dev/null
-mount_share "$work/S" -o ssh_command="$work/slowssh"
-say "   the book: $(du -h "$work/srv/Large.xml" | cut -f1)"
-began=$(date +%s.%N)
-start A "$work/S/Large.xml"
-for at in 1 3 6; do
-  sleep_until=$(echo "$began + $at" | bc)
-  while [ "$(echo "$(date +%s.%N) < $sleep_until" | bc)" = 1 ]; do sleep 0.1; done
-  shot A "scene5-open-${at}s"
-done
-# The window is up once its title is the book's and no progress is shown.
-for _ in $(seq 240); do
-  windows A | grep -q 'Large' && ! windows A | grep -q 'Opening' && break
-  sleep 0.25
-done
-opened=$(echo "$(date +%s.%N) - $began" | bc)
-say "   opened in ${opened%.*} s; A's windows:"; windows A | tee -a "$report"
-tick A 1
-sleep 1
-began=$(date +%s.%N)
-keys A ctrl+s
-sleep 2
-shot A scene5-save-2s
-for _ in $(seq 240); do
-  windows A | grep -q 'Saving' || break
-  sleep 0.25
-done
-saved=$(echo "$(date +%s.%N) - $began" | bc)
-say "   saved in ${saved%.*} s (pictures scene5-*.png)"
+
+# ---- 6. Books on a read-only medium ----------------------------------------
+say ""
+say "== 6. Books on a read-only medium (a squashfs image through squashfuse)"
+fresh_books
+mkdir -p "$work/image" "$work/R"
+cp "$work/srv/Books.xml" "$work/image/"
+mksquashfs "$work/image" "$work/books.squashfs" -quiet -noappend >/dev/null
+squashfuse "$work/books.squashfs" "$work/R"
+mounts+=("$work/R")
+start A "$work/R/Books.xml"
+wait_window A Books 20
+sleep 3
+shot A scene6-A-read-only
+told A "A was told why the books open read-only" "A opened the books without a word"
 stop A
 say ""
 say "pictures in $out"

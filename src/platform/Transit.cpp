@@ -68,6 +68,11 @@ void SetCarrier(Carrier c)
     carrier() = std::move(c);
 }
 
+Carrier InstalledCarrier()
+{
+    return carrier();
+}
+
 void SetTransitPace(std::function<void(qint64 bytes)> p)
 {
     pace() = std::move(p);

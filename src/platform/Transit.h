@@ -75,6 +75,8 @@ bool Carrying();
 // function: none.
 using Carrier = std::function<void(Transit &transit, const TransitJob &job)>;
 void SetCarrier(Carrier carrier);
+// The carrier installed, for a benchmark that times the carries through it.
+Carrier InstalledCarrier();
 
 // Tests and benchmarks: called on the job's thread after each piece with its
 // size, to stand in for a slow link (a sleep for each piece); an empty
