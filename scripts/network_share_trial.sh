@@ -173,6 +173,13 @@ menus_answer() {   # menus_answer SIDE TITLE: true when a click on the File menu
   done
   return 1
 }
+focus() {   # focus SIDE: a click on an empty part of the books' window
+  local win
+  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "Books|Large" | head -1)
+  eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")"
+  DISPLAY=${display[$1]} xdotool mousemove $((X + 400)) $((Y + 700)) click 1
+  sleep 0.5
+}
 keys() {   # keys SIDE KEY...
   local side=$1
   shift
@@ -306,6 +313,9 @@ changed_then_dropped scene4-A-dropped
 keys A Escape Return
 mount_share "$work/A"
 sleep 3
+# The message gone, the keys go to the window once it is clicked (the
+# screen has no window manager to give it the focus back).
+focus A
 keys A ctrl+s
 sleep 3
 shot A scene4-A-after-save
