@@ -173,9 +173,12 @@ void carry(Transit &transit, const TransitJob &job)
     look.start(kLookEvery);
     loop.exec();
     look.stop();
+    // The hold goes before the progress window: the events its end sends
+    // would otherwise reach the hold while it is half gone (no QDialog any
+    // more), and the hold looks at it as one.
+    qApp->removeEventFilter(&hold);
     delete g_progress;
     QApplication::restoreOverrideCursor();
-    qApp->removeEventFilter(&hold);
     travel.get();
 }
 
