@@ -27,7 +27,9 @@
 //                            written;
 //   BM_RecoveryWrites        five minutes of ticks, 2 s apart, with copies
 //                            on: the bytes written and the processor time
-//                            a tick costs (see the function).
+//                            a tick costs (see the function);
+//   BM_RecoveryMemory        the largest year's memory, step by step, with
+//                            changes unsaved (see the function).
 //
 // Every window here keeps recovery copies, as the program's do (into the
 // temporary state folder of the benchmarks' main), but where a benchmark's
@@ -72,6 +74,9 @@
 #include <memory>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace BenchFixtures;
 
@@ -589,6 +594,20 @@ Resident resident()
     return r;
 }
 
+// What the program's allocations hold now, in megabytes (glibc's count
+// over every arena: in use, and mapped for large blocks); -1 elsewhere.
+// Beside the resident memory it tells memory in use from memory the
+// allocator keeps free.
+double heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1 << 20);
+#else
+    return -1;
+#endif
+}
+
 // Starts the peak anew from what is resident now; false where the system
 // does not let it (/proc/self/clear_refs, Linux 4.0 on).
 bool startPeakAnew()
@@ -613,6 +632,7 @@ void BM_RecoveryMemory(benchmark::State &state)
         std::unique_ptr<Coinhrbr> w = openWindow(path);
         settle(*w);
         const Resident opened = resident();
+        state.counters["opened_heap_MB"] = heapInUse();
         double highest = opened.peak;
         const auto step = [&](const char *name, const std::function<void()> &what) {
             const bool anew = startPeakAnew();
@@ -621,6 +641,7 @@ void BM_RecoveryMemory(benchmark::State &state)
             highest = std::max(highest, r.peak);
             state.counters[std::string(name) + "_peak_MB"] = anew ? r.peak : -1;
             state.counters[std::string(name) + "_MB"] = r.now;
+            state.counters[std::string(name) + "_heap_MB"] = heapInUse();
         };
         const auto kept = [&w](const QDateTime &changed) {
             while (!(heldChange(*w) >= changed))

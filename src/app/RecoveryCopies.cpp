@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -307,19 +308,12 @@ int textThreads(const CoinhrbrData &records)
     return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
 }
 
-// Each entry's key, on the text's threads side by side for a large year.
-QVector<quint64> keysOf(const CoinhrbrData &doc)
+// work(0) .. work(parts - 1), on threads side by side, this one among them.
+void sideBySide(int parts, const std::function<void(int part)> &work)
 {
-    const int entries = doc.EntryCount;
-    QVector<quint64> keys(entries);
-    const int threads = textThreads(doc);
-    const auto work = [&doc, &keys, entries, threads](int part) {
-        for (int i = part; i < entries; i += threads)
-            keys[i] = DataFileXml::TransactionLineKey(doc.Ledger[i + 1]);
-    };
     std::vector<std::thread> others;
     int part = 1;
-    for (; part < threads; ++part) {
+    for (; part < parts; ++part) {
         try {
             others.emplace_back(work, part);
         } catch (const std::system_error &) {
@@ -327,12 +321,49 @@ QVector<quint64> keysOf(const CoinhrbrData &doc)
         }
     }
     // The parts no thread took, here.
-    for (int left = part; left < threads; ++left)
+    for (int left = part; left < parts; ++left)
         work(left);
     work(0);
     for (std::thread &t : others)
         t.join();
+}
+
+// Each entry's key, on the text's threads side by side for a large year.
+QVector<quint64> keysOf(const CoinhrbrData &doc)
+{
+    const int entries = doc.EntryCount;
+    QVector<quint64> keys(entries);
+    const int threads = textThreads(doc);
+    sideBySide(threads, [&doc, &keys, entries, threads](int part) {
+        for (int i = part; i < entries; i += threads)
+            keys[i] = DataFileXml::TransactionLineKey(doc.Ledger[i + 1]);
+    });
     return keys;
+}
+
+// The entries' lines handed on in order as they are made, in runs made on
+// the text's threads side by side: no more than those runs' text is ever
+// held (the largest year's lines whole are 60 MB). Their size in *bytes;
+// false once `put` takes no more.
+bool putEntryLines(const CoinhrbrData &doc, const std::function<bool(QByteArrayView)> &put, quint64 *bytes)
+{
+    constexpr int kRun = 8192;
+    const int entries = doc.EntryCount;
+    const int threads = textThreads(doc);
+    std::vector<QByteArray> made(static_cast<size_t>(threads));
+    for (int from = 1; from <= entries; from += kRun * threads) {
+        sideBySide(threads, [&](int part) {
+            const int first = from + part * kRun;
+            made[size_t(part)] = EntryLinesText(doc, first, std::min(entries, first + kRun - 1));
+        });
+        for (QByteArray &run : made) {
+            *bytes += quint64(run.size());
+            if (!put(run))
+                return false;
+            run = QByteArray();
+        }
+    }
+    return true;
 }
 
 bool sameBytes(const QByteArray &a, const QByteArray &b)
@@ -427,52 +458,61 @@ bool appendToJournal(CopyJob &job, KeptBooks &kept, QString *failure)
 CopyWritten writeWhole(CopyJob &job, KeptBooks &kept)
 {
     kept.reset();
-    const QList<QByteArray> others = job.file.pieces;
-    QList<QByteArray> year;
-    if (job.records) {
-        // The lines of no copy before are kept: between whole copies the
-        // journal writes what changed, and the lines would take the size of
-        // the year's entries in memory for as long as changes are unsaved.
-        KeptEntryLines none;
-        year = YearTextPieces(*job.records, job.year, false, textThreads(*job.records), none);
-        job.file.pieces.remove(job.file.yearPiece);
-        for (qsizetype i = 0; i < year.size(); ++i)
-            job.file.pieces.insert(job.file.yearPiece + i, year[i]);
-    }
-    job.file.pieces.append(job.note);
+    // The year's text around its entries' lines; the lines themselves are
+    // made while they are written, a few runs at a time, never the year's
+    // whole text at once (and none kept for the next copy: between whole
+    // copies the journal writes what changed).
+    YearTextEnds ends;
+    if (job.records)
+        ends = YearTextAroundEntries(*job.records, job.year, false);
     WriteOptions options;
     options.newFileOnly = true;
     options.madeFrom = job.madeFrom;
+    CopyLayout l;
     const CopyWritten written =
         DocumentFileRules::WriteUnsavedChangesFile(job.folder, job.base, job.when, [&](const QString &path) {
-            return WriteFileWhole(path, job.file.pieces, options);
+            l = CopyLayout();
+            return WriteFileWhole(
+                path,
+                [&](const std::function<bool(QByteArrayView)> &put) {
+                    const auto counted = [&](QByteArrayView piece) {
+                        l.size += quint64(piece.size());
+                        return put(piece);
+                    };
+                    for (qsizetype i = 0; i < job.file.pieces.size(); ++i) {
+                        if (!job.records || i != job.file.yearPiece) {
+                            if (!counted(job.file.pieces[i]))
+                                return false;
+                            continue;
+                        }
+                        l.yearStart = l.size;
+                        l.head = quint64(ends.head.size());
+                        l.end = quint64(ends.end.size());
+                        if (!counted(ends.head) || !putEntryLines(*job.records, counted, &l.lines)
+                            || !counted(ends.end))
+                            return false;
+                    }
+                    return counted(job.note);
+                },
+                options);
         });
     job.wroteWhole = true;
     if (written.path.isEmpty() || !job.records)
         return written;
-    CopyLayout &l = kept.layout;
-    for (qsizetype i = 0; i < job.file.pieces.size(); ++i) {
-        l.size += quint64(job.file.pieces[i].size());
-        if (i < job.file.yearPiece)
-            l.yearStart += quint64(job.file.pieces[i].size());
-    }
-    l.head = quint64(year.constFirst().size());
-    l.end = quint64(year.constLast().size());
-    for (qsizetype i = 1; i + 1 < year.size(); ++i)
-        l.lines += quint64(year[i].size());
     l.entries = quint64(job.records->EntryCount);
     l.note = quint64(job.note.size());
     l.noteDigest = digestOf(job.note);
+    kept.layout = l;
     kept.copy = written.path;
     kept.folder = job.folder;
     kept.year = job.year;
     kept.yearPiece = job.file.yearPiece;
-    kept.others = others;
+    kept.others = job.file.pieces;
     kept.keepAlive = job.file.keepAlive;
     kept.source = job.file.source;
     kept.keys = keysOf(*job.records);
-    kept.head = year.constFirst();
-    kept.end = year.constLast();
+    kept.head = std::move(ends.head);
+    kept.end = std::move(ends.end);
     return written;
 }
 

@@ -740,6 +740,39 @@ int NarrowedGroupBits(int mode)
     return (mode & ~070) | (mode & (others << 3));
 }
 
+namespace {
+
+// The device's new file made, or the failure in `result`.
+bool begun(SafeWriteDevice &file, WriteResult &result)
+{
+    if (file.begin())
+        return true;
+    result.failure = file.refused()  ? WriteResult::Failure::Refused
+        : file.locksOut()            ? WriteResult::Failure::LocksOut
+                                     : WriteResult::Failure::Create;
+    result.error = file.failure();
+    return false;
+}
+
+}   // namespace
+
+WriteResult WriteFileWhole(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &put)> &make,
+                           const WriteOptions &options)
+{
+    WriteResult result;
+    SafeWriteDevice file(path, options);
+    if (!begun(file, result))
+        return result;
+    // A piece not taken ends the making; commit() reports why.
+    make([&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); });
+    if (!file.commit()) {
+        result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
+        result.error = file.failure();
+    }
+    result.notice = file.notice();
+    return result;
+}
+
 WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const WriteOptions &options)
 {
     return WriteFileWhole(path, QList<QByteArray> {bytes}, options);
@@ -758,25 +791,20 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
             return result;
         }
     }
-    SafeWriteDevice file(path, options);
-    if (!file.begin()) {
-        result.failure = file.refused()  ? WriteResult::Failure::Refused
-            : file.locksOut()            ? WriteResult::Failure::LocksOut
-                                         : WriteResult::Failure::Create;
-        result.error = file.failure();
-        return result;
-    }
     if (!options.carried) {
-        for (const QByteArray &piece : pieces)
-            if (file.write(piece) != piece.size())
-                break;   // commit() reports it
-        if (!file.commit()) {
-            result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
-            result.error = file.failure();
-        }
-        result.notice = file.notice();
-        return result;
+        return WriteFileWhole(
+            path,
+            [&pieces](const std::function<bool(QByteArrayView)> &put) {
+                for (const QByteArray &piece : pieces)
+                    if (!put(piece))
+                        return false;
+                return true;
+            },
+            options);
     }
+    SafeWriteDevice file(path, options);
+    if (!begun(file, result))
+        return result;
     qint64 total = 0;
     for (const QByteArray &piece : pieces)
         total += piece.size();

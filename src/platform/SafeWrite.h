@@ -174,6 +174,14 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const W
 // text is never copied into one array first.
 WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
                            const WriteOptions &options = {});
+// The same for a text made while it is written, so no more than a piece of
+// it is ever held: `make` hands each piece to `put` in turn, and stops when
+// `put` says false (the write failed; the result says why). Neither a bound
+// to read it back under (WriteOptions::readBack: the size is not known
+// before) nor a carried write.
+WriteResult WriteFileWhole(const QString &path,
+                           const std::function<bool(const std::function<bool(QByteArrayView)> &put)> &make,
+                           const WriteOptions &options = {});
 
 // The system's reason the program may not write `target` (FileWriter::denial
 // of the writer in use); empty when it may.
