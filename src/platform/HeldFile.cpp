@@ -86,6 +86,18 @@ FileSystemFacts systemFileSystem(int fd)
     }
     struct statvfs vfs;
     facts.readOnly = ::fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+    // A file system in user space may serve a read-only medium (a squashfs
+    // image) without saying so: the file it holds, opened again to write
+    // (nothing written, nothing cut), says so instead. Through the
+    // descriptor, so the name is not looked at again.
+    if (!facts.readOnly && facts.kind == FileSystemKind::Fuse) {
+        const QByteArray again = "/proc/self/fd/" + QByteArray::number(fd);
+        const int writable = ::open(again.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (writable >= 0)
+            ::close(writable);
+        else
+            facts.readOnly = errno == EROFS;
+    }
     return facts;
 }
 
