@@ -67,6 +67,19 @@ QString AccessListText(const QString &path)
     return said;
 }
 
+// The first folder above `path` that another user cannot pass through
+// (empty: none), where a test run as other users cannot reach its files.
+QString FolderClosedToOthersAbove(const QString &path)
+{
+    for (QString folder = QFileInfo(path).absolutePath(); folder != QStringLiteral("/");
+         folder = QFileInfo(folder).absolutePath()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return folder;
+    }
+    return {};
+}
+
 }   // namespace
 
 // On a disk that keeps no access list the new file is the saver's with the
@@ -117,12 +130,8 @@ TEST(SafeWriteOwners, ASaveByAnotherUserKeepsTheOwnersAndTheGroupsAccess)
         GTEST_SKIP() << "setpriv (util-linux) is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (QString folder = QFileInfo(dir.path()).absolutePath(); folder != QStringLiteral("/");
-         folder = QFileInfo(folder).absolutePath()) {
-        struct stat st;
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
-            GTEST_SKIP() << folder.toStdString() << " is closed to other users";
-    }
+    if (const QString closed = FolderClosedToOthersAbove(dir.path()); !closed.isEmpty())
+        GTEST_SKIP() << closed.toStdString() << " is closed to other users";
     // A shared folder: both may make and rename files in it.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString books = dir.filePath(QStringLiteral("books.xml"));
@@ -188,12 +197,8 @@ TEST(SafeWriteOwners, ADiskWithoutAccessListsRefusesASaveThatWouldLockTheOwnerOu
         GTEST_SKIP() << "setpriv (util-linux) is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (QString folder = QFileInfo(dir.path()).absolutePath(); folder != QStringLiteral("/");
-         folder = QFileInfo(folder).absolutePath()) {
-        struct stat st;
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
-            GTEST_SKIP() << folder.toStdString() << " is closed to other users";
-    }
+    if (const QString closed = FolderClosedToOthersAbove(dir.path()); !closed.isEmpty())
+        GTEST_SKIP() << closed.toStdString() << " is closed to other users";
     const QByteArray mountPoint = QFile::encodeName(dir.path());
     if (::mount("none", mountPoint.constData(), "ramfs", 0, nullptr) != 0)
         GTEST_SKIP() << "no ramfs can be mounted here: " << std::strerror(errno);
