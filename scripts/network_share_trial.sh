@@ -202,9 +202,12 @@ fresh_books() {
     >"$books"
   chmod 644 "$books"
   rm -f "$work/srv/"*unsaved* "$work/home-"*/Documents/*
-  # The last scene's run was killed with changes: its recovery copies, and
-  # the record of where an end from outside kept them, would be offered or
-  # said over this scene's window.
+  sweep_kept
+}
+# The last scene's run was killed with changes: its recovery copies, and the
+# record of where an end from outside kept them, would be offered or said
+# over the next scene's window.
+sweep_kept() {
   rm -rf "$work/home-"*/.local/state/Coinharbor/Recovery "$work/home-"*/.config/Coinharbor/Recovery
   rm -f "$work/home-"*/.config/Coinharbor/"Coinharbor Unsaved Changes"
 }
@@ -336,6 +339,7 @@ if [ ! -x "$bench" ]; then
 else
   "$bench" generate "$work/srv/Large.xml" --years 20 --entries 5000 >/dev/null
   mount_share "$work/S" -o ssh_command="$work/slowssh"
+  sweep_kept
   say "   the book: $(du -h "$work/srv/Large.xml" | cut -f1)"
   began=$(date +%s.%N)
   start A "$work/S/Large.xml"
