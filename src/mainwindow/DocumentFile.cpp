@@ -332,8 +332,10 @@ struct WritePlan {
     QFileInfo legacy;           // a legacy data file that gets its "Old " name after the write
     bool adoptTarget = false;   // the written file becomes the document's data file
     bool ownTarget = false;     // the written file is the document's data file
-    // The version of the target the write replaces, and no other.
+    // The version of the target the write replaces, and no other, and the
+    // digest of its bytes where they are the ones the window holds.
     std::optional<FileVersion> replaces;
+    QByteArray replacesDigest;
 };
 
 // The file at the data file's name is no longer the one this window read:
@@ -367,6 +369,7 @@ bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
     const HeldFile::NameLook look = atDataFileName ? held->lookAtName() : held->lookAt(target.absoluteFilePath());
     if (look.same()) {
         plan.replaces = look.found.value_or(*there);
+        plan.replacesDigest = held->digest();
         return true;
     }
     const QString question =
@@ -437,8 +440,10 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
             return std::nullopt;
         // The check above is a look before the write; the swap itself makes
         // sure that what it replaces is still the file this window holds.
-        if (w.DataFileHeld)
+        if (w.DataFileHeld) {
             plan.replaces = w.DataFileHeld->version();
+            plan.replacesDigest = w.DataFileHeld->digest();
+        }
         break;
     case WriteTarget::NoFileName:
         AppDebug(QStringLiteral("Method:writeXML has xmlData but no file name."));
@@ -573,6 +578,7 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held)
     const QString path = plan->target.absoluteFilePath();
     WriteOptions options;
     options.replaces = plan->replaces;
+    options.replacesDigest = plan->replacesDigest;
     // Over a slow share the bytes take seconds: the window stays painted.
     options.carried = true;
     std::unique_ptr<HeldFile> written;

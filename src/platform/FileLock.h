@@ -49,6 +49,17 @@ struct FileStamp {
     {
         return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs;
     }
+    // Whether two writes of the same size in one second get two stamps. A
+    // disk that keeps times in whole seconds or coarser (a folder mounted
+    // through sshfs, whose change time is its time of writing; FAT) gives
+    // a change made in the second the stamp was taken the very same stamp;
+    // a disk that keeps nanoseconds gives its change time at least a part
+    // of a second.
+    bool tellsWritesApart() const
+    {
+        constexpr qint64 second = 1000000000;
+        return modifiedNs % second != 0 || changedNs % second != 0;
+    }
 };
 
 // The stamp of the file at path now; exists is false when there is none.

@@ -56,11 +56,11 @@ ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
 // A descriptor for looking at a file only: never blocks on a named pipe.
 // `byHolder`: the open is a holder's own (its one open, its look at the
 // name), told apart for the tests that count the others.
-int openToLook(const QString &path, bool byHolder = false)
+int openToLook(const QString &path, bool byHolder = false, int moreFlags = 0)
 {
     LookedAtByName(path, byHolder);
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | moreFlags;
     return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags);
 }
 
@@ -106,6 +106,13 @@ FileSystemFacts systemFileSystem(int fd)
 void SetFileSystemCalls(FileSystemCalls installed)
 {
     calls() = std::move(installed);
+}
+
+int ExchangeNames(const QByteArray &one, const QByteArray &other)
+{
+    if (calls().exchange)
+        return calls().exchange(one, other);
+    return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
 }
 
 void SetNameLookHook(std::function<void(const QString &, bool)> hook)
@@ -319,7 +326,51 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
     return std::make_pair(now.result(), at);
 }
 
+// Whether the file open at `fd` holds the `size` bytes `digest` was made
+// of; nothing when it cannot be read (errno says why).
+std::optional<bool> holdsBytes(int fd, qint64 size, const QByteArray &digest)
+{
+    const auto now = digestOf(fd);
+    if (!now)
+        return std::nullopt;
+    return now->second == size && now->first == digest;
+}
+
+// Whether a file found with the stamp of `version` must also show its
+// bytes to count as that version: its stamp cannot tell a write made in
+// the same second from it, and the bytes are known.
+bool bytesMustTell(const FileVersion &version, const QByteArray &digest)
+{
+    return !version.stamp.tellsWritesApart() && !digest.isEmpty();
+}
+
 }   // namespace
+
+bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest)
+{
+    const int fd = openToLook(name);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool is = sysFstat(fd, &st) == 0 && S_ISREG(st.st_mode) && identityOf(st) == version.identity
+              && StampOfStat(st).sameWrite(version.stamp);
+    if (is && bytesMustTell(version, digest))
+        is = holdsBytes(fd, version.stamp.size, digest).value_or(false);
+    ::close(fd);
+    return is;
+}
+
+bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest)
+{
+    if (!bytesMustTell(version, digest))
+        return true;
+    const int fd = openToLook(name, false, O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool holds = holdsBytes(fd, version.stamp.size, digest).value_or(false);
+    ::close(fd);
+    return holds;
+}
 
 HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
 {
@@ -368,13 +419,13 @@ HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
     // the identity and the size say.
     if (m_digest.isEmpty() || look.found->stamp.size != m_stamp.size)
         return done(look);
-    const auto now = digestOf(fd);
-    if (!now) {
+    const std::optional<bool> holds = holdsBytes(fd, m_stamp.size, m_digest);
+    if (!holds) {
         if (IsUnreachableError(errno))
             look.state = State::Unreachable;
         return done(look);
     }
-    if (now->second != m_stamp.size || now->first != m_digest)
+    if (!*holds)
         return done(look);
     look.state = State::Same;
     return look;

@@ -70,6 +70,21 @@ struct FileVersion {
 // file has the name.
 std::optional<FileVersion> VersionOf(const QString &path);
 
+// Whether the file at `name` (a link followed) is `version`: the same file,
+// with the same size and time of writing, and, where that stamp cannot tell
+// a write made in the same second from it (FileStamp::tellsWritesApart: a
+// folder mounted through sshfs), the bytes whose digest is `digest` too
+// (empty: the stamp alone). The last look before a write that cannot swap
+// two names in one step replaces the file; it reads the whole file on such
+// a disk, so it is asked where the bytes travel anyway, off the window's
+// thread.
+bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest);
+// The bytes alone: whether the regular file at `name` (a link not
+// followed), already found to be `version` by its identity and stamp, holds
+// the bytes `digest` was made of, where the stamp cannot tell; true where
+// it can, or where no digest is known.
+bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest);
+
 // The moments at which a file renamed into the data file's place by another
 // program is the hardest to see: the books just read, and not yet held; the
 // new file written, and about to be swapped into place; the new file just
@@ -128,8 +143,14 @@ struct FileSystemCalls {
     std::function<long(int fd, char *buffer, long size, qint64 at)> pread;
     // The file system of the file open at fd (fstatfs, fstatvfs).
     std::function<FileSystemFacts(int fd)> fileSystem;
+    // renameat2(2) with RENAME_EXCHANGE: two names swapped in one step,
+    // which sshfs, NFS and SMB refuse (EINVAL).
+    std::function<int(const QByteArray &one, const QByteArray &other)> exchange;
 };
 void SetFileSystemCalls(FileSystemCalls calls);
+// Swaps the files two names give in one step (RENAME_EXCHANGE); -1 with
+// errno where it cannot, EINVAL on a file system that cannot swap names.
+int ExchangeNames(const QByteArray &one, const QByteArray &other);
 
 // Tests: called with the name at every look at a file by its name in this
 // layer (an open, a stat, a change of mode by name), and whether the look is

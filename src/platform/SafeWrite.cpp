@@ -115,6 +115,7 @@ public:
     {
         m_newFileOnly = options.newFileOnly;
         m_replaces = options.replaces;
+        m_replacesDigest = options.replacesDigest;
         m_keepWritten = options.written != nullptr;
         m_given = target;
         // A link is followed to the file it names: the rename replaces that
@@ -406,23 +407,27 @@ private:
         auto isVersion = [&](const std::optional<FileVersion> &found) {
             return found && found->identity == version.identity && found->stamp.sameWrite(version.stamp);
         };
-        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+        if (ExchangeNames(temp, target) != 0) {
             const int code = errno;
             if (code == ENOENT)
                 return other(code);   // the file to replace is gone
             if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
                 return fail(code);
-            // A file system that cannot swap two names (FAT, some network
+            // A file system that cannot swap two names (FAT, network
             // shares): the nearest check is a look at the name just before
             // the rename, and a version renamed in between the two goes
-            // unseen.
-            if (!isVersion(VersionOf(m_target)))
+            // unseen. On a share that keeps one inode number per name and
+            // times in whole seconds, only the bytes tell another
+            // computer's save made in the second this one's file was
+            // read or written.
+            if (!IsVersionAt(m_target, version, m_replacesDigest))
                 return other(EEXIST);
             return ::rename(temp.constData(), target.constData()) == 0 || fail(errno);
         }
         struct stat st;
         if (::lstat(temp.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && isVersion(FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)})) {
+            && isVersion(FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)})
+            && HoldsBytesOf(m_temp, version, m_replacesDigest)) {
             // The version replaced: its last name goes (a window may still
             // hold it open).
             ::unlink(temp.constData());
@@ -433,7 +438,7 @@ private:
         // back fail, the other version is renamed over the new file: it
         // keeps its name and nothing of it is lost. The temporary name is
         // never removed while it may be the other version's.
-        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+        if (ExchangeNames(temp, target) != 0) {
             ::rename(temp.constData(), target.constData());
             m_temp.clear();
         }
@@ -448,6 +453,7 @@ private:
 
     QString m_target, m_temp, m_error, m_given;
     std::optional<FileVersion> m_replaces;
+    QByteArray m_replacesDigest;
     bool m_keepWritten = false;
     bool m_foundOther = false;
     bool m_locksOut = false;

@@ -81,6 +81,10 @@ struct WriteOptions {
     // file with that stamp (its size and time of writing), or nothing is
     // replaced. None: whatever has the name.
     std::optional<FileVersion> replaces = std::nullopt;
+    // The digest of that version's bytes (HeldFile::digest), where known: on
+    // a disk whose stamps cannot tell two writes in one second apart, the
+    // file at the name must hold those bytes too (IsVersionAt).
+    QByteArray replacesDigest = QByteArray();
     // Receives the file written, held by the descriptor that wrote it: its
     // identity and stamp are the written file's own, taken before it took
     // the name, never those of whatever has the name a moment later.

@@ -4,6 +4,7 @@
 // and says what kind of file system it is. What is at the name is always
 // asked at the name.
 #include "platform/HeldFile.h"
+#include "platform/SafeWrite.h"
 
 #include "support/FileBytes.h"
 #include "support/StandInShare.h"
@@ -226,4 +227,82 @@ TEST(HeldFileOnAShare, AnUnreachableShareIsToldFromAFileNotThere)
     EXPECT_TRUE(CannotBeReached(books));
     EXPECT_EQ(UnreachableText(books),
               QStringLiteral("The disk or network share that holds \"Books.xml\" cannot be reached."));
+}
+
+namespace {
+
+// Gives the file at `path` the time of writing `seconds`.
+void SetWritten(const QString &path, time_t seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Writes `bytes` over the start of the file at `path`, in place.
+void WriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+    ::close(fd);
+}
+
+}   // namespace
+
+// A disk that keeps times in whole seconds (sshfs; FAT) gives another
+// computer's save of the same size, made in the second the window read the
+// books, the stamp the window holds. The write that replaces the books then
+// goes by their bytes: that save is never written over, and books nobody
+// else changed are still written.
+TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
+{
+    const QByteArray sameSize = "<Entry amount=\"52.00\" description=\"Rent\"/>";
+    ASSERT_EQ(sameSize.size(), kBooks.size());
+    struct Case {
+        const char *what;
+        bool sshfs;   // else a disk of this computer that swaps two names in one step (FAT)
+        std::function<void(const QString &path)> doIt;
+        bool written;
+    };
+    const Case cases[] = {
+        {"sshfs: nothing", true, [](const QString &) {}, true},
+        {"sshfs: the same bytes saved again", true, [](const QString &path) { SaveFromAnotherComputer(path, kBooks); },
+         true},
+        {"sshfs: other bytes of the same size saved", true,
+         [&](const QString &path) { SaveFromAnotherComputer(path, sameSize); }, false},
+        {"sshfs: other bytes written in place", true, [&](const QString &path) { WriteInPlace(path, sameSize); },
+         false},
+        {"FAT: nothing", false, [](const QString &) {}, true},
+        {"FAT: other bytes written in place", false, [&](const QString &path) { WriteInPlace(path, sameSize); },
+         false},
+    };
+    const QByteArray mine = "<Entry amount=\"25.00\" description=\"Rent and more\"/>";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        WriteBytes(books, kBooks);
+        SetWritten(books, 1800000000);
+        StandInShare share;
+        share.wholeSeconds = true;
+        share.identityPerName = c.sshfs;
+        share.exchangeRefused = c.sshfs;
+        std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+        ASSERT_TRUE(held);
+        ASSERT_FALSE(held->stamp().tellsWritesApart());
+        c.doIt(books);
+        SetWritten(books, 1800000000);
+        ASSERT_TRUE(held->lookAtName().same()) << "identity and stamp alone cannot tell";
+        const QByteArray there = ReadAll(books);
+
+        WriteOptions options;
+        options.replaces = held->version();
+        options.replacesDigest = held->digest();
+        const WriteResult result = WriteFileWhole(books, mine, options);
+        EXPECT_EQ(result.ok(), c.written) << result.error.toStdString();
+        EXPECT_EQ(ReadAll(books), c.written ? mine : there);
+        if (!c.written) {
+            EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed));
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +45,18 @@ public:
                 st->st_dev = 77;
                 st->st_ino = ino_t(qHash(m_names.value(fd)) | 1);
             }
+            if (r == 0 && wholeSeconds) {
+                st->st_mtim.tv_nsec = 0;
+                st->st_ctim = st->st_mtim;
+            }
             return r;
+        };
+        calls.exchange = [this](const QByteArray &one, const QByteArray &other) {
+            if (exchangeRefused) {
+                errno = EINVAL;
+                return -1;
+            }
+            return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
         };
         calls.pread = [this](int fd, char *buffer, long size, qint64 at) -> long {
             if (readError != 0) {
@@ -60,6 +72,10 @@ public:
 
     FileSystemFacts facts {FileSystemKind::Fuse, false};
     bool identityPerName = true;   // false: each file its own identity, as on a disk
+    // Times in whole seconds, the change time the time of writing, as
+    // sshfs gives them.
+    bool wholeSeconds = false;
+    bool exchangeRefused = false;   // no two names swapped in one step (EINVAL), as on sshfs
     bool unreachable = false;   // every open: ENOTCONN
     int readError = 0;          // every read: this error
     QSet<int> dead;             // descriptors that answer EIO

@@ -725,27 +725,40 @@ TEST_F(SavingFilesTest, SaveAsOntoTheDataFileChangedOnDiskAsksFirst)
 // The books on a share that keeps one inode number per name (sshfs, NFS,
 // SMB): another computer's save of the same size, by a new file renamed over
 // them, keeps the identity and the size. Only the bytes at the name tell, and
-// Save refuses to write over them.
+// Save refuses to write over them: a save with a later time is seen at
+// Save's look, one made in the very second the window read the books (sshfs
+// keeps whole seconds, and can swap no two names) at the last look before
+// the new file takes the name.
 TEST_F(SavingFilesTest, ASameSizeChangeOnAShareIsNeverWrittenOver)
 {
-    StandInShare share;
-    Coinhrbr &w = Open(dataPath);
-    Change(w, QStringLiteral("Changed in this window"));
-    QByteArray other = ReadAll(dataPath);
-    const qsizetype digit = other.lastIndexOf("00");
-    ASSERT_GT(digit, 0);
-    other[digit] = '5';   // 25.00 made 25.05: the size kept
-    const QString temp = Folder(QStringLiteral("other.tmp"));
-    WriteBytes(temp, other);
-    const struct timespec later[2] = {{1800000000, 0}, {1800000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(temp).constData(), later, 0), 0);
-    ASSERT_TRUE(QFile::remove(dataPath));
-    ASSERT_TRUE(QFile::rename(temp, dataPath));
+    for (const bool sameSecond : {false, true}) {
+        SCOPED_TRACE(sameSecond ? "saved in the same second" : "saved later");
+        windows.clear();
+        ui.messages.clear();
+        StandInShare share;
+        share.wholeSeconds = true;
+        share.exchangeRefused = true;
+        Coinhrbr &w = Open(dataPath);
+        Change(w, QStringLiteral("Changed in this window"));
+        QByteArray other = ReadAll(dataPath);
+        const qsizetype digit = other.lastIndexOf("00");
+        ASSERT_GT(digit, 0);
+        other[digit] = '5';   // 25.00 made 25.05: the size kept
+        const QString temp = Folder(QStringLiteral("other.tmp"));
+        WriteBytes(temp, other);
+        const time_t read = time_t(w.DataFileHeld->stamp().modifiedNs / 1000000000);
+        const time_t when = sameSecond ? read : read + 7;
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(temp).constData(), times, 0), 0);
+        ASSERT_TRUE(QFile::remove(dataPath));
+        ASSERT_TRUE(QFile::rename(temp, dataPath));
+        EXPECT_EQ(w.DataFileHeld->lookAtName().same(), sameSecond) << "what the stamp alone tells";
 
-    EXPECT_FALSE(MenuFileSave_Action(w));
-    EXPECT_EQ(ui.messages, QStringList {kChangedOnDisk}) << ui.messages.join(u'|').toStdString();
-    EXPECT_EQ(ReadAll(dataPath), other) << "the other computer's save is whole";
-    EXPECT_TRUE(w.isWindowModified()) << "the window's changes are kept";
+        EXPECT_FALSE(MenuFileSave_Action(w));
+        EXPECT_EQ(ui.messages, QStringList {kChangedOnDisk}) << ui.messages.join(u'|').toStdString();
+        EXPECT_EQ(ReadAll(dataPath), other) << "the other computer's save is whole";
+        EXPECT_TRUE(w.isWindowModified()) << "the window's changes are kept";
+    }
 }
 
 // A share that drops under the window is said as a drop, never as a file
