@@ -8,7 +8,8 @@
 #
 # Scenes, each on a fresh start of the program:
 #   1. A holds unsaved changes; B puts a same-size change in place the way
-#      careful programs save (a new file renamed over the books); A saves.
+#      careful programs save (a new file renamed over the books), seconds
+#      later, then with the time of writing A read; A saves.
 #      Held when B's change is still in the books afterwards, or A was told.
 #   2. A holds the books; B opens them through its own mount. Held when B's
 #      program showed more than its window (a message).
@@ -230,8 +231,12 @@ say() { echo "$*" | tee -a "$report"; }
 say "Network share trial, $(date -u '+%Y-%m-%d %H:%M UTC'): sshfs on 127.0.0.1"
 
 # ---- 1. A same-size change by the second computer ---------------------------
+# Twice: B's save comes seconds later, then with the time of writing A read
+# (as a save in the very second A read the books gets it from a share that
+# keeps whole seconds).
+for timing in later "time kept"; do
 say ""
-say "== 1. Another computer's same-size change, then A saves"
+say "== 1. Another computer's same-size change ($timing), then A saves"
 fresh_books
 start A "$work/A/Books.xml"
 wait_window A Books 20 || say "   A's window did not open"
@@ -239,12 +244,14 @@ sleep 2
 tick A 1
 sleep 1
 # B saves as careful programs do: a new file, renamed over the books.
+read_at=$(stat -c %Y "$work/B/Books.xml")
 sed 's/Amnt="50.00"/Amnt="05.00"/' "$work/B/Books.xml" >"$work/B/.Books.new"
+[ "$timing" = later ] || touch -d "@$read_at" "$work/B/.Books.new"
 mv "$work/B/.Books.new" "$work/B/Books.xml"
 sleep 3
 keys A ctrl+s
 sleep 3
-shot A scene1-A-after-save
+shot A "scene1-A-after-save-${timing// /-}"
 if grep -q 'Amnt="05.00"' "$work/srv/Books.xml"; then
   say "   held: B's change is still in the books ($(market_tick "$work/srv/Books.xml") on Market)"
 else
@@ -252,6 +259,7 @@ else
 fi
 say "   A's windows:"; windows A | tee -a "$report"
 stop A
+done
 
 # ---- 2. The second computer opens books A holds ----------------------------
 say ""
