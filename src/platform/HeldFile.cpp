@@ -1,6 +1,7 @@
 #include "platform/HeldFile.h"
 
 #include "platform/FileToRead.h"
+#include "platform/Transit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -306,13 +307,18 @@ QByteArray ContentDigest::of(const QByteArray &bytes)
 namespace {
 
 // The digest of the bytes of the file open at `fd`, and how many there are;
-// nothing when it cannot be read.
-std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
+// nothing when it cannot be read, or when `transit`, which counts them, is
+// asked to stop (ECANCELED).
+std::optional<std::pair<QByteArray, qint64>> digestOf(int fd, Transit *transit = nullptr)
 {
     ContentDigest now;
     char buffer[1 << 16];
     qint64 at = 0;
     for (;;) {
+        if (transit && transit->stopped()) {
+            errno = ECANCELED;
+            return std::nullopt;
+        }
         const ssize_t n = sysPread(fd, buffer, sizeof buffer, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
@@ -322,31 +328,30 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd)
             break;
         now.add(buffer, n);
         at += n;
+        if (transit)
+            transit->moved(n);
     }
     return std::make_pair(now.result(), at);
 }
 
 // Whether the file open at `fd` holds the `size` bytes `digest` was made
 // of; nothing when it cannot be read (errno says why).
-std::optional<bool> holdsBytes(int fd, qint64 size, const QByteArray &digest)
+std::optional<bool> holdsBytes(int fd, qint64 size, const QByteArray &digest, Transit *transit = nullptr)
 {
-    const auto now = digestOf(fd);
+    const auto now = digestOf(fd, transit);
     if (!now)
         return std::nullopt;
     return now->second == size && now->first == digest;
 }
 
-// Whether a file found with the stamp of `version` must also show its
-// bytes to count as that version: its stamp cannot tell a write made in
-// the same second from it, and the bytes are known.
-bool bytesMustTell(const FileVersion &version, const QByteArray &digest)
+}   // namespace
+
+bool BytesMustTell(const FileVersion &version, const QByteArray &digest)
 {
     return !version.stamp.tellsWritesApart() && !digest.isEmpty();
 }
 
-}   // namespace
-
-bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest)
+bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
 {
     const int fd = openToLook(name);
     if (fd < 0)
@@ -354,20 +359,20 @@ bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArr
     struct stat st;
     bool is = sysFstat(fd, &st) == 0 && S_ISREG(st.st_mode) && identityOf(st) == version.identity
               && StampOfStat(st).sameWrite(version.stamp);
-    if (is && bytesMustTell(version, digest))
-        is = holdsBytes(fd, version.stamp.size, digest).value_or(false);
+    if (is && BytesMustTell(version, digest))
+        is = holdsBytes(fd, version.stamp.size, digest, transit).value_or(false);
     ::close(fd);
     return is;
 }
 
-bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest)
+bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
 {
-    if (!bytesMustTell(version, digest))
+    if (!BytesMustTell(version, digest))
         return true;
     const int fd = openToLook(name, false, O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const bool holds = holdsBytes(fd, version.stamp.size, digest).value_or(false);
+    const bool holds = holdsBytes(fd, version.stamp.size, digest, transit).value_or(false);
     ::close(fd);
     return holds;
 }

@@ -51,6 +51,7 @@
 #include <optional>
 
 struct stat;
+class Transit;
 
 // Which file a name gives, a link followed: two names of one file agree.
 struct FileIdentity {
@@ -70,20 +71,26 @@ struct FileVersion {
 // file has the name.
 std::optional<FileVersion> VersionOf(const QString &path);
 
+// Whether a file found with the stamp of `version` must also show its
+// bytes (whose digest is `digest`) to count as that version: its stamp
+// cannot tell a write made in the same second from it
+// (FileStamp::tellsWritesApart: a folder mounted through sshfs; FAT), and
+// the bytes are known.
+bool BytesMustTell(const FileVersion &version, const QByteArray &digest);
 // Whether the file at `name` (a link followed) is `version`: the same file,
-// with the same size and time of writing, and, where that stamp cannot tell
-// a write made in the same second from it (FileStamp::tellsWritesApart: a
-// folder mounted through sshfs), the bytes whose digest is `digest` too
-// (empty: the stamp alone). The last look before a write that cannot swap
-// two names in one step replaces the file; it reads the whole file on such
-// a disk, so it is asked where the bytes travel anyway, off the window's
-// thread.
-bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest);
+// with the same size and time of writing, and, where BytesMustTell, the
+// bytes whose digest is `digest` too. The last look before a write that
+// cannot swap two names in one step replaces the file; it reads the whole
+// file on such a disk, so it is asked where the bytes travel anyway, off
+// the window's thread: `transit` (none: nothing counted) counts the bytes
+// read, and a stop asked ends the read (false, errno ECANCELED).
+bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest,
+                 Transit *transit = nullptr);
 // The bytes alone: whether the regular file at `name` (a link not
 // followed), already found to be `version` by its identity and stamp, holds
-// the bytes `digest` was made of, where the stamp cannot tell; true where
-// it can, or where no digest is known.
-bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest);
+// the bytes `digest` was made of, where BytesMustTell; true otherwise.
+bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest,
+                  Transit *transit = nullptr);
 
 // The moments at which a file renamed into the data file's place by another
 // program is the hardest to see: the books just read, and not yet held; the

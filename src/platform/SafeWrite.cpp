@@ -116,6 +116,7 @@ public:
         m_newFileOnly = options.newFileOnly;
         m_replaces = options.replaces;
         m_replacesDigest = options.replacesDigest;
+        m_transit = options.transit;
         m_keepWritten = options.written != nullptr;
         m_given = target;
         // A link is followed to the file it names: the rename replaces that
@@ -400,6 +401,10 @@ private:
     // replace; any other goes back at once, as it was. The swap moves the
     // change time of both files, so the file swapped out is known by its
     // identity, size and time of writing.
+    // The look at the bytes before the swap ended for a stop, not for
+    // another version.
+    bool stoppedLooking() const { return m_transit && m_transit->stopped(); }
+
     bool swapInPlaceOf(const FileVersion &version)
     {
         const QByteArray temp = QFile::encodeName(m_temp);
@@ -420,14 +425,14 @@ private:
             // times in whole seconds, only the bytes tell another
             // computer's save made in the second this one's file was
             // read or written.
-            if (!IsVersionAt(m_target, version, m_replacesDigest))
-                return other(EEXIST);
+            if (!IsVersionAt(m_target, version, m_replacesDigest, m_transit))
+                return stoppedLooking() ? fail(ECANCELED) : other(EEXIST);
             return ::rename(temp.constData(), target.constData()) == 0 || fail(errno);
         }
         struct stat st;
         if (::lstat(temp.constData(), &st) == 0 && S_ISREG(st.st_mode)
             && isVersion(FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)})
-            && HoldsBytesOf(m_temp, version, m_replacesDigest)) {
+            && HoldsBytesOf(m_temp, version, m_replacesDigest, m_transit)) {
             // The version replaced: its last name goes (a window may still
             // hold it open).
             ::unlink(temp.constData());
@@ -442,7 +447,7 @@ private:
             ::rename(temp.constData(), target.constData());
             m_temp.clear();
         }
-        return other(EEXIST);
+        return stoppedLooking() ? fail(ECANCELED) : other(EEXIST);
     }
 
     bool other(int code)
@@ -454,6 +459,7 @@ private:
     QString m_target, m_temp, m_error, m_given;
     std::optional<FileVersion> m_replaces;
     QByteArray m_replacesDigest;
+    Transit *m_transit = nullptr;
     bool m_keepWritten = false;
     bool m_foundOther = false;
     bool m_locksOut = false;
@@ -808,14 +814,21 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
             },
             options);
     }
-    SafeWriteDevice file(path, options);
-    if (!begun(file, result))
-        return result;
+    // The bytes that travel: those written, and on a share whose stamps
+    // cannot tell two writes in one second apart those of the version to
+    // replace, read again just before the swap.
     qint64 total = 0;
     for (const QByteArray &piece : pieces)
         total += piece.size();
-    bool committed = false;
+    if (options.replaces && BytesMustTell(*options.replaces, options.replacesDigest))
+        total += options.replaces->stamp.size;
     Transit transit(Transit::Kind::Write, QFileInfo(path).fileName(), total);
+    WriteOptions travelling = options;
+    travelling.transit = &transit;
+    SafeWriteDevice file(path, travelling);
+    if (!begun(file, result))
+        return result;
+    bool committed = false;
     Carry(transit, [&](Transit &t) {
         for (const QByteArray &piece : pieces) {
             for (qint64 at = 0; at < piece.size();) {
@@ -836,7 +849,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         result.notice = file.notice();
         return result;
     }
-    if (file.failure().isEmpty() && transit.stopped()) {
+    if (transit.stopped() && !file.foundOther()) {
         result.failure = WriteResult::Failure::Stopped;
         result.error = transit.stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
         return result;

@@ -55,6 +55,7 @@
 #include <functional>
 
 struct ReadBound;
+class Transit;
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,10 @@ struct WriteOptions {
     // stop asked before the swap leaves the target as it was
     // (Failure::Stopped).
     bool carried = false;
+    // The carried write's own travel (set by WriteFileWhole, never by a
+    // caller): the look at the bytes before the swap (IsVersionAt) counts
+    // on it, and ends when a stop is asked.
+    Transit *transit = nullptr;
 };
 
 class FileWriter {

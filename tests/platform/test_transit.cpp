@@ -7,6 +7,8 @@
 #include "platform/Transit.h"
 #include "platform/WholeFile.h"
 
+#include "support/StandInShare.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,4 +151,59 @@ TEST(Transit, ACarriedWriteGoesThroughTheCarrierAndAStopLeavesTheFileAsItWas)
     EXPECT_TRUE(WriteFileWhole(path, before).ok());
     EXPECT_EQ(carried, 0);
     EXPECT_EQ(readAll(path), before);
+}
+
+// On a share whose stamps cannot tell two writes in one second apart, a
+// carried save reads the books at the name again before its new file takes
+// the name: those bytes travel too, counted in the progress, and a stop
+// asked while they do leaves the books as they were.
+TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Books.xml"));
+    const QByteArray before = patterned(2 * Transit::kPiece + 5);
+    const QByteArray text = patterned(Transit::kPiece + 9);
+    const int writePieces = 2;
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped while the books are read again" : "whole");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(before);
+        out.close();
+        const struct timespec second[2] = {{1800000000, 0}, {1800000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), second, 0), 0);
+        StandInShare share;
+        share.wholeSeconds = true;
+        share.exchangeRefused = true;
+        std::unique_ptr<HeldFile> held = HeldFile::Hold(path);
+        ASSERT_TRUE(held);
+        held->setDigest(ContentDigest::of(before));
+
+        PaceCount pace;
+        qint64 done = 0;
+        SetCarrier([&](Transit &transit, const TransitJob &job) {
+            EXPECT_EQ(transit.total(), text.size() + before.size());
+            pace.transit = &transit;
+            if (stop)
+                pace.stopAfter = writePieces + 1;
+            job(transit);
+            done = transit.done();
+        });
+        WriteOptions options;
+        options.carried = true;
+        options.replaces = held->version();
+        options.replacesDigest = held->digest();
+        const WriteResult written = WriteFileWhole(path, text, options);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Books.xml")});
+        if (stop) {
+            EXPECT_EQ(written.failure, WriteResult::Failure::Stopped) << written.error.toStdString();
+            EXPECT_LT(done, text.size() + before.size());
+            EXPECT_EQ(readAll(path), before);
+        } else {
+            EXPECT_TRUE(written.ok()) << written.error.toStdString();
+            EXPECT_EQ(done, text.size() + before.size()) << "every byte read again is counted";
+            EXPECT_EQ(readAll(path), text);
+        }
+    }
 }
