@@ -4,7 +4,10 @@
 // through a reader and writer slowed to 1 MB/s (the travel's pace,
 // platform/Transit.h: a sleep for each piece, as long as a megabyte a second
 // takes). The parse, the year's fill and the text's making stand the thread
-// still as long either way; the link must add nothing to that.
+// still as long either way; the link must add nothing to that. A third run
+// stands for sshfs, whose times are whole seconds and which swaps no two
+// names: there a save reads the books again before its swap, and those
+// bytes travel too.
 //
 //   bench_slowlink --benchmark_counters_tabular=true
 
@@ -14,6 +17,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
 #include "platform/Transit.h"
 #include "years/FileCommands.h"
 
@@ -26,8 +30,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace BenchFixtures;
 
@@ -98,11 +105,39 @@ int Years()
     return SmokeRun() ? 1 : 20;
 }
 
-// 0: a local disk; else the link's bytes a second.
+// The link's bytes a second (0: a local disk), and whether the file system
+// keeps whole seconds and swaps no names (1: as sshfs).
 void Links(benchmark::internal::Benchmark *b)
 {
-    b->Arg(0)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Args({0, 0})->Args({1 << 20, 0})->Args({1 << 20, 1});
+    b->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
+
+// Times in whole seconds, the change time the time of writing, no two names
+// swapped in one step: the file system calls of sshfs, for as long as it
+// lives.
+struct WholeSecondShare {
+    explicit WholeSecondShare(bool on)
+    {
+        if (!on)
+            return;
+        FileSystemCalls calls;
+        calls.fstat = [](int fd, struct stat *st) {
+            const int r = ::fstat(fd, st);
+            if (r == 0) {
+                st->st_mtim.tv_nsec = 0;
+                st->st_ctim = st->st_mtim;
+            }
+            return r;
+        };
+        calls.exchange = [](const QByteArray &, const QByteArray &) {
+            errno = EINVAL;
+            return -1;
+        };
+        SetFileSystemCalls(calls);
+    }
+    ~WholeSecondShare() { SetFileSystemCalls({}); }
+};
 
 void setLink(qint64 bytesPerSecond)
 {
@@ -129,6 +164,7 @@ void BM_OpenAndSaveOverLink(benchmark::State &state)
         qFatal("Cannot write the benchmark file");
     out.close();
     setLink(state.range(0));
+    const WholeSecondShare share(state.range(1) != 0);
     qint64 openStall = 0, saveStall = 0, openMs = 0, saveMs = 0, openTravel = 0, saveTravel = 0;
     for (auto _ : state) {
         Coinhrbr window;
