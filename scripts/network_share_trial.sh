@@ -391,7 +391,9 @@ mksquashfs "$work/image" "$work/books.squashfs" -quiet -noappend >/dev/null
 squashfuse "$work/books.squashfs" "$work/R"
 mounts+=("$work/R")
 start A "$work/R/Books.xml"
-wait_window A Books 20
+# The word comes before the books fill the window, which is titled for
+# them only once it is answered.
+wait_window A "Books|Coinharbor" 20 || say "   A's window did not open"
 sleep 3
 shot A scene6-A-read-only
 told A "A was told why the books open read-only" "A opened the books without a word"
