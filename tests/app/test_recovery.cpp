@@ -140,6 +140,53 @@ OfferSeen OpenEveryCopyOffered(QStringList &opened)
     return seen;
 }
 
+// The next start after a run that was killed: what it offered of the copies
+// the run left in `state`, every copy opened into `documents`.
+OfferSeen NextStartOffers(const QString &state, const QString &documents, QStringList &opened)
+{
+    SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
+    SetDocumentsFolderForTests(documents);
+    const OfferSeen offer = OpenEveryCopyOffered(opened);
+    SetStateFolderForTests({});
+    SetDocumentsFolderForTests({});
+    return offer;
+}
+
+// The program run in a child process with a home of its own, its state
+// folder below it, playing one scene of the RecoveryChild tests, and ended
+// by SIGKILL, as a crash or a power cut ends it.
+struct KilledRun {
+    QTemporaryDir home;
+    const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
+    const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
+    QProcess child;
+
+    QString inHome(const char *name) const { return QDir(home.path()).filePath(QString::fromUtf8(name)); }
+    // Starts the scene, the data file given through `fileVariable`.
+    bool start(const char *scene, const char *fileVariable, const QString &dataFile,
+               const QProcessEnvironment &extra = {})
+    {
+        ProgramChild program;
+        program.home = home.path();
+        program.filter = QStringLiteral("RecoveryChild.") + QString::fromLatin1(scene);
+        program.fileVariable = QString::fromLatin1(fileVariable);
+        program.dataFile = dataFile;
+        program.extra = extra;
+        program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
+        return StartProgramChild(child, program, kStepMs);
+    }
+    // What the child said until it said `line`, ended, or said nothing for
+    // `quietMs`.
+    QByteArray saidUntil(const char *line, int quietMs)
+    {
+        QByteArray said;
+        while (child.state() == QProcess::Running && !said.contains(line) && child.waitForReadyRead(quietMs))
+            said += child.readAllStandardOutput();
+        return said;
+    }
+    bool kill() { return ::kill(pid_t(child.processId()), SIGKILL) == 0 && child.waitForFinished(kStepMs); }
+};
+
 }   // namespace
 
 // Runs only as the child of the test below: the program as main() makes it
@@ -170,19 +217,11 @@ TEST(RecoveryChild, TheProgramTypingEntries)
 // open from a new file in the documents folder.
 TEST(RecoveryProcesses, AProgramKilledWhileTypingHasEveryEntryOfTwoSecondsBeforeOffered)
 {
-    QTemporaryDir home;
-    const QString dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+    KilledRun run;
+    const QString dataFile = run.inHome("Books.xml");
     WriteBytes(dataFile, threeYears());
-    const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
-
-    QProcess child;
-    ProgramChild program;
-    program.home = home.path();
-    program.filter = QStringLiteral("RecoveryChild.*");
-    program.fileVariable = QString::fromLatin1(kChildVariable);
-    program.dataFile = dataFile;
-    program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
-    ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
+    QProcess &child = run.child;
+    ASSERT_TRUE(run.start("*", kChildVariable, dataFile));
 
     // When each entry was said to be typed, by this process's clock.
     QElapsedTimer clock;
@@ -202,41 +241,35 @@ TEST(RecoveryProcesses, AProgramKilledWhileTypingHasEveryEntryOfTwoSecondsBefore
         }
     }
     ASSERT_EQ(child.state(), QProcess::Running) << "the program ended before it was killed";
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
     const qint64 killedAt = clock.elapsed();
-    ASSERT_TRUE(child.waitForFinished(kStepMs));
+    ASSERT_TRUE(run.kill());
     ASSERT_GE(typedAt.size(), 10) << "too few entries typed";
 
     // The data file: as it was.
     EXPECT_EQ(ReadAll(dataFile), threeYears());
-    EXPECT_TRUE(copiesIn(home.path()) == QStringList {QStringLiteral("Books.xml")})
-        << copiesIn(home.path()).join(u'|').toStdString();
+    EXPECT_TRUE(copiesIn(run.home.path()) == QStringList {QStringLiteral("Books.xml")})
+        << copiesIn(run.home.path()).join(u'|').toStdString();
 
     // The next start offers the copy once, saying which books and that the
     // data file was left as it was.
-    const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
-    ASSERT_FALSE(copiesIn(recovery).isEmpty()) << "no recovery copy was left";
-    SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
+    ASSERT_FALSE(copiesIn(run.recovery).isEmpty()) << "no recovery copy was left";
     QTemporaryDir documents;
-    SetDocumentsFolderForTests(documents.path());
     QStringList opened;
     {
-        const OfferSeen offer = OpenEveryCopyOffered(opened);
+        const OfferSeen offer = NextStartOffers(run.state, documents.path(), opened);
         ASSERT_EQ(offer.windows, 1);
         EXPECT_EQ(offer.rows, 1);
         EXPECT_TRUE(offer.said.contains(QStringLiteral("\"Books\""))) << offer.said.toStdString();
         EXPECT_TRUE(offer.said.contains(dataFile)) << offer.said.toStdString();
         EXPECT_TRUE(offer.said.contains(QStringLiteral("is as it was"))) << offer.said.toStdString();
-        EXPECT_EQ(OpenEveryCopyOffered(opened).windows, 0) << "offered twice";
+        EXPECT_EQ(NextStartOffers(run.state, documents.path(), opened).windows, 0) << "offered twice";
     }
-    SetStateFolderForTests({});
-    SetDocumentsFolderForTests({});
 
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QFileInfo(documents.path()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("Books (unsaved ")))
         << opened[0].toStdString();
-    EXPECT_TRUE(copiesIn(recovery).isEmpty()) << copiesIn(recovery).join(u'|').toStdString();
+    EXPECT_TRUE(copiesIn(run.recovery).isEmpty()) << copiesIn(run.recovery).join(u'|').toStdString();
     const QStringList kept = entriesOf(opened[0]);
     for (int n = 1; n <= typedAt.size(); ++n) {
         if (killedAt - typedAt[n - 1] >= 2000) {
@@ -461,28 +494,19 @@ TEST(RecoveryProcesses, EveryKindOfBookKilledHasItsAdditionsOffered)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        QTemporaryDir home;
-        const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
-        const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
+        KilledRun run;
+        const QString &recovery = run.recovery;
         QString dataFile;
         QByteArray before;
         if (c.file) {
-            dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+            dataFile = run.inHome("Books.xml");
             before = c.file();
             WriteBytes(dataFile, before);
         }
-        QProcess child;
-        ProgramChild program;
-        program.home = home.path();
-        program.filter = QStringLiteral("RecoveryChild.TheProgramAddingToItsBooks");
-        program.fileVariable = QString::fromLatin1(kBooksFileVariable);
-        program.dataFile = dataFile;
-        program.extra.insert(QString::fromLatin1(kBooksVariable), QString::fromLatin1(c.kind));
-        program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
-        ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
-        QByteArray said;
-        while (child.state() == QProcess::Running && !said.contains("kept\n") && child.waitForReadyRead(kStepMs))
-            said += child.readAllStandardOutput();
+        QProcessEnvironment extra;
+        extra.insert(QString::fromLatin1(kBooksVariable), QString::fromLatin1(c.kind));
+        ASSERT_TRUE(run.start("TheProgramAddingToItsBooks", kBooksFileVariable, dataFile, extra));
+        const QByteArray said = run.saidUntil("kept\n", kStepMs);
         ASSERT_TRUE(said.contains("kept\n")) << "the program did not add to its books: " << said.toStdString();
 
         // Killed once a copy holds everything the program was told to do,
@@ -502,21 +526,16 @@ TEST(RecoveryProcesses, EveryKindOfBookKilledHasItsAdditionsOffered)
             return false;
         };
         WaitUntil(copyHoldsAll, 20000);
-        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-        ASSERT_TRUE(child.waitForFinished(kStepMs));
+        ASSERT_TRUE(run.kill());
         if (c.file) {
             EXPECT_EQ(ReadAll(dataFile), before) << "the data file changed without a save";
         }
 
-        SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
         QTemporaryDir documents;
-        SetDocumentsFolderForTests(documents.path());
         QStringList opened;
-        const OfferSeen offer = OpenEveryCopyOffered(opened);
+        const OfferSeen offer = NextStartOffers(run.state, documents.path(), opened);
         EXPECT_EQ(offer.windows, 1);
         EXPECT_EQ(offer.rows, 1);
-        SetStateFolderForTests({});
-        SetDocumentsFolderForTests({});
         ASSERT_EQ(opened.size(), 1);
         // As File > Open reads it.
         const BooksSeen seen = booksIn(ReadAll(opened[0]));
@@ -669,41 +688,25 @@ TEST(RecoveryChild, TheProgramLeavingAnOlderCopyBehind)
 // older goes unasked.
 TEST(RecoveryProcesses, OfTwoCopiesOfOneWindowTheNewerIsOffered)
 {
-    QTemporaryDir home;
-    const QString dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+    KilledRun run;
+    const QString dataFile = run.inHome("Books.xml");
     WriteBytes(dataFile, threeYears());
-    const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
-    QProcess child;
-    ProgramChild program;
-    program.home = home.path();
-    program.filter = QStringLiteral("RecoveryChild.TheProgramLeavingAnOlderCopyBehind");
-    program.fileVariable = QString::fromLatin1(kTwoCopiesVariable);
-    program.dataFile = dataFile;
-    program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
-    ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
-    QByteArray said;
-    while (child.state() == QProcess::Running && !said.contains("ready\n") && child.waitForReadyRead(2 * kStepMs))
-        said += child.readAllStandardOutput();
+    ASSERT_TRUE(run.start("TheProgramLeavingAnOlderCopyBehind", kTwoCopiesVariable, dataFile));
+    const QByteArray said = run.saidUntil("ready\n", 2 * kStepMs);
     ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-    ASSERT_TRUE(child.waitForFinished(kStepMs));
-    const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
-    ASSERT_EQ(copiesIn(recovery).size(), 3) << copiesIn(recovery).join(u'|').toStdString();
+    ASSERT_TRUE(run.kill());
+    ASSERT_EQ(copiesIn(run.recovery).size(), 3) << copiesIn(run.recovery).join(u'|').toStdString();
 
-    SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
     QTemporaryDir documents;
-    SetDocumentsFolderForTests(documents.path());
     QStringList opened;
-    const OfferSeen offer = OpenEveryCopyOffered(opened);
+    const OfferSeen offer = NextStartOffers(run.state, documents.path(), opened);
     EXPECT_EQ(offer.windows, 1);
     EXPECT_EQ(offer.rows, 1) << "the older copy of the window was listed too";
-    SetStateFolderForTests({});
-    SetDocumentsFolderForTests({});
     ASSERT_EQ(opened.size(), 1);
     const QStringList entries = booksIn(ReadAll(opened[0])).entries;
     EXPECT_TRUE(entries.contains(QStringLiteral("First"))) << entries.join(u'|').toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("Second"))) << entries.join(u'|').toStdString();
-    EXPECT_TRUE(copiesIn(recovery).isEmpty()) << copiesIn(recovery).join(u'|').toStdString();
+    EXPECT_TRUE(copiesIn(run.recovery).isEmpty()) << copiesIn(run.recovery).join(u'|').toStdString();
 }
 
 namespace {
@@ -962,31 +965,21 @@ TEST(RecoveryProcesses, AJournalAfterAKillGivesTheBooksAsSaveWritesThem)
 {
     for (const char *kind : {"new", "years"}) {
         SCOPED_TRACE(kind);
-        QTemporaryDir home;
-        const QString state = QDir(home.path()).filePath(QStringLiteral(".state"));
-        const QString recovery = QDir(state).filePath(QStringLiteral("Coinharbor/Recovery"));
-        const QString saved = QDir(home.path()).filePath(QStringLiteral("As saved.xml"));
+        KilledRun run;
+        const QString &recovery = run.recovery;
+        const QString saved = run.inHome("As saved.xml");
         QString dataFile;
         if (QByteArray(kind) == "years") {
-            dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+            dataFile = run.inHome("Books.xml");
             WriteBytes(dataFile, threeYears());
         }
-        QProcess child;
-        ProgramChild program;
-        program.home = home.path();
-        program.filter = QStringLiteral("RecoveryChild.TheProgramKeepingItsChangesByAJournal");
-        program.fileVariable = QString::fromLatin1(kBooksFileVariable);
-        program.dataFile = dataFile;
-        program.extra.insert(QString::fromLatin1(kJournalBooksVariable), QString::fromLatin1(kind));
-        program.extra.insert(QString::fromLatin1(kJournalSaveVariable), saved);
-        program.extra.insert(QStringLiteral("XDG_STATE_HOME"), state);
-        ASSERT_TRUE(StartProgramChild(child, program, kStepMs));
-        QByteArray said;
-        while (child.state() == QProcess::Running && !said.contains("kept\n") && child.waitForReadyRead(20000))
-            said += child.readAllStandardOutput();
+        QProcessEnvironment extra;
+        extra.insert(QString::fromLatin1(kJournalBooksVariable), QString::fromLatin1(kind));
+        extra.insert(QString::fromLatin1(kJournalSaveVariable), saved);
+        ASSERT_TRUE(run.start("TheProgramKeepingItsChangesByAJournal", kBooksFileVariable, dataFile, extra));
+        const QByteArray said = run.saidUntil("kept\n", 20000);
         ASSERT_TRUE(said.contains("kept\n")) << "the program did not keep its changes: " << said.toStdString();
-        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-        ASSERT_TRUE(child.waitForFinished(kStepMs));
+        ASSERT_TRUE(run.kill());
 
         const QStringList copies = copiesIn(recovery);
         ASSERT_EQ(copies.size(), 1) << copies.join(u'|').toStdString();
@@ -999,13 +992,9 @@ TEST(RecoveryProcesses, AJournalAfterAKillGivesTheBooksAsSaveWritesThem)
         ASSERT_TRUE(books);
         EXPECT_EQ(withoutNote(*books), asSaved);
 
-        SetStateFolderForTests(QDir(state).filePath(QStringLiteral("Coinharbor")));
         QTemporaryDir documents;
-        SetDocumentsFolderForTests(documents.path());
         QStringList opened;
-        const OfferSeen offer = OpenEveryCopyOffered(opened);
-        SetStateFolderForTests({});
-        SetDocumentsFolderForTests({});
+        const OfferSeen offer = NextStartOffers(run.state, documents.path(), opened);
         EXPECT_EQ(offer.rows, 1);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(ReadAll(opened[0]), *books);
