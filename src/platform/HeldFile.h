@@ -227,7 +227,12 @@ public:
     // the name is another file, or the held descriptor no longer answers (a
     // share that dropped and came back), that file is held from then on,
     // by the fresh descriptor, with the lock and the lock flag the holder
-    // had. Without a digest any difference counts as a change.
+    // had. Without a digest any difference counts as a change. The same
+    // file with the same stamp is the version held without a read, even on
+    // a share whose stamps cannot tell two writes in one second apart
+    // (BytesMustTell): this look is asked on the window's thread, by the
+    // watch too, and a write's own last look (IsVersionAt) reads the bytes
+    // there, off it.
     struct NameLook {
         enum class State { Same, Changed, Gone, Unreachable };
         State state = State::Gone;
