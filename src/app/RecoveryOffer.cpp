@@ -387,7 +387,7 @@ DataFileSince DataFileSinceCopy(const RecoveryNote &note)
     const FileVersion &was = *note.dataFileWas;
     // The change time moves with the lock flag the window set: the size and
     // the time of writing tell a write.
-    if (now->identity == was.identity && now->stamp.sameWrite(was.stamp))
+    if (now->sameWrite(was))
         return DataFileSince::Unchanged;
     if (now->stamp.size != was.stamp.size || note.dataFileDigest.isEmpty())
         return DataFileSince::Changed;

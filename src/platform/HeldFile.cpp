@@ -357,8 +357,8 @@ bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArr
     if (fd < 0)
         return false;
     struct stat st;
-    bool is = sysFstat(fd, &st) == 0 && S_ISREG(st.st_mode) && identityOf(st) == version.identity
-              && StampOfStat(st).sameWrite(version.stamp);
+    bool is = sysFstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+              && FileVersion {identityOf(st), StampOfStat(st)}.sameWrite(version);
     if (is && BytesMustTell(version, digest))
         is = holdsBytes(fd, version.stamp.size, digest, transit).value_or(false);
     ::close(fd);

@@ -66,6 +66,13 @@ struct FileVersion {
     FileIdentity identity;
     FileStamp stamp;
     bool operator==(const FileVersion &) const = default;
+    // The same file with the same bytes as far as its size and time of
+    // writing tell, whatever moved its change time since (a rename, the
+    // lock flag).
+    bool sameWrite(const FileVersion &other) const
+    {
+        return identity == other.identity && stamp.sameWrite(other.stamp);
+    }
 };
 // The version of the file at `path` now (a link followed); nothing when no
 // file has the name.

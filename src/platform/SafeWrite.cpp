@@ -396,22 +396,19 @@ private:
         return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
     }
 
+    // The look at the bytes before the swap ended for a stop, not for
+    // another version.
+    bool stoppedLooking() const { return m_transit && m_transit->stopped(); }
+
     // The new file takes the target's name in one swap of the two names,
     // and keeps it only when the file swapped out is the version it was to
     // replace; any other goes back at once, as it was. The swap moves the
     // change time of both files, so the file swapped out is known by its
     // identity, size and time of writing.
-    // The look at the bytes before the swap ended for a stop, not for
-    // another version.
-    bool stoppedLooking() const { return m_transit && m_transit->stopped(); }
-
     bool swapInPlaceOf(const FileVersion &version)
     {
         const QByteArray temp = QFile::encodeName(m_temp);
         const QByteArray target = QFile::encodeName(m_target);
-        auto isVersion = [&](const std::optional<FileVersion> &found) {
-            return found && found->identity == version.identity && found->stamp.sameWrite(version.stamp);
-        };
         if (ExchangeNames(temp, target) != 0) {
             const int code = errno;
             if (code == ENOENT)
@@ -431,7 +428,7 @@ private:
         }
         struct stat st;
         if (::lstat(temp.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && isVersion(FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)})
+            && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)
             && HoldsBytesOf(m_temp, version, m_replacesDigest, m_transit)) {
             // The version replaced: its last name goes (a window may still
             // hold it open).

@@ -54,6 +54,18 @@ std::unique_ptr<HeldFile> HoldRead(const QString &path, const QByteArray &bytes)
 
 const QByteArray kBooks = "<Entry amount=\"25.00\" description=\"Rent\"/>";
 
+// The books at `books` with the permission bits `mode`, held (through the
+// stand-in share installed) and read as a window holds them, the lock flag
+// set.
+std::unique_ptr<HeldFile> HeldAndFlagged(const QString &books, mode_t mode)
+{
+    WriteBytes(books, kBooks);
+    EXPECT_EQ(::chmod(QFile::encodeName(books).constData(), mode), 0);
+    std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+    EXPECT_TRUE(held && held->setLocked(true));
+    return held;
+}
+
 }   // namespace
 
 // What another computer did to the books, and what the holder says of the
@@ -126,12 +138,9 @@ TEST(HeldFileOnAShare, TheFlagNeverLandsOnAnotherComputersFile)
 {
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("Books.xml"));
-    WriteBytes(books, kBooks);
-    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
     StandInShare share;
-    std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
     ASSERT_TRUE(held);
-    ASSERT_TRUE(held->setLocked(true));
     EXPECT_EQ(modeOf(books), 0444);
     EXPECT_TRUE(held->flagIsOwn());
     ASSERT_TRUE(held->setLocked(false));
@@ -151,12 +160,9 @@ TEST(HeldFileOnAShare, ADroppedShareThatCameBackIsTakenBackWithItsOwnFlag)
 {
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("Books.xml"));
-    WriteBytes(books, kBooks);
-    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0640), 0);
     StandInShare share;
-    std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0640);
     ASSERT_TRUE(held);
-    ASSERT_TRUE(held->setLocked(true));
 
     share.dead.insert(held->descriptor());
     share.unreachable = true;
