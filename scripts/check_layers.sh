@@ -18,6 +18,7 @@ layers=(
   "textio: platform core document"
   "qif: platform core document"
   "versionfile:"
+  "recovery: platform"
   "controls: platform"
   "screenreader: platform controls"
   "appstate: platform core controls"
@@ -30,7 +31,7 @@ layers=(
   "qifwindow: platform core document datafile legacy controls screenreader appstate mainwindow entry qif"
   "years: platform core document datafile legacy textio controls screenreader appstate mainwindow reports"
   "help: platform core document datafile legacy versionfile controls screenreader appstate mainwindow"
-  "app: platform core document datafile legacy textio qif versionfile controls screenreader appstate mainwindow entry definitions views reports automatics qifwindow years help"
+  "app: platform core document datafile legacy textio qif versionfile recovery controls screenreader appstate mainwindow entry definitions views reports automatics qifwindow years help"
 )
 declare -A allowed=()
 declare -A place=()

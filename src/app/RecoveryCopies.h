@@ -7,22 +7,25 @@
 // So every document window with unsaved changes keeps a recovery copy of
 // its books, the whole data file as Save would write it, in the recovery
 // folder of the user's state folder (platform/StandardFolders.h), never in
-// the data file's folder, which may be synced. A change is kept at most
-// kRecoveryDelayMs later, however many follow it; the window's thread only
+// the data file's folder, which may be synced. A copy begins
+// kRecoveryDelayMs after the first change it does not hold, however many
+// follow it; a change made while a copy is written waits for it to be in
+// place and then the delay, or, after an entry of the journal, twice as
+// long as that entry took where that is longer (so the copy's thread works
+// a third of the time at most on a large year). The window's thread only
 // takes a copy of the records (each array its own memory, so the next
 // change copies nothing) and of the file's other years (shared pieces); a
-// thread of the copy's own sums the balances and writes. Now and then it
-// writes the whole file through the one checked writer, as a new file
-// only, so no file is ever written over and a copy is whole or not there;
-// the copy before goes once the new one is in place. Between two, each
-// change goes as an entry appended to the copy's journal beside it: the
-// entries' lines that changed and the year's other lists where they did,
-// synced before it counts, so an edit writes about what it changed, not
-// the book. A torn last entry (a power cut) is never read. Changes made
-// while a copy is written are kept the delay after it is in place. A copy
-// made while the due automatics' list is open books them as the list would
-// with its rows ticked as they are at that moment; ticking or clearing one
-// starts a copy.
+// thread of the copy's own sums the balances and writes
+// (app/RecoveryCopyWriter.h). Now and then it writes the whole file through
+// the one checked writer, as a new file only, so no file is ever written
+// over and a copy is whole or not there; the copy before goes once the new
+// one is in place. Between two, each change goes as an entry appended to
+// the copy's journal beside it (recovery/RecoveryJournal.h): the entries'
+// lines that changed and the year's other lists where they did, synced
+// before it counts, so an edit writes about what it changed, not the book.
+// A torn last entry (a power cut) is never read. A copy made while the due
+// automatics' list is open books them as the list would with its rows
+// ticked as they are at that moment; ticking or clearing one starts a copy.
 //
 // A window whose changes are saved, or which closes (its "Don't Save"
 // included), removes its copy; the end signals' rescue removes it once the
@@ -30,8 +33,8 @@
 // by a program that no longer runs is offered once: which books, the time of
 // the last change it holds, and the choice to open it (its books, journal
 // and all, go to the documents folder, named as the rescue names its
-// files, and open in a window of its own) or to delete it. The data file is
-// never touched.
+// files, and open in a window of its own; app/RecoveredBooks.h reads them
+// back) or to delete it. The data file is never touched.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -64,17 +67,3 @@ QDateTime RecoveryChangeKept(Coinhrbr &w);
 // The end signals' road: the window's keeper stops (a copy being written is
 // waited for), and its copies go unless keepCopy (the rescue failed).
 void EndRecoveryCopies(Coinhrbr &w, bool keepCopy);
-
-// What the copy at path holds: the whole data file, as the offer moves it
-// out (every change it was kept with in, ending with the note of the last
-// of them). Only the user's own regular files are read, never through a
-// link. Nothing, and why, when it cannot be read.
-std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr);
-// Removes the copy at path and what it keeps beside it (the copy
-// first); false, and why, when some of it could not be removed.
-bool RemoveRecoveryCopy(const QString &path, QString *why = nullptr);
-// The journal a copy keeps beside itself, and the copy a journal's path
-// names (empty for a path that names no journal): the offer's sweep takes
-// a journal whose copy is gone.
-QString RecoveryJournalOf(const QString &copy);
-QString CopyOfRecoveryJournal(const QString &journal);

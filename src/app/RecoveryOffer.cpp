@@ -1,6 +1,6 @@
 #include "app/RecoveryOffer.h"
 
-#include "app/RecoveryCopies.h"
+#include "app/RecoveredBooks.h"
 
 #include "controls/Interaction.h"
 #include "controls/ListBox.h"
@@ -11,6 +11,7 @@
 #include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "recovery/RecoveryJournal.h"
 #include "screenreader/AccessibleNames.h"
 
 #include <QDateTime>
@@ -136,19 +137,35 @@ bool mayStillRun(const RecoveryNote &note)
     return !note.started.isEmpty() && processStarted(note.pid) == note.started;
 }
 
-// The folders copies may be in: the one they go to now and the one they
-// went to when it could not be had; only those that are the user's own.
+// The folders copies may be in: "Recovery" in the state folder, where they
+// go, then in the preferences folder, where they go when that cannot be had.
+// Each is made when missing as it is asked for.
+constexpr int kRecoveryFolders = 2;
+OwnFolder recoveryFolder(int choice)
+{
+    return choice == 0 ? OwnStateFolder(QStringLiteral("Recovery")) : OwnPreferencesFolder(QStringLiteral("Recovery"));
+}
+
+// Of those, the ones that are the user's own.
 QStringList ownRecoveryFolders()
 {
     QStringList folders;
-    for (const OwnFolder &own : {OwnStateFolder(QStringLiteral("Recovery")),
-                                 OwnPreferencesFolder(QStringLiteral("Recovery"))}) {
+    for (int choice = 0; choice < kRecoveryFolders; ++choice) {
+        const OwnFolder own = recoveryFolder(choice);
         if (!own.path.isEmpty())
             folders << own.path;
         else
             AppDebug(QStringLiteral("A recovery folder is not used: ") + own.refusal);
     }
     return folders;
+}
+
+// The time of the copy's last change: the note's, or the copy's own time
+// of writing where the note gives none it can read.
+QDateTime whenOf(const RecoveryNote &note)
+{
+    const QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
+    return when.isValid() ? when : QFileInfo(note.copy).lastModified();
 }
 
 // A copy, or its journal, left by an earlier run may be open to others'
@@ -175,9 +192,7 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     const QString folder = DocumentsFolder();
     const QString base = note.dataFile.isEmpty() ? QStringLiteral("Coinharbor Data")
                                                  : DocumentFileRules::TitleForFile(QFileInfo(note.dataFile));
-    QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QFileInfo(note.copy).lastModified();
+    const QDateTime when = whenOf(note);
     makePrivate(note.copy);
     makePrivate(RecoveryJournalOf(note.copy));
     const std::optional<QByteArray> books = RecoveredBooks(note.copy, why);
@@ -216,12 +231,6 @@ void removeStrayJournals(const QString &folder)
         if (journal.openOwnToRead(f.absoluteFilePath()))
             ::unlink(QFile::encodeName(f.absoluteFilePath()).constData());
     }
-}
-
-QDateTime whenOf(const RecoveryNote &note)
-{
-    const QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
-    return when.isValid() ? when : QFileInfo(note.copy).lastModified();
 }
 
 QString whenText(const RecoveryNote &note)
@@ -293,14 +302,16 @@ const char kNotKept[] = "recoveryCopiesNotKept";
 
 QString RecoveryFolder(QString *why)
 {
-    const OwnFolder state = OwnStateFolder(QStringLiteral("Recovery"));
-    if (!state.path.isEmpty())
-        return state.path;
-    const OwnFolder preferences = OwnPreferencesFolder(QStringLiteral("Recovery"));
-    if (!preferences.path.isEmpty())
-        return preferences.path;
+    QString first;
+    for (int choice = 0; choice < kRecoveryFolders; ++choice) {
+        const OwnFolder own = recoveryFolder(choice);
+        if (!own.path.isEmpty())
+            return own.path;
+        if (choice == 0)
+            first = own.refusal;
+    }
     if (why)
-        *why = state.refusal;
+        *why = first;
     return QString();
 }
 

@@ -9,8 +9,8 @@
 // (platform/StandardFolders.h, OwnFolderIn), so no other user can put a copy
 // there to be offered as the user's changes, nor take the user's away. In it
 // only the user's own regular files are read, offered, moved or removed,
-// never through a link: a copy's journal (app/RecoveryCopies.h) as the copy,
-// read with it through RecoveredBooks and removed with it, and swept once
+// never through a link: a copy's journal (recovery/RecoveryJournal.h) as the
+// copy, read with it through RecoveredBooks (app/RecoveredBooks.h) and removed with it, and swept once
 // its copy is gone.
 //
 // A note names the program that wrote the copy (its machine, by boot and

@@ -2,6 +2,7 @@
 
 #include "appstate/App.h"
 #include "controls/Interaction.h"
+#include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/Transit.h"
 
@@ -106,13 +107,6 @@ quint32 readNumber(const QByteArray &bytes, qsizetype at)
     return qFromBigEndian<quint32>(bytes.constData() + at);
 }
 
-void appendNumber(QByteArray &bytes, quint32 n)
-{
-    char raw[4];
-    qToBigEndian(n, raw);
-    bytes.append(raw, 4);
-}
-
 }   // namespace
 
 // Takes a connection only from this user's own programs, and only while few
@@ -159,10 +153,10 @@ SingleInstance::~SingleInstance() = default;
 QByteArray SingleInstance::RequestBytes(const QList<QByteArray> &files)
 {
     QByteArray request;
-    appendNumber(request, kRequestMark);
-    appendNumber(request, quint32(files.size()));
+    AppendNumber(request, quint32(kRequestMark), ByteOrder::BigEndian);
+    AppendNumber(request, quint32(files.size()), ByteOrder::BigEndian);
     for (const QByteArray &f : files) {
-        appendNumber(request, quint32(f.size()));
+        AppendNumber(request, quint32(f.size()), ByteOrder::BigEndian);
         request += f;
     }
     return request;

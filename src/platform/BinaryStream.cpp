@@ -143,12 +143,9 @@ bool BinaryWriter::writeString(const QString &text)
 
 bool BinaryWriter::writeInt32(qint32 value)
 {
-    uchar raw[4];
-    if (m_order == ByteOrder::BigEndian)
-        qToBigEndian(value, raw);
-    else
-        qToLittleEndian(value, raw);
-    return put(QByteArray(reinterpret_cast<const char *>(raw), 4));
+    QByteArray raw;
+    AppendNumber(raw, value, m_order);
+    return put(raw);
 }
 
 // ---------------------------------------------------------------- probe

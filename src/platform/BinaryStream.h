@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -23,6 +24,19 @@ class HeldFile;
 class QIODevice;
 
 enum class ByteOrder { BigEndian, LittleEndian };
+
+// The number's bytes, in the order given, at the end of out: the one way a
+// number is put into bytes that another run of the program reads.
+template <typename T>
+void AppendNumber(QByteArray &out, T value, ByteOrder order)
+{
+    char raw[sizeof(T)];
+    if (order == ByteOrder::BigEndian)
+        qToBigEndian(value, raw);
+    else
+        qToLittleEndian(value, raw);
+    out.append(raw, qsizetype(sizeof(T)));
+}
 
 class BinaryReader {
 public:

@@ -4,6 +4,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/SafeWriteDevice.h"
+#include "platform/SystemError.h"
 #include "platform/Transit.h"
 
 #include <QCoreApplication>
@@ -53,11 +54,6 @@ bool processAlive(qint64 pid)
     if (pid <= 0 || pid != qint64(pid_t(pid)))
         return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // All of size bytes to fd, however many writes it takes; false, with errno,
@@ -240,7 +236,7 @@ public:
             m_fd = -1;
             m_error = QStringLiteral("the file's owner and group would lose their access to it: the new file "
                                      "took no access list that gives it to them (%1)")
-                          .arg(systemError(code));
+                          .arg(SystemErrorText(code));
             return false;
         }
         struct stat given;
@@ -314,7 +310,7 @@ public:
         const QString asked = QFileInfo::exists(file) ? file : QFileInfo(file).absolutePath();
         if (::access(QFile::encodeName(asked).constData(), W_OK) == 0)
             return QString();
-        return systemError(errno);
+        return SystemErrorText(errno);
     }
 
     bool foundOther() const override { return m_foundOther; }
@@ -333,7 +329,7 @@ public:
 private:
     bool fail(int code)
     {
-        m_error = systemError(code);
+        m_error = SystemErrorText(code);
         return false;
     }
 
@@ -539,7 +535,7 @@ public:
         case Step::Sync:
         case Step::Flush:
             if (!appendAll(fd, data, size))
-                return systemError(errno);
+                return SystemErrorText(errno);
             fault();
             return m_error;
         default:
@@ -581,7 +577,7 @@ QString ModeNotKeptNotice(const QString &fileName, int before, int now)
 QString FileWriter::appendSynced(int fd, const char *data, qint64 size)
 {
     if (!appendAll(fd, data, size) || ::fdatasync(fd) != 0)
-        return systemError(errno);
+        return SystemErrorText(errno);
     return QString();
 }
 
@@ -883,5 +879,5 @@ QString WriteDenial(const QString &target)
 
 bool DeniedByPermissionBits(const QString &denial)
 {
-    return denial == systemError(EACCES);
+    return denial == SystemErrorText(EACCES);
 }

@@ -1,5 +1,7 @@
 #include "platform/StandardFolders.h"
 
+#include "platform/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +20,6 @@ namespace {
 QString g_preferences;   // test overrides; empty = the system's folder
 QString g_documents;
 QString g_state;
-
-QString systemReason(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
 
 // The group of the user alone (a user private group, as Debian gives each
 // user): its members may write where the user may without being others.
@@ -72,7 +69,7 @@ QString othersOnTheWay(const QString &path)
                 at = QDir(at).filePath(parts[i]);
             struct stat st;
             if (::stat(QFile::encodeName(at).constData(), &st) != 0)
-                return QStringLiteral("the folder \"%1\": %2").arg(at, systemReason(errno));
+                return QStringLiteral("the folder \"%1\": %2").arg(at, SystemErrorText(errno));
             if (QString why = othersMayChange(st, at); !why.isEmpty())
                 return why;
         }
@@ -88,7 +85,7 @@ bool makeFolders(const QString &path, QString *why)
     for (const QString &part : clean.split(u'/', Qt::SkipEmptyParts)) {
         at = QDir(at).filePath(part);
         if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && errno != EEXIST) {
-            *why = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(at, systemReason(errno));
+            *why = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(at, SystemErrorText(errno));
             return false;
         }
     }
@@ -182,7 +179,7 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
     QString path = QDir::cleanPath(QFileInfo(base).absoluteFilePath());
     int at = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (at < 0) {
-        own.refusal = QStringLiteral("the folder \"%1\": %2").arg(path, systemReason(errno));
+        own.refusal = QStringLiteral("the folder \"%1\": %2").arg(path, SystemErrorText(errno));
         return own;
     }
     // Each folder is reached from the one before by its descriptor, so
@@ -191,7 +188,7 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
         path = QDir(path).filePath(name);
         const QByteArray entry = QFile::encodeName(name);
         if (::mkdirat(at, entry.constData(), 0700) != 0 && errno != EEXIST) {
-            own.refusal = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(path, systemReason(errno));
+            own.refusal = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(path, SystemErrorText(errno));
             ::close(at);
             return own;
         }
@@ -203,7 +200,7 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
         if (folder < 0 || ::fstat(folder, &st) != 0) {
             own.refusal = code == ELOOP || code == ENOTDIR
                 ? QStringLiteral("\"%1\" is a link or no folder").arg(path)
-                : QStringLiteral("the folder \"%1\": %2").arg(path, systemReason(code));
+                : QStringLiteral("the folder \"%1\": %2").arg(path, SystemErrorText(code));
             break;
         }
         if (st.st_uid != ::geteuid()) {
@@ -215,7 +212,7 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
             break;
         }
         if ((st.st_mode & 077) && ::fchmod(folder, 0700) != 0) {
-            own.refusal = QStringLiteral("the folder \"%1\" cannot be made private: %2").arg(path, systemReason(errno));
+            own.refusal = QStringLiteral("the folder \"%1\" cannot be made private: %2").arg(path, SystemErrorText(errno));
             break;
         }
     }
@@ -226,18 +223,27 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
     return own;
 }
 
+namespace {
+
+// The folder `name` in the tests' folder where one is set, else in the
+// program's own folder under the home of its kind.
+OwnFolder ownFolderUnder(const QString &forTests, QString (*home)(), const QString &name)
+{
+    if (!forTests.isEmpty())
+        return OwnFolderIn(forTests, {name});
+    return OwnFolderIn(home(), {QStringLiteral("Coinharbor"), name});
+}
+
+}   // namespace
+
 OwnFolder OwnStateFolder(const QString &name)
 {
-    if (!g_state.isEmpty())
-        return OwnFolderIn(g_state, {name});
-    return OwnFolderIn(stateHome(), {QStringLiteral("Coinharbor"), name});
+    return ownFolderUnder(g_state, stateHome, name);
 }
 
 OwnFolder OwnPreferencesFolder(const QString &name)
 {
-    if (!g_preferences.isEmpty())
-        return OwnFolderIn(g_preferences, {name});
-    return OwnFolderIn(configHome(), {QStringLiteral("Coinharbor"), name});
+    return ownFolderUnder(g_preferences, configHome, name);
 }
 
 void SetPreferencesFolderForTests(const QString &folder)

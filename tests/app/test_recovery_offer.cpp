@@ -4,6 +4,7 @@
 // says when copies cannot be kept, once, and when they can again.
 #include "app/Composition.h"
 #include "app/EndOnSignal.h"
+#include "app/RecoveredBooks.h"
 #include "app/RecoveryCopies.h"
 #include "app/RecoveryOffer.h"
 #include "controls/ListBox.h"
@@ -17,6 +18,7 @@
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
 #include "support/Waits.h"
+#include "recovery/RecoveryJournal.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,0 +1,18 @@
+#pragma once
+// A recovery copy (app/RecoveryCopies.h) read back and removed: the copy
+// with every whole entry of its journal (recovery/RecoveryJournal.h) put in,
+// as the offer moves it out; and the copy and its journal gone together.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What the copy at path holds: the whole data file, as the offer moves it
+// out (every change it was kept with in, ending with the note of the last
+// of them). Only the user's own regular files are read, never through a
+// link. Nothing, and why, when it cannot be read.
+std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr);
+// Removes the copy at path and what it keeps beside it (the copy
+// first); false, and why, when some of it could not be removed.
+bool RemoveRecoveryCopy(const QString &path, QString *why = nullptr);

@@ -1,0 +1,8 @@
+#include "platform/SystemError.h"
+
+#include <cstring>
+
+QString SystemErrorText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
