@@ -80,17 +80,30 @@ private:
     const QPointer<QWidget> m_modalBefore = QApplication::activeModalWidget();
 };
 
+QString doingWord(const Transit &transit)
+{
+    switch (transit.kind()) {
+    case Transit::Kind::Read:
+        return QStringLiteral("Opening");
+    case Transit::Kind::Write:
+        return QStringLiteral("Saving");
+    case Transit::Kind::Print:
+        break;
+    }
+    return QStringLiteral("Printing");
+}
+
 QDialog *makeProgress(Transit &transit, QLabel *&line, QProgressBar *&bar)
 {
     auto *dialog = new QDialog(QApplication::activeWindow());
     dialog->setObjectName(QLatin1String(kCarryProgressName));
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowTitle(transit.kind() == Transit::Kind::Read ? QStringLiteral("Opening")
-                                                                  : QStringLiteral("Saving"));
+    dialog->setWindowTitle(doingWord(transit));
     auto *layout = new QVBoxLayout(dialog);
     line = new QLabel(CarryProgressText(transit), dialog);
     bar = new QProgressBar(dialog);
-    bar->setRange(0, 1000);
+    // A work of no known end (a report's pages) shows a busy bar.
+    bar->setRange(0, transit.total() > 0 ? 1000 : 0);
     bar->setAccessibleName(line->text());
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
     layout->addWidget(line);
@@ -167,7 +180,8 @@ void carry(Transit &transit, const TransitJob &job)
         if (g_progress && !transit.stoppedByUser()) {
             line->setText(CarryProgressText(transit));
             bar->setAccessibleName(line->text());
-            bar->setValue(transit.total() > 0 ? int(transit.done() * 1000 / transit.total()) : 0);
+            if (transit.total() > 0)
+                bar->setValue(int(transit.done() * 1000 / transit.total()));
         }
     });
     look.start(kLookEvery);
@@ -196,7 +210,8 @@ QWidget *CarryProgressWindow()
 
 QString CarryProgressText(const Transit &transit)
 {
-    const QString doing = transit.kind() == Transit::Kind::Read ? QStringLiteral("Opening") : QStringLiteral("Saving");
+    if (transit.kind() == Transit::Kind::Print)
+        return QStringLiteral("%1 \"%2\": page %3").arg(doingWord(transit), transit.fileName()).arg(transit.done() + 1);
     return QStringLiteral("%1 \"%2\": %3 of %4")
-        .arg(doing, transit.fileName(), SizeText(transit.done()), SizeText(transit.total()));
+        .arg(doingWord(transit), transit.fileName(), SizeText(transit.done()), SizeText(transit.total()));
 }

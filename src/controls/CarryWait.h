@@ -10,7 +10,9 @@
 // progress line shows, with a bar and a Cancel button: Cancel stops a read
 // (nothing is opened) and a write before its new file takes the data file's
 // name (the file on disk stays as it was; once the new file is complete and
-// being put in place, the save goes through).
+// being put in place, the save goes through). A report being printed is
+// carried the same way (reports/ReportPrinting.h): Cancel there prints
+// nothing and writes no file.
 
 #include <QString>
 
@@ -25,5 +27,6 @@ void InstallWindowCarrier();
 QWidget *CarryProgressWindow();
 inline constexpr const char *kCarryProgressName = "coinharbor-carry-progress";
 
-// The progress line: "Opening "Books.xml": 3.2 MB of 15 MB".
+// The progress line: "Opening "Books.xml": 3.2 MB of 15 MB", or for a
+// report "Printing "Books - Account Report, 2026": page 3".
 QString CarryProgressText(const Transit &transit);

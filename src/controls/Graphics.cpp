@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 
 QStringList MetricCompatibleFamilies(const QString &name)
@@ -44,12 +45,20 @@ QString PrintFamily(const QString &name)
 
 QFont ResolveFont(const QString &name, int size, bool bold)
 {
-    // Looking a family up is slow and reports set fonts on every row.
+    // Looking a family up is slow and reports set fonts on every row. A
+    // report is laid out off the window's thread while the window's own
+    // canvas may draw: the families are looked up under a lock.
     static QHash<QString, QString> families;
-    auto found = families.constFind(name);
-    if (found == families.constEnd())
-        found = families.insert(name, PrintFamily(name));
-    QFont font(*found);
+    static QMutex lock;
+    QString family;
+    {
+        const QMutexLocker held(&lock);
+        auto found = families.constFind(name);
+        if (found == families.constEnd())
+            found = families.insert(name, PrintFamily(name));
+        family = *found;
+    }
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(qMax(1, size));
     font.setBold(bold);

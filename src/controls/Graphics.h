@@ -44,6 +44,12 @@ public:
     // the reason in JobError(). Surfaces that are no print job end at once.
     virtual bool End() { return true; }
     virtual QString JobError() const { return QString(); }
+    // Ends a print job without printing (the user's Cancel): nothing goes
+    // to the printer, no file is written, a file already there stays as it
+    // was. Once a printer holds a page of the job it can no longer be taken
+    // back (CanDrop() is false), and Drop() ends it as End() does.
+    virtual void Drop() { }
+    virtual bool CanDrop() const { return true; }
 };
 
 // The faces made with the widths of a classic printer face ("Helvetica",

@@ -176,11 +176,12 @@ std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter
     const QPageRanges pages = printer->pageRanges();
     auto painter = std::make_unique<QPainter>();
     auto scratch = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
-    // A job whose first page is not printed starts on a page that goes
-    // nowhere: the printer starts with the first page printed, so a range
-    // past the report's last page sends nothing at all, not a blank sheet.
-    const bool later = !pages.isEmpty() && !pages.contains(1);
-    if (!painter->begin(later ? static_cast<QPaintDevice *>(scratch.get()) : printer.get()))
+    // The job starts on a page that goes nowhere: the printer starts with
+    // the first drawing of a page printed, so a job dropped before it, or a
+    // range past the report's last page, sends nothing at all, not a blank
+    // sheet. Whether the printer takes the job is asked now, as it was
+    // chosen; a printer gone meanwhile says so as the job ends.
+    if (!printer->isValid() || !painter->begin(scratch.get()))
         return nullptr;
     ScaleToPoints(*painter, *printer);
     const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
@@ -188,7 +189,7 @@ std::unique_ptr<PrinterGraphics> PrinterGraphics::begin(std::unique_ptr<QPrinter
     const int h = static_cast<int>(area.height());
     std::unique_ptr<PrinterGraphics> job(new PrinterGraphics(std::move(printer), std::move(painter), w, h));
     job->m_scratch = std::move(scratch);
-    job->m_onPrinter = !later;
+    job->m_onPrinter = false;
     job->sendOnly(pages);
     return job;
 }
@@ -200,10 +201,46 @@ PrinterGraphics::~PrinterGraphics()
 
 void PrinterGraphics::NextPage()
 {
+    // A page printed that nothing was drawn on is a sheet of the job too.
+    if (sending())
+        drawingOnPage();
     if (turnPage())
         m_printer->newPage();
-    else if (sending() && !m_onPrinter)
+}
+
+void PrinterGraphics::drawingOnPage()
+{
+    if (sending() && !m_onPrinter && !m_ended && m_error.isEmpty())
         startOnPrinter();
+}
+
+void PrinterGraphics::DrawString(const QString &text, int x, int y)
+{
+    drawingOnPage();
+    PainterGraphics::DrawString(text, x, y);
+}
+
+void PrinterGraphics::DrawLine(int x1, int y1, int x2, int y2)
+{
+    drawingOnPage();
+    PainterGraphics::DrawLine(x1, y1, x2, y2);
+}
+
+void PrinterGraphics::FillRect(int x, int y, int width, int height)
+{
+    drawingOnPage();
+    PainterGraphics::FillRect(x, y, width, height);
+}
+
+void PrinterGraphics::Drop()
+{
+    if (m_onPrinter) {
+        End();
+        return;
+    }
+    m_ended = true;
+    if (m_painter->isActive())
+        m_painter->end();
 }
 
 void PrinterGraphics::startOnPrinter()
@@ -227,6 +264,8 @@ bool PrinterGraphics::End()
 {
     if (m_ended)
         return m_error.isEmpty();
+    // The last page printed, drawn on or not, is a sheet of the job.
+    drawingOnPage();
     m_ended = true;
     if (!anyPageSent())
         m_error = NoPageChosenError(pagesSent(), reportPages());
@@ -334,6 +373,19 @@ bool PdfGraphics::End()
     else if (!drawn)
         m_error = PdfWriteError(m_device->target(), QStringLiteral("the PDF writer did not finish"));
     return m_error.isEmpty();
+}
+
+void PdfGraphics::Drop()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // What the painter still writes goes into the new file, which goes
+    // with the device, uncommitted: now, not when the job is let go.
+    if (m_painter->isActive())
+        m_painter->end();
+    m_writer.reset();
+    m_device.reset();
 }
 
 std::unique_ptr<Graphics> OpenPdfGraphics(const PrinterSetup &setup, const QString &path, QString *error)

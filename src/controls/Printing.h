@@ -60,17 +60,26 @@ public:
     static std::unique_ptr<PrinterGraphics> begin(std::unique_ptr<QPrinter> printer);
 
     void NextPage() override;
+    void DrawString(const QString &text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void FillRect(int x, int y, int width, int height) override;
     bool isActive() const;
     // Hands the job to the printer, then checks what can be checked of
     // it: the printer still known to the system and not in error. A job
     // held in a stopped or paused queue is a job sent.
     bool End() override;
     QString JobError() const override { return m_error; }
+    // Until the first drawing of a page printed the printer has nothing of
+    // the job: dropped then, no job is sent.
+    void Drop() override;
+    bool CanDrop() const override { return !m_onPrinter; }
 
 private:
     PrinterGraphics(std::unique_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter, int w, int h);
-    // The first page printed: the painter moves onto the printer.
+    // The first drawing of a page printed: the painter moves onto the
+    // printer (a printer's job begins with its painter).
     void startOnPrinter();
+    void drawingOnPage();
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     // Where the pages before the first one printed are drawn.
@@ -96,6 +105,8 @@ public:
     void NextPage() override;
     bool End() override;
     QString JobError() const override { return m_error; }
+    // The new file is removed; a file already there stays as it was.
+    void Drop() override;
 
 private:
     PdfGraphics(std::unique_ptr<SafeWriteDevice> device, std::unique_ptr<QPdfWriter> writer,

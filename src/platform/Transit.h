@@ -30,14 +30,17 @@ public:
     // 1 MB/s.
     static constexpr qint64 kPiece = qint64(256) << 10;
 
-    enum class Kind { Read, Write };
+    // Read and Write move a data file's bytes; Print lays out and prints a
+    // report, counted in pages (its total unknown: 0).
+    enum class Kind { Read, Write, Print };
 
     Transit(Kind kind, const QString &fileName, qint64 total) : m_kind(kind), m_fileName(fileName), m_total(total) { }
     Transit(const Transit &) = delete;
     Transit &operator=(const Transit &) = delete;
 
     Kind kind() const { return m_kind; }
-    // The name of the file, for the progress line ("Books.xml").
+    // The name of the file, for the progress line ("Books.xml"); of a
+    // print, the job's name.
     const QString &fileName() const { return m_fileName; }
     qint64 total() const { return m_total; }
     // Any thread: the bytes moved so far.

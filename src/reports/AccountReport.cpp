@@ -7,8 +7,26 @@
 #include "platform/DebugLog.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportPrinting.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// What the report prints of each account and category (index i at i - 1),
+// copied on the window's thread.
+struct AccountReportTexts {
+    QString yearText;
+    QStringList accountNames, accountNumbers, initials;
+    QStringList categoryNames, categoryAccounts, kinds;
+    std::vector<std::optional<QString>> budgets;
+};
+
+void DrawAccountReport(Graphics &g, const AccountReportTexts &t);
+
+}   // namespace
 
 void AccountSummary(Coinhrbr &w)
 {
@@ -17,13 +35,31 @@ void AccountSummary(Coinhrbr &w)
     if (w.AccountCount == 0)
         return;
     SetTitle(&w, QStringLiteral("Coinharbor - Printing"));
-    auto job = StartPrintJob(w, QStringLiteral("Account Report, ") + yearText);
-    if (!job) {
-        SetTitle(&w, w.MyTitle);
-        return;
+    AccountReportTexts t;
+    t.yearText = yearText;
+    for (int i = 1; i <= w.AccountCount; ++i) {
+        t.accountNames << w.Accounts[i].Description;
+        t.accountNumbers << w.Accounts[i].Number;
+        t.initials << w.Accounts[i].Initial.FormatValue(true);
     }
-    Graphics &g = *job;
+    for (int i = 1; i <= w.CategoryCount; ++i) {
+        const Category &c = w.Categories[i];
+        t.categoryNames << c.Description;
+        t.categoryAccounts << QString::number(c.AccountNo);
+        t.kinds << KindWord(KindOf(c));
+        t.budgets.push_back(c.Budget.Positive() ? std::optional<QString>(c.Budget.FormatValue(true)) : std::nullopt);
+    }
+    PrintReport(w, QStringLiteral("Account Report, ") + yearText, [t](Graphics &g) { DrawAccountReport(g, t); });
+    SetTitle(&w, w.MyTitle);
+}
 
+namespace {
+
+void DrawAccountReport(Graphics &g, const AccountReportTexts &t)
+{
+    const QString &yearText = t.yearText;
+    const int accountCount = int(t.accountNames.size());
+    const int categoryCount = int(t.categoryNames.size());
     ReportStyle style;
     style.title = QStringLiteral("Account Report");
     style.titleXPortrait = 220;
@@ -63,55 +99,50 @@ void AccountSummary(Coinhrbr &w)
     accountTable = {
         {.column = accounts.amount(f.pick(30, 50)), .text = [](int i) -> Text { return QString::number(i); }},
         {.column = accounts.text(nameX),
-         .text = [&w](int i) -> Text { return w.Accounts[i].Description; },
+         .text = [&t](int i) -> Text { return t.accountNames[i - 1]; },
          .heading = QStringLiteral("Account Name: ")},
         {.column = accounts.whole(numberX, nameX + (numberX - nameX) / 2.0),
-         .text = [&w](int i) -> Text { return w.Accounts[i].Number; },
+         .text = [&t](int i) -> Text { return t.accountNumbers[i - 1]; },
          .heading = QStringLiteral("Account Number")},
         {.column = accounts.amount(amountEdge),
-         .text = [&w](int i) -> Text { return w.Accounts[i].Initial.FormatValue(true); },
+         .text = [&t](int i) -> Text { return t.initials[i - 1]; },
          .heading = QStringLiteral("Initial Balance"),
          .headingFrom = -70}};
     categoryTable = {
         {.column = categories.text(25),
-         .text = [&w](int i) -> Text { return w.Categories[i].Description; },
+         .text = [&t](int i) -> Text { return t.categoryNames[i - 1]; },
          .heading = QStringLiteral("Category name: ")},
         {.column = categories.whole(f.pick(220, 270)),
-         .text = [&w](int i) -> Text { return QString::number(w.Categories[i].AccountNo); },
+         .text = [&t](int i) -> Text { return t.categoryAccounts[i - 1]; },
          .heading = QStringLiteral("Account")},
         {.column = categories.whole(f.pick(300, f.fit(500))),
-         .text = [&w](int i) -> Text { return KindWord(KindOf(w.Categories[i])); },
+         .text = [&t](int i) -> Text { return t.kinds[i - 1]; },
          .heading = QStringLiteral("Kind")},
         {.column = categories.amount(amountEdge),
-         .text = [&w](int i) -> Text {
-             const Money &budget = w.Categories[i].Budget;
-             if (!budget.Positive())
-                 return std::nullopt;
-             return budget.FormatValue(true);
-         },
+         .text = [&t](int i) -> Text { return t.budgets[size_t(i - 1)]; },
          .heading = QStringLiteral("Budget"),
          .headingFrom = -40}};
     g.TextSize(10);
     g.Bold(false);
-    HoldRows(accounts, g, accountTable, RowRange(1, w.AccountCount + 1));
+    HoldRows(accounts, g, accountTable, RowRange(1, accountCount + 1));
     accounts.lay(g);
-    HoldRows(categories, g, categoryTable, RowRange(1, w.CategoryCount + 1));
+    HoldRows(categories, g, categoryTable, RowRange(1, categoryCount + 1));
     categories.lay(g);
     f.header();
 
     // Without categories, the category section's rule, headings and rule
     // and the closing rule and footer below them stay on the last account's
     // page (the first category row would stand 27 points below it).
-    f.rows(accounts, accountTable, RowRange(1, w.AccountCount + 1), w.CategoryCount == 0 ? 27 + f.closingDepth() : 0);
+    f.rows(accounts, accountTable, RowRange(1, accountCount + 1), categoryCount == 0 ? 27 + f.closingDepth() : 0);
 
     // The category section: rule, headings, rule; where its first two rows
     // (or its only one, with the closing lines) would not fit below them,
     // the categories begin a page of their own under their headings, so no
     // page ends on the headings and a single row.
-    const int firstRows = std::min(int(w.CategoryCount), 2);
-    const int firstDepth = w.CategoryCount <= 2 ? f.closingDepth() : 0;
+    const int firstRows = std::min(int(categoryCount), 2);
+    const int firstDepth = categoryCount <= 2 ? f.closingDepth() : 0;
     categoryPages = true;   // a page from here on goes on with categories
-    if (w.CategoryCount > 0 && !f.rowFits(f.y() + 27 + 14 * (firstRows - 1), firstDepth)) {
+    if (categoryCount > 0 && !f.rowFits(f.y() + 27 + 14 * (firstRows - 1), firstDepth)) {
         g.DrawLine(0, f.y() - 7, W, f.y() - 7);
         f.newPage();
     } else {
@@ -126,8 +157,8 @@ void AccountSummary(Coinhrbr &w)
         f.setY(y + 15);
     }
 
-    f.rows(categories, categoryTable, RowRange(1, w.CategoryCount + 1), f.closingDepth());
+    f.rows(categories, categoryTable, RowRange(1, categoryCount + 1), f.closingDepth());
     f.finish();
-    SetTitle(&w, w.MyTitle);
-    EndPrintJob(std::move(job));
 }
+
+}   // namespace

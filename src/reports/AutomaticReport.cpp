@@ -5,6 +5,7 @@
 #include "document/CoinhrbrData.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportPrinting.h"
 
 #include <algorithm>
 
@@ -15,11 +16,15 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     const int rows = std::min(count, list.rowCount());
     if (rows <= 0)
         return;
-    auto job = StartPrintJob(doc, QStringLiteral("Automatic Transactions Report, ") + ReportYearText(doc));
-    if (!job)
-        return;
-    Graphics &g = *job;
+    const ListTexts texts(list, rows);
+    const QString yearText = ReportYearText(doc);
+    PrintReport(doc, QStringLiteral("Automatic Transactions Report, ") + yearText,
+                [texts, yearText](Graphics &g) { DrawAutomaticsReport(g, texts, yearText); });
+}
 
+void DrawAutomaticsReport(Graphics &g, const ListTexts &list, const QString &yearText)
+{
+    const int rows = list.rowCount();
     ReportStyle style;
     style.title = QStringLiteral("Automatic Transactions Report");
     style.titleXPortrait = 150;
@@ -33,7 +38,7 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
     style.firstRowY = 65;
     ReportColumns cols;
     ReportTable table;
-    ReportFrame f(g, style, ReportYearText(doc), [&cols, &table](ReportFrame &f) { f.headings(cols, table, 45); });
+    ReportFrame f(g, style, yearText, [&cols, &table](ReportFrame &f) { f.headings(cols, table, 45); });
 
     // The columns, laid once for the page: the description and the category
     // give way to the amounts.
@@ -61,5 +66,4 @@ void PrintAutomaticsReport(const CoinhrbrData &doc, const ListBox &list, int cou
 
     f.rows(cols, table, RowRange(0, rows), f.closingDepth());
     f.finish();
-    EndPrintJob(std::move(job));
 }

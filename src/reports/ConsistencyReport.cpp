@@ -2,6 +2,7 @@
 
 #include "platform/DebugLog.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportPrinting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,9 +148,6 @@ void PrintConsistencyReport(const CoinhrbrData &doc, const QList<ConsistencyScan
                             const QString &resultText)
 {
     AppDebug(QStringLiteral("Method:PrintCC.Action called."));
-    auto job = StartPrintJob(doc, QStringLiteral("Consistency Check Report, ") + ReportYearText(doc));
-    if (!job)
-        return;
-    DrawConsistencyReport(*job, rows, lines, resultText);
-    EndPrintJob(std::move(job));
+    PrintReport(doc, QStringLiteral("Consistency Check Report, ") + ReportYearText(doc),
+                [rows, lines, resultText](Graphics &g) { DrawConsistencyReport(g, rows, lines, resultText); });
 }

@@ -11,6 +11,7 @@
 #include "platform/DebugLog.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportPrinting.h"
 #include "reports/SummaryReports.h"
 #include "screenreader/AccessibleNames.h"
 
@@ -119,11 +120,11 @@ struct LaidColumns {
     bool wide = false;
 };
 
-void LayColumns(ReportFrame &f, const ListBox &list, const std::vector<int> &rows, const ListColumns &c,
+void LayColumns(ReportFrame &f, const ListTexts &list, const std::vector<int> &rows, const ListColumns &c, bool wide,
                 LaidColumns &laid)
 {
     const int W = f.W();
-    laid.wide = TheApp().WideScreen;
+    laid.wide = wide;
     ReportColumns &cols = laid.columns;
     const int date = cols.whole(15);
     const int description = cols.text(70, f.pick(150, 200));
@@ -199,11 +200,17 @@ void PrintTransactions(Coinhrbr &w, int month)
     const bool allAccounts = account == 0 || account > w.AccountCount;
     const QString accountName = allAccounts ? QStringLiteral("All Accounts") : w.Accounts[account].Description;
     const QString period = month > 0 ? MonthName(calendarMonth) + QLatin1Char(' ') + yearText : yearText;
-    auto job = StartPrintJob(w, QStringLiteral("Transaction Report, ") + accountName + QStringLiteral(", ") + period);
-    if (!job)
-        return;
-    Graphics &g = *job;
+    const std::optional<QString> accountNumber =
+        allAccounts ? std::nullopt : std::optional<QString>(w.Accounts[account].Number);
+    const ListTexts texts(*list, rows);
+    const bool wide = TheApp().WideScreen;
+    PrintReport(w, QStringLiteral("Transaction Report, ") + accountName + QStringLiteral(", ") + period,
+                [=](Graphics &g) { DrawTransactionReport(g, texts, printed, month, accountName, accountNumber, yearText, wide); });
+}
 
+void DrawTransactionReport(Graphics &g, const ListTexts &list, const std::vector<int> &printed, int month,
+                           const QString &accountName, const std::optional<QString> &accountNumber, const QString &yearText, bool wide)
+{
     ReportStyle style;
     style.title = QStringLiteral("Transaction Report");
     style.titleXPortrait = 200;
@@ -214,29 +221,28 @@ void PrintTransactions(Coinhrbr &w, int month)
         {ColDate, ColDescription, ColCategory, ColKindOrDebit, ColAmountOrCredit, ColBalance},
         240, 205, QStringLiteral("Balance"), 65, 470};
     LaidColumns laid;
-    ReportFrame f(g, style, yearText, [&w, month, account, allAccounts, &accountName, &laid](ReportFrame &f) {
+    ReportFrame f(g, style, yearText, [month, &accountName, &accountNumber, &laid](ReportFrame &f) {
         // Texts of a line in the order they stand on it.
         if (month > 0 && !f.landscape())
             f.heading(QStringLiteral("(Single month only)"), 345, 20);
         f.heading(QStringLiteral("Account Name: ") + accountName, f.pick(5, 25), 45);
         if (month > 0 && f.landscape())
             f.heading(QStringLiteral("(Single month only)"), f.fit(500), 45);
-        if (!allAccounts)
-            f.heading(QStringLiteral("Number: ") + w.Accounts[account].Number, f.pick(350, f.fit(600)), 45);
+        if (accountNumber)
+            f.heading(QStringLiteral("Number: ") + *accountNumber, f.pick(350, f.fit(600)), 45);
         ColumnHeadings(f, laid);
     });
-    LayColumns(f, *list, printed, columns, laid);
+    LayColumns(f, list, printed, columns, wide, laid);
 
     for (size_t i = 0; i < printed.size(); ++i) {
         const int r = printed[i];
         f.beginRow(i + 1 == printed.size() ? f.closingDepth() : 0);
-        if (list->cellCheck(r, 0))
+        if (list.cellCheck(r, 0))
             f.checkMark(3, QStringLiteral("Zapf Dingbats"));
         f.cells(laid.columns, laid.table, r);
         f.endRow();
     }
     f.finish();
-    EndPrintJob(std::move(job));
 }
 
 // ---- Selected Transaction Report ----------------------------------------------------------------
@@ -255,11 +261,16 @@ void PrintSelectedTransactions(Coinhrbr &w)
     const int rows = std::min(w.SelectDisplay, list->rowCount());
     if (rows <= 0)
         return;
-    auto job = StartPrintJob(w, QStringLiteral("Selected Transaction Report, ") + ReportYearText(w));
-    if (!job)
-        return;
-    Graphics &g = *job;
+    const ListTexts texts(*list, rows);
+    const QString yearText = ReportYearText(w);
+    const bool wide = TheApp().WideScreen;
+    PrintReport(w, QStringLiteral("Selected Transaction Report, ") + yearText,
+                [=](Graphics &g) { DrawSelectedTransactionReport(g, texts, yearText, wide); });
+}
 
+void DrawSelectedTransactionReport(Graphics &g, const ListTexts &list, const QString &yearText, bool wide)
+{
+    const int rows = list.rowCount();
     ReportStyle style;
     style.title = QStringLiteral("Selected Transaction Report");
     style.titleXPortrait = 150;
@@ -271,10 +282,8 @@ void PrintSelectedTransactions(Coinhrbr &w)
                                 Row::ColAmountOrCredit, Row::ColTotal},
                                250, 215, QStringLiteral("Total"), 55, 570};
     LaidColumns laid;
-    ReportFrame f(g, style, ReportYearText(w),
-                  [&laid](ReportFrame &f) { ColumnHeadings(f, laid); });
-    LayColumns(f, *list, RowRange(0, rows), columns, laid);
+    ReportFrame f(g, style, yearText, [&laid](ReportFrame &f) { ColumnHeadings(f, laid); });
+    LayColumns(f, list, RowRange(0, rows), columns, wide, laid);
     f.rows(laid.columns, laid.table, RowRange(0, rows), f.closingDepth());
     f.finish();
-    EndPrintJob(std::move(job));
 }

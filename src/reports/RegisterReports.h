@@ -6,8 +6,14 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <vector>
 
 class Coinhrbr;
+class Graphics;
+class ListTexts;
 class PopupMenu;
 class QLabel;
 class QPushButton;
@@ -48,3 +54,12 @@ void PrintTransactions(Coinhrbr &w, int month);
 // The Category/Month View's "Print" button.
 void PrintCM_Action(Coinhrbr &w);
 void PrintSelectedTransactions(Coinhrbr &w);
+
+// The two reports' drawings, from copies of their lists' rows
+// (reports/ReportPrinting.h): the Transaction Report of the rows `printed`
+// (month 0: the whole year; no account number: all accounts), and the
+// Selected Transaction Report of every row of the copy.
+void DrawTransactionReport(Graphics &g, const ListTexts &list, const std::vector<int> &printed, int month,
+                           const QString &accountName, const std::optional<QString> &accountNumber, const QString &yearText,
+                           bool wide);
+void DrawSelectedTransactionReport(Graphics &g, const ListTexts &list, const QString &yearText, bool wide);

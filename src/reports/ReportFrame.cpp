@@ -267,7 +267,33 @@ int UnmeasuredCells()
     return s_unmeasuredCells;
 }
 
-std::function<std::optional<QString>(int row)> ListCellText(const ListBox &list, int cell)
+ListTexts::ListTexts(const ListBox &list, int rows)
+{
+    rows = std::min(rows, list.rowCount());
+    for (int r = 0; r < rows; ++r) {
+        m_cells.push_back(list.rowCells(r));
+        std::vector<bool> checks;
+        for (int c = 0; c < m_cells.back().size(); ++c)
+            checks.push_back(list.cellCheck(r, c));
+        m_checks.push_back(std::move(checks));
+    }
+}
+
+QString ListTexts::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_cells[size_t(row)].value(column);
+}
+
+bool ListTexts::cellCheck(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || size_t(column) >= m_checks[size_t(row)].size())
+        return false;
+    return m_checks[size_t(row)][size_t(column)];
+}
+
+std::function<std::optional<QString>(int row)> ListCellText(const ListTexts &list, int cell)
 {
     return [&list, cell](int r) -> std::optional<QString> { return list.cell(r, cell); };
 }

@@ -96,8 +96,27 @@ struct TableColumn {
 };
 using ReportTable = std::vector<TableColumn>;
 
-// A table column's texts: cell `cell` of each row of the list.
-std::function<std::optional<QString>(int row)> ListCellText(const ListBox &list, int cell);
+// The texts and ticks of a list's first rows, copied on the window's thread:
+// a report is laid out from them off it (reports/ReportPrinting.h), and
+// reads no window.
+class ListTexts {
+public:
+    ListTexts() = default;
+    // Rows 0 to rows - 1 of the list (those it holds).
+    ListTexts(const ListBox &list, int rows);
+    int rowCount() const { return int(m_cells.size()); }
+    // "" where the list had no text.
+    QString cell(int row, int column) const;
+    bool cellCheck(int row, int column) const;
+
+private:
+    std::vector<QStringList> m_cells;
+    std::vector<std::vector<bool>> m_checks;
+};
+
+// A table column's texts: cell `cell` of each row of the list. The list
+// must outlive the table.
+std::function<std::optional<QString>(int row)> ListCellText(const ListTexts &list, int cell);
 // The rows first to end - 1, in order.
 std::vector<int> RowRange(int first, int end);
 // Measures, in g's current font, the texts the rows give every column of the table.

@@ -5,6 +5,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportPrinting.h"
 #include "views/Graph.h"
 
 #include <algorithm>
@@ -49,17 +50,15 @@ private:
 
 // A column of a summary's list: its cells in rows 0 to rows - 1, and on the
 // totals line below them (row `rows`) the field that totals it, if any.
-TableColumn ListColumn(int column, const ListBox &list, int rows, int cell, const ListBox *total = nullptr,
-                       const QString &heading = QString(), double headingFrom = 0,
-                       std::function<void(ReportField &, int)> dress = nullptr)
+TableColumn ListColumn(int column, const ListTexts &list, int rows, int cell,
+                       const std::optional<QString> &total = std::nullopt, const QString &heading = QString(),
+                       double headingFrom = 0, std::function<void(ReportField &, int)> dress = nullptr)
 {
     return {.column = column,
             .text = [&list, rows, cell, total](int r) -> std::optional<QString> {
                 if (r < rows)
                     return list.cell(r, cell);
-                if (total)
-                    return total->cell(0, 0);
-                return std::nullopt;
+                return total;
             },
             .dress = std::move(dress),
             .heading = heading,
@@ -76,21 +75,24 @@ QString MonthName(int month)
     return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
 }
 
-void PrintMV_Action(Coinhrbr &w)
-{
-    if (w.AccountCount == 0)
-        return;
-    if (w.MonthMenu->listIndex() == -1) {
-        Interaction::current().message(QStringLiteral("Please select a month"), &w);
-        return;
-    }
-    using Row = MonthSummaryRow;
-    const QString month = MonthName(w.Month);
-    auto job = StartPrintJob(w, QStringLiteral("Month Summary, ") + month + QLatin1Char(' ') + ReportYearText(w));
-    if (!job)
-        return;
-    Graphics &g = *job;
+namespace {
 
+// What the Month Summary prints, copied on the window's thread.
+struct MonthSummaryTexts {
+    QString month, yearText;
+    int monthsAveraged = 0;
+    ListTexts list;
+    int rows = 0;
+    // The totals line: budget, this month, average, year.
+    std::optional<QString> budgetTotal, monthTotal, averageTotal, yearTotal;
+    std::vector<AverageBand> bands;
+    bool averageNote = false;
+};
+
+void DrawMonthSummary(Graphics &g, const MonthSummaryTexts &t)
+{
+    using Row = MonthSummaryRow;
+    const QString &month = t.month;
     ReportStyle style;
     style.title = QStringLiteral("Month Summary");
     style.titleXPortrait = 240;
@@ -99,18 +101,17 @@ void PrintMV_Action(Coinhrbr &w)
     // The columns, laid once for the page from the rows and the totals.
     ReportColumns cols;
     ReportTable table;
-    ReportFrame f(g, style, ReportYearText(w), [&w, &month, &cols, &table](ReportFrame &f) {
+    ReportFrame f(g, style, t.yearText, [&t, &month, &cols, &table](ReportFrame &f) {
         const int W = f.W();
         f.heading(QStringLiteral("Month: ") + month, f.pick(5, 25), 45);
-        f.heading(QStringLiteral("Year: ") + ReportYearText(w), f.pick(W - 180, f.fit(500)), 45);
-        f.heading(QStringLiteral("Months: ") + QString::number(w.MonthAv), f.pick(W - 80, f.fit(640)), 45);
+        f.heading(QStringLiteral("Year: ") + t.yearText, f.pick(W - 180, f.fit(500)), 45);
+        f.heading(QStringLiteral("Months: ") + QString::number(t.monthsAveraged), f.pick(W - 80, f.fit(640)), 45);
         f.headings(cols, table, 65);
     });
 
     const int W = f.W();
-    // Only the rows the list holds now: an emptied list prints none.
-    const int rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
-    const ListBox &list = *w.MonthLB;
+    const int rows = t.rows;
+    const ListTexts &list = t.list;
     // The names, and once the columns are laid, the names as they print.
     QStringList names;
     std::vector<FittedText> printedNames;
@@ -118,10 +119,10 @@ void PrintMV_Action(Coinhrbr &w)
         names << list.cell(r, Row::ColName);
     // The average in green or red against the budget (on it, the colour
     // stays), black again after it; the total's stays black.
-    auto colourAverage = [&w, rows](ReportField &field, int r) {
+    auto colourAverage = [&t, rows](ReportField &field, int r) {
         if (r >= rows)
             return;
-        const AverageBand band = r < w.MonthColourCodes.size() ? AverageBandOf(w.MonthColourCodes[r]) : AverageBand::On;
+        const AverageBand band = size_t(r) < t.bands.size() ? t.bands[size_t(r)] : AverageBand::On;
         if (band == AverageBand::Under)
             field.colour = QColor(0, 150, 0);
         else if (band == AverageBand::Over)
@@ -141,15 +142,15 @@ void PrintMV_Action(Coinhrbr &w)
                       field.size = printedNames[size_t(r)].size;
               },
               .heading = QStringLiteral("Category")},
-             ListColumn(cols.whole(f.pick(W - 425, f.fit(250))), list, rows, Row::ColKind, nullptr,
+             ListColumn(cols.whole(f.pick(W - 425, f.fit(250))), list, rows, Row::ColKind, std::nullopt,
                         QStringLiteral("Kind")),
-             ListColumn(cols.amount(f.pick(W - 320, f.fit(370))), list, rows, Row::ColBudget, w.BTotalField,
+             ListColumn(cols.amount(f.pick(W - 320, f.fit(370))), list, rows, Row::ColBudget, t.budgetTotal,
                         QStringLiteral("Budget"), -40),
-             ListColumn(cols.amount(f.pick(W - 220, f.fit(490))), list, rows, Row::ColMonthTotal, w.MTotalField,
+             ListColumn(cols.amount(f.pick(W - 220, f.fit(490))), list, rows, Row::ColMonthTotal, t.monthTotal,
                         QStringLiteral("Total - This Month"), -80),
-             ListColumn(cols.amount(f.pick(W - 120, f.fit(590))), list, rows, Row::ColAverage, w.YAvField,
+             ListColumn(cols.amount(f.pick(W - 120, f.fit(590))), list, rows, Row::ColAverage, t.averageTotal,
                         QStringLiteral("Average - Month"), f.pick(-65, -70), colourAverage),
-             ListColumn(cols.amount(f.pick(W - 20, f.fit(690))), list, rows, Row::ColYearToDate, w.YTotalField,
+             ListColumn(cols.amount(f.pick(W - 20, f.fit(690))), list, rows, Row::ColYearToDate, t.yearTotal,
                         QStringLiteral("Total - Year"), -55)};
     g.TextSize(10);
     g.Bold(false);
@@ -175,7 +176,7 @@ void PrintMV_Action(Coinhrbr &w)
     f.drawFields();
     y += 7;
     g.DrawLine(0, y, W, y);
-    if (w.AverageMod) {
+    if (t.averageNote) {
         const QString note = QStringLiteral("Note: Average does not include extra-ordinary items");
         const int footerX = f.footerX();
         // It ends before the footer, however wide the machine's face.
@@ -184,8 +185,37 @@ void PrintMV_Action(Coinhrbr &w)
         g.DrawString(note, std::max(x, 0), y + 10);
     }
     f.footer(y);
-    EndPrintJob(std::move(job));
 }
+
+}   // namespace
+
+void PrintMV_Action(Coinhrbr &w)
+{
+    if (w.AccountCount == 0)
+        return;
+    if (w.MonthMenu->listIndex() == -1) {
+        Interaction::current().message(QStringLiteral("Please select a month"), &w);
+        return;
+    }
+    MonthSummaryTexts t;
+    t.month = MonthName(w.Month);
+    t.yearText = ReportYearText(w);
+    t.monthsAveraged = w.MonthAv;
+    // Only the rows the list holds now: an emptied list prints none.
+    t.rows = w.CategoryCount > 0 ? std::min(w.CatCount + 1, w.MonthLB->rowCount()) : 0;
+    t.list = ListTexts(*w.MonthLB, t.rows);
+    t.budgetTotal = w.BTotalField->cell(0, 0);
+    t.monthTotal = w.MTotalField->cell(0, 0);
+    t.averageTotal = w.YAvField->cell(0, 0);
+    t.yearTotal = w.YTotalField->cell(0, 0);
+    for (int r = 0; r < t.rows && r < w.MonthColourCodes.size(); ++r)
+        t.bands.push_back(AverageBandOf(w.MonthColourCodes[r]));
+    t.averageNote = w.AverageMod;
+    PrintReport(w, QStringLiteral("Month Summary, ") + t.month + QLatin1Char(' ') + t.yearText,
+                [t](Graphics &g) { DrawMonthSummary(g, t); });
+}
+
+
 
 void PrintCV_Action(Coinhrbr &w)
 {
@@ -228,14 +258,14 @@ void PrintCV_Action(Coinhrbr &w)
     const int W = f.W();
     const double half = W / 2.0;
     const int rows = std::min(std::max(w.Months, 0), w.CategoryLB->rowCount());
-    const ListBox &list = *w.CategoryLB;
+    const ListTexts list(*w.CategoryLB, rows);
     // Row `rows` is the totals line.
-    table = {ListColumn(cols.text(25), list, rows, Row::ColMonth, nullptr, QStringLiteral("Month")),
-             ListColumn(cols.amount(200), list, rows, Row::ColTotal, w.TotField, QStringLiteral("Total"),
+    table = {ListColumn(cols.text(25), list, rows, Row::ColMonth, std::nullopt, QStringLiteral("Month")),
+             ListColumn(cols.amount(200), list, rows, Row::ColTotal, w.TotField->cell(0, 0), QStringLiteral("Total"),
                         f.pick(-35, -40)),
-             ListColumn(cols.amount(f.landscape() ? half + 70 : 350), list, rows, Row::ColDifference, w.AveField,
+             ListColumn(cols.amount(f.landscape() ? half + 70 : 350), list, rows, Row::ColDifference, w.AveField->cell(0, 0),
                         QStringLiteral("Unspent funds"), -70),
-             ListColumn(cols.amount(f.pick(510, W - 40)), list, rows, Row::ColYearToDate, w.YTDField,
+             ListColumn(cols.amount(f.pick(510, W - 40)), list, rows, Row::ColYearToDate, w.YTDField->cell(0, 0),
                         QStringLiteral("Accumulated funds"), -80)};
     g.TextSize(10);
     g.Bold(false);

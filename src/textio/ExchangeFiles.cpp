@@ -326,14 +326,23 @@ QString ExchangeFileName(ExchangeList list)
     return {};
 }
 
-bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path, QString *error)
+bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path, QString *error,
+                        bool *stopped)
 {
     // As private as the books it is taken from.
     WriteOptions options;
     options.madeFrom = doc.DataFilePermissions();
     // Never a file its import would refuse.
     options.readBack = &ReadBounds::ExchangeFile;
+    // A year of long notes makes a file of many megabytes, and a folder on
+    // a share takes its time: the window keeps answering, and Cancel
+    // leaves no file.
+    options.carried = true;
     const WriteResult r = WriteFileWhole(path, ExchangeText(doc, list).toUtf8(), options);
+    if (stopped)
+        *stopped = r.failure == WriteResult::Failure::Stopped;
+    if (r.failure == WriteResult::Failure::Stopped)
+        return false;
     if (!r.ok()) {
         AppDebug(QStringLiteral("Export to ") + path + QStringLiteral(" failed: ") + r.error);
         if (error)

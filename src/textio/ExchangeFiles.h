@@ -97,9 +97,11 @@ QString ExchangeFileName(ExchangeList list);
 
 // Writes the list's exchange file to `path` as a whole: through a temporary
 // file that replaces the target only once every byte is written, so a failed
-// write leaves any file there as it was. False, with the reason in `error`,
-// when the file cannot be created or written.
-bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path,
-                        QString *error = nullptr);
+// write leaves any file there as it was. The bytes travel as a carried job
+// (platform/Transit.h): from a window, off its thread, with the progress
+// shown and a Cancel that writes nothing (*stopped set, no error). False,
+// with the reason in `error`, when the file cannot be created or written.
+bool ExportExchangeFile(const CoinhrbrData &doc, ExchangeList list, const QString &path, QString *error = nullptr,
+                        bool *stopped = nullptr);
 
 }   // namespace textio

@@ -105,7 +105,11 @@ bool exportList(Coinhrbr &w, ExchangeList list)
     if (path.isEmpty())
         return false;
     QString error;
-    if (!textio::ExportExchangeFile(w, list, path, &error)) {
+    bool stopped = false;
+    if (!textio::ExportExchangeFile(w, list, path, &error, &stopped)) {
+        // The user's Cancel: nothing was written, and nothing more to say.
+        if (stopped)
+            return false;
         AppDebug(QStringLiteral("File Create Error: ") + error);
         Interaction::current().message(WithReason(QStringLiteral("File Create Error"), error), &w);
         return false;

@@ -4,6 +4,7 @@
 #include "years/TextExchange.h"
 
 #include "../textio/ExchangeFixture.h"
+#include "controls/CarryWait.h"
 #include "controls/Interaction.h"
 #include "controls/ListBox.h"
 #include "controls/Title.h"
@@ -13,6 +14,7 @@
 #include "platform/DebugLog.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "platform/Transit.h"
 #include "support/Heard.h"
 #include "support/Printers.h"
 #include "years/ImportEW.h"
@@ -23,8 +25,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <ostream>
 
@@ -100,6 +105,53 @@ protected:
     Recorder ui;
     std::unique_ptr<Coinhrbr> w;
 };
+
+// An export of many megabytes travels off the window's thread with the
+// progress shown: Cancel there writes nothing (a file already there stays
+// as it was) and says nothing, as Cancel in the file dialog does.
+TEST_F(TextExchangeTest, CancelDuringALongExportLeavesNoFile)
+{
+    BuildSampleYear(*w);
+    const QString note(10000, QLatin1Char('n'));
+    for (int i = 0; i < 300; ++i)
+        AddEntry(*w, 1 + i % 28, 8, 2006, 3, qPrintable(note + QString::number(i)), "1.00");
+    InstallWindowCarrier();
+    SetTransitPace([](qint64) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        const QString path = QDir(folders.documents()).filePath(QStringLiteral("Long notes %1").arg(before));
+        if (before)
+            write(QFileInfo(path).fileName(), QStringLiteral("exported before"));
+        ui.files.push_back(path);
+        ToldToReader told;
+        bool shown = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&shown] {
+            QWidget *progress = CarryProgressWindow();
+            if (shown || !progress || !progress->isVisible())
+                return;
+            shown = true;
+            progress->findChild<QPushButton *>()->click();
+        });
+        look.start(20);
+        EXPECT_FALSE(MenuFileExportTrans_Action(*w));
+        look.stop();
+        EXPECT_TRUE(shown);
+        const QStringList left = QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left, before ? QStringList({QFileInfo(path).fileName()}) : QStringList()) << left.join(' ').toStdString();
+        if (before) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("exported before"));
+            QFile::remove(path);
+        }
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+        EXPECT_EQ(Announced(), QStringList());
+        EXPECT_EQ(TitleText(w.get()), "Household");
+    }
+    SetTransitPace({});
+    SetCarrier({});
+}
 
 // One name for one category: New Category, and Edit Category when the name
 // changes, refuse a name another category of the year has (compared as
