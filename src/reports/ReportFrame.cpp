@@ -6,20 +6,55 @@
 #include "document/CoinhrbrData.h"
 #include "platform/DebugLog.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+
+qsizetype LongestWithin(Graphics &g, qsizetype size, double limit, const std::function<double(qsizetype)> &widthOf)
+{
+    // A longer text can measure narrower than a shorter one (a letter's
+    // final form giving way to a narrower joining one, a ligature, kerning),
+    // but never by more than a few letters' widths: a length wider than the
+    // room by more than that leaves no longer one within it. Found by
+    // doubling from the start, then halving, so a long text costs about
+    // twice what fits, not its length times itself.
+    const double slack = g.StringWidth(QStringLiteral("MMMM"));
+    qsizetype within = 0;      // a length not past limit + slack
+    qsizetype past = size + 1; // a length past it; none longer fits
+    for (qsizetype n = 1; n <= size; n = n == size ? size + 1 : std::min(size, n * 2)) {
+        if (widthOf(n) > limit + slack) {
+            past = n;
+            break;
+        }
+        within = n;
+    }
+    while (past <= size && past - within > 1) {
+        const qsizetype mid = within + (past - within) / 2;
+        (widthOf(mid) > limit + slack ? past : within) = mid;
+    }
+    // The longest within the room below that bound, as a scan down from
+    // the whole text finds it.
+    for (qsizetype n = past - 1; n >= 1; --n) {
+        if (widthOf(n) <= limit)
+            return n;
+    }
+    return 0;
+}
 
 QString ClipString(Graphics &g, const QString &text, int width)
 {
     AppDebug(QStringLiteral("Method:ClipString called."));
-    if (g.StringWidth(text) <= width)
+    auto prefixWidth = [&g, &text](qsizetype n) { return g.StringWidth(text.left(n)); };
+    const qsizetype fits = LongestWithin(g, text.size(), width, prefixWidth);
+    if (fits == text.size())
         return text;
-    QString t = text;
-    while (!t.isEmpty() && g.StringWidth(t) > width - 9)
-        t.chop(1);
-    if (t.isEmpty() && g.StringWidth(QStringLiteral("...")) > width)
+    // The ellipsis is taken to need 9 points; the longest start within the
+    // rest is kept.
+    const qsizetype kept = LongestWithin(g, fits, width - 9, prefixWidth);
+    if (kept == 0 && g.StringWidth(QStringLiteral("...")) > width)
         return QString();   // the column cannot hold even the ellipsis
-    return t + QStringLiteral("...");
+    return text.left(kept) + QStringLiteral("...");
 }
 
 int RightAlignedX(const QString &text, double width, double edge)
@@ -37,38 +72,82 @@ QString ClipKeepingEnd(Graphics &g, const QString &text, qsizetype tailFrom, int
 {
     const QString ellipsis = QStringLiteral("...");
     QString tail = text.mid(tailFrom);
-    QString head = text.left(tailFrom);
-    while (!head.isEmpty() && g.StringWidth(head + ellipsis + tail) > width)
-        head.chop(1);
-    if (head.isEmpty())
-        while (tail.size() > 1 && g.StringWidth(ellipsis + tail) > width)
-            tail.remove(0, 1);
-    return head + ellipsis + tail;
+    const QString wholeHead = text.left(tailFrom);
+    const qsizetype head = LongestWithin(g, wholeHead.size(), width, [&](qsizetype n) {
+        return g.StringWidth(wholeHead.left(n) + ellipsis + tail);
+    });
+    if (head == 0) {
+        // Not even the end fits: the most of it that does, one character at least.
+        const qsizetype kept = LongestWithin(g, tail.size(), width, [&](qsizetype n) {
+            return g.StringWidth(ellipsis + tail.right(n));
+        });
+        tail = tail.right(std::max<qsizetype>(1, kept));
+    }
+    return wholeHead.left(head) + ellipsis + tail;
 }
 
-// For each text as ClipString prints it, how far it runs alike with the
-// nearest other text the reader could take it for: one that prints the
-// same, or one that begins with what a shortened text keeps. -1: none.
+// Calls visit(i, j) for each member i and the members j nearest it in code
+// unit order among those with another text: the text each runs alike
+// with longest, of all of them. Sorted once: n log n, not n squared.
+void ForNearest(const QStringList &texts, std::vector<qsizetype> members,
+                const std::function<void(qsizetype, qsizetype)> &visit)
+{
+    std::stable_sort(members.begin(), members.end(),
+                     [&texts](qsizetype a, qsizetype b) { return texts[a] < texts[b]; });
+    std::vector<size_t> runStarts;   // where each run of one text starts in members
+    for (size_t k = 0; k < members.size(); ++k) {
+        if (k == 0 || texts[members[k]] != texts[members[k - 1]])
+            runStarts.push_back(k);
+    }
+    runStarts.push_back(members.size());
+    for (size_t r = 0; r + 1 < runStarts.size(); ++r) {
+        for (size_t k = runStarts[r]; k < runStarts[r + 1]; ++k) {
+            if (r > 0)
+                visit(members[k], members[runStarts[r - 1]]);
+            if (r + 2 < runStarts.size())
+                visit(members[k], members[runStarts[r + 1]]);
+        }
+    }
+}
+
+}   // namespace
+
 std::vector<qsizetype> AlikeRuns(const QStringList &texts, const QStringList &clipped)
 {
     const QString ellipsis = QStringLiteral("...");
     std::vector<qsizetype> alike(size_t(texts.size()), -1);
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const bool shortened = clipped[i] != texts[i];
-        const QString kept = shortened ? clipped[i].chopped(ellipsis.size()) : QString();
-        for (qsizetype j = 0; j < texts.size(); ++j) {
-            if (texts[j] == texts[i])
-                continue;
-            if (clipped[j] != clipped[i] && !(shortened && texts[j].startsWith(kept)))
-                continue;
-            qsizetype n = 0;
-            while (n < texts[i].size() && n < texts[j].size() && texts[i][n] == texts[j][n])
-                ++n;
-            alike[size_t(i)] = std::max(alike[size_t(i)], n);
-        }
+    auto runAlike = [&texts, &alike](qsizetype i, qsizetype j) {
+        qsizetype n = 0;
+        while (n < texts[i].size() && n < texts[j].size() && texts[i][n] == texts[j][n])
+            ++n;
+        alike[size_t(i)] = std::max(alike[size_t(i)], n);
+    };
+    // A shortened text reads as any other that begins with what it keeps.
+    // Those stand together in sorted order, around the text itself, so the
+    // nearest on either side is the one, if any on that side does.
+    std::vector<qsizetype> all(size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        all[size_t(i)] = i;
+    ForNearest(texts, all, [&](qsizetype i, qsizetype j) {
+        if (clipped[i] == texts[i])
+            return;
+        // A column too narrow for the ellipsis prints nothing: any text reads as it.
+        const QString kept = clipped[i].isEmpty() ? QString() : clipped[i].chopped(ellipsis.size());
+        if (texts[j].startsWith(kept))
+            runAlike(i, j);
+    });
+    // Any text reads as another that prints the same.
+    QHash<QString, std::vector<qsizetype>> byPrint;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        byPrint[clipped[i]].push_back(i);
+    for (const std::vector<qsizetype> &same : std::as_const(byPrint)) {
+        if (same.size() > 1)
+            ForNearest(texts, same, runAlike);
     }
     return alike;
 }
+
+namespace {
 
 QStringList Clipped(Graphics &g, const QStringList &texts, int width)
 {
@@ -430,9 +509,8 @@ QStringList wrapped(Graphics &g, const QString &text, double first, double rest)
             lines << left;
             break;
         }
-        qsizetype cut = left.size();
-        while (cut > 1 && g.StringWidth(left.left(cut)) > room)
-            --cut;
+        qsizetype cut = std::max<qsizetype>(
+            1, LongestWithin(g, left.size(), room, [&g, &left](qsizetype n) { return g.StringWidth(left.left(n)); }));
         const qsizetype blank = left.left(cut + 1).lastIndexOf(QLatin1Char(' '));
         if (blank > 0) {
             cut = blank;

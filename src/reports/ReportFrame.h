@@ -19,6 +19,12 @@ class CoinhrbrData;
 class ListBox;
 class PrinterSetup;
 
+// The largest n from 1 to size whose widthOf(n) is at most limit, 0 when
+// none is: what a scan from size down finds, at the cost of about twice what
+// fits. widthOf(n) measures the text of n characters (a start or an end of
+// one) in g's current font.
+qsizetype LongestWithin(Graphics &g, qsizetype size, double limit, const std::function<double(qsizetype)> &widthOf);
+
 // Shortens a text to a column width in the current font of g with "...".
 // A width too small for any text gives the empty text.
 QString ClipString(Graphics &g, const QString &text, int width);
@@ -75,6 +81,10 @@ struct FittedText {
 // least their last word: "Car Mai... 2"), so every row still reads as its
 // own. Leaves g at `size`.
 std::vector<FittedText> DistinctClips(Graphics &g, const QStringList &texts, int width, int size);
+// For each text, printed as `clipped` (ClipString's), how far it runs alike
+// with the nearest other text a reader could take it for: one printed the
+// same, or one that begins with what a shortened text keeps. -1: none.
+std::vector<qsizetype> AlikeRuns(const QStringList &texts, const QStringList &clipped);
 // Whether ClipString would print two different texts alike.
 bool ClipsAlike(Graphics &g, const QStringList &texts, int width);
 

@@ -1,0 +1,224 @@
+// Shortening texts to their columns: the same characters kept as the scan
+// that took one character off at a time and measured again, in real faces
+// (joining and right-to-left scripts, combining marks, surrogate pairs),
+// at a cost that grows with what fits, not with the length of the text.
+
+#include "controls/Graphics.h"
+#include "reports/ReportFrame.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The shortening as it was first written: one character off the end and
+// the whole measured again until it fits. The reference the faster search
+// must agree with, character for character.
+QString ScanClip(Graphics &g, const QString &text, int width)
+{
+    if (g.StringWidth(text) <= width)
+        return text;
+    QString t = text;
+    while (!t.isEmpty() && g.StringWidth(t) > width - 9)
+        t.chop(1);
+    if (t.isEmpty() && g.StringWidth(QStringLiteral("...")) > width)
+        return QString();
+    return t + QStringLiteral("...");
+}
+
+// Hands every call to another surface and counts the characters measured.
+class CountingGraphics : public Graphics {
+public:
+    explicit CountingGraphics(Graphics &inner) : m_inner(inner) { }
+    qsizetype measured = 0;
+
+    void TextFont(const QString &name) override { m_inner.TextFont(name); }
+    void TextSize(int size) override { m_inner.TextSize(size); }
+    void Bold(bool bold) override { m_inner.Bold(bold); }
+    void ForeColor(int red, int green, int blue) override { m_inner.ForeColor(red, green, blue); }
+    void DrawString(const QString &text, int x, int y) override { m_inner.DrawString(text, x, y); }
+    void DrawLine(int x1, int y1, int x2, int y2) override { m_inner.DrawLine(x1, y1, x2, y2); }
+    void FillRect(int x, int y, int width, int height) override { m_inner.FillRect(x, y, width, height); }
+    double StringWidth(const QString &text) override
+    {
+        measured += text.size();
+        return m_inner.StringWidth(text);
+    }
+    double TextAscent() override { return m_inner.TextAscent(); }
+    double TextDescent() override { return m_inner.TextDescent(); }
+    void NextPage() override { m_inner.NextPage(); }
+    int Width() const override { return m_inner.Width(); }
+    int Height() const override { return m_inner.Height(); }
+
+private:
+    Graphics &m_inner;
+};
+
+QString Repeated(const QString &piece, qsizetype length)
+{
+    QString out;
+    while (out.size() < length)
+        out += piece;
+    return out.left(length);
+}
+
+}   // namespace
+
+TEST(ClipString, KeepsTheSameCharactersAsTheScanInRealFaces)
+{
+    QImage image(600, 800, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    PainterGraphics g(painter, 600, 800);
+    const QString ascii = QStringLiteral("Supermarket purchase number 42 with a long note about groceries");
+    const QString combining = QStringLiteral("Cafe\u0301 cre\u0300me bru\u0302le\u0301e, n\u0303 o\u0308\u0301 ");
+    const QString hebrew = QStringLiteral("שכר דירה לחודש ינואר וחשבון חשמל ");
+    const QString arabic = QStringLiteral("مصروفات المنزل الشهرية ولا فواتير الكهرباء ");
+    const QString mixed = QStringLiteral("Rent שכר דירה 1,200.00 مصروف (June) ");
+    const QString surrogates = QStringLiteral("Birthday \U0001F382\U0001F381 gifts \U0001F389\U0001F389 and cake ");
+    const QStringList texts {
+        ascii,
+        combining + combining,
+        hebrew + hebrew,
+        arabic + arabic,
+        mixed + mixed,
+        surrogates + surrogates,
+        Repeated(ascii + QLatin1Char(' '), 400),   // wider than any column
+        Repeated(arabic, 300),
+        QString(),
+        QStringLiteral("Food"),   // fits every column but the narrowest
+    };
+    const int widths[] {-20, 0, 5, 9, 12, 20, 37, 60, 97, 150, 300, 450};
+    struct Face {
+        const char *name;
+        int size;
+        bool bold;
+    } const faces[] {{"Helvetica", 10, false}, {"Helvetica", 8, true}, {"DejaVu Sans", 12, false},
+                     {"DejaVu Serif", 10, true}};
+    int shortened = 0;
+    for (const Face &face : faces) {
+        g.TextFont(QString::fromLatin1(face.name));
+        g.TextSize(face.size);
+        g.Bold(face.bold);
+        for (const QString &text : texts) {
+            for (const int width : widths) {
+                const QString clipped = ClipString(g, text, width);
+                EXPECT_EQ(clipped, ScanClip(g, text, width))
+                    << face.name << " " << face.size << (face.bold ? " bold " : " ") << width << " "
+                    << text.left(40).toStdString();
+                shortened += clipped != text ? 1 : 0;
+            }
+        }
+    }
+    // The table shortens texts, keeps some whole and leaves some columns empty.
+    EXPECT_GT(shortened, 100);
+}
+
+// A text costs a few times what fits in its column to shorten, however long
+// it is: a text of 10,000 characters no more than one of 256; the scan
+// measured it again for every character it took off.
+TEST(ClipString, MeasuresAFewTimesWhatFitsNotTheLengthSquared)
+{
+    RecordingGraphics recording(612, 792);
+    CountingGraphics g(recording);
+    g.TextSize(10);   // 5 points a character
+    const QString words = Repeated(QStringLiteral("Groceries and household bills "), 10000);
+    const QString unbroken = Repeated(QStringLiteral("x"), 10000);
+    struct Case {
+        QString text;
+        int width;
+    } const cases[] {{words, 150}, {words, 5}, {unbroken, 450}, {unbroken.left(200), 999}};
+    for (const Case &c : cases) {
+        g.measured = 0;
+        const QString clipped = ClipString(g, c.text, c.width);
+        EXPECT_EQ(clipped, ScanClip(recording, c.text, c.width)) << c.width;
+        EXPECT_LE(g.measured, 10 * std::min<qsizetype>(c.text.size(), 256)) << c.width;
+    }
+}
+
+// Long names alike at their start print smaller, then keep their ends: the
+// same texts as before, each measured a few times over, not once for every
+// character taken off its start or its end.
+TEST(DistinctClips, LongTextsAlikeAtTheirStartCostAFewTimesTheirLength)
+{
+    RecordingGraphics recording(612, 792);
+    CountingGraphics g(recording);
+    g.TextSize(10);
+    const QString start = Repeated(QStringLiteral("Household maintenance "), 242);
+    const QString unbroken = Repeated(QStringLiteral("Maintenance"), 250);
+    const QStringList texts {start + QStringLiteral("roof"), start + QStringLiteral("garden"),
+                             unbroken + QStringLiteral("A"), unbroken + QStringLiteral("B")};
+    qsizetype length = 0;
+    for (const QString &t : texts)
+        length += t.size();
+    const std::vector<FittedText> fitted = DistinctClips(g, texts, 120, 10);
+    ASSERT_EQ(fitted.size(), 4u);
+    // Each keeps what tells it from its twin: its last word, or its end.
+    EXPECT_TRUE(fitted[0].text.endsWith(QStringLiteral("... roof"))) << fitted[0].text.toStdString();
+    EXPECT_TRUE(fitted[1].text.endsWith(QStringLiteral("... garden"))) << fitted[1].text.toStdString();
+    EXPECT_TRUE(fitted[2].text.startsWith(QStringLiteral("..."))) << fitted[2].text.toStdString();
+    EXPECT_TRUE(fitted[2].text.endsWith(texts[2].right(20))) << fitted[2].text.toStdString();
+    EXPECT_TRUE(fitted[3].text.endsWith(texts[3].right(20))) << fitted[3].text.toStdString();
+    recording.TextSize(8);
+    for (const FittedText &f : fitted) {
+        EXPECT_EQ(f.size, 8);
+        EXPECT_LE(recording.StringWidth(f.text), 120) << f.text.toStdString();
+    }
+    EXPECT_LE(g.measured, 10 * length);
+}
+
+namespace {
+
+// Every text against every other, as the runs were first found.
+std::vector<qsizetype> EveryPairAlike(const QStringList &texts, const QStringList &clipped)
+{
+    std::vector<qsizetype> alike(size_t(texts.size()), -1);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const bool shortened = clipped[i] != texts[i];
+        const QString kept = shortened && !clipped[i].isEmpty() ? clipped[i].chopped(3) : QString();
+        for (qsizetype j = 0; j < texts.size(); ++j) {
+            if (texts[j] == texts[i])
+                continue;
+            if (clipped[j] != clipped[i] && !(shortened && texts[j].startsWith(kept)))
+                continue;
+            qsizetype n = 0;
+            while (n < texts[i].size() && n < texts[j].size() && texts[i][n] == texts[j][n])
+                ++n;
+            alike[size_t(i)] = std::max(alike[size_t(i)], n);
+        }
+    }
+    return alike;
+}
+
+}   // namespace
+
+// Names that print alike, twice over, as prefixes of each other, and one
+// whose own text is what another prints ("Car Mainte..."): the runs found
+// from the sorted names are those of every name against every other.
+TEST(AlikeRuns, AreThoseOfEveryNameAgainstEveryOther)
+{
+    RecordingGraphics g(612, 792);
+    g.TextSize(10);
+    QStringList names {QStringLiteral("Car Maintenance"), QStringLiteral("Car Maintenance 2"),
+                       QStringLiteral("Car Mainte..."),   QStringLiteral("Car"),
+                       QStringLiteral("Car Maintenance"), QStringLiteral("Food"),
+                       QStringLiteral("Food and drink"),  QStringLiteral("Fo"),
+                       QString(),                         QStringLiteral("Zoo tickets, summer"),
+                       QStringLiteral("Zoo tickets, winter"), QStringLiteral("Car Insurance")};
+    // And a thousand more, alike in their first words, some twice.
+    for (int k = 0; k < 1000; ++k)
+        names << QStringLiteral("Household %1 repairs %2").arg(k % 37).arg(k % 101);
+    int found = 0;
+    for (const int width : {-5, 10, 30, 45, 60, 75, 90, 120, 400}) {
+        QStringList clipped;
+        for (const QString &n : names)
+            clipped << ClipString(g, n, width);
+        const std::vector<qsizetype> runs = AlikeRuns(names, clipped);
+        EXPECT_EQ(runs, EveryPairAlike(names, clipped)) << width;
+        found += int(std::count_if(runs.begin(), runs.end(), [](qsizetype n) { return n >= 0; }));
+    }
+    EXPECT_GT(found, 1000);
+}
