@@ -476,6 +476,7 @@ bool xmlDataDocument::openText(const QByteArray &text, std::shared_ptr<const voi
     }
     QDomDocument doc;
     m_children.clear();
+    childrenChanged();
     m_countsTold.clear();
     // The years' texts are views of the file's bytes, which are shared with
     // the caller's, not copied; bytes the caller merely lends (fromRawData)
@@ -562,7 +563,7 @@ bool xmlDataDocument::takeGlobal(const GlobalRecord &global, const QList<UnreadV
     return true;
 }
 
-bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
+bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag, QStringList *gaps)
 {
     AppDebug(QStringLiteral("xmlData Method:isXmlOK called."));
     const QDomElement root = doc.documentElement();
@@ -638,8 +639,12 @@ bool xmlDataDocument::IsXmlOK(const QDomDocument &doc, bool flag)
             continue;
         const int y = readInt(c, QLatin1String(kYearDate));
         const qint64 expected = qint64(FirstYear) + i - (firstYearPos > 0 ? firstYearPos : 1);
-        if (y != expected)
-            message(QStringLiteral("Year %1 is missing").arg(expected));
+        if (y != expected) {
+            const QString gap = QStringLiteral("Year %1 is missing").arg(expected);
+            message(gap);
+            if (gaps)
+                gaps->append(gap);
+        }
 
         const bool asText = own && m_children[i].unbuilt;
         ListCounts counts = asText ? m_children[i].listCounts : kNoLists;
@@ -689,7 +694,7 @@ bool xmlDataDocument::getYear(CoinhrbrData &doc, int year, YearReading how)
         reportMissingYear(year);
         return true;
     }
-    YearRecords records = recordsOfYear(yearElement, how);
+    YearRecords records = recordsOfYear(year, yearElement, how);
     if (records.stopped) {
         AppDebug(QStringLiteral("Method:XML.getYear stopped for the end."));
         return false;
@@ -712,8 +717,18 @@ bool xmlDataDocument::getYear(CoinhrbrData &doc, int year, YearReading how)
 
 void xmlDataDocument::readFileHead()
 {
-    if (!IsXmlOK(inputDoc, false))
-        message(QStringLiteral("Input document check failed"));
+    // The whole is checked again only once it changed; what the check told
+    // of years missing is told again at every load, as a check would.
+    if (m_headChecked && m_headChecked->firstYear == FirstYear) {
+        for (const QString &gap : std::as_const(m_headChecked->gaps))
+            message(gap);
+    } else {
+        HeadCheck check {.firstYear = FirstYear, .gaps = {}};
+        if (IsXmlOK(inputDoc, false, &check.gaps))
+            m_headChecked = std::move(check);
+        else
+            message(QStringLiteral("Input document check failed"));
+    }
 
     // A save rewrites Global: its versions are taken again here.
     QList<UnreadValue> unread;
@@ -722,8 +737,8 @@ void xmlDataDocument::readFileHead()
     else
         message(globalsMissing());
 
-    const QDomElement root = inputDoc.documentElement();
-    if (countElementChildren(root) != qint64(FinalYear) - FirstYear + 2)
+    // The root's elements are the children held, one for one.
+    if (m_children.size() != qint64(FinalYear) - FirstYear + 2)
         message(QStringLiteral("File inconsistent"));
 }
 
@@ -745,12 +760,12 @@ void xmlDataDocument::reportMissingYear(int year)
     }
 }
 
-YearRecords xmlDataDocument::recordsOfYear(const QDomElement &yearElement, YearReading how)
+YearRecords xmlDataDocument::recordsOfYear(int year, const QDomElement &yearElement, YearReading how)
 {
     // The records come from the year's text; only a text the quick reader
     // does not take (comments, character data: a file edited by hand) is
     // parsed into elements, and those are not kept.
-    const Child &child = m_children[indexOfChild(yearElement)];
+    const Child &child = m_children[yearIndex(year)];
     YearRecords records;
     // The lists' sizes were counted when the file was read (elements of the
     // file, so never more than its bytes allow).

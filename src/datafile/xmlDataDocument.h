@@ -180,7 +180,8 @@ public:
     // root, no year). Gaps and counts that disagree with their lists are
     // reported and still give true. flag: also take FirstYear and FinalYear
     // from the file.
-    bool IsXmlOK(const QDomDocument &doc, bool flag);
+    // `gaps`: where the messages of years missing are also kept.
+    bool IsXmlOK(const QDomDocument &doc, bool flag, QStringList *gaps = nullptr);
 
     // Removes the first or the final year from the in-memory file. Any other
     // year, or an object without years, changes nothing.
@@ -228,7 +229,7 @@ private:
     // year's records read from its text.
     void readFileHead();
     void reportMissingYear(int year);
-    DataFileXml::YearRecords recordsOfYear(const QDomElement &yearElement, DataFileXml::YearReading how);
+    DataFileXml::YearRecords recordsOfYear(int year, const QDomElement &yearElement, DataFileXml::YearReading how);
     // The file's bytes in order: declaration and root tag, each child, end tag.
     // One element child of the root as held here, kept in step with the
     // root by every change made here.
@@ -248,7 +249,9 @@ private:
     // The child at index as a complete element, built from its text first
     // when it was saved since (null for an index out of range).
     QDomElement built(int index);
-    QDomElement findYear(int year) const;   // first Year element with that Date
+    QDomElement findYear(int year);   // first Year element with that Date
+    // The place in m_children of the first Year element with that Date; -1: none.
+    int yearIndex(int year);
     // The Year element (attributes only) and its laid-out text, lists and all.
     QDomElement buildYear(const CoinhrbrData &doc, int year, bool following, QByteArray &utf8);
     // The one writer of Global, the root's first child, put in the first
@@ -265,7 +268,8 @@ private:
     void replaceChild(int index, const Child &child);
     void insertChild(int index, const Child &child);
     void removeChildAt(int index);
-    int indexOfChild(const QDomElement &e) const;
+    // The children changed: what was found of them is looked for again.
+    void childrenChanged();
 
     // The bytes of the file opened when it was in the writer's layout; the
     // children's texts not written since are views into them (fromRawData),
@@ -278,6 +282,16 @@ private:
     std::shared_ptr<const void> m_textOwner;
     QList<Child> m_children;
     QSet<QString> m_countsTold;   // count disagreements told since the file was opened
+    // What a look over the children found, until they change: each year's
+    // place, and the check of the whole (for the first year it was made
+    // with) with the years missing it told. Loading every year in turn then
+    // costs the years once, not the years times the years.
+    std::optional<QHash<int, int>> m_yearPlaces;
+    struct HeadCheck {
+        int firstYear = 0;
+        QStringList gaps;
+    };
+    std::optional<HeadCheck> m_headChecked;
     QString m_opening;   // the file openXMLFile is reading, while it does
     std::unique_ptr<HeldFile> m_fileRead;   // the file openXMLFile read, until taken
     bool m_openStopped = false;

@@ -324,6 +324,7 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
         inputDoc = QDomDocument();
         inputDoc.appendChild(inputDoc.createElement(QLatin1String(kRootTag)));
         m_children.clear();
+        childrenChanged();
     }
 
     writeGlobal(GlobalVersions::DataLevel, FirstYear, newYear ? FinalYear + 1 : FinalYear);
@@ -335,16 +336,15 @@ void xmlDataDocument::saveYear(const CoinhrbrData &doc, int year, int startMonth
         // with it once no other text is a view of them: a large year is
         // never held three times over (the file's bytes, its old text, its
         // new text) while it is saved.
-        if (const QDomElement existing = findYear(date); !existing.isNull()) {
-            m_children[indexOfChild(existing)].text = QByteArray();
+        if (const int existing = yearIndex(date); existing >= 0) {
+            m_children[existing].text = QByteArray();
             releaseSourceWhenUnviewed();
         }
         QByteArray text;
         const QDomElement built = buildYear(doc, date, following, text);
         const Child child {built, std::move(text), true, listCountsOf(doc, following)};
-        const QDomElement existing = findYear(date);
-        if (!existing.isNull()) {
-            replaceChild(indexOfChild(existing), child);
+        if (const int existing = yearIndex(date); existing >= 0) {
+            replaceChild(existing, child);
             return;
         }
         int at = int(m_children.size());
@@ -396,9 +396,8 @@ void xmlDataDocument::removeYear(int year)
 
     // The removed year is the element with that Date; where the file lacks it
     // (a gap at its end), no other year's data goes instead.
-    const QDomElement gone = findYear(year);
-    if (!gone.isNull())
-        removeChildAt(indexOfChild(gone));
+    if (const int gone = yearIndex(year); gone >= 0)
+        removeChildAt(gone);
     writeGlobal(GlobalVersions::Held, first, final);
     FirstYear = first;
     FinalYear = final;
@@ -442,8 +441,7 @@ bool xmlDataDocument::writeOutput(QIODevice &device)
 bool xmlDataDocument::piecesForCopy(int year, PiecesForCopy &copy)
 {
     copy = PiecesForCopy();
-    const QDomElement shown = findYear(year);
-    const int skipped = shown.isNull() ? -1 : indexOfChild(shown);
+    const int skipped = yearIndex(year);
     if (!outputPieces(copy.pieces, skipped))
         return false;
     // The declaration first, then one piece per child.
@@ -509,23 +507,31 @@ QList<int> xmlDataDocument::YearsHeld() const
     return years;
 }
 
-QDomElement xmlDataDocument::findYear(int year) const
+QDomElement xmlDataDocument::findYear(int year)
 {
-    for (int i = 1; i < m_children.size(); ++i) {
-        const QDomElement &e = m_children[i].element;
-        if (isYear(e) && readInt(e, QLatin1String(kYearDate)) == year)
-            return e;
-    }
-    return QDomElement();
+    const int index = yearIndex(year);
+    return index < 0 ? QDomElement() : m_children[index].element;
 }
 
-int xmlDataDocument::indexOfChild(const QDomElement &e) const
+int xmlDataDocument::yearIndex(int year)
 {
-    for (int i = 0; i < m_children.size(); ++i) {
-        if (m_children[i].element == e)
-            return i;
+    if (!m_yearPlaces) {
+        // Inserted from the last to the first, so the first of a Date stays.
+        QHash<int, int> first;
+        for (int i = int(m_children.size()) - 1; i >= 1; --i) {
+            const QDomElement &e = m_children[i].element;
+            if (isYear(e))
+                first.insert(readInt(e, QLatin1String(kYearDate)), i);
+        }
+        m_yearPlaces = std::move(first);
     }
-    return -1;
+    return m_yearPlaces->value(year, -1);
+}
+
+void xmlDataDocument::childrenChanged()
+{
+    m_yearPlaces.reset();
+    m_headChecked.reset();
 }
 
 void xmlDataDocument::writeGlobal(GlobalVersions versions, int first, int final)
@@ -550,8 +556,17 @@ void xmlDataDocument::writeGlobal(GlobalVersions versions, int first, int final)
 
 void xmlDataDocument::replaceChild(int index, const Child &child)
 {
+    // Global, or a year put back in its own place, leaves every year where
+    // it was, and the check of the whole as it was (a year we write agrees
+    // with its counts).
+    const QDomElement &old = m_children[index].element;
+    const bool samePlaces = index == 0
+        || (isYear(old) && isYear(child.element)
+            && readInt(old, QLatin1String(kYearDate)) == readInt(child.element, QLatin1String(kYearDate)));
     inputDoc.documentElement().replaceChild(child.element, m_children[index].element);
     m_children[index] = child;
+    if (!samePlaces)
+        childrenChanged();
 }
 
 void xmlDataDocument::insertChild(int index, const Child &child)
@@ -562,10 +577,12 @@ void xmlDataDocument::insertChild(int index, const Child &child)
     else
         root.appendChild(child.element);
     m_children.insert(index, child);
+    childrenChanged();
 }
 
 void xmlDataDocument::removeChildAt(int index)
 {
     inputDoc.documentElement().removeChild(m_children[index].element);
     m_children.removeAt(index);
+    childrenChanged();
 }

@@ -957,6 +957,59 @@ TEST(XmlDataFile, GapInTheYearsNeverMovesOrDropsAYear)
     EXPECT_TRUE(after.contains(QStringLiteral("y2007 edited")));
 }
 
+// What a look over the years found (each year's place, a gap) holds only
+// until the years change: a gap is told at every load of every year until a
+// year saved into it fills it, and after a year put in or taken out every
+// year is found where it now stands.
+TEST(XmlDataFile, AGapIsToldAtEveryLoadUntilFilledAndYearsAreFoundAfterEveryChange)
+{
+    auto yearWithEntry = [](int date) {
+        return QStringLiteral(
+                   "<Year Date=\"%1\" Accounts=\"1\" Categories=\"1\" Automatics=\"0\" Fastcodes=\"0\" "
+                   "Transactions=\"1\"><Accounts><Account Desc=\"Cash\" Numb=\"1\" Init=\"0.00\" "
+                   "Final=\"-5.00\" Bank=\"1\"/></Accounts><Categories><Category Desc=\"Food\" "
+                   "Numb=\"1\" Amnt=\"-1.00\" ToAcnt=\"0\" CatNum=\"1\" Exp=\"True\" Trans=\"False\"/>"
+                   "</Categories><Automatics/><Fastcodes/><Transactions><Transaction Desc=\"y%1\" "
+                   "Acnt=\"1\" ToAcnt=\"0\" Amnt=\"5.00\" Day=\"1\" Mnth=\"2\" Kind=\"0\" Exp=\"True\" "
+                   "Trans=\"False\" Tick=\"False\" Omit=\"False\"/></Transactions></Year>")
+            .arg(date);
+    };
+    Opened o(fileWith(yearWithEntry(2004) + yearWithEntry(2005) + yearWithEntry(2007),
+                      QStringLiteral("<Global Minor=\"0\" Major=\"5\" First=\"2004\" Final=\"2007\" Start=\"1\"/>")));
+    ASSERT_TRUE(o.ok);
+    auto loads = [&o](int year, bool gapTold) {
+        o.ui.messages.clear();
+        o.load(year);
+        ASSERT_EQ(o.doc.EntryCount, 1) << year;
+        EXPECT_EQ(o.doc.Ledger[1].Description, QStringLiteral("y%1").arg(year)) << year;
+        EXPECT_EQ(o.ui.messages.contains(QStringLiteral("Year 2006 is missing")), gapTold) << year;
+        EXPECT_EQ(o.ui.messages.contains(QStringLiteral("File inconsistent")), gapTold) << year;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const int year : {2004, 2005, 2007})
+            loads(year, true);
+    }
+    // A year saved into the gap.
+    o.load(2005);
+    o.doc.Ledger[1].Description = QStringLiteral("y2006");
+    o.xml.saveYear(2006, 1, false);
+    for (const int year : {2004, 2005, 2006, 2007})
+        loads(year, false);
+    // The first year taken out, then a new year after the last.
+    o.xml.removeYear(2004);
+    for (const int year : {2005, 2006, 2007})
+        loads(year, false);
+    o.load(2007);
+    o.xml.saveYear(2007, 1, true);
+    for (const int year : {2005, 2006, 2007})
+        loads(year, false);
+    o.ui.messages.clear();
+    o.load(2008);
+    EXPECT_EQ(o.doc.EntryCount, 0);
+    EXPECT_EQ(o.doc.AccountCount, 1);
+    EXPECT_TRUE(o.ui.messages.isEmpty()) << o.ui.messages.join(QLatin1Char('\n')).toStdString();
+}
+
 // ---- Months and categories that are out of range ------------------------------------------------
 
 // Whether a line of the message reads so, ".+" standing for the entry's date
