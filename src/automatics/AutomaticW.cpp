@@ -318,7 +318,8 @@ void AutomaticW::SubmitPB_Action()
     for (const QString &skipped : out.skipped)
         Interaction::current().message(skipped, this);
     // The entry whose save opened this window reaches the register through a
-    // redisplay; each booking made one, so only an empty Submit needs its own.
+    // redisplay; SubmitRows makes one for what it booked, so only an empty
+    // Submit needs its own.
     if (out.booked == 0)
         Parent->DisplayAllTransactions(Parent->SkipTransactionDisplay, QStringLiteral("AutoSubmit"));
     SetTitle(Parent, Parent->MyTitle);

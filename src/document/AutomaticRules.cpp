@@ -163,9 +163,13 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
         doc.AddTransaction(t);
         doc.WindowModified(Changed::Data, true);
         doc.TransScrollPosition += 1;
-        doc.DisplayAllTransactions(doc.SkipTransactionDisplay, QStringLiteral("AutoSubmit"));
         ++out.booked;
     }
+    // Shown once, when every one is booked: the register, its popup and the
+    // views of the window are made again from the whole ledger, which costs
+    // the ledger each time.
+    if (out.booked > 0)
+        doc.DisplayAllTransactions(doc.SkipTransactionDisplay, QStringLiteral("AutoSubmit"));
     return out;
 }
 

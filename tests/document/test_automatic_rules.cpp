@@ -17,6 +17,18 @@ using namespace automatics;
 
 namespace {
 
+// Counts the redisplays it is asked for: each makes a window's register, its
+// popup and its views again from the whole ledger.
+class CountingDocument : public CoinhrbrData {
+public:
+    int redisplays = 0;
+    void DisplayAllTransactions(bool skip, const QString &caller) override
+    {
+        ++redisplays;
+        CoinhrbrData::DisplayAllTransactions(skip, caller);
+    }
+};
+
 // A year 2006-7 starting in July: one account, an expense category (CatNo 1)
 // and an income category (CatNo 2).
 class AutomaticRules : public ::testing::Test {
@@ -56,7 +68,7 @@ protected:
             doc.AppendAutomatic(Auto(QByteArray::number(++n).constData(), d));
     }
 
-    CoinhrbrData doc;
+    CountingDocument doc;
 };
 
 QString DueMonths(const char *freq, int start)
@@ -355,4 +367,20 @@ TEST_F(AutomaticRules, AnAutomaticIsBookedOnTheMonthsLastDayWhereTheMonthLacksIt
             EXPECT_EQ(days(), (QList<int> {28, 28, 28, 28, 29, 29, 29, 29, 30, 30, 30, 30, 31, 31, 31, 31}));
         }
     }
+}
+
+// Submit books every ticked row and shows the result once: a thousand due
+// automatics cost one redisplay of the ledger, not a thousand.
+TEST_F(AutomaticRules, SubmitShowsTheBookedRowsOnceNotOnceABooking)
+{
+    for (int i = 0; i < 40; ++i)
+        doc.AppendAutomatic(Auto(QByteArray::number(i).constData(), 1 + i % 28, "M", 1, "-1.00", 0));
+    doc.Months = 1;
+    const SubmitOutcome out = SubmitRows(doc, DisplayRows(doc, true));
+    EXPECT_EQ(out.booked, 40);
+    EXPECT_EQ(doc.EntryCount, 40);
+    EXPECT_EQ(doc.redisplays, 1);
+    // Nothing booked: nothing shown here (the window shows its own).
+    EXPECT_EQ(SubmitRows(doc, {}).booked, 0);
+    EXPECT_EQ(doc.redisplays, 1);
 }
