@@ -277,7 +277,7 @@ bool readGeneratorOptions(const QStringList &args, GeneratorOptions &o, QTextStr
     bool haveYears = false, haveEntries = false, bad = false;
     int seed = int(o.seed);
     for (int i = 2; i < args.size();) {
-        if (readOption(args, i, QStringLiteral("--years"), 1, 200, o.years, err, bad)) {
+        if (readOption(args, i, QStringLiteral("--years"), 1, 1000, o.years, err, bad)) {
             haveYears = true;
         } else if (readOption(args, i, QStringLiteral("--entries"), 0, 1000000, o.entries, err, bad)) {
             haveEntries = true;
@@ -285,7 +285,11 @@ bool readGeneratorOptions(const QStringList &args, GeneratorOptions &o, QTextStr
                    || readOption(args, i, QStringLiteral("--categories"), 1, 10000, o.categories, err, bad)
                    || readOption(args, i, QStringLiteral("--seed"), 0, 2147483647, seed, err, bad)
                    || readOption(args, i, QStringLiteral("--first-year"), 1900, 2900, o.firstYear, err, bad)
-                   || readOption(args, i, QStringLiteral("--start-month"), 1, 12, o.startMonth, err, bad)) {
+                   || readOption(args, i, QStringLiteral("--start-month"), 1, 12, o.startMonth, err, bad)
+                   || readOption(args, i, QStringLiteral("--description-length"), 1, 65536, o.descriptionLength,
+                                 err, bad)
+                   || readOption(args, i, QStringLiteral("--name-length"), 1, 255, o.nameLength, err, bad)
+                   || readOption(args, i, QStringLiteral("--automatics"), 1, 10000, o.automatics, err, bad)) {
         } else {
             err << "Unknown option " << args[i] << "\n" << usage();
             return false;
@@ -457,7 +461,8 @@ int runAmount(const BenchCommand &c, QTextStream &out, QTextStream &err)
 const Subcommand kSubcommands[] = {
     {"generate",
      "generate FILE --years N --entries M [--accounts A] [--categories C]\n"
-     "         [--seed S] [--first-year Y] [--start-month MONTH]",
+     "         [--seed S] [--first-year Y] [--start-month MONTH]\n"
+     "         [--description-length L] [--name-length L] [--automatics N]",
      [](const BenchCommand &c, const QStringList &args, QTextStream &out, QTextStream &err) {
          return runGenerate(c, out, err, args);
      }},

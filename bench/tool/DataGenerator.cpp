@@ -113,6 +113,21 @@ QString NthName(const char *base, int round)
     return name;
 }
 
+// A text made `length` characters long: itself, then a note pasted after it
+// (none when length is 0 or the text is as long already).
+QString Lengthened(const QString &text, int length)
+{
+    static const QString note = QStringLiteral(
+        " - as agreed on the telephone, see the letter of the 3rd & the receipt \"paid in full\" <kept in the "
+        "blue folder>; to be checked against the statement at the end of the quarter");
+    if (length <= 0 || text.size() >= length)
+        return length > 0 ? text.left(length) : text;
+    QString out = text;
+    while (out.size() < length)
+        out += note;
+    return out.left(length);
+}
+
 }   // namespace
 
 DataGenerator::DataGenerator(const GeneratorOptions &options) : m_options(options), m_random(options.seed) { }
@@ -228,9 +243,15 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
             ++t;
         }
         taken.insert(c.Description);
+        c.Description = Lengthened(c.Description, m_options.nameLength);
         doc.AppendCategory(c);
         m_profiles.append(profile);
     }
+
+    // Long account names once the transfers are named after the short ones,
+    // so no two categories' names run alike to their lengthened ends.
+    for (int i = 1; i <= doc.AccountCount; ++i)
+        doc.Accounts[i].Description = Lengthened(doc.Accounts[i].Description, m_options.nameLength);
 
     // Income keeps pace with spending, so balances stay where a household's are.
     if (incomeFlow > 0 && expenseFlow > 0) {
@@ -258,7 +279,9 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
 
     // ---- Automatics: the regular bills and pay, in ascending Day ----------------
     QList<Automatic> automatics;
-    const int autoCount = total > 0 ? std::clamp(total / 6, 1, 14) : 0;
+    const int autoCount = total <= 0         ? 0
+        : m_options.automatics > 0 ? m_options.automatics
+                                   : std::clamp(total / 6, 1, 14);
     for (int i = 0; i < autoCount; ++i) {
         const int pos = m_random.range(1, total);
         const Category &c = doc.Categories[pos];
@@ -374,7 +397,7 @@ void DataGenerator::AddYearEntries(CoinhrbrData &doc, int entries)
         t.Month = CoinhrbrData::CalendarMonthOf(slot.fiscal, start);
         t.Year = CoinhrbrData::CalendarYearOf(t.Month, doc.Year, start);
         t.Day = slot.day;
-        t.Description = DescriptionFor(doc, pos, t.Month);
+        t.Description = Lengthened(DescriptionFor(doc, pos, t.Month), m_options.descriptionLength);
         t.Amount = MoneyFromCents(cents);
         // A refund now and then is a negative expense.
         if (c.Expense && m_random.chance(1))
@@ -393,9 +416,17 @@ void DataGenerator::AdjustForNewYear(CoinhrbrData &doc)
     // Prices go up: each budget rises by 0 to 5 per cent, in whole dollars.
     for (int pos = 1; pos <= doc.CategoryCount; ++pos) {
         Category &c = doc.Categories[pos];
-        if (c.Budget.DollarsOnly() > 0)
-            c.Budget = Money::fromParts(c.Budget.DollarsOnly() + c.Budget.DollarsOnly() * m_random.range(0, 5) / 100, 0);
+        // No further past $100,000 a month (and no entry's size past
+        // $10,000), so centuries of years keep every amount in the range a
+        // window takes; the draws are made all the same, so a short book
+        // comes out as it always did.
+        const int rise = m_random.range(0, 5);
+        if (c.Budget.DollarsOnly() > 0 && c.Budget.DollarsOnly() < 100000)
+            c.Budget = Money::fromParts(c.Budget.DollarsOnly() + c.Budget.DollarsOnly() * rise / 100, 0);
     }
-    for (int pos = 1; pos < m_profiles.size(); ++pos)
-        m_profiles[pos].typicalCents += m_profiles[pos].typicalCents * m_random.range(0, 4) / 100;
+    for (int pos = 1; pos < m_profiles.size(); ++pos) {
+        const int rise = m_random.range(0, 4);
+        if (m_profiles[pos].typicalCents < 1000000)
+            m_profiles[pos].typicalCents += m_profiles[pos].typicalCents * rise / 100;
+    }
 }

@@ -36,6 +36,14 @@ struct GeneratorOptions {
     uint32_t seed = 1;
     int firstYear = 2006;   // calendar year in which the first accounting year starts
     int startMonth = 1;     // first calendar month of every accounting year
+    // A book grown wide rather than long: every entry's description made
+    // this many characters long (its own words, then notes pasted after
+    // them), every account and category name this long (its own name first,
+    // so names stay apart), and this many automatic transactions. 0: as
+    // generated.
+    int descriptionLength = 0;
+    int nameLength = 0;
+    int automatics = 0;
 };
 
 class DataGenerator {
