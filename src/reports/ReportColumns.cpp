@@ -1,5 +1,7 @@
 #include "reports/ReportColumns.h"
 
+#include "reports/ReportFrame.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,13 +10,40 @@ double FieldGap(Graphics &g)
     return g.StringWidth(QStringLiteral("  "));
 }
 
-TextInk InkOf(Graphics &g, const QString &text, double width)
+namespace {
+
+// Where a text's ink lies in characters: after its leading blanks, up to
+// its last character that is no blank.
+std::pair<qsizetype, qsizetype> InkedSpan(const QString &text)
 {
     qsizetype first = 0, end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     while (first < end && text.at(first).isSpace())
         ++first;
+    return {first, end};
+}
+
+}   // namespace
+
+TextInk InkWithin(Graphics &g, const QString &text, double bound)
+{
+    const auto [first, end] = InkedSpan(text);
+    const qsizetype within =
+        LongestWithin(g, end, bound, [&g, &text](qsizetype n) { return g.StringWidth(text.left(n)); });
+    if (within == end)
+        return InkOf(g, text);
+    // A pasted note runs past the bound: measured that far, not to its end.
+    TextInk ink;
+    ink.any = true;
+    ink.from = first == 0 ? 0 : g.StringWidth(text.left(std::min(first, within + 1)));
+    ink.to = std::max(bound + 1, g.StringWidth(text.left(within + 1)));
+    return ink;
+}
+
+TextInk InkOf(Graphics &g, const QString &text, double width)
+{
+    const auto [first, end] = InkedSpan(text);
     TextInk ink;
     if (first >= end)
         return ink;
@@ -55,8 +84,9 @@ void ReportColumns::hold(Graphics &g, int column, const QString &text)
     TextInk ink;
     if (c.kind == Kind::Text) {
         // A column text takes the room there is; its ink only tells a
-        // whole text after it that gives way how many rows it would cut.
-        ink = InkOf(g, text);
+        // whole text after it that gives way how many rows it would cut,
+        // which an ink past the page does wherever it stands.
+        ink = InkWithin(g, text, g.Width());
         if (ink.any)
             c.inks.push_back(ink.to);
         return;

@@ -27,6 +27,9 @@ struct TextInk {
 // Measures where a text inks (above) in g's current font. `width`, where
 // given, is the whole text's width as already measured.
 TextInk InkOf(Graphics &g, const QString &text, double width = -1);
+// The same up to `bound`: a text whose ink runs past it is measured only
+// that far, and its ink's end is given as past the bound.
+TextInk InkWithin(Graphics &g, const QString &text, double bound);
 
 // The columns of a report's rows, laid once for the page from the texts they
 // will hold, so every row of a column stands at one x (or one right edge).

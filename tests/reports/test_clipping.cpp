@@ -4,6 +4,7 @@
 // at a cost that grows with what fits, not with the length of the text.
 
 #include "controls/Graphics.h"
+#include "reports/ReportColumns.h"
 #include "reports/ReportFrame.h"
 
 #include <QImage>
@@ -221,4 +222,41 @@ TEST(AlikeRuns, AreThoseOfEveryNameAgainstEveryOther)
         found += int(std::count_if(runs.begin(), runs.end(), [](qsizetype n) { return n >= 0; }));
     }
     EXPECT_GT(found, 1000);
+}
+
+// A column text's ink only tells how many rows a text after it would cut,
+// which an ink past the page does wherever it stands: a pasted note of
+// 10,000 characters is measured as far as the page, not to its end, and
+// still cuts its row.
+TEST(ReportColumns, AColumnTextIsMeasuredNoFurtherThanThePage)
+{
+    RecordingGraphics recording(612, 792);
+    CountingGraphics g(recording);
+    g.TextSize(10);   // 5 points a character: 123 reach past the page
+    struct Case {
+        QString text;
+        bool pastThePage;
+    } const cases[] {{Repeated(QStringLiteral("Groceries and household bills "), 10000), true},
+                     {QStringLiteral("Groceries") + QString(10000, u' '), false},
+                     {QString(200, u' ') + Repeated(QStringLiteral("x"), 9800), true},
+                     {Repeated(QStringLiteral("x"), 122), false},
+                     {Repeated(QStringLiteral("x"), 123), true}};
+    for (const Case &c : cases) {
+        g.measured = 0;
+        const TextInk ink = InkWithin(g, c.text, g.Width());
+        EXPECT_LE(g.measured, 10 * 256) << c.text.size();
+        const TextInk whole = InkOf(recording, c.text);
+        EXPECT_TRUE(ink.any);
+        EXPECT_EQ(ink.to > g.Width(), c.pastThePage) << c.text.size();
+        if (!c.pastThePage) {
+            EXPECT_EQ(ink.to, whole.to) << c.text.size();
+        }
+        EXPECT_EQ(whole.to > g.Width(), c.pastThePage) << c.text.size();
+        // A report's column holds it at that cost.
+        ReportColumns columns;
+        const int column = columns.text(80, 200);
+        g.measured = 0;
+        columns.hold(g, column, c.text);
+        EXPECT_LE(g.measured, 10 * 256) << c.text.size();
+    }
 }
