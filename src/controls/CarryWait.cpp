@@ -117,6 +117,7 @@ QDialog *makeProgress(Transit &transit, QLabel *&line, QProgressBar *&bar)
     });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     cancel->setDefault(true);
+    cancel->setFocus();
     return dialog;
 }
 
@@ -176,6 +177,10 @@ void carry(Transit &transit, const TransitJob &job)
         if (!g_progress && since.elapsed() >= kShowAfter) {
             g_progress = makeProgress(transit, line, bar);
             g_progress->show();
+            // It comes up over windows whose keys are held back: it takes
+            // them (Escape is its Cancel), and a screen reader hears it open
+            // as the window with the keys.
+            g_progress->activateWindow();
         }
         if (g_progress && !transit.stoppedByUser()) {
             line->setText(CarryProgressText(transit));
