@@ -141,6 +141,9 @@ public:
     // what watches the file follows it; the window installs it.
     std::function<void()> DataFileFollowed;
     bool DataFileLocked = false;
+    // The data file whose lock flag the file system did not keep, once the
+    // window has said so (mainwindow/OpenDataFiles.h).
+    QString FlagNotKeptSaidFor;
     bool ReadOnly = false;
     DocumentMode FileMode = DocumentMode::Unknown;
     DocumentSource Source = DocumentSource::Unknown;

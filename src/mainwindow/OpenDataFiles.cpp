@@ -1,11 +1,13 @@
 #include "mainwindow/OpenDataFiles.h"
 
 #include "appstate/App.h"
+#include "controls/Interaction.h"
 #include "controls/Title.h"
 #include "datafile/xmlDataDocument.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
+#include "platform/WithReason.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -41,6 +43,26 @@ void watch(CoinhrbrData &w)
 {
     if (w.DataFileFollowed)
         w.DataFileFollowed();
+}
+
+// Where the file system takes the lock flag and does not keep it (rclone's
+// mount keeps the permissions of its own options), a second computer opens
+// the books without a word: the window says so once for its data file,
+// not at every save that sets the flag again.
+void sayWhenFlagNotKept(CoinhrbrData &w)
+{
+    const QString path = w.DataFileInfo.absoluteFilePath();
+    if (!w.DataFileHeld->flagNotKept() || w.FlagNotKeptSaidFor == path)
+        return;
+    w.FlagNotKeptSaidFor = path;
+    Interaction::current().message(
+        WithReason(QStringLiteral("Other computers will not be told that these books are open here."),
+                   QStringLiteral("\"%1\" is on %2, which does not keep the mark this program puts on books "
+                                  "open in a window (the file's write permission), so another computer opening "
+                                  "them now is not warned. Keep them open on one computer at a time: two "
+                                  "computers saving the same books lose each other's changes")
+                       .arg(QFileInfo(path).fileName(), FileSystemWords(w.DataFileHeld->fileSystem().kind))),
+        dynamic_cast<Coinhrbr *>(&w), MessageIcon::Note);
 }
 
 }   // namespace
@@ -117,6 +139,7 @@ bool HoldDataFile(CoinhrbrData &w)
     if (!w.DataFileHeld)
         return false;
     w.DataFileHeld->setLocked(true);
+    sayWhenFlagNotKept(w);
     return true;
 }
 

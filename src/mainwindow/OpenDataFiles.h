@@ -39,7 +39,9 @@ const HeldFile *HeldDataFileNamed(const QString &path);
 // Makes the file at the window's DataFileInfo the one it holds (unless it
 // holds that file already) and sets the file's lock flag through the
 // holder; false when there is no file there to hold (the window then holds
-// nothing).
+// nothing). Where the file system accepts the flag and does not keep it,
+// the window says once for that file that other computers will not be told
+// the books are open here.
 bool HoldDataFile(CoinhrbrData &w);
 
 // Takes off the lock flag the window set and lets the file go: what Save As

@@ -576,7 +576,7 @@ bool HeldFile::changeFlag(bool locked)
         return false;
     const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
     if (mode != (st.st_mode & 07777)) {
-        if (::fchmod(m_fd, mode) != 0)
+        if ((calls().fchmod ? calls().fchmod(m_fd, unsigned(mode)) : ::fchmod(m_fd, mode)) != 0)
             return false;
         // The flag is the window's own change: the stamp follows it, so a
         // save does not take its own flag for another program's write.
@@ -585,7 +585,14 @@ bool HeldFile::changeFlag(bool locked)
         return true;   // a flag somebody else set is not this holder's
     }
     struct stat now;
-    if (sysFstat(m_fd, &now) != 0 || bool(now.st_mode & S_IWUSR) == locked)
+    if (sysFstat(m_fd, &now) != 0)
+        return false;
+    // A flag accepted and not kept (or taken off again by someone at once)
+    // is no flag another computer could see.
+    const bool kept = bool(now.st_mode & S_IWUSR) != locked;
+    if (locked)
+        m_flagNotKept = !kept;
+    if (!kept)
         return false;
     m_ownFlag = locked;
     return true;

@@ -160,6 +160,8 @@ struct FileSystemCalls {
     // renameat2(2) with RENAME_EXCHANGE: two names swapped in one step,
     // which sshfs, NFS and SMB refuse (EINVAL).
     std::function<int(const QByteArray &one, const QByteArray &other)> exchange;
+    // fchmod(2) of the lock flag, which rclone's mount accepts and forgets.
+    std::function<int(int fd, unsigned mode)> fchmod;
 };
 void SetFileSystemCalls(FileSystemCalls calls);
 // Swaps the files two names give in one step (RENAME_EXCHANGE); -1 with
@@ -276,6 +278,11 @@ public:
     bool setLocked(bool locked);
     // Whether this holder set the flag the file carries.
     bool flagIsOwn() const { return m_ownFlag; }
+    // Whether the file system took the flag, the last time this holder set
+    // it, without keeping it: the change of mode was accepted and the mode
+    // read back is the one before (rclone's mount keeps the permissions of
+    // its own options). No other computer can be told by the flag there.
+    bool flagNotKept() const { return m_flagNotKept; }
 
     // The file system the file held is on, and whether it is read-only.
     FileSystemFacts fileSystem() const;
@@ -329,5 +336,6 @@ private:
     FileStamp m_stamp;
     bool m_hasLock = false;
     bool m_ownFlag = false;
+    bool m_flagNotKept = false;
     bool m_lockBusy = false;
 };

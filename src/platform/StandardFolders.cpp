@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -15,24 +17,101 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 QString g_preferences;   // test overrides; empty = the system's folder
 QString g_documents;
 QString g_state;
 
+// Calls a reentrant lookup of the account databases (getpwuid_r,
+// getgrgid_r, getpwent_r) with a buffer that grows while the entry does
+// not fit; the lookup's own answer, ERANGE when even the largest buffer
+// is too small.
+template<typename Lookup>
+int withGrowingBuffer(Lookup lookup)
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const int code = lookup(buffer.data(), buffer.size());
+        if (code != ERANGE || buffer.size() >= (std::size_t(1) << 24))
+            return code;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool systemGroupMembers(gid_t gid, QList<QByteArray> *members)
+{
+    struct group entry;
+    struct group *found = nullptr;
+    const int code = withGrowingBuffer([&](char *buffer, std::size_t size) {
+        const int r = ::getgrgid_r(gid, &entry, buffer, size, &found);
+        if (r == 0 && found)
+            for (char **member = found->gr_mem; member && *member; ++member)
+                members->append(QByteArray(*member));
+        return r;
+    });
+    return code == 0 && found;
+}
+
+bool systemAccounts(QList<SystemAccount> *accounts)
+{
+    // The password database is read from one place in the process (setpwent
+    // and endpwent move a cursor every thread shares).
+    static QMutex reading;
+    QMutexLocker held(&reading);
+    ::setpwent();
+    bool whole = false;
+    for (;;) {
+        struct passwd *found = nullptr;
+        struct passwd entry;
+        const int code = withGrowingBuffer([&](char *buffer, std::size_t size) {
+            const int r = ::getpwent_r(&entry, buffer, size, &found);
+            if (r == 0 && found)
+                accounts->append({QByteArray(found->pw_name), found->pw_uid, found->pw_gid});
+            return r;
+        });
+        if (code == ENOENT || (code == 0 && !found)) {
+            whole = true;
+            break;
+        }
+        if (code != 0)
+            break;
+    }
+    ::endpwent();
+    return whole;
+}
+
+AccountDatabases g_accounts;   // test overrides; an empty member is the system's
+
 // The group of the user alone (a user private group, as Debian gives each
 // user): its members may write where the user may without being others.
+// The group file lists only the members a group has besides their own
+// primary group, so an account whose primary group it is (every account's
+// "users" on some systems) is a member the list never names: the password
+// database is read too, and a group either database cannot answer for is
+// not the user's alone.
 bool groupOfUserAlone(gid_t gid)
 {
     if (gid != ::getegid())
         return false;
-    const struct group *g = ::getgrgid(gid);
-    if (!g)
+    QList<QByteArray> members;
+    if (!(g_accounts.groupMembers ? g_accounts.groupMembers(gid, &members) : systemGroupMembers(gid, &members)))
         return false;
-    const struct passwd *me = ::getpwuid(::geteuid());
-    for (char **member = g->gr_mem; member && *member; ++member) {
-        if (!me || std::strcmp(*member, me->pw_name) != 0)
+    QList<SystemAccount> accounts;
+    if (!(g_accounts.accounts ? g_accounts.accounts(&accounts) : systemAccounts(&accounts)))
+        return false;
+    // An account of the user's own id under another name is the user.
+    const uid_t me = ::geteuid();
+    QSet<QByteArray> myNames;
+    for (const SystemAccount &account : std::as_const(accounts)) {
+        if (account.uid == me)
+            myNames.insert(account.name);
+        else if (account.group == gid)
+            return false;
+    }
+    for (const QByteArray &member : std::as_const(members)) {
+        if (!myNames.contains(member))
             return false;
     }
     return true;
@@ -99,8 +178,16 @@ QString HomeFolder()
     const QString home = qEnvironmentVariable("HOME");
     if (!home.isEmpty() && QDir::isAbsolutePath(home))
         return home;
-    const struct passwd *me = ::getpwuid(::geteuid());
-    return me && me->pw_dir && me->pw_dir[0] == '/' ? QFile::decodeName(me->pw_dir) : QString();
+    struct passwd entry;
+    struct passwd *me = nullptr;
+    QString fromDatabase;
+    withGrowingBuffer([&](char *buffer, std::size_t size) {
+        const int r = ::getpwuid_r(::geteuid(), &entry, buffer, size, &me);
+        if (r == 0 && me && me->pw_dir && me->pw_dir[0] == '/')
+            fromDatabase = QFile::decodeName(me->pw_dir);
+        return r;
+    });
+    return fromDatabase;
 }
 
 void SettleHomeVariable()
@@ -244,6 +331,11 @@ OwnFolder OwnStateFolder(const QString &name)
 OwnFolder OwnPreferencesFolder(const QString &name)
 {
     return ownFolderUnder(g_preferences, configHome, name);
+}
+
+void SetAccountDatabases(AccountDatabases databases)
+{
+    g_accounts = std::move(databases);
 }
 
 void SetPreferencesFolderForTests(const QString &folder)

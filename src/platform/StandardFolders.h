@@ -4,8 +4,12 @@
 // temporary folders.
 
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <sys/types.h>
 
 class QTemporaryDir;
 
@@ -47,6 +51,26 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names);
 // `name` in the state folder, and in the preferences folder, as own folders.
 OwnFolder OwnStateFolder(const QString &name);
 OwnFolder OwnPreferencesFolder(const QString &name);
+
+// A user account of the system's password database, as far as the folder checks ask:
+// its name, its id and its primary group.
+struct SystemAccount {
+    QByteArray name;
+    uid_t uid = 0;
+    gid_t group = 0;
+};
+// The account databases a group-writable folder on the way is judged by
+// (the folder is the user's alone when its group is the user's alone),
+// which a test replaces with a table. An empty member is the system's.
+struct AccountDatabases {
+    // The names the group file lists as members of `gid`; false when the
+    // group cannot be found.
+    std::function<bool(gid_t gid, QList<QByteArray> *members)> groupMembers;
+    // Every account of the password database; false when it cannot be read
+    // to its end.
+    std::function<bool(QList<SystemAccount> *accounts)> accounts;
+};
+void SetAccountDatabases(AccountDatabases databases);
 
 // Overrides for tests; an empty path goes back to the system's folder.
 void SetPreferencesFolderForTests(const QString &folder);

@@ -275,3 +275,36 @@ TEST_F(OpenRoad, ADroppedShareThatCameBackTakesSaveAsOverItsNameAndQuitLeavesItW
     EXPECT_EQ(modeOf(books), 0600);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
 }
+
+// Where the share accepts the lock flag and does not keep it, a second
+// computer opening the books sees no mark: the window says so once, as the
+// books open, and not again at each save that sets the flag anew. On a
+// share that keeps the flag nothing is said (the tests above).
+TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
+{
+    StandInShare share;
+    share.identityPerName = false;
+    share.modeKept = false;
+    App_Event_OpenDocument(books);
+    Settle();
+    Coinhrbr *w = openedWindow();
+    ASSERT_TRUE(w && w->DataFileHeld);
+    EXPECT_FALSE(w->ReadOnly);
+    EXPECT_FALSE(IsLocked(books));
+    const QString said = QStringLiteral(
+        "Other computers will not be told that these books are open here.\n\"Books.xml\" is on a folder mounted "
+        "through FUSE (sshfs, say), which does not keep the mark this program puts on books open in a window (the "
+        "file's write permission), so another computer opening them now is not warned. Keep them open on one "
+        "computer at a time: two computers saving the same books lose each other's changes.");
+    ASSERT_EQ(ui.messages.join(u'|').toStdString(), said.toStdString());
+
+    for (const char *description : {"First save", "Second save"}) {
+        SCOPED_TRACE(description);
+        w->Accounts[1].Description = QLatin1String(description);
+        w->WindowModified(Changed::Data, true);
+        EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+        EXPECT_TRUE(ReadAll(books).contains(description));
+        EXPECT_FALSE(w->isWindowModified());
+        EXPECT_EQ(ui.messages.join(u'|').toStdString(), said.toStdString()) << "said once, not at every save";
+    }
+}

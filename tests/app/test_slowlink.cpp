@@ -7,6 +7,7 @@
 #include "appstate/App.h"
 #include "controls/CarryWait.h"
 #include "mainwindow/Coinhrbr.h"
+#include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
 #include "platform/SafeWrite.h"
@@ -18,6 +19,8 @@
 #include "support/SourceFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -54,12 +57,8 @@ protected:
     // of long entries saved into them.
     QString largeBooks()
     {
-        const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
-        WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
-        App_Event_OpenDocument(path);
-        Settle();
+        const QString path = threeYearsOpened();
         auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
-        EXPECT_TRUE(w && w->HasDataFile());
         if (!w)
             return path;
         const QString description(200, QLatin1Char('d'));
@@ -72,6 +71,18 @@ protected:
         InstallBindings();
         SetLocked(path, false);
         EXPECT_GT(QFileInfo(path).size(), 3 * Transit::kPiece);
+        return path;
+    }
+
+    // The three years' books at "Books.xml", opened in a window (the first).
+    QString threeYearsOpened()
+    {
+        const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
+        WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
+        App_Event_OpenDocument(path);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        EXPECT_TRUE(w && w->HasDataFile());
         return path;
     }
 
@@ -274,4 +285,55 @@ TEST_F(SlowLinkTest, ASlowSaveThatFailsOrIsCancelledLeavesTheFileAsItWas)
         SetLocked(path, false);
         ui.messages.clear();
     }
+}
+
+// The moment a carried save has put its new file in the data file's place,
+// before the window holds it: the window's thread, turning meanwhile, looks
+// at the data file as its watch does on a change it hears of, and the user
+// types into a window. The look waits for the save (the file at the name is
+// the window's own new file, not another version), and no key gets through.
+TEST_F(SlowLinkTest, WhileASaveIsCarriedTheWatchWaitsAndNoKeyGetsThrough)
+{
+    const QString path = threeYearsOpened();
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w && w->HasDataFile());
+    AddLoaded(*w, EntryOf(*w, 1, 12, 3, kTyped, "12.34"));
+    w->WindowModified(Changed::Data, true);
+    QLineEdit typedInto;
+    typedInto.show();
+
+    // The carrier's thread waits at the moment until the window's thread
+    // has looked and typed (or, should it never get there, a while).
+    std::atomic<bool> swapped = false;
+    std::atomic<bool> acted = false;
+    SetFileMomentHook([&](FileMoment moment, const QString &file) {
+        if (moment != FileMoment::Swapped || QFileInfo(file).fileName() != QFileInfo(path).fileName() || swapped)
+            return;
+        swapped = true;
+        for (int i = 0; i < 2000 && !acted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    bool carrying = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!swapped || acted)
+            return;
+        carrying = Carrying();
+        LookAtDataFile(*w);
+        QTest::keyClicks(&typedInto, QStringLiteral("typed"));
+        acted = true;
+    });
+    timer.start(5);
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+    timer.stop();
+    SetFileMomentHook({});
+
+    ASSERT_TRUE(acted) << "the window's thread did not turn while the save was carried";
+    EXPECT_TRUE(carrying);
+    EXPECT_TRUE(typedInto.text().isEmpty()) << typedInto.text().toStdString();
+    EXPECT_FALSE(w->DirtyData);
+    EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+    LookAtDataFile(*w);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_FALSE(DataFileChangedOnDisk(*w));
 }

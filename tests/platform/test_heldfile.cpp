@@ -162,3 +162,26 @@ TEST(HeldFile, OnlyARegularFileIsHeld)
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(LockHeldElsewhere(fifo));
 }
+
+// The look at the bytes of the version a swap put aside reads the file at
+// that name itself, never one a link there leads to: a link to a file
+// with the very bytes is not the version.
+TEST(HeldFile, TheBytesAtANameAreNeverThoseALinkLeadsTo)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    const QString link = dir.filePath(QStringLiteral("Aside.xml"));
+    const QByteArray bytes = "<Entry amount=\"25.00\" description=\"Rent\"/>";
+    WriteBytes(books, bytes);
+    std::optional<FileVersion> version = VersionOf(books);
+    ASSERT_TRUE(version);
+    // A stamp in whole seconds, as sshfs gives it: only the bytes tell.
+    version->stamp.modifiedNs -= version->stamp.modifiedNs % 1000000000;
+    version->stamp.changedNs -= version->stamp.changedNs % 1000000000;
+    const QByteArray digest = ContentDigest::of(bytes);
+    ASSERT_TRUE(BytesMustTell(*version, digest));
+    EXPECT_TRUE(HoldsBytesOf(books, *version, digest)) << "the file itself";
+    EXPECT_FALSE(HoldsBytesOf(books, *version, ContentDigest::of("other")));
+    ASSERT_EQ(::symlink(QFile::encodeName(books).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_FALSE(HoldsBytesOf(link, *version, digest)) << "a link to it";
+}

@@ -185,6 +185,50 @@ TEST(HeldFileOnAShare, ADroppedShareThatCameBackIsTakenBackWithItsOwnFlag)
     EXPECT_FALSE(held->setLocked(false));
 }
 
+// Another computer saved the very bytes again (a sync client's new file
+// renamed over the name): the holder takes that file over as its own, and
+// the window's flag goes on it, so the books are still marked open.
+TEST(HeldFileOnAShare, AFileOfTheSameBytesTakenOverGetsTheWindowsFlag)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    StandInShare share;
+    share.identityPerName = false;
+    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+    ASSERT_TRUE(held && held->flagIsOwn());
+    const std::optional<FileIdentity> before = IdentityOf(books);
+    SaveFromAnotherComputer(books, kBooks);
+    ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
+    ASSERT_NE(IdentityOf(books), before);
+    EXPECT_TRUE(held->lookAtName().same());
+    EXPECT_EQ(held->identity(), IdentityOf(books)) << "the file at the name is held";
+    EXPECT_EQ(modeOf(books), 0444) << "the window's flag is on it";
+    EXPECT_TRUE(held->flagIsOwn());
+    ASSERT_TRUE(held->setLocked(false));
+    EXPECT_EQ(modeOf(books), 0644);
+}
+
+// Where the share accepts a change of mode and does not keep it (rclone's
+// mount), the holder says the flag was not kept; where it keeps it, not.
+TEST(HeldFileOnAShare, AFlagTheShareDoesNotKeepIsKnown)
+{
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "not kept");
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        WriteBytes(books, kBooks);
+        ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
+        StandInShare share;
+        share.modeKept = kept;
+        std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->setLocked(true), kept);
+        EXPECT_EQ(held->flagNotKept(), !kept);
+        EXPECT_EQ(held->isLocked(), kept);
+        EXPECT_EQ(modeOf(books), kept ? 0444 : 0644);
+    }
+}
+
 // Where another computer sees the lock: a local disk, or an NFS or SMB
 // share where it was taken; never a FUSE folder.
 TEST(HeldFileOnAShare, ItSaysItsFileSystemAndWhetherLocksAreShared)

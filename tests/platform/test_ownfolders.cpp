@@ -162,3 +162,61 @@ TEST(OwnFolders, WithoutHomeThePasswordDatabaseNamesIt)
     ScopedEnv home("HOME", name(dir.path()));
     EXPECT_EQ(HomeFolder(), dir.path());
 }
+
+// A base folder its group may write in is the user's alone only when that
+// group is: the group file lists nobody else, and no other account has it
+// as its primary group (members by primary group are never listed there,
+// as every account's "users" is not). What either database cannot answer
+// for is refused.
+TEST(OwnFolders, AGroupWritableFolderIsTheUsersOnlyWhenNobodyElseHasTheGroup)
+{
+    const uid_t me = ::geteuid();
+    const gid_t mine = ::getegid();
+    const uid_t other = me + 1000;
+    struct Case {
+        const char *what;
+        bool groupFound;
+        QList<QByteArray> members;
+        bool accountsWhole;
+        QList<SystemAccount> accounts;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"the group lists the user alone", true, {"me"}, true, {{"me", me, mine}, {"other", other, mine + 1}}, true},
+        {"the group lists the user under a second name", true, {"me-too"}, true,
+         {{"me", me, mine}, {"me-too", me, mine}, {"other", other, mine + 1}}, true},
+        {"another account's primary group", true, {}, true, {{"me", me, mine}, {"other", other, mine}}, false},
+        {"the group lists another member", true, {"me", "other"}, true,
+         {{"me", me, mine}, {"other", other, mine + 1}}, false},
+        {"the group cannot be found", false, {}, true, {{"me", me, mine}}, false},
+        {"the password database cannot be read to its end", true, {"me"}, false, {{"me", me, mine}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountDatabases table;
+        table.groupMembers = [&](gid_t gid, QList<QByteArray> *members) {
+            EXPECT_EQ(gid, mine);
+            *members = c.members;
+            return c.groupFound;
+        };
+        table.accounts = [&](QList<SystemAccount> *accounts) {
+            *accounts = c.accounts;
+            return c.accountsWhole;
+        };
+        SetAccountDatabases(table);
+        QTemporaryDir dir;
+        const QString base = QDir(dir.path()).filePath(QStringLiteral("state"));
+        ASSERT_EQ(::mkdir(name(base).constData(), 0700), 0);
+        ASSERT_EQ(::chown(name(base).constData(), me, mine), 0);
+        ASSERT_EQ(::chmod(name(base).constData(), 0770), 0);
+        const OwnFolder own = OwnFolderIn(base, {QStringLiteral("Recovery")});
+        SetAccountDatabases({});
+        if (c.trusted) {
+            EXPECT_EQ(own.path, QDir(base).filePath(QStringLiteral("Recovery"))) << own.refusal.toStdString();
+        } else {
+            EXPECT_TRUE(own.path.isEmpty()) << own.path.toStdString();
+            EXPECT_TRUE(own.refusal.contains(QLatin1String("others may change what is in the folder")))
+                << own.refusal.toStdString();
+        }
+    }
+}

@@ -66,6 +66,7 @@ public:
             return long(::pread(fd, buffer, size_t(size), off_t(at)));
         };
         calls.fileSystem = [this](int) { return facts; };
+        calls.fchmod = [this](int fd, unsigned mode) { return modeKept ? ::fchmod(fd, mode_t(mode)) : 0; };
         SetFileSystemCalls(calls);
     }
     ~StandInShare() { SetFileSystemCalls({}); }
@@ -77,6 +78,9 @@ public:
     bool wholeSeconds = false;
     bool exchangeRefused = false;   // no two names swapped in one step (EINVAL), as on sshfs
     bool unreachable = false;   // every open: ENOTCONN
+    // false: a change of mode is accepted and forgotten, as rclone's mount
+    // keeps the permissions of its own options.
+    bool modeKept = true;
     int readError = 0;          // every read: this error
     QSet<int> dead;             // descriptors that answer EIO
 
