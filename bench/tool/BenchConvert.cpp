@@ -115,7 +115,14 @@ ConvertResult ConvertLegacy(const QString &path, const QString &out, LegacyHost 
             r.error = QStringLiteral("No year files in ") + path;
             return r;
         }
-        xml = Legacy::ConvertFolder(path, scan.first, scan.final, doc, host);
+        QList<int> leftOut;
+        xml = Legacy::ConvertFolder(path, scan.first, scan.final, doc, host, &leftOut);
+        // Books with a year missing are no conversion of the folder: the
+        // command fails, and OUT stays as it was.
+        if (xml && !leftOut.isEmpty()) {
+            r.error = Legacy::LeftOutSentence(leftOut) + QStringLiteral(" Nothing was written.");
+            return r;
+        }
     } else {
         xml = Legacy::ConvertFile(path, doc, host);
     }

@@ -18,10 +18,7 @@ namespace {
 
 std::shared_ptr<xmlDataDocument> failed(CoinhrbrData &doc)
 {
-    // Emptied, and no year loaded: a refused year (one the file cannot
-    // keep, say) is not left showing over an empty document.
-    doc.ClearAllEntries();
-    doc.Year = 0;
+    DropConversion(doc);
     return nullptr;
 }
 
@@ -46,6 +43,14 @@ QString standInMessage(const QString &file, int year, int next)
 }
 
 }   // namespace
+
+void DropConversion(CoinhrbrData &doc)
+{
+    // Emptied, and no year loaded: a refused year (one the file cannot
+    // keep, say) is not left showing over an empty document.
+    doc.ClearAllEntries();
+    doc.Year = 0;
+}
 
 LegacyFolderScan ScanLegacyFolder(const QFileInfoList &items)
 {
@@ -83,9 +88,10 @@ void StoreYear(xmlDataDocument &xml, CoinhrbrData &doc)
     xml.saveYear(doc, doc.Year, doc.StartMonth, false);
 }
 
-std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &doc, LegacyHost &host)
+std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &doc, LegacyHost &host,
+                                             const YearFileRead &read)
 {
-    if (!ReadYear(path, doc, host)) {
+    if (!ReadYear(path, doc, host, read)) {
         host.Tell(QStringLiteral("The file ") + QFileInfo(path).fileName()
                   + QStringLiteral(" could not be read. Nothing was converted."));
         return failed(doc);
@@ -98,8 +104,10 @@ std::shared_ptr<xmlDataDocument> ConvertFile(const QString &path, CoinhrbrData &
 }
 
 std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first, int final, CoinhrbrData &doc,
-                                               LegacyHost &host)
+                                               LegacyHost &host, QList<int> *leftOut, const YearFileRead &read)
 {
+    if (leftOut)
+        leftOut->clear();
     if (first > final)
         return failed(doc);
     auto xml = std::make_shared<xmlDataDocument>(&doc);
@@ -109,8 +117,10 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     QList<int> standIns;      // stand-in years not yet told
     for (int year = first; year <= final; ++year) {
         const QString name = QString::number(year);
-        if (!ReadYear(dir.filePath(name), doc, host)) {
+        if (!ReadYear(dir.filePath(name), doc, host, read)) {
             doc.ClearAllEntries();
+            if (leftOut)
+                leftOut->append(year);
             if (firstConverted == 0) {
                 // Nothing is held yet: the file begins with a later year.
                 host.Tell(QStringLiteral("The year file ") + name
@@ -175,6 +185,23 @@ std::shared_ptr<xmlDataDocument> ConvertFolder(const QString &folder, int first,
     doc.CalculateBalances();
     doc.WindowModified(Changed::Data, true);
     return xml;
+}
+
+QString LeftOutSentence(const QList<int> &leftOut)
+{
+    QStringList years;
+    for (const int year : leftOut)
+        years << QString::number(year);
+    return QStringLiteral("The entries of %1 %2 could not be read and are not in the converted books.")
+        .arg(years.size() == 1 ? QStringLiteral("the year") : QStringLiteral("the years"),
+             years.join(QStringLiteral(", ")));
+}
+
+QString LeftOutQuestion(const QList<int> &leftOut)
+{
+    return WithReason(LeftOutSentence(leftOut),
+                      QStringLiteral("Nothing is saved until you save; the old year files stay as they are. "
+                                     "Open the converted books without those entries?"));
 }
 
 }   // namespace Legacy

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <cerrno>
+
 
 #include <optional>
 
@@ -152,11 +154,35 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, cons
     return read;
 }
 
-bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host)
+std::optional<QByteArray> ReadYearBytes(const QString &path, QString *why, const YearFileRead &read)
 {
     // A year file is small: read whole, it is parsed from memory.
+    const YearFileRead readOnce = read ? read : [](const QString &p, QString *w) {
+        return ReadFileToRead(p, ReadBounds::LegacyYear, w);
+    };
+    const QString interrupted = qt_error_string(EINTR);
+    int again = 1;
+    bool interruptedOnce = false;
+    for (;;) {
+        QString failed;
+        if (std::optional<QByteArray> bytes = readOnce(path, &failed))
+            return bytes;
+        if (why)
+            *why = failed;
+        if (failed == interrupted && !interruptedOnce) {
+            interruptedOnce = true;
+            ++again;
+        }
+        if (again-- == 0)
+            return std::nullopt;
+        AppDebug(QStringLiteral("ReadYear: reading %1 again after: %2").arg(path, failed));
+    }
+}
+
+bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host, const YearFileRead &read)
+{
     QString why;
-    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::LegacyYear, &why);
+    const std::optional<QByteArray> bytes = ReadYearBytes(path, &why, read);
     if (!bytes) {
         host.Tell(FileOpenError(path, why));
         return false;

@@ -13,6 +13,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class BinaryReader;
 class CoinhrbrData;
 class LegacyHost;
@@ -44,7 +47,19 @@ QString FormatOf(const Header &h);
 // `name` when there is one.
 bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, const QString &name = QString());
 
-// The same on a file: "File Open Error" when it cannot be opened.
-bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host);
+// How a year file's bytes are read: nothing, with *why in the system's
+// words, when the file cannot be opened or read. Unset: read through
+// FileToRead, bounded as a year file.
+using YearFileRead = std::function<std::optional<QByteArray>(const QString &path, QString *why)>;
+
+// The bytes of the year file at `path`. A read that fails is tried once
+// more, and once more again when it was interrupted (EINTR): a file on a
+// share or a disk waking up may fail a read and serve the next. Nothing
+// (*why saying why the last read failed) once the reads are spent.
+std::optional<QByteArray> ReadYearBytes(const QString &path, QString *why, const YearFileRead &read = {});
+
+// The same on a file (ReadYearBytes): "File Open Error" when it cannot be
+// read.
+bool ReadYear(const QString &path, CoinhrbrData &doc, LegacyHost &host, const YearFileRead &read = {});
 
 }   // namespace Legacy

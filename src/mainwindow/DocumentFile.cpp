@@ -192,7 +192,17 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
         const QString folder = f.absolutePath();
         target = QFileInfo(folder + QStringLiteral(".xml"));
         checkConversionTarget(w, target, QStringLiteral("A"));
-        xml = Legacy::ConvertFolder(folder, w.FirstYear, w.FinalYear, w, host);
+        QList<int> leftOut;
+        xml = Legacy::ConvertFolder(folder, w.FirstYear, w.FinalYear, w, host, &leftOut);
+        // Books with a year's entries missing open only when the user says
+        // so; Return keeps the old files alone, to be tried again.
+        if (xml && !leftOut.isEmpty()
+            && Interaction::current().ask(Legacy::LeftOutQuestion(leftOut), {Reply::Cancel, Reply::Open},
+                                          Reply::Cancel, Reply::Cancel, &w)
+                != Reply::Open) {
+            xml.reset();
+            Legacy::DropConversion(w);
+        }
     } else {
         target = XmlFileBeside(f);
         checkConversionTarget(w, target, QStringLiteral("B"));

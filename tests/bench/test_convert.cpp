@@ -178,3 +178,34 @@ TEST(BenchConvert, FailsWithoutTouchingOutAndConvertsEitherByteOrder)
         }
     }
 }
+
+// A folder whose year cannot be read converts into books with that year
+// missing: no conversion of the folder, so the command fails, says which
+// year, and leaves OUT as it was.
+TEST(BenchConvert, AFolderWithAYearLeftOutFails)
+{
+    ConsoleMessageHost console;
+    console.echo = false;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int year = 2005; year <= 2007; ++year) {
+        QByteArray bytes = LegacyTest::TaggedFile(LegacyTest::SmallYear(year));
+        if (year == 2006)
+            bytes.truncate(bytes.indexOf("</Global>"));
+        ASSERT_TRUE(LegacyTest::Writer {bytes}.save(QDir(folder).filePath(QString::number(year))));
+    }
+    const QString out = dir.filePath(QStringLiteral("Out.xml"));
+    const QByteArray good("a data file that must stay");
+    ASSERT_TRUE(LegacyTest::Writer {good}.save(out));
+    QString text, errors;
+    QTextStream so(&text), se(&errors);
+    EXPECT_EQ(RunBenchTool({QStringLiteral("convert"), folder, out}, so, se), 1) << text.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("The entries of the year 2006 could not be read and are not in the "
+                                               "converted books. Nothing was written.")))
+        << errors.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Wrote"))) << text.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), good);
+}

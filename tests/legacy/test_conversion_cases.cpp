@@ -15,12 +15,14 @@
 #include "legacy/LegacyReaders.h"
 #include "legacy/LegacyRepairs.h"
 #include "legacy/LegacyYear.h"
+#include "platform/FileToRead.h"
 #include "support/Printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 
 using namespace LegacyTest;
@@ -373,4 +375,61 @@ TEST_F(ConversionCases, ACategoryCountOfTheLeastIntegerIsComparedSafely)
               (QStringList {QStringLiteral("Invalid kind 0in transaction: Pay"),
                             QStringLiteral("Data integrity error"),
                             QStringLiteral("File Read Error, File Type 4.4")}));
+}
+
+// A read of a year file that fails is tried once more, twice more when it
+// was interrupted, before the year is left out; the years left out are
+// told to the caller, and a year read again converts whole.
+TEST_F(ConversionCases, AYearFileWhoseReadFailsIsReadAgainBeforeItIsLeftOut)
+{
+    const QString folder = dir.filePath(QStringLiteral("Coinharbor Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int year = 2005; year <= 2007; ++year)
+        ASSERT_TRUE(Writer {TaggedFile(SmallYear(year))}.save(QDir(folder).filePath(QString::number(year))));
+    const QString file2006 = QDir(folder).filePath(QStringLiteral("2006"));
+    const QString io = qt_error_string(EIO), interrupted = qt_error_string(EINTR);
+    const struct {
+        const char *name;
+        QStringList failures;   // how the reads of 2006 fail, one after the other
+        int reads;              // the reads of 2006
+        QList<int> leftOut;
+    } cases[] = {
+        {"read whole", {}, 1, {}},
+        {"failing once", {io}, 2, {}},
+        {"interrupted twice", {interrupted, interrupted}, 3, {}},
+        {"interrupted, then failing", {interrupted, io}, 3, {}},
+        {"failing twice", {io, io}, 2, {2006}},
+        {"interrupted three times", {interrupted, interrupted, interrupted}, 3, {2006}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int reads = 0;
+        const Legacy::YearFileRead read = [&](const QString &path, QString *why) -> std::optional<QByteArray> {
+            if (path != file2006)
+                return ReadFileToRead(path, ReadBounds::LegacyYear, why);
+            if (reads++ < c.failures.size()) {
+                *why = c.failures[reads - 1];
+                return std::nullopt;
+            }
+            return ReadFileToRead(path, ReadBounds::LegacyYear, why);
+        };
+        host.messages.clear();
+        CoinhrbrData doc;
+        QList<int> leftOut = {1999};
+        ASSERT_TRUE(Legacy::ConvertFolder(folder, 2005, 2007, doc, host, &leftOut, read));
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(leftOut, c.leftOut);
+        if (c.leftOut.isEmpty()) {
+            EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'|').toStdString();
+        } else {
+            ASSERT_FALSE(host.messages.isEmpty());
+            EXPECT_EQ(host.messages.first(), FileOpenError(file2006, c.failures.last()));
+        }
+        EXPECT_EQ(doc.FirstYear, 2005);
+        EXPECT_EQ(doc.Year, 2007);
+    }
+    EXPECT_EQ(Legacy::LeftOutQuestion({2006}),
+              QStringLiteral("The entries of the year 2006 could not be read and are not in the converted books.\n"
+                             "Nothing is saved until you save; the old year files stay as they are. Open the "
+                             "converted books without those entries?"));
 }

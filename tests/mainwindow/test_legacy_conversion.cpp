@@ -10,6 +10,7 @@
 #include "controls/Title.h"
 #include "datafile/xmlDataDocument.h"
 #include "document/StandInYear.h"
+#include "legacy/LegacyConversion.h"
 #include "legacy/LegacyHost.h"
 #include "legacy/LegacyYear.h"
 #include "mainwindow/DocumentFile.h"
@@ -90,6 +91,19 @@ protected:
             EXPECT_TRUE(
                 Writer {TaggedFile(years[i])}.save(QDir(folder).filePath(QString::number(first + i))));
         return folder;
+    }
+
+    // The folder of 2005 to 2007 in dir whose 2006 cannot be read (cut off
+    // before its Global section ends): its bytes.
+    QByteArray folderWithoutA2006(QString *folder, QString *file2006)
+    {
+        const QList<Year> years = ChainedYears(2005, 3);
+        *folder = writeFolder(dir.path(), years, 2005);
+        *file2006 = QDir(*folder).filePath(QStringLiteral("2006"));
+        QByteArray bytes = TaggedFile(years[1]);
+        bytes.truncate(bytes.indexOf("</Global>"));
+        EXPECT_TRUE(Writer {bytes}.save(*file2006));
+        return bytes;
     }
 
     // The data file a conversion wrote, opened again as an XML data file.
@@ -250,14 +264,16 @@ TEST_F(LegacyConversion, AYearThatCannotBeUsedStopsTheWholeConversion)
 // the others convert, and the folder stays as it was.
 TEST_F(LegacyConversion, AYearThatCannotBeReadIsLeftOutAndTheOthersConvert)
 {
-    QList<Year> years = ChainedYears(2005, 3);
-    const QString folder = writeFolder(dir.path(), years, 2005);
-    const QString file2006 = QDir(folder).filePath(QStringLiteral("2006"));
-    QByteArray bytes = TaggedFile(years[1]);
-    bytes.truncate(bytes.indexOf("</Global>"));
-    ASSERT_TRUE(Writer {bytes}.save(file2006));
+    QString folder, file2006;
+    const QByteArray bytes = folderWithoutA2006(&folder, &file2006);
     answerXmlCheck("Yes");
+    // Asked before the books open, with 2006 named; Return would keep the
+    // old files alone.
+    ui.answers.push_back(QStringLiteral("Open"));
     auto w = openFolder(folder, 2005, 2007);
+    EXPECT_EQ(ui.questions, QStringList {Legacy::LeftOutQuestion({2006})});
+    EXPECT_TRUE(ui.questions.value(0).contains(QStringLiteral("the year 2006 could not be read")));
+    EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
     EXPECT_EQ(ui.messages,
               (QStringList {QStringLiteral("Database Content Error\nThe file ends before its Global section "
                                            "does, so it does not say what the year holds."),
@@ -353,4 +369,21 @@ TEST_F(LegacyConversion, RepairAndWarningWindowsAnswerThroughTheSeam)
     EXPECT_TRUE(w->VersionWarning);
     ASSERT_EQ(w->EntryCount, 4);
     EXPECT_EQ(w->Ledger[1].Kind, 1);   // Salary, CatNo 2
+}
+
+// Cancel at the question, as Return gives it: the books do not open, and
+// the folder stays as it was, to be converted again once its year reads.
+TEST_F(LegacyConversion, BooksWithAYearLeftOutOpenOnlyWhenTheUserSaysSo)
+{
+    QString folder, file2006;
+    const QByteArray bytes = folderWithoutA2006(&folder, &file2006);
+    answerXmlCheck("Yes");
+    ui.answers.push_back(QStringLiteral("Cancel"));
+    auto w = openFolder(folder, 2005, 2007);
+    EXPECT_EQ(ui.questions, QStringList {Legacy::LeftOutQuestion({2006})});
+    expectUnconverted(*w);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Coinharbor Data.xml"))));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList {QStringLiteral("2005"), QStringLiteral("2006"), QStringLiteral("2007")}));
+    EXPECT_EQ(ReadAll(file2006), bytes);
 }
