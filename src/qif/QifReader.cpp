@@ -592,14 +592,28 @@ QString QifFile::shown(Span s) const
     return field({s.pos, qMin<qint32>(s.len, qint32(kMaxTextLength))});
 }
 
+namespace {
+
+// Some programs write a text they hold none of as "(null)": it is empty,
+// never a payee or a memo of that name. Empty but present, as a line of
+// nothing after its code is.
+QString notNull(QString text)
+{
+    if (text.trimmed() == u"(null)")
+        text = QStringLiteral("");
+    return text;
+}
+
+}   // namespace
+
 QIFRecord QifFile::record(int i) const
 {
     const Spans &s = m_records[i];
     QIFRecord r;
     r.Date = field(s.date);
-    r.Description = field(s.description);
+    r.Description = notNull(field(s.description));
     r.Amount = field(s.amount);
-    r.Memo = shown(s.memo);
+    r.Memo = notNull(shown(s.memo));
     r.Type = shown(s.category);
     r.Data = shown(s.other);
     for (qint32 k = 0; k < s.splitCount; ++k) {
@@ -609,7 +623,7 @@ QIFRecord QifFile::record(int i) const
         QIFSplit *last = r.Splits.isEmpty() ? nullptr : &r.Splits.last();
         if (code == u'S' || !last || (code == u'E' ? !last->Memo.isNull() : !last->Amount.isNull()))
             last = &r.Splits.emplace_back();
-        (code == u'S' ? last->Category : code == u'E' ? last->Memo : last->Amount) = text;
+        (code == u'S' ? last->Category : code == u'E' ? last->Memo : last->Amount) = code == u'E' ? notNull(text) : text;
     }
     return r;
 }

@@ -207,6 +207,8 @@ public:
     // The type word of record i's section, as its head line gives it ("Bank"
     // of "!Type:Bank": the line without its first six characters).
     QString section(int i) const { return m_sections[m_records[i].section].word; }
+    // The line record i begins on, from 1.
+    qint32 line(int i) const { return m_records[i].firstLine; }
     // The N line of the account header record i's block follows; null when
     // its section follows none.
     QString account(int i) const { return m_sections[m_records[i].section].account; }

@@ -191,11 +191,20 @@ void ImportQIFTransaction::describeRecord()
     StaticText4->setAccessibleName(StaticText4->text() + QStringLiteral(": ") + said.join(QStringLiteral(". ")));
 }
 
-void ImportQIFTransaction::ShowOtherSide(const QString &changes)
+void ImportQIFTransaction::ShowBookedAlready(const QString &why)
 {
     Instruction->setWordWrap(true);
-    Instruction->setText(
-        QStringLiteral("This transfer was booked with its other side (%1); Return skips it.").arg(changes));
+    Instruction->setText(why);
+    // The sentence is read whole: what stands below it makes way for the
+    // lines it takes, and the window grows by as much (placeRows).
+    const int bottom = Instruction->y() + Instruction->height();
+    const int extra = qMax(0, Instruction->heightForWidth(Instruction->width()) - Instruction->height());
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->y() >= bottom)
+            child->move(child->x(), child->y() + extra);
+    Instruction->resize(Instruction->width(), Instruction->height() + extra);
+    m_instructionHeight += extra;
+    placeRows();
     SaveButton->setDefault(false);
     SkipPB->setDefault(true);
 }
@@ -237,7 +246,7 @@ void ImportQIFTransaction::showSplitLines(const QList<QIFSplit> &lines)
 void ImportQIFTransaction::placeRows()
 {
     const bool split = SplitBox->isChecked();
-    int below = m_splitRowsHeight;
+    int below = m_splitRowsHeight + m_instructionHeight;
     if (!split) {
         // A wrapped line keeps the room a single line has above it, so that
         // its first line stands level with "Accounts:".
@@ -332,6 +341,7 @@ void ImportQIFTransaction::SaveButton_Action()
     if (review().needsYearWarning())
         Interaction::current().message(QifReview::YearWarning(), this);
     const EntryFields f = fields();
+    Booked = true;
     if (!f.split) {
         DescField->clear();
         AmntField->clear();

@@ -30,6 +30,8 @@ public:
     bool Cancel = false;
     // The record's review has ended (saved whole, skipped or cancelled).
     bool Done = false;
+    // Some of the record was booked (whole, or a part of its split).
+    bool Booked = false;
     // The window was hidden for the automatic transactions and shown again:
     // the review goes on.
     bool Resumed = false;
@@ -63,10 +65,10 @@ public:
     void Event_Open();
     bool DataCheck();
     void Initialise();
-    // The record is the other side of a transfer booked already in this
-    // import, whose effect on the accounts is `changes`: the window says so,
-    // and Skip is its default button (Return skips it).
-    void ShowOtherSide(const QString &changes);
+    // The record needs no booking (ImportAccounts::alreadyBooked): the
+    // window says why in place of its instruction, and Skip is its default
+    // button (Return skips it).
+    void ShowBookedAlready(const QString &why);
 
     qifreview::QifReview &review() { return *m_review; }
 
@@ -95,6 +97,9 @@ private:
     bool m_opened = false;
     // How far the record's split lines push down what follows them.
     int m_splitRowsHeight = 0;
+    // How far a sentence in place of the instruction that takes more lines
+    // than the instruction pushes down what follows it.
+    int m_instructionHeight = 0;
     // The user typed in the amount field: a category chosen then leaves it.
     bool m_amountTyped = false;
 };

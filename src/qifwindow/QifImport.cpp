@@ -4,6 +4,7 @@
 #include "controls/Title.h"
 #include "core/FileTypes.h"
 #include "core/TypedAmount.h"
+#include "document/ImportSummary.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 using namespace qif;
@@ -23,14 +25,19 @@ using namespace qifreview;
 
 namespace {
 
-// Shows one record's review window until its review has ended. True when the
-// user cancelled the rest of the import.
-bool review(Coinhrbr &w, qifreview::StatementAccount &statement, const QString &otherSide)
+// How a record's review ended.
+struct Reviewed {
+    bool cancel = false;   // the user cancelled the rest of the import
+    bool booked = false;   // some of the record is in the ledger
+};
+
+// Shows one record's review window until its review has ended.
+Reviewed review(Coinhrbr &w, qifreview::StatementAccount &statement, const QString &bookedAlready)
 {
     QPointer<ImportQIFTransaction> r = new ImportQIFTransaction(&w, &statement);
     r->Initialise();
-    if (!otherSide.isEmpty())
-        r->ShowOtherSide(otherSide);
+    if (!bookedAlready.isEmpty())
+        r->ShowBookedAlready(bookedAlready);
     SetTitle(&w, QStringLiteral("Coinharbor - Importing QIF Transaction"));
     // Hiding the window for the automatic transactions ends its modal run;
     // it is run again for the rest of the record.
@@ -39,12 +46,17 @@ bool review(Coinhrbr &w, qifreview::StatementAccount &statement, const QString &
         Interaction::current().runModal(r);
     } while (r && !r->Done && r->Resumed);
     if (!r)
-        return true;
-    const bool cancel = r->Cancel;
+        return {true, false};
+    const Reviewed out {r->Cancel, r->Booked};
     r->Event_Close();
     delete r;
-    return cancel;
+    return out;
 }
+
+// What the summary calls the records refused before any review.
+const QString kTooLong = QStringLiteral("with a field too long to keep");
+const QString kDateUnread = QStringLiteral("with a date that cannot be read");
+const QString kOutside = QStringLiteral("outside the accounting year");
 
 }   // namespace
 
@@ -83,6 +95,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     // Each account's block is of the account its header names; the
     // records outside any block are of the account the statement is of.
     ImportAccounts accounts(w);
+    ImportTally tally;
     bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
         // A saved field longer than a record keeps is never cut to fit: the
@@ -90,11 +103,14 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         // A line only shown (memo, L line, other line) is shown cut instead.
         if (const QString tooLong = TooLongMessage(f, i); !tooLong.isEmpty()) {
             Interaction::current().message(tooLong, &w);
+            tally.refuse(kTooLong, f.line(i));
             continue;
         }
         // A record whose date cannot be read was named before the review.
-        if (f.unreadable(i, w.Year, w.StartMonth))
+        if (f.unreadable(i, w.Year, w.StartMonth)) {
+            tally.refuse(kDateUnread, f.line(i));
             continue;
+        }
         const QIFRecord next = f.record(i);
         w.QRec.Date = next.Date;
         w.QRec.Description = next.Description;
@@ -116,7 +132,16 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             // block says and the other side of one is known.
             if (!statement.block.isNull())
                 AskStatementAccountOnce(w, &w, statement);
-            cancel = review(w, statement, accounts.otherSide(w.QRec, statement));
+            const Reviewed reviewed = review(w, statement, accounts.alreadyBooked(w.QRec, statement));
+            cancel = reviewed.cancel;
+            if (reviewed.booked)
+                ++tally.booked;
+            else if (!cancel)
+                ++tally.skipped;
+            if (cancel)
+                tally.cancelledAt = f.line(i);
+        } else {
+            tally.refuse(kOutside, f.line(i));
         }
         for (QString *s :
              {&w.QRec.Date, &w.QRec.Description, &w.QRec.Amount, &w.QRec.Memo, &w.QRec.Type, &w.QRec.Data})
@@ -135,6 +160,10 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     // The register's redisplay a save asked for is part of this one.
     Threader::Drop(w);
     w.ShowLoadedYear();
+    // The windows of the records are gone: what the import took and left is
+    // said once, whatever was pressed on the way.
+    Interaction::current().message(
+        ImportSummary(tally, QFileInfo(path).fileName(), {"record", "records", "booked", "record", "records"}), &w);
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans closed."));
     return false;
 }

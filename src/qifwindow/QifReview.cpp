@@ -5,6 +5,8 @@
 #include "platform/WithReason.h"
 #include "qif/QifReader.h"
 
+#include <QDate>
+
 #include <optional>
 
 using namespace entry;
@@ -30,13 +32,13 @@ std::optional<int> StatementAccount::key() const
     return m_booked;
 }
 
-void StatementAccount::booked(const Transaction &t, const QIFRecord &r)
+void StatementAccount::booked(const Transaction &t, const QIFRecord &)
 {
     // A transfer moves two accounts and tells nothing of which is the
     // statement's; the import keeps it to know its other side.
     if (t.Transfer) {
         if (m_import)
-            m_import->transferBooked(*this, t, r);
+            m_import->transferBooked(*this, t);
         return;
     }
     if (m_booked && *m_booked != t.AccountNo)
@@ -104,38 +106,108 @@ std::optional<int> ImportAccounts::account(const QString &name) const
     return block->second->key();
 }
 
-void ImportAccounts::transferBooked(const StatementAccount &s, const Transaction &t, const QIFRecord &r)
+ImportAccounts::ImportAccounts(const CoinhrbrData &doc) : m_doc(doc)
 {
-    if (const std::optional<int> own = s.key())
-        m_transfers.push_back({*own, qif::DateNumber(r.Day), qif::DateNumber(r.Month), qif::DateNumber(r.Year), t});
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        if (doc.Ledger[i].Transfer)
+            m_transfers.push_back({std::nullopt, doc.Ledger[i]});
 }
 
-QString ImportAccounts::otherSide(const QIFRecord &r, const StatementAccount &s)
+void ImportAccounts::transferBooked(const StatementAccount &s, const Transaction &t)
 {
-    // A transfer names its other account in brackets: "[Savings]", a class
-    // after it ("[Savings]/Home") as the statement may write one.
+    if (const std::optional<int> own = s.key())
+        m_transfers.push_back({*own, t});
+}
+
+namespace {
+
+// The account a transfer's L line names ("[Savings]", a class after it
+// as "[Savings]/Home"); null when the line names none.
+QString transferAccount(const QIFRecord &r)
+{
     const QString category = r.Type.trimmed();
     if (!category.startsWith(QLatin1Char('[')))
         return QString();
     const qsizetype close = category.indexOf(QLatin1Char(']'));
-    const std::optional<int> own = s.key();
-    const std::optional<int> other = account(category.mid(1, close < 0 ? -1 : close - 1));
+    return category.mid(1, close < 0 ? -1 : close - 1);
+}
+
+// The record's date once the date test has read it; invalid otherwise.
+QDate recordDate(const QIFRecord &r)
+{
+    const std::optional<int> day = qif::DateNumber(r.Day), month = qif::DateNumber(r.Month),
+                             year = qif::DateNumber(r.Year);
+    return day && month && year ? QDate(*year, *month, *day) : QDate();
+}
+
+// The payee QIF gives an account's first record, which holds its opening
+// balance, whatever the letter case.
+bool openingBalancePayee(const QString &payee)
+{
+    return qif::SameName(payee, u"Opening Balance");
+}
+
+}   // namespace
+
+QString ImportAccounts::openingBalance(const QIFRecord &r, const Bank &account) const
+{
     const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
-    if (!own || !other || *own == *other || !amount || amount->Compare(Money()))
+    const QString held = TypedAmountText(account.Initial, true);
+    if (amount && *amount == account.Initial)
+        return QStringLiteral("This record is the opening balance of %1, whose initial value is %2 already; "
+                              "Return skips it.")
+            .arg(account.Number, held);
+    return QStringLiteral("This record is the opening balance of %1: %2, where the account's initial value is "
+                          "%3 (Accounts, Edit changes it); Return skips it.")
+        .arg(account.Number, amount ? TypedAmountText(*amount, true) : r.Amount.trimmed(), held);
+}
+
+QString ImportAccounts::alreadyBooked(const QIFRecord &r, StatementAccount &s)
+{
+    const QString named = transferAccount(r);
+    if (named.isNull())
         return QString();
+    const std::optional<int> other = account(named);
+    std::optional<int> own = s.key();
+    if (other && !own && openingBalancePayee(r.Description))
+        s.named(*other);
+    own = s.key();
+    if (other && own && *own == *other) {
+        for (int i = 1; i <= m_doc.AccountCount; ++i)
+            if (m_doc.Accounts[i].BankNo == *own)
+                return openingBalance(r, m_doc.Accounts[i]);
+        return QString();
+    }
+    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
+    const QDate date = recordDate(r);
+    if (!own || !other || !amount || amount->Compare(Money()) || !date.isValid())
+        return QString();
+    // The nearest in date of the entries that match, the earliest of those.
+    Booked *found = nullptr;
+    qint64 apart = kSidesApart + 1;
     for (Booked &b : m_transfers) {
-        if (b.paired || b.own != *other || b.day != qif::DateNumber(r.Day) || b.month != qif::DateNumber(r.Month)
-            || b.year != qif::DateNumber(r.Year))
+        if (b.paired || (b.own && *b.own != *other))
+            continue;
+        const QDate entryDate(b.t.Year, b.t.Month, b.t.Day);
+        const qint64 days = qAbs(date.daysTo(entryDate));
+        if (!entryDate.isValid() || days >= apart)
             continue;
         Money onOwn, onOther;
         CoinhrbrData::ApplyBalanceStep(onOwn, b.t, *own);
         CoinhrbrData::ApplyBalanceStep(onOther, b.t, *other);
         if (onOwn == *amount && onOther == -*amount) {
-            b.paired = true;
-            return AccountChanges(m_doc, b.t);
+            found = &b;
+            apart = days;
         }
     }
-    return QString();
+    if (!found)
+        return QString();
+    found->paired = true;
+    const QString changes = AccountChanges(m_doc, found->t);
+    if (found->own)
+        return QStringLiteral("This transfer was booked with its other side (%1); Return skips it.").arg(changes);
+    return QStringLiteral("This transfer is in the ledger already: %1 \"%2\" (%3); Return skips it.")
+        .arg(m_doc.SetDate(found->t.Day, found->t.Month, found->t.Year), found->t.Description, changes);
 }
 
 bool AsWritten(const Category &c, std::optional<int> statementAccount)
@@ -228,8 +300,10 @@ Presented Present(const CoinhrbrData &doc)
     // memo of a record that has no payee: it is the record's description.
     p.description = r.Description.isEmpty() ? r.Memo : r.Description;
     p.amount = AmountText(r.Amount, false, doc.QIFDecimal, doc.QIFSigns);
+    // Each line by the total's rule, so that the lines add up to the total
+    // shown: 23.45 and 41.50 of a 64.95 spent.
     for (QIFSplit line : r.Splits) {
-        line.Amount = AmountText(line.Amount, true, doc.QIFDecimal, doc.QIFSigns);
+        line.Amount = AmountText(line.Amount, false, doc.QIFDecimal, doc.QIFSigns);
         p.splits << line;
     }
     for (int i = 1; i <= doc.CategoryCount; ++i)

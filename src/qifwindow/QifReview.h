@@ -64,11 +64,14 @@ private:
 };
 
 // The accounts of one import: the statement account of each account's
-// block, and the transfers booked, so that a transfer the statement writes
-// in the blocks of both its accounts is booked once.
+// block, and the transfers already booked, so that a transfer the statement
+// writes in the blocks of both its accounts, or in the statements of both
+// (one file per account), is booked once.
 class ImportAccounts {
 public:
-    explicit ImportAccounts(const CoinhrbrData &doc) : m_doc(doc) { }
+    // The ledger's transfers as they stand now are the ones booked before
+    // this import.
+    explicit ImportAccounts(const CoinhrbrData &doc);
     ImportAccounts(const ImportAccounts &) = delete;
     ImportAccounts &operator=(const ImportAccounts &) = delete;
 
@@ -83,20 +86,33 @@ public:
     // The account named so by the document alone (description, else number).
     static std::optional<int> Named(const CoinhrbrData &doc, const QString &name);
 
-    // When record r of statement account s is a transfer ("[Savings]" in its
-    // L line) that is the other side of one booked in this import, from the
-    // block of that other account, on the same date, moving the same amount
-    // the other way: what that transfer did to the accounts
-    // (AccountChanges). That booking is then this record's and not matched
-    // again. Empty otherwise.
-    QString otherSide(const QIFRecord &r, const StatementAccount &s);
+    // How many days a transfer's two sides may lie apart: a bank books the
+    // money in a day or two after the other bank sent it.
+    static constexpr int kSidesApart = 2;
+
+    // When record r of statement account s need not be booked, the sentence
+    // that says why, which the window shows with Skip its default; empty
+    // when it is to be booked as any record. Such a record is:
+    //  - a transfer ("[Savings]" in its L line) that is already booked:
+    //    an entry of the ledger moving the same two accounts by the same
+    //    amount the record's way, within kSidesApart days of its date,
+    //    booked before this import or by it from the block of the other
+    //    account (never from the record's own block, which writes two
+    //    transfers alike as two). Each entry stands for one record only.
+    //  - the opening balance of the statement's own account: a transfer to
+    //    that account itself, as QIF writes an account's first record
+    //    ("Opening Balance", L[Checking] in Checking's statement), its amount
+    //    set against the initial value the account holds. A statement of
+    //    one account that is not known yet is of the account its opening
+    //    balance names.
+    QString alreadyBooked(const QIFRecord &r, StatementAccount &s);
 
 private:
     friend class StatementAccount;
-    void transferBooked(const StatementAccount &s, const Transaction &t, const QIFRecord &r);
+    void transferBooked(const StatementAccount &s, const Transaction &t);
+    QString openingBalance(const QIFRecord &r, const Bank &account) const;
     struct Booked {
-        int own;                 // the account of the block it was booked from
-        std::optional<int> day, month, year;   // the record's date (qif::DateNumber)
+        std::optional<int> own;   // the account of the block it was booked from; none: before the import
         Transaction t;
         bool paired = false;
     };
@@ -126,7 +142,7 @@ struct Presented {
     QString day, month, yearLabel, description, amount;
     QStringList categories;   // row r: category r + 1
     // The record's split lines, their amounts as the amount field shows
-    // amounts (as written, in the user's number format).
+    // the record's (its sign turned, in the user's number format).
     QList<QIFSplit> splits;
 };
 Presented Present(const CoinhrbrData &doc);

@@ -386,6 +386,8 @@ public:
             doc.ImportNote = readsSentence(m_list) + (broken.isEmpty() ? QString() : QLatin1Char(' ') + broken);
         }
         ++result.errors;
+        if (!m_lineFailed)
+            m_firstError = message;
         m_lineFailed = true;
         const ImportAnswer answer = m_onError ? m_onError(doc, delimiterError) : ImportAnswer::Skip;
         if (answer == ImportAnswer::Cancel)
@@ -448,9 +450,17 @@ public:
                 if (delimiterEndsImport)
                     result.cancelled = true;
             }
-            if (m_lineFailed)
+            if (m_lineFailed) {
                 ++result.dropped;
+                QString why = m_firstError;
+                if (why.startsWith(QLatin1String("Error: ")))
+                    why.remove(0, 7);
+                result.tally.refuse(why, result.lines);
+            }
+            if (result.cancelled)
+                result.tally.cancelledAt = result.lines;
         }
+        result.tally.booked = result.taken;
         return result;
     }
 
@@ -471,6 +481,7 @@ private:
     ExchangeList m_list;
     const ImportErrorHandler &m_onError;
     QStringView m_line;   // the line being read
+    QString m_firstError;   // of the line being read
     bool m_noted = false;
     QChar m_delimiter = u'\t';
     bool m_lineFailed = false;

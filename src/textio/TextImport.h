@@ -46,6 +46,7 @@
 // The document is changed only by adding records (and, for accounts, the
 // year settings below); the readers do none of the windows' end steps.
 
+#include "document/ImportSummary.h"
 #include "platform/OutsideText.h"
 #include "textio/ExchangeFiles.h"
 
@@ -109,6 +110,10 @@ struct ImportResult {
     // line as it is read, before any check: what is taken is what is kept.
     qsizetype charactersDropped = 0;
     bool cancelled = false;   // ended by Cancel, or by the accounts' delimiter error
+    // For the import's summary: each line dropped under its first error
+    // ("Invalid category", without "Error: "), and the line the import
+    // ended at when it was cancelled; `booked` is `taken`.
+    ImportTally tally;
 };
 
 // Accounts: Year, Start Month, Account number, Description, Initial value.

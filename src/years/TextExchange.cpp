@@ -3,6 +3,7 @@
 #include "controls/Interaction.h"
 #include "controls/Title.h"
 #include "core/KeptText.h"
+#include "document/ImportSummary.h"
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/DebugLog.h"
@@ -119,20 +120,14 @@ bool exportList(Coinhrbr &w, ExchangeList list)
     return true;
 }
 
-// What an import that read its file did, in words: "58 transactions
-// imported, 2 lines skipped."; "Import cancelled: ..." after Cancel Import
-// (or the accounts' delimiter error, which ends it too); then the characters
-// left out of its lines, if any.
-QString importedWords(const Command &c, const textio::ImportResult &r)
+// What an import that read its file did (ImportSummary), then the
+// characters left out of its lines, if any.
+QString importedWords(const Command &c, const textio::ImportResult &r, const QString &path)
 {
-    QString words = counted(r.taken, c.record, c.records) + QStringLiteral(" imported");
-    if (r.dropped > 0)
-        words += QStringLiteral(", ") + counted(r.dropped, "line", "lines") + QStringLiteral(" skipped");
-    words += QLatin1Char('.');
-    if (r.cancelled)
-        words.prepend(QStringLiteral("Import cancelled: "));
+    QString words = ImportSummary(r.tally, QFileInfo(path).fileName(),
+                                  {c.record, c.records, "imported", "line", "lines"});
     if (r.charactersDropped > 0)
-        words += QLatin1Char(' ') + DroppedCharactersSentence(r.charactersDropped, QStringLiteral("The file"));
+        words += QLatin1Char('\n') + DroppedCharactersSentence(r.charactersDropped, QStringLiteral("The file"));
     return words;
 }
 
@@ -160,9 +155,10 @@ bool importList(Coinhrbr &w, ExchangeList list)
                 == Reply::Yes;
         });
     if (!read) {
-        Interaction::current().message(FileMessage(QStringLiteral("File Error"), path, why), &w);
         // A file that could not be read to its end: what was taken before
-        // stays, and the windows show it.
+        // stays, the windows show it, and the message says what it was.
+        const QString failed = FileMessage(QStringLiteral("File Error"), path, why);
+        Interaction::current().message(r.lines > 0 ? failed + QLatin1Char('\n') + importedWords(c, r, path) : failed, &w);
         if (r.lines > 0)
             w.ShowLoadedYear();
         return false;
@@ -174,13 +170,12 @@ bool importList(Coinhrbr &w, ExchangeList list)
                  .arg(r.cancelled ? QStringLiteral(", cancelled") : QString()));
     // The records read are the year's now, in every list and view.
     w.ShowLoadedYear();
-    // The lists show what was taken; a screen reader hears it. Characters
-    // left out of the file's text are not to be seen in the lists: that is
-    // said to every user.
-    if (r.charactersDropped > 0)
-        Interaction::current().message(importedWords(c, r), &w);
-    else
-        accessible::Announce(&w, importedWords(c, r));
+    // The import ends with what it took and left, in words, for every user:
+    // the windows of the lines refused are gone by now, and the lists show
+    // only what was taken. An import the user stopped before its first
+    // line (at the question of a guessed code page) took nothing to tell.
+    if (r.lines > 0 || !r.cancelled)
+        Interaction::current().message(importedWords(c, r, path), &w);
     return false;
 }
 

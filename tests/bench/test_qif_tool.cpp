@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,11 @@ protected:
         }
         MenuFileImportQIF_Action(*w);
         settle();
+        // The window's summary of what it booked ends the import; the tool
+        // books nothing and has none to print.
+        if (taken < script.messages.size()
+            && script.messages.last().startsWith(QStringLiteral("\"") + QFileInfo(path).fileName() + QStringLiteral("\": ")))
+            script.messages.removeLast();
         messagesSoFar();
         script.dialogScripts.clear();
         EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();

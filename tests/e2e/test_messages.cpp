@@ -178,7 +178,8 @@ public:
     }
 
     // The messages of File > Import QIF Trans on a statement of `bytes`, the
-    // last of which is given; a record that is offered is closed unsaved.
+    // last before the import's summary is given (the summary is taken off);
+    // a record that is offered is closed unsaved.
     QString importedQif(const QByteArray &bytes)
     {
         const QString path = QDir(folders.documents()).filePath(QStringLiteral("statement.qif"));
@@ -186,6 +187,10 @@ public:
         ui.files.push_back(path);
         w->DispatchMenu(QStringLiteral("FileImportQIF"));
         Settle();
+        if (!ui.messages.isEmpty() && ui.messages.last().startsWith(QStringLiteral("\"statement.qif\": "))) {
+            ui.messages.removeLast();
+            ui.icons.removeLast();
+        }
         return lastMessage();
     }
 

@@ -187,9 +187,11 @@ TEST_F(StatementBlocksTest, EachBlockIsItsAccountsAndATransferInBothIsBookedOnce
 }
 
 // The second side of a transfer is only the one from the other account's
-// block, on the same date, moving the same amount the other way: a transfer
-// the same block writes twice, one of another date or amount, or one the
-// user left unbooked is offered as any record.
+// block, within two days of its date, moving the same amount the other way:
+// a transfer the same block writes twice, one three days away or of another
+// amount, or one the user left unbooked is offered as any record. In a
+// statement of one account, a transfer to that account itself is its
+// opening balance.
 TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
 {
     const QByteArray head = "!Account\nNChecking\nTBank\n^\n!Type:Bank\n";
@@ -200,18 +202,23 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
         QByteArray statement;
         bool firstBooked;
         QList<bool> said;   // after the first record: which records are said booked
+        const char *saying = "This transfer was booked";
     } cases[] = {
         {"the other side", head + first + savings + "D02/08/2006\nT100.00\nL[Checking]\n^\n", true, {true}},
         {"the other side twice: once said", head + first + savings
              + "D02/08/2006\nT100.00\nL[Checking]\n^\nD02/08/2006\nT100.00\nL[Checking]\n^\n",
          true, {true, false}},
         {"the same side again", head + first + first, true, {false}},
-        {"another date", head + first + savings + "D03/08/2006\nT100.00\nL[Checking]\n^\n", true, {false}},
+        {"a day later", head + first + savings + "D03/08/2006\nT100.00\nL[Checking]\n^\n", true, {true}},
+        {"two days earlier", head + first + savings + "D31/07/2006\nT100.00\nL[Checking]\n^\n", true, {true}},
+        {"three days later", head + first + savings + "D05/08/2006\nT100.00\nL[Checking]\n^\n", true, {false}},
         {"the same way", head + first + savings + "D02/08/2006\nT-100.00\nL[Checking]\n^\n", true, {false}},
         {"another amount", head + first + savings + "D02/08/2006\nT10.00\nL[Checking]\n^\n", true, {false}},
         {"the first side skipped", head + first + savings + "D02/08/2006\nT100.00\nL[Checking]\n^\n", false,
          {false}},
-        {"no block", "!Type:Bank\n" + first + "D02/08/2006\nT100.00\nL[Checking]\n^\n", true, {false}},
+        {"no block: the account to itself", "!Type:Bank\n" + first + "D02/08/2006\nT100.00\nL[Checking]\n^\n", true,
+         {true}, "This record is the opening balance of Checking"},
+        {"no block", "!Type:Bank\n" + first + "D02/08/2006\nT100.00\nL[Savings]\n^\n", true, {false}},
         // Its amount read with the statement's decimal mark, not the user's.
         {"the other side in decimal commas",
          head + "D02/08/2006\nT-1.250,00\nPTo savings\nL[Savings]\n^\n" + savings
@@ -244,8 +251,8 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
             onReview([&](ImportQIFTransaction *r) {
                 said << r->SkipPB->isDefault();
                 EXPECT_EQ(r->SaveButton->isDefault(), !r->SkipPB->isDefault());
-                EXPECT_EQ(r->Instruction->text().startsWith(QStringLiteral("This transfer was booked")),
-                          r->SkipPB->isDefault());
+                EXPECT_EQ(r->Instruction->text().startsWith(QLatin1String(c.saying)), r->SkipPB->isDefault())
+                    << r->Instruction->text().toStdString();
                 r->SkipPB->click();
             });
         }

@@ -685,11 +685,13 @@ TEST_F(StatementBookingTest, TheLastPartOfASplitIsOfferedWhatRemainsOfTheRecord)
         });
         import(c.statement);
         EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
-        // Every split line of the record is shown, none as its other line.
+        // Every split line of the record is shown, none as its other line,
+        // each amount by the total's sign rule: a withdrawal's lines as its
+        // 300.00 spent, a deposit's as its -500.00.
         EXPECT_EQ(lines, c.statement == withdrawal
-                             ? (QStringList {"Groceries|Food|-100.00", "Groceries|Soap|-50.00",
-                                             "[Savings]|Put aside|-150.00", "Other:"})
-                             : (QStringList {"Salary||200.00", "[Savings]||300.00", "Other:"}));
+                             ? (QStringList {"Groceries|Food|100.00", "Groceries|Soap|50.00",
+                                             "[Savings]|Put aside|150.00", "Other:"})
+                             : (QStringList {"Salary||-200.00", "[Savings]||-300.00", "Other:"}));
         EXPECT_EQ(balance, QLatin1String(c.balance));
         const QString left = QLatin1String(c.balance), turned = QLatin1Char('-') + left;
         const bool out = c.statement == withdrawal;

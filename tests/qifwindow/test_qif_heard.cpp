@@ -103,7 +103,7 @@ TEST_F(StatementHeardTest, EachRecordIsHeardWholeAsItComesAndLineByLineByTab)
                             "Accounts: Checking -200.00; Savings +200.00"}));
 
     EXPECT_EQ(records[2].record, QStringLiteral("QIF Record: Type: Bank. Date: 25/08/2006. Description: Refund. "
-                                                "Splits: Groceries fruit 100.00; To Savings 200.00"));
+                                                "Splits: Groceries fruit -100.00; To Savings -200.00"));
     EXPECT_EQ(records[2].lines, (QStringList {"Type: Bank", "Date: 25/08/2006", "Description: Refund"}));
 }
 

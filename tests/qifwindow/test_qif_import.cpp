@@ -199,7 +199,12 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
               (QStringList {"New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
                             "Automatic Transactions", "New QIF Transaction", "New QIF Transaction"}));
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
-    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
+    // The split is one record booked; the automatic entry is none of the
+    // statement's.
+    EXPECT_EQ(script.messages,
+              QStringList {"\"statement.qif\": 2 records booked, 1 skipped by you.\nThe import ended at line 18; "
+                           "nothing from there on was taken.\nThe file was not changed: all that was not booked is "
+                           "in it still."});
     EXPECT_EQ(ledger(),
               (QStringList {"1/7/2006 Rent 500.00 E", "15/7/2006 Supermarket 25.00 E",
                             "3/8/2006 Vegetables 600.00 E", "3/8/2006 Fruit 500.00 E"}));
@@ -228,7 +233,8 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
         QByteArray bytes;
         QString messages;
         QString unclosed = {};
-        QString order = {};   // said before the records, as the statement proves no order
+        QString order = {};     // said before the records, as the statement proves no order
+        QString summary = {};   // the last, once the file is read
     } cases[] = {{"", "File Format Error\n" + file + "the file is empty; " + header},
                  {"!Type:Bank\r\n", "File Format Error\n" + file
                                         + "it holds only its header line; each record follows it, ending with a "
@@ -242,7 +248,10 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
                   // The record the file ends inside is said after the records.
                   "The statement ends inside a record, which is not offered\n"
                   "The record 1/9/2006 \"Shop\" has no closing line \"^\".",
-                  unprovenDayFirst("01/08/2005")},
+                  unprovenDayFirst("01/08/2005"),
+                  "\"statement.qif\": 0 records booked, 2 records refused.\nRefused: 2 outside the accounting year "
+                  "(lines 3, 7).\nThe file was not changed: all that was not booked is in it still, the refused at "
+                  "the lines named."},
                  // A statement of 1997 read with two-digit years: why its
                  // records lie outside is said under them.
                  {"!Type:Bank\nD10/11/97\nT-1.00\nPShop\n^\nD12/11/97\nT-2.00\nPFuel\n^\n",
@@ -250,7 +259,10 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
                       + "2 of the statement's records fall outside it, and are not offered; two-digit years are "
                         "read as 20xx, so 10/11/97 is 2097.\n"
                         "10/11/97 \"Shop\" -1.00\n12/11/97 \"Fuel\" -2.00",
-                  QString(), unprovenDayFirst("10/11/97")}};
+                  QString(), unprovenDayFirst("10/11/97"),
+                  "\"statement.qif\": 0 records booked, 2 records refused.\nRefused: 2 outside the accounting year "
+                  "(lines 2, 6).\nThe file was not changed: all that was not booked is in it still, the refused at "
+                  "the lines named."}};
     for (const auto &c : cases) {
         script.messages.clear();
         script.files.push_back(importFile(c.bytes));
@@ -260,6 +272,8 @@ TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
             expected.prepend(c.order);
         if (!c.unclosed.isEmpty())
             expected << c.unclosed;
+        if (!c.summary.isEmpty())
+            expected << c.summary;
         EXPECT_EQ(script.messages, expected);
         EXPECT_TRUE(script.dialogs.isEmpty());
     }
@@ -312,7 +326,7 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
     EXPECT_EQ(
         script.messages,
         (QStringList {"Amount must be non-zero", "Please specify an amount", "Invalid day for Leap February",
-                      "Adding these transactions may upset year balances."}));
+                      "Adding these transactions may upset year balances.", "\"statement.qif\": 1 record booked."}));
     EXPECT_EQ(ledger(), QStringList {"29/2/2008 Pay day 1200.00 I"});
 }
 
@@ -329,7 +343,7 @@ TEST_F(QifImportTest, AStatementWhoseFirstRecordFollowsTheHeaderIsImported)
         });
     }
     MenuFileImportQIF_Action(*w);
-    EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join(u'|').toStdString();
+    EXPECT_EQ(script.messages, QStringList {"\"statement.qif\": 2 records booked."});
     EXPECT_EQ(ledger(), (QStringList {"15/7/2006 Corner Dairy 45.00 E", "16/7/2006 Bakery 12.00 E"}));
 }
 
@@ -352,7 +366,11 @@ TEST_F(QifImportTest, AMonthFirstStatementIsReadAsItsWriterMeantIt)
         });
     }
     MenuFileImportQIF_Action(*w);
-    ASSERT_EQ(script.messages.size(), 2) << script.messages.join(u'|').toStdString();
+    ASSERT_EQ(script.messages.size(), 3) << script.messages.join(u'|').toStdString();
+    EXPECT_EQ(script.messages[2],
+              QStringLiteral("\"statement.qif\": 3 records booked, 1 record refused.\nRefused: 1 outside the "
+                             "accounting year (line 10).\nThe file was not changed: all that was not booked is in it "
+                             "still, the refused at the lines named."));
     EXPECT_EQ(script.messages[0],
               QStringLiteral("This statement writes the month first, as 07/15/2006; its dates are read that way."));
     EXPECT_TRUE(script.messages[1].startsWith(QStringLiteral("Date outside valid range, skipping record\n")));
@@ -385,7 +403,8 @@ TEST_F(QifImportTest, ALineOnlyShownThatIsTooLongIsShownCut)
                                           "most 65536 characters long.\nThe Kind: line of record 1 is 65546 "
                                           "characters long; a text may be at most 65536 characters long.\nThe "
                                           "record is shown with those lines cut to the first 65536 characters; "
-                                          "they are not saved.")}));
+                                          "they are not saved."),
+                           QStringLiteral("\"statement.qif\": 1 record booked.")}));
     EXPECT_EQ(ledger(), QStringList {"1/8/2006 Shop 5.00 E"});
 }
 
@@ -404,7 +423,10 @@ TEST_F(QifImportTest, APayeeAtTheTextLimitIsTakenAndOneLongerSkipped)
         script.messages,
         (QStringList {unprovenDayFirst("01/08/2006"),
                       QStringLiteral("The Description: line of record 1 is 65537 characters long; a text may "
-                                     "be at most 65536 characters long. Skipping record")}));
+                                     "be at most 65536 characters long. Skipping record"),
+                      QStringLiteral("\"statement.qif\": 1 record booked, 1 record refused.\nRefused: 1 with a field "
+                                     "too long to keep (line 3).\nThe file was not changed: all that was not booked "
+                                     "is in it still, the refused at the lines named.")}));
     ASSERT_EQ(w->EntryCount, 1);
     EXPECT_EQ(w->Ledger[1].Description, QString::fromLatin1(atLimit));
     EXPECT_EQ(w->Ledger[1].Day, 2);

@@ -36,7 +36,9 @@ protected:
     }
 
     // Imports `statement` as the file it is; every script queued for it is
-    // used up, and nothing unasked for is shown.
+    // used up, and nothing unasked for is shown. The import's summary, its
+    // last message, is taken from script.messages into `summary`: the
+    // messages left are those shown on the way.
     void importStatement(const QByteArray &statement)
     {
         const QString path = dir.filePath(QStringLiteral("statement.qif"));
@@ -45,11 +47,21 @@ protected:
         f.write(statement);
         f.close();
         script.files.push_back(path);
+        const qsizetype before = script.messages.size();
         MenuFileImportQIF_Action(*w);
         settle();
         EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
         EXPECT_TRUE(script.dialogScripts.empty());
+        summary.clear();
+        ASSERT_GT(script.messages.size(), before) << "no summary";
+        EXPECT_TRUE(script.messages.last().startsWith(QStringLiteral("\"statement.qif\": ")))
+            << script.messages.last().toStdString();
+        summary = script.messages.takeLast();
+        script.icons.removeLast();
     }
+
+    // The summary the last import ended with.
+    QString summary;
 
     // Every account's balance after the entries, by number.
     QString balances()

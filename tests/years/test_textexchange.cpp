@@ -363,6 +363,10 @@ TEST_F(TextExchangeTest, ImportsAccountsWithEachBadLineShown)
         EXPECT_EQ(s.windowTitle, "Coinharbor - Import Error");
     EXPECT_EQ(ui.dialogs, QStringList(2, "Error in Import Record"));
     EXPECT_EQ(TitleText(w.get()), "Household");
+    // The import ends saying what it took and refused, and where.
+    EXPECT_EQ(ui.messages, QStringList {"\"Accounts\": 2 accounts imported, 2 lines refused.\nRefused: 1 Invalid year "
+                                        "(line 1); 1 Invalid initial value (line 3).\nThe file was not changed: all "
+                                        "that was not booked is in it still, the refused at the lines named."});
 
     EXPECT_EQ(w->AccountCount, 2);
     EXPECT_EQ(w->AccountListBox->rowCount(), 2);
@@ -446,7 +450,8 @@ TEST_F(TextExchangeTest, TheFirstRefusalSaysWhatTheImportReadsAndEachItsLineNumb
 
 // A screen reader hears each error window's reason and line as it opens,
 // once (the window's description, the line item by item), and when the
-// import has ended, what it took and skipped, or that it was cancelled.
+// import has ended, the summary's message box: what it took and refused,
+// or where it was cancelled.
 TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImported)
 {
     BuildSampleDefinitions(*w);
@@ -461,9 +466,13 @@ TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImp
          "SkipPB",
          {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50",
           "Error: Invalid category, line 3, in the line: 6, 8, 2006, Toys, Kite, 9.00"},
-         "2 transactions imported, 2 lines skipped."},
+         "\"Transactions\": 2 transactions imported, 2 lines refused.\nRefused: 1 Invalid year (line 2); 1 Invalid "
+         "category (line 3).\nThe file was not changed: all that was not booked is in it still, the refused at the "
+         "lines named."},
         {"cancelled", "CancelPB", {"Error: Invalid year, line 2, in the line: 5, 8, 1999, Food, Bread, 2.50"},
-         "Import cancelled: 1 transaction imported, 1 line skipped."},
+         "\"Transactions\": 1 transaction imported, 1 line refused.\nRefused: 1 Invalid year (line 2).\nThe import "
+         "ended at line 2; nothing from there on was taken.\nThe file was not changed: all that was not booked is "
+         "in it still, the refused at the lines named."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,10 +494,60 @@ TEST_F(TextExchangeTest, EachErrorIsHeardAsItsWindowOpensAndTheEndSaysWhatWasImp
         EXPECT_FALSE(MenuFileImportTrans_Action(*w));
         EXPECT_EQ(heardAsOpening, c.heardAsOpening);
         EXPECT_EQ(heardWhileOpen, QStringList());
-        EXPECT_EQ(Announced(), QStringList {c.heardAtEnd});
+        // The message box is heard; nothing is said twice.
+        EXPECT_EQ(Announced(), QStringList());
+        EXPECT_EQ(ui.messages, QStringList {c.heardAtEnd});
+        ui.messages.clear();
         ui.dialogScripts.clear();
         while (w->EntryCount > 0)
             w->RemoveLedgerEntry(w->EntryCount);
+    }
+    EXPECT_TRUE(ui.unexpected.isEmpty());
+}
+
+// Every text import ends with one message box: how many records it took,
+// how many lines it refused, grouped by why with their line numbers, where
+// a Cancel Import ended it, and that the file still holds what was left.
+TEST_F(TextExchangeTest, EveryImportEndsWithWhatItTookAndRefused)
+{
+    BuildSampleDefinitions(*w);
+    const QString tail = QStringLiteral("\nThe file was not changed: all that was not booked is in it still, the "
+                                        "refused at the lines named.");
+    const struct {
+        const char *name;
+        QByteArray command;
+        QString text;
+        int skips;          // error windows answered Skip
+        bool cancelLast;    // then one answered Cancel Import
+        QString summary;
+    } cases[] = {
+        {"transactions", "FileImportTrans",
+         "Day\tMonth\tYear\tCategory\tDescription\tAmount\n4\t8\t2006\tFood\tMilk\t1.10\n"
+         "5\t8\t2006\tToys\tKite\t9.00\n6\t8\t2006\tFood\tBread\tlots\n7\t8\t2006\tGames\tBall\t3.00\n"
+         "8\t8\t2006\tFood\tEggs\t3.20\n",
+         4, false,
+         "\"Exchange\": 2 transactions imported, 4 lines refused.\nRefused: 1 Invalid day (line 1); 2 Invalid "
+         "category (lines 3, 5); 1 Invalid amount (line 4)." + tail},
+        {"transactions, cancelled", "FileImportTrans",
+         "4\t8\t2006\tFood\tMilk\t1.10\n5\t8\t2006\tToys\tKite\t9.00\n6\t8\t2006\tFood\tBread\tlots\n"
+         "8\t8\t2006\tFood\tEggs\t3.20\n",
+         1, true,
+         "\"Exchange\": 1 transaction imported, 2 lines refused.\nRefused: 1 Invalid category (line 2); 1 Invalid "
+         "amount (line 3).\nThe import ended at line 3; nothing from there on was taken." + tail},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.files.push_back(write("Exchange", c.text));
+        std::vector<Shown> shown;
+        for (int i = 0; i < c.skips; ++i)
+            ui.dialogScripts.push_back(Answer("SkipPB", &shown, w.get()));
+        if (c.cancelLast)
+            ui.dialogScripts.push_back(Answer("CancelPB", &shown, w.get()));
+        EXPECT_FALSE(w->DispatchMenu(QString::fromLatin1(c.command)));
+        EXPECT_EQ(shown.size(), size_t(c.skips + (c.cancelLast ? 1 : 0)));
+        EXPECT_EQ(ui.messages, QStringList {c.summary});
+        EXPECT_TRUE(ui.dialogScripts.empty());
     }
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
@@ -508,19 +567,19 @@ TEST_F(TextExchangeTest, CharactersADataFileCannotKeepAreLeftOutAndCounted)
     EXPECT_FALSE(MenuFileImportTrans_Action(*w));
     ASSERT_EQ(w->EntryCount, 2);
     EXPECT_EQ(w->Ledger[1].Description, "Milk");
-    EXPECT_EQ(ui.messages, QStringList {"2 transactions imported. The file held 3 characters that a data file cannot "
-                                        "keep (control characters); they were left out."});
+    EXPECT_EQ(ui.messages, QStringList {"\"Transactions\": 2 transactions imported.\nThe file held 3 characters that "
+                                        "a data file cannot keep (control characters); they were left out."});
     // The message box says it; nothing is said twice.
     EXPECT_EQ(Announced(), QStringList());
 
-    // A file without them ends as before: heard, no message.
+    // A file without them ends with the summary alone.
     ui.messages.clear();
     while (w->EntryCount > 0)
         w->RemoveLedgerEntry(w->EntryCount);
     ui.files.push_back(write("Transactions", "5\t8\t2006\tFood\tBread\t2.50\n"));
     EXPECT_FALSE(MenuFileImportTrans_Action(*w));
-    EXPECT_EQ(ui.messages, QStringList());
-    EXPECT_EQ(Announced(), QStringList {"1 transaction imported."});
+    EXPECT_EQ(ui.messages, QStringList {"\"Transactions\": 1 transaction imported."});
+    EXPECT_EQ(Announced(), QStringList());
     EXPECT_TRUE(ui.unexpected.isEmpty());
 }
 
