@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why)
+std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why, QString *damage)
 {
+    if (damage)
+        damage->clear();
     QString unread;
     const std::optional<QByteArray> copy = ReadOwnFileToRead(path, ReadBounds::RecoveryCopy, &unread);
     if (!copy) {
@@ -30,7 +32,14 @@ std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why)
             *why = QStringLiteral("the changes kept after it could not be read: ") + unread;
         return std::nullopt;
     }
-    return ReplayedJournal(*copy, *entries);
+    JournalReplay replay = ReplayJournal(*copy, *entries);
+    if (damage) {
+        if (replay.end == JournalEnd::Damaged)
+            *damage = QStringLiteral("the record of the changes after it is damaged");
+        else if (replay.end == JournalEnd::NotItsOwn)
+            *damage = QStringLiteral("the record of changes beside it belongs to other books");
+    }
+    return std::move(replay.books);
 }
 
 bool RemoveRecoveryCopy(const QString &path, QString *why)

@@ -11,8 +11,10 @@
 // What the copy at path holds: the whole data file, as the offer moves it
 // out (every change it was kept with in, ending with the note of the last
 // of them). Only the user's own regular files are read, never through a
-// link. Nothing, and why, when it cannot be read.
-std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr);
+// link. Nothing, and why, when it cannot be read. Where its journal is
+// damaged or not its own, the books up to the last change that fits, and
+// in *damage what stopped there (empty when every change kept is in).
+std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr, QString *damage = nullptr);
 // Removes the copy at path and what it keeps beside it (the copy
 // first); false, and why, when some of it could not be removed.
 bool RemoveRecoveryCopy(const QString &path, QString *why = nullptr);

@@ -38,6 +38,7 @@ void giveBackFreedMemory()
 }
 
 int g_windowsKept = 0;
+int g_wholeCopyWhenIdleMs = 0;   // a test's; 0: kWholeCopyWhenIdleMs
 
 class RecoveryKeeper : public QObject {
 public:
@@ -76,7 +77,7 @@ public:
             clean();
             return;
         }
-        m_lastChange = QDateTime::currentDateTime();
+        m_lastChange = QDateTime::currentDateTimeUtc();
         m_pending = true;
         // Not put off by the changes that follow: a copy begins at most the
         // delay after the first change it does not hold.
@@ -183,7 +184,7 @@ private:
         RecoveryNote note = RecoveryNoteFor(w);
         note.window = m_serial;
         note.generation = ++m_generation;
-        note.lastChange = m_lastChange.toString(Qt::ISODateWithMs);
+        note.lastChange = m_lastChange;
         job->note = RecoveryNoteText(note);
         return job;
     }
@@ -279,7 +280,7 @@ private:
                 m_wantWhole = false;
                 m_idle.stop();
             } else {
-                m_idle.start(kWholeCopyWhenIdleMs);
+                m_idle.start(g_wholeCopyWhenIdleMs > 0 ? g_wholeCopyWhenIdleMs : kWholeCopyWhenIdleMs);
             }
             SayWhetherRecoveryCopiesAreKept(m_window, written.path, QString());
         } else {
@@ -331,6 +332,11 @@ RecoveryKeeper *keeperOf(Coinhrbr &w)
 }
 
 }   // namespace
+
+void SetWholeCopyWhenIdleForTests(int ms)
+{
+    g_wholeCopyWhenIdleMs = ms;
+}
 
 void KeepRecoveryCopies(Coinhrbr &w)
 {

@@ -53,6 +53,8 @@ inline constexpr int kRecoveryDelayMs = 300;
 inline constexpr int kWholeCopyEveryMs = 5 * 60 * 1000;
 // and once editing has stopped for this long.
 inline constexpr int kWholeCopyWhenIdleMs = 30 * 1000;
+// A test's pause instead (0: kWholeCopyWhenIdleMs again).
+void SetWholeCopyWhenIdleForTests(int ms);
 
 // Gives the window its keeper of recovery copies (the binder of every new
 // window calls it).

@@ -2,6 +2,7 @@
 
 #include "datafile/XmlFormat.h"
 #include "platform/SafeWrite.h"
+#include "platform/Syncs.h"
 #include "platform/SystemError.h"
 
 #include <QFile>
@@ -140,20 +141,16 @@ bool appendToJournal(CopyJob &job, KeptBooks &kept, QString *failure)
             *failure = SystemErrorText(errno);
             return false;
         }
-        out = JournalOpening(kept.layout);
+        out = kept.entries.opening(kept.layout);
     }
-    out += JournalEntry(change);
+    out += kept.entries.entry(change);
     if (const QString unwritten = AppendSynced(kept.journal, out); !unwritten.isEmpty()) {
         *failure = unwritten;
         return false;
     }
     if (made) {
         // The journal's name, too, on the disk before its entry counts.
-        const int folder = ::open(QFile::encodeName(job.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = folder >= 0 && ::fsync(folder) == 0;
-        if (folder >= 0)
-            ::close(folder);
-        if (!synced) {
+        if (!SyncFolder(job.folder)) {
             *failure = SystemErrorText(errno);
             return false;
         }
@@ -184,11 +181,13 @@ CopyWritten writeWhole(CopyJob &job, KeptBooks &kept)
     const CopyWritten written =
         DocumentFileRules::WriteUnsavedChangesFile(job.folder, job.base, job.when, [&](const QString &path) {
             l = CopyLayout();
+            l.copyDigest = kFnv1a64Start;
             return WriteFileWhole(
                 path,
                 [&](const std::function<bool(QByteArrayView)> &put) {
                     const auto counted = [&](QByteArrayView piece) {
                         l.size += quint64(piece.size());
+                        l.copyDigest = Fnv1a64(piece, l.copyDigest);
                         return put(piece);
                     };
                     for (qsizetype i = 0; i < job.file.pieces.size(); ++i) {

@@ -34,6 +34,7 @@ struct KeptBooks {
     QVector<quint64> keys;      // each entry's TransactionLineKey, in ledger order
     QByteArray head, end;
     int journal = -1;   // the journal, open to append; -1 until its first entry
+    JournalWriter entries;   // its entries' chain
     qint64 journalBytes = 0;
 
     // Nothing kept: the journal closed, the next copy whole.

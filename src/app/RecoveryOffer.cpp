@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,12 +45,17 @@ constexpr int kIndexColumn = 3;
 // The note closes the copy, after the data file's end, as a comment: the
 // copy is a data file like any other, and the note is written with it or
 // not at all. The first kind of note named no machine and no version of
-// the data file; both are still read.
+// the data file, the second named its machine by its host name alone, and
+// both kept the last change as the local time without its offset; all are
+// still read.
 const QByteArray kNoteStart = QByteArrayLiteral("<!-- Coinharbor recovery copy ");
 const QByteArray kNoteEnd = QByteArrayLiteral(" -->");
-constexpr int kNoteKind = 2;
+constexpr int kNoteKind = 3;
 constexpr int kFieldsOfKind1 = 7;
 constexpr int kFieldsOfKind2 = 10;
+constexpr int kFieldsOfKind3 = 11;
+
+QString g_machineIdFile;   // the tests' file naming this machine; empty: the system's
 
 // Every field one word: no blank, no "--" that would end the comment.
 QByteArray noteField(const QString &text)
@@ -125,13 +131,42 @@ QString thisHost()
     return host;
 }
 
-// Whether the program that wrote the copy may still be at work on it. One
-// on another machine (a home shared over the network) cannot be asked, so
-// it may; one of an earlier boot of this machine has ended.
-bool mayStillRun(const RecoveryNote &note)
+// This machine, as it names itself for good: a host name changes with a
+// rename or at every start where the network sets it, where the machine id
+// stays. Empty where the system gives none.
+QString thisMachine()
 {
-    if (!note.host.isEmpty() && note.host != thisHost())
-        return true;
+    // Asked by the keeper for each note and by the offer, on either thread.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> held(lock);
+    static QString file;
+    static QString machine;
+    const QString wanted = g_machineIdFile.isEmpty() ? QStringLiteral("/etc/machine-id") : g_machineIdFile;
+    if (wanted != file) {
+        file = wanted;
+        QFile id(file);
+        machine = id.open(QIODevice::ReadOnly) ? QString::fromLatin1(id.read(256).trimmed()) : QString();
+    }
+    return machine;
+}
+
+// Whether the copy was kept by another machine sharing the home folder (a
+// home on the network), whose program cannot be asked here. A note of the
+// kinds that named no machine id, or one read where there is none, goes by
+// the host name.
+bool ofOtherMachine(const RecoveryNote &note)
+{
+    const QString machine = thisMachine();
+    if (!note.machine.isEmpty() && !machine.isEmpty())
+        return note.machine != machine;
+    return !note.host.isEmpty() && note.host != thisHost();
+}
+
+// Whether the program of this machine that wrote the copy is still at work
+// on it: one of an earlier boot has ended, and within the boot a process id
+// names the same run only with its start time.
+bool stillRunsHere(const RecoveryNote &note)
+{
     if (!note.boot.isEmpty() && note.boot != thisBoot())
         return false;
     return !note.started.isEmpty() && processStarted(note.pid) == note.started;
@@ -164,8 +199,7 @@ QStringList ownRecoveryFolders()
 // of writing where the note gives none it can read.
 QDateTime whenOf(const RecoveryNote &note)
 {
-    const QDateTime when = QDateTime::fromString(note.lastChange, Qt::ISODateWithMs);
-    return when.isValid() ? when : QFileInfo(note.copy).lastModified();
+    return note.lastChange.isValid() ? note.lastChange : QFileInfo(note.copy).lastModified();
 }
 
 // A copy, or its journal, left by an earlier run may be open to others'
@@ -186,7 +220,8 @@ void makePrivate(const QString &path)
 // The copy moves to the documents folder under the rescue's kind of name,
 // never over a file: its books, every change its journal keeps put in,
 // written through the one writer as a new file; then the copy and its
-// journal go.
+// journal go, unless the journal is damaged or not the copy's own: then
+// they stay as they are, for whoever can get more from them.
 QString moveToDocuments(const RecoveryNote &note, QString *why)
 {
     const QString folder = DocumentsFolder();
@@ -195,7 +230,8 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     const QDateTime when = whenOf(note);
     makePrivate(note.copy);
     makePrivate(RecoveryJournalOf(note.copy));
-    const std::optional<QByteArray> books = RecoveredBooks(note.copy, why);
+    QString damage;
+    const std::optional<QByteArray> books = RecoveredBooks(note.copy, why, &damage);
     if (!books)
         return QString();
     WriteOptions options;
@@ -207,7 +243,7 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
         });
     if (!moved.path.isEmpty()) {
         QString left;
-        if (!RemoveRecoveryCopy(note.copy, &left))
+        if (damage.isEmpty() && !RemoveRecoveryCopy(note.copy, &left))
             AppDebug(QStringLiteral("The recovery copy ") + note.copy + QStringLiteral(" could not be removed: ")
                      + left);
         return moved.path;
@@ -233,12 +269,28 @@ void removeStrayJournals(const QString &folder)
     }
 }
 
-QString whenText(const RecoveryNote &note)
+// The time of the copy's last change as this machine's clock shows it now,
+// with the date (`format` its length), and the zone where the copies
+// listed were made at different offsets from UTC (after the clocks went
+// back, or in another zone), so two times that read alike are told apart.
+QString whenText(const RecoveryNote &note, QLocale::FormatType format, bool withZone)
 {
-    const QDateTime when = whenOf(note);
+    const QDateTime when = whenOf(note).toLocalTime();
     const QLocale locale;
-    return locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(" at ")
+    QString text = locale.toString(when.date(), format)
+        + (format == QLocale::LongFormat ? QStringLiteral(" at ") : QStringLiteral(" "))
         + locale.toString(when.time(), QLocale::ShortFormat);
+    if (withZone)
+        text += u' ' + when.timeZoneAbbreviation();
+    return text;
+}
+
+// Whether the notes' times were made at more than one offset from UTC.
+bool madeAtSeveralOffsets(const QList<RecoveryNote> &notes)
+{
+    return std::any_of(notes.begin(), notes.end(), [&](const RecoveryNote &n) {
+        return whenOf(n).toLocalTime().offsetFromUtc() != whenOf(notes.first()).toLocalTime().offsetFromUtc();
+    });
 }
 
 QString sinceText(DataFileSince since)
@@ -259,10 +311,23 @@ QString sinceText(DataFileSince since)
 }
 
 // The whole story of one copy, in sentences the window wraps to its width.
-QString offerText(const RecoveryNote &note, DataFileSince since)
+QString offerText(const RecoveryNote &note, DataFileSince since, bool withZone)
 {
-    QString text = QStringLiteral("The changes to \"%1\" were kept, the last of them made %2.")
-                       .arg(note.title, whenText(note));
+    QString text;
+    if (note.damage.isEmpty()) {
+        text = QStringLiteral("The changes to \"%1\" were kept, the last of them made %2.")
+                   .arg(note.title, whenText(note, QLocale::LongFormat, withZone));
+    } else {
+        text = QStringLiteral("The changes to \"%1\" were kept, but %2: those made up to %3 can be brought "
+                              "back, any made later cannot.")
+                   .arg(note.title, note.damage, whenText(note, QLocale::LongFormat, withZone));
+    }
+    if (note.otherMachine) {
+        text += QStringLiteral(" They were kept by Coinharbor on another computer sharing your home folder, "
+                               "\"%1\": while it still runs there with these books, it keeps them itself, so "
+                               "open them here only once it has ended there.")
+                    .arg(note.host);
+    }
     const QString opens = QStringLiteral(" Open brings them back in a window of their own, from a new file in "
                                          "your documents folder.");
     switch (since) {
@@ -292,6 +357,9 @@ QString offerText(const RecoveryNote &note, DataFileSince since)
             + QStringLiteral(" To keep them, save them with File > Save As... where you choose.");
         break;
     }
+    if (!note.damage.isEmpty())
+        text += QStringLiteral(" Open leaves what was kept where it is: it is offered again at the next start "
+                               "until you delete it.");
     text += QStringLiteral(" Delete throws them away.");
     return text;
 }
@@ -315,9 +383,15 @@ QString RecoveryFolder(QString *why)
     return QString();
 }
 
+void SetMachineIdFileForTests(const QString &path)
+{
+    g_machineIdFile = path;
+}
+
 RecoveryNote RecoveryNoteFor(const Coinhrbr &w)
 {
     RecoveryNote note;
+    note.machine = thisMachine();
     note.host = thisHost();
     note.boot = thisBoot();
     note.pid = qint64(::getpid());
@@ -336,8 +410,9 @@ QByteArray RecoveryNoteText(const RecoveryNote &note)
     const QList<QByteArray> fields {QByteArray::number(note.pid),        noteField(note.started),
                                     QByteArray::number(note.window),     QByteArray::number(note.generation),
                                     noteField(note.title),               noteField(note.dataFile),
-                                    noteField(note.lastChange),          noteField(note.host),
-                                    noteField(note.boot),                versionField(note)};
+                                    noteField(note.lastChange.toUTC().toString(Qt::ISODateWithMs)),
+                                    noteField(note.host),                noteField(note.boot),
+                                    versionField(note),                  noteField(note.machine)};
     return "\n" + kNoteStart + QByteArray::number(kNoteKind) + ' ' + fields.join(' ') + kNoteEnd + "\n";
 }
 
@@ -348,7 +423,8 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
     QByteArray end;
     // The note of the last change kept: the copy's own, or that of the last
     // whole entry of its journal.
-    if (const std::optional<QByteArray> books = RecoveredBooks(path)) {
+    QString damage;
+    if (const std::optional<QByteArray> books = RecoveredBooks(path, nullptr, &damage)) {
         end = books->right(tail);
     } else {
         // Books that cannot be read whole (a journal that cannot be read, a
@@ -367,22 +443,29 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
         return std::nullopt;
     QList<QByteArray> fields = end.mid(at + kNoteStart.size(), close - at - kNoteStart.size()).split(' ');
     const int kind = fields.takeFirst().toInt();
-    if (!((kind == 1 && fields.size() == kFieldsOfKind1) || (kind == 2 && fields.size() == kFieldsOfKind2)))
+    if (!((kind == 1 && fields.size() == kFieldsOfKind1) || (kind == 2 && fields.size() == kFieldsOfKind2)
+          || (kind == 3 && fields.size() == kFieldsOfKind3)))
         return std::nullopt;
     RecoveryNote note;
     note.copy = path;
+    note.damage = damage;
     note.pid = fields[0].toLongLong();
     note.started = fieldOfNote(fields[1]);
     note.window = fields[2].toInt();
     note.generation = fields[3].toInt();
     note.title = fieldOfNote(fields[4]);
     note.dataFile = fieldOfNote(fields[5]);
-    note.lastChange = fieldOfNote(fields[6]);
-    if (kind == 2) {
+    // With its offset, or, as the earlier kinds wrote it, this machine's
+    // local time.
+    note.lastChange = QDateTime::fromString(fieldOfNote(fields[6]), Qt::ISODateWithMs);
+    if (kind >= 2) {
         note.host = fieldOfNote(fields[7]);
         note.boot = fieldOfNote(fields[8]);
         readVersionField(fields[9], note);
     }
+    if (kind >= 3)
+        note.machine = fieldOfNote(fields[10]);
+    note.otherMachine = ofOtherMachine(note);
     return note;
 }
 
@@ -439,10 +522,11 @@ RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes,
     setWindowTitle(QStringLiteral("Unsaved Changes Kept"));
     for (const RecoveryNote &note : m_notes)
         m_since << DataFileSinceCopy(note);
+    m_withZone = !m_notes.isEmpty() && madeAtSeveralOffsets(m_notes);
 
     auto *intro = new QLabel(
         QStringLiteral("Coinharbor ended before these changes were saved: the desktop went away, or the "
-                       "program was stopped. They were kept; no data file was touched."),
+                       "program was stopped. They were kept; no data file was touched. The newest are listed first."),
         this);
     intro->setWordWrap(true);
 
@@ -456,12 +540,16 @@ RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes,
     List->setHeading(1, QStringLiteral("Last change"));
     List->setHeading(2, QStringLiteral("Data file"));
     accessible::NameFor(List, QStringLiteral("Kept changes"));
-    const QLocale locale;
     QVector<QStringList> rows;
     for (int i = 0; i < m_notes.size(); ++i) {
         const RecoveryNote &note = m_notes[i];
         const QString file = note.dataFile.isEmpty() ? QString() : QFileInfo(note.dataFile).fileName();
-        rows << QStringList {note.title, locale.toString(whenOf(note), QLocale::ShortFormat),
+        QString when = whenText(note, QLocale::ShortFormat, m_withZone);
+        if (!note.damage.isEmpty())
+            when += QStringLiteral(", damaged");
+        if (note.otherMachine)
+            when += QStringLiteral(", on \"%1\"").arg(note.host);
+        rows << QStringList {note.title, when,
                              file.isEmpty() ? sinceText(m_since[i])
                                             : file + QStringLiteral(" (") + sinceText(m_since[i]) + u')',
                              QString::number(i)};
@@ -548,6 +636,16 @@ void RecoveredChangesWindow::open(const QList<int> &rows)
 {
     for (const int index : rows) {
         const RecoveryNote &note = m_notes[index];
+        if (note.otherMachine
+            && Interaction::current().ask(
+                   QStringLiteral("The changes to \"%1\" were kept by Coinharbor on another computer, \"%2\". "
+                                  "Is Coinharbor no longer running there with these books? Open them here only "
+                                  "then: while it runs, it keeps them itself.")
+                       .arg(note.title, note.host),
+                   {Reply::Cancel, Reply::Open}, Reply::Cancel, Reply::Cancel, this,
+                   QStringLiteral("Changes Kept on Another Computer"), MessageIcon::Caution)
+                != Reply::Open)
+            continue;
         QString why;
         const QString moved = moveToDocuments(note, &why);
         if (moved.isEmpty()) {
@@ -613,7 +711,7 @@ void RecoveredChangesWindow::showSelected()
     OpenPB->setEnabled(any);
     DeletePB->setEnabled(any);
     // Tab reaches the story while it holds one, so a screen reader reads it.
-    accessible::SetValue(Details, rows.size() == 1 ? offerText(m_notes[rows[0]], m_since[rows[0]]) : QString());
+    accessible::SetValue(Details, rows.size() == 1 ? offerText(m_notes[rows[0]], m_since[rows[0]], m_withZone) : QString());
 }
 
 void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
@@ -626,11 +724,16 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
             QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &f : files) {
             const std::optional<RecoveryNote> note = ReadRecoveryNote(f.absoluteFilePath());
-            // A program still running keeps its own copies.
-            if (!note || mayStillRun(*note))
+            // A program still running here keeps its own copies; one on
+            // another machine cannot be asked, and its copies are listed as
+            // its own.
+            if (!note || (!note->otherMachine && stillRunsHere(*note)))
                 continue;
-            const QString window =
-                QStringLiteral("%1/%2/%3/%4/%5").arg(note->host, note->boot).arg(note->pid).arg(note->started).arg(note->window);
+            const QString window = QStringLiteral("%1/%2/%3/%4/%5/%6")
+                                       .arg(note->machine, note->host, note->boot)
+                                       .arg(note->pid)
+                                       .arg(note->started)
+                                       .arg(note->window);
             auto known = newest.find(window);
             if (known == newest.end()) {
                 newest.insert(window, *note);
@@ -649,8 +752,9 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
     if (newest.isEmpty())
         return;
     QList<RecoveryNote> offers = newest.values();
-    std::sort(offers.begin(), offers.end(),
-              [](const RecoveryNote &a, const RecoveryNote &b) { return a.lastChange < b.lastChange; });
+    // The newest first, by the time itself, never by how a clock showed it.
+    std::stable_sort(offers.begin(), offers.end(),
+                     [](const RecoveryNote &a, const RecoveryNote &b) { return whenOf(a) > whenOf(b); });
     RecoveredChangesWindow window(offers);
     Interaction::current().runModal(&window);
     if (open) {

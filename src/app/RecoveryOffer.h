@@ -13,20 +13,27 @@
 // copy, read with it through RecoveredBooks (app/RecoveredBooks.h) and removed with it, and swept once
 // its copy is gone.
 //
-// A note names the program that wrote the copy (its machine, by boot and
-// host name, its process id and start time), the window and the copy's
+// A note names the program that wrote the copy (its machine by its machine
+// id, the boot, its process id and start time; the host name only to show),
+// the window and the copy's
 // generation, the books' title and data file, the last change the copy
-// holds, and the data file as the window read or last saved it (which
-// file, its size, time of writing and digest). At the next start a copy of
-// a program that may still run (on this machine, or on another one: a
-// home shared over the network) is left alone; the others are listed in one
-// window, each with what became of its data file since, to open (moved to
-// the documents folder, opened in a window of its own) or delete, one by
-// one or all at once. The data file is never touched.
+// holds (in UTC: a time is compared as a time, whatever the clock or the
+// zone did since), and the data file as the window read or last saved it
+// (which file, its size, time of writing and digest). At the next start a
+// copy of a program that still runs on this machine is left alone; the
+// others are listed in one window, newest first, each with what became of
+// its data file since, to open (moved to the documents folder, opened in a
+// window of its own) or delete, one by one or all at once. A copy of
+// another machine sharing the home folder is listed as that machine's, and
+// Open asks first whether the program still runs there. A copy whose
+// journal is damaged is listed as damaged, with the time of the last change
+// it can give back; Open gives the books up to there and leaves the copy,
+// offered again until it is deleted. The data file is never touched.
 
 #include "platform/HeldFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -48,7 +55,9 @@ QString RecoveryFolder(QString *why = nullptr);
 // What a copy says of itself (its last lines, after the data file's end).
 struct RecoveryNote {
     QString copy;       // the copy's path
-    QString host;       // the machine of the program that wrote it,
+    QString machine;    // the machine of the program that wrote it (its
+                        // /etc/machine-id; empty in an older note),
+    QString host;       // that machine's name then, only ever shown,
     QString boot;       // and which of the machine's boots (empty: unknown),
     qint64 pid = 0;     // the program,
     QString started;    // when that program started (the system's count),
@@ -56,12 +65,21 @@ struct RecoveryNote {
     int generation = 0; // and which of that window's copies
     QString title;      // the window's title
     QString dataFile;   // the data file of the window; empty for none
-    QString lastChange; // ISO 8601, the last change the copy holds
+    QDateTime lastChange; // the last change the copy holds (kept in UTC)
     // The data file as the window read or last saved it, and a digest of
     // its bytes; nothing when the window held none.
     std::optional<FileVersion> dataFileWas;
     QByteArray dataFileDigest;
+    // Read, not written: what of the changes kept cannot be brought back
+    // (RecoveredBooks), empty when all can; and whether the copy is of
+    // another machine sharing the home folder, where its program may run.
+    QString damage;
+    bool otherMachine = false;
 };
+// The file that names this machine ("/etc/machine-id"); a test names
+// another (empty: the system's again).
+void SetMachineIdFileForTests(const QString &path);
+
 // A note of this program, machine and window: the keeper adds which copy it
 // is and its last change.
 RecoveryNote RecoveryNoteFor(const Coinhrbr &w);
@@ -110,6 +128,7 @@ private:
 
     QList<RecoveryNote> m_notes;
     QList<DataFileSince> m_since;
+    bool m_withZone = false;   // the times shown with their zone
     QStringList m_moved;
 };
 

@@ -27,7 +27,7 @@ namespace {
 
 QString unsavedChangesName(const QString &base, const QDateTime &when, int n)
 {
-    QString name = base + QStringLiteral(" (unsaved ") + when.toString(QStringLiteral("yyyy-MM-dd HH.mm"))
+    QString name = base + QStringLiteral(" (unsaved ") + when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH.mm"))
         + QStringLiteral(")");
     if (n > 1)
         name += QLatin1Char(' ') + QString::number(n);

@@ -4,6 +4,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/SafeWriteDevice.h"
+#include "platform/Syncs.h"
 #include "platform/SystemError.h"
 #include "platform/Transit.h"
 
@@ -276,12 +277,7 @@ public:
         AtFileMoment(FileMoment::Swapped, m_given);
         // The new name itself should reach the disk; a folder that cannot be
         // synced still holds the complete file, so this is not a failure.
-        const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        SyncFolder(QFileInfo(m_target).absolutePath());
         return true;
     }
 
@@ -576,7 +572,7 @@ QString ModeNotKeptNotice(const QString &fileName, int before, int now)
 
 QString FileWriter::appendSynced(int fd, const char *data, qint64 size)
 {
-    if (!appendAll(fd, data, size) || ::fdatasync(fd) != 0)
+    if (!appendAll(fd, data, size) || !SyncData(fd))
         return SystemErrorText(errno);
     return QString();
 }

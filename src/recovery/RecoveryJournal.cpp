@@ -9,7 +9,10 @@
 
 namespace {
 
-const QByteArray kJournalStart = QByteArrayLiteral("Coinharbor recovery journal 1\n");
+// The journal's first kind framed its records by their size and digest
+// alone; it is still read, without a chain.
+const QByteArray kJournalStart1 = QByteArrayLiteral("Coinharbor recovery journal 1\n");
+const QByteArray kJournalStart = QByteArrayLiteral("Coinharbor recovery journal 2\n");
 const QString kJournalEnding = QStringLiteral(".journal");
 
 void putNumber(QByteArray &out, quint64 v)
@@ -26,31 +29,52 @@ bool takeNumber(QByteArrayView in, qsizetype &at, quint64 &v)
     return true;
 }
 
-QByteArray framed(const QByteArray &payload)
+// A frame's size checked on its own: a damaged size would otherwise make a
+// whole entry look like one cut short at the journal's end.
+quint64 sizeCheck(quint64 size)
+{
+    QByteArray bytes;
+    putNumber(bytes, size);
+    return ~Fnv1a64(bytes);
+}
+
+QByteArray framed(const QByteArray &payload, quint64 digest)
 {
     QByteArray out;
-    out.reserve(16 + payload.size());
+    out.reserve(24 + payload.size());
     putNumber(out, quint64(payload.size()));
-    putNumber(out, Fnv1a64(payload));
+    putNumber(out, sizeCheck(quint64(payload.size())));
+    putNumber(out, digest);
     out += payload;
     return out;
 }
 
-// The next whole record at `at`; nothing where the journal ends, is torn or
-// damaged there.
-std::optional<QByteArrayView> nextFrame(QByteArrayView journal, qsizetype &at)
+enum class Frame { Read, End, Torn, Damaged };
+
+// The next record at `at`, with its digest, moving `at` past it; the
+// journal's end; a record cut short; or one that is damaged.
+Frame nextFrame(QByteArrayView journal, qsizetype &at, bool chained, QByteArrayView &payload, quint64 &digest)
 {
-    quint64 size = 0;
-    quint64 digest = 0;
+    if (at == journal.size())
+        return Frame::End;
     qsizetype from = at;
-    if (!takeNumber(journal, from, size) || !takeNumber(journal, from, digest)
-        || size > quint64(journal.size() - from))
-        return std::nullopt;
-    const QByteArrayView payload = journal.sliced(from, qsizetype(size));
-    if (Fnv1a64(payload) != digest)
-        return std::nullopt;
+    quint64 size = 0;
+    quint64 check = 0;
+    if (!takeNumber(journal, from, size) || (chained && !takeNumber(journal, from, check)))
+        return Frame::Torn;
+    if (chained && check != sizeCheck(size))
+        return Frame::Damaged;
+    if (!takeNumber(journal, from, digest) || size > quint64(journal.size() - from))
+        return Frame::Torn;
+    payload = journal.sliced(from, qsizetype(size));
+    if (Fnv1a64(payload) != digest) {
+        // The first kind cannot tell a damaged size from a record cut
+        // short: its last record is taken as torn, as it always was.
+        const bool last = from + qsizetype(size) == journal.size();
+        return last && !chained ? Frame::Torn : Frame::Damaged;
+    }
     at = from + qsizetype(size);
-    return payload;
+    return Frame::Read;
 }
 
 // A text's change as its common start and end with the text before (their
@@ -119,9 +143,9 @@ QString CopyOfRecoveryJournal(const QString &journal)
         : QString();
 }
 
-quint64 Fnv1a64(QByteArrayView bytes)
+quint64 Fnv1a64(QByteArrayView bytes, quint64 from)
 {
-    quint64 d = 0xcbf29ce484222325ULL;
+    quint64 d = from;
     for (const char c : bytes)
         d = (d ^ quint8(c)) * 0x100000001b3ULL;
     return d;
@@ -130,18 +154,23 @@ quint64 Fnv1a64(QByteArrayView bytes)
 QByteArray CopyLayout::record() const
 {
     QByteArray out;
-    for (quint64 v : {size, yearStart, head, lines, end, entries, note, noteDigest})
+    for (quint64 v : {size, yearStart, head, lines, end, entries, note, noteDigest, copyDigest})
         putNumber(out, v);
     return out;
 }
 
 std::optional<CopyLayout> CopyLayout::read(QByteArrayView record)
 {
+    // The first kind named its copy by its size and note alone.
     CopyLayout l;
     qsizetype at = 0;
     for (quint64 *v : {&l.size, &l.yearStart, &l.head, &l.lines, &l.end, &l.entries, &l.note, &l.noteDigest})
         if (!takeNumber(record, at, *v))
             return std::nullopt;
+    if (at < record.size() && !takeNumber(record, at, l.copyDigest))
+        return std::nullopt;
+    if (at != record.size())
+        return std::nullopt;
     return l;
 }
 
@@ -161,82 +190,140 @@ JournalChange LinesChanged(const QList<quint64> &before, const QList<quint64> &n
     return change;
 }
 
-QByteArray JournalOpening(const CopyLayout &layout)
+QByteArray JournalWriter::opening(const CopyLayout &layout)
 {
-    return kJournalStart + framed(layout.record());
+    const QByteArray record = layout.record();
+    m_sequence = 0;
+    m_last = Fnv1a64(record);
+    return kJournalStart + framed(record, m_last);
 }
 
-QByteArray JournalEntry(const JournalChange &change)
+QByteArray JournalWriter::entry(const JournalChange &change)
 {
     QByteArray entry;
-    for (quint64 v : {change.front, change.back, change.count, quint64(change.lines.size())})
+    for (quint64 v : {++m_sequence, m_last, change.front, change.back, change.count, quint64(change.lines.size())})
         putNumber(entry, v);
     entry += change.lines;
     putPatch(entry, change.was.head, change.now.head);
     putPatch(entry, change.was.end, change.now.end);
     putPatch(entry, QByteArrayView(), change.now.note);
-    return framed(entry);
+    m_last = Fnv1a64(entry);
+    return framed(entry, m_last);
 }
 
-QByteArray ReplayedJournal(const QByteArray &copy, QByteArrayView journal)
+namespace {
+
+// Where the opening record puts the year's pieces in the copy, when they
+// are in it.
+bool fitsCopy(const CopyLayout &l, QByteArrayView bytes, bool chained)
 {
-    if (!journal.startsWith(QByteArrayView(kJournalStart)))
-        return copy;
+    return l.size == quint64(bytes.size()) && l.note <= l.size && l.yearStart <= l.size && l.head <= l.size
+        && l.lines <= l.size && l.end <= l.size && l.yearStart + l.head + l.lines + l.end <= l.size - l.note
+        && Fnv1a64(bytes.last(qsizetype(l.note))) == l.noteDigest && (!chained || Fnv1a64(bytes) == l.copyDigest);
+}
+
+}   // namespace
+
+JournalReplay ReplayJournal(const QByteArray &copy, QByteArrayView journal)
+{
+    JournalReplay out;
+    out.books = copy;
+    // Zeros at the end are where the disk was given a write that never
+    // reached it (a power cut): never anything written, as a journal ends
+    // with an entry, whose note ends with a line end.
+    while (!journal.isEmpty() && journal.back() == '\0')
+        journal.chop(1);
+    const bool chained = journal.startsWith(QByteArrayView(kJournalStart));
+    if (!chained && !journal.startsWith(QByteArrayView(kJournalStart1))) {
+        // Made and never written to, or cut before its start was whole.
+        out.end = QByteArrayView(kJournalStart).startsWith(journal) ? JournalEnd::Torn : JournalEnd::NotItsOwn;
+        return out;
+    }
     qsizetype at = kJournalStart.size();
-    const std::optional<QByteArrayView> first = nextFrame(journal, at);
-    const std::optional<CopyLayout> l = first ? CopyLayout::read(*first) : std::nullopt;
+    QByteArrayView first;
+    quint64 last = 0;
+    const Frame opening = nextFrame(journal, at, chained, first, last);
+    if (opening != Frame::Read) {
+        out.end = opening == Frame::Damaged ? JournalEnd::Damaged : JournalEnd::Torn;
+        return out;
+    }
+    const std::optional<CopyLayout> l = CopyLayout::read(first);
     const QByteArrayView bytes(copy);
-    if (!l || l->size != quint64(bytes.size()) || l->note > l->size || l->yearStart > l->size
-        || l->head > l->size || l->lines > l->size || l->end > l->size
-        || l->yearStart + l->head + l->lines + l->end > l->size - l->note
-        || Fnv1a64(bytes.last(qsizetype(l->note))) != l->noteDigest)
-        return copy;
+    if (!l || !fitsCopy(*l, bytes, chained)) {
+        out.end = JournalEnd::NotItsOwn;
+        return out;
+    }
     const qsizetype yearStart = qsizetype(l->yearStart);
     const qsizetype linesStart = yearStart + qsizetype(l->head);
     const qsizetype endStart = linesStart + qsizetype(l->lines);
     const qsizetype after = endStart + qsizetype(l->end);
     const qsizetype noteStart = qsizetype(l->size - l->note);
     std::optional<std::vector<QByteArrayView>> lines = linesOf(bytes.sliced(linesStart, qsizetype(l->lines)), l->entries);
-    if (!lines)
-        return copy;
+    if (!lines) {
+        out.end = JournalEnd::NotItsOwn;
+        return out;
+    }
     // Made again at each entry: they are small, and the journal's entries
     // refer to them alone.
     QByteArray head = bytes.sliced(yearStart, qsizetype(l->head)).toByteArray();
     QByteArray end = bytes.sliced(endStart, qsizetype(l->end)).toByteArray();
     QByteArray note = bytes.sliced(noteStart).toByteArray();
-    // Each entry whole, or it and every one after it not at all.
-    while (const std::optional<QByteArrayView> entry = nextFrame(journal, at)) {
-        quint64 front = 0, back = 0, count = 0, linesSize = 0;
-        qsizetype e = 0;
-        if (!takeNumber(*entry, e, front) || !takeNumber(*entry, e, back) || !takeNumber(*entry, e, count)
-            || !takeNumber(*entry, e, linesSize) || linesSize > quint64(entry->size() - e)
-            || front > quint64(lines->size()) || back > quint64(lines->size()) - front)
+    // Each entry whole and in its place, or it and every one after it not
+    // at all.
+    for (;;) {
+        QByteArrayView entry;
+        quint64 digest = 0;
+        const Frame frame = nextFrame(journal, at, chained, entry, digest);
+        if (frame != Frame::Read) {
+            out.end = frame == Frame::End ? JournalEnd::Whole
+                : frame == Frame::Torn    ? JournalEnd::Torn
+                                          : JournalEnd::Damaged;
             break;
-        const QByteArrayView newLines = entry->sliced(e, qsizetype(linesSize));
+        }
+        quint64 sequence = 0, before = 0, front = 0, back = 0, count = 0, linesSize = 0;
+        qsizetype e = 0;
+        if (chained
+            && (!takeNumber(entry, e, sequence) || !takeNumber(entry, e, before)
+                || sequence != quint64(out.entries) + 1 || before != last)) {
+            out.end = JournalEnd::Damaged;
+            break;
+        }
+        if (!takeNumber(entry, e, front) || !takeNumber(entry, e, back) || !takeNumber(entry, e, count)
+            || !takeNumber(entry, e, linesSize) || linesSize > quint64(entry.size() - e)
+            || front > quint64(lines->size()) || back > quint64(lines->size()) - front) {
+            out.end = JournalEnd::Damaged;
+            break;
+        }
+        const QByteArrayView newLines = entry.sliced(e, qsizetype(linesSize));
         e += qsizetype(linesSize);
         std::optional<std::vector<QByteArrayView>> added = linesOf(newLines, count);
-        std::optional<QByteArray> newHead = added ? takePatch(*entry, e, head) : std::nullopt;
-        std::optional<QByteArray> newEnd = newHead ? takePatch(*entry, e, end) : std::nullopt;
-        std::optional<QByteArray> newNote = newEnd ? takePatch(*entry, e, QByteArrayView()) : std::nullopt;
-        if (!newNote || e != entry->size())
+        std::optional<QByteArray> newHead = added ? takePatch(entry, e, head) : std::nullopt;
+        std::optional<QByteArray> newEnd = newHead ? takePatch(entry, e, end) : std::nullopt;
+        std::optional<QByteArray> newNote = newEnd ? takePatch(entry, e, QByteArrayView()) : std::nullopt;
+        if (!newNote || e != entry.size()) {
+            out.end = JournalEnd::Damaged;
             break;
+        }
         lines->erase(lines->begin() + qsizetype(front), lines->end() - qsizetype(back));
         lines->insert(lines->begin() + qsizetype(front), added->begin(), added->end());
         head = std::move(*newHead);
         end = std::move(*newEnd);
         note = std::move(*newNote);
+        last = digest;
+        ++out.entries;
     }
     qsizetype total = yearStart + head.size() + end.size() + (noteStart - after) + note.size();
     for (const QByteArrayView line : *lines)
         total += line.size();
-    QByteArray out;
-    out.reserve(total);
-    out.append(bytes.first(yearStart));
-    out.append(head);
+    QByteArray books;
+    books.reserve(total);
+    books.append(bytes.first(yearStart));
+    books.append(head);
     for (const QByteArrayView line : *lines)
-        out.append(line);
-    out.append(end);
-    out.append(bytes.sliced(after, noteStart - after));
-    out.append(note);
+        books.append(line);
+    books.append(end);
+    books.append(bytes.sliced(after, noteStart - after));
+    books.append(note);
+    out.books = std::move(books);
     return out;
 }

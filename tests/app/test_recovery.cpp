@@ -23,6 +23,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
 #include "platform/StandardFolders.h"
+#include "platform/Syncs.h"
 #include "recovery/RecoveryJournal.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
@@ -38,11 +39,13 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -120,6 +123,7 @@ struct OfferSeen {
     int windows = 0;
     int rows = 0;
     QString said;
+    QString when;   // the first row's last change
 };
 
 OfferSeen OpenEveryCopyOffered(QStringList &opened)
@@ -132,6 +136,7 @@ OfferSeen OpenEveryCopyOffered(QStringList &opened)
             return int(QDialog::Rejected);
         seen.rows = window->List->rowCount();
         seen.said = window->Details->text();
+        seen.when = window->List->cell(0, 1);
         window->OpenAllPB->click();
         return window->result();
     });
@@ -778,14 +783,19 @@ TEST_F(RecoveryTest, EachChangeAfterAWholeCopyComesBackFromItsJournal)
         {"the last entry deleted", [](Coinhrbr &d) { d.RemoveLedgerEntry(d.EntryCount); }},
         {"two entries far apart changed",
          [](Coinhrbr &d) {
-             d.Ledger[2].Description = QStringLiteral("Early");
-             d.Ledger[d.EntryCount - 1].Description = QStringLiteral("Late");
+             d.Ledger[100].Description = QStringLiteral("Early");
+             d.Ledger[d.EntryCount - 100].Description = QStringLiteral("Late");
          }},
-        // Every entry's category number moves: nearly as many lines as the
-        // copy's go into the journal, and the next change makes a whole
-        // copy, the journal having grown to the copy's size.
         {"a category added",
          [](Coinhrbr &d) { d.AppendCategory(MakeCategory(d.CategoryCount + 1, QStringLiteral("Garden"))); }},
+        // Every entry's line changes: as many lines as the copy's go into
+        // the journal, and the next change makes a whole copy, the journal
+        // having grown past the copy's size.
+        {"every entry ticked",
+         [](Coinhrbr &d) {
+             for (int i = 1; i <= d.EntryCount; ++i)
+                 d.Ledger[i].OKTick = !d.Ledger[i].OKTick;
+         }},
         {"an account's opening balance changed", [](Coinhrbr &d) { d.Accounts[1].Initial = Money::fromCents(5); },
          false},
         {"every entry deleted",
@@ -804,6 +814,7 @@ TEST_F(RecoveryTest, EachChangeAfterAWholeCopyComesBackFromItsJournal)
         if (step.small) {
             EXPECT_EQ(RecoveryCopyOf(*w), copy) << "a whole copy was made for a small change";
         } else {
+            EXPECT_NE(RecoveryCopyOf(*w), copy) << "the journal grew past its copy";
             copy = RecoveryCopyOf(*w);
             whole = ReadAll(copy);
         }
@@ -812,7 +823,7 @@ TEST_F(RecoveryTest, EachChangeAfterAWholeCopyComesBackFromItsJournal)
         expectSameBooks(*books, *w);
         const std::optional<RecoveryNote> note = ReadRecoveryNote(copy);
         ASSERT_TRUE(note);
-        EXPECT_GE(QDateTime::fromString(note->lastChange, Qt::ISODateWithMs), before);
+        EXPECT_GE(note->lastChange, before);
     }
     EXPECT_EQ(ReadAll(copy), whole) << "the whole copy was written over";
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral(".journal")).isFile());
@@ -852,26 +863,29 @@ TEST_F(RecoveryTest, ATornOrForeignJournalGivesTheBooksOfItsLastWholeEntry)
     struct Case {
         const char *what;
         QByteArray copy, journal;
-        int newest;   // the last entry typed the books hold
+        int newest;    // the last entry typed the books hold
+        bool damaged;  // said to be damaged (a torn last entry never counted)
     };
     QByteArray flipped = full;
     flipped[full.size() - lastEntry / 2] = char(flipped[full.size() - lastEntry / 2] ^ 0x20);
     const Case cases[] = {
-        {"whole", whole, full, 4},
-        {"its last entry cut by a byte", whole, full.chopped(1), 3},
-        {"its last entry cut in half", whole, full.chopped(lastEntry / 2), 3},
-        {"its last entry's frame alone", whole, full.chopped(lastEntry - 8), 3},
-        {"a byte of its last entry changed", whole, flipped, 3},
-        {"two entries gone", whole, journals[0], 2},
-        {"beside another copy", other, full, 1},
-        {"empty", whole, QByteArray(), 1},
+        {"whole", whole, full, 4, false},
+        {"its last entry cut by a byte", whole, full.chopped(1), 3, false},
+        {"its last entry cut in half", whole, full.chopped(lastEntry / 2), 3, false},
+        {"its last entry's frame alone", whole, full.chopped(lastEntry - 8), 3, false},
+        {"a byte of its last entry changed", whole, flipped, 3, true},
+        {"two entries gone", whole, journals[0], 2, false},
+        {"beside another copy", other, full, 1, true},
+        {"empty", whole, QByteArray(), 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(copy, c.copy);
         WriteBytes(journal, c.journal);
-        const std::optional<QByteArray> books = RecoveredBooks(copy);
+        QString damage;
+        const std::optional<QByteArray> books = RecoveredBooks(copy, nullptr, &damage);
         ASSERT_TRUE(books);
+        EXPECT_EQ(!damage.isEmpty(), c.damaged) << damage.toStdString();
         const QStringList entries = booksIn(*books).entries;
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(entries.contains(entryText(n)), n <= c.newest) << n << ": " << entries.join(u'|').toStdString();
@@ -1008,5 +1022,207 @@ TEST(RecoveryProcesses, AJournalAfterAKillGivesTheBooksAsSaveWritesThem)
         EXPECT_FALSE(seen.entries.contains(QStringLiteral("Seeds"))) << "a deleted entry came back";
         const QStringList left = QDir(recovery).entryList(QDir::Files | QDir::Hidden);
         EXPECT_TRUE(left.isEmpty()) << left.join(u'|').toStdString();
+    }
+}
+
+namespace {
+
+// A journal's records: its start, then each frame (its size, the size's
+// check and the digest, then what it holds) as it lies in the file.
+QList<QByteArray> framesOf(const QByteArray &journal)
+{
+    const qsizetype start = journal.indexOf('\n') + 1;
+    QList<QByteArray> frames {journal.first(start)};
+    for (qsizetype at = start; at + 24 <= journal.size();) {
+        const qsizetype size = qsizetype(qFromLittleEndian<quint64>(journal.constData() + at));
+        frames << journal.mid(at, 24 + size);
+        at += 24 + size;
+    }
+    return frames;
+}
+
+}   // namespace
+
+// A journal damaged after a kill: a flipped bit in its second entry, the
+// second entry missing, the first and second swapped. The replay stops at
+// the damage and the offer says so, with the time of the last change it
+// can give back; Open gives the books up to there and keeps the copy and
+// its journal, offered again until they are deleted.
+TEST(RecoveryProcesses, ADamagedJournalIsOfferedAsDamagedAndKeptAfterOpen)
+{
+    KilledRun run;
+    const QString dataFile = run.inHome("Books.xml");
+    WriteBytes(dataFile, threeYears());
+    QProcessEnvironment extra;
+    extra.insert(QString::fromLatin1(kJournalBooksVariable), QStringLiteral("years"));
+    extra.insert(QString::fromLatin1(kJournalSaveVariable), run.inHome("As saved.xml"));
+    ASSERT_TRUE(run.start("TheProgramKeepingItsChangesByAJournal", kBooksFileVariable, dataFile, extra));
+    const QByteArray said = run.saidUntil("kept\n", 20000);
+    ASSERT_TRUE(said.contains("kept\n")) << "the program did not keep its changes: " << said.toStdString();
+    ASSERT_TRUE(run.kill());
+    const QStringList copies = copiesIn(run.recovery);
+    ASSERT_EQ(copies.size(), 1) << copies.join(u'|').toStdString();
+    const QString copy = QDir(run.recovery).filePath(copies[0]);
+    const QString journal = RecoveryJournalOf(copy);
+    const QByteArray copyBytes = ReadAll(copy);
+    const QByteArray whole = ReadAll(journal);
+    const std::optional<RecoveryNote> last = ReadRecoveryNote(copy);
+    ASSERT_TRUE(last);
+    // The start, the opening record, then the changes after the last whole
+    // copy, at least three.
+    const QList<QByteArray> frames = framesOf(whole);
+    ASSERT_GE(frames.size(), 5);
+    ASSERT_EQ(frames.join(), whole);
+    const int entries = int(frames.size()) - 2;
+    const auto journalOf = [&](const QList<int> &order) {
+        QByteArray j = frames[0] + frames[1];
+        for (int e : order)
+            j += frames[1 + e];
+        return j;
+    };
+    QList<int> inOrder;
+    for (int e = 1; e <= entries; ++e)
+        inOrder << e;
+    // The books its first n entries give.
+    const auto booksOfFirst = [&](int n) {
+        WriteBytes(journal, journalOf(inOrder.first(n)));
+        return RecoveredBooks(copy).value_or(QByteArray());
+    };
+    QByteArray flipped = whole;
+    const qsizetype second = frames[0].size() + frames[1].size() + frames[2].size() + frames[3].size() / 2;
+    flipped[second] = char(flipped[second] ^ 0x04);
+    QList<int> missing = inOrder;
+    missing.removeAt(1);
+    QList<int> swapped = inOrder;
+    swapped.swapItemsAt(0, 1);
+    struct Case {
+        const char *what;
+        QByteArray journal;
+        int entriesBefore;   // those put in before the damage
+    };
+    const Case cases[] = {
+        {"a bit of the second entry flipped", flipped, 1},
+        {"the second entry missing", journalOf(missing), 1},
+        {"the first and second swapped", journalOf(swapped), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray expected = booksOfFirst(c.entriesBefore);
+        ASSERT_FALSE(expected.isEmpty());
+        WriteBytes(copy, copyBytes);
+        WriteBytes(journal, c.journal);
+        const std::optional<RecoveryNote> note = ReadRecoveryNote(copy);
+        ASSERT_TRUE(note);
+        EXPECT_FALSE(note->damage.isEmpty());
+        EXPECT_LT(note->lastChange, last->lastChange) << "the time of a change it cannot give back";
+
+        QTemporaryDir documents;
+        QStringList opened;
+        const OfferSeen offer = NextStartOffers(run.state, documents.path(), opened);
+        EXPECT_EQ(offer.rows, 1);
+        EXPECT_TRUE(offer.when.contains(QStringLiteral("damaged"))) << offer.when.toStdString();
+        EXPECT_TRUE(offer.said.contains(QStringLiteral("is damaged"))) << offer.said.toStdString();
+        EXPECT_TRUE(offer.said.contains(QLocale().toString(note->lastChange.toLocalTime().time(), QLocale::ShortFormat)))
+            << offer.said.toStdString();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(ReadAll(opened[0]), expected) << "not the books up to the damage";
+        if (c.entriesBefore > 0) {
+            EXPECT_NE(expected, copyBytes) << "no change before the damage was given back";
+        }
+        EXPECT_EQ(ReadAll(copy), copyBytes) << "the copy went after Open";
+        EXPECT_EQ(ReadAll(journal), c.journal) << "the journal went after Open";
+    }
+}
+
+// An entry of the journal counts only once it is on the disk: its bytes
+// synced, and the folder too once the journal is made, so a power cut after
+// the window heard of it cannot take it away.
+TEST_F(RecoveryTest, AJournalEntryCountsOnlyOnceOnTheDisk)
+{
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    typeEntry(*w, entryText(1));
+    const QString copy = copyOf(*w);
+    for (int n = 2; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const SyncsAsked before = SyncsAskedSoFar();
+        const QDateTime changed = QDateTime::currentDateTimeUtc();
+        typeEntry(*w, entryText(n));
+        ASSERT_TRUE(copyHoldsTheLastChange(*w, changed));
+        ASSERT_EQ(RecoveryCopyOf(*w), copy) << "no entry of the journal";
+        const SyncsAsked after = SyncsAskedSoFar();
+        EXPECT_GE(after.data - before.data, 1) << "the entry was not synced";
+        if (n == 2) {
+            EXPECT_GE(after.folders - before.folders, 1) << "the journal's name was not synced";
+        }
+    }
+}
+
+// Once editing stops, a whole copy takes the journal in, so a long pause
+// leaves one file to read, not a copy and all its entries.
+TEST_F(RecoveryTest, EditingStoppedTakesTheJournalIntoAWholeCopy)
+{
+    SetWholeCopyWhenIdleForTests(200);
+    struct Reset {
+        ~Reset() { SetWholeCopyWhenIdleForTests(0); }
+    } reset;
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    typeEntry(*w, entryText(1));
+    const QString copy = copyOf(*w);
+    typeEntry(*w, entryText(2));
+    ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != copy; })) << "no whole copy after editing stopped";
+    const QString whole = RecoveryCopyOf(*w);
+    EXPECT_TRUE(booksIn(ReadAll(whole)).entries.contains(entryText(2))) << "the whole copy lacks the journal's change";
+    EXPECT_FALSE(QFileInfo::exists(RecoveryJournalOf(whole)));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(RecoveryJournalOf(copy)));
+}
+
+// The journal is made only as a new file of its own: a file or a link
+// already at its name is never written into or through; the change goes
+// into a whole copy instead.
+TEST_F(RecoveryTest, AJournalIsNeverWrittenIntoWhatIsAtItsName)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("outside"));
+    const QByteArray outsideBytes = QByteArrayLiteral("not to be touched\n");
+    struct Case {
+        const char *what;
+        std::function<void(const QString &journal)> make;
+    };
+    const Case cases[] = {
+        {"a file", [](const QString &j) { WriteBytes(j, "Coinharbor recovery journal 2\nplanted\n"); }},
+        {"a link to a file",
+         [&](const QString &j) {
+             ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(j).constData()), 0);
+         }},
+        {"a link to nothing",
+         [&](const QString &j) {
+             const QString none = QDir(elsewhere.path()).filePath(QStringLiteral("none"));
+             ASSERT_EQ(::symlink(QFile::encodeName(none).constData(), QFile::encodeName(j).constData()), 0);
+         }},
+    };
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    typeEntry(*w, entryText(1));
+    int n = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A whole copy with no journal yet.
+        const QString copy = copyOf(*w);
+        ASSERT_FALSE(QFileInfo::exists(RecoveryJournalOf(copy)));
+        WriteBytes(outside, outsideBytes);
+        c.make(RecoveryJournalOf(copy));
+        const QDateTime changed = QDateTime::currentDateTimeUtc();
+        typeEntry(*w, entryText(++n));
+        ASSERT_TRUE(copyHoldsTheLastChange(*w, changed));
+        EXPECT_NE(RecoveryCopyOf(*w), copy) << "the change went into what was at the journal's name";
+        const std::optional<QByteArray> books = RecoveredBooks(RecoveryCopyOf(*w));
+        ASSERT_TRUE(books);
+        EXPECT_TRUE(booksIn(*books).entries.contains(entryText(n)));
+        EXPECT_EQ(ReadAll(outside), outsideBytes);
+        EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("none"))));
+        ::unlink(QFile::encodeName(RecoveryJournalOf(copy)).constData());
     }
 }

@@ -16,6 +16,7 @@
 #include "support/Heard.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
+#include "support/ScopedEnv.h"
 #include "support/SourceFiles.h"
 #include "support/Waits.h"
 #include "recovery/RecoveryJournal.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -162,6 +164,15 @@ protected:
         return path;
     }
 
+    // The window closed and its data file gone, for the next case.
+    void closeBooks(const QString &dataFile)
+    {
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folders.preferences());
+        QFile::remove(dataFile);
+    }
+
     int m_left = 100;
 };
 
@@ -222,18 +233,15 @@ TEST_F(RecoveryOfferTest, TheOfferTellsWhatBecameOfTheDataFileSince)
             EXPECT_FALSE(shown.details[0].contains(words)) << words.toStdString() << "\n" << shown.details[0].toStdString();
         EXPECT_TRUE(QFileInfo::exists(left)) << "Later kept the copy for the next start";
         QFile::remove(left);
-        CloseEveryDocumentWindow();
-        InstallBindings();
-        UnlockFilesIn(folders.preferences());
-        QFile::remove(dataFile);
+        closeBooks(dataFile);
     }
 }
 
 // Several copies left behind come in one window: each with its books, its
 // last change and its data file, opened or deleted one by one or all at
 // once; Later leaves the rest for the next start. A copy of a program on
-// another machine is never offered (it may be at work there); one of an
-// earlier boot of this machine is, whatever its process id.
+// another machine is listed as that machine's, never hidden; one of an
+// earlier boot of this machine is offered, whatever its process id.
 TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
 {
     Coinhrbr *w = windowWithCopy();
@@ -251,6 +259,7 @@ TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
     const QString otherMachine = leftBehind(*w, folder, [](RecoveryNote &n) {
         n.title = QStringLiteral("Books E");
         n.host = QStringLiteral("another-machine.example");
+        n.machine = QStringLiteral("another-machine-id");
     });
 
     QStringList opened;
@@ -260,12 +269,13 @@ TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
                                                    {QString(), QStringLiteral("LaterPB")}}));
     ui.answers.push_back(replyText(Reply::Delete));
     OfferRecoveredChanges([&](const QString &path) { opened << path; });
-    ASSERT_EQ(first.rows.size(), 4) << first.rows.join(u'\n').toStdString();
-    for (const char *books : {"Books A", "Books B", "Books C", "Books D"})
+    ASSERT_EQ(first.rows.size(), 5) << first.rows.join(u'\n').toStdString();
+    for (const char *books : {"Books A", "Books B", "Books C", "Books D", "Books E"})
         EXPECT_EQ(first.rows.filter(QLatin1String(books)).size(), 1) << books;
-    EXPECT_TRUE(first.rows.filter(QStringLiteral("Books E")).isEmpty());
+    EXPECT_EQ(first.rows.filter(QStringLiteral("on \"another-machine.example\"")).size(), 1)
+        << first.rows.join(u'\n').toStdString();
     EXPECT_TRUE(first.storyOnTab);
-    EXPECT_EQ(first.rows.filter(QStringLiteral("Coinharbor Data.xml (as it was)")).size(), 4)
+    EXPECT_EQ(first.rows.filter(QStringLiteral("Coinharbor Data.xml (as it was)")).size(), 5)
         << first.rows.join(u'\n').toStdString();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).absolutePath(), QFileInfo(folders.documents()).absoluteFilePath());
@@ -278,11 +288,11 @@ TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
     ui.dialogScripts.push_back(offerScript(second, {{QString(), QStringLiteral("DeleteAllPB")}}));
     ui.answers.push_back(replyText(Reply::Delete));
     OfferRecoveredChanges([&](const QString &path) { opened << path; });
-    EXPECT_EQ(second.rows.size(), 2) << second.rows.join(u'\n').toStdString();
+    EXPECT_EQ(second.rows.size(), 3) << second.rows.join(u'\n').toStdString();
     EXPECT_EQ(ui.questions.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(c));
     EXPECT_FALSE(QFileInfo::exists(rebooted));
-    EXPECT_TRUE(QFileInfo::exists(otherMachine)) << "another machine's copy was taken";
+    EXPECT_FALSE(QFileInfo::exists(otherMachine));
     EXPECT_EQ(opened.size(), 1);
 
     // Nothing left to offer: no window.
@@ -404,10 +414,7 @@ TEST_F(RecoveryOfferTest, EveryFileKeepingChangesIsTheUsersAlone)
         ::umask(before);
         QFile::remove(rescued[0].file);
         QFile::remove(opened[0]);
-        CloseEveryDocumentWindow();
-        InstallBindings();
-        UnlockFilesIn(folders.preferences());
-        QFile::remove(dataFile);
+        closeBooks(dataFile);
         QFile::remove(KeptChangesRecordFile());
     }
 }
@@ -552,4 +559,162 @@ TEST_F(RecoveryOfferTest, ACopysJournalIsReadOnlyAsTheUsersOwnFile)
     EXPECT_EQ(ReadAll(outside), outsideBytes);
     EXPECT_TRUE(QFileInfo(RecoveryJournalOf(kept)).isFile()) << "the journal of a copy in use went";
     ::unlink(QFile::encodeName(strayLink).constData());
+}
+
+// The offer lists the copies newest first, by the time itself, and shows
+// each in this machine's local time with its date: across the end of
+// summer time (a copy at 02:45 summer time, the next half an hour later at
+// 02:15 winter time) and after a move from one zone to another. Where the
+// times listed were made at different offsets from UTC, each shows its zone.
+TEST_F(RecoveryOfferTest, CopiesAreListedNewestFirstWhateverTheClockShowed)
+{
+    // The zones' rules of 2026 written out, so no zone database is needed:
+    // Europe/Berlin, Asia/Kathmandu, America/St_Johns.
+    const QByteArray berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const QByteArray kathmandu = "<+0545>-5:45";
+    const QByteArray stJohns = "NST3:30NDT,M3.2.0,M11.1.0";
+    struct Made {
+        QString books;
+        QByteArray zone;   // where the copy was made
+        const char *utc;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Made> made;   // in the order they were made
+        QByteArray shownIn;
+        QList<int> newestFirst;   // of `made`
+        bool zones;
+    };
+    const Case cases[] = {
+        {"summer time ends",
+         {{QStringLiteral("Books at 2:45 summer time"), berlin, "2026-10-25T00:45:00Z"},
+          {QStringLiteral("Books at 2:15 winter time"), berlin, "2026-10-25T01:15:00Z"}},
+         berlin,
+         {1, 0},
+         true},
+        {"a move from one zone to another",
+         {{QStringLiteral("Books in Kathmandu"), kathmandu, "2026-03-09T23:00:00Z"},
+          {QStringLiteral("Books in Kathmandu later"), kathmandu, "2026-03-10T00:15:00Z"},
+          {QStringLiteral("Books in St. John's"), stJohns, "2026-03-10T00:30:00Z"}},
+         stJohns,
+         {2, 1, 0},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Coinhrbr *w = windowWithCopy();
+        ASSERT_TRUE(w);
+        const QString dataFile = w->DataFileInfo.absoluteFilePath();
+        QStringList left;
+        for (const Made &m : c.made) {
+            const ScopedTimeZone zone(m.zone);
+            left << leftBehind(*w, stateRecovery(), [&](RecoveryNote &n) {
+                n.title = m.books;
+                n.lastChange = QDateTime::fromString(QString::fromLatin1(m.utc), Qt::ISODate).toLocalTime();
+            });
+        }
+        const ScopedTimeZone zone(c.shownIn);
+        Shown shown;
+        ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("LaterPB")}}));
+        OfferRecoveredChanges([](const QString &) {});
+        ASSERT_EQ(shown.rows.size(), c.newestFirst.size()) << shown.rows.join(u'\n').toStdString();
+        const QLocale locale;
+        for (qsizetype i = 0; i < c.newestFirst.size(); ++i) {
+            const Made &m = c.made[size_t(c.newestFirst[i])];
+            const QDateTime local = QDateTime::fromString(QString::fromLatin1(m.utc), Qt::ISODate).toLocalTime();
+            const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+            EXPECT_TRUE(shown.rows[i].startsWith(m.books + QStringLiteral(" | "))) << shown.rows.join(u'\n').toStdString();
+            EXPECT_TRUE(shown.rows[i].contains(locale.toString(local.date(), QLocale::ShortFormat) + u' ' + time))
+                << shown.rows[i].toStdString();
+            EXPECT_EQ(shown.rows[i].contains(u' ' + local.timeZoneAbbreviation() + QStringLiteral(" | ")), c.zones)
+                << shown.rows[i].toStdString();
+            EXPECT_TRUE(shown.details[i].contains(locale.toString(local.date(), QLocale::LongFormat)
+                                                  + QStringLiteral(" at ") + time))
+                << shown.details[i].toStdString();
+        }
+        for (const QString &l : left)
+            QFile::remove(l);
+        closeBooks(dataFile);
+    }
+}
+
+// A copy's machine is known by its machine id, never by its host name,
+// which a rename or the network changes: a copy this machine kept under an
+// earlier host name is offered as this machine's. One of another machine
+// sharing the home folder is listed as that machine's, and Open asks first
+// whether the program still runs there; it is never hidden. An older note,
+// with no machine id, goes by its host name.
+TEST_F(RecoveryOfferTest, ACopysMachineIsKnownByItsIdNotItsName)
+{
+    QTemporaryDir ids;
+    const QString idFile = QDir(ids.path()).filePath(QStringLiteral("machine-id"));
+    const QString thisId = QStringLiteral("0123456789abcdef0123456789abcdef");
+    WriteBytes(idFile, thisId.toLatin1() + '\n');
+    SetMachineIdFileForTests(idFile);
+    struct Reset {
+        ~Reset() { SetMachineIdFileForTests({}); }
+    } reset;
+    Coinhrbr *w = windowWithCopy();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(RecoveryNoteFor(*w).machine, thisId);
+    const QString folder = stateRecovery();
+    const QString laptop = QStringLiteral("laptop.example");
+    const QString renamed = leftBehind(*w, folder, [](RecoveryNote &n) {
+        n.title = QStringLiteral("Books renamed host");
+        n.host = QStringLiteral("old-name.example");
+    });
+    const QString olderHere = leftBehind(*w, folder, [](RecoveryNote &n) {
+        n.title = QStringLiteral("Books older note");
+        n.machine.clear();
+    });
+    const QString other = leftBehind(*w, folder, [&](RecoveryNote &n) {
+        n.title = QStringLiteral("Books other machine");
+        n.host = laptop;
+        n.machine = QStringLiteral("fedcba9876543210fedcba9876543210");
+    });
+    const QString olderOther = leftBehind(*w, folder, [&](RecoveryNote &n) {
+        n.title = QStringLiteral("Books older note of another");
+        n.host = laptop;
+        n.machine.clear();
+    });
+    const QString onLaptop = QStringLiteral(", on \"laptop.example\"");
+
+    Shown first;
+    ui.dialogScripts.push_back(offerScript(first, {{QStringLiteral("Books renamed host"), QStringLiteral("OpenPB")},
+                                                   {QStringLiteral("Books older note"), QStringLiteral("OpenPB")},
+                                                   {QStringLiteral("Books other machine"), QStringLiteral("OpenPB")},
+                                                   {QStringLiteral("Books older note of another"),
+                                                    QStringLiteral("OpenPB")},
+                                                   {QString(), QStringLiteral("LaterPB")}}));
+    ui.answers.push_back(replyText(Reply::Cancel));
+    ui.answers.push_back(replyText(Reply::Cancel));
+    QStringList opened;
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    ASSERT_EQ(first.rows.size(), 4) << first.rows.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < first.rows.size(); ++i) {
+        const bool another = first.rows[i].contains(QStringLiteral("other machine"))
+            || first.rows[i].contains(QStringLiteral("note of another"));
+        EXPECT_EQ(first.rows[i].contains(onLaptop), another) << first.rows[i].toStdString();
+        EXPECT_EQ(first.details[i].contains(QStringLiteral("on another computer")), another)
+            << first.details[i].toStdString();
+    }
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(olderHere));
+    EXPECT_TRUE(QFileInfo::exists(other)) << "opened without asking";
+    EXPECT_TRUE(QFileInfo::exists(olderOther)) << "opened without asking";
+    ASSERT_EQ(ui.questions.size(), 2);
+    for (const QString &q : std::as_const(ui.questions))
+        EXPECT_TRUE(q.contains(QStringLiteral("another computer, \"laptop.example\""))) << q.toStdString();
+
+    // Offered again at the next start, and opened once it has ended there.
+    Shown second;
+    ui.dialogScripts.push_back(offerScript(second, {{QStringLiteral("Books other machine"), QStringLiteral("OpenPB")},
+                                                    {QString(), QStringLiteral("LaterPB")}}));
+    ui.answers.push_back(replyText(Reply::Open));
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    EXPECT_EQ(second.rows.size(), 2) << second.rows.join(u'\n').toStdString();
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(other));
+    QFile::remove(olderOther);
 }

@@ -26,13 +26,14 @@ struct Books {
         l.entries = quint64(lines.size());
         l.note = quint64(note.size());
         l.noteDigest = Fnv1a64(note);
+        l.copyDigest = Fnv1a64(bytes());
         return l;
     }
 };
 
 // The entry that makes `now` of `was`: the lines kept at both ends, and
 // the rest written.
-QByteArray entryBetween(const Books &was, const Books &now)
+QByteArray entryBetween(JournalWriter &writer, const Books &was, const Books &now)
 {
     const auto keys = [](const QList<QByteArray> &lines) {
         QList<quint64> k;
@@ -45,7 +46,7 @@ QByteArray entryBetween(const Books &was, const Books &now)
     change.lines = lines;
     change.was = {was.head, was.end, {}};
     change.now = {now.head, now.end, now.note};
-    return JournalEntry(change);
+    return writer.entry(change);
 }
 
 // Three edits one after the other: a line changed in the middle, one
@@ -69,41 +70,131 @@ QList<Books> editsOf(const Books &first)
     return books;
 }
 
+// A journal of those edits, and where each of its records ends.
+struct Journal {
+    QByteArray bytes;
+    QList<qsizetype> ends;   // the opening's, then each entry's
+};
+
+Journal journalOf(const QList<Books> &books)
+{
+    JournalWriter writer;
+    Journal j;
+    j.bytes = writer.opening(books[0].layout());
+    j.ends << j.bytes.size();
+    for (qsizetype i = 1; i < books.size(); ++i) {
+        j.bytes += entryBetween(writer, books[i - 1], books[i]);
+        j.ends << j.bytes.size();
+    }
+    return j;
+}
+
 }   // namespace
 
 TEST(RecoveryJournal, EachWholeEntryIsPutInAndATornOneIsNot)
 {
     const QList<Books> books = editsOf(Books());
     const QByteArray copy = books[0].bytes();
-    QByteArray journal = JournalOpening(books[0].layout());
-    QList<qsizetype> entryEnds {journal.size()};
-    for (qsizetype i = 1; i < books.size(); ++i) {
-        journal += entryBetween(books[i - 1], books[i]);
-        entryEnds << journal.size();
-    }
-    // Cut at every byte: the books of the last entry whole before the cut.
-    for (qsizetype cut = 0; cut <= journal.size(); ++cut) {
+    const Journal journal = journalOf(books);
+    // Cut at every byte, or its last bytes never written (zeros): the
+    // books of the last entry whole before the cut.
+    for (qsizetype cut = 0; cut <= journal.bytes.size(); ++cut) {
         qsizetype whole = -1;
-        for (qsizetype i = 0; i < entryEnds.size(); ++i)
-            if (entryEnds[i] <= cut)
+        for (qsizetype i = 0; i < journal.ends.size(); ++i)
+            if (journal.ends[i] <= cut)
                 whole = i;
         const QByteArray expected = whole < 0 ? copy : books[whole].bytes();
-        EXPECT_EQ(ReplayedJournal(copy, QByteArrayView(journal).first(cut)), expected) << "cut at " << cut;
+        // Cut where a record ends, it is as whole as it ever was there.
+        const JournalEnd end = journal.ends.contains(cut) ? JournalEnd::Whole : JournalEnd::Torn;
+        QByteArray zeroed = journal.bytes;
+        zeroed.replace(cut, zeroed.size() - cut, QByteArray(zeroed.size() - cut, '\0'));
+        for (const QByteArray &j : {journal.bytes.first(cut), zeroed}) {
+            const JournalReplay replay = ReplayJournal(copy, j);
+            EXPECT_EQ(replay.books, expected) << "cut at " << cut;
+            EXPECT_EQ(replay.end, end) << "cut at " << cut;
+            EXPECT_EQ(replay.entries, std::max<qsizetype>(whole, 0)) << "cut at " << cut;
+        }
+    }
+}
+
+// A whole entry that does not fit stops the reading there, said, and no
+// entry after it is put onto books it was not made against: a flipped bit
+// anywhere in an entry, a missing entry, two swapped, an entry whose lines
+// are out of the books' bounds.
+TEST(RecoveryJournal, AnEntryThatDoesNotFitStopsTheReadingThere)
+{
+    Books first;
+    QList<Books> books = editsOf(first);
+    // Two more, so that entries follow the damaged third.
+    Books b = books.last();
+    b.lines << "e5 50.00\n";
+    b.note = "<!-- note five -->\n";
+    books << b;
+    const Journal journal = journalOf(books);
+    const QByteArray copy = books[0].bytes();
+    const auto entry = [&](int i) {   // the i-th entry, from 1
+        return journal.bytes.mid(journal.ends[i - 1], journal.ends[i] - journal.ends[i - 1]);
+    };
+    ASSERT_EQ(journal.ends.size(), 5);
+    struct Case {
+        std::string what;
+        QByteArray journal;
+        int entries;   // those put in before the reading stops
+    };
+    std::vector<Case> cases;
+    // A bit of every byte of the third entry, one at a time.
+    for (qsizetype at = journal.ends[2]; at < journal.ends[3]; ++at) {
+        QByteArray flipped = journal.bytes;
+        flipped[at] = char(flipped[at] ^ (1 << (at % 8)));
+        cases.push_back({"bit flipped at " + std::to_string(at), flipped, 2});
+    }
+    cases.push_back({"the third missing", journal.bytes.first(journal.ends[2]) + entry(4), 2});
+    cases.push_back({"the second and third swapped",
+                     journal.bytes.first(journal.ends[1]) + entry(3) + entry(2) + entry(4), 1});
+    cases.push_back({"the second twice", journal.bytes.first(journal.ends[2]) + entry(2) + entry(3), 2});
+    {
+        // An entry whole and chained whose lines reach past the books'.
+        JournalWriter writer;
+        QByteArray j = writer.opening(books[0].layout());
+        j += entryBetween(writer, books[0], books[1]);
+        JournalChange change;
+        change.front = 3;
+        change.back = 3;
+        change.was = {books[1].head, books[1].end, {}};
+        change.now = {books[1].head, books[1].end, books[1].note};
+        j += writer.entry(change);
+        cases.push_back({"lines out of bounds", j, 1});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const JournalReplay replay = ReplayJournal(copy, c.journal);
+        EXPECT_EQ(replay.end, JournalEnd::Damaged);
+        EXPECT_EQ(replay.entries, c.entries);
+        EXPECT_EQ(replay.books, books[c.entries].bytes());
     }
 }
 
 TEST(RecoveryJournal, AJournalOfAnotherCopyPutsNothingIn)
 {
     const QList<Books> books = editsOf(Books());
-    const QByteArray journal = JournalOpening(books[0].layout()) + entryBetween(books[0], books[1]);
-    // The same size, another note; and another size.
+    const QByteArray journal = journalOf(books).bytes;
+    // The same size and note, other bytes; another note; another size; and
+    // a file that is no journal.
+    Books otherBytes = books[0];
+    otherBytes.lines[0] = "e1 11.00\n";
     Books otherNote = books[0];
     otherNote.note = "<!-- note 9 -->\n";
     Books otherSize = books[0];
     otherSize.after = "</file>\n\n";
-    for (const Books &other : {otherNote, otherSize})
-        EXPECT_EQ(ReplayedJournal(other.bytes(), journal), other.bytes());
-    ASSERT_EQ(ReplayedJournal(books[0].bytes(), journal), books[1].bytes());
+    for (const Books &other : {otherBytes, otherNote, otherSize}) {
+        const JournalReplay replay = ReplayJournal(other.bytes(), journal);
+        EXPECT_EQ(replay.books, other.bytes());
+        EXPECT_EQ(replay.end, JournalEnd::NotItsOwn);
+    }
+    EXPECT_EQ(ReplayJournal(books[0].bytes(), "<?xml version=\"1.0\"?>\n").end, JournalEnd::NotItsOwn);
+    const JournalReplay own = ReplayJournal(books[0].bytes(), journal);
+    EXPECT_EQ(own.end, JournalEnd::Whole);
+    EXPECT_EQ(own.books, books.last().bytes());
 }
 
 TEST(RecoveryJournal, NamesTheJournalBesideItsCopy)
