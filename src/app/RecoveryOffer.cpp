@@ -473,22 +473,19 @@ DataFileSince DataFileSinceCopy(const RecoveryNote &note)
 {
     if (note.dataFile.isEmpty())
         return DataFileSince::None;
-    const std::optional<FileVersion> now = VersionOf(note.dataFile);
-    if (!now)
+    if (!VersionOf(note.dataFile))
         return DataFileSince::Gone;
     if (!note.dataFileWas)
         return DataFileSince::Unknown;
-    const FileVersion &was = *note.dataFileWas;
-    // The change time moves with the lock flag the window set: the size and
-    // the time of writing tell a write.
-    if (now->sameWrite(was))
-        return DataFileSince::Unchanged;
-    if (now->stamp.size != was.stamp.size || note.dataFileDigest.isEmpty())
-        return DataFileSince::Changed;
-    // Touched, or put back by a copy with the same bytes: the bytes tell.
-    const std::optional<QByteArray> bytes = ReadFileToRead(note.dataFile);
-    return bytes && ContentDigest::of(*bytes) == note.dataFileDigest ? DataFileSince::Unchanged
-                                                                      : DataFileSince::Changed;
+    // The one rule a save goes by: the lock flag the window set moved the
+    // change time, and so does a rewrite in place with its time set back;
+    // the bytes tell which.
+    switch (IsVersionAt(note.dataFile, *note.dataFileWas, note.dataFileDigest)) {
+    case VersionFound::Same: return DataFileSince::Unchanged;
+    case VersionFound::Other: return DataFileSince::Changed;
+    case VersionFound::Unread: return DataFileSince::Unknown;
+    }
+    return DataFileSince::Unknown;
 }
 
 void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QString &why)

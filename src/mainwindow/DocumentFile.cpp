@@ -521,6 +521,8 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Changed)
             sayChangedOnDisk(w, path);
+        else if (written.failure == WriteResult::Failure::Unreachable)
+            message(w, WithReason(kCannotBeReached, written.error));
         else if (written.failure == WriteResult::Failure::Stopped)
             message(w, SaveFailedMessage(QStringLiteral("The save was stopped before it was complete."),
                                          QString(), changesKept(w)));

@@ -140,6 +140,9 @@ bool HoldDataFile(CoinhrbrData &w)
         return false;
     w.DataFileHeld->setLocked(true);
     sayWhenFlagNotKept(w);
+    // Read and flagged: on a share that uploads on the last close, nothing
+    // of the file stays open.
+    w.DataFileHeld->letGoWhereCloseWaits();
     return true;
 }
 

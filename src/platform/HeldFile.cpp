@@ -2,12 +2,16 @@
 
 #include "platform/FileToRead.h"
 #include "platform/Transit.h"
+#include "platform/Uninterrupted.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <cstring>
@@ -46,12 +50,14 @@ FileSystemCalls &calls()
 
 int sysFstat(int fd, struct stat *st)
 {
-    return calls().fstat ? calls().fstat(fd, st) : ::fstat(fd, st);
+    return Uninterrupted("fstat", [&] { return calls().fstat ? calls().fstat(fd, st) : ::fstat(fd, st); });
 }
 
 ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
 {
-    return calls().pread ? ssize_t(calls().pread(fd, buffer, long(size), qint64(at))) : ::pread(fd, buffer, size, at);
+    return Uninterrupted("pread", [&] {
+        return calls().pread ? ssize_t(calls().pread(fd, buffer, long(size), qint64(at))) : ::pread(fd, buffer, size, at);
+    });
 }
 
 // A descriptor for looking at a file only: never blocks on a named pipe.
@@ -62,7 +68,7 @@ int openToLook(const QString &path, bool byHolder = false, int moreFlags = 0)
     LookedAtByName(path, byHolder);
     const QByteArray name = QFile::encodeName(path);
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | moreFlags;
-    return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags);
+    return Uninterrupted("open", [&] { return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags); });
 }
 
 // The magic numbers statfs gives the file systems a share comes through.
@@ -85,19 +91,11 @@ FileSystemFacts systemFileSystem(int fd)
         else if (type == kSmbMagic || type == kCifsMagic || type == kSmb2Magic)
             facts.kind = FileSystemKind::Smb;
     }
+    // The mount's own flags: a read-only mount says so here, nothing opened.
     struct statvfs vfs;
-    facts.readOnly = ::fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
-    // A file system in user space may serve a read-only medium (a squashfs
-    // image) without saying so: the file it holds, opened again to write
-    // (nothing written, nothing cut), says so instead. Through the
-    // descriptor, so the name is not looked at again.
-    if (!facts.readOnly && facts.kind == FileSystemKind::Fuse) {
-        const QByteArray again = "/proc/self/fd/" + QByteArray::number(fd);
-        const int writable = ::open(again.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (writable >= 0)
-            ::close(writable);
-        else
-            facts.readOnly = errno == EROFS;
+    if (::fstatvfs(fd, &vfs) == 0) {
+        facts.readOnly = vfs.f_flag & ST_RDONLY;
+        facts.hasRoom = vfs.f_bavail > 0;
     }
     return facts;
 }
@@ -111,9 +109,11 @@ void SetFileSystemCalls(FileSystemCalls installed)
 
 int ExchangeNames(const QByteArray &one, const QByteArray &other)
 {
-    if (calls().exchange)
-        return calls().exchange(one, other);
-    return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+    return Uninterrupted("renameat2", [&] {
+        if (calls().exchange)
+            return calls().exchange(one, other);
+        return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+    });
 }
 
 void SetNameLookHook(std::function<void(const QString &, bool)> hook)
@@ -226,10 +226,7 @@ bool LockHeldElsewhere(const QString &path)
     bool held = false;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        int r;
-        while ((r = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-        held = r != 0 && errno == EWOULDBLOCK;
+        held = Uninterrupted("flock", [&] { return ::flock(fd, LOCK_SH | LOCK_NB); }) != 0 && errno == EWOULDBLOCK;
     }
     ::close(fd);   // and with it the shared lock just taken
     return held;
@@ -308,20 +305,20 @@ namespace {
 
 // The digest of the bytes of the file open at `fd`, and how many there are;
 // nothing when it cannot be read, or when `transit`, which counts them, is
-// asked to stop (ECANCELED).
+// asked to stop (ECANCELED). Aligned, so a descriptor that reads past the
+// page cache (O_DIRECT) takes the buffer and the offsets.
 std::optional<std::pair<QByteArray, qint64>> digestOf(int fd, Transit *transit = nullptr)
 {
     ContentDigest now;
-    char buffer[1 << 16];
+    constexpr size_t kPiece = 1 << 16;
+    alignas(4096) static thread_local char buffer[kPiece];
     qint64 at = 0;
     for (;;) {
         if (transit && transit->stopped()) {
             errno = ECANCELED;
             return std::nullopt;
         }
-        const ssize_t n = sysPread(fd, buffer, sizeof buffer, off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = sysPread(fd, buffer, kPiece, off_t(at));
         if (n < 0)
             return std::nullopt;   // errno says why
         if (n == 0)
@@ -334,47 +331,131 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd, Transit *transit =
     return std::make_pair(now.result(), at);
 }
 
-// Whether the file open at `fd` holds the `size` bytes `digest` was made
-// of; nothing when it cannot be read (errno says why).
-std::optional<bool> holdsBytes(int fd, qint64 size, const QByteArray &digest, Transit *transit = nullptr)
+// The file system's own word on the file open at `fd`: its kind, and
+// whether it is mounted read-only. Nothing is opened.
+FileSystemFacts mountFacts(int fd)
 {
-    const auto now = digestOf(fd, transit);
-    if (!now)
-        return std::nullopt;
-    return now->second == size && now->first == digest;
+    return calls().fileSystem ? calls().fileSystem(fd) : systemFileSystem(fd);
+}
+
+// Whether a FUSE program serves the file open at `fd` from a read-only
+// medium it does not mount read-only (squashfuse with no `-o ro`): only the
+// file opened again to write (nothing written, nothing cut) tells. That
+// open is a write on some shares (davfs2 takes a WebDAV lock and uploads
+// the file again when it closes), so it is made at most once per file and
+// mount, and the answer kept.
+bool fuseRefusesWrites(int fd)
+{
+    struct stat st;
+    if (sysFstat(fd, &st) != 0)
+        return false;
+    static std::mutex mutex;
+    static QHash<QPair<qint64, qint64>, bool> known;
+    const QPair<qint64, qint64> key(qint64(st.st_dev), qint64(st.st_ino));
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    // Through the descriptor, so the name is not looked at again.
+    const QByteArray again = "/proc/self/fd/" + QByteArray::number(fd);
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int writable =
+        Uninterrupted("open", [&] { return calls().open ? calls().open(again, flags) : ::open(again.constData(), flags); });
+    const bool refused = writable < 0 && errno == EROFS;
+    if (writable >= 0)
+        ::close(writable);
+    known.insert(key, refused);
+    return refused;
+}
+
+// All the holder asks of the file system of the file open at `fd`: the
+// mount's word, and for a FUSE mount that says nothing of being read-only
+// and has no room left (as a read-only image says), the medium's
+// (fuseRefusesWrites). A mount with room takes writes: there the books are
+// never opened to write but to save.
+FileSystemFacts factsOf(int fd)
+{
+    FileSystemFacts facts = mountFacts(fd);
+    if (!facts.readOnly && !facts.hasRoom && facts.kind == FileSystemKind::Fuse)
+        facts.readOnly = fuseRefusesWrites(fd);
+    return facts;
+}
+
+// Reads of `fd` from now on go past the page cache, where what the kernel
+// keeps of a file on a share may be older than the file at the server
+// (sshfs with kernel_cache keeps it while size and time agree): O_DIRECT
+// where the file system takes it, else the cached pages dropped first.
+void readPastCache(int fd)
+{
+    if (calls().readPastCache) {
+        calls().readPastCache(fd);
+        return;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 }   // namespace
 
-bool BytesMustTell(const FileVersion &version, const QByteArray &digest)
+VersionFound SameVersion(int fd, const FileVersion &version, const QByteArray &digest, VersionLook how,
+                         Transit *transit, std::optional<FileVersion> *found)
 {
-    return !version.stamp.tellsWritesApart() && !digest.isEmpty();
+    struct stat st;
+    if (sysFstat(fd, &st) != 0)
+        return IsUnreachableError(errno) ? VersionFound::Unread : VersionFound::Other;
+    const FileVersion there {identityOf(st), StampOfStat(st)};
+    if (found)
+        *found = there;
+    if (!S_ISREG(st.st_mode))
+        return VersionFound::Other;
+    const bool stampAgrees = there.identity == version.identity && there.stamp == version.stamp;
+    // What a share says of a file (its size and times) may be what the
+    // mount kept of it, and whole seconds cannot tell two writes in one
+    // second apart: before the version is replaced, or said to be as it
+    // was, the bytes tell there.
+    const bool stampTrusted = how == VersionLook::Glance
+        || (version.stamp.tellsWritesApart() && mountFacts(fd).kind != FileSystemKind::Fuse);
+    if (stampAgrees && (stampTrusted || digest.isEmpty()))
+        return VersionFound::Same;
+    // The change time moved: a rename, a flag, `touch`, or a rewrite in
+    // place with the time of writing set back (`rsync --inplace -t`, a
+    // restore tool). Only the bytes tell those apart; where they are not
+    // known, any move is a change.
+    if (there.stamp.size != version.stamp.size || digest.isEmpty())
+        return VersionFound::Other;
+    if (how == VersionLook::Sure && mountFacts(fd).kind == FileSystemKind::Fuse)
+        readPastCache(fd);
+    const auto now = digestOf(fd, transit);
+    if (!now)
+        return VersionFound::Unread;
+    return now->second == version.stamp.size && now->first == digest ? VersionFound::Same : VersionFound::Other;
 }
 
-bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
+VersionFound IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
 {
     const int fd = openToLook(name);
     if (fd < 0)
-        return false;
-    struct stat st;
-    bool is = sysFstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-              && FileVersion {identityOf(st), StampOfStat(st)}.sameWrite(version);
-    if (is && BytesMustTell(version, digest))
-        is = holdsBytes(fd, version.stamp.size, digest, transit).value_or(false);
+        return IsUnreachableError(errno) ? VersionFound::Unread : VersionFound::Other;
+    const VersionFound is = SameVersion(fd, version, digest, VersionLook::Sure, transit);
+    const int code = errno;
     ::close(fd);
+    errno = code;
     return is;
 }
 
-bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
+bool SureLookReadsBytes(const QString &name, const FileVersion &version, const QByteArray &digest)
 {
-    if (!BytesMustTell(version, digest))
+    if (digest.isEmpty())
+        return false;
+    if (!version.stamp.tellsWritesApart())
         return true;
-    const int fd = openToLook(name, false, O_NOFOLLOW);
+    const int fd = openToLook(name);
     if (fd < 0)
         return false;
-    const bool holds = holdsBytes(fd, version.stamp.size, digest, transit).value_or(false);
+    const bool reads = mountFacts(fd).kind == FileSystemKind::Fuse;
     ::close(fd);
-    return holds;
+    return reads;
 }
 
 HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
@@ -398,51 +479,37 @@ HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
         }
         return look;
     }
-    auto done = [&fd](NameLook answer) {
-        ::close(fd);
-        fd = -1;
-        return answer;
-    };
-    struct stat st;
-    if (sysFstat(fd, &st) != 0) {
-        look.state = IsUnreachableError(errno) ? State::Unreachable : State::Changed;
-        return done(look);
-    }
-    look.found = FileVersion {identityOf(st), StampOfStat(st)};
-    look.state = State::Changed;
-    if (!S_ISREG(st.st_mode))
-        return done(look);
-    if (look.found->identity == m_identity && look.found->stamp == m_stamp) {
+    switch (SameVersion(fd, version(), m_digest, VersionLook::Glance, nullptr, &look.found)) {
+    case VersionFound::Same:
         look.state = State::Same;
         return look;
+    case VersionFound::Other:
+        look.state = State::Changed;
+        break;
+    case VersionFound::Unread:
+        look.state = State::Unreachable;
+        break;
     }
-    // Its time of writing, its permissions or the file itself moved: `touch`,
-    // a sync client giving it the other computer's permissions, a backup
-    // restored with `cp -p`, `rsync -aI`, an edit in place with its time set
-    // back, a rename, another computer's save on a share that keeps the
-    // inode number of the name. The bytes at the name tell which, whatever
-    // the identity and the size say.
-    if (m_digest.isEmpty() || look.found->stamp.size != m_stamp.size)
-        return done(look);
-    const std::optional<bool> holds = holdsBytes(fd, m_stamp.size, m_digest);
-    if (!holds) {
-        if (IsUnreachableError(errno))
-            look.state = State::Unreachable;
-        return done(look);
-    }
-    if (!*holds)
-        return done(look);
-    look.state = State::Same;
+    ::close(fd);
+    fd = -1;
     return look;
 }
 
-HeldFile::NameLook HeldFile::lookAtName()
+HeldFile::NameLook HeldFile::lookAtName(int *fresh)
 {
     int fd = -1;
     const NameLook look = compareAt(m_path, fd);
     if (fd < 0)
         return look;
-    if (look.found->identity != m_identity || !descriptorAnswers()) {
+    if (m_fd < 0) {
+        // No descriptor kept (a share that acts on the last close): the
+        // version at the name is the one held from now on, by what it is.
+        takeVersion(fd, *look.found);
+        if (fresh)
+            *fresh = fd;
+        else
+            ::close(fd);
+    } else if (look.found->identity != m_identity || !descriptorAnswers()) {
         // Another file with the very bytes held, or the held one through a
         // descriptor that no longer answers (a share back after a drop):
         // the same books, held from now on by the fresh descriptor.
@@ -469,7 +536,26 @@ HeldFile::NameLook HeldFile::lookAt(const QString &name) const
 bool HeldFile::descriptorAnswers() const
 {
     struct stat st;
-    return sysFstat(m_fd, &st) == 0;
+    return m_fd >= 0 && sysFstat(m_fd, &st) == 0;
+}
+
+void HeldFile::takeVersion(int fd, const FileVersion &version)
+{
+    const bool another = version.identity != m_identity;
+    m_identity = version.identity;
+    m_stamp = version.stamp;
+    if (another && m_ownFlag)
+        changeFlag(fd, true);
+}
+
+int HeldFile::descriptorNow(int *fresh)
+{
+    *fresh = -1;
+    if (descriptorAnswers())
+        return m_fd;
+    if (!lookAtName(fresh).same())
+        return -1;
+    return *fresh >= 0 ? *fresh : m_fd;
 }
 
 void HeldFile::takeDescriptor(int fd, const FileVersion &version)
@@ -487,35 +573,41 @@ void HeldFile::takeDescriptor(int fd, const FileVersion &version)
     // it when it lacks it (another file with the same bytes), kept when it
     // is there (the same file, through a share that came back).
     if (m_ownFlag)
-        changeFlag(true);
+        changeFlag(m_fd, true);
 }
 
-std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileStamp &written,
-                                          const QByteArray &digest)
+std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileVersion &written,
+                                          const QByteArray &digest, FileSystemKind kind)
 {
-    struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return nullptr;
-    }
-    std::unique_ptr<HeldFile> held = onDescriptor(fd, path, st);
-    held->m_stamp = written;
+    std::unique_ptr<HeldFile> held(new HeldFile);
+    held->m_path = path;
+    held->m_identity = written.identity;
+    held->m_stamp = written.stamp;
     held->m_digest = digest;
-    held->tookOwnChange(written);
+    // This program just wrote the file there: the medium takes writes.
+    held->m_facts = FileSystemFacts {kind, false, true};
+    if (fd < 0) {
+        // Kept by what it is: the rename moved the change time, taken
+        // again as the file's own while nothing else wrote it.
+        const std::optional<FileVersion> there = VersionOf(path);
+        if (there && there->sameWrite(written))
+            held->m_stamp = there->stamp;
+        return held;
+    }
+    held->m_fd = fd;
+    held->tookOwnChange(written.stamp, fd);
     held->takeLock();
     return held;
 }
 
 void HeldFile::takeLock()
 {
+    if (m_fd < 0)
+        return;   // no descriptor kept: no lock to take
     // Another program that only looks whether the file is held takes the
     // lock for a moment: a few tries before the file counts as held there.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        int r;
-        while ((r = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-        m_hasLock = r == 0;
+        m_hasLock = Uninterrupted("flock", [&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) == 0;
         m_lockBusy = !m_hasLock && errno == EWOULDBLOCK;
         if (m_hasLock || errno != EWOULDBLOCK)
             break;
@@ -523,10 +615,10 @@ void HeldFile::takeLock()
     }
 }
 
-void HeldFile::tookOwnChange(const FileStamp &before)
+void HeldFile::tookOwnChange(const FileStamp &before, int fd)
 {
     struct stat st;
-    if (before != m_stamp || sysFstat(m_fd, &st) != 0)
+    if (before != m_stamp || sysFstat(fd, &st) != 0)
         return;
     const FileStamp now = StampOfStat(st);
     if (now.sameWrite(m_stamp))
@@ -546,14 +638,15 @@ bool HeldFile::isAt(const QString &path) const
 
 bool HeldFile::isLocked()
 {
+    // A descriptor that no longer answers, or none kept: the file at the
+    // name, when it is the one held, answers for it.
+    int fresh = -1;
+    const int fd = descriptorNow(&fresh);
     struct stat st;
-    if (sysFstat(m_fd, &st) != 0) {
-        // A descriptor that no longer answers: the file at the name, when it
-        // is the one held, answers for it.
-        if (!lookAtName().same() || sysFstat(m_fd, &st) != 0)
-            return false;
-    }
-    return !(st.st_mode & S_IWUSR);
+    const bool known = fd >= 0 && sysFstat(fd, &st) == 0;
+    if (fresh >= 0)
+        ::close(fresh);
+    return known && !(st.st_mode & S_IWUSR);
 }
 
 bool HeldFile::setLocked(bool locked)
@@ -562,30 +655,34 @@ bool HeldFile::setLocked(bool locked)
     // whatever file has the name (another computer's file renamed over
     // this one): only while the file at the name is the one held. A
     // descriptor that no longer answers is taken again the same way.
+    int fresh = -1;
     if (!descriptorAnswers() || fileSystem().kind != FileSystemKind::Local) {
-        if (!lookAtName().same())
+        if (!lookAtName(&fresh).same())
             return false;
     }
-    return changeFlag(locked);
+    const bool changed = changeFlag(fresh >= 0 ? fresh : m_fd, locked);
+    if (fresh >= 0)
+        ::close(fresh);
+    return changed;
 }
 
-bool HeldFile::changeFlag(bool locked)
+bool HeldFile::changeFlag(int fd, bool locked)
 {
     struct stat st;
-    if (sysFstat(m_fd, &st) != 0)
+    if (sysFstat(fd, &st) != 0)
         return false;
     const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
     if (mode != (st.st_mode & 07777)) {
-        if ((calls().fchmod ? calls().fchmod(m_fd, unsigned(mode)) : ::fchmod(m_fd, mode)) != 0)
+        if (Uninterrupted("fchmod", [&] { return calls().fchmod ? calls().fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode); }) != 0)
             return false;
         // The flag is the window's own change: the stamp follows it, so a
         // save does not take its own flag for another program's write.
-        tookOwnChange(StampOfStat(st));
+        tookOwnChange(StampOfStat(st), fd);
     } else if (locked && !m_ownFlag) {
         return true;   // a flag somebody else set is not this holder's
     }
     struct stat now;
-    if (sysFstat(m_fd, &now) != 0)
+    if (sysFstat(fd, &now) != 0)
         return false;
     // A flag accepted and not kept (or taken off again by someone at once)
     // is no flag another computer could see.
@@ -600,7 +697,34 @@ bool HeldFile::changeFlag(bool locked)
 
 FileSystemFacts HeldFile::fileSystem() const
 {
-    return calls().fileSystem ? calls().fileSystem(m_fd) : systemFileSystem(m_fd);
+    // Asked once, while the file is open: at each question about the file
+    // system afterwards (before and after each save, at close) the answer
+    // is the one kept.
+    if (!m_facts && m_fd >= 0)
+        m_facts = factsOf(m_fd);
+    return m_facts.value_or(FileSystemFacts {});
+}
+
+FileSystemKind FileSystemKindOf(int fd)
+{
+    return mountFacts(fd).kind;
+}
+
+bool KeepsNoDescriptor(FileSystemKind kind)
+{
+    return kind != FileSystemKind::Local;
+}
+
+void HeldFile::letGoWhereCloseWaits()
+{
+    if (m_fd < 0 || !KeepsNoDescriptor(fileSystem().kind))
+        return;
+    // The facts are kept (fileSystem above), the lock goes with the
+    // descriptor: a FUSE mount keeps locks on this computer anyway, and on
+    // NFS or SMB the flag is what another computer sees.
+    ::close(m_fd);
+    m_fd = -1;
+    m_hasLock = false;
 }
 
 bool HeldFile::locksAreShared() const
@@ -616,6 +740,11 @@ bool HeldFile::locksAreShared() const
 
 FilePermissions HeldFile::permissions() const
 {
+    if (m_fd < 0) {
+        // None kept: the file at the name, while it is the one held.
+        const std::optional<FileVersion> there = VersionOf(m_path);
+        return there && there->identity == m_identity ? PermissionsOf(m_path) : FilePermissions {};
+    }
     struct stat st;
     if (sysFstat(m_fd, &st) != 0)
         return {};
@@ -628,21 +757,24 @@ bool HeldFile::diskGone() const
     struct stat mine;
     struct stat folder;
     // A share unmounted under the window (its program ended, a NAS gone)
-    // leaves a descriptor that answers nothing.
-    if (sysFstat(m_fd, &mine) != 0)
+    // leaves a descriptor, or a name, that answers nothing.
+    if (m_fd >= 0 && sysFstat(m_fd, &mine) != 0)
         return IsUnreachableError(errno);
+    if (m_fd < 0 && ::stat(QFile::encodeName(m_path).constData(), &mine) != 0 && IsUnreachableError(errno))
+        return true;
+    const dev_t device = m_fd >= 0 ? mine.st_dev : dev_t(m_identity.device);
     const QByteArray folderName = QFile::encodeName(QFileInfo(m_path).absolutePath());
-    if (::stat(folderName.constData(), &folder) == 0 && folder.st_dev == mine.st_dev)
+    if (::stat(folderName.constData(), &folder) == 0 && folder.st_dev == device)
         return false;
     // The third field of each mount is its device, "major:minor".
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
     if (!mounts.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray device =
-        QByteArray::number(::major(mine.st_dev)) + ':' + QByteArray::number(::minor(mine.st_dev));
+    const QByteArray majorMinor =
+        QByteArray::number(::major(device)) + ':' + QByteArray::number(::minor(device));
     for (const QByteArray &line : mounts.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 2 && fields[2] == device)
+        if (fields.size() > 2 && fields[2] == majorMinor)
             return false;
     }
     return true;

@@ -78,26 +78,41 @@ struct FileVersion {
 // file has the name.
 std::optional<FileVersion> VersionOf(const QString &path);
 
-// Whether a file found with the stamp of `version` must also show its
-// bytes (whose digest is `digest`) to count as that version: its stamp
-// cannot tell a write made in the same second from it
-// (FileStamp::tellsWritesApart: a folder mounted through sshfs; FAT), and
-// the bytes are known.
-bool BytesMustTell(const FileVersion &version, const QByteArray &digest);
-// Whether the file at `name` (a link followed) is `version`: the same file,
-// with the same size and time of writing, and, where BytesMustTell, the
-// bytes whose digest is `digest` too. The last look before a write that
-// cannot swap two names in one step replaces the file; it reads the whole
-// file on such a disk, so it is asked where the bytes travel anyway, off
-// the window's thread: `transit` (none: nothing counted) counts the bytes
-// read, and a stop asked ends the read (false, errno ECANCELED).
-bool IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest,
-                 Transit *transit = nullptr);
-// The bytes alone: whether the regular file at `name` (a link not
-// followed), already found to be `version` by its identity and stamp, holds
-// the bytes `digest` was made of, where BytesMustTell; true otherwise.
-bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest,
-                  Transit *transit = nullptr);
+// "The same version", one rule for every look that asks it (the holder's
+// look at the name, the last look before a write replaces the file, the
+// recovery offer's "as it was"): the same file with the very stamp it had
+// (size, time of writing and change time) is that version; whenever the
+// stamp or the file moved, the bytes decide (the same size, and the digest
+// of the bytes read, `digest`), whatever the identity and the time of
+// writing say, since a rewrite in place can set the time of writing back
+// (`rsync --inplace -t`, a restore tool) but never the change time. Bytes
+// not known (no digest): any move is a change.
+//
+// How hard the look is: a glance (the holder's look at the name, asked by
+// the watch too) trusts an agreeing stamp; the sure look, made before the
+// version is replaced or called as it was, reads the bytes also where the
+// stamp cannot be trusted to tell (times in whole seconds: sshfs, FAT; a
+// FUSE mount, whose size and times may be what it kept of the file, not
+// the server's: read there past the page cache). NFS and SMB check a
+// file's times with the server at each open, and are trusted as a disk.
+enum class VersionLook { Glance, Sure };
+enum class VersionFound {
+    Same,    // that version
+    Other,   // another file or another version, or none at all
+    Unread,  // it could not be told: the file system did not answer (errno says why)
+};
+// The rule for the file open at `fd`: `transit` (none: nothing counted)
+// counts the bytes read, and a stop asked ends the read (Unread, errno
+// ECANCELED); `found` receives the version found there, when fstat gives one.
+VersionFound SameVersion(int fd, const FileVersion &version, const QByteArray &digest, VersionLook how,
+                         Transit *transit = nullptr, std::optional<FileVersion> *found = nullptr);
+// The sure look at the file at `name` (a link followed): a fresh open,
+// asked where the bytes may travel, off the window's thread.
+VersionFound IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest,
+                         Transit *transit = nullptr);
+// Whether that look would read the bytes of a file found as `version`:
+// for a carried write to count them.
+bool SureLookReadsBytes(const QString &name, const FileVersion &version, const QByteArray &digest);
 
 // The moments at which a file renamed into the data file's place by another
 // program is the hardest to see: the books just read, and not yet held; the
@@ -128,10 +143,21 @@ enum class FileSystemKind { Local, Fuse, Nfs, Smb };
 struct FileSystemFacts {
     FileSystemKind kind = FileSystemKind::Local;
     bool readOnly = false;   // mounted read-only (a CD, a squashfs image, a share mounted so)
+    // The mount says it has room for more (statvfs: blocks available). A
+    // read-only image says it has none (squashfuse), a share that takes
+    // writes says what its server has left (rclone, davfs2).
+    bool hasRoom = true;
     bool operator==(const FileSystemFacts &) const = default;
 };
 // "a FUSE folder (sshfs, say)", "an NFS share", ...: the file system in words.
 QString FileSystemWords(FileSystemKind kind);
+// The kind of file system the file open at `fd` is on, by the mount's own
+// word (fstatfs): nothing opened.
+FileSystemKind FileSystemKindOf(int fd);
+// Whether no descriptor of a file is kept past the step that needs it on a
+// file system of `kind` (HeldFile::letGoWhereCloseWaits): a FUSE mount, an
+// NFS or SMB share, which act on the last close.
+bool KeepsNoDescriptor(FileSystemKind kind);
 
 // Whether an error of the system says the disk or share that holds a file
 // cannot be reached (a share dropped, a server gone, a stick's medium
@@ -155,8 +181,12 @@ struct FileSystemCalls {
     std::function<int(int fd, struct stat *st)> fstat;
     // pread(2).
     std::function<long(int fd, char *buffer, long size, qint64 at)> pread;
-    // The file system of the file open at fd (fstatfs, fstatvfs).
+    // The file system's own word on the file open at fd (fstatfs: its
+    // kind; fstatvfs: mounted read-only), nothing opened.
     std::function<FileSystemFacts(int fd)> fileSystem;
+    // Reads of fd go past the page cache from now on (O_DIRECT, or the
+    // cached pages dropped).
+    std::function<void(int fd)> readPastCache;
     // renameat2(2) with RENAME_EXCHANGE: two names swapped in one step,
     // which sshfs, NFS and SMB refuse (EINVAL).
     std::function<int(const QByteArray &one, const QByteArray &other)> exchange;
@@ -203,13 +233,15 @@ public:
     // The same without the lock: a file to be read through this descriptor
     // first (FileToRead::openToRead), and held afterwards (takeLock).
     static std::unique_ptr<HeldFile> Open(const QString &path, QString *why = nullptr);
-    // Holds the file open at `fd` (taken over, closed with the holder): a
-    // file this program wrote and then renamed to `path`. `written` is its
-    // stamp as the write left it, before the rename: the rename moves the
-    // change time, which is taken again only while size and time of writing
-    // still show that nothing else wrote the file (tookOwnChange).
-    static std::unique_ptr<HeldFile> Adopt(int fd, const QString &path, const FileStamp &written,
-                                           const QByteArray &digest = QByteArray());
+    // Holds a file this program wrote and then renamed to `path`, on a file
+    // system of `kind`: by the descriptor that wrote it, `fd` (taken over,
+    // closed with the holder), or where none is kept (-1:
+    // KeepsNoDescriptor) by what it is. `written` is its identity and stamp
+    // as the write left it, before the rename: the rename moves the change
+    // time, which is taken again only while size and time of writing still
+    // show that nothing else wrote the file (tookOwnChange).
+    static std::unique_ptr<HeldFile> Adopt(int fd, const QString &path, const FileVersion &written,
+                                           const QByteArray &digest, FileSystemKind kind);
     ~HeldFile();
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
@@ -220,42 +252,48 @@ public:
     FileVersion version() const { return {m_identity, m_stamp}; }
     // The name the file was held by.
     QString path() const { return m_path; }
-    // The descriptor it is held by, for reading it through.
+    // The descriptor it is held by, for reading it through; -1 once the
+    // holder let go of it (letGoWhereCloseWaits).
     int descriptor() const { return m_fd; }
+    // Where keeping a descriptor open delays what the file system does on
+    // the last close (rclone's cache and davfs2 upload the file then, NFS
+    // and SMB write back and let go of their caches then), the holder keeps
+    // none once the file is read and flagged: from then on it goes by the
+    // name and what it remembers (the identity, the stamp, the digest, the
+    // file system), each look a fresh open at the name, closed again.
+    // On a disk of this computer the descriptor stays: a close there waits
+    // for nothing, and the lock it holds tells another program of this
+    // user that the books are open.
+    void letGoWhereCloseWaits();
     // Whether `path` names the file held, now.
     bool isAt(const QString &path) const;
     // What is at the held file's name now, read at the name (a fresh open):
-    // the version held (the same file and stamp, or the same bytes),
-    // another version, nothing, or a disk or share that cannot be reached.
-    // Whenever the stamp or the file differ (`touch`, a sync client giving
-    // the file the other computer's permissions, a copy put in its place
-    // with `cp -p` or `rsync -aI`, another computer's save on a share that
-    // keeps the inode number per name), the file at the name counts as the
-    // same only when its own bytes, read at the name, are the bytes held
-    // (setDigest); the holder then takes its stamp, and where the file at
-    // the name is another file, or the held descriptor no longer answers (a
-    // share that dropped and came back), that file is held from then on,
-    // by the fresh descriptor, with the lock and the lock flag the holder
-    // had. Without a digest any difference counts as a change. The same
-    // file with the same stamp is the version held without a read, even on
-    // a share whose stamps cannot tell two writes in one second apart
-    // (BytesMustTell): this look is asked on the window's thread, by the
-    // watch too, and a write's own last look (IsVersionAt) reads the bytes
-    // there, off it.
+    // the version held, another version, nothing, or a disk or share that
+    // cannot be reached, by the one rule (SameVersion) at a glance: the
+    // same file with the same stamp without a read (this look is asked on
+    // the window's thread, by the watch too; a write's own last look,
+    // IsVersionAt, is the sure one), and whenever the stamp or the file
+    // moved (`touch`, a sync client giving the file the other computer's
+    // permissions, a copy put in its place with `cp -p` or `rsync -aI`,
+    // another computer's save on a share that keeps the inode number per
+    // name) the bytes read at the name (setDigest). When the version is the
+    // one held, the holder takes its stamp, and where the file at the name
+    // is another file, or the held descriptor no longer answers (a share
+    // that dropped and came back), that file is held from then on, with the
+    // lock and the lock flag the holder had.
     struct NameLook {
         enum class State { Same, Changed, Gone, Unreachable };
         State state = State::Gone;
         std::optional<FileVersion> found;   // the version at the name, when there is one
         bool same() const { return state == State::Same; }
     };
-    NameLook lookAtName();
+    NameLook lookAtName() { return lookAtName(nullptr); }
     // The same question asked at another name than the held file's (the
     // held file renamed, or reached through a link), taking nothing: the
     // version held when the file there is the file held and its bytes,
     // read at that name, are the bytes held; a copy with those bytes is
     // another file.
     NameLook lookAt(const QString &name) const;
-    bool isUnchanged() { return lookAtName().same(); }
     // The digest of the bytes the file held as they were read or written.
     void setDigest(const QByteArray &digest) { m_digest = digest; }
     QByteArray digest() const { return m_digest; }
@@ -320,14 +358,26 @@ private:
     // Holds the file open at `fd` (taken over) instead, with the holder's
     // lock and its own flag.
     void takeDescriptor(int fd, const FileVersion &version);
-    // Sets or clears the flag through the descriptor.
-    bool changeFlag(bool locked);
+    // A holder with no descriptor: the version at the name, open at `fd`,
+    // is the one held from now on, with its own flag.
+    void takeVersion(int fd, const FileVersion &version);
+    // The look at the name; where it finds the version held and the holder
+    // keeps no descriptor, `fresh` (when given) receives the one opened at
+    // the name, for the caller to use and close.
+    NameLook lookAtName(int *fresh);
+    // A descriptor on the file held as it is now: the holder's own while it
+    // answers, else (none kept, or a share back after a drop) the one the
+    // look at the name opened, in `fresh`, for the caller to close; -1 when
+    // the file at the name is not the one held.
+    int descriptorNow(int *fresh);
+    // Sets or clears the flag through `fd`, open on the file held.
+    bool changeFlag(int fd, bool locked);
     // After a change of the program's own that moves the change time (the
     // lock flag, a rename), the stamp takes the new change time, but only
     // when the file was as held just before (`before`) and its size and time
     // of writing are still the same: a change of another program's
     // meanwhile stays seen.
-    void tookOwnChange(const FileStamp &before);
+    void tookOwnChange(const FileStamp &before, int fd);
 
     int m_fd = -1;
     QString m_path;
@@ -338,4 +388,5 @@ private:
     bool m_ownFlag = false;
     bool m_flagNotKept = false;
     bool m_lockBusy = false;
+    mutable std::optional<FileSystemFacts> m_facts;   // asked once (fileSystem)
 };

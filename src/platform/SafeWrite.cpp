@@ -7,6 +7,7 @@
 #include "platform/Syncs.h"
 #include "platform/SystemError.h"
 #include "platform/Transit.h"
+#include "platform/Uninterrupted.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -63,9 +64,7 @@ bool appendAll(int fd, const char *data, qint64 size)
 {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size_t(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = Uninterrupted("write", [&] { return ::write(fd, data + done, size_t(size - done)); });
         if (n <= 0) {
             if (n == 0)
                 errno = ENOSPC;
@@ -85,7 +84,7 @@ std::function<int(int fd, unsigned mode)> &modeCall()
 // fchmod, or the tests' stand-in for a disk.
 int setMode(int fd, mode_t mode)
 {
-    return modeCall() ? modeCall()(fd, unsigned(mode)) : ::fchmod(fd, mode);
+    return Uninterrupted("fchmod", [&] { return modeCall() ? modeCall()(fd, unsigned(mode)) : ::fchmod(fd, mode); });
 }
 
 // The answers of a disk that keeps no permission bits, or will not let
@@ -94,6 +93,16 @@ bool refusedMode(int code)
 {
     return code == EPERM || code == EACCES || code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS
         || code == EINVAL;
+}
+
+bool fstatOf(int fd, struct stat *st)
+{
+    return Uninterrupted("fstat", [&] { return ::fstat(fd, st); }) == 0;
+}
+
+bool renamed(const QByteArray &from, const QByteArray &to)
+{
+    return Uninterrupted("rename", [&] { return ::rename(from.constData(), to.constData()); }) == 0;
 }
 
 // Plain system calls: no buffer of our own, so a full disk shows at the
@@ -150,7 +159,7 @@ public:
                 + temporaryName(stem, QCoreApplication::applicationPid(), QRandomGenerator::global()->generate());
             // Read and write: the file written may be held by this very
             // descriptor afterwards.
-            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
+            m_fd = openNew(newMode);
             if (m_fd < 0 && errno != EEXIST)
                 return fail(errno);
         }
@@ -163,11 +172,11 @@ public:
         // is to have, narrowed when a file made there gets another group.
         if (m_mode >= 0 && !takesLaterModes()) {
             struct stat made;
-            const bool sameGroup = m_group < 0 || (::fstat(m_fd, &made) == 0 && qint64(made.st_gid) == m_group);
+            const bool sameGroup = m_group < 0 || (fstatOf(m_fd, &made) && qint64(made.st_gid) == m_group);
             ::close(m_fd);
             ::unlink(QFile::encodeName(m_temp).constData());
             newMode = mode_t(sameGroup ? m_mode & 0777 : NarrowedGroupBits(m_mode & 0777)) | S_IRUSR | S_IWUSR;
-            m_fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
+            m_fd = openNew(newMode);
             if (m_fd < 0)
                 return fail(errno);
         }
@@ -185,30 +194,25 @@ public:
         // Only a cleaner looking at the file holds its lock, and only for a
         // moment. A file system without locks still has the process id to go
         // by.
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        Uninterrupted("flock", [&] { return ::flock(m_fd, LOCK_EX); });
         return true;
     }
 
     qint64 write(const char *data, qint64 size) override
     {
-        for (;;) {
-            const ssize_t n = ::write(m_fd, data, size_t(size));
-            if (n >= 0) {
-                if (m_keepWritten)
-                    m_digest.add(data, n);
-                return n;
-            }
-            if (errno != EINTR) {
-                fail(errno);
-                return -1;
-            }
+        const ssize_t n = Uninterrupted("write", [&] { return ::write(m_fd, data, size_t(size)); });
+        if (n < 0) {
+            fail(errno);
+            return -1;
         }
+        if (m_keepWritten)
+            m_digest.add(data, n);
+        return n;
     }
 
     bool flush() override { return true; }
 
-    bool sync() override { return ::fsync(m_fd) == 0 || fail(errno); }
+    bool sync() override { return Uninterrupted("fsync", [&] { return ::fsync(m_fd); }) == 0 || fail(errno); }
 
     bool close() override
     {
@@ -217,8 +221,8 @@ public:
         // the group the file has instead gets no more than everybody has.
         int mode = m_mode;
         struct stat mine;
-        if (m_group >= 0 && ::fstat(m_fd, &mine) == 0 && qint64(mine.st_gid) != m_group
-            && ::fchown(m_fd, uid_t(-1), gid_t(m_group)) != 0)
+        if (m_group >= 0 && fstatOf(m_fd, &mine) && qint64(mine.st_gid) != m_group
+            && Uninterrupted("fchown", [&] { return ::fchown(m_fd, uid_t(-1), gid_t(m_group)); }) != 0)
             mode = NarrowedGroupBits(mode);
         // The target's permissions carry over (the lock flag is one of them).
         // A disk that takes none (FAT or exFAT mounted for all, a FUSE folder
@@ -241,19 +245,25 @@ public:
             return false;
         }
         struct stat given;
-        if (m_mode >= 0 && ::fstat(m_fd, &given) == 0) {
+        if (m_mode >= 0 && fstatOf(m_fd, &given)) {
             const int opened = int(given.st_mode) & 077 & ~m_mode;
             if (opened != 0)
                 m_notice = ModeNotKeptNotice(QFileInfo(m_target).fileName(), m_mode & 0777,
                                              int(given.st_mode) & 0777);
         }
-        // The file as written, kept open to be held once it has the name:
-        // its stamp now, before the rename, and a descriptor of its own
-        // (which keeps the writer's lock on it).
+        // The file as written, to be held once it has the name: its identity
+        // and stamp now, before the rename, and on a disk of this computer
+        // a descriptor of its own (which keeps the writer's lock on it).
+        // Where a file system acts on the last close (a share that uploads
+        // the file then) this close is the last: the save is not done until
+        // it has returned without an error.
         struct stat written;
-        if (m_keepWritten && ::fstat(m_fd, &written) == 0) {
-            m_writtenStamp = StampOfStat(written);
-            m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (m_keepWritten && fstatOf(m_fd, &written)) {
+            m_written = FileVersion {FileIdentity {qint64(written.st_dev), qint64(written.st_ino)},
+                                     StampOfStat(written)};
+            m_kind = FileSystemKindOf(m_fd);
+            if (!KeepsNoDescriptor(m_kind))
+                m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         }
         const int r = ::close(m_fd);
         m_fd = -1;
@@ -269,8 +279,7 @@ public:
         } else if (m_replaces) {
             if (!swapInPlaceOf(*m_replaces))
                 return false;
-        } else if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData())
-                   != 0) {
+        } else if (!renamed(QFile::encodeName(m_temp), QFile::encodeName(m_target))) {
             return fail(errno);
         }
         m_temp.clear();
@@ -291,12 +300,24 @@ public:
             ::close(m_kept);
             m_kept = -1;
         }
-        if (!m_temp.isEmpty())
-            ::unlink(QFile::encodeName(m_temp).constData());
+        // A share that stopped answering may keep the new file: the user is
+        // told its name, so a file as large as the books is not left unsaid.
+        if (!m_temp.isEmpty()
+            && Uninterrupted("unlink", [&] { return ::unlink(QFile::encodeName(m_temp).constData()); }) != 0
+            && errno != ENOENT)
+            m_leftBehind = m_temp;
         m_temp.clear();
     }
 
-    QString errorString() const override { return m_error; }
+    QString errorString() const override
+    {
+        if (m_leftBehind.isEmpty())
+            return m_error;
+        return m_error
+            + QStringLiteral(". The unfinished new file \"%1\" could not be removed from \"%2\": delete it "
+                             "once the share can be reached again")
+                  .arg(QFileInfo(m_leftBehind).fileName(), QFileInfo(m_leftBehind).absolutePath());
+    }
 
     QString denial(const QString &target) const override
     {
@@ -311,6 +332,8 @@ public:
 
     bool foundOther() const override { return m_foundOther; }
 
+    bool unreachable() const override { return m_unreachable; }
+
     bool locksOut() const override { return m_locksOut; }
 
     QString notice() const override { return m_notice; }
@@ -319,7 +342,9 @@ public:
     {
         const int fd = m_kept;
         m_kept = -1;
-        return fd >= 0 ? HeldFile::Adopt(fd, m_given, m_writtenStamp, m_digest.result()) : nullptr;
+        if (!m_written)
+            return nullptr;
+        return HeldFile::Adopt(fd, m_given, *m_written, m_digest.result(), m_kind);
     }
 
 private:
@@ -329,12 +354,19 @@ private:
         return false;
     }
 
+    // The new file, made where nothing has its name.
+    int openNew(mode_t mode) const
+    {
+        const QByteArray temp = QFile::encodeName(m_temp);
+        return Uninterrupted("open", [&] { return ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+    }
+
     // Whether the folder gives the new file the bits it is asked to: a
     // look with bits that open it to nobody else.
     bool takesLaterModes() const
     {
         struct stat st;
-        if (setMode(m_fd, 0400) != 0 || ::fstat(m_fd, &st) != 0 || (st.st_mode & 0777) != 0400)
+        if (setMode(m_fd, 0400) != 0 || !fstatOf(m_fd, &st) || (st.st_mode & 0777) != 0400)
             return false;
         return setMode(m_fd, 0600) == 0;
     }
@@ -349,13 +381,14 @@ private:
     {
         if (m_mode < 0)
             return true;
-        const int from = ::open(QFile::encodeName(m_target).constData(),
-                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        const QByteArray target = QFile::encodeName(m_target);
+        const int from = Uninterrupted(
+            "open", [&] { return ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
         if (from < 0)
             return true;
         bool kept = true;
         struct stat st;
-        if (::fstat(from, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (fstatOf(from, &st) && S_ISREG(st.st_mode)) {
             kept = CopyAccessList(from, m_fd);
             CopyUserAttributes(from, m_fd);
         }
@@ -374,7 +407,7 @@ private:
     {
         const QByteArray temp = QFile::encodeName(m_temp);
         const QByteArray target = QFile::encodeName(m_target);
-        if (::link(temp.constData(), target.constData()) == 0) {
+        if (Uninterrupted("link", [&] { return ::link(temp.constData(), target.constData()); }) == 0) {
             // A temporary name left behind is one more name of the same
             // bytes, removed as a leftover by the next write of this name.
             ::unlink(temp.constData());
@@ -383,7 +416,9 @@ private:
         const int linkError = errno;
         if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS && linkError != EMLINK)
             return fail(linkError);
-        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        if (Uninterrupted("renameat2", [&] {
+                return ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+            }) == 0)
             return true;
         return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
     }
@@ -392,15 +427,42 @@ private:
     // another version.
     bool stoppedLooking() const { return m_transit && m_transit->stopped(); }
 
+    // The last look at the file to replace, by the one rule, the bytes
+    // read where its stamp cannot tell: true when it is the version to
+    // replace; else the write fails as found another version, stopped, or
+    // not answered (the share dropped: said as that, never as another
+    // version).
+    bool lastLookFinds(const FileVersion &version)
+    {
+        switch (IsVersionAt(m_target, version, m_replacesDigest, m_transit)) {
+        case VersionFound::Same:
+            return true;
+        case VersionFound::Other:
+            return stoppedLooking() ? fail(ECANCELED) : other(EEXIST);
+        case VersionFound::Unread:
+            break;
+        }
+        const int code = errno;
+        if (stoppedLooking())
+            return fail(ECANCELED);
+        m_unreachable = true;
+        m_error = UnreachableText(m_given) + QStringLiteral(" (") + SystemErrorText(code) + QStringLiteral(")");
+        return false;
+    }
+
     // The new file takes the target's name in one swap of the two names,
     // and keeps it only when the file swapped out is the version it was to
-    // replace; any other goes back at once, as it was. The swap moves the
+    // replace; any other goes back at once, as it was. The last look just
+    // before tells the version by the one rule; the swap itself moves the
     // change time of both files, so the file swapped out is known by its
-    // identity, size and time of writing.
+    // identity, size and time of writing (another file renamed in the
+    // instant between).
     bool swapInPlaceOf(const FileVersion &version)
     {
         const QByteArray temp = QFile::encodeName(m_temp);
         const QByteArray target = QFile::encodeName(m_target);
+        if (!lastLookFinds(version))
+            return false;
         if (ExchangeNames(temp, target) != 0) {
             const int code = errno;
             if (code == ENOENT)
@@ -408,23 +470,16 @@ private:
             if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
                 return fail(code);
             // A file system that cannot swap two names (FAT, network
-            // shares): the nearest check is a look at the name just before
-            // the rename, and a version renamed in between the two goes
-            // unseen. On a share that keeps one inode number per name and
-            // times in whole seconds, only the bytes tell another
-            // computer's save made in the second this one's file was
-            // read or written.
-            if (!IsVersionAt(m_target, version, m_replacesDigest, m_transit))
-                return stoppedLooking() ? fail(ECANCELED) : other(EEXIST);
-            return ::rename(temp.constData(), target.constData()) == 0 || fail(errno);
+            // shares): the look just made is the nearest check, and a
+            // version renamed in between the two goes unseen.
+            return renamed(temp, target) || fail(errno);
         }
         struct stat st;
-        if (::lstat(temp.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)
-            && HoldsBytesOf(m_temp, version, m_replacesDigest, m_transit)) {
+        if (Uninterrupted("lstat", [&] { return ::lstat(temp.constData(), &st); }) == 0 && S_ISREG(st.st_mode)
+            && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)) {
             // The version replaced: its last name goes (a window may still
             // hold it open).
-            ::unlink(temp.constData());
+            Uninterrupted("unlink", [&] { return ::unlink(temp.constData()); });
             return true;
         }
         // Not the version to replace: it takes its name back, and the new
@@ -433,10 +488,10 @@ private:
         // keeps its name and nothing of it is lost. The temporary name is
         // never removed while it may be the other version's.
         if (ExchangeNames(temp, target) != 0) {
-            ::rename(temp.constData(), target.constData());
+            renamed(temp, target);
             m_temp.clear();
         }
-        return stoppedLooking() ? fail(ECANCELED) : other(EEXIST);
+        return other(EEXIST);
     }
 
     bool other(int code)
@@ -451,9 +506,12 @@ private:
     Transit *m_transit = nullptr;
     bool m_keepWritten = false;
     bool m_foundOther = false;
+    bool m_unreachable = false;
+    QString m_leftBehind;   // the new file, when discard() could not remove it
     bool m_locksOut = false;
     int m_kept = -1;
-    FileStamp m_writtenStamp;
+    std::optional<FileVersion> m_written;   // the file written, before the rename
+    FileSystemKind m_kind = FileSystemKind::Local;
     ContentDigest m_digest;   // of the bytes written, for the file written
     QString m_notice;
     int m_fd = -1;
@@ -512,6 +570,7 @@ public:
     QString denial(const QString &target) const override { return m_real->denial(target); }
     bool locksOut() const override { return m_real->locksOut(); }
     bool foundOther() const override { return m_real->foundOther(); }
+    bool unreachable() const override { return m_real->unreachable(); }
     QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
     QString appendSynced(int fd, const char *data, qint64 size) override
@@ -755,6 +814,14 @@ bool begun(SafeWriteDevice &file, WriteResult &result)
     return false;
 }
 
+// What a device's failed commit was.
+WriteResult::Failure failureOf(const SafeWriteDevice &file)
+{
+    if (file.foundOther())
+        return WriteResult::Failure::Changed;
+    return file.unreachable() ? WriteResult::Failure::Unreachable : WriteResult::Failure::Write;
+}
+
 }   // namespace
 
 WriteResult WriteFileWhole(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &put)> &make,
@@ -767,7 +834,7 @@ WriteResult WriteFileWhole(const QString &path, const std::function<bool(const s
     // A piece not taken ends the making; commit() reports why.
     make([&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); });
     if (!file.commit()) {
-        result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
+        result.failure = failureOf(file);
         result.error = file.failure();
     }
     result.notice = file.notice();
@@ -809,7 +876,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
     qint64 total = 0;
     for (const QByteArray &piece : pieces)
         total += piece.size();
-    if (options.replaces && BytesMustTell(*options.replaces, options.replacesDigest))
+    if (options.replaces && SureLookReadsBytes(path, *options.replaces, options.replacesDigest))
         total += options.replaces->stamp.size;
     Transit transit(Transit::Kind::Write, QFileInfo(path).fileName(), total);
     WriteOptions travelling = options;
@@ -838,12 +905,12 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         result.notice = file.notice();
         return result;
     }
-    if (transit.stopped() && !file.foundOther()) {
+    if (transit.stopped() && !file.foundOther() && !file.unreachable()) {
         result.failure = WriteResult::Failure::Stopped;
         result.error = transit.stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
         return result;
     }
-    result.failure = file.foundOther() ? WriteResult::Failure::Changed : WriteResult::Failure::Write;
+    result.failure = failureOf(file);
     result.error = file.failure();
     return result;
 }

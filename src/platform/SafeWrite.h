@@ -83,8 +83,8 @@ struct WriteOptions {
     // replaced. None: whatever has the name.
     std::optional<FileVersion> replaces = std::nullopt;
     // The digest of that version's bytes (HeldFile::digest), where known: on
-    // a disk whose stamps cannot tell two writes in one second apart, the
-    // file at the name must hold those bytes too (IsVersionAt).
+    // a disk whose stamps cannot tell, or a FUSE mount, the file at the
+    // name must hold those bytes too (IsVersionAt).
     QByteArray replacesDigest = QByteArray();
     // Receives the file written, held by the descriptor that wrote it: its
     // identity and stamp are the written file's own, taken before it took
@@ -133,6 +133,10 @@ public:
     // replace() found another file, or another version, where the version
     // it was to replace was (WriteOptions::replaces): nothing was replaced.
     virtual bool foundOther() const { return false; }
+    // replace() could not tell whether the file there is that version: the
+    // disk or share did not answer the last look (errorString says so, and
+    // names the new file when it could not be removed either).
+    virtual bool unreachable() const { return false; }
     // begin() failed because the write would lock the file's owner or group
     // out of it (AccessLostBySave); errorString() says who and why.
     virtual bool locksOut() const { return false; }
@@ -160,6 +164,7 @@ struct WriteResult {
         Write,    // a write, flush, sync, close or the final rename failed
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
         Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
+        Unreachable, // the disk or share did not answer the last look at the version to replace: nothing replaced
         Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
         LocksOut, // written by another user, the file would lock its owner or group out: nothing was written
     };

@@ -78,8 +78,10 @@ bool SafeWriteDevice::commit()
     ok = ok && closed && m_writer->replace();
     if (!ok) {
         m_foundOther = m_writer->foundOther();
-        fail(QStringLiteral("only %1 bytes were written").arg(m_written));
+        m_unreachable = m_writer->unreachable();
+        // Removed first, so the reason names the new file should it stay.
         m_writer->discard();
+        fail(QStringLiteral("only %1 bytes were written").arg(m_written));
         return false;
     }
     m_committed = true;

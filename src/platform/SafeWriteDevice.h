@@ -31,6 +31,8 @@ public:
     // commit() found another version where the one to replace was
     // (WriteOptions::replaces) and left it as it is.
     bool foundOther() const { return m_foundOther; }
+    // The disk or share did not answer the last look (FileWriter::unreachable).
+    bool unreachable() const { return m_unreachable; }
     // Every byte written, the file synced and moved over the target; false
     // with the reason in failure(), the target untouched.
     bool commit();
@@ -57,4 +59,5 @@ private:
     bool m_refused = false;
     bool m_locksOut = false;
     bool m_foundOther = false;
+    bool m_unreachable = false;
 };

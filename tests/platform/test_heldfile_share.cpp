@@ -9,6 +9,7 @@
 #include "support/FileBytes.h"
 #include "support/StandInShare.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -354,5 +355,183 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
         if (!c.written) {
             EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed));
         }
+    }
+}
+
+namespace {
+
+// The window's Save of its books held on a share, step by step as the
+// window takes them: the flag off, the write that replaces the version
+// held, the file written held and flagged.
+WriteResult SaveHeld(std::unique_ptr<HeldFile> &held, const QString &books, const QByteArray &bytes)
+{
+    EXPECT_TRUE(held->setLocked(false));
+    std::unique_ptr<HeldFile> written;
+    WriteOptions options;
+    options.replaces = held->version();
+    options.replacesDigest = held->digest();
+    options.carried = true;
+    options.written = &written;
+    const WriteResult result = WriteFileWhole(books, bytes, options);
+    if (written)
+        held = std::move(written);
+    EXPECT_TRUE(held->setLocked(true));
+    return result;
+}
+
+}   // namespace
+
+// rclone's cache and davfs2 send a file to the server only when its last
+// descriptor closes: on a share nothing of the books stays open, read or
+// written, so each Save is on the server when it returns, and the looks,
+// the flag and the next Save still know the file by what it is. On a disk
+// of this computer the holder keeps its descriptor (and with it the lock
+// another program of this user sees).
+TEST(HeldFileOnAShare, ASaveIsOnTheServerWhenItReturns)
+{
+    const QByteArray first = "<Entry amount=\"25.00\" description=\"Rent and more\"/>";
+    const QByteArray second = "<Entry amount=\"25.00\" description=\"Rent, more and most\"/>";
+    for (const FileSystemKind kind : {FileSystemKind::Fuse, FileSystemKind::Nfs, FileSystemKind::Smb,
+                                      FileSystemKind::Local}) {
+        SCOPED_TRACE(FileSystemWords(kind).toStdString());
+        const bool share = kind != FileSystemKind::Local;
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        StandInShare stand;
+        stand.facts = {kind, false};
+        stand.exchangeRefused = share;
+        stand.identityPerName = share;
+        std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+        ASSERT_TRUE(held);
+        held->letGoWhereCloseWaits();
+        EXPECT_EQ(held->descriptor() < 0, share);
+        EXPECT_EQ(stand.server(books).isEmpty(), !share) << "the books read are not held open";
+
+        const WriteResult saved = SaveHeld(held, books, first);
+        ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+        EXPECT_EQ(ReadAll(books), first);
+        EXPECT_EQ(held->descriptor() < 0, share) << "the file written is not held open";
+        if (share) {
+            EXPECT_EQ(stand.server(books), first) << "the save is on the server when it returns";
+        }
+        EXPECT_EQ(modeOf(books), 0444) << "the flag on the file written";
+        EXPECT_TRUE(held->isLocked());
+        EXPECT_TRUE(held->lookAtName().same());
+
+        ASSERT_TRUE(SaveHeld(held, books, second).ok());
+        if (share) {
+            EXPECT_EQ(stand.server(books), second);
+        }
+
+        // Another computer's save: seen by the look, and the next Save of
+        // this one refused, the other's change kept.
+        SaveFromAnotherComputer(books, "<Entry amount=\"99.00\" description=\"Theirs\"/>");
+        EXPECT_EQ(int(held->lookAtName().state), int(HeldFile::NameLook::State::Changed));
+        const int theirMode = modeOf(books);
+        held->setLocked(true);
+        EXPECT_EQ(modeOf(books), theirMode) << "the flag never lands on another computer's file";
+        WriteOptions options;
+        options.replaces = held->version();
+        options.replacesDigest = held->digest();
+        EXPECT_EQ(int(WriteFileWhole(books, first, options).failure), int(WriteResult::Failure::Changed));
+        EXPECT_EQ(ReadAll(books), QByteArray("<Entry amount=\"99.00\" description=\"Theirs\"/>"));
+    }
+}
+
+// The share drops during the last look before the rename (the read of the
+// bytes at the name fails): the save says the share cannot be reached,
+// never that another copy changed the books, and leaves no temporary file.
+TEST(HeldFileOnAShare, ALastLookThatCannotReadIsSaidAsTheShare)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    StandInShare share;
+    share.exchangeRefused = true;
+    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+    ASSERT_TRUE(held && held->setLocked(false));
+    SetFileMomentHook([&share](FileMoment moment, const QString &) {
+        if (moment == FileMoment::Swap)
+            share.readError = EIO;
+    });
+    WriteOptions options;
+    options.replaces = held->version();
+    options.replacesDigest = held->digest();
+    options.carried = true;
+    const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
+    SetFileMomentHook({});
+    EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Unreachable));
+    EXPECT_TRUE(result.error.startsWith(UnreachableText(books))) << result.error.toStdString();
+    EXPECT_EQ(ReadAll(books), kBooks);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Books.xml")})
+        << "the temporary file is removed";
+}
+
+// sshfs with kernel_cache keeps what it read of a file while its size and
+// time agree: another computer's change of the same size, its time kept,
+// is read past the page cache by the last look before Save, and kept.
+TEST(HeldFileOnAShare, TheLastLookReadsPastThePageCache)
+{
+    const QByteArray theirs = "<Entry amount=\"52.00\" description=\"Rent\"/>";
+    ASSERT_EQ(theirs.size(), kBooks.size());
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    StandInShare share;
+    share.wholeSeconds = true;
+    share.exchangeRefused = true;
+    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+    ASSERT_TRUE(held && held->setLocked(false));
+    SetWritten(books, 1800000000);
+    ASSERT_TRUE(held->lookAtName().same());
+
+    share.pageCache.insert(QFile::encodeName(books), kBooks);
+    WriteInPlace(books, theirs);
+    SetWritten(books, 1800000000);
+    WriteOptions options;
+    options.replaces = held->version();
+    options.replacesDigest = held->digest();
+    const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
+    EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed));
+    EXPECT_EQ(ReadAll(books), theirs);
+    EXPECT_FALSE(share.pastCache.isEmpty());
+}
+
+// A FUSE mount that does not say it is read-only (squashfuse without
+// -o ro) is found so by the books opened again to write, which on davfs2
+// uploads them again: asked only of a mount with no room left, as a
+// read-only image says, once per file and mount, whatever the window asks
+// afterwards; a share with room (davfs2, rclone) is never asked so.
+TEST(HeldFileOnAShare, TheMediumIsAskedOncePerFileAndMountAndOnlyWhenFull)
+{
+    struct Case {
+        const char *what;
+        bool hasRoom;
+        bool refusesWrites;
+        int writeOpens;
+    };
+    const Case cases[] = {
+        {"davfs2", true, false, 0},
+        {"squashfuse", false, true, 1},
+        {"a full share", false, false, 1},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A file of its own for each medium: the answer is kept per file.
+        const QString books = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".xml"));
+        WriteBytes(books, kBooks);
+        StandInShare share;
+        share.facts.hasRoom = c.hasRoom;
+        share.refusesWrites = c.refusesWrites;
+        for (int window = 0; window < 3; ++window) {
+            std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+            ASSERT_TRUE(held);
+            for (int question = 0; question < 4; ++question) {
+                EXPECT_EQ(held->fileSystem().readOnly, c.refusesWrites);
+                EXPECT_FALSE(held->locksAreShared());
+            }
+            held->letGoWhereCloseWaits();
+            EXPECT_EQ(held->fileSystem().readOnly, c.refusesWrites);
+        }
+        EXPECT_EQ(share.writeOpens, c.writeOpens);
     }
 }

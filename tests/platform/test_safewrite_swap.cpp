@@ -170,9 +170,9 @@ TEST_F(SafeWriteSwap, TheStampFollowsTheOwnFlagButNotAnotherProgramsEdit)
     ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0600), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
     EXPECT_NE(VersionOf(books), held->version());
-    EXPECT_FALSE(held->isUnchanged());
+    EXPECT_FALSE(held->lookAtName().same());
     held->setDigest(ContentDigest::of("the books"));
-    EXPECT_TRUE(held->isUnchanged());
+    EXPECT_TRUE(held->lookAtName().same());
     EXPECT_EQ(VersionOf(books), held->version()) << "the stamp took the new change time";
 
     struct stat before;
@@ -187,11 +187,11 @@ TEST_F(SafeWriteSwap, TheStampFollowsTheOwnFlagButNotAnotherProgramsEdit)
     ASSERT_TRUE(edited);
     EXPECT_TRUE(edited->stamp.sameWrite(held->stamp())) << "size and time of writing alone do not tell";
     EXPECT_NE(edited->stamp, held->stamp());
-    EXPECT_FALSE(held->isUnchanged());
+    EXPECT_FALSE(held->lookAtName().same());
 
     ASSERT_TRUE(held->setLocked(true));
     EXPECT_NE(VersionOf(books)->stamp, held->stamp());
-    EXPECT_FALSE(held->isUnchanged());
+    EXPECT_FALSE(held->lookAtName().same());
 }
 
 // The same bytes are the same books, whatever moved: the time of writing
@@ -235,7 +235,7 @@ TEST_F(SafeWriteSwap, TheSameBytesUnderANewStampOrInANewFileAreTheSameVersion)
         c.tool(books);
         ASSERT_NE(VersionOf(books), held->version());
         const bool inPlace = held->isAt(books);
-        EXPECT_EQ(held->isUnchanged(), c.same);
+        EXPECT_EQ(held->lookAtName().same(), c.same);
         EXPECT_EQ(held->isAt(books), c.same || inPlace) << "the file at the name is held from then on";
         if (!c.same)
             continue;

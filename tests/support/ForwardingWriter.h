@@ -21,6 +21,7 @@ public:
     QString errorString() const override { return m_real->errorString(); }
     QString denial(const QString &target) const override { return m_real->denial(target); }
     bool foundOther() const override { return m_real->foundOther(); }
+    bool unreachable() const override { return m_real->unreachable(); }
     bool locksOut() const override { return m_real->locksOut(); }
     QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }

@@ -1,16 +1,27 @@
 #pragma once
 // A stand-in for a network file system (an NFS or SMB share, a folder
-// mounted through sshfs), installed through the holder's seam
-// (platform/HeldFile.h, SetFileSystemCalls) for as long as it lives.
+// mounted through sshfs, rclone or davfs2), installed through the holder's
+// seam (platform/HeldFile.h, SetFileSystemCalls) for as long as it lives.
+//
+// It can also stand in for what such a share does with the bytes: a share
+// that uploads a file to its server only when the last descriptor of it is
+// closed (rclone's cache, davfs2: server()), a kernel page cache that keeps
+// another computer's change unseen while size and time agree (sshfs with
+// kernel_cache: pageCache), a read-only medium mounted without saying so
+// (squashfuse without -o ro: refusesWrites).
 
 #include "platform/HeldFile.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QList>
 #include <QSet>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,8 +39,16 @@ public:
                 errno = ENOTCONN;
                 return -1;
             }
+            const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+            if (writing)
+                ++writeOpens;
+            if (writing && refusesWrites) {
+                errno = EROFS;
+                return -1;
+            }
             const int fd = ::open(name.constData(), flags);
             if (fd >= 0) {
+                pastCache.remove(fd);
                 m_names.insert(fd, name);
                 dead.remove(fd);   // a number used again is a live descriptor
             }
@@ -63,8 +82,17 @@ public:
                 errno = readError;
                 return -1;
             }
+            if (!pastCache.contains(fd) && pageCache.contains(m_names.value(fd))) {
+                const QByteArray kept = pageCache.value(m_names.value(fd));
+                if (at >= kept.size())
+                    return 0;
+                const long n = long(qMin<qint64>(size, kept.size() - at));
+                std::memcpy(buffer, kept.constData() + at, size_t(n));
+                return n;
+            }
             return long(::pread(fd, buffer, size_t(size), off_t(at)));
         };
+        calls.readPastCache = [this](int fd) { pastCache.insert(fd); };
         calls.fileSystem = [this](int) { return facts; };
         calls.fchmod = [this](int fd, unsigned mode) { return modeKept ? ::fchmod(fd, mode_t(mode)) : 0; };
         SetFileSystemCalls(calls);
@@ -83,8 +111,47 @@ public:
     bool modeKept = true;
     int readError = 0;          // every read: this error
     QSet<int> dead;             // descriptors that answer EIO
+    // What the page cache keeps of a file, by the name it was opened by:
+    // read instead of the file's bytes, unless the read goes past the cache.
+    QHash<QByteArray, QByteArray> pageCache;
+    QSet<int> pastCache;        // descriptors that read past the page cache
+    bool refusesWrites = false; // an open to write: EROFS
+    int writeOpens = 0;         // opens to write, refused or not
+
+    // The bytes "the server" has of the file at `path`: uploaded from the
+    // name when no descriptor of this process is open on the file there,
+    // as rclone's cache and davfs2 upload on the last close; else what was
+    // uploaded before (empty: nothing yet).
+    QByteArray server(const QString &path)
+    {
+        struct stat there;
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &there) != 0)
+            return m_uploaded.value(name);
+        if (!OpenDescriptorsOn(there).isEmpty())
+            return m_uploaded.value(name);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            m_uploaded.insert(name, file.readAll());
+        return m_uploaded.value(name);
+    }
+
+    // The descriptors of this process open on the file `st` found.
+    static QList<int> OpenDescriptorsOn(const struct stat &file)
+    {
+        QList<int> open;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &entry : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st;
+            const int fd = entry.toInt();
+            if (::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+                open.append(fd);
+        }
+        return open;
+    }
 
 private:
     QHash<int, QByteArray> m_names;
+    QHash<QByteArray, QByteArray> m_uploaded;
 };
 
