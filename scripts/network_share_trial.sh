@@ -24,6 +24,17 @@
 #      window answered again.
 #   6. The books on a read-only medium (a squashfs image mounted through
 #      squashfuse). Held when A was told why they open read-only.
+#   7. Two computers on `rclone mount --vfs-cache-mode writes` of an sftp
+#      remote (the same SSH server): A saves a tick, B (which opened the
+#      books before) then saves another. Held when A's save is on the
+#      server within rclone's upload delay after Save, with nothing of the
+#      books open in A's program, and B's later save is refused with A's
+#      change kept.
+#   8. The books on `davfs2` over a WebDAV server (apache2 with mod_dav on
+#      127.0.0.1). Held when the server holds A's save within davfs2's
+#      delay_upload after Save, and opening the books uploaded nothing.
+#
+# SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default).
 #
 # It leaves in OUTPUT_FOLDER (default build/share-trial) a picture of the
 # screens of each scene and report.txt. Everything runs in a scratch folder
@@ -32,7 +43,7 @@
 # (built first when missing; BUILD_DIR names another build folder).
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
-packages+=(openssh-server sshfs pv xvfb xdotool imagemagick squashfs-tools squashfuse)
+packages+=(openssh-server sshfs pv xvfb xdotool imagemagick squashfs-tools squashfuse rclone davfs2 apache2 curl)
 install_missing
 given_build=${BUILD_DIR:-}
 trial_folders coinharbor coinharbor share-trial "${1:-}"
@@ -49,7 +60,8 @@ pids=()
 mounts=()
 cleanup() {
   set +e
-  for m in "${mounts[@]}"; do fusermount -uz "$m" 2>/dev/null; done
+  for m in "${mounts[@]}"; do fusermount -uz "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
+  [ -f "$work/httpd.pid" ] && kill "$(cat "$work/httpd.pid")" 2>/dev/null
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null
   wait 2>/dev/null
@@ -227,9 +239,41 @@ market_tick() { grep -o 'Desc="Market"[^>]*' "$1" | grep -o 'Tick="[A-Za-z]*"'; 
 
 report=$out/report.txt
 say() { echo "$*" | tee -a "$report"; }
+wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8} " == *" $1 "* ]]; }
+# Messages of SIDE's program answered (Return) until only its books'
+# window is left, what they said kept in the report by their titles.
+answer_all() {   # answer_all SIDE
+  for _ in 1 2 3 4; do
+    [ "$(windows "$1" | grep -vc 'Books')" -gt 0 ] || return 0
+    answered=$((${answered:-0} + 1))
+    shot "$1" "shown-$1-$answered"
+    say "   $1 was shown (shown-$1-$answered.png):"; { windows "$1" | grep -v Books || true; } | tee -a "$report"
+    keys "$1" Return
+    sleep 1
+  done
+}
+# The descriptors SIDE's program holds open on the books (by their name).
+books_open_in() {   # books_open_in SIDE
+  ls -l "/proc/${running[$1]}/fd" 2>/dev/null | grep -c 'Books.xml' || true
+}
+# Seconds until FILE on the server holds PATTERN, polled for up to LIMIT s;
+# empty when it never did.
+seconds_until() {   # seconds_until FILE PATTERN LIMIT
+  local began now
+  began=$(date +%s.%N)
+  for _ in $(seq $(($3 * 4))); do
+    if grep -q "$2" "$1" 2>/dev/null; then
+      now=$(date +%s.%N)
+      printf '%.1f' "$(echo "$now - $began" | bc)"
+      return 0
+    fi
+    sleep 0.25
+  done
+}
 : >"$report"
 say "Network share trial, $(date -u '+%Y-%m-%d %H:%M UTC'): sshfs on 127.0.0.1"
 
+if wants 1; then
 # ---- 1. A same-size change by the second computer ---------------------------
 # Twice: B's save comes seconds later, then with the time of writing A read
 # (as a save in the very second A read the books gets it from a share that
@@ -260,7 +304,9 @@ fi
 say "   A's windows:"; windows A | tee -a "$report"
 stop A
 done
+fi
 
+if wants 2; then
 # ---- 2. The second computer opens books A holds ----------------------------
 say ""
 say "== 2. B opens the books A holds"
@@ -276,6 +322,7 @@ told B "B was shown a message" "B opened the books without a word"
 stop B
 stop A
 chmod u+w "$(books_at)"
+fi
 
 # A opens the books, ticks an entry, and the share drops under it.
 changed_then_dropped() {   # changed_then_dropped PICTURE
@@ -291,6 +338,7 @@ changed_then_dropped() {   # changed_then_dropped PICTURE
   say "   A's windows after the drop:"; windows A | tee -a "$report"
 }
 
+if wants 3; then
 # ---- 3. The share drops, then A is ended as a logout ends it ---------------
 say ""
 say "== 3. The share drops under A, then A is ended (SIGTERM)"
@@ -316,7 +364,9 @@ sleep 3
 shot A scene3-A-next-start
 stop A
 chmod u+w "$(books_at)"
+fi
 
+if wants 4; then
 # ---- 4. The share drops and comes back; A saves ----------------------------
 say ""
 say "== 4. The share drops under A and comes back; A saves"
@@ -338,7 +388,9 @@ fi
 say "   A's windows:"; windows A | tee -a "$report"
 stop A
 chmod u+w "$(books_at)"
+fi
 
+if wants 5; then
 # ---- 5. A book of 15 MB over 1 MB/s ----------------------------------------
 say ""
 say "== 5. A book of 15 MB opened and saved over a mount slowed to 1 MB/s"
@@ -380,7 +432,9 @@ else
   say "   saved in ${saved%.*} s (pictures scene5-*.png)"
   stop A
 fi
+fi
 
+if wants 6; then
 # ---- 6. Books on a read-only medium ----------------------------------------
 say ""
 say "== 6. Books on a read-only medium (a squashfs image through squashfuse)"
@@ -398,5 +452,154 @@ sleep 3
 shot A scene6-A-read-only
 told A "A was told why the books open read-only" "A opened the books without a word"
 stop A
+fi
+
+# ---- 7. Two computers on rclone mount --vfs-cache-mode writes -------------
+if wants 7; then
+say ""
+say "== 7. Two computers on rclone mount --vfs-cache-mode writes (sftp to 127.0.0.1)"
+# The remote is the same SSH server's folder, by its own settings (no
+# rclone.conf): each computer its own mount, cache and upload delay.
+export RCLONE_CONFIG_TRIAL_TYPE=sftp RCLONE_CONFIG_TRIAL_HOST=127.0.0.1 RCLONE_CONFIG_TRIAL_PORT=$port \
+  RCLONE_CONFIG_TRIAL_USER=$(id -un) RCLONE_CONFIG_TRIAL_KEY_FILE=$work/userkey RCLONE_CONFIG_TRIAL_KNOWN_HOSTS_FILE=
+write_back=5
+rclone_mount() {   # rclone_mount FOLDER CACHE
+  mkdir -p "$1"
+  rclone mount "trial:$work/srv" "$1" --config /dev/null --vfs-cache-mode writes --cache-dir "$2" \
+    --vfs-write-back "${write_back}s" --dir-cache-time 2s --log-file "$work/rclone-$(basename "$1").log" -v &
+  pids+=($!)
+  mounts+=("$1")
+  for _ in $(seq 60); do mountpoint -q "$1" && return 0; sleep 0.5; done
+  say "   rclone did not mount $1"
+}
+fresh_books
+rclone_mount "$work/RA" "$work/rcache-A"
+rclone_mount "$work/RB" "$work/rcache-B"
+start A "$work/RA/Books.xml"
+wait_window A "Books" 40 || say "   A's window did not open"
+sleep 2
+answer_all A
+start B "$work/RB/Books.xml"
+wait_window B "Books" 40 || say "   B's window did not open"
+sleep 2
+answer_all B
+say "   after opening, descriptors on the books: A $(books_open_in A), B $(books_open_in B)"
+focus A
+tick A 1
+sleep 1
+keys A ctrl+s
+sleep 1
+answer_all A
+say "   after A's Save, descriptors on the books in A: $(books_open_in A)"
+waited=$(seconds_until "$work/srv/Books.xml" 'Desc="Market"[^>]*Tick="True"' 30)
+if [ -n "$waited" ]; then
+  say "   A's tick on the server ${waited} s after Save (rclone's upload delay: ${write_back} s)"
+else
+  say "   NOT held: A's tick not on the server 30 s after Save"
+fi
+shot A scene7-A-after-save
+# B had the books before A's save; it ticks the other row and saves.
+sleep 3
+focus B
+tick B 2
+sleep 1
+keys B ctrl+s
+sleep 3
+shot B scene7-B-after-save
+told B "B's save was refused (it was told)" "B saved without a word"
+answer_all B
+sleep $((write_back + 3))
+if grep -q 'Desc="Market"[^>]*Tick="True"' "$work/srv/Books.xml"; then
+  say "   held: A's change is still on the server after B's save"
+else
+  say "   NOT held: B's save wrote over A's change"
+fi
+stop B
+stop A
+for m in "$work/RA" "$work/RB"; do fusermount -uz "$m" 2>/dev/null || true; done
+fi
+
+# ---- 8. The books on davfs2 over a WebDAV server ----------------------------
+if wants 8; then
+say ""
+say "== 8. The books on davfs2 over a WebDAV server (apache2 + mod_dav on 127.0.0.1)"
+dav_port=$((port + 1))
+mkdir -p "$work/dav" "$work/davlock" "$work/D"
+chown www-data:www-data "$work/dav" "$work/davlock" 2>/dev/null || chmod 777 "$work/dav" "$work/davlock"
+cat >"$work/httpd.conf" <<CONF
+ServerRoot /etc/apache2
+Listen 127.0.0.1:$dav_port
+LoadModule mpm_event_module /usr/lib/apache2/modules/mod_mpm_event.so
+LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so
+LoadModule dav_module /usr/lib/apache2/modules/mod_dav.so
+LoadModule dav_fs_module /usr/lib/apache2/modules/mod_dav_fs.so
+User www-data
+Group www-data
+ServerName 127.0.0.1
+PidFile $work/httpd.pid
+ErrorLog $work/httpd-error.log
+LogFormat "%{%H:%M:%S}t %m %U %>s" brief
+CustomLog $work/httpd-access.log brief
+DefaultRuntimeDir $work
+Mutex file:$work
+DavLockDB $work/davlock/lockdb
+DocumentRoot $work/dav
+<Directory $work/dav>
+  Dav On
+  Require all granted
+</Directory>
+CONF
+delay_upload=5
+printf 'use_locks 1\ndelay_upload %s\n' "$delay_upload" >"$work/davfs2.conf"
+apache2 -f "$work/httpd.conf" -k start
+sleep 1
+sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d' \
+  >"$work/dav/Books.xml"
+chown www-data:www-data "$work/dav/Books.xml" 2>/dev/null || true
+sweep_kept
+# No user, no password: the two questions answered empty.
+printf '\n\n' | mount -t davfs -o "conf=$work/davfs2.conf,uid=$(id -u)" "http://127.0.0.1:$dav_port/" "$work/D" \
+  >/dev/null 2>&1
+mounts+=("$work/D")
+if ! mountpoint -q "$work/D"; then
+  say "   skipped: davfs2 did not mount"
+else
+  : >"$work/httpd-access.log"
+  start A "$work/D/Books.xml"
+  wait_window A "Books" 40 || say "   A's window did not open"
+  sleep 3
+  answer_all A
+  # An upload comes delay_upload after the last close of a file opened to
+  # write: waited for, so one caused by the opening shows here.
+  sleep $((delay_upload + 2))
+  say "   the server's log while A opened the books (and ${delay_upload} s after):"
+  sed 's/^/     /' "$work/httpd-access.log" | tee -a "$report"
+  if grep -q ' PUT ' "$work/httpd-access.log"; then
+    say "   NOT held: opening the books uploaded them"
+  else
+    say "   held: opening the books uploaded nothing"
+  fi
+  : >"$work/httpd-access.log"
+  focus A
+  tick A 1
+  sleep 1
+  keys A ctrl+s
+  sleep 1
+  answer_all A
+  say "   after A's Save, descriptors on the books in A: $(books_open_in A)"
+  waited=$(seconds_until "$work/dav/Books.xml" 'Desc="Market"[^>]*Tick="True"' 60)
+  if [ -n "$waited" ]; then
+    say "   held: A's tick on the server ${waited} s after Save (delay_upload ${delay_upload} s)"
+  else
+    say "   NOT held: A's tick not on the server 60 s after Save"
+  fi
+  say "   the server's log after Save:"
+  sed 's/^/     /' "$work/httpd-access.log" | tee -a "$report"
+  shot A scene8-A-after-save
+  stop A
+  umount "$work/D" 2>/dev/null || umount -l "$work/D" 2>/dev/null || true
+fi
+fi
+
 say ""
 say "pictures in $out"
