@@ -779,7 +779,11 @@ TEST_F(SavingFilesTest, ADroppedShareIsSaidAsSuchAndTakenBackWhenItReturns)
         const QByteArray before = ReadAll(dataPath);
 
         share.unreachable = true;
-        share.dead.insert(w.DataFileHeld->descriptor());
+        // On a share the window keeps no descriptor between steps; where it
+        // keeps one, the drop leaves it dead.
+        const int held = w.DataFileHeld->descriptor();
+        if (held >= 0)
+            share.dead.insert(held);
         LookAtDataFile(w);
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral(
@@ -805,7 +809,9 @@ TEST_F(SavingFilesTest, ADroppedShareIsSaidAsSuchAndTakenBackWhenItReturns)
             // closed, and its number may serve a new file from now on.
             LookAtDataFile(w);
             EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
-            EXPECT_FALSE(share.dead.contains(w.DataFileHeld->descriptor()));
+            if (held >= 0) {
+                EXPECT_FALSE(share.dead.contains(w.DataFileHeld->descriptor()));
+            }
             share.dead.clear();
             EXPECT_TRUE(MenuFileSave_Action(w)) << ui.messages.join(u'|').toStdString();
             EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
