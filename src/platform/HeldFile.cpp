@@ -444,6 +444,23 @@ VersionFound IsVersionAt(const QString &name, const FileVersion &version, const 
     return is;
 }
 
+bool BytesMustTell(const FileVersion &version, const QByteArray &digest)
+{
+    return !version.stamp.tellsWritesApart() && !digest.isEmpty();
+}
+
+bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
+{
+    if (!BytesMustTell(version, digest))
+        return true;
+    const int fd = openToLook(name, false, O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const auto now = digestOf(fd, transit);
+    ::close(fd);
+    return now && now->second == version.stamp.size && now->first == digest;
+}
+
 bool SureLookReadsBytes(const QString &name, const FileVersion &version, const QByteArray &digest)
 {
     if (digest.isEmpty())

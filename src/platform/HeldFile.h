@@ -110,6 +110,16 @@ VersionFound SameVersion(int fd, const FileVersion &version, const QByteArray &d
 // asked where the bytes may travel, off the window's thread.
 VersionFound IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest,
                          Transit *transit = nullptr);
+// Whether a file found with the stamp of `version` must also show its
+// bytes (whose digest is `digest`) for the identity and time of writing to
+// count: its stamp cannot tell a write made in the same second from it
+// (times in whole seconds: sshfs, FAT), and the bytes are known.
+bool BytesMustTell(const FileVersion &version, const QByteArray &digest);
+// The bytes alone, at the file a swap put aside: whether the regular file
+// at `name` (a link not followed) holds the bytes `digest` was made of,
+// where BytesMustTell; true otherwise.
+bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest,
+                  Transit *transit = nullptr);
 // Whether that look would read the bytes of a file found as `version`:
 // for a carried write to count them.
 bool SureLookReadsBytes(const QString &name, const FileVersion &version, const QByteArray &digest);

@@ -476,7 +476,8 @@ private:
         }
         struct stat st;
         if (Uninterrupted("lstat", [&] { return ::lstat(temp.constData(), &st); }) == 0 && S_ISREG(st.st_mode)
-            && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)) {
+            && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)
+            && HoldsBytesOf(m_temp, version, m_replacesDigest, m_transit)) {
             // The version replaced: its last name goes (a window may still
             // hold it open).
             Uninterrupted("unlink", [&] { return ::unlink(temp.constData()); });
