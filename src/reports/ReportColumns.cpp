@@ -30,7 +30,7 @@ TextInk InkWithin(Graphics &g, const QString &text, double bound)
 {
     const auto [first, end] = InkedSpan(text);
     const qsizetype within =
-        LongestWithin(g, end, bound, [&g, &text](qsizetype n) { return g.StringWidth(text.left(n)); });
+        LongestWithin(g, QStringView(text).left(end), bound, [&g, &text](qsizetype n) { return g.StringWidth(text.left(n)); });
     if (within == end)
         return InkOf(g, text);
     // A pasted note runs past the bound: measured that far, not to its end.

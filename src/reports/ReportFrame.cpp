@@ -11,19 +11,55 @@
 #include <algorithm>
 #include <cmath>
 
-qsizetype LongestWithin(Graphics &g, qsizetype size, double limit, const std::function<double(qsizetype)> &widthOf)
+namespace {
+
+// Whether a character begins at unit i of text (0 < i < text.size()).
+bool BeginsCharacter(QStringView text, qsizetype i)
 {
+    const QChar c = text[i];
+    if (c.isLowSurrogate() && text[i - 1].isHighSurrogate())
+        return false;
+    const char32_t code = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                              ? QChar::surrogateToUcs4(c, text[i + 1])
+                              : char32_t(c.unicode());
+    return !QChar::isMark(code);
+}
+
+}   // namespace
+
+qsizetype WholeStart(QStringView text, qsizetype n)
+{
+    n = std::clamp<qsizetype>(n, 0, text.size());
+    while (n > 0 && n < text.size() && !BeginsCharacter(text, n))
+        --n;
+    return n;
+}
+
+qsizetype WholeEnd(QStringView text, qsizetype n)
+{
+    qsizetype from = text.size() - std::clamp<qsizetype>(n, 0, text.size());
+    while (from > 0 && from < text.size() && !BeginsCharacter(text, from))
+        ++from;
+    return text.size() - from;
+}
+
+qsizetype LongestWithin(Graphics &g, QStringView text, double limit, const std::function<double(qsizetype)> &widthOf,
+                        KeptPart kept)
+{
+    const qsizetype size = text.size();
+    auto whole = [&text, kept](qsizetype n) { return kept == KeptPart::Start ? WholeStart(text, n) : WholeEnd(text, n); };
     // A longer text can measure narrower than a shorter one (a letter's
     // final form giving way to a narrower joining one, a ligature, kerning),
     // but never by more than a few letters' widths: a length wider than the
     // room by more than that leaves no longer one within it. Found by
     // doubling from the start, then halving, so a long text costs about
-    // twice what fits, not its length times itself.
+    // twice what fits, not its length times itself. A length that would
+    // cut a character stands for the whole characters below it.
     const double slack = g.StringWidth(QStringLiteral("MMMM"));
     qsizetype within = 0;      // a length not past limit + slack
     qsizetype past = size + 1; // a length past it; none longer fits
     for (qsizetype n = 1; n <= size; n = n == size ? size + 1 : std::min(size, n * 2)) {
-        if (widthOf(n) > limit + slack) {
+        if (widthOf(whole(n)) > limit + slack) {
             past = n;
             break;
         }
@@ -31,11 +67,11 @@ qsizetype LongestWithin(Graphics &g, qsizetype size, double limit, const std::fu
     }
     while (past <= size && past - within > 1) {
         const qsizetype mid = within + (past - within) / 2;
-        (widthOf(mid) > limit + slack ? past : within) = mid;
+        (widthOf(whole(mid)) > limit + slack ? past : within) = mid;
     }
     // The longest within the room below that bound, as a scan down from
     // the whole text finds it.
-    for (qsizetype n = past - 1; n >= 1; --n) {
+    for (qsizetype n = whole(past - 1); n >= 1; n = whole(n - 1)) {
         if (widthOf(n) <= limit)
             return n;
     }
@@ -46,12 +82,12 @@ QString ClipString(Graphics &g, const QString &text, int width)
 {
     AppDebug(QStringLiteral("Method:ClipString called."));
     auto prefixWidth = [&g, &text](qsizetype n) { return g.StringWidth(text.left(n)); };
-    const qsizetype fits = LongestWithin(g, text.size(), width, prefixWidth);
+    const qsizetype fits = LongestWithin(g, text, width, prefixWidth);
     if (fits == text.size())
         return text;
     // The ellipsis is taken to need 9 points; the longest start within the
     // rest is kept.
-    const qsizetype kept = LongestWithin(g, fits, width - 9, prefixWidth);
+    const qsizetype kept = LongestWithin(g, QStringView(text).left(fits), width - 9, prefixWidth);
     if (kept == 0 && g.StringWidth(QStringLiteral("...")) > width)
         return QString();   // the column cannot hold even the ellipsis
     return text.left(kept) + QStringLiteral("...");
@@ -73,15 +109,15 @@ QString ClipKeepingEnd(Graphics &g, const QString &text, qsizetype tailFrom, int
     const QString ellipsis = QStringLiteral("...");
     QString tail = text.mid(tailFrom);
     const QString wholeHead = text.left(tailFrom);
-    const qsizetype head = LongestWithin(g, wholeHead.size(), width, [&](qsizetype n) {
+    const qsizetype head = LongestWithin(g, wholeHead, width, [&](qsizetype n) {
         return g.StringWidth(wholeHead.left(n) + ellipsis + tail);
     });
     if (head == 0) {
         // Not even the end fits: the most of it that does, one character at least.
-        const qsizetype kept = LongestWithin(g, tail.size(), width, [&](qsizetype n) {
-            return g.StringWidth(ellipsis + tail.right(n));
-        });
-        tail = tail.right(std::max<qsizetype>(1, kept));
+        const qsizetype kept = LongestWithin(
+            g, tail, width, [&](qsizetype n) { return g.StringWidth(ellipsis + tail.right(n)); }, KeptPart::End);
+        const qsizetype lastCharacter = tail.size() - WholeStart(tail, tail.size() - 1);
+        tail = tail.right(std::max(lastCharacter, kept));
     }
     return wholeHead.left(head) + ellipsis + tail;
 }
@@ -510,7 +546,7 @@ QStringList wrapped(Graphics &g, const QString &text, double first, double rest)
             break;
         }
         qsizetype cut = std::max<qsizetype>(
-            1, LongestWithin(g, left.size(), room, [&g, &left](qsizetype n) { return g.StringWidth(left.left(n)); }));
+            1, LongestWithin(g, left, room, [&g, &left](qsizetype n) { return g.StringWidth(left.left(n)); }));
         const qsizetype blank = left.left(cut + 1).lastIndexOf(QLatin1Char(' '));
         if (blank > 0) {
             cut = blank;

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <memory>
@@ -19,11 +20,24 @@ class CoinhrbrData;
 class ListBox;
 class PrinterSetup;
 
-// The largest n from 1 to size whose widthOf(n) is at most limit, 0 when
-// none is: what a scan from size down finds, at the cost of about twice what
-// fits. widthOf(n) measures the text of n characters (a start or an end of
-// one) in g's current font.
-qsizetype LongestWithin(Graphics &g, qsizetype size, double limit, const std::function<double(qsizetype)> &widthOf);
+// Where a text may be cut: not inside a character beyond the Basic
+// Multilingual Plane (two UTF-16 units) nor between a letter and the
+// combining marks on it, which would print a lone half or a mark on nothing.
+// The longest start of text of at most n units, and the longest end, that
+// keep every character whole.
+qsizetype WholeStart(QStringView text, qsizetype n);
+qsizetype WholeEnd(QStringView text, qsizetype n);
+
+// Which part of a text LongestWithin keeps: its start or its end.
+enum class KeptPart { Start, End };
+
+// The largest n from 1 to text.size() that keeps whole characters of text
+// (its start or its end, `kept`) and whose widthOf(n) is at most limit, 0
+// when none is: what a scan from the whole text down, a whole character at
+// a time, finds, at the cost of about twice what fits. widthOf(n) measures
+// what is printed of the n units kept, in g's current font.
+qsizetype LongestWithin(Graphics &g, QStringView text, double limit, const std::function<double(qsizetype)> &widthOf,
+                        KeptPart kept = KeptPart::Start);
 
 // Shortens a text to a column width in the current font of g with "...".
 // A width too small for any text gives the empty text.

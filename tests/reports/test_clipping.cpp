@@ -17,15 +17,16 @@
 namespace {
 
 // The shortening as it was first written: one character off the end and
-// the whole measured again until it fits. The reference the faster search
-// must agree with, character for character.
+// the whole measured again until it fits, a character being whole (both
+// halves of a pair, a letter with its marks). The reference the faster
+// search must agree with, character for character.
 QString ScanClip(Graphics &g, const QString &text, int width)
 {
     if (g.StringWidth(text) <= width)
         return text;
     QString t = text;
     while (!t.isEmpty() && g.StringWidth(t) > width - 9)
-        t.chop(1);
+        t.truncate(WholeStart(text, t.size() - 1));
     if (t.isEmpty() && g.StringWidth(QStringLiteral("...")) > width)
         return QString();
     return t + QStringLiteral("...");
@@ -116,6 +117,78 @@ TEST(ClipString, KeepsTheSameCharactersAsTheScanInRealFaces)
     }
     // The table shortens texts, keeps some whole and leaves some columns empty.
     EXPECT_GT(shortened, 100);
+}
+
+namespace {
+
+// Where a text printed from `clipped` breaks a character of `text`: a half
+// of a pair alone, or a mark next to the ellipsis with its letter gone.
+// Empty when it breaks none.
+std::string BrokenCharacter(const QString &clipped)
+{
+    for (qsizetype i = 0; i < clipped.size(); ++i) {
+        const QChar c = clipped[i];
+        if (c.isHighSurrogate() && (i + 1 == clipped.size() || !clipped[i + 1].isLowSurrogate()))
+            return "a lone first half at " + std::to_string(i);
+        if (c.isLowSurrogate() && (i == 0 || !clipped[i - 1].isHighSurrogate()))
+            return "a lone second half at " + std::to_string(i);
+    }
+    const qsizetype dots = clipped.indexOf(QStringLiteral("..."));
+    if (dots >= 0 && dots + 3 < clipped.size() && QChar::isMark(clipped.mid(dots + 3).toUcs4().front()))
+        return "a mark after the ellipsis";
+    return {};
+}
+
+}   // namespace
+
+// A text is cut between characters, never inside one: not between the two
+// halves of a character beyond the Basic Multilingual Plane (an emoji),
+// which printed a lone half, nor between a letter and its marks, at its end
+// nor, where names alike keep their ends, at the start of what is kept.
+TEST(ClipString, NeverCutsACharacterInTwo)
+{
+    RecordingGraphics recording(612, 792);
+    QImage image(600, 800, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    PainterGraphics real(painter, 600, 800);
+    const QStringList texts {
+        QStringLiteral("\U0001F382\U0001F381\U0001F389\U0001F389\U0001F382\U0001F381\U0001F389\U0001F389"),
+        QStringLiteral("Gifts \U0001F382\U0001F381\U0001F389 and \U0001F382 cake \U0001F389\U0001F389\U0001F389"),
+        QStringLiteral("Cafe\u0301\u0301 cre\u0300me bru\u0302le\u0301e o\u0308\u0301o\u0308\u0301o\u0308\u0301"),
+        QStringLiteral("Notes a\U0001D167\U0001D167b\U0001D167\U0001D167c\U0001D167\U0001D167"),
+    };
+    int cutInside = 0;   // how often a cut by code units would have broken one
+    for (Graphics *g : {static_cast<Graphics *>(&recording), static_cast<Graphics *>(&real)}) {
+        g->TextFont(QStringLiteral("DejaVu Sans"));
+        g->TextSize(10);
+        for (const QString &text : texts) {
+            for (int width = 0; width <= 260; ++width) {
+                const QString clipped = ClipString(*g, text, width);
+                ASSERT_EQ(BrokenCharacter(clipped), "") << width << " " << clipped.toStdString();
+                // What is kept ends with a whole letter, its marks with it.
+                const QString kept = clipped == text || clipped.isEmpty() ? clipped : clipped.chopped(3);
+                ASSERT_TRUE(text.startsWith(kept));
+                if (kept.size() < text.size()) {
+                    EXPECT_FALSE(QChar::isMark(text.mid(kept.size()).toUcs4().front()))
+                        << width << " " << clipped.toStdString();
+                }
+                QString units = text;
+                while (!units.isEmpty() && g->StringWidth(units) > width - 9)
+                    units.chop(1);
+                cutInside += BrokenCharacter(units + QStringLiteral("...")).empty()
+                                     && (units.size() == text.size() || !QChar::isMark(text.mid(units.size()).toUcs4().front()))
+                                 ? 0
+                                 : 1;
+            }
+            // Alike at their start, told apart by their ends.
+            const std::vector<FittedText> fitted =
+                DistinctClips(*g, {QStringLiteral("Same start ") + text, QStringLiteral("Same start x") + text}, 60, 10);
+            for (const FittedText &f : fitted)
+                EXPECT_EQ(BrokenCharacter(f.text), "") << f.text.toStdString();
+        }
+    }
+    // The table does reach cuts that would fall inside a character.
+    EXPECT_GT(cutInside, 20);
 }
 
 // A text costs a few times what fits in its column to shorten, however long
