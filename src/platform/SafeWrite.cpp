@@ -3,6 +3,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
+#include "platform/RemoveName.h"
 #include "platform/SafeWriteDevice.h"
 #include "platform/Syncs.h"
 #include "platform/SystemError.h"
@@ -479,8 +480,15 @@ private:
             && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)
             && HoldsBytesOf(m_temp, version, m_replacesDigest, m_transit)) {
             // The version replaced: its last name goes (a window may still
-            // hold it open).
-            Uninterrupted("unlink", [&] { return ::unlink(temp.constData()); });
+            // hold it open). Where the name cannot be removed, the whole old
+            // version stays beside the target under the writer's temporary
+            // name: said, and swept as a leftover at the next open or save.
+            if (RemoveName(temp) != 0) {
+                const QString reason = SystemErrorText(errno);
+                const QString left =
+                    OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(m_temp).fileName(), reason);
+                m_notice = m_notice.isEmpty() ? left : m_notice + u'\n' + left;
+            }
             return true;
         }
         // Not the version to replace: it takes its name back, and the new
@@ -620,6 +628,14 @@ private:
 void SetPermissionCall(std::function<int(int fd, unsigned mode)> call)
 {
     modeCall() = std::move(call);
+}
+
+QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason)
+{
+    return QStringLiteral("\"%1\" was saved, but the version it replaced could not be removed (%2): it stays "
+                          "beside it as the hidden file \"%3\", and is removed when \"%1\" is next opened or "
+                          "saved.")
+        .arg(fileName, reason, leftName);
 }
 
 QString ModeNotKeptNotice(const QString &fileName, int before, int now)

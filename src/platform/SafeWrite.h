@@ -25,7 +25,11 @@
 // step, the file swapped out is looked at, and when it is not that version
 // (another program renamed its own file into place, or wrote the file,
 // while this one wrote) the two swap back and the write fails
-// (Failure::Changed): the other version keeps the name, untouched.
+// (Failure::Changed): the other version keeps the name, untouched. The
+// version replaced loses its last name; where that cannot be removed, it
+// stays beside the target under the temporary name, the write says so
+// (WriteResult::notice, OldVersionLeftNotice) and the next sweep of
+// leftovers takes it.
 //
 // The new file takes what the file it replaces carries: its permission
 // bits and group, its access list and its "user." attributes
@@ -140,8 +144,9 @@ public:
     // begin() failed because the write would lock the file's owner or group
     // out of it (AccessLostBySave); errorString() says who and why.
     virtual bool locksOut() const { return false; }
-    // After a write that went through: what the disk did not keep that the
-    // user is to know of (ModeNotKeptNotice); empty for nothing.
+    // After a write that went through: what the disk did not keep or the
+    // writer could not remove that the user is to know of
+    // (ModeNotKeptNotice, OldVersionLeftNotice); empty for nothing.
     virtual QString notice() const { return QString(); }
     // After replace(), with WriteOptions::written: the file written, held
     // by its own descriptor. Null for any other writer.
@@ -246,6 +251,10 @@ QString CutToBytes(QString text, long maxBytes);
 // The temporary-name pattern of a target named `fileName`: the writer's
 // process id, or -1 when `name` is not one of its new files.
 qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax = 255);
+
+// What a save says when the name of the version it replaced (`fileName`'s,
+// swapped out to `leftName`) could not be removed, and why.
+QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason);
 
 // What a save says when the disk gave the new file permission bits (`now`)
 // that open it to more people than the file it replaced had (`before`).

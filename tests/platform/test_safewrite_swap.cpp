@@ -5,7 +5,9 @@
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
+#include "platform/RemoveName.h"
 #include "platform/SafeWrite.h"
+#include "platform/SystemError.h"
 
 #include "support/FileBytes.h"
 #include "support/SyncClient.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -100,6 +103,49 @@ TEST_F(SafeWriteSwap, OnlyTheVersionToReplaceIsReplaced)
         // temporary name.
         EXPECT_EQ(Names(), c.left.isEmpty() ? QStringList() : QStringList {QStringLiteral("Books.xml")});
     }
+}
+
+// The version a save swapped out whose name cannot be removed stays beside
+// the file, whole: the save goes through and says so, naming it, and the
+// sweep of the next open or save takes it once it is a leftover (no window
+// holds it, and its writer is gone or it was written over a minute ago).
+TEST_F(SafeWriteSwap, AVersionSwappedOutThatCannotBeRemovedIsSaidAndSweptLater)
+{
+    std::unique_ptr<HeldFile> held = HeldFile::Hold(Books("old books"));
+    ASSERT_TRUE(held);
+    WriteOptions options;
+    options.replaces = held->version();
+    NameRemovalCalls refused;
+    refused.unlink = [](const QByteArray &) {
+        errno = EACCES;
+        return -1;
+    };
+    SetNameRemovalCalls(refused);
+    const WriteResult result = WriteFileWhole(books, QByteArray("new books"), options);
+    SetNameRemovalCalls({});
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(ReadAll(books), "new books");
+    const QStringList names = Names();
+    ASSERT_EQ(names.size(), 2) << names.join(u' ').toStdString();
+    const QString aside = names.first();
+    EXPECT_EQ(ReadAll(dir.filePath(aside)), "old books");
+    EXPECT_EQ(result.notice.toStdString(),
+              QStringLiteral("\"Books.xml\" was saved, but the version it replaced could not be removed (%1): it "
+                             "stays beside it as the hidden file \"%2\", and is removed when \"Books.xml\" is "
+                             "next opened or saved.")
+                  .arg(SystemErrorText(EACCES), aside)
+                  .toStdString());
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(books), 0) << "held, and its writer runs";
+    held.reset();
+    EXPECT_EQ(RemoveLeftoverTemporaries(books), 0) << "its writer runs, and it was written just now";
+    const QByteArray left = QFile::encodeName(dir.filePath(aside));
+    struct stat st;
+    ASSERT_EQ(::stat(left.constData(), &st), 0);
+    const struct timespec twoMinutesBefore[2] = {st.st_atim, {st.st_mtim.tv_sec - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, left.constData(), twoMinutesBefore, 0), 0);
+    EXPECT_EQ(RemoveLeftoverTemporaries(books), 1);
+    EXPECT_EQ(Names(), QStringList {QStringLiteral("Books.xml")});
 }
 
 // The file written is held by the descriptor that wrote it: a version
