@@ -35,6 +35,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,13 +198,13 @@ TEST_F(RecoveryOfferTest, TheOfferTellsWhatBecameOfTheDataFileSince)
         {"left alone", [](const QString &) {}, {QStringLiteral("is as it was"), overIt}, {acrossIt}},
         {"touched, its bytes the same",
          [](const QString &f) {
-             QFile file(f);
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+             // By its name: the window's flag leaves the owner no write access.
+             const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 60, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), later, 0), 0) << std::strerror(errno);
          },
          {QStringLiteral("is as it was"), overIt}, {acrossIt}},
         {"written by another computer",
-         [](const QString &f) { WriteBytes(f, ReadAll(f) + "<!-- synced -->\n"); },
+         [](const QString &f) { WriteBytesInPlace(f, ReadAll(f) + "<!-- synced -->\n"); },
          {QStringLiteral("has changed since"), acrossIt, QStringLiteral("Open the data file as well")}, {overIt}},
         {"the same size, other bytes",
          [](const QString &f) {

@@ -266,7 +266,7 @@ TEST_F(SafeWriteSwap, TheSameBytesUnderANewStampOrInANewFileAreTheSameVersion)
          [](const QString &p) { CopyOverKeepingTime(p, "THE BOOKS AS READ"); }, false},
         {"other bytes in place, touched",
          [&](const QString &p) {
-             WriteBytes(p, "THE BOOKS AS READ");
+             WriteBytesInPlace(p, "THE BOOKS AS READ");
              touch(p);
          },
          false},
