@@ -33,8 +33,16 @@
 #   8. The books on `davfs2` over a WebDAV server (apache2 with mod_dav on
 #      127.0.0.1). Held when the server holds A's save within davfs2's
 #      delay_upload after Save, and opening the books uploaded nothing.
+#   9. The link drops during a save of the 15 MB book over the slowed mount
+#      (its ssh and pv processes stopped with SIGSTOP, so every call to the
+#      share hangs in the kernel), five seconds in. Held when the window's
+#      thread never waits in the kernel meanwhile (sampled in /proc), the
+#      progress says the share cannot be reached, Cancel gives the window
+#      back with a message and the books on the server as they were, a
+#      second Save while the link is still down is said as well, and once
+#      the link is back no new file is left beside the books.
 #
-# SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default).
+# SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default; 9 plays on scene 5's book).
 #
 # It leaves in OUTPUT_FOLDER (default build/share-trial) a picture of the
 # screens of each scene and report.txt. Everything runs in a scratch folder
@@ -239,7 +247,7 @@ market_tick() { grep -o 'Desc="Market"[^>]*' "$1" | grep -o 'Tick="[A-Za-z]*"'; 
 
 report=$out/report.txt
 say() { echo "$*" | tee -a "$report"; }
-wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8} " == *" $1 "* ]]; }
+wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9} " == *" $1 "* ]]; }
 # Messages of SIDE's program answered (Return) until only its books'
 # window is left, what they said kept in the report by their titles.
 answer_all() {   # answer_all SIDE
@@ -598,6 +606,103 @@ else
   shot A scene8-A-after-save
   stop A
   umount "$work/D" 2>/dev/null || umount -l "$work/D" 2>/dev/null || true
+fi
+fi
+
+# ---- 9. The link drops during a save ---------------------------------------
+if wants 9; then
+# The processes that carry S's link: those of its sshfs's ssh command (the
+# slowing pv's and ssh), stopped and continued together.
+link_processes() {
+  local sshfs
+  sshfs=$(pgrep -f "sshfs .*127.0.0.1:$work/srv $work/S( |\$)" | head -1)
+  [ -n "$sshfs" ] && pgrep -P "$sshfs" | while read -r child; do echo "$child"; pgrep -P "$child"; done
+}
+# The state of the program's main thread (the window's): D while it waits in
+# the kernel for a file system that does not answer.
+window_thread_state() { awk '{ print $3 }' "/proc/${running[A]}/task/${running[A]}/stat" 2>/dev/null; }
+# Samples that state every 0.2 s for SECONDS; prints how many were D.
+sample_window_thread() {   # sample_window_thread SECONDS
+  local in_kernel=0 n
+  for n in $(seq $(($1 * 5))); do
+    [ "$(window_thread_state)" = D ] && in_kernel=$((in_kernel + 1))
+    sleep 0.2
+  done
+  echo "$in_kernel of $n"
+}
+# Cancel of the progress window: Escape to it.
+cancel_progress() {
+  local win
+  win=$(DISPLAY=${display[A]} xdotool search --onlyvisible --name "^Saving$" | head -1)
+  [ -n "$win" ] || return 1
+  DISPLAY=${display[A]} xdotool windowfocus --sync "$win" key Escape 2>/dev/null
+}
+say ""
+say "== 9. The link drops five seconds into a save of the 15 MB book over 1 MB/s"
+if [ ! -f "$work/srv/Large.xml" ] || ! mountpoint -q "$work/S"; then
+  say "   skipped: scene 5's book or slowed mount is missing"
+else
+  sweep_kept
+  before=$(md5sum <"$work/srv/Large.xml")
+  start A "$work/S/Large.xml"
+  for _ in $(seq 240); do
+    menus_answer A Large && break
+    sleep 0.25
+  done
+  tick A 1
+  sleep 1
+  keys A ctrl+s
+  sleep 5
+  link=$(link_processes | tr '\n' ' ')
+  [ -n "$link" ] && kill -STOP $link
+  say "   link stopped (processes $link)"
+  say "   window's thread in the kernel, first 8 s of the hang: $(sample_window_thread 8) samples"
+  shot A scene9-link-down-8s
+  DISPLAY=${display[A]} xdotool search --onlyvisible --name "^Saving$" >/dev/null 2>&1 &&
+    say "   the progress window is up, Cancel in it"
+  cancel_progress || say "   no progress window to cancel"
+  sleep 2
+  shot A scene9-after-cancel
+  say "   A's windows 2 s after Cancel:"; windows A | tee -a "$report"
+  if windows A | grep -qv "Large"; then
+    say "   held: Cancel gave the window back with a message"
+  else
+    say "   NOT held: no word 2 s after Cancel"
+  fi
+  if [ "$(md5sum <"$work/srv/Large.xml")" = "$before" ]; then
+    say "   held: the books on the server are as they were"
+  else
+    say "   NOT held: the books on the server changed"
+  fi
+  # The message answered, Save again while the link is still down.
+  keys A Return
+  sleep 1
+  focus A
+  began=$(date +%s.%N)
+  keys A ctrl+s
+  said=""
+  for _ in $(seq 60); do
+    if windows A | grep -qv "Large"; then said=yes; break; fi
+    sleep 0.25
+  done
+  took=$(echo "$(date +%s.%N) - $began" | bc)
+  shot A scene9-save-again-link-down
+  if [ -n "$said" ]; then
+    say "   held: a Save while the link is down was said after ${took%.*} s"
+  else
+    say "   NOT held: a Save while the link is down said nothing in ${took%.*} s"
+  fi
+  say "   window's thread in the kernel meanwhile: $(sample_window_thread 2) samples"
+  keys A Return
+  [ -n "$link" ] && kill -CONT $link
+  sleep 8
+  left=$(ls -A "$work/srv" | grep '\.tmp$' || true)
+  if [ -z "$left" ]; then
+    say "   held: the link back, no new file is left beside the books"
+  else
+    say "   NOT held: left beside the books: $left"
+  fi
+  stop A
 fi
 fi
 

@@ -11,6 +11,8 @@
 #include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "platform/Transit.h"
+#include "platform/WholeFile.h"
 #include "recovery/RecoveryJournal.h"
 #include "screenreader/AccessibleNames.h"
 
@@ -306,6 +308,8 @@ QString sinceText(DataFileSince since)
         return QStringLiteral("no longer there");
     case DataFileSince::Unknown:
         return QStringLiteral("may have changed");
+    case DataFileSince::Unreachable:
+        return QStringLiteral("cannot be reached");
     }
     return QString();
 }
@@ -342,9 +346,14 @@ QString offerText(const RecoveryNote &note, DataFileSince since, bool withZone)
         break;
     case DataFileSince::Changed:
     case DataFileSince::Unknown:
+    case DataFileSince::Unreachable:
         text += (since == DataFileSince::Changed
                      ? QStringLiteral(" The data file \"%1\" has changed since they were made: another program, "
                                       "or another computer through a synced folder, wrote it.")
+                     : since == DataFileSince::Unreachable
+                     ? QStringLiteral(" The data file \"%1\" cannot be reached now (the disk or network share "
+                                      "that holds it does not answer), so whether it changed since they were "
+                                      "made cannot be told.")
                      : QStringLiteral(" Whether the data file \"%1\" changed since they were made cannot be "
                                       "told."))
                     .arg(note.dataFile)
@@ -469,23 +478,40 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path)
     return note;
 }
 
-DataFileSince DataFileSinceCopy(const RecoveryNote &note)
+namespace {
+
+// What became of the data file, looked at where it is called: the bytes
+// read count on `transit`, and end when it is stopped.
+DataFileSince sinceNow(const RecoveryNote &note, Transit &transit)
 {
-    if (note.dataFile.isEmpty())
-        return DataFileSince::None;
     if (!VersionOf(note.dataFile))
-        return DataFileSince::Gone;
+        return CannotBeReached(note.dataFile) ? DataFileSince::Unreachable : DataFileSince::Gone;
     if (!note.dataFileWas)
         return DataFileSince::Unknown;
     // The one rule a save goes by: the lock flag the window set moved the
     // change time, and so does a rewrite in place with its time set back;
     // the bytes tell which.
-    switch (IsVersionAt(note.dataFile, *note.dataFileWas, note.dataFileDigest)) {
+    switch (IsVersionAt(note.dataFile, *note.dataFileWas, note.dataFileDigest, &transit)) {
     case VersionFound::Same: return DataFileSince::Unchanged;
     case VersionFound::Other: return DataFileSince::Changed;
-    case VersionFound::Unread: return DataFileSince::Unknown;
+    case VersionFound::Unread:
+        return CannotBeReached(note.dataFile) ? DataFileSince::Unreachable : DataFileSince::Unknown;
     }
     return DataFileSince::Unknown;
+}
+
+}   // namespace
+
+DataFileSince DataFileSinceCopy(const RecoveryNote &note)
+{
+    if (note.dataFile.isEmpty())
+        return DataFileSince::None;
+    // The offer comes at start-up, before any window: a data file on a share
+    // that hangs is looked at off the window's thread, and given up after a
+    // few seconds without an answer, so the program still starts.
+    return CarryLook<DataFileSince>(QFileInfo(note.dataFile).fileName(),
+                                    [note](Transit &transit) { return sinceNow(note, transit); })
+        .value_or(DataFileSince::Unreachable);
 }
 
 void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QString &why)

@@ -91,7 +91,9 @@ QByteArray RecoveryNoteText(const RecoveryNote &note);
 std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
 
 // What became of a copy's data file since the window read or saved it.
-enum class DataFileSince { None, Unchanged, Changed, Gone, Unknown };
+// Unreachable: the disk or share that holds it does not answer (a look
+// given up after a few seconds).
+enum class DataFileSince { None, Unchanged, Changed, Gone, Unknown, Unreachable };
 DataFileSince DataFileSinceCopy(const RecoveryNote &note);
 
 // After each copy the keeper tries: `copy` the copy written, or empty with

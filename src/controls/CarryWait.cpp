@@ -1,6 +1,7 @@
 #include "controls/CarryWait.h"
 
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/Transit.h"
 
 #include <QApplication>
@@ -29,8 +30,18 @@ constexpr auto kFirstWait = std::chrono::milliseconds(30);
 constexpr int kLookEvery = 25;
 // The progress shows once the travel takes longer than this.
 constexpr qint64 kShowAfter = 500;
+// Bytes that have not moved for this long are said as a share out of reach.
+constexpr qint64 kNoAnswer = 5000;
+// A look unanswered for this long is given up, or for this long while an
+// earlier one still hangs.
+constexpr qint64 kLookBound = 5000;
+constexpr qint64 kLookBoundWhileStuck = 1000;
+// A job stopped ends at its next piece, a quarter of a second at 1 MB/s;
+// one that has not ended after this hangs in a call of the system.
+constexpr qint64 kStopGrace = 1000;
 
 QPointer<QDialog> g_progress;
+
 
 // Eats the user's input to every window but the progress window, and every
 // request to close one, while the bytes travel. A modal box that something
@@ -87,6 +98,8 @@ QString doingWord(const Transit &transit)
         return QStringLiteral("Opening");
     case Transit::Kind::Write:
         return QStringLiteral("Saving");
+    case Transit::Kind::Look:
+        return QStringLiteral("Waiting");
     case Transit::Kind::Print:
         break;
     }
@@ -145,9 +158,19 @@ private:
     QList<QPointer<QMenuBar>> m_bars;
 };
 
+// How long a look waits for its answer before the share counts as out of
+// reach: a few seconds, or a moment while a look made before still hangs
+// (the share is down, and every look at it hangs alike).
+qint64 lookBound()
+{
+    return StuckJobs() > 0 ? kLookBoundWhileStuck : kLookBound;
+}
+
 void carry(Transit &transit, const TransitJob &job)
 {
-    std::future<void> travel = std::async(std::launch::async, [&transit, &job] { job(transit); });
+    // The job's thread holds the job, which holds what it touches: the
+    // carrier may return without it.
+    std::future<void> travel = StartJobThread(transit, job);
     if (travel.wait_for(kFirstWait) == std::future_status::ready)
         return travel.get();
 
@@ -165,6 +188,11 @@ void carry(Transit &transit, const TransitJob &job)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QElapsedTimer since;
     since.start();
+    const qint64 bound = transit.kind() == Transit::Kind::Look ? lookBound() : -1;
+    // The last time bytes moved, and when the user asked to stop.
+    qint64 lastDone = transit.done();
+    qint64 movedAt = 0;
+    qint64 stopAt = -1;
     QLabel *line = nullptr;
     QProgressBar *bar = nullptr;
     QEventLoop loop;
@@ -174,7 +202,23 @@ void carry(Transit &transit, const TransitJob &job)
             loop.quit();
             return;
         }
-        if (!g_progress && since.elapsed() >= kShowAfter) {
+        const qint64 now = since.elapsed();
+        if (transit.done() != lastDone) {
+            lastDone = transit.done();
+            movedAt = now;
+        }
+        if (transit.stoppedByUser() && stopAt < 0)
+            stopAt = now;
+        // A job stopped that does not end at its next piece hangs in a call
+        // of the system: the user's Cancel stands all the same. A look that
+        // got no answer in time is given up: the share cannot be reached.
+        const bool leave = (stopAt >= 0 && (bound >= 0 || now - stopAt >= kStopGrace))
+            || (bound >= 0 && now - movedAt >= bound);
+        if (leave && transit.abandon()) {
+            loop.quit();
+            return;
+        }
+        if (!g_progress && now >= kShowAfter) {
             g_progress = makeProgress(transit, line, bar);
             g_progress->show();
             // It comes up over windows whose keys are held back: it takes
@@ -183,8 +227,12 @@ void carry(Transit &transit, const TransitJob &job)
             g_progress->activateWindow();
         }
         if (g_progress && !transit.stoppedByUser()) {
-            line->setText(CarryProgressText(transit));
-            bar->setAccessibleName(line->text());
+            // Bytes that no longer move are said: the share does not answer.
+            QString text = CarryProgressText(transit);
+            if (transit.kind() != Transit::Kind::Print && now - movedAt >= kNoAnswer)
+                text += QLatin1Char('\n') + UnreachableText(transit.fileName());
+            line->setText(text);
+            bar->setAccessibleName(text);
             if (transit.total() > 0)
                 bar->setValue(int(transit.done() * 1000 / transit.total()));
         }
@@ -198,7 +246,8 @@ void carry(Transit &transit, const TransitJob &job)
     qApp->removeEventFilter(&hold);
     delete g_progress;
     QApplication::restoreOverrideCursor();
-    travel.get();
+    if (!transit.abandoned())
+        travel.get();
 }
 
 }   // namespace
@@ -217,6 +266,8 @@ QString CarryProgressText(const Transit &transit)
 {
     if (transit.kind() == Transit::Kind::Print)
         return QStringLiteral("%1 \"%2\": page %3").arg(doingWord(transit), transit.fileName()).arg(transit.done() + 1);
+    if (transit.kind() == Transit::Kind::Look)
+        return QStringLiteral("Waiting for \"%1\" ...").arg(transit.fileName());
     return QStringLiteral("%1 \"%2\": %3 of %4")
         .arg(doingWord(transit), transit.fileName(), SizeText(transit.done()), SizeText(transit.total()));
 }

@@ -13,6 +13,14 @@
 // being put in place, the save goes through). A report being printed is
 // carried the same way (reports/ReportPrinting.h): Cancel there prints
 // nothing and writes no file.
+//
+// A share that hangs holds the job's call in the kernel: bytes that have
+// not moved for five seconds are said in the progress line ("... cannot be
+// reached"), and a job stopped that owns what it touches (a data file's
+// read or write) and has not ended a second later is left to its call
+// (Transit::abandon), so Cancel gives the window back all the same. A look
+// (Transit::Kind::Look) unanswered for five seconds, one second while an
+// earlier one still hangs, is left the same way.
 
 #include <QString>
 

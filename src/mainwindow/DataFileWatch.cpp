@@ -87,6 +87,7 @@ public:
     {
         m_said = false;
         m_saidUnreachable = false;
+        lookAtPaths();
         ProgramWatch::instance().rewatch();
     }
 
@@ -105,17 +106,33 @@ public:
     bool said() const { return m_said; }
 
     // The name and the folder watched: none while the window holds no file.
-    QStringList paths() const
+    QStringList paths() const { return m_paths; }
+
+    // Looks again which of the name and the folder are there to be watched:
+    // off the window's thread, as every look at the data file, so a share
+    // that hangs leaves the paths as they were.
+    void lookAtPaths()
     {
-        if (!m_window.DataFileHeld || !m_window.HasDataFile())
-            return {};
-        const QFileInfo file(m_window.DataFileInfo.absoluteFilePath());
-        QStringList wanted;
-        if (file.exists())
-            wanted.append(file.absoluteFilePath());
-        if (QFileInfo(file.absolutePath()).isDir())
-            wanted.append(file.absolutePath());
-        return wanted;
+        // Heard while a data file's bytes travel: looked at once they have.
+        if (Carrying())
+            return;
+        if (!m_window.DataFileHeld || !m_window.HasDataFile()) {
+            m_paths.clear();
+            return;
+        }
+        const QString path = m_window.DataFileInfo.absoluteFilePath();
+        const std::optional<QStringList> there =
+            CarryLook<QStringList>(QFileInfo(path).fileName(), [path](Transit &) {
+                const QFileInfo file(path);
+                QStringList wanted;
+                if (file.exists())
+                    wanted.append(file.absoluteFilePath());
+                if (QFileInfo(file.absolutePath()).isDir())
+                    wanted.append(file.absolutePath());
+                return wanted;
+            });
+        if (there)
+            m_paths = *there;
     }
 
     static constexpr int kStillFor = 500;
@@ -127,6 +144,7 @@ private:
     QElapsedTimer m_since;
     bool m_said = false;
     bool m_saidUnreachable = false;
+    QStringList m_paths;
 };
 
 ProgramWatch &ProgramWatch::instance()
@@ -180,8 +198,10 @@ void ProgramWatch::rewatch()
 void ProgramWatch::heard(const QString &path)
 {
     for (const QPointer<WindowWatch> &w : std::as_const(m_windows))
-        if (w && w->paths().contains(path))
+        if (w && w->paths().contains(path)) {
             w->heard();
+            w->lookAtPaths();
+        }
     // A file renamed over, or deleted, leaves the watch: the name is
     // watched again, whatever file has it now.
     rewatch();
@@ -249,6 +269,7 @@ void WindowWatch::look()
         return;
     }
     HeldFile *held = m_window.DataFileHeld.get();
+    lookAtPaths();
     ProgramWatch::instance().rewatch();
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly)
         return;

@@ -528,6 +528,14 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
                                          QString(), changesKept(w)));
         else if (written.failure == WriteResult::Failure::Refused)
             message(w, ReadOnlyMessage(path, changesKept(w)));
+        else if (written.failure == WriteResult::Failure::NoAnswer)
+            message(w, WithReason(QStringLiteral("Sorry, the data file cannot be reached. The save did not end."),
+                                  written.error
+                                      + (changesKept(w) ? QStringLiteral(" The changes are still in this window: "
+                                                                         "once the share answers again, Save writes "
+                                                                         "them; to keep them elsewhere now, use "
+                                                                         "File > Save As.")
+                                                        : QString())));
         else if (written.failure == WriteResult::Failure::LocksOut)
             message(w, SaveFailedMessage(QStringLiteral("Nothing was saved."), written.error, changesKept(w)));
         else if (written.failure == WriteResult::Failure::TooLarge)

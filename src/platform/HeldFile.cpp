@@ -12,8 +12,11 @@
 
 #include <cerrno>
 #include <mutex>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -48,16 +51,107 @@ FileSystemCalls &calls()
     return installed;
 }
 
+// A call of the system's that got no answer in time: the share cannot be
+// reached (IsUnreachableError).
+constexpr int kNoAnswer = ETIMEDOUT;
+
+// The name of the file open at `fd`, for the wait's progress line: the
+// kernel's own, asking nothing of the file system.
+QString nameOfDescriptor(int fd)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    return n > 0 ? QFileInfo(QFile::decodeName(QByteArray(target, qsizetype(n)))).fileName() : QString();
+}
+
+// The name for a carried look at `fd`; none where the look is made here.
+QString lookName(int fd)
+{
+    return LooksAreCarried() ? nameOfDescriptor(fd) : QString();
+}
+
+// A call and the errno it left.
+struct CallAnswer {
+    long result = -1;
+    int error = 0;
+};
+
+// Makes `call` through the carrier where the window's thread asks
+// (CarryLook), so a share that hangs never holds that thread: no answer in
+// time is -1 with kNoAnswer. `late` gets a result that came after that.
+long carriedCall(const QString &fileName, const std::function<long()> &call,
+                 const std::function<void(long)> &late = {})
+{
+    const std::optional<CallAnswer> answer = CarryLook<CallAnswer>(
+        fileName,
+        [call](Transit &) {
+            CallAnswer made;
+            made.result = call();
+            made.error = errno;
+            return made;
+        },
+        [late](CallAnswer &made) {
+            if (late)
+                late(made.result);
+        });
+    if (!answer) {
+        errno = kNoAnswer;
+        return -1;
+    }
+    errno = answer->error;
+    return answer->result;
+}
+
 int sysFstat(int fd, struct stat *st)
 {
-    return Uninterrupted("fstat", [&] { return calls().fstat ? calls().fstat(fd, st) : ::fstat(fd, st); });
+    // The answer is the call's own until it is taken: an abandoned call
+    // writes into nothing of the caller's.
+    auto into = std::make_shared<struct stat>();
+    const long r = carriedCall(lookName(fd), [fd, into] {
+        return long(Uninterrupted("fstat", [&] { return calls().fstat ? calls().fstat(fd, into.get()) : ::fstat(fd, into.get()); }));
+    });
+    if (r == 0)
+        *st = *into;
+    return int(r);
 }
 
 ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
 {
-    return Uninterrupted("pread", [&] {
-        return calls().pread ? ssize_t(calls().pread(fd, buffer, long(size), qint64(at))) : ::pread(fd, buffer, size, at);
+    // Aligned as the caller's buffer is, for a descriptor that reads past
+    // the page cache (O_DIRECT).
+    constexpr size_t kAlign = 4096;
+    const std::shared_ptr<char> into(static_cast<char *>(std::aligned_alloc(kAlign, (size + kAlign - 1) / kAlign * kAlign)),
+                                     std::free);
+    if (!into) {
+        errno = ENOMEM;
+        return -1;
+    }
+    const long n = carriedCall(lookName(fd), [fd, into, size, at] {
+        return long(Uninterrupted("pread", [&] {
+            return calls().pread ? ssize_t(calls().pread(fd, into.get(), long(size), qint64(at)))
+                                 : ::pread(fd, into.get(), size, at);
+        }));
     });
+    if (n > 0)
+        std::memcpy(buffer, into.get(), size_t(n));
+    return ssize_t(n);
+}
+
+// stat(2) of a name, carried as the holder's other looks.
+int sysStat(const QByteArray &name, struct stat *st)
+{
+    auto into = std::make_shared<struct stat>();
+    const long r = carriedCall(LooksAreCarried() ? QFileInfo(QFile::decodeName(name)).fileName() : QString(),
+                               [name, into] {
+                                   return long(Uninterrupted("stat", [&] {
+                                       return calls().stat ? calls().stat(name, into.get())
+                                                           : ::stat(name.constData(), into.get());
+                                   }));
+                               });
+    if (r == 0)
+        *st = *into;
+    return int(r);
 }
 
 // A descriptor for looking at a file only: never blocks on a named pipe.
@@ -68,7 +162,16 @@ int openToLook(const QString &path, bool byHolder = false, int moreFlags = 0)
     LookedAtByName(path, byHolder);
     const QByteArray name = QFile::encodeName(path);
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | moreFlags;
-    return Uninterrupted("open", [&] { return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags); });
+    return int(carriedCall(
+        QFileInfo(path).fileName(),
+        [name, flags] {
+            return long(Uninterrupted(
+                "open", [&] { return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags); }));
+        },
+        [](long fd) {
+            if (fd >= 0)
+                ::close(int(fd));   // opened after the look was given up
+        }));
 }
 
 // The magic numbers statfs gives the file systems a share comes through.
@@ -182,7 +285,7 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
 {
     LookedAtByName(path);
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || sysStat(QFile::encodeName(path), &st) != 0)
         return std::nullopt;
     return identityOf(st);
 }
@@ -191,7 +294,7 @@ std::optional<FileVersion> VersionOf(const QString &path)
 {
     LookedAtByName(path);
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || sysStat(QFile::encodeName(path), &st) != 0)
         return std::nullopt;
     return FileVersion {identityOf(st), StampOfStat(st)};
 }
@@ -211,7 +314,7 @@ FilePermissions PermissionsOf(const QString &path)
 {
     LookedAtByName(path);
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || sysStat(QFile::encodeName(path), &st) != 0)
         return {};
     return {int(st.st_mode & 0777) | S_IWUSR, qint64(st.st_gid)};
 }
@@ -335,7 +438,10 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd, Transit *transit =
 // whether it is mounted read-only. Nothing is opened.
 FileSystemFacts mountFacts(int fd)
 {
-    return calls().fileSystem ? calls().fileSystem(fd) : systemFileSystem(fd);
+    // A file system that does not answer is taken for a share.
+    return CarryLook<FileSystemFacts>(lookName(fd), [fd](Transit &) {
+               return calls().fileSystem ? calls().fileSystem(fd) : systemFileSystem(fd);
+           }).value_or(FileSystemFacts {FileSystemKind::Fuse, false});
 }
 
 // Whether a FUSE program serves the file open at `fd` from a read-only
@@ -716,9 +822,15 @@ FileSystemFacts HeldFile::fileSystem() const
 {
     // Asked once, while the file is open: at each question about the file
     // system afterwards (before and after each save, at close) the answer
-    // is the one kept.
-    if (!m_facts && m_fd >= 0)
-        m_facts = factsOf(m_fd);
+    // is the one kept. A file system that does not answer is taken for a
+    // share, the more careful answer (its locks and modes are not
+    // trusted), and asked again next time.
+    if (!m_facts && m_fd >= 0) {
+        const int fd = m_fd;
+        m_facts = CarryLook<FileSystemFacts>(QFileInfo(m_path).fileName(), [fd](Transit &) { return factsOf(fd); });
+        if (!m_facts)
+            return FileSystemFacts {FileSystemKind::Fuse, false};
+    }
     return m_facts.value_or(FileSystemFacts {});
 }
 
@@ -777,11 +889,11 @@ bool HeldFile::diskGone() const
     // leaves a descriptor, or a name, that answers nothing.
     if (m_fd >= 0 && sysFstat(m_fd, &mine) != 0)
         return IsUnreachableError(errno);
-    if (m_fd < 0 && ::stat(QFile::encodeName(m_path).constData(), &mine) != 0 && IsUnreachableError(errno))
+    if (m_fd < 0 && sysStat(QFile::encodeName(m_path), &mine) != 0 && IsUnreachableError(errno))
         return true;
     const dev_t device = m_fd >= 0 ? mine.st_dev : dev_t(m_identity.device);
     const QByteArray folderName = QFile::encodeName(QFileInfo(m_path).absolutePath());
-    if (::stat(folderName.constData(), &folder) == 0 && folder.st_dev == device)
+    if (sysStat(folderName, &folder) == 0 && folder.st_dev == device)
         return false;
     // The third field of each mount is its device, "major:minor".
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
@@ -800,6 +912,6 @@ bool HeldFile::diskGone() const
 bool HeldFile::onItsDisk(const QString &folder) const
 {
     struct stat st;
-    return !folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+    return !folder.isEmpty() && sysStat(QFile::encodeName(folder), &st) == 0 && S_ISDIR(st.st_mode)
         && qint64(st.st_dev) == m_identity.device;
 }

@@ -189,6 +189,8 @@ struct FileSystemCalls {
     std::function<int(const QByteArray &name, int flags)> open;
     // fstat(2).
     std::function<int(int fd, struct stat *st)> fstat;
+    // stat(2) of a name (a link followed).
+    std::function<int(const QByteArray &name, struct stat *st)> stat;
     // pread(2).
     std::function<long(int fd, char *buffer, long size, qint64 at)> pread;
     // The file system's own word on the file open at fd (fstatfs: its

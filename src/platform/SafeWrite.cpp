@@ -784,6 +784,14 @@ int RemoveLeftoverTemporariesIn(const QString &folder, const std::function<bool(
     return removed;
 }
 
+QString UnreachablePlacingText(const QString &path)
+{
+    return UnreachableText(path)
+        + QStringLiteral(" It stopped answering while the new file was being given the name \"%1\": once it is "
+                         "back, that file holds either these books or the books as they were.")
+              .arg(QFileInfo(path).fileName());
+}
+
 QString WriteRefusal(const QString &target)
 {
     if (refusalCheck()) {
@@ -895,40 +903,77 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         total += piece.size();
     if (options.replaces && SureLookReadsBytes(path, *options.replaces, options.replacesDigest))
         total += options.replaces->stamp.size;
-    Transit transit(Transit::Kind::Write, QFileInfo(path).fileName(), total);
+    auto transit = std::make_shared<Transit>(Transit::Kind::Write, QFileInfo(path).fileName(), total);
     WriteOptions travelling = options;
-    travelling.transit = &transit;
-    SafeWriteDevice file(path, travelling);
-    if (!begun(file, result))
+    travelling.transit = transit.get();
+    // The new file and its pieces are the job's own: a job left to a share
+    // that hangs ends on its own whenever its call returns, removing its
+    // new file (the device's end) without taking the name.
+    struct Travel {
+        Travel(const QString &path, const WriteOptions &options, const QList<QByteArray> &pieces)
+            : file(path, options), pieces(pieces)
+        { }
+        SafeWriteDevice file;
+        const QList<QByteArray> pieces;
+        bool committed = false;
+        bool foundOther = false;
+        bool unreachable = false;
+        WriteResult::Failure failure = WriteResult::Failure::Write;
+        QString error, notice;
+    };
+    // The file written, held by the job until its caller takes it.
+    auto written = std::make_shared<std::unique_ptr<HeldFile>>();
+    if (options.written)
+        travelling.written = written.get();
+    auto travel = std::make_shared<Travel>(path, travelling, pieces);
+    if (!begun(travel->file, result))
         return result;
-    bool committed = false;
-    Carry(transit, [&](Transit &t) {
-        for (const QByteArray &piece : pieces) {
+    Carry(transit, [travel, written](Transit &t) {
+        SafeWriteDevice &file = travel->file;
+        const auto end = [&] {
+            travel->committed = file.commit();
+            travel->foundOther = file.foundOther();
+            travel->unreachable = file.unreachable();
+            travel->failure = failureOf(file);
+            travel->error = file.failure();
+            travel->notice = file.notice();
+        };
+        for (const QByteArray &piece : travel->pieces) {
             for (qint64 at = 0; at < piece.size();) {
                 if (t.stopped())
                     return;   // the new file is removed with the device
                 const qint64 n = std::min(Transit::kPiece, piece.size() - at);
-                if (file.write(piece.constData() + at, n) != n) {
-                    committed = file.commit();   // reports the failed write
-                    return;
-                }
+                if (file.write(piece.constData() + at, n) != n)
+                    return end();   // reports the failed write
                 at += n;
                 t.moved(n);
             }
         }
-        committed = file.commit();
+        end();
     });
-    if (committed) {
-        result.notice = file.notice();
+    if (transit->abandoned()) {
+        // Its call has not returned: the share does not answer. The name
+        // was not given to the new file, unless the job hangs in that very
+        // step.
+        result.failure = WriteResult::Failure::NoAnswer;
+        result.error = transit->placing()
+            ? UnreachablePlacingText(path)
+            : UnreachableText(path) + QStringLiteral(" The file there is as it was: this save did not reach it.");
         return result;
     }
-    if (transit.stopped() && !file.foundOther() && !file.unreachable()) {
+    if (travel->committed) {
+        result.notice = travel->notice;
+        if (options.written)
+            *options.written = std::move(*written);
+        return result;
+    }
+    if (transit->stopped() && !travel->foundOther && !travel->unreachable) {
         result.failure = WriteResult::Failure::Stopped;
-        result.error = transit.stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
+        result.error = transit->stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
         return result;
     }
-    result.failure = failureOf(file);
-    result.error = file.failure();
+    result.failure = travel->failure;
+    result.error = travel->error;
     return result;
 }
 

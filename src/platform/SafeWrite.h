@@ -172,12 +172,18 @@ struct WriteResult {
         Unreachable, // the disk or share did not answer the last look at the version to replace: nothing replaced
         Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
         LocksOut, // written by another user, the file would lock its owner or group out: nothing was written
+        NoAnswer, // a carried write whose share stopped answering, left to its call: see error (the target as it was, or replaced while it was being placed)
     };
     Failure failure = Failure::None;
     QString error;   // the system's reason
     QString notice;  // a write that went through: what the disk did not keep (FileWriter::notice)
     bool ok() const { return failure == Failure::None; }
 };
+
+// Why a carried write left to a share that stopped answering (its new
+// file hanging in the step that gives it the name of `path`) may or may
+// not have replaced the file there.
+QString UnreachablePlacingText(const QString &path);
 
 // The reason a write of `target` may not go ahead, naming the file; empty
 // when it may. The installed check refuses it, or the target (a link

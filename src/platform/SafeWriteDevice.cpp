@@ -1,6 +1,7 @@
 #include "platform/SafeWriteDevice.h"
 
 #include "platform/SafeWrite.h"
+#include "platform/Transit.h"
 
 SafeWriteDevice::SafeWriteDevice(const QString &target, const WriteOptions &options)
     : m_target(target), m_options(options), m_writer(NewFileWriter())
@@ -75,6 +76,16 @@ bool SafeWriteDevice::commit()
     bool ok = m_failure.isEmpty() && m_writer->flush() && m_writer->sync();
     // Closed in every case; a failed close is a failed write too.
     const bool closed = m_writer->close();
+    // A stop asked while the bytes were synced (a share that takes them
+    // slowly, or hangs) still leaves the file at the name as it was.
+    if (ok && closed && m_options.transit && m_options.transit->stopped()) {
+        m_ended = true;
+        fail(QStringLiteral("the save was stopped"));
+        m_writer->discard();
+        return false;
+    }
+    if (m_options.transit)
+        m_options.transit->beginPlacing();
     ok = ok && closed && m_writer->replace();
     if (!ok) {
         m_foundOther = m_writer->foundOther();

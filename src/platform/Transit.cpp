@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 Carrier &carrier()
@@ -22,10 +25,27 @@ std::function<void(qint64)> &pace()
 // Jobs carried now, counted on the window's thread alone.
 int g_carrying = 0;
 
+// How long a look asked for while another job is carried holds the
+// window's thread at most: a local disk answers in a fraction of it.
+constexpr auto kLookWhileCarrying = std::chrono::milliseconds(250);
+
+// Jobs abandoned that have not ended yet, counted from any thread.
+std::atomic<int> g_stuck {0};
+
 bool onWindowThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
+}
+
+// Runs `job` through the carrier, counted as carried meanwhile.
+void carryHere(Transit &transit, const TransitJob &job)
+{
+    ++g_carrying;
+    struct Done {
+        ~Done() { --g_carrying; }
+    } done;
+    carrier()(transit, job);
 }
 
 }   // namespace
@@ -39,23 +59,92 @@ void Transit::moved(qint64 bytes)
 
 bool Transit::stopped() const
 {
-    return m_stop.load() || EndSignalCaught();
+    return m_stop.load() || abandoned() || EndSignalCaught();
+}
+
+bool Transit::abandon()
+{
+    if (!m_mayBeLeft)
+        return false;
+    int running = kRunning;
+    if (!m_phase.compare_exchange_strong(running, kAbandoned))
+        return false;
+    ++g_stuck;
+    return true;
+}
+
+void Transit::ended()
+{
+    int running = kRunning;
+    if (!m_phase.compare_exchange_strong(running, kEnded))
+        --g_stuck;   // it was abandoned, and has now come back
+}
+
+void Carry(const std::shared_ptr<Transit> &transit, TransitJob job)
+{
+    // Off the window's thread a job runs where it is.
+    if (!LooksAreCarried()) {
+        job(*transit);
+        return;
+    }
+    transit->letBeLeft();
+    if (g_carrying > 0) {
+        // Asked for while another is carried: by what the window's thread
+        // runs meanwhile (a timer, a posted event), nothing of the user's,
+        // whose commands are held back. A look then waits for a moment
+        // only, with no loop of its own: a share that hangs is the likely
+        // reason the carry takes long. Bytes travel where they are.
+        if (transit->kind() != Transit::Kind::Look) {
+            job(*transit);
+            return;
+        }
+        std::future<void> looked = StartJobThread(*transit, [transit, job = std::move(job)](Transit &t) { job(t); });
+        if (looked.wait_for(kLookWhileCarrying) != std::future_status::ready && transit->abandon())
+            return;
+        looked.get();
+        return;
+    }
+    // The job the carrier runs holds the transit for as long as it runs,
+    // abandoned or not.
+    carryHere(*transit, [transit, job = std::move(job)](Transit &t) { job(t); });
 }
 
 void Carry(Transit &transit, const TransitJob &job)
 {
-    // A job asked for while another is carried (nothing of the user's can
-    // ask, their commands are held back) or off the window's thread runs
-    // where it is.
-    if (!carrier() || !onWindowThread() || g_carrying > 0) {
+    // Asked for while another is carried, or off the window's thread, it
+    // runs where it is.
+    if (!LooksAreCarried() || g_carrying > 0) {
         job(transit);
         return;
     }
-    ++g_carrying;
-    struct Done {
-        ~Done() { --g_carrying; }
-    } done;
-    carrier()(transit, job);
+    carryHere(transit, job);
+}
+
+bool LooksAreCarried()
+{
+    return carrier() && onWindowThread();
+}
+
+std::future<void> StartJobThread(Transit &transit, TransitJob job)
+{
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> future = ended->get_future();
+    std::thread([&transit, job = std::move(job), ended] {
+        try {
+            job(transit);
+            transit.ended();
+            ended->set_value();
+        } catch (...) {
+            transit.ended();
+            ended->set_exception(std::current_exception());
+        }
+    }).detach();
+    return future;
+}
+
+int StuckJobs()
+{
+    return g_stuck.load();
 }
 
 bool Carrying()

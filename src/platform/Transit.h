@@ -16,12 +16,26 @@
 // The job is plain: it moves bytes in pieces (kPiece), counts them
 // (Transit::moved) and stops between two pieces when asked (stopped()). It
 // never touches the document, which stays the window's thread's.
+//
+// A share that hangs (a link dropped under sshfs, an NFS server switched
+// off) holds a call in the kernel for minutes, and nothing wakes it: the
+// thread that made it can only be left to it. So a job owns everything it
+// touches (it holds the transit and its state by shared pointers, copies of
+// names and pieces), and the carrier may return before the job has ended:
+// when the user stops a job that does not answer, and when a look at a file
+// (Kind::Look, a stat or an open of the window's thread) gets no answer
+// within a few seconds. The job is then abandoned (abandoned()): it ends on
+// its own whenever its call returns, stops at its next step, and its caller
+// takes nothing from it.
 
 #include <QString>
 #include <QtGlobal>
 
 #include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 
 class Transit {
 public:
@@ -31,8 +45,9 @@ public:
     static constexpr qint64 kPiece = qint64(256) << 10;
 
     // Read and Write move a data file's bytes; Print lays out and prints a
-    // report, counted in pages (its total unknown: 0).
-    enum class Kind { Read, Write, Print };
+    // report, counted in pages (its total unknown: 0); Look is a look at a
+    // file that may hang (CarryLook), which moves nothing.
+    enum class Kind { Read, Write, Print, Look };
 
     Transit(Kind kind, const QString &fileName, qint64 total) : m_kind(kind), m_fileName(fileName), m_total(total) { }
     Transit(const Transit &) = delete;
@@ -56,19 +71,88 @@ public:
     // user's.
     bool stoppedByUser() const { return m_stop.load(); }
 
+    // The write: its new file is being given the target's name; a job left
+    // now may or may not have replaced the target.
+    void beginPlacing() { m_placing.store(true); }
+    bool placing() const { return m_placing.load(); }
+
+    // Whether the carrier may leave the job to end on its own: it owns what
+    // it touches (Carry by a shared pointer).
+    bool mayBeLeft() const { return m_mayBeLeft; }
+    void letBeLeft() { m_mayBeLeft = true; }
+    // The carrier: leaves the job to end on its own, when it may and has not
+    // ended yet (false: it just has, and its result stands).
+    bool abandon();
+    // The job's own end, told by the carrier's thread that ran it.
+    void ended();
+    // Whether the carrier returned without waiting for the job's end: the
+    // caller takes nothing from it.
+    bool abandoned() const { return m_phase.load() == kAbandoned; }
+
 private:
+    static constexpr int kRunning = 0, kEnded = 1, kAbandoned = 2;
+
     const Kind m_kind;
     const QString m_fileName;
     const qint64 m_total;
     std::atomic<qint64> m_done {0};
     std::atomic<bool> m_stop {false};
+    std::atomic<int> m_phase {kRunning};
+    std::atomic<bool> m_placing {false};
+    bool m_mayBeLeft = false;
 };
 
 using TransitJob = std::function<void(Transit &transit)>;
 
-// Runs `job` on `transit` and returns once it has ended: through the
-// carrier installed, on the window's thread; else here.
+// Runs `job` on `transit` and returns once it has ended or was abandoned:
+// through the carrier installed, on the window's thread; else here. The job
+// owns what it touches: a copy of it may go on after this returns.
+void Carry(const std::shared_ptr<Transit> &transit, TransitJob job);
+// The same for a job that touches what its caller owns (a report's pages
+// laid out): it is never left, and this returns once it has ended.
 void Carry(Transit &transit, const TransitJob &job);
+
+// Whether a look at a file made here goes through the carrier: on the
+// window's thread, with a carrier installed.
+bool LooksAreCarried();
+// Starts `job` on a thread of its own, which may be left to it: the thread
+// holds the job, and the job what it touches. The future is ready once the
+// job has ended (get() gives what it threw).
+std::future<void> StartJobThread(Transit &transit, TransitJob job);
+// Jobs abandoned whose calls have not returned yet: a share hangs now.
+int StuckJobs();
+
+// A look at a file (a stat, an open, a read of a few bytes, a digest) that
+// may hang on a share: carried off the window's thread where looks are
+// (LooksAreCarried), else made here. Nothing when it got no answer within
+// a few seconds, or the user stopped the wait: the look then ends on its
+// own, and `late`, when given, is called on its thread with the answer that
+// came too late (a descriptor to close). `look` owns what it touches; it
+// may count bytes read on the transit it is given, which keeps it waited
+// for while they come.
+template <class T>
+std::optional<T> CarryLook(const QString &fileName, std::function<T(Transit &)> look,
+                           std::function<void(T &)> late = {})
+{
+    auto transit = std::make_shared<Transit>(Transit::Kind::Look, fileName, 0);
+    if (!LooksAreCarried())
+        return look(*transit);
+    struct Answer {
+        std::optional<T> value;
+        std::atomic<bool> taken {false};
+    };
+    auto answer = std::make_shared<Answer>();
+    Carry(transit, [answer, look = std::move(look), late = std::move(late)](Transit &t) {
+        answer->value = look(t);
+        // The first to take the answer has it: the caller, or this thread
+        // once the caller went without it.
+        if (answer->taken.exchange(true) && late)
+            late(*answer->value);
+    });
+    if (transit->abandoned() && !answer->taken.exchange(true))
+        return std::nullopt;
+    return std::move(answer->value);
+}
 // Whether a job is being carried now: what would act on the data file or
 // the windows meanwhile (the watch of the data file, a request from another
 // start) waits until it has ended.

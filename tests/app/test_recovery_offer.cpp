@@ -18,6 +18,7 @@
 #include "support/RecordBuilders.h"
 #include "support/ScopedEnv.h"
 #include "support/SourceFiles.h"
+#include "support/StandInShare.h"
 #include "support/Waits.h"
 #include "recovery/RecoveryJournal.h"
 
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -719,4 +721,45 @@ TEST_F(RecoveryOfferTest, ACopysMachineIsKnownByItsIdNotItsName)
     EXPECT_EQ(opened.size(), 3);
     EXPECT_FALSE(QFileInfo::exists(other));
     QFile::remove(olderOther);
+}
+
+// At the next start the offer looks at each copy's data file: on a share
+// that hangs that look is made off the window's thread, which goes on
+// answering, and given up after a few seconds: the offer still comes, and
+// says the data file cannot be reached, so the program starts.
+TEST_F(RecoveryOfferTest, TheOfferComesWhenTheDataFileIsOnAShareThatHangs)
+{
+    Coinhrbr *w = windowWithCopy();
+    ASSERT_TRUE(w);
+    const QString dataFile = w->DataFileInfo.absoluteFilePath();
+    const QString left = leftBehind(*w, stateRecovery());
+    CloseEveryDocumentWindow();
+    InstallBindings();
+    UnlockFilesIn(folders.preferences());
+
+    StandInShare share;
+    share.identityPerName = false;
+    share.link.hang();
+    int ticksWhileHung = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (share.link.waiting() > 0)
+            ++ticksWhileHung;
+    });
+    timer.start(20);
+    Shown shown;
+    ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("LaterPB")}}));
+    OfferRecoveredChanges([](const QString &) {});
+    timer.stop();
+
+    EXPECT_GT(share.link.held(), 0) << "the data file was not looked at through the share";
+    EXPECT_GE(ticksWhileHung, 10) << "the window's thread stood still while the share hung";
+    ASSERT_EQ(shown.details.size(), 1) << shown.rows.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.details[0].contains(QStringLiteral("cannot be reached"))) << shown.details[0].toStdString();
+    EXPECT_TRUE(shown.details[0].contains(QStringLiteral("Do not save them over the data file")))
+        << shown.details[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(left)) << "Later kept the copy for the next start";
+    share.link.release();
+    QFile::remove(left);
+    QFile::remove(dataFile);
 }

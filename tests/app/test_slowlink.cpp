@@ -10,6 +10,7 @@
 #include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Transit.h"
 #include "support/FileBytes.h"
@@ -17,6 +18,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
+#include "support/StandInShare.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +86,20 @@ protected:
         auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
         EXPECT_TRUE(w && w->HasDataFile());
         return path;
+    }
+
+    // The books at `path` opened in a window, an entry typed in it.
+    Coinhrbr *openWithTypedEntry(const QString &path)
+    {
+        App_Event_OpenDocument(path);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        EXPECT_TRUE(w && w->HasDataFile());
+        if (!w || !w->HasDataFile())
+            return nullptr;
+        AddLoaded(*w, EntryOf(*w, 1, 12, 3, kTyped, "12.34"));
+        w->WindowModified(Changed::Data, true);
+        return w;
     }
 
     // Every piece of the travel takes this long, as over a slow link.
@@ -241,12 +257,8 @@ TEST_F(SlowLinkTest, ASlowSaveThatFailsOrIsCancelledLeavesTheFileAsItWas)
                           Case {"cancelled", true, "The save was stopped before it was complete."}}) {
         SCOPED_TRACE(c.name);
         const QString path = largeBooks();
-        App_Event_OpenDocument(path);
-        Settle();
-        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
-        ASSERT_TRUE(w && w->HasDataFile());
-        AddLoaded(*w, EntryOf(*w, 1, 12, 3, kTyped, "12.34"));
-        w->WindowModified(Changed::Data, true);
+        Coinhrbr *w = openWithTypedEntry(path);
+        ASSERT_TRUE(w);
         const QByteArray before = ReadAll(path);
         std::atomic<int> begun = 0;
         const bool fails = c.said && !c.cancel;
@@ -336,4 +348,200 @@ TEST_F(SlowLinkTest, WhileASaveIsCarriedTheWatchWaitsAndNoKeyGetsThrough)
     LookAtDataFile(*w);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_FALSE(DataFileChangedOnDisk(*w));
+}
+
+namespace {
+
+// A writer whose share hangs at one step of the save: the call waits in
+// `link` while it hangs, as a call to a share whose link dropped waits in
+// the kernel.
+class HangingWriter : public ForwardingWriter {
+public:
+    enum class Step { Write, Sync, Replace };
+    HangingWriter(const QString &dataFile, HangingLink &link, Step step)
+        : m_dataFile(dataFile), m_link(link), m_step(step)
+    { }
+    bool begin(const QString &target, const WriteOptions &options) override
+    {
+        m_mine = target == m_dataFile;
+        return ForwardingWriter::begin(target, options);
+    }
+    qint64 write(const char *data, qint64 size) override
+    {
+        // After the first piece: part of the file is on the share.
+        if (m_mine && m_step == Step::Write && m_written > 0)
+            m_link.pass();
+        m_written += size;
+        return ForwardingWriter::write(data, size);
+    }
+    bool sync() override
+    {
+        if (m_mine && m_step == Step::Sync)
+            m_link.pass();
+        return ForwardingWriter::sync();
+    }
+    bool replace() override
+    {
+        if (m_mine && m_step == Step::Replace)
+            m_link.pass();
+        return ForwardingWriter::replace();
+    }
+
+private:
+    const QString m_dataFile;
+    HangingLink &m_link;
+    const Step m_step;
+    bool m_mine = false;
+    qint64 m_written = 0;
+};
+
+// What the window's thread did while a call hung on the share: its timers
+// fired, and an event posted to it meanwhile was delivered.
+struct AnsweredWhileHung {
+    int ticks = 0;
+    bool postedRan = false;
+    bool cancelPressed = false;
+};
+
+// Runs `step` with a timer of the window's thread looking on: it counts
+// the ticks while a call waits in `link`, posts an event once, and, with
+// `cancel`, presses Cancel in the progress window after ten such ticks.
+AnsweredWhileHung whileHung(HangingLink &link, const std::function<void()> &step, bool cancel)
+{
+    AnsweredWhileHung seen;
+    QObject context;
+    bool posted = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &context, [&] {
+        if (link.waiting() == 0)
+            return;
+        ++seen.ticks;
+        if (!posted) {
+            posted = true;
+            QMetaObject::invokeMethod(
+                &context, [&] { seen.postedRan = link.waiting() > 0; }, Qt::QueuedConnection);
+        }
+        QWidget *progress = CarryProgressWindow();
+        if (cancel && !seen.cancelPressed && seen.ticks >= 10 && progress && progress->isVisible()) {
+            seen.cancelPressed = true;
+            if (auto *button = progress->findChild<QPushButton *>())
+                button->click();
+        }
+    });
+    timer.start(20);
+    step();
+    timer.stop();
+    return seen;
+}
+
+// Waits until every call left to the share has come back.
+bool stuckCallsEnded()
+{
+    for (int i = 0; i < 1000 && StuckJobs() > 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return StuckJobs() == 0;
+}
+
+}   // namespace
+
+// The link drops during a save and the share's calls hang in the kernel:
+// the window's thread goes on answering (its timers fire, posted events are
+// delivered), Cancel ends the save at once although the call still hangs,
+// and the window says the share cannot be reached, its changes kept. Once
+// the link is back, the call left to it ends without giving the new file
+// the data file's name, and removes it; hung while the name was being
+// given, the message says that the file holds either books.
+TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt)
+{
+    struct Case {
+        const char *name;
+        HangingWriter::Step step;
+        bool placing;
+    };
+    for (const Case &c : {Case {"hung in a write", HangingWriter::Step::Write, false},
+                          Case {"hung in the sync", HangingWriter::Step::Sync, false},
+                          Case {"hung while the name is given", HangingWriter::Step::Replace, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = largeBooks();
+        Coinhrbr *w = openWithTypedEntry(path);
+        ASSERT_TRUE(w);
+        const QByteArray before = ReadAll(path);
+        HangingLink link;
+        link.hang();
+        SetFileWriterFactory([&link, path, step = c.step] { return std::make_unique<HangingWriter>(path, link, step); });
+
+        bool saved = true;
+        const AnsweredWhileHung seen = whileHung(link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, true);
+
+        EXPECT_TRUE(seen.cancelPressed) << "no progress window with Cancel while the share hung";
+        EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+        EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+        EXPECT_GT(link.waiting(), 0) << "the save waited for the call to come back";
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(w->DirtyData);
+        EXPECT_EQ(ReadAll(path), before);
+        expectMenusBack();
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+        EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Sorry, the data file cannot be reached.")))
+            << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].contains(UnreachableText(path))) << ui.messages[0].toStdString();
+        EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("The changes are still in this window")));
+        EXPECT_EQ(ui.messages[0].contains(QStringLiteral("either these books or the books as they were")), c.placing)
+            << ui.messages[0].toStdString();
+
+        link.release();
+        ASSERT_TRUE(stuckCallsEnded());
+        SetFileWriterFactory({});
+        EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "the new file was left beside the data file";
+        if (c.placing)
+            EXPECT_TRUE(ReadAll(path) == before || ReadAll(path).contains(kTyped.toUtf8()));
+        else
+            EXPECT_EQ(ReadAll(path), before) << "the save went on after it was given up";
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        SetLocked(path, false);
+        ui.messages.clear();
+    }
+}
+
+// A share that hangs under the window's own looks at its data file (the
+// flag, the test-open before a save): each is made off the window's
+// thread, which goes on answering; one that gets no answer within a few
+// seconds is given up and said, nothing written, the changes kept. Once
+// the share answers again, Save writes them.
+TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
+{
+    StandInShare share;
+    share.identityPerName = false;
+    const QString path = largeBooks();
+    Coinhrbr *w = openWithTypedEntry(path);
+    ASSERT_TRUE(w);
+    const QByteArray before = ReadAll(path);
+    ui.messages.clear();
+    share.link.hang();
+
+    bool saved = true;
+    const AnsweredWhileHung seen = whileHung(share.link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, false);
+
+    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+    EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(w->DirtyData);
+    EXPECT_EQ(ReadAll(path), before);
+    expectMenusBack();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(UnreachableText(path))) << ui.messages[0].toStdString();
+
+    share.link.release();
+    ASSERT_TRUE(stuckCallsEnded());
+    ui.messages.clear();
+    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave"))) << ui.messages.join(u'|').toStdString();
+    EXPECT_FALSE(w->DirtyData);
+    EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+    CloseEveryDocumentWindow();
+    InstallBindings();
+    SetLocked(path, false);
 }

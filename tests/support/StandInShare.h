@@ -11,6 +11,7 @@
 // (squashfuse without -o ro: refusesWrites).
 
 #include "platform/HeldFile.h"
+#include "platform/Transit.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,12 +20,67 @@
 #include <QList>
 #include <QSet>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// A share that hangs, as one whose link dropped: while it is closed every
+// call made through it waits in it, until it is opened (or, so that a test
+// of a program that waits for the call never hangs for good, until a
+// minute has passed).
+class HangingLink {
+public:
+    void hang()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_hung = true;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_hung = false;
+        }
+        m_changed.notify_all();
+    }
+    // Called by each call: waits while the link hangs.
+    void pass()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_hung)
+            return;
+        ++m_waiting;
+        ++m_held;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return !m_hung; });
+        --m_waiting;
+    }
+    // Calls waiting in it now, and held in it so far.
+    int waiting()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+    int held()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_hung = false;
+    int m_waiting = 0;
+    int m_held = 0;
+};
 
 // The stand-in: every open of the holder goes through it, and every file opened by a name
 // keeps that name's one identity, as sshfs, NFS and SMB keep one inode
@@ -35,6 +91,7 @@ public:
     {
         FileSystemCalls calls;
         calls.open = [this](const QByteArray &name, int flags) {
+            link.pass();
             if (unreachable) {
                 errno = ENOTCONN;
                 return -1;
@@ -47,6 +104,7 @@ public:
                 return -1;
             }
             const int fd = ::open(name.constData(), flags);
+            const std::lock_guard lock(m_mutex);
             if (fd >= 0) {
                 pastCache.remove(fd);
                 m_names.insert(fd, name);
@@ -55,6 +113,8 @@ public:
             return fd;
         };
         calls.fstat = [this](int fd, struct stat *st) {
+            link.pass();
+            const std::lock_guard lock(m_mutex);
             if (dead.contains(fd)) {
                 errno = EIO;
                 return -1;
@@ -70,6 +130,10 @@ public:
             }
             return r;
         };
+        calls.stat = [this](const QByteArray &name, struct stat *st) {
+            link.pass();
+            return ::stat(name.constData(), st);
+        };
         calls.exchange = [this](const QByteArray &one, const QByteArray &other) {
             if (exchangeRefused) {
                 errno = EINVAL;
@@ -78,10 +142,12 @@ public:
             return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
         };
         calls.pread = [this](int fd, char *buffer, long size, qint64 at) -> long {
+            link.pass();
             if (readError != 0) {
                 errno = readError;
                 return -1;
             }
+            const std::lock_guard lock(m_mutex);
             if (!pastCache.contains(fd) && pageCache.contains(m_names.value(fd))) {
                 const QByteArray kept = pageCache.value(m_names.value(fd));
                 if (at >= kept.size())
@@ -92,12 +158,25 @@ public:
             }
             return long(::pread(fd, buffer, size_t(size), off_t(at)));
         };
-        calls.readPastCache = [this](int fd) { pastCache.insert(fd); };
-        calls.fileSystem = [this](int) { return facts; };
+        calls.readPastCache = [this](int fd) {
+            const std::lock_guard lock(m_mutex);
+            pastCache.insert(fd);
+        };
+        calls.fileSystem = [this](int) {
+            link.pass();
+            return facts;
+        };
         calls.fchmod = [this](int fd, unsigned mode) { return modeKept ? ::fchmod(fd, mode_t(mode)) : 0; };
         SetFileSystemCalls(calls);
     }
-    ~StandInShare() { SetFileSystemCalls({}); }
+    ~StandInShare()
+    {
+        // Calls left to the hanging link end before the calls go.
+        link.release();
+        for (int i = 0; i < 500 && StuckJobs() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SetFileSystemCalls({});
+    }
 
     FileSystemFacts facts {FileSystemKind::Fuse, false};
     bool identityPerName = true;   // false: each file its own identity, as on a disk
@@ -149,8 +228,12 @@ public:
         }
         return open;
     }
+    HangingLink link;           // every call waits while it hangs
 
 private:
+    // The calls may come from several threads (the window's looks are
+    // carried off it).
+    std::mutex m_mutex;
     QHash<int, QByteArray> m_names;
     QHash<QByteArray, QByteArray> m_uploaded;
 };
