@@ -127,7 +127,7 @@ mount_share "$work/B"
 echo "sshfs: $work/srv mounted as A and B through 127.0.0.1:$port"
 
 # ---- A copy of the program for each computer -------------------------------
-declare -A display=([A]=:93 [B]=:94)
+declare -A display=([A]=${SHARE_TRIAL_DISPLAY_A:-:93} [B]=${SHARE_TRIAL_DISPLAY_B:-:94})
 for side in A B; do
   mkdir -p "$work/home-$side/Documents" "$work/run-$side"
   chmod 700 "$work/run-$side"
