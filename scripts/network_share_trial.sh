@@ -614,9 +614,13 @@ if wants 9; then
 # The processes that carry S's link: those of its sshfs's ssh command (the
 # slowing pv's and ssh), stopped and continued together.
 link_processes() {
-  local sshfs
-  sshfs=$(pgrep -f "sshfs .*127.0.0.1:$work/srv $work/S( |\$)" | head -1)
-  [ -n "$sshfs" ] && pgrep -P "$sshfs" | while read -r child; do echo "$child"; pgrep -P "$child"; done
+  local sshfs child
+  sshfs=$(pgrep -f "sshfs .*127.0.0.1:$work/srv $work/S( |\$)" | head -1 || true)
+  [ -n "$sshfs" ] || return 0
+  for child in $(pgrep -P "$sshfs" || true); do
+    echo "$child"
+    pgrep -P "$child" || true
+  done
 }
 # The state of the program's main thread (the window's): D while it waits in
 # the kernel for a file system that does not answer.
