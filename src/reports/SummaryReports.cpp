@@ -215,26 +215,23 @@ void PrintMV_Action(Coinhrbr &w)
                 [t](Graphics &g) { DrawMonthSummary(g, t); });
 }
 
+namespace {
 
+// What the Category Summary prints, copied on the window's thread.
+struct CategorySummaryTexts {
+    QString yearText, category;
+    std::optional<QString> budget;   // only a budget above nothing is named
+    ListTexts list;
+    int rows = 0;
+    // The totals line: the year's total, the unspent funds' average, the
+    // accumulated funds.
+    std::optional<QString> total, average, accumulated;
+    GraphFigures graph;
+};
 
-void PrintCV_Action(Coinhrbr &w)
+void DrawCategorySummary(Graphics &g, const CategorySummaryTexts &t)
 {
-    if (w.AccountCount == 0)
-        return;
-    const QString yearText = ReportYearText(w);
-    const int index = w.CategoryMenu->listIndex();
-    if (index == -1 || index + 1 > w.CategoryCount) {
-        Interaction::current().message(QStringLiteral("Please select a category"), &w);
-        return;
-    }
     using Row = CategorySummaryRow;
-    const Category &category = w.Categories[index + 1];
-    auto job = StartPrintJob(w, QStringLiteral("Category Summary, ") + category.Description + QStringLiteral(", ")
-                                    + yearText);
-    if (!job)
-        return;
-    Graphics &g = *job;
-
     ReportStyle style;
     style.title = QStringLiteral("Category Summary");
     style.titleXPortrait = 200;
@@ -245,27 +242,26 @@ void PrintCV_Action(Coinhrbr &w)
     // A page of the graph alone names the category and the year as the
     // first page does, without the table's headings.
     bool graphPage = false;
-    ReportFrame f(g, style, yearText, [&](ReportFrame &f) {
-        f.heading(QStringLiteral("Category: ") + category.Description, 5, 45);
-        if (category.Budget.Positive())
-            f.heading(QStringLiteral("Budget: ") + category.Budget.FormatValue(true),
-                      f.pick(280, static_cast<int>(f.W() / 2.0)), 45);
-        f.heading(QStringLiteral("Year: ") + yearText, f.pick(430, f.W() - 100), 45);
+    ReportFrame f(g, style, t.yearText, [&](ReportFrame &f) {
+        f.heading(QStringLiteral("Category: ") + t.category, 5, 45);
+        if (t.budget)
+            f.heading(QStringLiteral("Budget: ") + *t.budget, f.pick(280, static_cast<int>(f.W() / 2.0)), 45);
+        f.heading(QStringLiteral("Year: ") + t.yearText, f.pick(430, f.W() - 100), 45);
         if (!graphPage)
             f.headings(cols, table, 65);
     });
 
     const int W = f.W();
     const double half = W / 2.0;
-    const int rows = std::min(std::max(w.Months, 0), w.CategoryLB->rowCount());
-    const ListTexts list(*w.CategoryLB, rows);
+    const int rows = t.rows;
+    const ListTexts &list = t.list;
     // Row `rows` is the totals line.
     table = {ListColumn(cols.text(25), list, rows, Row::ColMonth, std::nullopt, QStringLiteral("Month")),
-             ListColumn(cols.amount(200), list, rows, Row::ColTotal, w.TotField->cell(0, 0), QStringLiteral("Total"),
+             ListColumn(cols.amount(200), list, rows, Row::ColTotal, t.total, QStringLiteral("Total"),
                         f.pick(-35, -40)),
-             ListColumn(cols.amount(f.landscape() ? half + 70 : 350), list, rows, Row::ColDifference, w.AveField->cell(0, 0),
+             ListColumn(cols.amount(f.landscape() ? half + 70 : 350), list, rows, Row::ColDifference, t.average,
                         QStringLiteral("Unspent funds"), -70),
-             ListColumn(cols.amount(f.pick(510, W - 40)), list, rows, Row::ColYearToDate, w.YTDField->cell(0, 0),
+             ListColumn(cols.amount(f.pick(510, W - 40)), list, rows, Row::ColYearToDate, t.accumulated,
                         QStringLiteral("Accumulated funds"), -80)};
     g.TextSize(10);
     g.Bold(false);
@@ -288,9 +284,9 @@ void PrintCV_Action(Coinhrbr &w)
     } totals[] = {{QStringLiteral("Grand Total"), 100, table[1]},
                   {QStringLiteral("Average"), f.landscape() ? static_cast<int>(half - 30) : 260, table[2]},
                   {QStringLiteral("YTD Funds"), f.pick(400, W - 150), table[3]}};
-    for (const auto &t : totals) {
-        f.left(t.label, t.x);
-        f.cell(cols, t.column, rows);
+    for (const auto &total : totals) {
+        f.left(total.label, total.x);
+        f.cell(cols, total.column, rows);
     }
     f.drawFields();
     y += 14;
@@ -305,7 +301,7 @@ void PrintCV_Action(Coinhrbr &w)
     int graphX = f.pick(1, 100);
     int graphY = y + 20;
     double scale = 1;
-    if (w.GraphValid && graphY + kGraphHeight > f.H()) {
+    if (t.graph.valid && graphY + kGraphHeight > f.H()) {
         scale = std::floor(100.0 * (f.H() - graphY) / kGraphHeight) / 100.0;
         if (scale < kSmallestScale) {
             scale = 1;
@@ -320,9 +316,35 @@ void PrintCV_Action(Coinhrbr &w)
     g.TextFont(QStringLiteral("Helvetica"));
     if (scale < 1) {
         ScaledGraphics small(g, scale, graphX, graphY);
-        DrawGraph(w, small, graphX, graphY);
+        DrawGraph(t.graph, small, graphX, graphY);
     } else {
-        DrawGraph(w, g, graphX, graphY);
+        DrawGraph(t.graph, g, graphX, graphY);
     }
-    EndPrintJob(std::move(job));
+}
+
+}   // namespace
+
+void PrintCV_Action(Coinhrbr &w)
+{
+    if (w.AccountCount == 0)
+        return;
+    const int index = w.CategoryMenu->listIndex();
+    if (index == -1 || index + 1 > w.CategoryCount) {
+        Interaction::current().message(QStringLiteral("Please select a category"), &w);
+        return;
+    }
+    const Category &category = w.Categories[index + 1];
+    CategorySummaryTexts t;
+    t.yearText = ReportYearText(w);
+    t.category = category.Description;
+    if (category.Budget.Positive())
+        t.budget = category.Budget.FormatValue(true);
+    t.rows = std::min(std::max(w.Months, 0), w.CategoryLB->rowCount());
+    t.list = ListTexts(*w.CategoryLB, t.rows);
+    t.total = w.TotField->cell(0, 0);
+    t.average = w.AveField->cell(0, 0);
+    t.accumulated = w.YTDField->cell(0, 0);
+    t.graph = GraphFiguresOf(w);
+    PrintReport(w, QStringLiteral("Category Summary, ") + t.category + QStringLiteral(", ") + t.yearText,
+                [t](Graphics &g) { DrawCategorySummary(g, t); });
 }

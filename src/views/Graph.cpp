@@ -17,6 +17,7 @@
 GraphFigures GraphFiguresOf(const CoinhrbrData &doc)
 {
     GraphFigures f;
+    f.valid = doc.GraphValid;
     f.budgetLine = doc.BudgetDollars;
     const int columns = std::max(0, doc.GraphColumns);
     double sum = 0;
@@ -403,19 +404,19 @@ void drawAxes(Graphics &g, const Frame &f)
 
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen)
 {
-    DrawGraph(doc, GraphFiguresOf(doc), g, x, y, screen);
+    DrawGraph(GraphFiguresOf(doc), g, x, y, screen);
 }
 
-void DrawGraph(const CoinhrbrData &doc, const GraphFigures &figures, Graphics &g, int x, int y, GraphScreen *screen)
+void DrawGraph(const GraphFigures &figures, Graphics &g, int x, int y, GraphScreen *screen)
 {
-    AppDebug(doc.GraphValid ? QStringLiteral("Method:DrawGraph(Valid) called.")
-                            : QStringLiteral("Method:DrawGrap(notValid) called."));
+    AppDebug(figures.valid ? QStringLiteral("Method:DrawGraph(Valid) called.")
+                           : QStringLiteral("Method:DrawGrap(notValid) called."));
     Frame f = placeGraph(g, x, y, screen);
     if (f.onScreen) {
         g.ForeColor(255, 255, 255);
         g.FillRect(1, 1, f.W - 1, f.H - 1);
     }
-    if (!doc.GraphValid)
+    if (!figures.valid)
         return;
     scaleGraph(f, figures);
     drawLabels(g, f, figures);
@@ -458,7 +459,7 @@ void BindGraphHandlers(Coinhrbr &w)
         // A screen reader gets the graph's words from the figures just
         // drawn, so they never tell another graph than the one shown.
         const GraphFigures figures = GraphFiguresOf(w);
-        DrawGraph(w, figures, g, 0, 0, &screen);
+        DrawGraph(figures, g, 0, 0, &screen);
         p.restore();
         // Drawn whole, it has nothing to scroll.
         if (scale < 1 && screen.height >= kGraphHeight)

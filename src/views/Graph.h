@@ -25,6 +25,7 @@ struct GraphFigures {
         double value;    // where the bar's end is drawn
         Money amount;    // the month's figure
     };
+    bool valid = false;      // the last summary left a graph to draw
     QList<Bar> bars;
     double average = 0;      // where the average line is drawn
     Money averageAmount;     // the bars' average to the nearest cent, as the summary's
@@ -61,9 +62,9 @@ double GraphScale(int height);
 // x = 0 draws on screen (screen must be given); any other x draws a paper
 // graph 500 x 250 whose top left is (x, y). The caller sets the face; the
 // graph sets its sizes (14 on screen, 10 on paper). `figures` are the doc's
-// (GraphFiguresOf); without them the graph reads them itself.
-void DrawGraph(const CoinhrbrData &doc, const GraphFigures &figures, Graphics &g, int x, int y,
-               GraphScreen *screen = nullptr);
+// (GraphFiguresOf), which the drawing reads alone (a report draws them off
+// the window's thread); without them the graph reads them itself.
+void DrawGraph(const GraphFigures &figures, Graphics &g, int x, int y, GraphScreen *screen = nullptr);
 void DrawGraph(const CoinhrbrData &doc, Graphics &g, int x, int y, GraphScreen *screen = nullptr);
 
 // Binds the canvas's paint and the scroll bar's change of a window.

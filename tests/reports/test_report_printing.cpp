@@ -8,6 +8,7 @@
 #include "controls/Printing.h"
 #include "platform/Transit.h"
 #include "reports/RegisterReports.h"
+#include "reports/SummaryReports.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
@@ -39,6 +40,42 @@ QStringList FilesIn(const QTemporaryDir &dir)
 
 enum class Output { PdfFile, Printer };
 
+// A print job that measures slowly, as one of long texts does: a report of
+// one page whose layout takes long enough to show its progress.
+class SlowJob : public Graphics {
+public:
+    SlowJob(std::unique_ptr<Graphics> job, std::chrono::milliseconds perMeasure)
+        : m_job(std::move(job)), m_perMeasure(perMeasure)
+    {
+    }
+    void TextFont(const QString &name) override { m_job->TextFont(name); }
+    void TextSize(int size) override { m_job->TextSize(size); }
+    void Bold(bool bold) override { m_job->Bold(bold); }
+    void ForeColor(int red, int green, int blue) override { m_job->ForeColor(red, green, blue); }
+    void DrawString(const QString &text, int x, int y) override { m_job->DrawString(text, x, y); }
+    void DrawLine(int x1, int y1, int x2, int y2) override { m_job->DrawLine(x1, y1, x2, y2); }
+    void FillRect(int x, int y, int width, int height) override { m_job->FillRect(x, y, width, height); }
+    double StringWidth(const QString &text) override
+    {
+        std::this_thread::sleep_for(m_perMeasure);
+        return m_job->StringWidth(text);
+    }
+    double TextAscent() override { return m_job->TextAscent(); }
+    double TextDescent() override { return m_job->TextDescent(); }
+    void NextPage() override { m_job->NextPage(); }
+    QString CheckMark() override { return m_job->CheckMark(); }
+    int Width() const override { return m_job->Width(); }
+    int Height() const override { return m_job->Height(); }
+    bool End() override { return m_job->End(); }
+    QString JobError() const override { return m_job->JobError(); }
+    void Drop() override { m_job->Drop(); }
+    bool CanDrop() const override { return m_job->CanDrop(); }
+
+private:
+    std::unique_ptr<Graphics> m_job;
+    std::chrono::milliseconds m_perMeasure;
+};
+
 class ReportPrintingTest : public ReportTest {
 protected:
     void SetUp() override
@@ -65,23 +102,37 @@ protected:
         SetTransitPace([](qint64) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     }
 
+    // The Category Summary of Food: one page, its texts measured slowly.
+    void slowCategory()
+    {
+        load();
+        w->CategoryMenu->setListIndex(0);
+        perMeasure = std::chrono::milliseconds(10);
+    }
+
     // The next print dialog is confirmed for the output at `path`: a PDF
     // file, or a printer whose queue is stood in for by that file.
     void confirm(Output output, const QString &path)
     {
-        ui.printers.push_back([output, path](const PrinterSetup &setup) -> std::unique_ptr<Graphics> {
-            if (output == Output::PdfFile)
-                return OpenPdfGraphics(setup, path);
-            auto printer = MakePrinter(setup);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return PrinterGraphics::begin(std::move(printer));
+        ui.printers.push_back([this, output, path](const PrinterSetup &setup) -> std::unique_ptr<Graphics> {
+            std::unique_ptr<Graphics> job;
+            if (output == Output::PdfFile) {
+                job = OpenPdfGraphics(setup, path);
+            } else {
+                auto printer = MakePrinter(setup);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+                job = PrinterGraphics::begin(std::move(printer));
+            }
+            if (job && perMeasure.count() > 0)
+                return std::make_unique<SlowJob>(std::move(job), perMeasure);
+            return job;
         });
     }
 
-    // Prints the list with a timer of the window's thread looking on; with
+    // Prints a report with a timer of the window's thread looking on; with
     // `cancel`, Cancel is pressed as soon as the progress window shows.
-    SeenMeanwhile print(bool cancel)
+    SeenMeanwhile print(const std::function<void()> &report, bool cancel)
     {
         SeenMeanwhile seen;
         QTimer timer;
@@ -101,10 +152,12 @@ protected:
                 progress->findChild<QPushButton *>()->click();
         });
         timer.start(20);
-        PrintCM_Action(*w);
+        report();
         timer.stop();
         return seen;
     }
+
+    std::chrono::milliseconds perMeasure {0};
 };
 
 }   // namespace
@@ -113,32 +166,50 @@ protected:
 // report's name and the page being laid out) and holds the menus back
 // while the window keeps answering. Cancel in its progress window writes
 // nothing and sends no job, and says nothing; uncancelled, every page is
-// written.
+// written. So for a report of many pages and for the Category Summary,
+// whose one page is slow to lay out.
 TEST_F(ReportPrintingTest, CancelDuringALongPrintLeavesNoFileAndNoJob)
 {
-    longList();
-    for (const bool cancel : {true, false}) {
-        for (const Output output : {Output::PdfFile, Output::Printer}) {
-            SCOPED_TRACE(QStringLiteral("cancel %1, output %2").arg(cancel).arg(int(output)).toStdString());
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("Report.pdf"));
-            confirm(output, path);
-            const SeenMeanwhile seen = print(cancel);
-            EXPECT_TRUE(seen.progressShown);
-            EXPECT_TRUE(seen.progressText.startsWith(
-                QStringLiteral("Printing \"Coinharbor Data - Selected Transaction Report, 2006-7\": page ")))
-                << seen.progressText.toStdString();
-            EXPECT_TRUE(seen.menusOff);
-            EXPECT_GT(seen.ticks, 0);
-            if (cancel) {
-                EXPECT_TRUE(FilesIn(dir).isEmpty()) << FilesIn(dir).join(QLatin1Char(' ')).toStdString();
-            } else {
-                EXPECT_EQ(FilesIn(dir), QStringList({QStringLiteral("Report.pdf")}));
-                EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+    const struct {
+        const char *name;
+        std::function<void()> setUp;
+        std::function<void()> report;
+        QString progress;
+    } reports[] {
+        {"selected", [this] { longList(); }, [this] { PrintCM_Action(*w); },
+         QStringLiteral("Printing \"Coinharbor Data - Selected Transaction Report, 2006-7\": page ")},
+        {"category", [this] { slowCategory(); }, [this] { PrintCV_Action(*w); },
+         QStringLiteral("Printing \"Coinharbor Data - Category Summary, Food, 2006-7\": page 1")},
+    };
+    for (const auto &report : reports) {
+        report.setUp();
+        for (const bool cancel : {true, false}) {
+            for (const Output output : {Output::PdfFile, Output::Printer}) {
+                SCOPED_TRACE(QStringLiteral("%1, cancel %2, output %3")
+                                 .arg(QLatin1String(report.name))
+                                 .arg(cancel)
+                                 .arg(int(output))
+                                 .toStdString());
+                QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("Report.pdf"));
+                confirm(output, path);
+                const SeenMeanwhile seen = print(report.report, cancel);
+                EXPECT_TRUE(seen.progressShown);
+                EXPECT_TRUE(seen.progressText.startsWith(report.progress)) << seen.progressText.toStdString();
+                EXPECT_TRUE(seen.menusOff);
+                EXPECT_GT(seen.ticks, 0);
+                if (cancel) {
+                    EXPECT_TRUE(FilesIn(dir).isEmpty()) << FilesIn(dir).join(QLatin1Char(' ')).toStdString();
+                } else {
+                    EXPECT_EQ(FilesIn(dir), QStringList({QStringLiteral("Report.pdf")}));
+                    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+                }
+                EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(CarryProgressWindow(), nullptr);
+                EXPECT_TRUE(w->menuBar()->isEnabled());
             }
-            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(CarryProgressWindow(), nullptr);
-            EXPECT_TRUE(w->menuBar()->isEnabled());
         }
+        SetTransitPace({});
+        perMeasure = std::chrono::milliseconds(0);
     }
 }
