@@ -1,6 +1,7 @@
 #include "app/RecoveredBooks.h"
 
 #include "platform/FileToRead.h"
+#include "platform/RemoveName.h"
 #include "platform/SystemError.h"
 #include "recovery/RecoveryJournal.h"
 
@@ -44,16 +45,24 @@ std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why, QStr
 
 bool RemoveRecoveryCopy(const QString &path, QString *why)
 {
-    // The copy first: a journal without its copy is nothing (the next
-    // start's sweep takes it), where a copy left without its journal
-    // would be offered as the books before its changes.
-    bool removed = true;
-    for (const QString &file : {path, RecoveryJournalOf(path)}) {
-        if (::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
-            removed = false;
+    // The copy first, and nothing more while it stays whole: a journal
+    // without its copy is nothing (the next start's sweep takes it), where
+    // a copy left without its journal would be offered as the books before
+    // its later changes. A copy whose name cannot be removed is emptied
+    // instead: the changes it kept (saved by now, thrown away, or moved out)
+    // are never offered, and the next start sweeps it.
+    const QByteArray copy = QFile::encodeName(path);
+    if (RemoveName(copy) != 0 && errno != ENOENT) {
+        const QString reason = SystemErrorText(errno);
+        if (EmptyFile(copy) != 0) {
             if (why)
-                *why = SystemErrorText(errno);
+                *why = reason;
+            return false;
         }
+        if (why)
+            *why = QStringLiteral("the copy was emptied instead, and goes at the next start: ") + reason;
     }
-    return removed;
+    if (RemoveName(QFile::encodeName(RecoveryJournalOf(path))) != 0 && errno != ENOENT && why)
+        *why = QStringLiteral("its journal stays until the next start: ") + SystemErrorText(errno);
+    return true;
 }

@@ -15,6 +15,9 @@
 // damaged or not its own, the books up to the last change that fits, and
 // in *damage what stopped there (empty when every change kept is in).
 std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why = nullptr, QString *damage = nullptr);
-// Removes the copy at path and what it keeps beside it (the copy
-// first); false, and why, when some of it could not be removed.
+// Removes the copy at path, then what it keeps beside it. True when the
+// copy offers nothing any more: removed, or, where its name cannot be
+// removed, emptied (an empty copy is never offered, and the next start
+// sweeps it); *why then says what stays until then, if anything. False,
+// and why, when the copy stays whole: its journal stays with it.
 bool RemoveRecoveryCopy(const QString &path, QString *why = nullptr);

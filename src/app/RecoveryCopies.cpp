@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -22,6 +24,7 @@
 #endif
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -65,8 +68,10 @@ public:
         m_idle.stop();
         m_pool.waitForDone();
         m_kept.reset();
-        if (!m_keep)
+        if (!m_keep) {
             removeAll();
+            removeStayed();
+        }
     }
 
     void marked()
@@ -95,8 +100,10 @@ public:
         m_timer.stop();
         m_idle.stop();
         m_pool.waitForDone();
-        if (!keepCopy)
+        if (!keepCopy) {
             removeAll();
+            removeStayed();
+        }
     }
 
 private:
@@ -114,18 +121,58 @@ private:
         removeFile(m_current);
         m_current.clear();
         m_changeKept = QDateTime();
+        removeSaved();
         // The books as kept go too, on the thread they belong to, after
         // any copy being written: the next copy is whole.
         m_pool.start([this] { m_kept.reset(); });
     }
 
+    // A copy that stays whole (its name could not be removed, nor the file
+    // emptied) is tried again at the next save and at the window's end.
     void removeFile(const QString &path)
     {
         if (path.isEmpty())
             return;
         QString why;
-        if (!RemoveRecoveryCopy(path, &why))
-            AppDebug(QStringLiteral("The recovery copy ") + path + QStringLiteral(" could not be removed: ") + why);
+        if (RemoveRecoveryCopy(path, &why)) {
+            if (!why.isEmpty())
+                AppDebug(QStringLiteral("The recovery copy ") + path + QStringLiteral(": ") + why);
+            return;
+        }
+        AppDebug(QStringLiteral("The recovery copy ") + path + QStringLiteral(" could not be removed: ") + why);
+        stayed(path, why);
+    }
+
+    void stayed(const QString &path, const QString &why)
+    {
+        if (!m_stayed.contains(path))
+            m_stayed.insert(path, why);
+    }
+
+    // The copies that stayed whole, tried again; what stays now is
+    // returned, with why.
+    QMap<QString, QString> removeStayed()
+    {
+        const QMap<QString, QString> before = std::exchange(m_stayed, {});
+        for (auto at = before.begin(); at != before.end(); ++at)
+            removeFile(at.key());
+        return m_stayed;
+    }
+
+    // The changes are saved: a copy that still stays whole would be
+    // offered at the next start as changes not saved, so the window says
+    // so, once for each such copy, once the save is done.
+    void removeSaved()
+    {
+        const QMap<QString, QString> left = removeStayed();
+        for (auto at = left.begin(); at != left.end(); ++at) {
+            if (m_said.contains(at.key()))
+                continue;
+            m_said.insert(at.key());
+            QTimer::singleShot(0, this, [this, copy = at.key(), why = at.value()] {
+                SaySavedCopyStays(m_window, copy, why);
+            });
+        }
     }
 
     void removeAll()
@@ -225,8 +272,11 @@ private:
             // and unmapping tens of megabytes takes tens of milliseconds,
             // which would hold a key on the window's thread. After the
             // window has heard of the new copy, so it goes on meanwhile.
-            if (!written.path.isEmpty() && !job->previous.isEmpty() && job->previous != written.path)
-                RemoveRecoveryCopy(job->previous);
+            QString why;
+            if (!written.path.isEmpty() && !job->previous.isEmpty() && job->previous != written.path
+                && !RemoveRecoveryCopy(job->previous, &why))
+                QMetaObject::invokeMethod(
+                    this, [this, previous = job->previous, why] { stayed(previous, why); }, Qt::QueuedConnection);
             job->file = {};
             if (job->wroteWhole)
                 giveBackFreedMemory();
@@ -271,6 +321,8 @@ private:
         if (epoch != m_epoch) {
             // Saved while it was written: it holds nothing the file lacks.
             removeFile(written.path);
+            if (!dirty())
+                removeSaved();
         } else if (!written.path.isEmpty()) {
             // The copy's thread has removed the one before.
             m_current = written.path;
@@ -321,6 +373,10 @@ private:
     // The books as the last copy and its journal hold them: the copy's
     // thread's (one at a time).
     KeptBooks m_kept;
+    // The copies that stayed whole, with why, and those of them the window
+    // has said stay after a save.
+    QMap<QString, QString> m_stayed;
+    QSet<QString> m_said;
     std::mutex m_lock;
     QString m_threadWrote;   // the copy the thread last wrote, until the window hears of it
 };

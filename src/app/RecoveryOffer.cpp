@@ -9,6 +9,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
+#include "platform/RemoveName.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
 #include "platform/Transit.h"
@@ -267,7 +268,7 @@ void removeStrayJournals(const QString &folder)
             continue;
         FileToRead journal;
         if (journal.openOwnToRead(f.absoluteFilePath()))
-            ::unlink(QFile::encodeName(f.absoluteFilePath()).constData());
+            RemoveName(QFile::encodeName(f.absoluteFilePath()));
     }
 }
 
@@ -538,6 +539,17 @@ void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QSt
     }
 }
 
+void SaySavedCopyStays(Coinhrbr &w, const QString &copy, const QString &why)
+{
+    Interaction::current().message(
+        WithReason(QStringLiteral("The changes to \"%1\" were saved, but the recovery copy that kept them could not "
+                                  "be removed from \"%2\". When Coinharbor next starts it may offer these "
+                                  "changes again: they are in the data file, so choose Delete there")
+                       .arg(w.MyTitle, QFileInfo(copy).absolutePath()),
+                   why),
+        &w, MessageIcon::Caution);
+}
+
 RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent)
     : QDialog(parent), m_notes(notes)
 {
@@ -746,6 +758,13 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
         const QFileInfoList files =
             QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &f : files) {
+            // A copy emptied where its name could not be removed: its
+            // changes were saved, thrown away or moved out.
+            if (FileToRead own; own.openOwnToRead(f.absoluteFilePath()) && own.size() == 0) {
+                own.close();
+                RemoveRecoveryCopy(f.absoluteFilePath());
+                continue;
+            }
             const std::optional<RecoveryNote> note = ReadRecoveryNote(f.absoluteFilePath());
             // A program still running here keeps its own copies; one on
             // another machine cannot be asked, and its copies are listed as

@@ -11,7 +11,8 @@
 // only the user's own regular files are read, offered, moved or removed,
 // never through a link: a copy's journal (recovery/RecoveryJournal.h) as the
 // copy, read with it through RecoveredBooks (app/RecoveredBooks.h) and removed with it, and swept once
-// its copy is gone.
+// its copy is gone; a copy emptied where its name could not be removed
+// (its changes saved, thrown away or moved out) is swept, never offered.
 //
 // A note names the program that wrote the copy (its machine by its machine
 // id, the boot, its process id and start time; the host name only to show),
@@ -100,6 +101,10 @@ DataFileSince DataFileSinceCopy(const RecoveryNote &note);
 // `why`. The window says once that its changes are not kept, in words, and
 // once that they are again.
 void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QString &why);
+// The changes to the window's books are saved, but their recovery copy at
+// `copy` could be neither removed nor emptied (`why`): the window says the
+// next start may offer them, and that they may be deleted there.
+void SaySavedCopyStays(Coinhrbr &w, const QString &copy, const QString &why);
 
 // The window that lists the copies left behind: the books, the last change,
 // the data file; below, all the selected copy's story. Open and Delete act

@@ -10,8 +10,10 @@
 #include "controls/ListBox.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "platform/RemoveName.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "platform/SystemError.h"
 #include "support/FileBytes.h"
 #include "support/Heard.h"
 #include "support/ProgramFixture.h"
@@ -762,4 +764,177 @@ TEST_F(RecoveryOfferTest, TheOfferComesWhenTheDataFileIsOnAShareThatHangs)
     share.link.release();
     QFile::remove(left);
     QFile::remove(dataFile);
+}
+
+namespace {
+
+// The removal calls of a test: a name in `refused` is not removed (EACCES)
+// and, when `cannotEmpty`, not emptied either (EROFS); every unlink asked is
+// written down in order.
+struct RefusedRemovals {
+    QStringList refused;
+    bool cannotEmpty = false;
+    QStringList asked;
+
+    RefusedRemovals()
+    {
+        NameRemovalCalls calls;
+        calls.unlink = [this](const QByteArray &name) {
+            asked << QFile::decodeName(name);
+            if (refused.contains(QFile::decodeName(name))) {
+                errno = EACCES;
+                return -1;
+            }
+            return ::unlink(name.constData());
+        };
+        calls.empty = [this](const QByteArray &name) {
+            if (cannotEmpty) {
+                errno = EROFS;
+                return -1;
+            }
+            return ::truncate(name.constData(), 0);
+        };
+        SetNameRemovalCalls(calls);
+    }
+    ~RefusedRemovals() { SetNameRemovalCalls({}); }
+    RefusedRemovals(const RefusedRemovals &) = delete;
+    RefusedRemovals &operator=(const RefusedRemovals &) = delete;
+};
+
+}   // namespace
+
+// A copy goes before its journal, and nothing more goes while it stays
+// whole: a copy left without its journal would be offered as the books
+// before its later changes. A copy whose name cannot be removed is emptied
+// (its changes were saved, thrown away or moved out) and counts as gone; a
+// journal left without its copy is swept at the next start.
+TEST_F(RecoveryOfferTest, ACopyGoesBeforeItsJournalAndIsNeverLeftWithoutIt)
+{
+    struct Case {
+        const char *what;
+        bool copyRefused;
+        bool cannotEmpty;
+        bool journalRefused;
+        bool folderAtCopy;        // a folder at the copy's name: the system refuses both
+        bool gone;                // what RemoveRecoveryCopy says
+        const char *copyLeft;     // the copy's bytes afterwards; null: no copy
+        bool journalLeft;
+    };
+    const Case cases[] = {
+        {"both removed", false, false, false, false, true, nullptr, false},
+        {"the copy's name stays: emptied", true, false, false, false, true, "", false},
+        {"the copy can be neither removed nor emptied", true, true, false, false, false, "the copy", true},
+        {"a folder at the copy's name", false, false, false, true, false, nullptr, true},
+        {"the journal's name stays", false, false, true, false, true, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("Books.xml"));
+        const QString journal = RecoveryJournalOf(copy);
+        if (c.folderAtCopy)
+            ASSERT_TRUE(QDir().mkpath(copy));
+        else
+            WriteBytes(copy, "the copy");
+        WriteBytes(journal, "its journal");
+        RefusedRemovals removals;
+        if (c.copyRefused)
+            removals.refused << copy;
+        if (c.journalRefused)
+            removals.refused << journal;
+        removals.cannotEmpty = c.cannotEmpty;
+        QString why;
+        const bool gone = RemoveRecoveryCopy(copy, &why);
+        EXPECT_EQ(gone, c.gone) << why.toStdString();
+        if (!c.gone) {
+            EXPECT_FALSE(why.isEmpty());
+        }
+        EXPECT_EQ(removals.asked.value(0), copy) << "the copy goes first";
+        if (c.folderAtCopy) {
+            EXPECT_TRUE(QFileInfo(copy).isDir());
+        } else {
+            EXPECT_EQ(QFileInfo::exists(copy), c.copyLeft != nullptr);
+            if (c.copyLeft) {
+                EXPECT_EQ(ReadAll(copy), QByteArray(c.copyLeft));
+            }
+        }
+        EXPECT_EQ(QFileInfo::exists(journal), c.journalLeft);
+    }
+}
+
+// After a save the window's copy goes. Where its name cannot be removed it
+// is emptied, so the next start never offers the changes that were saved,
+// and sweeps it. Where it can be neither removed nor emptied it stays whole
+// with its journal, and the window says that the next start may offer the
+// saved changes, to be deleted there.
+TEST_F(RecoveryOfferTest, ACopyThatCannotBeRemovedAfterASaveIsNeverOfferedUnsaid)
+{
+    struct Case {
+        const char *what;
+        bool cannotEmpty;
+    };
+    for (const Case &c : {Case {"emptied", false}, Case {"neither removed nor emptied", true}}) {
+        SCOPED_TRACE(c.what);
+        Coinhrbr *w = windowWithCopy();
+        ASSERT_TRUE(w);
+        const QString dataFile = w->DataFileInfo.absoluteFilePath();
+        const QString copy = RecoveryCopyOf(*w);
+        const QString journal = RecoveryJournalOf(copy);
+        // A change kept by the journal, so the copy has one to lose.
+        typeEntry(*w, QStringLiteral("Typed after the copy"));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(journal); })) << "no journal";
+        const qsizetype messages = ui.messages.size();
+        {
+            RefusedRemovals removals;
+            removals.refused << copy;
+            removals.cannotEmpty = c.cannotEmpty;
+            EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+            Settle();
+        }
+        EXPECT_FALSE(w->DirtyData);
+        EXPECT_TRUE(RecoveryCopyOf(*w).isEmpty());
+        ASSERT_TRUE(QFileInfo::exists(copy)) << "its name could not be removed";
+        const QStringList said = ui.messages.mid(messages);
+        if (!c.cannotEmpty) {
+            EXPECT_EQ(ReadAll(copy), QByteArray());
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
+            const qsizetype dialogs = ui.dialogs.size();
+            OfferRecoveredChanges({});
+            EXPECT_EQ(ui.dialogs.size(), dialogs) << "the changes saved were offered";
+            EXPECT_FALSE(QFileInfo::exists(copy)) << "the emptied copy was not swept";
+        } else {
+            EXPECT_TRUE(ReadAll(copy).contains("Typed before the end"));
+            EXPECT_TRUE(QFileInfo::exists(journal)) << "the copy was left without its later changes";
+            const std::optional<QByteArray> books = RecoveredBooks(copy);
+            ASSERT_TRUE(books);
+            EXPECT_TRUE(books->contains("Typed after the copy"));
+            ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+            EXPECT_EQ(said[0].toStdString(),
+                      QStringLiteral("The changes to \"%1\" were saved, but the recovery copy that kept them could "
+                                     "not be removed from \"%2\". When Coinharbor next starts it may offer these "
+                                     "changes again: they are in the data file, so choose Delete there\n%3.")
+                          .arg(w->MyTitle, stateRecovery(), SystemErrorText(EACCES))
+                          .toStdString());
+            // Saved again: said once only; and once the name can be removed,
+            // the next save takes it, journal and all.
+            typeEntry(*w, QStringLiteral("Typed after the save"));
+            {
+                RefusedRemovals removals;
+                removals.refused << copy;
+                removals.cannotEmpty = true;
+                EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+                Settle();
+            }
+            EXPECT_EQ(ui.messages.mid(messages).size(), 1) << ui.messages.mid(messages).join(u'\n').toStdString();
+            typeEntry(*w, QStringLiteral("Typed after the second save"));
+            EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+            Settle();
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            EXPECT_FALSE(QFileInfo::exists(journal));
+        }
+        const QStringList left = filesIn(stateRecovery());
+        EXPECT_EQ(left.isEmpty(), true) << left.join(u'|').toStdString();
+        closeBooks(dataFile);
+    }
 }
