@@ -289,7 +289,8 @@ bool readGeneratorOptions(const QStringList &args, GeneratorOptions &o, QTextStr
                    || readOption(args, i, QStringLiteral("--description-length"), 1, 65536, o.descriptionLength,
                                  err, bad)
                    || readOption(args, i, QStringLiteral("--name-length"), 1, 255, o.nameLength, err, bad)
-                   || readOption(args, i, QStringLiteral("--automatics"), 1, 10000, o.automatics, err, bad)) {
+                   || readOption(args, i, QStringLiteral("--automatics"), 1, 10000, o.automatics, err, bad)
+                   || readOption(args, i, QStringLiteral("--favourites"), 1, 10000, o.favourites, err, bad)) {
         } else {
             err << "Unknown option " << args[i] << "\n" << usage();
             return false;
@@ -462,7 +463,7 @@ const Subcommand kSubcommands[] = {
     {"generate",
      "generate FILE --years N --entries M [--accounts A] [--categories C]\n"
      "         [--seed S] [--first-year Y] [--start-month MONTH]\n"
-     "         [--description-length L] [--name-length L] [--automatics N]",
+     "         [--description-length L] [--name-length L] [--automatics N] [--favourites N]",
      [](const BenchCommand &c, const QStringList &args, QTextStream &out, QTextStream &err) {
          return runGenerate(c, out, err, args);
      }},

@@ -300,7 +300,9 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
         doc.AppendAutomatic(a);
 
     // ---- Favourites ---------------------------------------------------------------
-    const int favourites = total > 0 ? std::clamp(total / 4, 1, 20) : 0;
+    const int favourites = total == 0           ? 0
+        : m_options.favourites > 0 ? m_options.favourites
+                                   : std::clamp(total / 4, 1, 20);
     for (int i = 0; i < favourites; ++i) {
         const int pos = m_random.range(1, total);
         FastCode f;

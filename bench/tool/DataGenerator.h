@@ -39,11 +39,12 @@ struct GeneratorOptions {
     // A book grown wide rather than long: every entry's description made
     // this many characters long (its own words, then notes pasted after
     // them), every account and category name this long (its own name first,
-    // so names stay apart), and this many automatic transactions. 0: as
-    // generated.
+    // so names stay apart), this many automatic transactions and this many
+    // favourites. 0: as generated.
     int descriptionLength = 0;
     int nameLength = 0;
     int automatics = 0;
+    int favourites = 0;
 };
 
 class DataGenerator {
