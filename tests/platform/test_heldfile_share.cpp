@@ -499,19 +499,23 @@ TEST(HeldFileOnAShare, TheLastLookReadsPastThePageCache)
 // -o ro) is found so by the books opened again to write, which on davfs2
 // uploads them again: asked only of a mount with no room left, as a
 // read-only image says, once per file and mount, whatever the window asks
-// afterwards; a share with room (davfs2, rclone) is never asked so.
+// afterwards; a share with room (davfs2, rclone) is never asked so, nor a
+// full disk of another kind, whose word is its own.
 TEST(HeldFileOnAShare, TheMediumIsAskedOncePerFileAndMountAndOnlyWhenFull)
 {
     struct Case {
         const char *what;
+        FileSystemKind kind;
         bool hasRoom;
         bool refusesWrites;
         int writeOpens;
+        bool readOnly;   // as the holder says it
     };
     const Case cases[] = {
-        {"davfs2", true, false, 0},
-        {"squashfuse", false, true, 1},
-        {"a full share", false, false, 1},
+        {"davfs2", FileSystemKind::Fuse, true, false, 0, false},
+        {"squashfuse", FileSystemKind::Fuse, false, true, 1, true},
+        {"a full share", FileSystemKind::Fuse, false, false, 1, false},
+        {"a full disk of this computer", FileSystemKind::Local, false, true, 0, false},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -520,17 +524,18 @@ TEST(HeldFileOnAShare, TheMediumIsAskedOncePerFileAndMountAndOnlyWhenFull)
         const QString books = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".xml"));
         WriteBytes(books, kBooks);
         StandInShare share;
+        share.facts.kind = c.kind;
         share.facts.hasRoom = c.hasRoom;
         share.refusesWrites = c.refusesWrites;
         for (int window = 0; window < 3; ++window) {
             std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
             ASSERT_TRUE(held);
             for (int question = 0; question < 4; ++question) {
-                EXPECT_EQ(held->fileSystem().readOnly, c.refusesWrites);
-                EXPECT_FALSE(held->locksAreShared());
+                EXPECT_EQ(held->fileSystem().readOnly, c.readOnly);
+                EXPECT_EQ(held->locksAreShared(), c.kind == FileSystemKind::Local);
             }
             held->letGoWhereCloseWaits();
-            EXPECT_EQ(held->fileSystem().readOnly, c.refusesWrites);
+            EXPECT_EQ(held->fileSystem().readOnly, c.readOnly);
         }
         EXPECT_EQ(share.writeOpens, c.writeOpens);
     }
