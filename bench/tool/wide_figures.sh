@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The figures of a book grown wide rather than long (bench/README.md, "A book
 # grown wide"): each axis doubled in turn, each printing or running the
-# command it slows, one run each (they take seconds, not milliseconds), with
-# the growth of each step against the one before. Usage:
+# command it slows, each row the median of RUNS runs (default 3; they take
+# seconds, not milliseconds), with the growth of each step against the one
+# before. Usage:
 #   bench/tool/wide_figures.sh [build folder] [axis...]
 # Axes: descriptions names categories automatics years (default: all).
 # ENTRIES sets the entries of the descriptions axis (default 1000); the
@@ -17,6 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 dir="${COINHARBOR_BENCH_DIR:-$build/bench-wide}"
 tool="$build/bench/tool/coinharbor-bench"
 entries="${ENTRIES:-1000}"
+runs="${RUNS:-3}"
 mkdir -p "$dir"
 
 # make NAME ARGS...: the file NAME generated once with the options given.
@@ -27,6 +29,12 @@ make_file() {
     echo "$dir/$name"
 }
 ms_of() { grep -o '[0-9.]* ms' | head -1 | awk '{print $1}'; }
+# median CMD...: the median of the figures CMD prints in $runs runs.
+median() {
+    local i
+    for ((i = 0; i < runs; i++)); do "$@"; echo; done | awk 'NF' | sort -g \
+        | awk '{a[NR] = $1} END {if (NR % 2) print a[(NR + 1) / 2]; else printf "%.1f\n", (a[NR / 2] + a[NR / 2 + 1]) / 2}'
+}
 previous=""
 row() {   # axis value command ms
     local growth="-"
@@ -35,10 +43,24 @@ row() {   # axis value command ms
     previous=$4
 }
 report() {   # kind file year [choice]
+    median report_once "$@"
+}
+report_once() {
     "$tool" report "$1" "$2" "$3" "$dir/out.pdf" ${4:+"$4"} 2>/dev/null | ms_of
 }
+submit_once() {   # automatics
+    "$build/bench/bench_wide" --benchmark_filter="BM_SubmitDueAutomatics/$1/" \
+        --benchmark_min_time=0.001 2>/dev/null | awk '/^BM_SubmitDueAutomatics/ {print $2; exit}'
+}
+years_once() {   # what file
+    case $1 in
+    consistency) "$tool" consistency "$2" 2>&1 >/dev/null | awk '/^Time taken/ {print $6 + 0; exit}' ;;
+    open) "$tool" open "$2" | tail -1 | ms_of ;;
+    roundtrip) "$tool" roundtrip "$2" "$dir/roundtrip.xml" | tail -1 | ms_of ;;
+    esac
+}
 
-echo "Machine: $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Machine: $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg); the median of $runs runs a row"
 printf '%-14s %8s  %-34s %10s  %s\n' axis value command ms growth
 for axis in "${axes[@]}"; do
     case $axis in
@@ -69,9 +91,7 @@ for axis in "${axes[@]}"; do
     automatics)
         previous=""
         for a in 500 1000 2000; do
-            ms=$("$build/bench/bench_wide" --benchmark_filter="BM_SubmitDueAutomatics/$a/" \
-                --benchmark_min_time=0.001 2>/dev/null | awk '/^BM_SubmitDueAutomatics/ {print $2; exit}')
-            row "automatics" "$a" "Submit of the ticked due list" "$ms"
+            row "automatics" "$a" "Submit of the ticked due list" "$(median submit_once "$a")"
         done
         ;;
     years)
@@ -79,12 +99,7 @@ for axis in "${axes[@]}"; do
             previous=""
             for y in 250 500 1000; do
                 f=$(make_file "years-$y.xml" --years "$y" --entries 100 --accounts 10 --categories 20 --first-year 1900)
-                case $what in
-                consistency) ms=$("$tool" consistency "$f" 2>&1 >/dev/null | awk '/^Time taken/ {print $6 + 0; exit}') ;;
-                open) ms=$("$tool" open "$f" | tail -1 | ms_of) ;;
-                roundtrip) ms=$("$tool" roundtrip "$f" "$dir/roundtrip.xml" | tail -1 | ms_of) ;;
-                esac
-                row "years" "$y" "$what" "$ms"
+                row "years" "$y" "$what" "$(median years_once "$what" "$f")"
             done
         done
         ;;

@@ -77,8 +77,10 @@ bool ConsistencyScan::Step()
         m_years.append(accounts);
         if (IsStandIn(scratch, m_year))
             m_standIns.append(m_year);
-        if (++m_year > m_finalYear)
+        if (++m_year > m_finalYear) {
             m_phase = Phase::Accounts;
+            reserveRows();
+        }
         return true;
     }
     case Phase::Accounts:
@@ -102,6 +104,18 @@ bool ConsistencyScan::Step()
         return false;
     }
     return false;
+}
+
+void ConsistencyScan::reserveRows()
+{
+    // Every account of every year gets one row, each account number a
+    // header and a blank, the end its status and the legend: laid out once
+    // for them all. Grown as they come, the rows of a thousand years were
+    // copied again at each growth, a cost that grew faster than the years.
+    qsizetype rows = m_rows.size() + 2 * m_numbers.size() + 2 + LegendRows(true).size();
+    for (const QList<YearAccount> &accounts : std::as_const(m_years))
+        rows += accounts.size();
+    m_rows.reserve(rows);
 }
 
 void ConsistencyScan::RunToEnd()

@@ -76,6 +76,7 @@ private:
     };
     void addRow(const QString &c0);
     void setCell(int row, int col, const QString &text);
+    void reserveRows();
     void startAccount();
     void scanYear(int year);
     void endAccount();

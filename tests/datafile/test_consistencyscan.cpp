@@ -197,3 +197,35 @@ TEST(ConsistencyScan, CancelFinishesTheYearBeingReadAndSkipsTheRest)
 }
 
 }   // namespace
+
+// The rows of a long book are laid out once: grown as they came, the rows of
+// a thousand years were copied again at every growth, a cost that rose
+// faster than the years. Counted as the times the rows moved, from the
+// first account's header to the legend.
+TEST(ConsistencyScan, TheRowsOfManyYearsAreLaidOutOnceNotCopiedAsTheyGrow)
+{
+    ScriptedInteraction ui;
+    Interaction::install(&ui);
+    for (const int count : {3, 40, 300}) {
+        std::vector<Year> years(size_t(count), Year {{"100", "10.00", "10.00"}, {"200", "0.00", "0.00"}});
+        years.back() = {{"100", "10.00", "10.00"}, {"300", "5.00", "5.00"}};   // notes, so a legend
+        xmlDataDocument xml;
+        ASSERT_TRUE(xml.openXMLText(fileOf(years)));
+        ConsistencyScan s(xml, 2005, 2005 + count - 1);
+        const ConsistencyScan::Row *rows = nullptr;
+        int moved = 0;
+        while (s.Step()) {
+            if (s.Rows().size() < 2)
+                continue;   // the years being read
+            if (rows && s.Rows().constData() != rows)
+                ++moved;
+            rows = s.Rows().constData();
+        }
+        if (rows && s.Rows().constData() != rows)
+            ++moved;
+        EXPECT_GE(s.LegendRow(), 0) << count;
+        EXPECT_EQ(s.Rows().size(), 1 + 3 * 2 + 2 * count + 2 + 5) << count;
+        EXPECT_EQ(moved, 0) << count;
+    }
+    Interaction::install(nullptr);
+}
