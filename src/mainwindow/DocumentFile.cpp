@@ -503,7 +503,12 @@ void storeShownYear(Coinhrbr &w)
 
 // Puts the year shown into the data-file object and writes the whole text
 // to `path` through the data-file writer; a refused or failed write is said.
-bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, const WriteOptions &options)
+// What a write that went through has to say (WriteResult::notice) goes to
+// *notice, to be said once the window holds the file written: said while
+// it still held the one replaced, the window's watch would take the new
+// file at its name for another program's.
+bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, const WriteOptions &options,
+                   QString *notice)
 {
     storeShownYear(w);
 
@@ -552,8 +557,7 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         return false;
     }
     SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
-    if (!written.notice.isEmpty())
-        message(w, written.notice);
+    *notice = written.notice;
     return true;
 }
 
@@ -606,7 +610,8 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held)
         options.written = &written;
     else if (held)
         options.written = held;
-    if (!writeDataText(w, plan->target, path, options)) {
+    QString notice;
+    if (!writeDataText(w, plan->target, path, options, &notice)) {
         if (!hadXmlData && w.xmlData) {
             w.xmlData.reset();
             w.WindowModified(Changed::XML, dirtyXmlBefore);
@@ -614,6 +619,8 @@ bool writeXML(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held)
         return false;
     }
     adoptWrittenFile(w, *plan, path, std::move(written));
+    if (!notice.isEmpty())
+        message(w, notice);
     AppDebug(QStringLiteral("Method:writeXML finished writing data."));
     return true;
 }
