@@ -174,6 +174,23 @@ int openToLook(const QString &path, bool byHolder = false, int moreFlags = 0)
         }));
 }
 
+// close(2) of a descriptor of the holder's or of a look: on a share its
+// close waits for the file system (FUSE's flush), so it is carried as the
+// looks are; given up, it ends on its own. Never made again (a close that
+// says EINTR has closed the descriptor).
+void closeDescriptor(int fd)
+{
+    carriedCall(lookName(fd), [fd] { return long(::close(fd)); });
+}
+
+// flock(2), carried as the holder's other calls: NFS asks its server.
+int lockDescriptor(int fd, int operation)
+{
+    return int(carriedCall(lookName(fd), [fd, operation] {
+        return long(Uninterrupted("flock", [&] { return ::flock(fd, operation); }));
+    }));
+}
+
 // The magic numbers statfs gives the file systems a share comes through.
 constexpr unsigned long kFuseMagic = 0x65735546;
 constexpr unsigned long kNfsMagic = 0x6969;
@@ -270,7 +287,7 @@ bool CannotBeReached(const QString &path)
         return false;
     const int fd = openToLook(path);
     if (fd >= 0) {
-        ::close(fd);
+        closeDescriptor(fd);
         return false;
     }
     return IsUnreachableError(errno);
@@ -328,10 +345,9 @@ bool LockHeldElsewhere(const QString &path)
         return false;
     bool held = false;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        held = Uninterrupted("flock", [&] { return ::flock(fd, LOCK_SH | LOCK_NB); }) != 0 && errno == EWOULDBLOCK;
-    }
-    ::close(fd);   // and with it the shared lock just taken
+    if (sysFstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        held = lockDescriptor(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    closeDescriptor(fd);   // and with it the shared lock just taken
     return held;
 }
 
@@ -363,7 +379,7 @@ std::unique_ptr<HeldFile> HeldFile::Open(const QString &path, QString *why)
     if (sysFstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (why)
             *why = NotAFileReasonOf(st.st_mode).value_or(QStringLiteral("it is not a file"));
-        ::close(fd);
+        closeDescriptor(fd);
         return nullptr;
     }
     return onDescriptor(fd, path, st);
@@ -545,7 +561,7 @@ VersionFound IsVersionAt(const QString &name, const FileVersion &version, const 
         return IsUnreachableError(errno) ? VersionFound::Unread : VersionFound::Other;
     const VersionFound is = SameVersion(fd, version, digest, VersionLook::Sure, transit);
     const int code = errno;
-    ::close(fd);
+    closeDescriptor(fd);
     errno = code;
     return is;
 }
@@ -563,7 +579,7 @@ bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteAr
     if (fd < 0)
         return false;
     const auto now = digestOf(fd, transit);
-    ::close(fd);
+    closeDescriptor(fd);
     return now && now->second == version.stamp.size && now->first == digest;
 }
 
@@ -577,7 +593,7 @@ bool SureLookReadsBytes(const QString &name, const FileVersion &version, const Q
     if (fd < 0)
         return false;
     const bool reads = mountFacts(fd).kind == FileSystemKind::Fuse;
-    ::close(fd);
+    closeDescriptor(fd);
     return reads;
 }
 
@@ -613,7 +629,7 @@ HeldFile::NameLook HeldFile::compareAt(const QString &name, int &fd) const
         look.state = State::Unreachable;
         break;
     }
-    ::close(fd);
+    closeDescriptor(fd);
     fd = -1;
     return look;
 }
@@ -631,7 +647,7 @@ HeldFile::NameLook HeldFile::lookAtName(int *fresh)
         if (fresh)
             *fresh = fd;
         else
-            ::close(fd);
+            closeDescriptor(fd);
     } else if (look.found->identity != m_identity || !descriptorAnswers()) {
         // Another file with the very bytes held, or the held one through a
         // descriptor that no longer answers (a share back after a drop):
@@ -639,7 +655,7 @@ HeldFile::NameLook HeldFile::lookAtName(int *fresh)
         takeDescriptor(fd, *look.found);
     } else {
         m_stamp = look.found->stamp;
-        ::close(fd);
+        closeDescriptor(fd);
     }
     return look;
 }
@@ -649,7 +665,7 @@ HeldFile::NameLook HeldFile::lookAt(const QString &name) const
     int fd = -1;
     NameLook look = compareAt(name, fd);
     if (fd >= 0)
-        ::close(fd);
+        closeDescriptor(fd);
     // Another file with the bytes held is a copy, not the file held.
     if (look.same() && look.found->identity != m_identity)
         look.state = NameLook::State::Changed;
@@ -686,7 +702,7 @@ void HeldFile::takeDescriptor(int fd, const FileVersion &version)
     const bool hadLock = m_hasLock;
     std::swap(m_fd, fd);
     if (fd >= 0)
-        ::close(fd);   // and the lock the old descriptor had
+        closeDescriptor(fd);   // and the lock the old descriptor had
     m_identity = version.identity;
     m_stamp = version.stamp;
     m_hasLock = false;
@@ -730,7 +746,7 @@ void HeldFile::takeLock()
     // Another program that only looks whether the file is held takes the
     // lock for a moment: a few tries before the file counts as held there.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_hasLock = Uninterrupted("flock", [&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) == 0;
+        m_hasLock = lockDescriptor(m_fd, LOCK_EX | LOCK_NB) == 0;
         m_lockBusy = !m_hasLock && errno == EWOULDBLOCK;
         if (m_hasLock || errno != EWOULDBLOCK)
             break;
@@ -751,7 +767,7 @@ void HeldFile::tookOwnChange(const FileStamp &before, int fd)
 HeldFile::~HeldFile()
 {
     if (m_fd >= 0)
-        ::close(m_fd);   // the lock goes with the last descriptor
+        closeDescriptor(m_fd);   // the lock goes with the last descriptor
 }
 
 bool HeldFile::isAt(const QString &path) const
@@ -768,7 +784,7 @@ bool HeldFile::isLocked()
     struct stat st;
     const bool known = fd >= 0 && sysFstat(fd, &st) == 0;
     if (fresh >= 0)
-        ::close(fresh);
+        closeDescriptor(fresh);
     return known && !(st.st_mode & S_IWUSR);
 }
 
@@ -785,7 +801,7 @@ bool HeldFile::setLocked(bool locked)
     }
     const bool changed = changeFlag(fresh >= 0 ? fresh : m_fd, locked);
     if (fresh >= 0)
-        ::close(fresh);
+        closeDescriptor(fresh);
     return changed;
 }
 
@@ -796,7 +812,11 @@ bool HeldFile::changeFlag(int fd, bool locked)
         return false;
     const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
     if (mode != (st.st_mode & 07777)) {
-        if (Uninterrupted("fchmod", [&] { return calls().fchmod ? calls().fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode); }) != 0)
+        const long changed = carriedCall(lookName(fd), [fd, mode] {
+            return long(Uninterrupted(
+                "fchmod", [&] { return calls().fchmod ? calls().fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode); }));
+        });
+        if (changed != 0)
             return false;
         // The flag is the window's own change: the stamp follows it, so a
         // save does not take its own flag for another program's write.
@@ -851,7 +871,7 @@ void HeldFile::letGoWhereCloseWaits()
     // The facts are kept (fileSystem above), the lock goes with the
     // descriptor: a FUSE mount keeps locks on this computer anyway, and on
     // NFS or SMB the flag is what another computer sees.
-    ::close(m_fd);
+    closeDescriptor(m_fd);
     m_fd = -1;
     m_hasLock = false;
 }

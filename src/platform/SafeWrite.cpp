@@ -828,14 +828,20 @@ int NarrowedGroupBits(int mode)
 namespace {
 
 // The device's new file made, or the failure in `result`.
-bool begun(SafeWriteDevice &file, WriteResult &result)
+// What a device's failed begin was.
+void notBegun(const SafeWriteDevice &file, WriteResult &result)
 {
-    if (file.begin())
-        return true;
     result.failure = file.refused()  ? WriteResult::Failure::Refused
         : file.locksOut()            ? WriteResult::Failure::LocksOut
                                      : WriteResult::Failure::Create;
     result.error = file.failure();
+}
+
+bool begun(SafeWriteDevice &file, WriteResult &result)
+{
+    if (file.begin())
+        return true;
+    notBegun(file, result);
     return false;
 }
 
@@ -915,6 +921,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         { }
         SafeWriteDevice file;
         const QList<QByteArray> pieces;
+        bool begun = false;
         bool committed = false;
         bool foundOther = false;
         bool unreachable = false;
@@ -926,10 +933,20 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
     if (options.written)
         travelling.written = written.get();
     auto travel = std::make_shared<Travel>(path, travelling, pieces);
-    if (!begun(travel->file, result))
-        return result;
-    Carry(transit, [travel, written](Transit &t) {
+    Carry(transit, [travel, written](Transit &t) mutable {
+        // A job left to a share that hangs lets go of its new file (removing
+        // it) before its end is told, so what it left is gone by then.
+        struct LetGo {
+            std::shared_ptr<Travel> &travel;
+            ~LetGo() { travel.reset(); }
+        } letGo {travel};
         SafeWriteDevice &file = travel->file;
+        // The new file is made here too (its open, the looks at the target
+        // and at what killed writers left in its folder): on a share that
+        // hangs they hold this thread, not the window's.
+        travel->begun = file.begin();
+        if (!travel->begun)
+            return;
         const auto end = [&] {
             travel->committed = file.commit();
             travel->foundOther = file.foundOther();
@@ -959,6 +976,10 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
         result.error = transit->placing()
             ? UnreachablePlacingText(path)
             : UnreachableText(path) + QStringLiteral(" The file there is as it was: this save did not reach it.");
+        return result;
+    }
+    if (!travel->begun) {
+        notBegun(travel->file, result);
         return result;
     }
     if (travel->committed) {

@@ -357,13 +357,16 @@ namespace {
 // the kernel.
 class HangingWriter : public ForwardingWriter {
 public:
-    enum class Step { Write, Sync, Replace };
+    enum class Step { Begin, Write, Sync, Replace };
     HangingWriter(const QString &dataFile, HangingLink &link, Step step)
         : m_dataFile(dataFile), m_link(link), m_step(step)
     { }
     bool begin(const QString &target, const WriteOptions &options) override
     {
         m_mine = target == m_dataFile;
+        // The new file is being made beside the data file.
+        if (m_mine && m_step == Step::Begin)
+            m_link.pass();
         return ForwardingWriter::begin(target, options);
     }
     qint64 write(const char *data, qint64 size) override
@@ -460,7 +463,8 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
         HangingWriter::Step step;
         bool placing;
     };
-    for (const Case &c : {Case {"hung in a write", HangingWriter::Step::Write, false},
+    for (const Case &c : {Case {"hung while the new file is made", HangingWriter::Step::Begin, false},
+                          Case {"hung in a write", HangingWriter::Step::Write, false},
                           Case {"hung in the sync", HangingWriter::Step::Sync, false},
                           Case {"hung while the name is given", HangingWriter::Step::Replace, true}}) {
         SCOPED_TRACE(c.name);
