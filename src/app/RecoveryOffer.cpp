@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -311,6 +312,8 @@ QString sinceText(DataFileSince since)
         return QStringLiteral("may have changed");
     case DataFileSince::Unreachable:
         return QStringLiteral("cannot be reached");
+    case DataFileSince::Saved:
+        return QStringLiteral("saved since");
     }
     return QString();
 }
@@ -365,6 +368,9 @@ QString offerText(const RecoveryNote &note, DataFileSince since, bool withZone)
     case DataFileSince::Gone:
         text += QStringLiteral(" The data file \"%1\" is no longer there.").arg(note.dataFile) + opens
             + QStringLiteral(" To keep them, save them with File > Save As... where you choose.");
+        break;
+    case DataFileSince::Saved:
+        text += QStringLiteral(" The data file \"%1\" holds them: they were saved.").arg(note.dataFile);
         break;
     }
     if (!note.damage.isEmpty())
@@ -483,6 +489,27 @@ namespace {
 
 // What became of the data file, looked at where it is called: the bytes
 // read count on `transit`, and end when it is stopped.
+// Whether the data file holds, byte for byte, the books the copy gives
+// back (a copy is the data file as Save writes it, its note after the
+// end): a save took its changes in, and the copy could not be removed
+// after it, or the program ended between the two. Never for a copy whose
+// changes cannot all be given back.
+bool savedInDataFile(const RecoveryNote &note, Transit &transit)
+{
+    if (!note.damage.isEmpty())
+        return false;
+    std::optional<QByteArray> books = RecoveredBooks(note.copy);
+    const qsizetype end = books ? books->lastIndexOf("\n" + kNoteStart) : -1;
+    if (end < 0)
+        return false;
+    books->truncate(end);
+    // No file has this stamp: the one rule goes to the bytes.
+    FileVersion kept;
+    kept.stamp.exists = true;
+    kept.stamp.size = books->size();
+    return IsVersionAt(note.dataFile, kept, ContentDigest::of(*books), &transit) == VersionFound::Same;
+}
+
 DataFileSince sinceNow(const RecoveryNote &note, Transit &transit)
 {
     if (!VersionOf(note.dataFile))
@@ -494,7 +521,8 @@ DataFileSince sinceNow(const RecoveryNote &note, Transit &transit)
     // the bytes tell which.
     switch (IsVersionAt(note.dataFile, *note.dataFileWas, note.dataFileDigest, &transit)) {
     case VersionFound::Same: return DataFileSince::Unchanged;
-    case VersionFound::Other: return DataFileSince::Changed;
+    case VersionFound::Other:
+        return savedInDataFile(note, transit) ? DataFileSince::Saved : DataFileSince::Changed;
     case VersionFound::Unread:
         return CannotBeReached(note.dataFile) ? DataFileSince::Unreachable : DataFileSince::Unknown;
     }
@@ -550,13 +578,17 @@ void SaySavedCopyStays(Coinhrbr &w, const QString &copy, const QString &why)
         &w, MessageIcon::Caution);
 }
 
-RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent)
-    : QDialog(parent), m_notes(notes)
+RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent,
+                                               const QList<DataFileSince> &since)
+    : QDialog(parent), m_notes(notes), m_since(since)
 {
     setObjectName(QStringLiteral("RecoveredChanges"));
     setWindowTitle(QStringLiteral("Unsaved Changes Kept"));
-    for (const RecoveryNote &note : m_notes)
-        m_since << DataFileSinceCopy(note);
+    if (m_since.size() != m_notes.size()) {
+        m_since.clear();
+        for (const RecoveryNote &note : m_notes)
+            m_since << DataFileSinceCopy(note);
+    }
     m_withZone = !m_notes.isEmpty() && madeAtSeveralOffsets(m_notes);
 
     auto *intro = new QLabel(
@@ -793,11 +825,32 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
     }
     if (newest.isEmpty())
         return;
-    QList<RecoveryNote> offers = newest.values();
+    QList<RecoveryNote> offers;
+    QList<DataFileSince> since;
+    for (const RecoveryNote &note : std::as_const(newest)) {
+        const DataFileSince now = DataFileSinceCopy(note);
+        // Changes the data file holds were saved: never offered.
+        if (now == DataFileSince::Saved) {
+            RemoveRecoveryCopy(note.copy);
+            continue;
+        }
+        offers << note;
+        since << now;
+    }
+    if (offers.isEmpty())
+        return;
     // The newest first, by the time itself, never by how a clock showed it.
-    std::stable_sort(offers.begin(), offers.end(),
-                     [](const RecoveryNote &a, const RecoveryNote &b) { return whenOf(a) > whenOf(b); });
-    RecoveredChangesWindow window(offers);
+    QList<int> order(offers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return whenOf(offers[a]) > whenOf(offers[b]); });
+    QList<RecoveryNote> sortedOffers;
+    QList<DataFileSince> sortedSince;
+    for (const int i : order) {
+        sortedOffers << offers[i];
+        sortedSince << since[i];
+    }
+    RecoveredChangesWindow window(sortedOffers, nullptr, sortedSince);
     Interaction::current().runModal(&window);
     if (open) {
         for (const QString &moved : window.moved())

@@ -23,7 +23,9 @@
 // (which file, its size, time of writing and digest). At the next start a
 // copy of a program that still runs on this machine is left alone; the
 // others are listed in one window, newest first, each with what became of
-// its data file since, to open (moved to the documents folder, opened in a
+// its data file since (a copy whose books the data file holds byte for
+// byte was saved: it is removed, never listed), to open (moved to the
+// documents folder, opened in a
 // window of its own) or delete, one by one or all at once. A copy of
 // another machine sharing the home folder is listed as that machine's, and
 // Open asks first whether the program still runs there. A copy whose
@@ -94,7 +96,9 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
 // What became of a copy's data file since the window read or saved it.
 // Unreachable: the disk or share that holds it does not answer (a look
 // given up after a few seconds).
-enum class DataFileSince { None, Unchanged, Changed, Gone, Unknown, Unreachable };
+// Saved: it holds, byte for byte, the books the copy gives back (the copy
+// is swept, never offered).
+enum class DataFileSince { None, Unchanged, Changed, Gone, Unknown, Unreachable, Saved };
 DataFileSince DataFileSinceCopy(const RecoveryNote &note);
 
 // After each copy the keeper tries: `copy` the copy written, or empty with
@@ -112,7 +116,10 @@ void SaySavedCopyStays(Coinhrbr &w, const QString &copy, const QString &why);
 // leaves the rest for the next start. It closes when none is left.
 class RecoveredChangesWindow : public QDialog {
 public:
-    explicit RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent = nullptr);
+    // `since`: what became of each note's data file, where already looked
+    // at (empty: looked at here).
+    explicit RecoveredChangesWindow(const QList<RecoveryNote> &notes, QWidget *parent = nullptr,
+                                    const QList<DataFileSince> &since = {});
 
     // The files moved to the documents folder, to open once it closes.
     QStringList moved() const { return m_moved; }

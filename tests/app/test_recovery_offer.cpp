@@ -916,6 +916,20 @@ TEST_F(RecoveryOfferTest, ACopyThatCannotBeRemovedAfterASaveIsNeverOfferedUnsaid
                                      "changes again: they are in the data file, so choose Delete there\n%3.")
                           .arg(w->MyTitle, stateRecovery(), SystemErrorText(EACCES))
                           .toStdString());
+            // The next start, once this program has ended: a copy that
+            // gives back the very books the data file holds was saved, and
+            // is swept, not offered.
+            const QString ended = QDir(stateRecovery()).filePath(QStringLiteral("Left saved.xml"));
+            std::optional<RecoveryNote> note = ReadRecoveryNote(copy);
+            ASSERT_TRUE(note);
+            note->started = QStringLiteral("ended");
+            QByteArray kept = *books;
+            kept.truncate(kept.lastIndexOf("\n<!-- Coinharbor recovery copy "));
+            WriteBytes(ended, kept + RecoveryNoteText(*note));
+            const qsizetype dialogs = ui.dialogs.size();
+            OfferRecoveredChanges({});
+            EXPECT_EQ(ui.dialogs.size(), dialogs) << "the changes saved were offered";
+            EXPECT_FALSE(QFileInfo::exists(ended)) << "the saved copy was not swept";
             // Saved again: said once only; and once the name can be removed,
             // the next save takes it, journal and all.
             typeEntry(*w, QStringLiteral("Typed after the save"));
