@@ -611,15 +611,13 @@ fi
 
 # ---- 9. The link drops during a save ---------------------------------------
 if wants 9; then
-# The processes that carry S's link: those of its sshfs's ssh command (the
-# slowing pv's and ssh), stopped and continued together.
+# The processes that carry S's link: its sshfs's ssh command (a shell that
+# runs the slowing pv's and ssh), stopped and continued together.
 link_processes() {
-  local sshfs child
-  sshfs=$(pgrep -f "sshfs .*127.0.0.1:$work/srv $work/S( |\$)" | head -1 || true)
-  [ -n "$sshfs" ] || return 0
-  for child in $(pgrep -P "$sshfs" || true); do
-    echo "$child"
-    pgrep -P "$child" || true
+  local shell
+  for shell in $(pgrep -f "^/bin/sh $work/slowssh" || true); do
+    echo "$shell"
+    pgrep -P "$shell" || true
   done
 }
 # The state of the program's main thread (the window's): D while it waits in
@@ -648,11 +646,19 @@ if [ ! -f "$work/srv/Large.xml" ] || ! mountpoint -q "$work/S"; then
 else
   sweep_kept
   before=$(md5sum <"$work/srv/Large.xml")
+  # Scene 5's program was killed and left its flag: taken off through the
+  # mount, so the mount's own cache of the mode has it too.
+  chmod u+w "$work/S/Large.xml"
   start A "$work/S/Large.xml"
+  opened=""
   for _ in $(seq 240); do
-    menus_answer A Large && break
+    menus_answer A Large && { opened=yes; break; }
     sleep 0.25
   done
+  if [ -z "$opened" ]; then
+    shot A scene9-not-opened
+    say "   A's window did not open in 60 s; its windows:"; windows A | tee -a "$report"
+  fi
   tick A 1
   sleep 1
   keys A ctrl+s
@@ -689,17 +695,53 @@ else
     if windows A | grep -qv "Large"; then said=yes; break; fi
     sleep 0.25
   done
-  took=$(echo "$(date +%s.%N) - $began" | bc)
+  took=$(printf '%.1f' "$(echo "$(date +%s.%N) - $began" | bc)")
   shot A scene9-save-again-link-down
   if [ -n "$said" ]; then
-    say "   held: a Save while the link is down was said after ${took%.*} s"
+    say "   held: a Save while the link is down was said after ${took} s"
   else
-    say "   NOT held: a Save while the link is down said nothing in ${took%.*} s"
+    say "   NOT held: a Save while the link is down said nothing in ${took} s"
   fi
   say "   window's thread in the kernel meanwhile: $(sample_window_thread 2) samples"
   keys A Return
   [ -n "$link" ] && kill -CONT $link
+  say "   link continued"
   sleep 8
+  if timeout 10 stat "$work/S/Large.xml" >/dev/null 2>&1; then
+    say "   the mount answers again 8 s after the link came back"
+  else
+    say "   the mount still does not answer 8 s after the link came back (stat of the books failed)"
+  fi
+  # What the window said meanwhile (the watch's word that the books cannot
+  # be reached) answered, then Save once more, again while it is said
+  # that they cannot be reached, every 5 s.
+  saved_after=""
+  for try in 1 2 3 4 5 6; do
+    for _ in 1 2 3; do
+      windows A | grep -qv "Large" || break
+      keys A Return
+      sleep 1
+    done
+    focus A
+    keys A ctrl+s
+    sleep 2
+    for _ in $(seq 240); do
+      menus_answer A Large && break
+      sleep 0.25
+    done
+    shot A "scene9-save-after-link-back-$try"
+    if [ "$(md5sum <"$work/srv/Large.xml")" != "$before" ] && ! windows A | grep -qv "Large"; then
+      saved_after=$try
+      break
+    fi
+    say "   Save $try after the link came back, A's windows:"; windows A | tee -a "$report"
+    sleep 5
+  done
+  if [ -n "$saved_after" ]; then
+    say "   held: the link back, Save $saved_after wrote the changes without a word"
+  else
+    say "   NOT held: the link back, no Save wrote the changes"
+  fi
   left=$(ls -A "$work/srv" | grep '\.tmp$' || true)
   if [ -z "$left" ]; then
     say "   held: the link back, no new file is left beside the books"

@@ -275,13 +275,16 @@ public:
     {
         AtFileMoment(FileMoment::Swap, m_given);
         if (m_newFileOnly) {
+            beginPlacing();
             if (!placeNew())
                 return false;
         } else if (m_replaces) {
             if (!swapInPlaceOf(*m_replaces))
                 return false;
-        } else if (!renamed(QFile::encodeName(m_temp), QFile::encodeName(m_target))) {
-            return fail(errno);
+        } else {
+            beginPlacing();
+            if (!renamed(QFile::encodeName(m_temp), QFile::encodeName(m_target)))
+                return fail(errno);
         }
         m_temp.clear();
         AtFileMoment(FileMoment::Swapped, m_given);
@@ -424,6 +427,14 @@ private:
         return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
     }
 
+    // From here the new file may take the target's name: a job left to a
+    // share that hangs now may or may not have replaced it.
+    void beginPlacing()
+    {
+        if (m_transit)
+            m_transit->beginPlacing();
+    }
+
     // The look at the bytes before the swap ended for a stop, not for
     // another version.
     bool stoppedLooking() const { return m_transit && m_transit->stopped(); }
@@ -464,6 +475,7 @@ private:
         const QByteArray target = QFile::encodeName(m_target);
         if (!lastLookFinds(version))
             return false;
+        beginPlacing();
         if (ExchangeNames(temp, target) != 0) {
             const int code = errno;
             if (code == ENOENT)

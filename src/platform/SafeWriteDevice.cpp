@@ -84,8 +84,6 @@ bool SafeWriteDevice::commit()
         m_writer->discard();
         return false;
     }
-    if (m_options.transit)
-        m_options.transit->beginPlacing();
     ok = ok && closed && m_writer->replace();
     if (!ok) {
         m_foundOther = m_writer->foundOther();

@@ -357,7 +357,8 @@ namespace {
 // the kernel.
 class HangingWriter : public ForwardingWriter {
 public:
-    enum class Step { Begin, Write, Sync, Replace };
+    // Exchange: the two names swapped, through the holder's seam.
+    enum class Step { Begin, Write, Sync, Replace, Exchange };
     HangingWriter(const QString &dataFile, HangingLink &link, Step step)
         : m_dataFile(dataFile), m_link(link), m_step(step)
     { }
@@ -455,7 +456,8 @@ bool stuckCallsEnded()
 // and the window says the share cannot be reached, its changes kept. Once
 // the link is back, the call left to it ends without giving the new file
 // the data file's name, and removes it; hung while the name was being
-// given, the message says that the file holds either books.
+// given (and only then: not in the last look just before), the message
+// says that the file holds either books.
 TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt)
 {
     struct Case {
@@ -466,7 +468,8 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
     for (const Case &c : {Case {"hung while the new file is made", HangingWriter::Step::Begin, false},
                           Case {"hung in a write", HangingWriter::Step::Write, false},
                           Case {"hung in the sync", HangingWriter::Step::Sync, false},
-                          Case {"hung while the name is given", HangingWriter::Step::Replace, true}}) {
+                          Case {"hung in the last look before the name is given", HangingWriter::Step::Replace, false},
+                          Case {"hung while the name is given", HangingWriter::Step::Exchange, true}}) {
         SCOPED_TRACE(c.name);
         const QString path = largeBooks();
         Coinhrbr *w = openWithTypedEntry(path);
@@ -475,6 +478,14 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
         HangingLink link;
         link.hang();
         SetFileWriterFactory([&link, path, step = c.step] { return std::make_unique<HangingWriter>(path, link, step); });
+        if (c.step == HangingWriter::Step::Exchange) {
+            FileSystemCalls calls;
+            calls.exchange = [&link](const QByteArray &one, const QByteArray &other) {
+                link.pass();
+                return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+            };
+            SetFileSystemCalls(calls);
+        }
 
         bool saved = true;
         const AnsweredWhileHung seen = whileHung(link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, true);
@@ -498,6 +509,7 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
         link.release();
         ASSERT_TRUE(stuckCallsEnded());
         SetFileWriterFactory({});
+        SetFileSystemCalls({});
         EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "the new file was left beside the data file";
         if (c.placing)
