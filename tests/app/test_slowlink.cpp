@@ -512,10 +512,16 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
         SetFileSystemCalls({});
         EXPECT_EQ(QDir(folders.documents()).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "the new file was left beside the data file";
-        if (c.placing)
+        if (c.placing) {
             EXPECT_TRUE(ReadAll(path) == before || ReadAll(path).contains(kTyped.toUtf8()));
-        else
+        } else {
             EXPECT_EQ(ReadAll(path), before) << "the save went on after it was given up";
+            // The share answers again: the changes kept go to it.
+            ui.messages.clear();
+            EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave"))) << ui.messages.join(u'|').toStdString();
+            EXPECT_FALSE(w->DirtyData);
+            EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+        }
         CloseEveryDocumentWindow();
         InstallBindings();
         SetLocked(path, false);
