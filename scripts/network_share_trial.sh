@@ -201,6 +201,18 @@ focus() {   # focus SIDE: a click on an empty part of the books' window
   DISPLAY=${display[$1]} xdotool mousemove $((X + 400)) $((Y + 700)) click 1
   sleep 0.5
 }
+answer_box() {   # answer_box SIDE: a click on the OK of a message box of SIDE's
+  # The screens have no window manager to give a box the keys back once a
+  # click on the books' window (focus) took them: Return would reach no box.
+  local box
+  box=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Coinharbor$" 2>/dev/null | head -1 || true)
+  if [ -z "$box" ]; then
+    keys "$1" Return
+    return
+  fi
+  eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$box")"
+  DISPLAY=${display[$1]} xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 17)) click 1
+}
 keys() {   # keys SIDE KEY...
   local side=$1
   shift
@@ -719,7 +731,7 @@ else
   for try in 1 2 3 4 5 6; do
     for _ in 1 2 3; do
       windows A | grep -qv "Large" || break
-      keys A Return
+      answer_box A
       sleep 1
     done
     focus A

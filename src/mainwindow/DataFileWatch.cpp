@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSocketNotifier>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -144,6 +145,7 @@ private:
     QElapsedTimer m_since;
     bool m_said = false;
     bool m_saidUnreachable = false;
+    bool m_saying = false;   // its message shows
     QStringList m_paths;
 };
 
@@ -273,6 +275,11 @@ void WindowWatch::look()
     ProgramWatch::instance().rewatch();
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly)
         return;
+    // A look made while this watch's word still shows (its box runs the
+    // window's events) says nothing more: a share that answers now and then,
+    // its queue draining after a drop, would stack the same word again.
+    if (m_saying)
+        return;
     const QString path = m_window.DataFileInfo.absoluteFilePath();
     const HeldFile::NameLook atName = held->lookAtName();
     if (atName.same()) {
@@ -291,11 +298,13 @@ void WindowWatch::look()
             return;
         m_saidUnreachable = true;
         AppDebug(QStringLiteral("Method:LookAtDataFile data file cannot be reached."));
+        const QScopedValueRollback saying(m_saying, true);
         Interaction::current().message(changeText(path, atName, false), &m_window, MessageIcon::Caution);
         return;
     }
     m_said = true;
     AppDebug(QStringLiteral("Method:LookAtDataFile data file changed on disk while open."));
+    const QScopedValueRollback saying(m_saying, true);
     Interaction::current().message(changeText(path, atName, held->diskGone()), &m_window, MessageIcon::Caution);
 }
 

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -274,6 +275,53 @@ TEST_F(OpenRoad, ADroppedShareThatCameBackTakesSaveAsOverItsNameAndQuitLeavesItW
     EXPECT_FALSE(IsLocked(books)) << "left read-only after Quit";
     EXPECT_EQ(modeOf(books), 0600);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+}
+
+// A share that answers now and then (the link back, a cancelled save's
+// bytes still draining through it): the window's word that its books cannot
+// be reached is said once, not stacked again by the looks its box lets run
+// while it shows.
+TEST_F(OpenRoad, AShareOutOfReachIsSaidOnceWhileItsWordShows)
+{
+    StandInShare share;
+    share.identityPerName = false;
+    App_Event_OpenDocument(books);
+    Settle();
+    Coinhrbr *w = openedWindow();
+    ASSERT_TRUE(w && w->DataFileHeld);
+    ui.messages.clear();
+
+    // The box runs the window's events while it shows: the watch looks
+    // again, the share answering once and then not.
+    struct Reading : ScriptedInteraction {
+        std::function<void()> meanwhile;
+        void message(const QString &text, QWidget *parent, MessageIcon icon) override
+        {
+            ScriptedInteraction::message(text, parent, icon);
+            if (auto step = std::exchange(meanwhile, nullptr))
+                step();
+        }
+    } reading;
+    reading.meanwhile = [&] {
+        share.unreachable = false;
+        LookAtDataFile(*w);
+        share.unreachable = true;
+        LookAtDataFile(*w);
+    };
+    share.unreachable = true;
+    share.dead.insert(w->DataFileHeld->descriptor());
+    LookAtDataFile(*w);
+    ASSERT_EQ(reading.messages.size(), 1) << reading.messages.join(u'|').toStdString();
+    EXPECT_TRUE(reading.messages[0].startsWith(QStringLiteral("The data file of this window cannot be reached.")))
+        << reading.messages[0].toStdString();
+
+    // Once read, a later drop is said again.
+    share.unreachable = false;
+    LookAtDataFile(*w);
+    share.unreachable = true;
+    LookAtDataFile(*w);
+    EXPECT_EQ(reading.messages.size(), 2) << reading.messages.join(u'|').toStdString();
+    share.unreachable = false;
 }
 
 // Where the share accepts the lock flag and does not keep it, a second
