@@ -56,6 +56,14 @@ protected:
     {
         return TheApp().GetWindowCounter() == 1 ? qobject_cast<Coinhrbr *>(TheApp().WindowAt(0)) : nullptr;
     }
+    // The books opened in a window that holds them, or none.
+    Coinhrbr *openedHolding()
+    {
+        App_Event_OpenDocument(books);
+        Settle();
+        Coinhrbr *w = openedWindow();
+        return w && w->DataFileHeld ? w : nullptr;
+    }
     QString books;
 };
 
@@ -241,10 +249,8 @@ TEST_F(OpenRoad, ADroppedShareThatCameBackTakesSaveAsOverItsNameAndQuitLeavesItW
 {
     StandInShare share;
     share.identityPerName = false;
-    App_Event_OpenDocument(books);
-    Settle();
-    Coinhrbr *w = openedWindow();
-    ASSERT_TRUE(w && w->DataFileHeld);
+    Coinhrbr *w = openedHolding();
+    ASSERT_TRUE(w);
     ASSERT_TRUE(IsLocked(books));
     w->Accounts[1].Description = QStringLiteral("Kept through the drop");
     w->WindowModified(Changed::Data, true);
@@ -285,10 +291,8 @@ TEST_F(OpenRoad, AShareOutOfReachIsSaidOnceWhileItsWordShows)
 {
     StandInShare share;
     share.identityPerName = false;
-    App_Event_OpenDocument(books);
-    Settle();
-    Coinhrbr *w = openedWindow();
-    ASSERT_TRUE(w && w->DataFileHeld);
+    Coinhrbr *w = openedHolding();
+    ASSERT_TRUE(w);
     ui.messages.clear();
 
     // The box runs the window's events while it shows: the watch looks
@@ -333,10 +337,8 @@ TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
     StandInShare share;
     share.identityPerName = false;
     share.modeKept = false;
-    App_Event_OpenDocument(books);
-    Settle();
-    Coinhrbr *w = openedWindow();
-    ASSERT_TRUE(w && w->DataFileHeld);
+    Coinhrbr *w = openedHolding();
+    ASSERT_TRUE(w);
     EXPECT_FALSE(w->ReadOnly);
     EXPECT_FALSE(IsLocked(books));
     const QString said = QStringLiteral(

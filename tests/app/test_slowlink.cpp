@@ -108,6 +108,15 @@ protected:
         SetTransitPace([perPiece](qint64) { std::this_thread::sleep_for(perPiece); });
     }
 
+    // The share answers again: Save writes the changes the window kept.
+    void expectSavedOnceItAnswers(Coinhrbr *w, const QString &path)
+    {
+        ui.messages.clear();
+        EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave"))) << ui.messages.join(u'|').toStdString();
+        EXPECT_FALSE(w->DirtyData);
+        EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+    }
+
     // Runs `step` with a timer of the window's thread looking on; `atProgress`
     // runs once, the first time the progress shows.
     SeenMeanwhile watched(const std::function<void()> &step, const std::function<void()> &atProgress = {})
@@ -517,10 +526,7 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
         } else {
             EXPECT_EQ(ReadAll(path), before) << "the save went on after it was given up";
             // The share answers again: the changes kept go to it.
-            ui.messages.clear();
-            EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave"))) << ui.messages.join(u'|').toStdString();
-            EXPECT_FALSE(w->DirtyData);
-            EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+            expectSavedOnceItAnswers(w, path);
         }
         CloseEveryDocumentWindow();
         InstallBindings();
@@ -559,10 +565,7 @@ TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
 
     share.link.release();
     ASSERT_TRUE(stuckCallsEnded());
-    ui.messages.clear();
-    EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave"))) << ui.messages.join(u'|').toStdString();
-    EXPECT_FALSE(w->DirtyData);
-    EXPECT_TRUE(ReadAll(path).contains(kTyped.toUtf8()));
+    expectSavedOnceItAnswers(w, path);
     CloseEveryDocumentWindow();
     InstallBindings();
     SetLocked(path, false);
