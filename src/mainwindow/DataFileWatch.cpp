@@ -266,7 +266,11 @@ void WindowWatch::look()
 {
     // While a data file's bytes travel, a save's new file takes the name
     // before the window holds it: the look waits until they have arrived.
-    if (Carrying()) {
+    // While this watch's word still shows (its box runs the window's
+    // events), it waits too: a share that answers now and then, its queue
+    // draining after a drop, would stack the same word again, and a change
+    // heard meanwhile is looked at once the box is gone.
+    if (Carrying() || m_saying) {
         m_settle.start(kStillFor);
         return;
     }
@@ -274,11 +278,6 @@ void WindowWatch::look()
     lookAtPaths();
     ProgramWatch::instance().rewatch();
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly)
-        return;
-    // A look made while this watch's word still shows (its box runs the
-    // window's events) says nothing more: a share that answers now and then,
-    // its queue draining after a drop, would stack the same word again.
-    if (m_saying)
         return;
     const QString path = m_window.DataFileInfo.absoluteFilePath();
     const HeldFile::NameLook atName = held->lookAtName();
