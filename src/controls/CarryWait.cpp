@@ -189,6 +189,9 @@ void carry(Transit &transit, const TransitJob &job)
     QElapsedTimer since;
     since.start();
     const qint64 bound = transit.kind() == Transit::Kind::Look ? lookBound() : -1;
+    // A look made while the share is known to hang is given up within a
+    // second: a progress window would only flash over whatever says so.
+    const bool mayShow = bound < 0 || bound > kLookBoundWhileStuck;
     // The last time bytes moved, and when the user asked to stop.
     qint64 lastDone = transit.done();
     qint64 movedAt = 0;
@@ -218,7 +221,7 @@ void carry(Transit &transit, const TransitJob &job)
             loop.quit();
             return;
         }
-        if (!g_progress && now >= kShowAfter) {
+        if (mayShow && !g_progress && now >= kShowAfter) {
             g_progress = makeProgress(transit, line, bar);
             g_progress->show();
             // It comes up over windows whose keys are held back: it takes

@@ -414,6 +414,8 @@ struct AnsweredWhileHung {
     int ticks = 0;
     bool postedRan = false;
     bool cancelPressed = false;
+    // How many times a progress window came up.
+    int progressShown = 0;
 };
 
 // Runs `step` with a timer of the window's thread looking on: it counts
@@ -424,6 +426,7 @@ AnsweredWhileHung whileHung(HangingLink &link, const std::function<void()> &step
     AnsweredWhileHung seen;
     QObject context;
     bool posted = false;
+    bool showing = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &context, [&] {
         if (link.waiting() == 0)
@@ -435,6 +438,10 @@ AnsweredWhileHung whileHung(HangingLink &link, const std::function<void()> &step
                 &context, [&] { seen.postedRan = link.waiting() > 0; }, Qt::QueuedConnection);
         }
         QWidget *progress = CarryProgressWindow();
+        const bool shows = progress && progress->isVisible();
+        if (shows && !showing)
+            ++seen.progressShown;
+        showing = shows;
         if (cancel && !seen.cancelPressed && seen.ticks >= 10 && progress && progress->isVisible()) {
             seen.cancelPressed = true;
             if (auto *button = progress->findChild<QPushButton *>())
@@ -556,6 +563,10 @@ TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
 
     EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
     EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+    // The first look waits long enough to be cancelled; once it is given
+    // up, the looks after it are given up within a second, and a window for
+    // each would only flash over the message.
+    EXPECT_EQ(seen.progressShown, 1);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(w->DirtyData);
     EXPECT_EQ(ReadAll(path), before);
