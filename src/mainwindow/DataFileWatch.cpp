@@ -227,8 +227,21 @@ WindowWatch *watcherOf(const Coinhrbr &w)
         w.findChild<QObject *>(QLatin1String(kWindowWatchName), Qt::FindDirectChildrenOnly));
 }
 
-// What became of the file at the name, and what the user can do.
-QString changeText(const QString &path, const HeldFile::NameLook &look, bool diskGone)
+// Whether the folder of a file no longer at its name is there: looked at off
+// the window's thread, as the file was. Nothing when the share that holds it
+// does not answer.
+std::optional<bool> folderThere(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    return CarryLook<bool>(QFileInfo(path).fileName(), [folder](Transit &) {
+        LookedAtByName(folder);
+        return QFileInfo(folder).isDir();
+    });
+}
+
+// What became of the file at the name, and what the user can do. `folder`:
+// whether the folder of a file gone is there.
+QString changeText(const QString &path, const HeldFile::NameLook &look, bool diskGone, bool folder)
 {
     const QFileInfo file(path);
     const QString keep = QStringLiteral("The books are still in this window as it read them: to keep them, save "
@@ -244,7 +257,7 @@ QString changeText(const QString &path, const HeldFile::NameLook &look, bool dis
         const QString where = diskGone
             ? QStringLiteral("The disk or network share that held \"%1\" was taken out or unmounted.")
                   .arg(file.fileName())
-            : QFileInfo(file.absolutePath()).isDir()
+            : folder
             ? QStringLiteral("\"%1\" is no longer there: it was deleted or moved away.").arg(file.fileName())
             : QStringLiteral("The folder \"%1\" that held \"%2\" is no longer there.")
                   .arg(file.absolutePath(), file.fileName());
@@ -280,7 +293,7 @@ void WindowWatch::look()
     if (!held || !m_window.HasDataFile() || m_window.ReadOnly)
         return;
     const QString path = m_window.DataFileInfo.absoluteFilePath();
-    const HeldFile::NameLook atName = held->lookAtName();
+    HeldFile::NameLook atName = held->lookAtName();
     if (atName.same()) {
         // Back (a share mounted again, the books put back): the window's
         // file is its own again, and a later change or drop is said again.
@@ -290,6 +303,14 @@ void WindowWatch::look()
     }
     if (m_said)
         return;
+    // A file gone is told from its folder gone by a look at the folder,
+    // which a share that stopped answering meanwhile does not give.
+    std::optional<bool> folder = true;
+    if (atName.state != HeldFile::NameLook::State::Unreachable && !atName.found) {
+        folder = folderThere(path);
+        if (!folder)
+            atName.state = HeldFile::NameLook::State::Unreachable;
+    }
     // A share out of reach is said once while it is away; the window's file
     // is still its own, so closing asks nothing more than its changes do.
     if (atName.state == HeldFile::NameLook::State::Unreachable) {
@@ -298,13 +319,13 @@ void WindowWatch::look()
         m_saidUnreachable = true;
         AppDebug(QStringLiteral("Method:LookAtDataFile data file cannot be reached."));
         const QScopedValueRollback saying(m_saying, true);
-        Interaction::current().message(changeText(path, atName, false), &m_window, MessageIcon::Caution);
+        Interaction::current().message(changeText(path, atName, false, true), &m_window, MessageIcon::Caution);
         return;
     }
     m_said = true;
     AppDebug(QStringLiteral("Method:LookAtDataFile data file changed on disk while open."));
     const QScopedValueRollback saying(m_saying, true);
-    Interaction::current().message(changeText(path, atName, held->diskGone()), &m_window, MessageIcon::Caution);
+    Interaction::current().message(changeText(path, atName, held->diskGone(), *folder), &m_window, MessageIcon::Caution);
 }
 
 }   // namespace

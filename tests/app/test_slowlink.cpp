@@ -581,3 +581,41 @@ TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
     InstallBindings();
     SetLocked(path, false);
 }
+
+// The data file is gone from its name, and the share stops answering just
+// as the watch looks at its folder to tell a file deleted from a folder
+// gone: the window's thread goes on answering, and the share is said as out
+// of reach, not a guess at what became of the file. Once the share answers,
+// the file gone is said.
+TEST_F(SlowLinkTest, AGoneFileWhoseFolderDoesNotAnswerIsSaidAsTheShare)
+{
+    const QString path = threeYearsOpened();
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(w && w->DataFileHeld);
+    SetLocked(path, false);
+    ASSERT_TRUE(QFile::remove(path));
+    ui.messages.clear();
+    HangingLink link;
+    link.hang();
+    const QString folder = QFileInfo(path).absolutePath();
+    SetNameLookHook([&link, folder](const QString &name, bool) {
+        if (name == folder)
+            link.pass();
+    });
+
+    const AnsweredWhileHung seen = whileHung(link, [&] { LookAtDataFile(*w); }, false);
+
+    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+    EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("The data file of this window cannot be reached.")))
+        << ui.messages[0].toStdString();
+
+    link.release();
+    ASSERT_TRUE(stuckCallsEnded());
+    LookAtDataFile(*w);
+    SetNameLookHook({});
+    ASSERT_EQ(ui.messages.size(), 2) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("\"Books.xml\" is no longer there: it was deleted or moved away.")))
+        << ui.messages[1].toStdString();
+}
