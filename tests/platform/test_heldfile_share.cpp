@@ -7,6 +7,7 @@
 #include "platform/SafeWrite.h"
 
 #include "support/FileBytes.h"
+#include "support/HeldSave.h"
 #include "support/StandInShare.h"
 
 #include <QDir>
@@ -43,14 +44,6 @@ void Touch(const QString &path)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     struct timeval times[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 1, 0}};
     ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
-}
-
-std::unique_ptr<HeldFile> HoldRead(const QString &path, const QByteArray &bytes)
-{
-    std::unique_ptr<HeldFile> held = HeldFile::Hold(path);
-    if (held)
-        held->setDigest(ContentDigest::of(bytes));
-    return held;
 }
 
 const QByteArray kBooks = "<Entry amount=\"25.00\" description=\"Rent\"/>";
@@ -289,15 +282,6 @@ void SetWritten(const QString &path, time_t seconds)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
-// Writes `bytes` over the start of the file at `path`, in place.
-void WriteInPlace(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
-    ::close(fd);
-}
-
 }   // namespace
 
 // A disk that keeps times in whole seconds (sshfs; FAT) gives another
@@ -321,11 +305,11 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
          true},
         {"sshfs: other bytes of the same size saved", true,
          [&](const QString &path) { SaveFromAnotherComputer(path, sameSize); }, false},
-        {"sshfs: other bytes written in place", true, [&](const QString &path) { WriteInPlace(path, sameSize); },
-         false},
+        {"sshfs: other bytes written in place", true,
+         [&](const QString &path) { WriteBytesInPlace(path, sameSize); }, false},
         {"FAT: nothing", false, [](const QString &) {}, true},
-        {"FAT: other bytes written in place", false, [&](const QString &path) { WriteInPlace(path, sameSize); },
-         false},
+        {"FAT: other bytes written in place", false,
+         [&](const QString &path) { WriteBytesInPlace(path, sameSize); }, false},
     };
     const QByteArray mine = "<Entry amount=\"25.00\" description=\"Rent and more\"/>";
     for (const Case &c : cases) {
@@ -346,10 +330,7 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
         ASSERT_TRUE(held->lookAtName().same()) << "identity and stamp alone cannot tell";
         const QByteArray there = ReadAll(books);
 
-        WriteOptions options;
-        options.replaces = held->version();
-        options.replacesDigest = held->digest();
-        const WriteResult result = WriteFileWhole(books, mine, options);
+        const WriteResult result = WriteFileWhole(books, mine, ReplacingHeld(*held));
         EXPECT_EQ(result.ok(), c.written) << result.error.toStdString();
         EXPECT_EQ(ReadAll(books), c.written ? mine : there);
         if (!c.written) {
@@ -367,12 +348,7 @@ WriteResult SaveHeld(std::unique_ptr<HeldFile> &held, const QString &books, cons
 {
     EXPECT_TRUE(held->setLocked(false));
     std::unique_ptr<HeldFile> written;
-    WriteOptions options;
-    options.replaces = held->version();
-    options.replacesDigest = held->digest();
-    options.carried = true;
-    options.written = &written;
-    const WriteResult result = WriteFileWhole(books, bytes, options);
+    const WriteResult result = WriteAsSave(*held, books, bytes, written);
     if (written)
         held = std::move(written);
     EXPECT_TRUE(held->setLocked(true));
@@ -430,10 +406,8 @@ TEST(HeldFileOnAShare, ASaveIsOnTheServerWhenItReturns)
         const int theirMode = modeOf(books);
         held->setLocked(true);
         EXPECT_EQ(modeOf(books), theirMode) << "the flag never lands on another computer's file";
-        WriteOptions options;
-        options.replaces = held->version();
-        options.replacesDigest = held->digest();
-        EXPECT_EQ(int(WriteFileWhole(books, first, options).failure), int(WriteResult::Failure::Changed));
+        EXPECT_EQ(int(WriteFileWhole(books, first, ReplacingHeld(*held)).failure),
+                  int(WriteResult::Failure::Changed));
         EXPECT_EQ(ReadAll(books), QByteArray("<Entry amount=\"99.00\" description=\"Theirs\"/>"));
     }
 }
@@ -453,9 +427,7 @@ TEST(HeldFileOnAShare, ALastLookThatCannotReadIsSaidAsTheShare)
         if (moment == FileMoment::Swap)
             share.readError = EIO;
     });
-    WriteOptions options;
-    options.replaces = held->version();
-    options.replacesDigest = held->digest();
+    WriteOptions options = ReplacingHeld(*held);
     options.carried = true;
     const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
     SetFileMomentHook({});
@@ -484,12 +456,10 @@ TEST(HeldFileOnAShare, TheLastLookReadsPastThePageCache)
     ASSERT_TRUE(held->lookAtName().same());
 
     share.pageCache.insert(QFile::encodeName(books), kBooks);
-    WriteInPlace(books, theirs);
+    WriteBytesInPlace(books, theirs);
     SetWritten(books, 1800000000);
-    WriteOptions options;
-    options.replaces = held->version();
-    options.replacesDigest = held->digest();
-    const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
+    const WriteResult result =
+        WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), ReplacingHeld(*held));
     EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed));
     EXPECT_EQ(ReadAll(books), theirs);
     EXPECT_FALSE(share.pastCache.isEmpty());

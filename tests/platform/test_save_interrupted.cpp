@@ -7,6 +7,7 @@
 #include "platform/Uninterrupted.h"
 
 #include "support/FileBytes.h"
+#include "support/HeldSave.h"
 #include "support/StandInShare.h"
 
 #include <QTemporaryDir>
@@ -71,18 +72,12 @@ TEST(SaveInterrupted, EveryCallThatMayBeRepeatedIsMadeAgain)
             share->exchangeRefused = true;
             share->wholeSeconds = true;
         }
-        std::unique_ptr<HeldFile> held = HeldFile::Hold(path);
+        std::unique_ptr<HeldFile> held = HoldRead(path, books);
         ASSERT_TRUE(held);
-        held->setDigest(ContentDigest::of(books));
 
         InterruptEachCallOnce interruptions;
         std::unique_ptr<HeldFile> written;
-        WriteOptions options;
-        options.replaces = held->version();
-        options.replacesDigest = held->digest();
-        options.carried = true;
-        options.written = &written;
-        const WriteResult result = WriteFileWhole(path, mine, options);
+        const WriteResult result = WriteAsSave(*held, path, mine, written);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
         EXPECT_EQ(ReadAll(path), mine);
         const std::set<std::string> interrupted = interruptions.interrupted();
