@@ -51,7 +51,8 @@
 # (built first when missing; BUILD_DIR names another build folder).
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
-packages+=(openssh-server sshfs pv xvfb xdotool imagemagick squashfs-tools squashfuse rclone davfs2 apache2 curl)
+packages+=(openssh-server sshfs pv xvfb xdotool x11-utils imagemagick squashfs-tools squashfuse rclone davfs2 apache2
+           curl)
 install_missing
 given_build=${BUILD_DIR:-}
 trial_folders coinharbor coinharbor share-trial "${1:-}"
@@ -154,9 +155,12 @@ windows() {   # the names of the windows on SIDE's screen
   DISPLAY=${display[$1]} xdotool search --onlyvisible --name "." getwindowname %@ 2>/dev/null | sort | uniq -c |
     sed 's/^ */    /'
 }
+shows() {   # shows SIDE NAME: true when a window of that name shows on SIDE's screen
+  DISPLAY=${display[$1]} xdotool search --onlyvisible --name "$2" >/dev/null 2>&1
+}
 wait_window() {   # wait_window SIDE NAME SECONDS
   for _ in $(seq $(($3 * 4))); do
-    DISPLAY=${display[$1]} xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 && return 0
+    shows "$1" "$2" && return 0
     sleep 0.25
   done
   return 1
@@ -201,11 +205,25 @@ focus() {   # focus SIDE: a click on an empty part of the books' window
   DISPLAY=${display[$1]} xdotool mousemove $((X + 400)) $((Y + 700)) click 1
   sleep 0.5
 }
+# The message boxes SIDE's program shows, newest last: its dialogs, but for
+# a progress window (a save or a look under way), whose one button is
+# Cancel. The books' window is titled "Coinharbor" too until it has read
+# them.
+boxes() {   # boxes SIDE
+  local w
+  for w in $(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "." 2>/dev/null); do
+    DISPLAY=${display[$1]} xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG || continue
+    [[ "$(DISPLAY=${display[$1]} xdotool getwindowname "$w" 2>/dev/null)" =~ $progress_names ]] || echo "$w"
+  done
+}
+progress_names='^(Opening|Saving|Waiting)'
+# True while SIDE shows a progress window.
+in_progress() { shows "$1" "$progress_names"; }   # in_progress SIDE
 answer_box() {   # answer_box SIDE: a click on the OK of a message box of SIDE's
   # The screens have no window manager to give a box the keys back once a
   # click on the books' window (focus) took them: Return would reach no box.
   local box
-  box=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Coinharbor$" 2>/dev/null | head -1 || true)
+  box=$(boxes "$1" | tail -1)
   if [ -z "$box" ]; then
     keys "$1" Return
     return
@@ -225,14 +243,16 @@ keys() {   # keys SIDE KEY...
 books_at() {
   if mountpoint -q "$work/A"; then echo "$work/A/Books.xml"; else echo "$work/srv/Books.xml"; fi
 }
+# The tests' one-year books (tests/support/BooksByKeys.h): "Market" 50.00
+# and "Pay" 2000.00, neither ticked.
+books_text() {
+  sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d'
+}
 fresh_books() {
-  # The tests' one-year books (tests/support/BooksByKeys.h): "Market" 50.00
-  # and "Pay" 2000.00, neither ticked.
   local books
   books=$(books_at)
   chmod u+w "$books" 2>/dev/null || true
-  sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d' \
-    >"$books"
+  books_text >"$books"
   chmod 644 "$books"
   rm -f "$work/srv/"*unsaved* "$work/home-"*/Documents/*
   sweep_kept
@@ -256,39 +276,107 @@ told() {   # told SIDE HELD NOT-HELD
   fi
 }
 market_tick() { grep -o 'Desc="Market"[^>]*' "$1" | grep -o 'Tick="[A-Za-z]*"'; }
+market_ticked='Desc="Market"[^>]*Tick="True"'
 
 report=$out/report.txt
 say() { echo "$*" | tee -a "$report"; }
 wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9} " == *" $1 "* ]]; }
-# Messages of SIDE's program answered (Return) until only its books'
-# window is left, what they said kept in the report by their titles.
+# SIDE's messages answered by their OK until none is left, each kept in a
+# picture and in the report by the titles of the windows then. A progress
+# window is waited for (up to a minute), never answered.
 answer_all() {   # answer_all SIDE
-  for _ in 1 2 3 4; do
-    [ "$(windows "$1" | grep -vc 'Books')" -gt 0 ] || return 0
+  local box
+  for _ in $(seq 120); do
+    box=$(boxes "$1" | tail -1)
+    if [ -z "$box" ]; then
+      in_progress "$1" || return 0
+      sleep 0.5
+      continue
+    fi
     answered=$((${answered:-0} + 1))
     shot "$1" "shown-$1-$answered"
     say "   $1 was shown (shown-$1-$answered.png):"; { windows "$1" | grep -v Books || true; } | tee -a "$report"
-    keys "$1" Return
+    answer_box "$1"
     sleep 1
   done
 }
+# SIDE's program started on FILE, the messages of its opening answered.
+# The opening's word comes before the books fill the window, which is
+# titled for them only once it is answered.
+open_books() {   # open_books SIDE FILE
+  start "$1" "$2"
+  wait_window "$1" "Books|Coinharbor" 40 || true
+  sleep 2
+  answer_all "$1"
+  if ! wait_window "$1" "Books" 20; then
+    shot "$1" "not-opened-$1"
+    say "   $1's window did not open (not-opened-$1.png); its windows:"; windows "$1" | tee -a "$report"
+  fi
+}
+# SIDE ticks ROW of its register and saves; saved_at: when.
+tick_and_save() {   # tick_and_save SIDE ROW
+  focus "$1"
+  tick "$1" "$2"
+  sleep 1
+  saved_at=$(date +%s.%N)
+  keys "$1" ctrl+s
+}
 # The descriptors SIDE's program holds open on the books (by their name).
 books_open_in() {   # books_open_in SIDE
-  ls -l "/proc/${running[$1]}/fd" 2>/dev/null | grep -c 'Books.xml' || true
+  local fd n=0
+  for fd in "/proc/${running[$1]}/fd/"*; do
+    [[ "$(readlink "$fd" 2>/dev/null)" != *Books.xml* ]] || n=$((n + 1))
+  done
+  echo "$n"
 }
-# Seconds until FILE on the server holds PATTERN, polled for up to LIMIT s;
-# empty when it never did.
-seconds_until() {   # seconds_until FILE PATTERN LIMIT
-  local began now
-  began=$(date +%s.%N)
-  for _ in $(seq $(($3 * 4))); do
-    if grep -q "$2" "$1" 2>/dev/null; then
-      now=$(date +%s.%N)
-      printf '%.1f' "$(echo "$now - $began" | bc)"
+# Seconds from SINCE (date +%s.%N) until COMMAND succeeds, tried every
+# 0.25 s for up to LIMIT s; empty when it never did.
+seconds_until() {   # seconds_until LIMIT SINCE COMMAND...
+  local limit=$1 since=$2
+  shift 2
+  for _ in $(seq $((limit * 4))); do
+    if "$@" >/dev/null 2>&1; then
+      printf '%.1f' "$(echo "$(date +%s.%N) - $since" | bc)"
       return 0
     fi
     sleep 0.25
   done
+}
+# A ticks Market and saves (Ctrl+S). Held when the tick is on the server
+# (FILE, the server's own copy) within LIMIT s, with nothing of the books
+# open in A's program once the save is done; DELAY names the medium's own
+# upload delay. Save has returned when the window's title no longer marks
+# changes (picture PICTURE then).
+tick_reaches_server() {   # tick_reaches_server FILE LIMIT DELAY PICTURE
+  local poll waited returned
+  tick_and_save A 1
+  seconds_until "$2" "$saved_at" grep -q "$market_ticked" "$1" >"$work/waited" &
+  poll=$!
+  returned=$(seconds_until 60 "$saved_at" shows A '^Books$')
+  shot A "$4"
+  answer_all A
+  say "   A's Save returned after ${returned:-more than 60} s (picture $4.png); descriptors on the books" \
+    "in A then: $(books_open_in A)"
+  wait "$poll" || true
+  waited=$(cat "$work/waited")
+  if [ -n "$waited" ]; then
+    say "   held: A's tick on the server ${waited} s after Ctrl+S ($3)"
+  else
+    say "   NOT held: A's tick not on the server $2 s after Ctrl+S"
+  fi
+}
+# Waits up to SECONDS for FOLDER to be mounted.
+wait_mounted() {   # wait_mounted FOLDER SECONDS
+  for _ in $(seq $(($2 * 2))); do
+    mountpoint -q "$1" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# FOLDER unmounted at the end of a scene: by umount where this may (root),
+# which lets davfs2 send what it still holds; else as FUSE lets a user.
+unmount() {   # unmount FOLDER
+  umount "$1" 2>/dev/null || fusermount -uz "$1" 2>/dev/null || umount -l "$1" 2>/dev/null || true
 }
 : >"$report"
 say "Network share trial, $(date -u '+%Y-%m-%d %H:%M UTC'): sshfs on 127.0.0.1"
@@ -480,8 +568,9 @@ say ""
 say "== 7. Two computers on rclone mount --vfs-cache-mode writes (sftp to 127.0.0.1)"
 # The remote is the same SSH server's folder, by its own settings (no
 # rclone.conf): each computer its own mount, cache and upload delay.
+trial_user=$(id -un)
 export RCLONE_CONFIG_TRIAL_TYPE=sftp RCLONE_CONFIG_TRIAL_HOST=127.0.0.1 RCLONE_CONFIG_TRIAL_PORT=$port \
-  RCLONE_CONFIG_TRIAL_USER=$(id -un) RCLONE_CONFIG_TRIAL_KEY_FILE=$work/userkey RCLONE_CONFIG_TRIAL_KNOWN_HOSTS_FILE=
+  RCLONE_CONFIG_TRIAL_USER=$trial_user RCLONE_CONFIG_TRIAL_KEY_FILE=$work/userkey RCLONE_CONFIG_TRIAL_KNOWN_HOSTS_FILE=
 write_back=5
 rclone_mount() {   # rclone_mount FOLDER CACHE
   mkdir -p "$1"
@@ -489,54 +578,37 @@ rclone_mount() {   # rclone_mount FOLDER CACHE
     --vfs-write-back "${write_back}s" --dir-cache-time 2s --log-file "$work/rclone-$(basename "$1").log" -v &
   pids+=($!)
   mounts+=("$1")
-  for _ in $(seq 60); do mountpoint -q "$1" && return 0; sleep 0.5; done
-  say "   rclone did not mount $1"
+  wait_mounted "$1" 30 || say "   rclone did not mount $1"
 }
 fresh_books
 rclone_mount "$work/RA" "$work/rcache-A"
 rclone_mount "$work/RB" "$work/rcache-B"
-start A "$work/RA/Books.xml"
-wait_window A "Books" 40 || say "   A's window did not open"
-sleep 2
-answer_all A
-start B "$work/RB/Books.xml"
-wait_window B "Books" 40 || say "   B's window did not open"
-sleep 2
-answer_all B
+open_books A "$work/RA/Books.xml"
+open_books B "$work/RB/Books.xml"
 say "   after opening, descriptors on the books: A $(books_open_in A), B $(books_open_in B)"
-focus A
-tick A 1
-sleep 1
-keys A ctrl+s
-sleep 1
-answer_all A
-say "   after A's Save, descriptors on the books in A: $(books_open_in A)"
-waited=$(seconds_until "$work/srv/Books.xml" 'Desc="Market"[^>]*Tick="True"' 30)
-if [ -n "$waited" ]; then
-  say "   A's tick on the server ${waited} s after Save (rclone's upload delay: ${write_back} s)"
-else
-  say "   NOT held: A's tick not on the server 30 s after Save"
-fi
+tick_reaches_server "$work/srv/Books.xml" 30 "rclone's upload delay: ${write_back} s" scene7-A-save-returned
 shot A scene7-A-after-save
-# B had the books before A's save; it ticks the other row and saves.
+# B had the books before A's save: told of A's change meanwhile (its
+# message answered), it ticks the other row and saves.
 sleep 3
-focus B
-tick B 2
+answer_all B
+tick_and_save B 2
 sleep 1
-keys B ctrl+s
-sleep 3
+while in_progress B; do sleep 0.5; done
+sleep 1
 shot B scene7-B-after-save
 told B "B's save was refused (it was told)" "B saved without a word"
 answer_all B
 sleep $((write_back + 3))
-if grep -q 'Desc="Market"[^>]*Tick="True"' "$work/srv/Books.xml"; then
+if grep -q "$market_ticked" "$work/srv/Books.xml"; then
   say "   held: A's change is still on the server after B's save"
 else
   say "   NOT held: B's save wrote over A's change"
 fi
 stop B
 stop A
-for m in "$work/RA" "$work/RB"; do fusermount -uz "$m" 2>/dev/null || true; done
+unmount "$work/RA"
+unmount "$work/RB"
 fi
 
 # ---- 8. The books on davfs2 over a WebDAV server ----------------------------
@@ -573,22 +645,18 @@ delay_upload=5
 printf 'use_locks 1\ndelay_upload %s\n' "$delay_upload" >"$work/davfs2.conf"
 apache2 -f "$work/httpd.conf" -k start
 sleep 1
-sed -n '/^inline const char \*kBooks = R"(/,/^)";/p' tests/support/BooksByKeys.h | sed '1s/^.*R"(//;$d' \
-  >"$work/dav/Books.xml"
+books_text >"$work/dav/Books.xml"
 chown www-data:www-data "$work/dav/Books.xml" 2>/dev/null || true
 sweep_kept
 # No user, no password: the two questions answered empty.
 printf '\n\n' | mount -t davfs -o "conf=$work/davfs2.conf,uid=$(id -u)" "http://127.0.0.1:$dav_port/" "$work/D" \
   >/dev/null 2>&1
 mounts+=("$work/D")
-if ! mountpoint -q "$work/D"; then
+if ! wait_mounted "$work/D" 5; then
   say "   skipped: davfs2 did not mount"
 else
   : >"$work/httpd-access.log"
-  start A "$work/D/Books.xml"
-  wait_window A "Books" 40 || say "   A's window did not open"
-  sleep 3
-  answer_all A
+  open_books A "$work/D/Books.xml"
   # An upload comes delay_upload after the last close of a file opened to
   # write: waited for, so one caused by the opening shows here.
   sleep $((delay_upload + 2))
@@ -600,24 +668,12 @@ else
     say "   held: opening the books uploaded nothing"
   fi
   : >"$work/httpd-access.log"
-  focus A
-  tick A 1
-  sleep 1
-  keys A ctrl+s
-  sleep 1
-  answer_all A
-  say "   after A's Save, descriptors on the books in A: $(books_open_in A)"
-  waited=$(seconds_until "$work/dav/Books.xml" 'Desc="Market"[^>]*Tick="True"' 60)
-  if [ -n "$waited" ]; then
-    say "   held: A's tick on the server ${waited} s after Save (delay_upload ${delay_upload} s)"
-  else
-    say "   NOT held: A's tick not on the server 60 s after Save"
-  fi
+  tick_reaches_server "$work/dav/Books.xml" 60 "delay_upload ${delay_upload} s" scene8-A-save-returned
   say "   the server's log after Save:"
   sed 's/^/     /' "$work/httpd-access.log" | tee -a "$report"
   shot A scene8-A-after-save
   stop A
-  umount "$work/D" 2>/dev/null || umount -l "$work/D" 2>/dev/null || true
+  unmount "$work/D"
 fi
 fi
 
