@@ -8,6 +8,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
 #include "platform/MessageHost.h"
+#include "platform/Transit.h"
 #include "platform/WholeFile.h"
 
 #include <QDir>
@@ -399,8 +400,21 @@ bool xmlDataDocument::openXMLFile(const QFileInfo &f, HeldFile *given)
 {
     AppDebug(QStringLiteral("xmlData Method:openXMLfile = ") + f.fileName());
     m_openStopped = false;
-    if (f.filePath().isEmpty() || (!given && (!f.exists() || f.isDir())))
+    if (f.filePath().isEmpty())
         return false;
+    // A name that gives no file, or a folder, is nothing to read. On a share
+    // the look may hang: it is made off the window's thread, and one that
+    // got no answer is left to the open below, which says so.
+    if (!given) {
+        const QString path = f.absoluteFilePath();
+        const std::optional<bool> aFile = CarryLook<bool>(f.fileName(), [path](Transit &) {
+            LookedAtByName(path);
+            const QFileInfo there(path);
+            return there.exists() && !there.isDir();
+        });
+        if (aFile == false)
+            return false;
+    }
     // Held first and read through the held descriptor: a version renamed
     // into the file's place meanwhile is never taken for the one read.
     QString why;

@@ -21,11 +21,13 @@
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "platform/Transit.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <optional>
 
 using namespace DocumentFileRules;
@@ -41,14 +43,114 @@ const QString kGoneFromDisk =
 
 const QString kCannotBeReached = QStringLiteral("Sorry, the data file cannot be reached. Nothing was written.");
 
-// The message for a data file that is not there to be written, `why` being
-// WhyNoLongerThere: a share that cannot be reached is no file gone.
-QString notThereMessage(const QString &path, const QString &why)
+// What the file system says of whether a data file is still there to be
+// written: gathered off the window's thread (a share may hang), the words
+// made from it on the window's thread (whyNoLongerThere).
+struct ThereFacts {
+    bool unreachable = false;   // its disk or share does not answer (CannotBeReached)
+    bool exists = true;
+    bool folderIsDir = true;    // its folder, when the file is not there
+};
+
+// The facts of the place alone, the share known to answer.
+void lookAtPlace(const QString &path, ThereFacts &facts)
 {
-    return WithReason(CannotBeReached(path) ? kCannotBeReached : kGoneFromDisk, why);
+    const QFileInfo file(path);
+    facts.exists = file.exists();
+    facts.folderIsDir = facts.exists || QFileInfo(file.absolutePath()).isDir();
+}
+
+ThereFacts lookWhetherThere(const QString &path)
+{
+    ThereFacts facts;
+    facts.unreachable = CannotBeReached(path);
+    if (!facts.unreachable)
+        lookAtPlace(path, facts);
+    return facts;
+}
+
+// A look that got no answer in time: the share does not answer.
+const ThereFacts kUnanswered {true, false, false};
+
+// WhyNoLongerThere in words, from the facts gathered: the disk taken out is
+// asked of the window that holds the file, on the window's thread.
+QString whyNoLongerThere(const QString &path, const ThereFacts &facts)
+{
+    // A share that dropped, a server switched off: nothing was deleted.
+    if (facts.unreachable)
+        return UnreachableText(path)
+            + QStringLiteral(" Nothing was deleted: save again once it can be reached, or use Save As to keep "
+                             "your changes in a new file");
+    if (facts.exists)
+        return QString();
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).absoluteFilePath();
+    // A stick unmounted under the window leaves its empty mount folder.
+    if (const HeldFile *held = HeldDataFileNamed(path); held && held->diskGone())
+        return QStringLiteral("The disk or network share that held \"%1\" (in the folder \"%2\") was taken out or "
+                              "unmounted. "
+                              "Use Save As to keep your changes in a new file")
+            .arg(file.fileName(), folder);
+    if (!facts.folderIsDir)
+        return QStringLiteral(
+                   "The folder \"%1\" that held \"%2\" is no longer there (a disk taken out, say). "
+                   "Use Save As to keep your changes in a new file")
+            .arg(folder, file.fileName());
+    return QStringLiteral("\"%1\" is no longer there: it was deleted or moved away after this window read "
+                          "it. Use Save As to keep your changes in a new file")
+        .arg(file.fileName());
+}
+
+// The message for a data file that is not there to be written, `why` being
+// whyNoLongerThere of the same facts: a share that cannot be reached is no
+// file gone.
+QString notThereMessage(const ThereFacts &facts, const QString &why)
+{
+    return WithReason(facts.unreachable ? kCannotBeReached : kGoneFromDisk, why);
+}
+
+// What a look at `path` that got no answer says: the share cannot be
+// reached, nothing was written, and the way on.
+QString unansweredMessage(const QString &path)
+{
+    return notThereMessage(kUnanswered, whyNoLongerThere(path, kUnanswered));
+}
+
+// A look at a file by its name, off the window's thread where a share may
+// hang it: `look` runs there, told to the name-look seam first, and may
+// ask its transit whether the wait was given up. Nothing when it got no
+// answer in time or the user stopped the wait.
+template <class T>
+std::optional<T> lookAtName(const QString &path, std::function<T(const Transit &)> look)
+{
+    return CarryLook<T>(QFileInfo(path).fileName(), [path, look = std::move(look)](Transit &transit) {
+        LookedAtByName(path);
+        return look(transit);
+    });
+}
+
+// Whether the data file at `path` is still there, looked at off the
+// window's thread: a look that got no answer is a share out of reach.
+ThereFacts lookedWhetherThere(const QString &path)
+{
+    return lookAtName<ThereFacts>(path, [path](const Transit &) { return lookWhetherThere(path); })
+        .value_or(kUnanswered);
+}
+
+// Whether a file has the name `path`; nothing when its disk did not answer.
+std::optional<bool> isThere(const QString &path)
+{
+    return lookAtName<bool>(path, [path](const Transit &) { return QFileInfo::exists(path); });
 }
 
 const QString kReadOnly = QStringLiteral("Sorry, file is read-only. It could be already open.");
+
+// A write refused (WriteRefusal's `refusal` the cause), the file on disk as
+// it was.
+QString readOnlyMessage(const QString &refusal, bool changesKept)
+{
+    return SaveFailedMessage(kReadOnly, refusal, changesKept);
+}
 
 // What a failed write keeps: the window's changes, when it has any.
 bool changesKept(const Coinhrbr &w)
@@ -116,14 +218,22 @@ std::optional<QString> probe(const QString &path, QString *why)
 // What writes killed in the middle left beside a data file: saves of the
 // file itself, and the files that keep its unsaved changes when the program
 // is ended from outside (named for their minute, so no later write of the
-// same name ever sweeps them).
+// same name ever sweeps them). The sweep lists the file's folder and
+// removes files there: off the window's thread, told to the name-look seam
+// as a look at the folder. A share that does not answer keeps them until
+// the next open or save.
 void removeLeftovers(const QFileInfo &f)
 {
-    RemoveLeftoverTemporaries(f.filePath());
-    const QString base = TitleForFile(f);
-    const long limit = FolderNameLimit(f.absolutePath());
-    RemoveLeftoverTemporariesIn(f.absolutePath(),
-                                [&](const QString &stem) { return IsUnsavedChangesStem(base, stem, limit); });
+    const QString path = f.filePath();
+    const QString folder = f.absolutePath();
+    CarryLook<bool>(f.fileName(), [path, folder](Transit &) {
+        LookedAtByName(folder);
+        RemoveLeftoverTemporaries(path);
+        const QString base = TitleForFile(QFileInfo(path));
+        const long limit = FolderNameLimit(folder);
+        RemoveLeftoverTemporariesIn(folder, [&](const QString &stem) { return IsUnsavedChangesStem(base, stem, limit); });
+        return true;
+    });
 }
 
 void makeXmlData(Coinhrbr &w)
@@ -229,7 +339,9 @@ bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
             && QFileInfo(w.DataFileOpening->path()).absoluteFilePath() == f.absoluteFilePath()
         ? w.DataFileOpening.get()
         : nullptr;
-    if (!hasPath(f) || (!opened && !QFileInfo::exists(f.filePath())))
+    // A file not there is no XML file that opens: the data-file object
+    // looks (off the window's thread), saying nothing.
+    if (!hasPath(f))
         return false;
     AppDebug(QStringLiteral("Method:OpenXMLFile called."));
     // The file is parsed into a new object that replaces the window's only
@@ -253,11 +365,15 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     // any other file is left exactly as it is on disk.
     const bool xmlPath = w.xmlData != nullptr;
 
+    // Books read from the file (an XML data file that opened) were there a
+    // moment ago: taken as read whatever its name gives now (the holder that
+    // read them says a file gone), never dropped for an empty document.
+    // That is asked of the file system for any other file.
     if (adopt) {
         w.DataFileInfo = given ? f : QFileInfo();
         w.DataFileHeld.reset();
         if (given) {
-            if (xmlPath && f.exists()) {
+            if (xmlPath) {
                 removeLeftovers(f);
                 HoldDataFile(w);
             }
@@ -271,7 +387,17 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     }
     w.MyTitle = TitleText(&w);
 
-    if (!given || !f.exists()) {
+    bool there = given;
+    if (given && !xmlPath) {
+        const std::optional<bool> looked = isThere(f.filePath());
+        if (!looked) {
+            // As a file that cannot be read: nothing taken from it.
+            message(w, FileOpenError(f.filePath(), UnreachableText(f.filePath())));
+            return;
+        }
+        there = *looked;
+    }
+    if (!there) {
         AppDebug(QStringLiteral("ReadData: No file to read."));
         emptyDocument(w);
         finish(w);
@@ -281,7 +407,9 @@ void ReadData(Coinhrbr &w, const QFileInfo &fileRef, bool adopt)
     AppDebug(QStringLiteral("Reading data from ") + f.fileName() + QStringLiteral("."));
 
     if (xmlPath) {
-        if (w.HasDataFile() && QFileInfo::exists(w.DataFileInfo.filePath()) && HoldDataFile(w))
+        // The window's data file is the file read when it adopted it; a
+        // restore keeps its own, looked at (not answering: left as held).
+        if (w.HasDataFile() && (adopt || isThere(w.DataFileInfo.filePath()).value_or(false)) && HoldDataFile(w))
             w.DataFileLocked = true;
         // A file read that is not the window's data file (a backup restored
         // from) is let go.
@@ -353,8 +481,9 @@ struct WritePlan {
 void sayChangedOnDisk(Coinhrbr &w, const QString &path)
 {
     // Gone is not changed: no other copy of the program is to blame.
-    const QString gone = WhyNoLongerThere(path);
-    message(w, gone.isEmpty() ? kChangedOnDisk : notThereMessage(path, gone));
+    const ThereFacts facts = lookedWhetherThere(path);
+    const QString gone = whyNoLongerThere(path, facts);
+    message(w, gone.isEmpty() ? kChangedOnDisk : notThereMessage(facts, gone));
     AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
 }
 
@@ -414,8 +543,14 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
     // The first save of a converted legacy file makes its XML file. A file
     // of that name already there (a data file that did not open, say) is
     // replaced only when the user says so.
-    if (!held && w.FileMode == DocumentMode::OpenDocument
-        && QFileInfo::exists(target.absoluteFilePath())
+    if (held || w.FileMode != DocumentMode::OpenDocument)
+        return true;
+    const std::optional<bool> there = isThere(path);
+    if (!there) {
+        message(w, unansweredMessage(path));
+        return false;
+    }
+    if (*there
         && Interaction::current().ask(QStringLiteral("\"") + target.fileName()
                                           + QStringLiteral("\" is already there. Saving the converted data "
                                                            "replaces it, and what it holds now is lost."),
@@ -556,7 +691,12 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         AppDebug(QStringLiteral("Method:writeXML finished writing data."));
         return false;
     }
-    SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
+    // Its codes go to the file system, which a share may hang: off the
+    // window's thread. A look that gets no answer changes nothing (this
+    // platform keeps no codes).
+    lookAtName<bool>(path, [path](const Transit &) {
+        return SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
+    });
     *notice = written.notice;
     return true;
 }
@@ -636,8 +776,27 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
     const QString path = f.absoluteFilePath();
     AppDebug(QStringLiteral("writeFile opening ") + path);
 
-    QString error;
-    const WriteCheck check = CheckWritable(path, &error);
+    // The check asks the file system (a share may hang it): off the
+    // window's thread, with the file's own refusal where it is read-only.
+    struct Checked {
+        WriteCheck check = WriteCheck::Ok;
+        QString error;
+        QString targetRefusal;
+    };
+    const std::optional<Checked> checked = lookAtName<Checked>(path, [path](const Transit &) {
+        Checked made;
+        made.check = CheckWritable(path, &made.error);
+        if (made.check == WriteCheck::ReadOnly)
+            made.targetRefusal = TargetWriteRefusal(path);
+        return made;
+    });
+    if (!checked) {
+        message(w, unansweredMessage(path));
+        AppDebug(QStringLiteral("writeFile closed: the file's disk did not answer"));
+        return false;
+    }
+    const WriteCheck check = checked->check;
+    const QString &error = checked->error;
     if (check != WriteCheck::Ok) {
         const bool writable = check != WriteCheck::ReadOnly;
         AppDebug(QStringLiteral("File error codes are ") + error + QStringLiteral(", ")
@@ -655,15 +814,15 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
             AppDebug(QStringLiteral("writeFile closed with OpenasBinary error ") + error);
             break;
         default:
-            message(w, ReadOnlyMessage(path, changesKept(w)));
+            message(w, readOnlyMessage(WriteRefusal(path, checked->targetRefusal), changesKept(w)));
             AppDebug(QStringLiteral("writeFile closed due RO file"));
             break;
         }
         return false;
     }
+    // The write has given the file its codes.
     if (!writeXML(w, f, held))
         return false;
-    SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
     AppDebug(QStringLiteral("writeFile closed sucessfully"));
     return true;
 }
@@ -682,82 +841,113 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
 
 QString WhyNoLongerThere(const QString &path)
 {
-    // A share that dropped, a server switched off: nothing was deleted.
-    if (CannotBeReached(path))
-        return UnreachableText(path)
-            + QStringLiteral(" Nothing was deleted: save again once it can be reached, or use Save As to keep "
-                             "your changes in a new file");
-    const QFileInfo file(path);
-    if (file.exists())
-        return QString();
-    const QFileInfo folder(file.absolutePath());
-    // A stick unmounted under the window leaves its empty mount folder.
-    if (const HeldFile *held = HeldDataFileNamed(path); held && held->diskGone())
-        return QStringLiteral("The disk or network share that held \"%1\" (in the folder \"%2\") was taken out or "
-                              "unmounted. "
-                              "Use Save As to keep your changes in a new file")
-            .arg(file.fileName(), folder.absoluteFilePath());
-    if (!folder.isDir())
-        return QStringLiteral(
-                   "The folder \"%1\" that held \"%2\" is no longer there (a disk taken out, say). "
-                   "Use Save As to keep your changes in a new file")
-            .arg(folder.absoluteFilePath(), file.fileName());
-    return QStringLiteral("\"%1\" is no longer there: it was deleted or moved away after this window read "
-                          "it. Use Save As to keep your changes in a new file")
-        .arg(file.fileName());
+    return whyNoLongerThere(path, lookedWhetherThere(path));
 }
 
-bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
+namespace {
+
+// What the file system says of a data file about to be written over, in
+// one look (the test-open's part that may hang on a share); the words are
+// made from it on the window's thread, with what the windows say.
+struct WritingFacts {
+    ThereFacts there;           // the share's answer first; the rest where the words need it
+    QString denied;             // the system's reason it may not be written (WriteDenial)
+    bool refused = false;       // not writable, or denied, and no folder in its place
+    QString targetRefusal;      // the file's own refusal (TargetWriteRefusal), where asked
+    bool toBeMade = false;      // missing, and may be made
+    bool opened = true;         // opened for reading and writing
+    int openError = 0;
+    QString openWhy;
+};
+
+// The test-open's look, made off the window's thread: each step as the
+// words need it, and the file opened for reading and writing, never
+// created nor truncated.
+WritingFacts lookBeforeWriting(const QString &path, bool mayCreate, const Transit &transit)
 {
+    WritingFacts facts;
     // A share out of reach answers every other look as a file not there.
-    if (CannotBeReached(path)) {
-        Interaction::current().message(notThereMessage(path, WhyNoLongerThere(path)), parent, MessageIcon::Caution);
-        return false;
-    }
+    facts.there.unreachable = CannotBeReached(path);
+    if (facts.there.unreachable)
+        return facts;
     // The lock flag is checked here, not left to the system: a process
     // running as root opens a locked file for writing all the same. A folder
     // in the file's place reports itself writable, and its open fails.
-    const QString denied = WriteDenial(path);
-    if ((!IsWritable(path) || !denied.isEmpty()) && !QFileInfo(path).isDir()) {
+    facts.denied = WriteDenial(path);
+    facts.refused = (!IsWritable(path) || !facts.denied.isEmpty()) && !QFileInfo(path).isDir();
+    if (facts.refused) {
+        lookAtPlace(path, facts.there);
+        if (facts.there.exists && !(!facts.denied.isEmpty() && !DeniedByPermissionBits(facts.denied)))
+            facts.targetRefusal = TargetWriteRefusal(path);
+        return facts;
+    }
+    // A file that is still to be made: IsWritable has found its folder able
+    // to take it.
+    if (mayCreate && !QFile::exists(path)) {
+        facts.toBeMade = true;
+        return facts;
+    }
+    // A wait given up (the user's Cancel) opens nothing for writing late:
+    // the look ends as one that got no answer.
+    if (transit.stopped()) {
+        facts.there = kUnanswered;
+        return facts;
+    }
+    QFile f(path);
+    facts.opened = f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    if (!facts.opened) {
+        facts.openError = int(f.error());
+        facts.openWhy = f.errorString();
+        // The open failed a moment after the first look: asked again.
+        facts.there = lookWhetherThere(path);
+    }
+    return facts;
+}
+
+}   // namespace
+
+bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
+{
+    const std::optional<WritingFacts> look = lookAtName<WritingFacts>(
+        path, [path, mayCreate](const Transit &transit) { return lookBeforeWriting(path, mayCreate, transit); });
+    auto refuse = [&](const QString &text) {
+        Interaction::current().message(text, parent, MessageIcon::Caution);
+        return false;
+    };
+    if (!look)
+        return refuse(unansweredMessage(path));
+    const WritingFacts &facts = *look;
+    if (facts.there.unreachable)
+        return refuse(notThereMessage(facts.there, whyNoLongerThere(path, facts.there)));
+    if (facts.refused) {
         // A file gone leads with that, not with a read-only file it is not
         // (its folder gone, or its stick's empty mount folder, takes no
         // file), and says what to do; any other cause is the
         // system's (a read-only file system, a file marked immutable, which
         // hold whatever the lock flag says), else the lock flag's or the
         // window's that holds the file.
-        QString text;
-        if (const QString gone = WhyNoLongerThere(path); !gone.isEmpty())
-            text = notThereMessage(path, gone);
-        else if (!denied.isEmpty() && !DeniedByPermissionBits(denied))
-            text = SaveFailedMessage(kReadOnly, denied, true);
-        else if (const QString refused = WriteRefusal(path); !refused.isEmpty())
-            text = SaveFailedMessage(kReadOnly, refused, true);
-        else
-            text = SaveFailedMessage(kReadOnly, denied, true);
-        Interaction::current().message(text, parent, MessageIcon::Caution);
-        return false;
+        if (const QString gone = whyNoLongerThere(path, facts.there); !gone.isEmpty())
+            return refuse(notThereMessage(facts.there, gone));
+        if (!facts.denied.isEmpty() && !DeniedByPermissionBits(facts.denied))
+            return refuse(SaveFailedMessage(kReadOnly, facts.denied, true));
+        if (const QString refused = WriteRefusal(path, facts.targetRefusal); !refused.isEmpty())
+            return refuse(readOnlyMessage(refused, true));
+        return refuse(SaveFailedMessage(kReadOnly, facts.denied, true));
     }
-    // A file that is still to be made: IsWritable has found its folder able
-    // to take it.
-    if (mayCreate && !QFile::exists(path))
+    if (facts.toBeMade)
         return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        const QString gone = WhyNoLongerThere(path);
-        const QString why = f.errorString();
-        const QString openError = QStringLiteral("File Open Error = ") + QString::number(int(f.error()));
-        Interaction::current().message(gone.isEmpty() ? SaveFailedMessage(openError, why, true)
-                                                      : WithReason(openError, gone),
-                                       parent, MessageIcon::Caution);
-        return false;
+    if (!facts.opened) {
+        const QString gone = whyNoLongerThere(path, facts.there);
+        const QString openError = QStringLiteral("File Open Error = ") + QString::number(facts.openError);
+        return refuse(gone.isEmpty() ? SaveFailedMessage(openError, facts.openWhy, true)
+                                     : WithReason(openError, gone));
     }
-    f.close();
     return true;
 }
 
 QString ReadOnlyMessage(const QString &path, bool changesKept)
 {
-    return SaveFailedMessage(kReadOnly, WriteRefusal(path), changesKept);
+    return readOnlyMessage(WriteRefusal(path), changesKept);
 }
 
 Reply AskXmlFile()

@@ -804,12 +804,13 @@ QString UnreachablePlacingText(const QString &path)
               .arg(QFileInfo(path).fileName());
 }
 
-QString WriteRefusal(const QString &target)
+QString InstalledWriteRefusal(const QString &target)
 {
-    if (refusalCheck()) {
-        if (QString refused = refusalCheck()(target); !refused.isEmpty())
-            return refused;
-    }
+    return refusalCheck() ? refusalCheck()(target) : QString();
+}
+
+QString TargetWriteRefusal(const QString &target)
+{
     // A rename puts a file in the place of whatever has the name: a named
     // pipe, a device or a socket would be gone, and its reader with it.
     if (const std::optional<QString> kind = NotAFileReason(resolvedTarget(target)))
@@ -822,6 +823,20 @@ QString WriteRefusal(const QString &target)
                               "Coinharbor")
             .arg(QFileInfo(target).fileName());
     return QString();
+}
+
+QString WriteRefusal(const QString &target, const QString &targetRefusal)
+{
+    if (QString refused = InstalledWriteRefusal(target); !refused.isEmpty())
+        return refused;
+    return targetRefusal;
+}
+
+QString WriteRefusal(const QString &target)
+{
+    if (QString refused = InstalledWriteRefusal(target); !refused.isEmpty())
+        return refused;
+    return TargetWriteRefusal(target);
 }
 
 void SetWriteRefusal(std::function<QString(const QString &)> check)

@@ -190,6 +190,14 @@ QString UnreachablePlacingText(const QString &path);
 // followed) is there and no regular file (a named pipe, a device, a
 // socket, a folder), or carries the lock flag.
 QString WriteRefusal(const QString &target);
+// Its two parts: the installed check's reason, which asks the program's
+// own state (the open windows), and the target's own (no regular file, the
+// lock flag), which asks the file system and so may be asked off the
+// window's thread where the share may hang.
+QString InstalledWriteRefusal(const QString &target);
+QString TargetWriteRefusal(const QString &target);
+// The refusal with the target's own part already looked at.
+QString WriteRefusal(const QString &target, const QString &targetRefusal);
 // The program's own check of a target, asked before the lock flag: the
 // layer that knows the open windows installs it. An empty function: none.
 void SetWriteRefusal(std::function<QString(const QString &target)> check);

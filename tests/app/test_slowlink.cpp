@@ -13,6 +13,7 @@
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Transit.h"
+#include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
 #include "support/ProgramFixture.h"
@@ -31,6 +32,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -618,4 +621,143 @@ TEST_F(SlowLinkTest, AGoneFileWhoseFolderDoesNotAnswerIsSaidAsTheShare)
     ASSERT_EQ(ui.messages.size(), 2) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("\"Books.xml\" is no longer there: it was deleted or moved away.")))
         << ui.messages[1].toStdString();
+}
+
+namespace {
+
+// A share that hangs under one look at a name: the first look at `name`
+// told to the name-look seam once armed waits in `link`, on whatever
+// thread makes it, as a stat or an open waits in the kernel when the link
+// dropped. Looks at other names, and later ones, pass.
+class HangAtNameLook {
+public:
+    explicit HangAtNameLook(HangingLink &link)
+    {
+        SetNameLookHook([this, &link](const QString &path, bool) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_name.isEmpty() || QFileInfo(path).absoluteFilePath() != m_name)
+                    return;
+                m_name.clear();
+            }
+            link.pass();
+        });
+    }
+    ~HangAtNameLook() { SetNameLookHook({}); }
+    HangAtNameLook(const HangAtNameLook &) = delete;
+    HangAtNameLook &operator=(const HangAtNameLook &) = delete;
+    void arm(const QString &name)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_name = QFileInfo(name).absoluteFilePath();
+    }
+
+private:
+    std::mutex m_mutex;
+    QString m_name;
+};
+
+}   // namespace
+
+// Each look the window makes at its books by their name before a save (the
+// test-open of Save, the check of a backup's file) and at the open (the
+// sweep of what killed saves left beside the books) is made off the
+// window's thread: a share that hangs under it leaves the window answering.
+// A look before a save that gets no answer within a few seconds, or whose
+// wait the user cancels, is said as a share that cannot be reached, nothing
+// written and the changes kept; a sweep that gets none is let go, the books
+// open all the same. Once the share answers again, Save writes.
+TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
+{
+    enum class Step { Save, Backup, Open };
+    struct Case {
+        const char *name;
+        Step step;
+        bool cancel;
+    };
+    for (const Case &c : {Case {"the test-open of Save, given up", Step::Save, false},
+                          Case {"the test-open of Save, cancelled", Step::Save, true},
+                          Case {"the check of a backup's file", Step::Backup, false},
+                          Case {"the sweep at the open", Step::Open, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
+        WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
+        const QString backup = QDir(folders.documents()).filePath(QStringLiteral("Backup.xml"));
+        const QString leftover = QDir(folders.documents())
+                                     .filePath(QStringLiteral(".Books.xml.%1-x1y2.tmp").arg(EndedProcess()));
+        WriteBytes(leftover, "half a save");
+        HangingLink link;
+        link.hang();
+        HangAtNameLook share(link);
+
+        Coinhrbr *w = nullptr;
+        std::function<void()> step;
+        if (c.step == Step::Open) {
+            // The books are read; the next look at their folder hangs.
+            SetFileMomentHook([&share, &path](FileMoment moment, const QString &file) {
+                if (moment == FileMoment::Read && QFileInfo(file).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+                    share.arm(QFileInfo(path).absolutePath());
+            });
+            step = [&] { App_Event_OpenDocument(path); };
+        } else {
+            w = openWithTypedEntry(path);
+            ASSERT_TRUE(w);
+            ui.messages.clear();
+            if (c.step == Step::Save) {
+                share.arm(path);
+                step = [&] { ChooseMenuItem(w, QStringLiteral("FileSave")); };
+            } else {
+                share.arm(backup);
+                ui.files.push_back(backup);
+                step = [&] { ChooseMenuItem(w, QStringLiteral("FileBackupTo")); };
+            }
+        }
+        const QByteArray before = ReadAll(path);
+
+        const AnsweredWhileHung seen = whileHung(link, step, c.cancel);
+        SetFileMomentHook({});
+
+        EXPECT_EQ(link.held(), 1) << "the look did not reach the share";
+        EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+        EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+        EXPECT_EQ(seen.cancelPressed, c.cancel);
+        expectMenusBack();
+        if (c.step == Step::Open) {
+            EXPECT_TRUE(QFileInfo::exists(leftover)) << "swept while the share hung";
+            ASSERT_EQ(TheApp().GetWindowCounter(), 1);
+            w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+            ASSERT_TRUE(w && w->HasDataFile() && w->xmlData) << "the books read were dropped";
+            EXPECT_FALSE(w->NoData);
+            EXPECT_EQ(w->NumYears, 3);
+            EXPECT_TRUE(IsLocked(path));
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            AddLoaded(*w, EntryOf(*w, 1, 12, 3, kTyped, "12.34"));
+            w->WindowModified(Changed::Data, true);
+        } else {
+            EXPECT_TRUE(w->DirtyData);
+            EXPECT_TRUE(ReadAll(path) == before) << "the books were written while the share hung";
+            EXPECT_FALSE(QFileInfo::exists(backup));
+            ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+            EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Sorry, the data file cannot be reached. Nothing was written.")))
+                << ui.messages[0].toStdString();
+            EXPECT_TRUE(ui.messages[0].contains(UnreachableText(c.step == Step::Save ? path : backup)))
+                << ui.messages[0].toStdString();
+        }
+
+        link.release();
+        ASSERT_TRUE(stuckCallsEnded());
+        expectSavedOnceItAnswers(w, path);
+        EXPECT_FALSE(QFileInfo::exists(leftover)) << "what a killed save left stayed";
+        if (c.step == Step::Backup) {
+            ui.files.push_back(backup);
+            EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileBackupTo")));
+            EXPECT_TRUE(ReadAll(backup).contains(kTyped.toUtf8()));
+        }
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        SetLocked(path, false);
+        QFile::remove(backup);
+        QFile::remove(leftover);
+        ui.messages.clear();
+    }
 }
