@@ -497,8 +497,19 @@ bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
     const std::optional<FileVersion> there = VersionOf(target.absoluteFilePath());
     if (!held || !there || !w.HasDataFile())
         return true;
-    const QString dataFileName = w.DataFileInfo.canonicalFilePath();
-    const bool atDataFileName = !dataFileName.isEmpty() && target.canonicalFilePath() == dataFileName;
+    // The names each resolved (links followed) by the file system, which a
+    // share may hang: off the window's thread.
+    const QString dataFile = w.DataFileInfo.filePath();
+    const QString given = target.filePath();
+    const std::optional<bool> sameName = lookAtName<bool>(target.absoluteFilePath(), [dataFile, given](const Transit &) {
+        const QString dataFileName = QFileInfo(dataFile).canonicalFilePath();
+        return !dataFileName.isEmpty() && QFileInfo(given).canonicalFilePath() == dataFileName;
+    });
+    if (!sameName) {
+        message(w, unansweredMessage(target.absoluteFilePath()));
+        return false;
+    }
+    const bool atDataFileName = *sameName;
     if (!atDataFileName && there->identity != held->identity())
         return true;
     // At the data file's name the holder asks its own name; under another
@@ -611,9 +622,9 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
             AppDebug(QStringLiteral("Method:writeXML cancelled by user."));
             return std::nullopt;
         }
-        if (const QString refused = WriteRefusal(chosen); !refused.isEmpty()) {
+        if (const QString refused = RefusalToWrite(chosen); !refused.isEmpty()) {
             // Another window holds that file: never write over it.
-            message(w, ReadOnlyMessage(chosen, changesKept(w)));
+            message(w, readOnlyMessage(refused, changesKept(w)));
             return std::nullopt;
         }
         plan.target = QFileInfo(chosen);
@@ -814,7 +825,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
             AppDebug(QStringLiteral("writeFile closed with OpenasBinary error ") + error);
             break;
         default:
-            message(w, readOnlyMessage(WriteRefusal(path, checked->targetRefusal), changesKept(w)));
+            message(w, readOnlyMessage(WriteRefusal(path, [&] { return checked->targetRefusal; }), changesKept(w)));
             AppDebug(QStringLiteral("writeFile closed due RO file"));
             break;
         }
@@ -930,7 +941,7 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
             return refuse(notThereMessage(facts.there, gone));
         if (!facts.denied.isEmpty() && !DeniedByPermissionBits(facts.denied))
             return refuse(SaveFailedMessage(kReadOnly, facts.denied, true));
-        if (const QString refused = WriteRefusal(path, facts.targetRefusal); !refused.isEmpty())
+        if (const QString refused = WriteRefusal(path, [&] { return facts.targetRefusal; }); !refused.isEmpty())
             return refuse(readOnlyMessage(refused, true));
         return refuse(SaveFailedMessage(kReadOnly, facts.denied, true));
     }
@@ -945,9 +956,17 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
     return true;
 }
 
+QString RefusalToWrite(const QString &path)
+{
+    return WriteRefusal(path, [&path] {
+        return lookAtName<QString>(path, [path](const Transit &) { return TargetWriteRefusal(path); })
+            .value_or(UnreachableText(path));
+    });
+}
+
 QString ReadOnlyMessage(const QString &path, bool changesKept)
 {
-    return readOnlyMessage(WriteRefusal(path), changesKept);
+    return readOnlyMessage(RefusalToWrite(path), changesKept);
 }
 
 Reply AskXmlFile()

@@ -825,18 +825,16 @@ QString TargetWriteRefusal(const QString &target)
     return QString();
 }
 
-QString WriteRefusal(const QString &target, const QString &targetRefusal)
+QString WriteRefusal(const QString &target, const std::function<QString()> &targetRefusal)
 {
     if (QString refused = InstalledWriteRefusal(target); !refused.isEmpty())
         return refused;
-    return targetRefusal;
+    return targetRefusal();
 }
 
 QString WriteRefusal(const QString &target)
 {
-    if (QString refused = InstalledWriteRefusal(target); !refused.isEmpty())
-        return refused;
-    return TargetWriteRefusal(target);
+    return WriteRefusal(target, [&target] { return TargetWriteRefusal(target); });
 }
 
 void SetWriteRefusal(std::function<QString(const QString &)> check)

@@ -196,8 +196,10 @@ QString WriteRefusal(const QString &target);
 // window's thread where the share may hang.
 QString InstalledWriteRefusal(const QString &target);
 QString TargetWriteRefusal(const QString &target);
-// The refusal with the target's own part already looked at.
-QString WriteRefusal(const QString &target, const QString &targetRefusal);
+// The refusal with the target's own part asked of `targetRefusal`, only
+// when the installed check lets the write go (a look made elsewhere, or
+// its answer already gathered).
+QString WriteRefusal(const QString &target, const std::function<QString()> &targetRefusal);
 // The program's own check of a target, asked before the lock flag: the
 // layer that knows the open windows installs it. An empty function: none.
 void SetWriteRefusal(std::function<QString(const QString &target)> check);
