@@ -217,6 +217,7 @@ boxes() {   # boxes SIDE
   done
 }
 progress_names='^(Opening|Saving|Waiting)'
+has_box() { [ -n "$(boxes "$1")" ]; }   # has_box SIDE
 # True while SIDE shows a progress window.
 in_progress() { shows "$1" "$progress_names"; }   # in_progress SIDE
 answer_box() {   # answer_box SIDE: a click on the OK of a message box of SIDE's
@@ -300,22 +301,30 @@ answer_all() {   # answer_all SIDE
     sleep 1
   done
 }
-# SIDE's program started on FILE, the messages of its opening answered.
-# The opening's word comes before the books fill the window, which is
-# titled for them only once it is answered.
+# SIDE's program started on FILE, the messages of its opening answered as
+# they come (up to 40 s). The opening's word comes before the books fill
+# the window, which is titled for them only once it is answered.
 open_books() {   # open_books SIDE FILE
   start "$1" "$2"
-  wait_window "$1" "Books|Coinharbor" 40 || true
+  for _ in $(seq 160); do
+    shows "$1" "Books" && break
+    has_box "$1" && answer_all "$1"
+    sleep 0.25
+  done
   sleep 2
   answer_all "$1"
-  if ! wait_window "$1" "Books" 20; then
+  if ! shows "$1" "Books"; then
     shot "$1" "not-opened-$1"
     say "   $1's window did not open (not-opened-$1.png); its windows:"; windows "$1" | tee -a "$report"
   fi
 }
-# SIDE ticks ROW of its register and saves; saved_at: when.
+# SIDE ticks ROW of its register and saves; saved_at: when. A message the
+# click on the window brings (its look at the books on a share may find
+# them changed) is answered first: it would take the tick and the keys.
 tick_and_save() {   # tick_and_save SIDE ROW
   focus "$1"
+  sleep 1.5
+  answer_all "$1"
   tick "$1" "$2"
   sleep 1
   saved_at=$(date +%s.%N)
@@ -588,10 +597,8 @@ open_books B "$work/RB/Books.xml"
 say "   after opening, descriptors on the books: A $(books_open_in A), B $(books_open_in B)"
 tick_reaches_server "$work/srv/Books.xml" 30 "rclone's upload delay: ${write_back} s" scene7-A-save-returned
 shot A scene7-A-after-save
-# B had the books before A's save: told of A's change meanwhile (its
-# message answered), it ticks the other row and saves.
+# B had the books before A's save; it ticks the other row and saves.
 sleep 3
-answer_all B
 tick_and_save B 2
 sleep 1
 while in_progress B; do sleep 0.5; done
@@ -599,6 +606,11 @@ sleep 1
 shot B scene7-B-after-save
 told B "B's save was refused (it was told)" "B saved without a word"
 answer_all B
+if shows B '^Books\*$'; then
+  say "   B's change is kept in its window"
+else
+  say "   B's window holds no unsaved change"
+fi
 sleep $((write_back + 3))
 if grep -q "$market_ticked" "$work/srv/Books.xml"; then
   say "   held: A's change is still on the server after B's save"
