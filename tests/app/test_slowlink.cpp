@@ -3,6 +3,7 @@
 // Cancel opens nothing or leaves the file on disk as it was.
 
 #include "app/Composition.h"
+#include "app/ConfirmScript.h"
 #include "app/Openers.h"
 #include "appstate/App.h"
 #include "controls/CarryWait.h"
@@ -625,10 +626,10 @@ TEST_F(SlowLinkTest, AGoneFileWhoseFolderDoesNotAnswerIsSaidAsTheShare)
 
 namespace {
 
-// A share that hangs under one look at a name: the first look at `name`
+// A share that hangs under one look at a name: the n-th look at `name`
 // told to the name-look seam once armed waits in `link`, on whatever
 // thread makes it, as a stat or an open waits in the kernel when the link
-// dropped. Looks at other names, and later ones, pass.
+// dropped. Looks at other names, and the others at that name, pass.
 class HangAtNameLook {
 public:
     explicit HangAtNameLook(HangingLink &link)
@@ -636,7 +637,7 @@ public:
         SetNameLookHook([this, &link](const QString &path, bool) {
             {
                 const std::lock_guard lock(m_mutex);
-                if (m_name.isEmpty() || QFileInfo(path).absoluteFilePath() != m_name)
+                if (m_name.isEmpty() || QFileInfo(path).absoluteFilePath() != m_name || --m_left > 0)
                     return;
                 m_name.clear();
             }
@@ -646,49 +647,61 @@ public:
     ~HangAtNameLook() { SetNameLookHook({}); }
     HangAtNameLook(const HangAtNameLook &) = delete;
     HangAtNameLook &operator=(const HangAtNameLook &) = delete;
-    void arm(const QString &name)
+    void arm(const QString &name, int nth = 1)
     {
         const std::lock_guard lock(m_mutex);
         m_name = QFileInfo(name).absoluteFilePath();
+        m_left = nth;
     }
 
 private:
     std::mutex m_mutex;
     QString m_name;
+    int m_left = 0;
 };
 
 }   // namespace
 
 // Each look the window makes at its books by their name before a save (the
-// test-open of Save, the check of a backup's file) and at the open (the
-// sweep of what killed saves left beside the books) is made off the
-// window's thread: a share that hangs under it leaves the window answering.
-// A look before a save that gets no answer within a few seconds, or whose
-// wait the user cancels, is said as a share that cannot be reached, nothing
-// written and the changes kept; a sweep that gets none is let go, the books
-// open all the same. Once the share answers again, Save writes.
+// test-open of Save, the check of a backup's file), at the open (the sweep
+// of what killed saves left beside the books) and at a restore (the look at
+// the backup before it is read, at the window's own file after) is made off
+// the window's thread: a share that hangs under it leaves the window
+// answering. A look before a save that gets no answer within a few
+// seconds, or whose wait the user cancels, is said as a share that cannot
+// be reached, nothing written and the changes kept; a look at the open or
+// the restore that gets none is let go, the books read are the window's all
+// the same. Once the share answers again, Save writes.
 TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
 {
-    enum class Step { Save, Backup, Open };
+    enum class Step { Save, Backup, Open, Restore };
     struct Case {
         const char *name;
         Step step;
         bool cancel;
+        bool atBackup;   // the look hangs at the backup (else at the books)
+        int nth;         // the look at that name that hangs
     };
-    for (const Case &c : {Case {"the test-open of Save, given up", Step::Save, false},
-                          Case {"the test-open of Save, cancelled", Step::Save, true},
-                          Case {"the check of a backup's file", Step::Backup, false},
-                          Case {"the sweep at the open", Step::Open, false}}) {
+    for (const Case &c : {Case {"the test-open of Save, given up", Step::Save, false, false, 1},
+                          Case {"the test-open of Save, cancelled", Step::Save, true, false, 1},
+                          Case {"the check of a backup's file", Step::Backup, false, true, 1},
+                          Case {"the sweep at the open", Step::Open, false, false, 1},
+                          // Its first look is the probe's, on the window's thread.
+                          Case {"the look at the backup a restore reads", Step::Restore, false, true, 2},
+                          Case {"the look at the books after a restore", Step::Restore, false, false, 1}}) {
         SCOPED_TRACE(c.name);
         const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
         WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
         const QString backup = QDir(folders.documents()).filePath(QStringLiteral("Backup.xml"));
+        if (c.step == Step::Restore)
+            WriteBytes(backup, ReadAll(path));
         const QString leftover = QDir(folders.documents())
                                      .filePath(QStringLiteral(".Books.xml.%1-x1y2.tmp").arg(EndedProcess()));
         WriteBytes(leftover, "half a save");
         HangingLink link;
         link.hang();
         HangAtNameLook share(link);
+        const QString hangsAt = c.atBackup ? backup : path;
 
         Coinhrbr *w = nullptr;
         std::function<void()> step;
@@ -703,14 +716,15 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
             w = openWithTypedEntry(path);
             ASSERT_TRUE(w);
             ui.messages.clear();
-            if (c.step == Step::Save) {
-                share.arm(path);
-                step = [&] { ChooseMenuItem(w, QStringLiteral("FileSave")); };
-            } else {
-                share.arm(backup);
+            share.arm(hangsAt, c.nth);
+            const QString command = c.step == Step::Save ? QStringLiteral("FileSave")
+                : c.step == Step::Backup                 ? QStringLiteral("FileBackupTo")
+                                                         : QStringLiteral("FileRestorefrom");
+            if (c.step == Step::Backup || c.step == Step::Restore)
                 ui.files.push_back(backup);
-                step = [&] { ChooseMenuItem(w, QStringLiteral("FileBackupTo")); };
-            }
+            if (c.step == Step::Restore)
+                ui.dialogScripts.push_back(press(QStringLiteral("Yes")));
+            step = [&w, command] { ChooseMenuItem(w, command); };
         }
         const QByteArray before = ReadAll(path);
 
@@ -722,8 +736,10 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
         EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
         EXPECT_EQ(seen.cancelPressed, c.cancel);
         expectMenusBack();
-        if (c.step == Step::Open) {
-            EXPECT_TRUE(QFileInfo::exists(leftover)) << "swept while the share hung";
+        if (c.step == Step::Open || c.step == Step::Restore) {
+            if (c.step == Step::Open) {
+                EXPECT_TRUE(QFileInfo::exists(leftover)) << "swept while the share hung";
+            }
             ASSERT_EQ(TheApp().GetWindowCounter(), 1);
             w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
             ASSERT_TRUE(w && w->HasDataFile() && w->xmlData) << "the books read were dropped";
@@ -740,8 +756,7 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
             ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
             EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Sorry, the data file cannot be reached. Nothing was written.")))
                 << ui.messages[0].toStdString();
-            EXPECT_TRUE(ui.messages[0].contains(UnreachableText(c.step == Step::Save ? path : backup)))
-                << ui.messages[0].toStdString();
+            EXPECT_TRUE(ui.messages[0].contains(UnreachableText(hangsAt))) << ui.messages[0].toStdString();
         }
 
         link.release();
@@ -753,6 +768,7 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
             EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileBackupTo")));
             EXPECT_TRUE(ReadAll(backup).contains(kTyped.toUtf8()));
         }
+        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
         CloseEveryDocumentWindow();
         InstallBindings();
         SetLocked(path, false);
