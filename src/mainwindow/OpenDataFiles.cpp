@@ -139,10 +139,10 @@ bool HoldDataFile(CoinhrbrData &w)
     if (!w.DataFileHeld)
         return false;
     w.DataFileHeld->setLocked(true);
-    sayWhenFlagNotKept(w);
     // Read and flagged: on a share that uploads on the last close, nothing
-    // of the file stays open.
+    // of the file stays open, not even while a word about it waits for OK.
     w.DataFileHeld->letGoWhereCloseWaits();
+    sayWhenFlagNotKept(w);
     return true;
 }
 

@@ -337,7 +337,25 @@ TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
     StandInShare share;
     share.identityPerName = false;
     share.modeKept = false;
-    Coinhrbr *w = openedHolding();
+    // The word waits for its OK: meanwhile nothing of the books is open.
+    Coinhrbr *w = nullptr;
+    {
+        struct Holding : ScriptedInteraction {
+            QString books;
+            QList<int> openWhileSaid;
+            void message(const QString &text, QWidget *parent, MessageIcon icon) override
+            {
+                ScriptedInteraction::message(text, parent, icon);
+                struct stat st;
+                if (::stat(QFile::encodeName(books).constData(), &st) == 0)
+                    openWhileSaid += StandInShare::OpenDescriptorsOn(st);
+            }
+        } holding;
+        holding.books = books;
+        w = openedHolding();
+        EXPECT_TRUE(holding.openWhileSaid.isEmpty()) << "the books held open while the word waited";
+        ui.messages = holding.messages;
+    }
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->ReadOnly);
     EXPECT_FALSE(IsLocked(books));
