@@ -744,8 +744,8 @@ bool writeOnClose(Coinhrbr &w)
         if (target.isEmpty())
             return false;
         // Its own file, or another window's, under any name: refused.
-        if (!WriteRefusal(target).isEmpty()) {
-            Interaction::current().message(ReadOnlyMessage(target, true), &w);
+        if (const QString refused = RefusalToWrite(target); !refused.isEmpty()) {
+            Interaction::current().message(RefusedWriteMessage(refused, true), &w);
             return false;
         }
         return ops.writeXMLTo(w, target);

@@ -137,6 +137,25 @@ ThereFacts lookedWhetherThere(const QString &path)
         .value_or(kUnanswered);
 }
 
+// The check before writing to a file (CheckWritable), with the file's own
+// refusal where it is read-only: it asks the file system, which a share may
+// hang, off the window's thread. Nothing when it got no answer.
+struct Checked {
+    WriteCheck check = WriteCheck::Ok;
+    QString error;
+    QString targetRefusal;
+};
+std::optional<Checked> checkedWritable(const QString &path)
+{
+    return lookAtName<Checked>(path, [path](const Transit &) {
+        Checked made;
+        made.check = CheckWritable(path, &made.error);
+        if (made.check == WriteCheck::ReadOnly)
+            made.targetRefusal = TargetWriteRefusal(path);
+        return made;
+    });
+}
+
 // Whether a file has the name `path`; nothing when its disk did not answer.
 std::optional<bool> isThere(const QString &path)
 {
@@ -145,12 +164,6 @@ std::optional<bool> isThere(const QString &path)
 
 const QString kReadOnly = QStringLiteral("Sorry, file is read-only. It could be already open.");
 
-// A write refused (WriteRefusal's `refusal` the cause), the file on disk as
-// it was.
-QString readOnlyMessage(const QString &refusal, bool changesKept)
-{
-    return SaveFailedMessage(kReadOnly, refusal, changesKept);
-}
 
 // What a failed write keeps: the window's changes, when it has any.
 bool changesKept(const Coinhrbr &w)
@@ -260,8 +273,12 @@ void keepUnconverted(Coinhrbr &w)
 // go the file, its folder, why, and the way to keep the converted books.
 void checkConversionTarget(Coinhrbr &w, const QFileInfo &target, const QString &which)
 {
-    QString why;
-    const WriteCheck check = CheckWritable(target.absoluteFilePath(), &why);
+    // A disk that does not answer cannot take the file either.
+    const QString path = target.absoluteFilePath();
+    const std::optional<Checked> checked = checkedWritable(path);
+    const WriteCheck check = checked ? checked->check : WriteCheck::CannotOpen;
+    // Its sentence goes on in the message's: no full stop of its own.
+    const QString why = checked ? checked->error : UnreachableText(path).chopped(1);
     if (check == WriteCheck::Ok)
         return;
     const int code =
@@ -624,7 +641,7 @@ std::optional<WritePlan> chooseWrite(Coinhrbr &w, const QFileInfo &f)
         }
         if (const QString refused = RefusalToWrite(chosen); !refused.isEmpty()) {
             // Another window holds that file: never write over it.
-            message(w, readOnlyMessage(refused, changesKept(w)));
+            message(w, RefusedWriteMessage(refused, changesKept(w)));
             return std::nullopt;
         }
         plan.target = QFileInfo(chosen);
@@ -719,8 +736,13 @@ void adoptWrittenFile(Coinhrbr &w, const WritePlan &plan, const QString &path, s
     if (hasPath(plan.legacy)) {
         // The legacy file stays beside the new XML file under its "Old " name;
         // it is renamed only now that the XML file holds the data.
-        const QFileInfo old = OldNameFor(plan.legacy);
-        if (!QFile::exists(old.filePath()) && !QFile::rename(plan.legacy.filePath(), old.filePath()))
+        // The folder may be a share that hangs: off the window's thread.
+        const QString legacy = plan.legacy.filePath();
+        const QString old = OldNameFor(plan.legacy).filePath();
+        const std::optional<bool> renamed = lookAtName<bool>(legacy, [legacy, old](const Transit &) {
+            return QFile::exists(old) || QFile::rename(legacy, old);
+        });
+        if (!renamed.value_or(false))
             AppDebug(QStringLiteral("Method:writeXML could not rename ") + plan.legacy.fileName());
     }
     if (plan.adoptTarget)
@@ -787,20 +809,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
     const QString path = f.absoluteFilePath();
     AppDebug(QStringLiteral("writeFile opening ") + path);
 
-    // The check asks the file system (a share may hang it): off the
-    // window's thread, with the file's own refusal where it is read-only.
-    struct Checked {
-        WriteCheck check = WriteCheck::Ok;
-        QString error;
-        QString targetRefusal;
-    };
-    const std::optional<Checked> checked = lookAtName<Checked>(path, [path](const Transit &) {
-        Checked made;
-        made.check = CheckWritable(path, &made.error);
-        if (made.check == WriteCheck::ReadOnly)
-            made.targetRefusal = TargetWriteRefusal(path);
-        return made;
-    });
+    const std::optional<Checked> checked = checkedWritable(path);
     if (!checked) {
         message(w, unansweredMessage(path));
         AppDebug(QStringLiteral("writeFile closed: the file's disk did not answer"));
@@ -825,7 +834,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
             AppDebug(QStringLiteral("writeFile closed with OpenasBinary error ") + error);
             break;
         default:
-            message(w, readOnlyMessage(WriteRefusal(path, [&] { return checked->targetRefusal; }), changesKept(w)));
+            message(w, RefusedWriteMessage(WriteRefusal(path, [&] { return checked->targetRefusal; }), changesKept(w)));
             AppDebug(QStringLiteral("writeFile closed due RO file"));
             break;
         }
@@ -942,7 +951,7 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
         if (!facts.denied.isEmpty() && !DeniedByPermissionBits(facts.denied))
             return refuse(SaveFailedMessage(kReadOnly, facts.denied, true));
         if (const QString refused = WriteRefusal(path, [&] { return facts.targetRefusal; }); !refused.isEmpty())
-            return refuse(readOnlyMessage(refused, true));
+            return refuse(RefusedWriteMessage(refused, true));
         return refuse(SaveFailedMessage(kReadOnly, facts.denied, true));
     }
     if (facts.toBeMade)
@@ -964,9 +973,14 @@ QString RefusalToWrite(const QString &path)
     });
 }
 
+QString RefusedWriteMessage(const QString &refusal, bool changesKept)
+{
+    return SaveFailedMessage(kReadOnly, refusal, changesKept);
+}
+
 QString ReadOnlyMessage(const QString &path, bool changesKept)
 {
-    return readOnlyMessage(RefusalToWrite(path), changesKept);
+    return RefusedWriteMessage(RefusalToWrite(path), changesKept);
 }
 
 Reply AskXmlFile()

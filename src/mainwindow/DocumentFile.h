@@ -88,6 +88,8 @@ inline bool writeFile(Coinhrbr &w, const QString &path)
 // lock flag), that the file on disk is as it was and, with changesKept, that
 // the window's changes are still there and how to keep them.
 QString ReadOnlyMessage(const QString &path, bool changesKept);
+// The same with the reason already asked (RefusalToWrite).
+QString RefusedWriteMessage(const QString &refusal, bool changesKept);
 // The reason a write of `path` may not go ahead (WriteRefusal), the file's
 // own part (the lock flag, no regular file) asked off the window's thread,
 // where a share may hang it: one that does not answer is the reason then.
