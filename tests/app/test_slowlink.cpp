@@ -11,6 +11,7 @@
 #include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
+#include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Transit.h"
@@ -776,4 +777,33 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
         QFile::remove(leftover);
         ui.messages.clear();
     }
+}
+
+// A legacy data file whose share hangs as the window looks whether it is
+// there, once it was found to be one: the look is made off the window's
+// thread, which goes on answering, and one that gets no answer is said as
+// a file that cannot be read, its share out of reach. Nothing is read from
+// it, and it stays as it is.
+TEST_F(SlowLinkTest, ALegacyFileWhoseShareHangsAtItsOpenIsSaidAsOutOfReach)
+{
+    const QString path = QDir(folders.documents()).filePath(QStringLiteral("Old Books"));
+    const QByteArray legacy = QByteArray("\x0a") + "Coinharbor" + QByteArray(20, '\0');
+    WriteBytes(path, legacy);
+    HangingLink link;
+    link.hang();
+    HangAtNameLook share(link);
+    // Its first look is the open road's own, which opens it once.
+    share.arm(path, 2);
+
+    const AnsweredWhileHung seen = whileHung(link, [&] { App_Event_OpenDocument(path); }, false);
+
+    EXPECT_EQ(link.held(), 1) << "the look did not reach the share";
+    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+    EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+    EXPECT_EQ(ui.messages, QStringList {FileOpenError(path, UnreachableText(path))});
+    EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join(u'|').toStdString();
+    link.release();
+    ASSERT_TRUE(stuckCallsEnded());
+    EXPECT_TRUE(ReadAll(path) == legacy);
+    CloseEveryDocumentWindow();
 }
