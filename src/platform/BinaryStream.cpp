@@ -1,7 +1,10 @@
 #include "platform/BinaryStream.h"
 
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
+#include "platform/Transit.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 BinaryReader::BinaryReader(QIODevice *device, ByteOrder order) : m_device(device), m_order(order) { }
@@ -181,9 +184,26 @@ QString probeOf(FileToRead &file, bool opened, bool *ok, QString *why)
 
 QString ReadProbe(const QString &path, bool *ok, QString *why)
 {
-    FileToRead file;
-    const bool opened = file.openToRead(path, ReadBounds::DataFile);
-    return probeOf(file, opened, ok, why);
+    struct Probe {
+        QString text;
+        bool ok = false;
+        QString why;
+    };
+    // By its name, which a share may hang: off the window's thread where
+    // looks are carried. Unanswered, the file cannot be read.
+    const std::optional<Probe> made = CarryLook<Probe>(QFileInfo(path).fileName(), [path](Transit &) {
+        Probe probe;
+        FileToRead file;
+        const bool opened = file.openToRead(path, ReadBounds::DataFile);
+        probe.text = probeOf(file, opened, &probe.ok, &probe.why);
+        return probe;
+    });
+    const bool read = made && made->ok;
+    if (ok)
+        *ok = read;
+    if (why && !read)
+        *why = made ? made->why : UnreachableText(path);
+    return made ? made->text : QString();
 }
 
 QString ReadProbe(const HeldFile &held, bool *ok, QString *why)

@@ -680,16 +680,19 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
         const char *name;
         Step step;
         bool cancel;
-        bool atBackup;   // the look hangs at the backup (else at the books)
-        int nth;         // the look at that name that hangs
+        bool atBackup;      // the look hangs at the backup (else at the books)
+        int nth;            // the look at that name that hangs
+        const char *said;   // how the message starts; none: the books read are the window's
     };
-    for (const Case &c : {Case {"the test-open of Save, given up", Step::Save, false, false, 1},
-                          Case {"the test-open of Save, cancelled", Step::Save, true, false, 1},
-                          Case {"the check of a backup's file", Step::Backup, false, true, 1},
-                          Case {"the sweep at the open", Step::Open, false, false, 1},
-                          // Its first look is the probe's, on the window's thread.
-                          Case {"the look at the backup a restore reads", Step::Restore, false, true, 2},
-                          Case {"the look at the books after a restore", Step::Restore, false, false, 1}}) {
+    const char *unreachable = "Sorry, the data file cannot be reached. Nothing was written.";
+    for (const Case &c : {Case {"the test-open of Save, given up", Step::Save, false, false, 1, unreachable},
+                          Case {"the test-open of Save, cancelled", Step::Save, true, false, 1, unreachable},
+                          Case {"the check of a backup's file", Step::Backup, false, true, 1, unreachable},
+                          Case {"the sweep at the open", Step::Open, false, false, 1, nullptr},
+                          Case {"the probe of the backup a restore reads", Step::Restore, false, true, 1,
+                                "File Open Error"},
+                          Case {"the look at the backup a restore reads", Step::Restore, false, true, 2, nullptr},
+                          Case {"the look at the books after a restore", Step::Restore, false, false, 1, nullptr}}) {
         SCOPED_TRACE(c.name);
         const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
         WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
@@ -737,7 +740,7 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
         EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
         EXPECT_EQ(seen.cancelPressed, c.cancel);
         expectMenusBack();
-        if (c.step == Step::Open || c.step == Step::Restore) {
+        if (!c.said) {
             if (c.step == Step::Open) {
                 EXPECT_TRUE(QFileInfo::exists(leftover)) << "swept while the share hung";
             }
@@ -753,10 +756,9 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
         } else {
             EXPECT_TRUE(w->DirtyData);
             EXPECT_TRUE(ReadAll(path) == before) << "the books were written while the share hung";
-            EXPECT_FALSE(QFileInfo::exists(backup));
+            EXPECT_EQ(QFileInfo::exists(backup), c.step == Step::Restore);
             ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
-            EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Sorry, the data file cannot be reached. Nothing was written.")))
-                << ui.messages[0].toStdString();
+            EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8(c.said))) << ui.messages[0].toStdString();
             EXPECT_TRUE(ui.messages[0].contains(UnreachableText(hangsAt))) << ui.messages[0].toStdString();
         }
 
