@@ -934,9 +934,10 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
         Interaction::current().message(text, parent, MessageIcon::Caution);
         return false;
     };
-    if (!look)
-        return refuse(unansweredMessage(path));
-    const WritingFacts &facts = *look;
+    // A look that got no answer: the share does not answer.
+    WritingFacts unanswered;
+    unanswered.there = kUnanswered;
+    const WritingFacts facts = look.value_or(unanswered);
     if (facts.there.unreachable)
         return refuse(notThereMessage(facts.there, whyNoLongerThere(path, facts.there)));
     if (facts.refused) {
