@@ -1,5 +1,6 @@
 #include "mainwindow/DataFileWatch.h"
 
+#include "appstate/App.h"
 #include "controls/Interaction.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
@@ -105,6 +106,7 @@ public:
 
     void look();
     bool said() const { return m_said; }
+    void saidUnreachable() { m_saidUnreachable = true; }
 
     // The name and the folder watched: none while the window holds no file.
     QStringList paths() const { return m_paths; }
@@ -342,6 +344,17 @@ void LookAtDataFile(Coinhrbr &w)
 {
     if (WindowWatch *watcher = watcherOf(w))
         watcher->look();
+}
+
+void DataFileSaidUnreachable(const QString &path)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    for (QWidget *window : TheApp().Windows()) {
+        auto *w = qobject_cast<Coinhrbr *>(window);
+        if (w && w->HasDataFile() && w->DataFileInfo.absoluteFilePath() == name)
+            if (WindowWatch *watcher = watcherOf(*w))
+                watcher->saidUnreachable();
+    }
 }
 
 bool DataFileChangedOnDisk(const Coinhrbr &w)

@@ -29,6 +29,11 @@ void WatchDataFile(Coinhrbr &w);
 // holds. A read-only window, or one without a data file, is left alone.
 void LookAtDataFile(Coinhrbr &w);
 
+// The window whose data file is at `path` has just said that it cannot be
+// reached (a save given up): its watch does not say so again, over that
+// message or after it, while the share stays away.
+void DataFileSaidUnreachable(const QString &path);
+
 // Whether the window was told that its data file changed on disk since it
 // read or last wrote it (a Save As since then has made another file its own).
 bool DataFileChangedOnDisk(const Coinhrbr &w);

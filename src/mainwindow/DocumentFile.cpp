@@ -116,6 +116,15 @@ QString unansweredMessage(const QString &path)
     return notThereMessage(kUnanswered, whyNoLongerThere(path, kUnanswered));
 }
 
+// A share out of reach is said once while it is away: the watch of the
+// window whose data file is at `path`, which may look while this message
+// shows, does not say it again.
+void sayOutOfReach(QWidget *parent, const QString &path, const QString &text)
+{
+    DataFileSaidUnreachable(path);
+    Interaction::current().message(text, parent, MessageIcon::Caution);
+}
+
 // A look at a file by its name, off the window's thread where a share may
 // hang it: `look` runs there, told to the name-look seam first, and may
 // ask its transit whether the wait was given up. Nothing when it got no
@@ -500,7 +509,10 @@ void sayChangedOnDisk(Coinhrbr &w, const QString &path)
     // Gone is not changed: no other copy of the program is to blame.
     const ThereFacts facts = lookedWhetherThere(path);
     const QString gone = whyNoLongerThere(path, facts);
-    message(w, gone.isEmpty() ? kChangedOnDisk : notThereMessage(facts, gone));
+    if (facts.unreachable)
+        sayOutOfReach(&w, path, notThereMessage(facts, gone));
+    else
+        message(w, gone.isEmpty() ? kChangedOnDisk : notThereMessage(facts, gone));
     AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
 }
 
@@ -523,7 +535,7 @@ bool mayReplaceAtOwnName(Coinhrbr &w, const QFileInfo &target, WritePlan &plan)
         return !dataFileName.isEmpty() && QFileInfo(given).canonicalFilePath() == dataFileName;
     });
     if (!sameName) {
-        message(w, unansweredMessage(target.absoluteFilePath()));
+        sayOutOfReach(&w, target.absoluteFilePath(), unansweredMessage(target.absoluteFilePath()));
         return false;
     }
     const bool atDataFileName = *sameName;
@@ -575,7 +587,7 @@ bool ownFileMayBeWritten(Coinhrbr &w, const QFileInfo &target)
         return true;
     const std::optional<bool> there = isThere(path);
     if (!there) {
-        message(w, unansweredMessage(path));
+        sayOutOfReach(&w, path, unansweredMessage(path));
         return false;
     }
     if (*there
@@ -690,20 +702,22 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         if (written.failure == WriteResult::Failure::Changed)
             sayChangedOnDisk(w, path);
         else if (written.failure == WriteResult::Failure::Unreachable)
-            message(w, WithReason(kCannotBeReached, written.error));
+            sayOutOfReach(&w, path, WithReason(kCannotBeReached, written.error));
         else if (written.failure == WriteResult::Failure::Stopped)
             message(w, SaveFailedMessage(QStringLiteral("The save was stopped before it was complete."),
                                          QString(), changesKept(w)));
         else if (written.failure == WriteResult::Failure::Refused)
             message(w, ReadOnlyMessage(path, changesKept(w)));
         else if (written.failure == WriteResult::Failure::NoAnswer)
-            message(w, WithReason(QStringLiteral("Sorry, the data file cannot be reached. The save did not end."),
-                                  written.error
-                                      + (changesKept(w) ? QStringLiteral(" The changes are still in this window: "
-                                                                         "once the share answers again, Save writes "
-                                                                         "them; to keep them elsewhere now, use "
-                                                                         "File > Save As.")
-                                                        : QString())));
+            sayOutOfReach(
+                &w, path,
+                WithReason(QStringLiteral("Sorry, the data file cannot be reached. The save did not end."),
+                           written.error
+                               + (changesKept(w) ? QStringLiteral(" The changes are still in this window: "
+                                                                  "once the share answers again, Save writes "
+                                                                  "them; to keep them elsewhere now, use "
+                                                                  "File > Save As.")
+                                                 : QString())));
         else if (written.failure == WriteResult::Failure::LocksOut)
             message(w, SaveFailedMessage(QStringLiteral("Nothing was saved."), written.error, changesKept(w)));
         else if (written.failure == WriteResult::Failure::TooLarge)
@@ -811,7 +825,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
 
     const std::optional<Checked> checked = checkedWritable(path);
     if (!checked) {
-        message(w, unansweredMessage(path));
+        sayOutOfReach(&w, path, unansweredMessage(path));
         AppDebug(QStringLiteral("writeFile closed: the file's disk did not answer"));
         return false;
     }
@@ -930,14 +944,17 @@ bool TestOpenForWriting(const QString &path, bool mayCreate, QWidget *parent)
 {
     const std::optional<WritingFacts> look = lookAtName<WritingFacts>(
         path, [path, mayCreate](const Transit &transit) { return lookBeforeWriting(path, mayCreate, transit); });
-    auto refuse = [&](const QString &text) {
-        Interaction::current().message(text, parent, MessageIcon::Caution);
-        return false;
-    };
     // A look that got no answer: the share does not answer.
     WritingFacts unanswered;
     unanswered.there = kUnanswered;
     const WritingFacts facts = look.value_or(unanswered);
+    auto refuse = [&](const QString &text) {
+        if (facts.there.unreachable)
+            sayOutOfReach(parent, path, text);
+        else
+            Interaction::current().message(text, parent, MessageIcon::Caution);
+        return false;
+    };
     if (facts.there.unreachable)
         return refuse(notThereMessage(facts.there, whyNoLongerThere(path, facts.there)));
     if (facts.refused) {

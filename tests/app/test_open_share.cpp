@@ -18,6 +18,7 @@
 #include "support/SourceFiles.h"
 #include "support/StandInShare.h"
 #include "support/Waits.h"
+#include "support/WhileSaid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -297,15 +298,7 @@ TEST_F(OpenRoad, AShareOutOfReachIsSaidOnceWhileItsWordShows)
 
     // The box runs the window's events while it shows: the watch looks
     // again, the share answering once and then not.
-    struct Reading : ScriptedInteraction {
-        std::function<void()> meanwhile;
-        void message(const QString &text, QWidget *parent, MessageIcon icon) override
-        {
-            ScriptedInteraction::message(text, parent, icon);
-            if (auto step = std::exchange(meanwhile, nullptr))
-                step();
-        }
-    } reading;
+    WhileSaid reading;
     reading.meanwhile = [&] {
         share.unreachable = false;
         LookAtDataFile(*w);
@@ -340,20 +333,15 @@ TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
     // The word waits for its OK: meanwhile nothing of the books is open.
     Coinhrbr *w = nullptr;
     {
-        struct Holding : ScriptedInteraction {
-            QString books;
-            QList<int> openWhileSaid;
-            void message(const QString &text, QWidget *parent, MessageIcon icon) override
-            {
-                ScriptedInteraction::message(text, parent, icon);
-                struct stat st;
-                if (::stat(QFile::encodeName(books).constData(), &st) == 0)
-                    openWhileSaid += StandInShare::OpenDescriptorsOn(st);
-            }
-        } holding;
-        holding.books = books;
+        WhileSaid holding;
+        QList<int> openWhileSaid;
+        holding.meanwhile = [&] {
+            struct stat st;
+            if (::stat(QFile::encodeName(books).constData(), &st) == 0)
+                openWhileSaid += StandInShare::OpenDescriptorsOn(st);
+        };
         w = openedHolding();
-        EXPECT_TRUE(holding.openWhileSaid.isEmpty()) << "the books held open while the word waited";
+        EXPECT_TRUE(openWhileSaid.isEmpty()) << "the books held open while the word waited";
         ui.messages = holding.messages;
     }
     ASSERT_TRUE(w);

@@ -22,6 +22,7 @@
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
 #include "support/StandInShare.h"
+#include "support/WhileSaid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -560,11 +561,17 @@ TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
     Coinhrbr *w = openWithTypedEntry(path);
     ASSERT_TRUE(w);
     const QByteArray before = ReadAll(path);
-    ui.messages.clear();
     share.link.hang();
-
     bool saved = true;
-    const AnsweredWhileHung seen = whileHung(share.link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, false);
+    AnsweredWhileHung seen;
+    {
+        // The watch looks while the save's word shows, the share still
+        // hung: what the save said is not said again over it.
+        WhileSaid said;
+        said.meanwhile = [w] { LookAtDataFile(*w); };
+        seen = whileHung(share.link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, false);
+        ui.messages = said.messages;
+    }
 
     EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
     EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
