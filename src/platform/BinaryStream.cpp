@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <functional>
+
 BinaryReader::BinaryReader(QIODevice *device, ByteOrder order) : m_device(device), m_order(order) { }
 
 BinaryReader::BinaryReader(const QByteArray &data, ByteOrder order) : m_data(data), m_order(order) { }
@@ -182,19 +184,22 @@ QString probeOf(FileToRead &file, bool opened, bool *ok, QString *why)
 
 }   // namespace
 
-QString ReadProbe(const QString &path, bool *ok, QString *why)
+namespace {
+
+// The probe of the file `open` opens for `file`, made off the window's
+// thread where looks are carried: a share may hang its reads. Unanswered,
+// the file cannot be read.
+QString carriedProbe(const QString &path, std::function<bool(FileToRead &file)> open, bool *ok, QString *why)
 {
     struct Probe {
         QString text;
         bool ok = false;
         QString why;
     };
-    // By its name, which a share may hang: off the window's thread where
-    // looks are carried. Unanswered, the file cannot be read.
-    const std::optional<Probe> made = CarryLook<Probe>(QFileInfo(path).fileName(), [path](Transit &) {
+    const std::optional<Probe> made = CarryLook<Probe>(QFileInfo(path).fileName(), [open = std::move(open)](Transit &) {
         Probe probe;
         FileToRead file;
-        const bool opened = file.openToRead(path, ReadBounds::DataFile);
+        const bool opened = open(file);
         probe.text = probeOf(file, opened, &probe.ok, &probe.why);
         return probe;
     });
@@ -206,11 +211,27 @@ QString ReadProbe(const QString &path, bool *ok, QString *why)
     return made ? made->text : QString();
 }
 
+}   // namespace
+
+QString ReadProbe(const QString &path, bool *ok, QString *why)
+{
+    return carriedProbe(
+        path, [path](FileToRead &file) { return file.openToRead(path, ReadBounds::DataFile); }, ok, why);
+}
+
 QString ReadProbe(const HeldFile &held, bool *ok, QString *why)
 {
-    FileToRead file;
-    const bool opened = file.openToRead(held, ReadBounds::DataFile);
-    return probeOf(file, opened, ok, why);
+    // A descriptor of the probe's own, closed by it whenever it ends.
+    const int fd = FileToRead::OwnDescriptorOf(held);
+    const int failed = errno;
+    const QString path = held.path();
+    return carriedProbe(
+        path,
+        [fd, failed, path](FileToRead &file) {
+            errno = failed;
+            return file.openToRead(fd, path, ReadBounds::DataFile);
+        },
+        ok, why);
 }
 
 bool IsXmlProbe(const QString &probe)

@@ -119,21 +119,32 @@ bool FileToRead::openOwnToRead(const QString &path, const ReadBound &bound)
 
 bool FileToRead::openToRead(const HeldFile &held, const ReadBound &bound)
 {
+    return openToRead(OwnDescriptorOf(held), held.path(), bound);
+}
+
+int FileToRead::OwnDescriptorOf(const HeldFile &held)
+{
+    // Asks nothing of the file system: it may be made where a share hangs.
+    return ::fcntl(held.descriptor(), F_DUPFD_CLOEXEC, 0);
+}
+
+bool FileToRead::openToRead(int fd, const QString &path, const ReadBound &bound)
+{
+    const int failed = errno;
     close();
     m_why.clear();
     m_size = 0;
     m_stopped = false;
-    // A descriptor of its own (the held one stays with its holder), which
-    // shares the held one's place in the file: the read starts at the start.
-    const int fd = ::fcntl(held.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        return refuse(qt_error_string(errno));
+        return refuse(qt_error_string(failed));
+    // It shares the held one's place in the file: the read starts at the
+    // start.
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         const int code = errno;
         ::close(fd);
         return refuse(qt_error_string(code));
     }
-    return openDescriptor(fd, held.path(), bound);
+    return openDescriptor(fd, path, bound);
 }
 
 bool FileToRead::openDescriptor(int fd, const QString &path, const ReadBound &bound)
@@ -143,7 +154,7 @@ bool FileToRead::openDescriptor(int fd, const QString &path, const ReadBound &bo
         ::close(fd);
         return refuse(why);
     };
-    if (::fstat(fd, &st) != 0)
+    if (StatDescriptor(fd, &st) != 0)
         return refuseOpen(qt_error_string(errno));
     if (const std::optional<QString> kind = notAFile(st.st_mode))
         return refuseOpen(*kind);

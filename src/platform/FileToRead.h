@@ -97,6 +97,13 @@ public:
     // through its own descriptor: what is read is the file held, whatever
     // has its name by now.
     bool openToRead(const HeldFile &held, const ReadBound &bound = kAnySize);
+    // The same in two steps, so the reads may go where a share may hang them:
+    // a descriptor of the caller's own on the file held (made anywhere,
+    // asking nothing of the file system; -1 with errno when none), then
+    // the open through it, which takes it over (refused with that errno
+    // when it is -1).
+    static int OwnDescriptorOf(const HeldFile &held);
+    bool openToRead(int fd, const QString &path, const ReadBound &bound = kAnySize);
     const QString &why() const { return m_why; }
 
     // A read failed, or stopped for the end signals; errorString() says why.

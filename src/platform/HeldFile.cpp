@@ -103,14 +103,18 @@ long carriedCall(const QString &fileName, const std::function<long()> &call,
     return answer->result;
 }
 
+// fstat(2) through the seam, made here.
+int plainFstat(int fd, struct stat *st)
+{
+    return Uninterrupted("fstat", [&] { return calls().fstat ? calls().fstat(fd, st) : ::fstat(fd, st); });
+}
+
 int sysFstat(int fd, struct stat *st)
 {
     // The answer is the call's own until it is taken: an abandoned call
     // writes into nothing of the caller's.
     auto into = std::make_shared<struct stat>();
-    const long r = carriedCall(lookName(fd), [fd, into] {
-        return long(Uninterrupted("fstat", [&] { return calls().fstat ? calls().fstat(fd, into.get()) : ::fstat(fd, into.get()); }));
-    });
+    const long r = carriedCall(lookName(fd), [fd, into] { return long(plainFstat(fd, into.get())); });
     if (r == 0)
         *st = *into;
     return int(r);
@@ -225,6 +229,11 @@ FileSystemFacts systemFileSystem(int fd)
 void SetFileSystemCalls(FileSystemCalls installed)
 {
     calls() = std::move(installed);
+}
+
+int StatDescriptor(int fd, struct stat *st)
+{
+    return plainFstat(fd, st);
 }
 
 int ExchangeNames(const QByteArray &one, const QByteArray &other)

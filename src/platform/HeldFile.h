@@ -206,6 +206,10 @@ struct FileSystemCalls {
     std::function<int(int fd, unsigned mode)> fchmod;
 };
 void SetFileSystemCalls(FileSystemCalls calls);
+// fstat(2) of a descriptor through those calls, made where it is called:
+// a read of the file held (platform/FileToRead.h) asks it on the thread its
+// bytes travel on.
+int StatDescriptor(int fd, struct stat *st);
 // Swaps the files two names give in one step (RENAME_EXCHANGE); -1 with
 // errno where it cannot, EINVAL on a file system that cannot swap names.
 int ExchangeNames(const QByteArray &one, const QByteArray &other);

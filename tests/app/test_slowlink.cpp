@@ -816,3 +816,66 @@ TEST_F(SlowLinkTest, ALegacyFileWhoseShareHangsAtItsOpenIsSaidAsOutOfReach)
     EXPECT_TRUE(ReadAll(path) == legacy);
     CloseEveryDocumentWindow();
 }
+
+// The first bytes of the books are read, to tell books from other files,
+// through a descriptor of the opened file, just after the carried open; the
+// share stops answering then: the window's thread goes on answering, the
+// books are said as a file that cannot be reached, nothing of them taken;
+// once the share answers, they open.
+TEST_F(SlowLinkTest, TheProbeOfTheBooksJustOpenedIsMadeOffTheWindowsThread)
+{
+    const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
+    WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
+    const QByteArray before = ReadAll(path);
+    struct stat books {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &books), 0);
+    // Only a descriptor of the books the holder did not open itself (the
+    // probe's own) hangs.
+    HangingLink link;
+    link.hang();
+    std::mutex mutex;
+    QSet<int> holders;
+    FileSystemCalls calls;
+    calls.open = [&](const QByteArray &name, int flags) {
+        const int fd = ::open(name.constData(), flags);
+        const std::lock_guard lock(mutex);
+        holders.insert(fd);
+        return fd;
+    };
+    calls.fstat = [&](int fd, struct stat *st) {
+        const int r = ::fstat(fd, st);
+        bool probe = false;
+        {
+            const std::lock_guard lock(mutex);
+            probe = r == 0 && st->st_dev == books.st_dev && st->st_ino == books.st_ino && !holders.contains(fd);
+        }
+        if (probe)
+            link.pass();
+        return r;
+    };
+    SetFileSystemCalls(calls);
+
+    const AnsweredWhileHung seen = whileHung(link, [&] { App_Event_OpenDocument(path); Settle(); }, false);
+
+    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+    EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+    EXPECT_GT(link.held(), 0) << "the probe never reached the share";
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(UnreachableText(path))) << ui.messages[0].toStdString();
+    for (int i = 0; i < TheApp().GetWindowCounter(); ++i) {
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(i));
+        EXPECT_FALSE(w && w->HasDataFile()) << "books taken from a file that was not read";
+    }
+    EXPECT_EQ(ReadAll(path), before);
+
+    link.release();
+    ASSERT_TRUE(stuckCallsEnded());
+    SetFileSystemCalls({});
+    CloseEveryDocumentWindow();
+    InstallBindings();
+    ui.messages.clear();
+    App_Event_OpenDocument(path);
+    Settle();
+    auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    EXPECT_TRUE(w && w->HasDataFile() && w->xmlData) << ui.messages.join(u'|').toStdString();
+}
