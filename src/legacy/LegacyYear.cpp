@@ -8,10 +8,13 @@
 #include "platform/BinaryStream.h"
 #include "platform/DebugLog.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/OutsideText.h"
+#include "platform/Transit.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -154,11 +157,35 @@ bool ReadYear(const QByteArray &bytes, CoinhrbrData &doc, LegacyHost &host, cons
     return read;
 }
 
+namespace {
+
+// A year file read whole off the window's thread where looks are carried,
+// told to the name-look seam: a share may hang it. One that got no answer
+// cannot be read.
+std::optional<QByteArray> readYearFile(const QString &path, QString *why)
+{
+    struct Read {
+        std::optional<QByteArray> bytes;
+        QString why;
+    };
+    const std::optional<Read> made = CarryLook<Read>(QFileInfo(path).fileName(), [path](Transit &) {
+        LookedAtByName(path);
+        Read made;
+        made.bytes = ReadFileToRead(path, ReadBounds::LegacyYear, &made.why);
+        return made;
+    });
+    if (why)
+        *why = made ? made->why : UnreachableText(path);
+    return made ? made->bytes : std::nullopt;
+}
+
+}   // namespace
+
 std::optional<QByteArray> ReadYearBytes(const QString &path, QString *why, const YearFileRead &read)
 {
     // A year file is small: read whole, it is parsed from memory.
     const YearFileRead readOnce = read ? read : [](const QString &p, QString *w) {
-        return ReadFileToRead(p, ReadBounds::LegacyYear, w);
+        return readYearFile(p, w);
     };
     const QString interrupted = qt_error_string(EINTR);
     int again = 1;

@@ -214,7 +214,7 @@ void emptyDocument(Coinhrbr &w)
 
 // The first length-prefixed string of the file, and the second when the
 // first is empty. nullopt, with *why, when the file cannot be opened or read.
-std::optional<QString> probe(const QString &path, QString *why)
+std::optional<QString> probeHere(const QString &path, QString *why)
 {
     FileToRead file;
     if (!file.openToRead(path, ReadBounds::LegacyYear)) {
@@ -235,6 +235,23 @@ std::optional<QString> probe(const QString &path, QString *why)
         return QString::fromLatin1(*first);
     const std::optional<QByteArray> second = reader.tryReadBytes();
     return second ? QString::fromLatin1(*second) : QString();
+}
+
+// The same, read off the window's thread (a share may hang it): one that
+// got no answer cannot be read.
+std::optional<QString> probe(const QString &path, QString *why)
+{
+    struct Probe {
+        std::optional<QString> text;
+        QString why;
+    };
+    const std::optional<Probe> made = lookAtName<Probe>(path, [path](const Transit &) {
+        Probe made;
+        made.text = probeHere(path, &made.why);
+        return made;
+    });
+    *why = made ? made->why : UnreachableText(path);
+    return made ? made->text : std::nullopt;
 }
 
 // What writes killed in the middle left beside a data file: saves of the

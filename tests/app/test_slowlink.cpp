@@ -23,6 +23,7 @@
 #include "support/SourceFiles.h"
 #include "support/StandInShare.h"
 #include "support/WhileSaid.h"
+#include "support/XmlCheckAnswer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -789,32 +790,50 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
 }
 
 // A legacy data file whose share hangs as the window looks whether it is
-// there, once it was found to be one: the look is made off the window's
-// thread, which goes on answering, and one that gets no answer is said as
-// a file that cannot be read, its share out of reach. Nothing is read from
-// it, and it stays as it is.
+// there, reads its first bytes to know it for one, or reads it to convert
+// it: each look is made off the window's thread, which goes on answering,
+// and one that gets no answer is said as a file that cannot be read, its
+// share out of reach. Nothing is read from it, and it stays as it is.
 TEST_F(SlowLinkTest, ALegacyFileWhoseShareHangsAtItsOpenIsSaidAsOutOfReach)
 {
     const QString path = QDir(folders.documents()).filePath(QStringLiteral("Old Books"));
     const QByteArray legacy = QByteArray("\x0a") + "Coinharbor" + QByteArray(20, '\0');
-    WriteBytes(path, legacy);
-    HangingLink link;
-    link.hang();
-    HangAtNameLook share(link);
-    // Its first look is the open road's own, which opens it once.
-    share.arm(path, 2);
+    struct Case {
+        const char *name;
+        int look;   // the look at its name that hangs; the first is the open road's own
+        bool converted;
+    };
+    for (const Case &c : {Case {"whether it is there", 2, false}, Case {"its first bytes", 3, false},
+                          Case {"the year read to be converted", 4, true}}) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, legacy);
+        ui.messages.clear();
+        ui.dialogs.clear();
+        if (c.converted)
+            AnswerXmlCheckYes(ui);
+        HangingLink link;
+        link.hang();
+        HangAtNameLook share(link);
+        share.arm(path, c.look);
 
-    const AnsweredWhileHung seen = whileHung(link, [&] { App_Event_OpenDocument(path); }, false);
+        const AnsweredWhileHung seen = whileHung(link, [&] { App_Event_OpenDocument(path); }, false);
 
-    EXPECT_EQ(link.held(), 1) << "the look did not reach the share";
-    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
-    EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
-    EXPECT_EQ(ui.messages, QStringList {FileOpenError(path, UnreachableText(path))});
-    EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join(u'|').toStdString();
-    link.release();
-    ASSERT_TRUE(stuckCallsEnded());
-    EXPECT_TRUE(ReadAll(path) == legacy);
-    CloseEveryDocumentWindow();
+        EXPECT_EQ(link.held(), 1) << "the look did not reach the share";
+        EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
+        EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
+        if (c.converted) {
+            ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+            EXPECT_TRUE(ui.messages[0].contains(UnreachableText(path))) << ui.messages[0].toStdString();
+        } else {
+            EXPECT_EQ(ui.messages, QStringList {FileOpenError(path, UnreachableText(path))});
+            EXPECT_TRUE(ui.dialogs.isEmpty()) << ui.dialogs.join(u'|').toStdString();
+        }
+        link.release();
+        ASSERT_TRUE(stuckCallsEnded());
+        EXPECT_TRUE(ReadAll(path) == legacy);
+        CloseEveryDocumentWindow();
+        InstallBindings();
+    }
 }
 
 // The first bytes of the books are read, to tell books from other files,

@@ -27,6 +27,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
+#include "support/XmlCheckAnswer.h"
 
 #include <QAction>
 #include <QDialog>
@@ -226,13 +227,7 @@ public:
         EXPECT_TRUE(LegacyTest::Writer {LegacyTest::TaggedFile(LegacyTest::SmallYear(2006, 1))}.save(
             docs.filePath(QStringLiteral("Budget"))));
         EXPECT_TRUE(docs.mkpath(QStringLiteral("Budget.xml")));
-        ui.dialogScripts.push_back([](QDialog *d) {
-            auto *check = qobject_cast<XmlCheck *>(d);
-            EXPECT_TRUE(check);
-            if (check)
-                check->YesButton->click();
-            return d->result();
-        });
+        AnswerXmlCheckYes(ui);
         App_Event_OpenDocument(docs.filePath(QStringLiteral("Budget")));
         Settle();
         return shownStartingWith(QStringLiteral("File Create Error B = 13"));
