@@ -10,11 +10,9 @@
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
 #include "platform/OutsideText.h"
-#include "platform/Transit.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -164,19 +162,13 @@ namespace {
 // cannot be read.
 std::optional<QByteArray> readYearFile(const QString &path, QString *why)
 {
-    struct Read {
-        std::optional<QByteArray> bytes;
-        QString why;
-    };
-    const std::optional<Read> made = CarryLook<Read>(QFileInfo(path).fileName(), [path](Transit &) {
-        LookedAtByName(path);
-        Read made;
-        made.bytes = ReadFileToRead(path, ReadBounds::LegacyYear, &made.why);
-        return made;
-    });
-    if (why)
-        *why = made ? made->why : UnreachableText(path);
-    return made ? made->bytes : std::nullopt;
+    return CarryRead<QByteArray>(
+        path,
+        [path](QString *failed) {
+            LookedAtByName(path);
+            return ReadFileToRead(path, ReadBounds::LegacyYear, failed);
+        },
+        why);
 }
 
 }   // namespace

@@ -173,7 +173,6 @@ std::optional<bool> isThere(const QString &path)
 
 const QString kReadOnly = QStringLiteral("Sorry, file is read-only. It could be already open.");
 
-
 // What a failed write keeps: the window's changes, when it has any.
 bool changesKept(const Coinhrbr &w)
 {
@@ -241,17 +240,13 @@ std::optional<QString> probeHere(const QString &path, QString *why)
 // got no answer cannot be read.
 std::optional<QString> probe(const QString &path, QString *why)
 {
-    struct Probe {
-        std::optional<QString> text;
-        QString why;
-    };
-    const std::optional<Probe> made = lookAtName<Probe>(path, [path](const Transit &) {
-        Probe made;
-        made.text = probeHere(path, &made.why);
-        return made;
-    });
-    *why = made ? made->why : UnreachableText(path);
-    return made ? made->text : std::nullopt;
+    return CarryRead<QString>(
+        path,
+        [path](QString *failed) {
+            LookedAtByName(path);
+            return probeHere(path, failed);
+        },
+        why);
 }
 
 // What writes killed in the middle left beside a data file: saves of the

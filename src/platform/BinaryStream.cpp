@@ -182,33 +182,23 @@ QString probeOf(FileToRead &file, bool opened, bool *ok, QString *why)
     return QString::fromLatin1(text);
 }
 
-}   // namespace
-
-namespace {
-
 // The probe of the file `open` opens for `file`, made off the window's
 // thread where looks are carried: a share may hang its reads. Unanswered,
 // the file cannot be read.
 QString carriedProbe(const QString &path, std::function<bool(FileToRead &file)> open, bool *ok, QString *why)
 {
-    struct Probe {
-        QString text;
-        bool ok = false;
-        QString why;
-    };
-    const std::optional<Probe> made = CarryLook<Probe>(QFileInfo(path).fileName(), [open = std::move(open)](Transit &) {
-        Probe probe;
-        FileToRead file;
-        const bool opened = open(file);
-        probe.text = probeOf(file, opened, &probe.ok, &probe.why);
-        return probe;
-    });
-    const bool read = made && made->ok;
+    const std::optional<QString> text = CarryRead<QString>(
+        path,
+        [open = std::move(open)](QString *failed) -> std::optional<QString> {
+            FileToRead file;
+            bool read = false;
+            const QString text = probeOf(file, open(file), &read, failed);
+            return read ? std::optional<QString>(text) : std::nullopt;
+        },
+        why);
     if (ok)
-        *ok = read;
-    if (why && !read)
-        *why = made ? made->why : UnreachableText(path);
-    return made ? made->text : QString();
+        *ok = text.has_value();
+    return text.value_or(QString());
 }
 
 }   // namespace

@@ -41,8 +41,10 @@
 // The open road, Save, the watch and the closing of a window ask it.
 
 #include "platform/FileLock.h"
+#include "platform/Transit.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
 
@@ -178,6 +180,30 @@ bool IsUnreachableError(int code);
 bool CannotBeReached(const QString &path);
 // "The disk or network share that holds "Books.xml" cannot be reached."
 QString UnreachableText(const QString &path);
+
+// A read of the file at `path` that a share may hang (its first bytes, a
+// small file whole): carried as a look is (CarryLook). `read` owns what it
+// touches, and gives nothing, with its *why, when it failed. Nothing, with
+// *why (set only then), when it failed or got no answer in time: the share
+// cannot be reached.
+template <class T>
+std::optional<T> CarryRead(const QString &path, std::function<std::optional<T>(QString *why)> read, QString *why)
+{
+    struct Read {
+        std::optional<T> value;
+        QString why;
+    };
+    const std::optional<Read> made = CarryLook<Read>(QFileInfo(path).fileName(), [read = std::move(read)](Transit &) {
+        Read made;
+        made.value = read(&made.why);
+        return made;
+    });
+    if (made && made->value)
+        return made->value;
+    if (why)
+        *why = made ? made->why : UnreachableText(path);
+    return std::nullopt;
+}
 
 // The calls the holder (and every look at a file by its name below) makes
 // to the system, which a test replaces to stand in for a network file
