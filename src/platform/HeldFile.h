@@ -128,10 +128,11 @@ bool SureLookReadsBytes(const QString &name, const FileVersion &version, const Q
 
 // The moments at which a file renamed into the data file's place by another
 // program is the hardest to see: the books just read, and not yet held; the
-// new file written, and about to be swapped into place; the new file just
+// new file written, and about to be swapped into place; the last look at
+// the file to replace made, the name not given yet; the new file just
 // swapped into place. Tests hang a hook there to rename a file in at exactly
-// that moment; the program runs none.
-enum class FileMoment { Read, Swap, Swapped };
+// that moment, or to hold a save there; the program runs none.
+enum class FileMoment { Read, Swap, LastLooked, Swapped };
 void AtFileMoment(FileMoment moment, const QString &path);
 void SetFileMomentHook(std::function<void(FileMoment moment, const QString &path)> hook);
 

@@ -275,14 +275,14 @@ public:
     {
         AtFileMoment(FileMoment::Swap, m_given);
         if (m_newFileOnly) {
-            beginPlacing();
-            if (!placeNew())
+            if (!mayPlace() || !placeNew())
                 return false;
         } else if (m_replaces) {
             if (!swapInPlaceOf(*m_replaces))
                 return false;
         } else {
-            beginPlacing();
+            if (!mayPlace())
+                return false;
             if (!renamed(QFile::encodeName(m_temp), QFile::encodeName(m_target)))
                 return fail(errno);
         }
@@ -427,12 +427,14 @@ private:
         return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
     }
 
-    // From here the new file may take the target's name: a job left to a
-    // share that hangs now may or may not have replaced it.
-    void beginPlacing()
+    // Whether the new file may now take the target's name, the step that
+    // cannot be stopped: not once a stop was asked, or the window left the
+    // job and said that the save did not reach the file. From here a job
+    // left to a share that hangs may or may not have replaced it.
+    bool mayPlace()
     {
-        if (m_transit)
-            m_transit->beginPlacing();
+        AtFileMoment(FileMoment::LastLooked, m_given);
+        return !m_transit || m_transit->beginPlacing() || fail(ECANCELED);
     }
 
     // The look at the bytes before the swap ended for a stop, not for
@@ -473,9 +475,8 @@ private:
     {
         const QByteArray temp = QFile::encodeName(m_temp);
         const QByteArray target = QFile::encodeName(m_target);
-        if (!lastLookFinds(version))
+        if (!lastLookFinds(version) || !mayPlace())
             return false;
-        beginPlacing();
         if (ExchangeNames(temp, target) != 0) {
             const int code = errno;
             if (code == ENOENT)

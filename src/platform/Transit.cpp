@@ -62,6 +62,15 @@ bool Transit::stopped() const
     return m_stop.load() || abandoned() || EndSignalCaught();
 }
 
+bool Transit::beginPlacing()
+{
+    m_placing.store(true);
+    if (!stopped())
+        return true;
+    m_placing.store(false);
+    return false;
+}
+
 bool Transit::abandon()
 {
     if (!m_mayBeLeft)

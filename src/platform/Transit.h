@@ -71,9 +71,13 @@ public:
     // user's.
     bool stoppedByUser() const { return m_stop.load(); }
 
-    // The write: its new file is being given the target's name; a job left
-    // now may or may not have replaced the target.
-    void beginPlacing() { m_placing.store(true); }
+    // The write: its new file is to be given the target's name, the one
+    // step that cannot be stopped. True: from now on a job left may or may
+    // not have replaced the target. False when the job is to stop (asked
+    // after the step is said, as the carrier leaves a job before it asks
+    // placing(): whichever comes second sees the other), and the name is
+    // not to be given.
+    bool beginPlacing();
     bool placing() const { return m_placing.load(); }
 
     // Whether the carrier may leave the job to end on its own: it owns what

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -204,6 +207,143 @@ TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
             EXPECT_TRUE(written.ok()) << written.error.toStdString();
             EXPECT_EQ(done, text.size() + before.size()) << "every byte read again is counted";
             EXPECT_EQ(readAll(path), text);
+        }
+    }
+}
+
+namespace {
+
+// Leaves a carried job, as the window leaves a save whose share hangs,
+// once the job waits in `link`: the user's stop, and the carrier's return
+// without the job's end.
+Carrier LeavingOnceHeld(HangingLink &link)
+{
+    return [&link](Transit &transit, const TransitJob &job) {
+        std::future<void> travel = StartJobThread(transit, job);
+        while (travel.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+            if (link.waiting() > 0) {
+                transit.stop();
+                if (transit.abandon())
+                    return;
+            }
+        }
+        travel.get();
+    };
+}
+
+bool leftJobsEnded()
+{
+    for (int i = 0; i < 2000 && StuckJobs() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return StuckJobs() == 0;
+}
+
+}   // namespace
+
+// A save left by the window at any step after its bytes are written (the
+// share hangs there), and let go once the share answers: where the window
+// said that the save did not reach the file, the file is as it was and no
+// new file stays beside it; where it said that the file holds either
+// version, it does. The step that gives the name is the first that cannot
+// be stopped.
+TEST(Transit, ASaveLeftByTheWindowNeverLandsAfterItWasSaidNotToHave)
+{
+    enum class Kind { Swap, SwapRefused, Rename, NewFile };
+    enum class Held { BeforeTheLastLook, AfterTheLastLook, InTheSwap, AfterTheSwap };
+    struct Case {
+        const char *name;
+        Kind kind;
+        Held held;
+        bool placing;   // the window says that the file holds either version
+    };
+    const Case cases[] = {
+        {"a swap, held before the last look", Kind::Swap, Held::BeforeTheLastLook, false},
+        {"a swap, held after the last look", Kind::Swap, Held::AfterTheLastLook, false},
+        {"a swap, held in it", Kind::Swap, Held::InTheSwap, true},
+        {"a swap, held after it", Kind::Swap, Held::AfterTheSwap, true},
+        {"a share that swaps no names, held before the last look", Kind::SwapRefused, Held::BeforeTheLastLook, false},
+        {"a share that swaps no names, held after the last look", Kind::SwapRefused, Held::AfterTheLastLook, false},
+        {"a share that swaps no names, held after the rename", Kind::SwapRefused, Held::AfterTheSwap, true},
+        {"a rename, held before it", Kind::Rename, Held::AfterTheLastLook, false},
+        {"a rename, held after it", Kind::Rename, Held::AfterTheSwap, true},
+        {"a new file, held before its name", Kind::NewFile, Held::AfterTheLastLook, false},
+        {"a new file, held after its name", Kind::NewFile, Held::AfterTheSwap, true},
+    };
+    const QByteArray before("the books as they were");
+    const QByteArray text = patterned(Transit::kPiece + 9);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Books.xml"));
+        if (c.kind != Kind::NewFile) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(before);
+        }
+        HangingLink link;
+        link.hang();
+        std::optional<StandInShare> share;
+        if (c.kind == Kind::SwapRefused) {
+            // NFS: stamps the last look trusts, no two names swapped.
+            share.emplace();
+            share->identityPerName = false;
+            share->exchangeRefused = true;
+            share->facts = FileSystemFacts {FileSystemKind::Nfs, false};
+        } else if (c.held == Held::InTheSwap) {
+            FileSystemCalls calls;
+            calls.exchange = [&link](const QByteArray &one, const QByteArray &other) {
+                link.pass();
+                return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+            };
+            SetFileSystemCalls(calls);
+        }
+        const FileMoment at = c.held == Held::BeforeTheLastLook ? FileMoment::Swap
+            : c.held == Held::AfterTheLastLook                  ? FileMoment::LastLooked
+                                                                : FileMoment::Swapped;
+        SetFileMomentHook([&link, at, c](FileMoment moment, const QString &) {
+            if (moment == at && c.held != Held::InTheSwap)
+                link.pass();
+        });
+        SetCarrier(LeavingOnceHeld(link));
+
+        WriteOptions options;
+        options.carried = true;
+        options.newFileOnly = c.kind == Kind::NewFile;
+        std::unique_ptr<HeldFile> held;
+        if (c.kind == Kind::Swap || c.kind == Kind::SwapRefused) {
+            held = HeldFile::Hold(path);
+            ASSERT_TRUE(held);
+            held->setDigest(ContentDigest::of(before));
+            options.replaces = held->version();
+            options.replacesDigest = held->digest();
+        }
+        const WriteResult written = WriteFileWhole(path, text, options);
+        SetCarrier({});
+
+        EXPECT_EQ(written.failure, WriteResult::Failure::NoAnswer) << written.error.toStdString();
+        const bool saidNotReached = written.error.contains(QStringLiteral("this save did not reach it"));
+        EXPECT_EQ(written.error == UnreachablePlacingText(path), c.placing) << written.error.toStdString();
+        EXPECT_EQ(saidNotReached, !c.placing) << written.error.toStdString();
+
+        // The share answers again: the job left goes on from where it was.
+        link.release();
+        ASSERT_TRUE(leftJobsEnded());
+        SetFileMomentHook({});
+        share.reset();
+        SetFileSystemCalls({});
+        held.reset();
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (saidNotReached) {
+            if (c.kind == Kind::NewFile) {
+                EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
+            } else {
+                EXPECT_EQ(files, QStringList {QStringLiteral("Books.xml")});
+                EXPECT_EQ(readAll(path), before) << "a save said not to have reached the file landed later";
+            }
+        } else {
+            EXPECT_EQ(files, QStringList {QStringLiteral("Books.xml")});
+            EXPECT_TRUE(readAll(path) == before || readAll(path) == text);
         }
     }
 }
