@@ -1,6 +1,7 @@
 #include "platform/HeldFile.h"
 
 #include "platform/FileToRead.h"
+#include "platform/SystemError.h"
 #include "platform/Transit.h"
 #include "platform/Uninterrupted.h"
 
@@ -377,17 +378,23 @@ std::unique_ptr<HeldFile> HeldFile::Open(const QString &path, QString *why)
     }
     const int fd = openToLook(path, true);
     if (fd < 0) {
-        // A socket cannot be opened at all: what the name names says why
-        // better than the system's "No such device or address".
-        const QString system = QString::fromLocal8Bit(std::strerror(errno));
+        // A share that does not answer is said as that, and asked nothing
+        // more. A socket cannot be opened at all: what the name names says
+        // why better than the system's "No such device or address".
+        const int code = errno;
         if (why)
-            *why = NotAFileReason(path).value_or(system);
+            *why = IsUnreachableError(code) ? UnreachableText(path)
+                                            : NotAFileReason(path).value_or(SystemErrorText(code));
         return nullptr;
     }
     struct stat st;
-    if (sysFstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (why)
+    const bool answered = sysFstat(fd, &st) == 0;
+    const int code = errno;
+    if (!answered || !S_ISREG(st.st_mode)) {
+        if (why && answered)
             *why = NotAFileReasonOf(st.st_mode).value_or(QStringLiteral("it is not a file"));
+        else if (why)
+            *why = IsUnreachableError(code) ? UnreachableText(path) : SystemErrorText(code);
         closeDescriptor(fd);
         return nullptr;
     }

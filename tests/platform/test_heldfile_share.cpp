@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -271,6 +272,54 @@ TEST(HeldFileOnAShare, AnUnreachableShareIsToldFromAFileNotThere)
     EXPECT_TRUE(CannotBeReached(books));
     EXPECT_EQ(UnreachableText(books),
               QStringLiteral("The disk or network share that holds \"Books.xml\" cannot be reached."));
+}
+
+// A share that stops answering as the books are opened to be held (the
+// open, or the look at the file just opened) is said as the share out of
+// reach, never as a file that is not one, and nothing more is asked of it;
+// another error of that look is said in the system's words.
+TEST(HeldFileOnAShare, AnOpenWhoseShareStopsAnsweringIsSaidAsTheShare)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, kBooks);
+    struct Case {
+        const char *name;
+        bool atOpen;   // else at the look at the file opened
+        int code;
+        QString said;
+    };
+    const Case cases[] = {
+        {"the open gets no answer", true, ETIMEDOUT, UnreachableText(books)},
+        {"the open meets a dropped share", true, EIO, UnreachableText(books)},
+        {"the look gets no answer", false, ETIMEDOUT, UnreachableText(books)},
+        {"the look meets a dropped share", false, ENOTCONN, UnreachableText(books)},
+        {"the look fails otherwise", false, EOVERFLOW, QString::fromLocal8Bit(std::strerror(EOVERFLOW))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSystemCalls calls;
+        if (c.atOpen) {
+            calls.open = [&c](const QByteArray &, int) {
+                errno = c.code;
+                return -1;
+            };
+        } else {
+            calls.fstat = [&c](int, struct stat *) {
+                errno = c.code;
+                return -1;
+            };
+        }
+        SetFileSystemCalls(calls);
+        int looksAfter = 0;
+        SetNameLookHook([&looksAfter](const QString &, bool byHolder) { looksAfter += byHolder ? 0 : 1; });
+        QString why;
+        EXPECT_FALSE(HeldFile::Open(books, &why));
+        SetNameLookHook({});
+        SetFileSystemCalls({});
+        EXPECT_EQ(why.toStdString(), c.said.toStdString());
+        EXPECT_EQ(looksAfter, 0) << "the name was asked again";
+    }
 }
 
 namespace {
