@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 #include <cerrno>
 #include <mutex>
@@ -78,6 +79,75 @@ struct CallAnswer {
     int error = 0;
 };
 
+// The descriptors calls are at work on, and those closed by their caller
+// meanwhile. A call given up goes on (and is made again after EINTR): the
+// number of a descriptor closed under it could be given to the next file
+// opened, which the call would then change (a mode, a lock) or read. So
+// the close of a descriptor a call is at work on is left to that call,
+// made as it ends.
+class DescriptorsAtWork {
+public:
+    void begin(int fd)
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_calls[fd];
+    }
+    // The call on `fd` ended: the descriptor is closed when its caller
+    // closed it meanwhile. errno stays the call's.
+    void end(int fd)
+    {
+        bool closeNow = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (--m_calls[fd] > 0)
+                return;
+            m_calls.remove(fd);
+            closeNow = m_closed.remove(fd);
+        }
+        if (closeNow) {
+            const int code = errno;
+            ::close(fd);
+            errno = code;
+        }
+    }
+    // Whether the close of `fd` is left to a call at work on it.
+    bool closeLater(int fd)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_calls.contains(fd))
+            return false;
+        m_closed.insert(fd);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<int, int> m_calls;
+    QSet<int> m_closed;
+};
+
+DescriptorsAtWork &atWork()
+{
+    static DescriptorsAtWork descriptors;
+    return descriptors;
+}
+
+// A look (CarryLook) that acts on the descriptor `fd`: the descriptor is
+// kept open for it until it ends, given up or not.
+template <class T>
+std::optional<T> lookOn(int fd, std::function<T()> look, std::function<void(T &)> late = {})
+{
+    atWork().begin(fd);
+    return CarryLook<T>(
+        lookName(fd),
+        [fd, look = std::move(look)](Transit &) {
+            T made = look();
+            atWork().end(fd);
+            return made;
+        },
+        std::move(late));
+}
+
 // Makes `call` through the carrier where the window's thread asks
 // (CarryLook), so a share that hangs never holds that thread: no answer in
 // time is -1 with kNoAnswer. `late` gets a result that came after that.
@@ -104,6 +174,23 @@ long carriedCall(const QString &fileName, const std::function<long()> &call,
     return answer->result;
 }
 
+// The same for a call on the descriptor `fd` (lookOn).
+long carriedCallOn(int fd, const std::function<long()> &call)
+{
+    const std::optional<CallAnswer> answer = lookOn<CallAnswer>(fd, [call] {
+        CallAnswer made;
+        made.result = call();
+        made.error = errno;
+        return made;
+    });
+    if (!answer) {
+        errno = kNoAnswer;
+        return -1;
+    }
+    errno = answer->error;
+    return answer->result;
+}
+
 // fstat(2) through the seam, made here.
 int plainFstat(int fd, struct stat *st)
 {
@@ -115,7 +202,7 @@ int sysFstat(int fd, struct stat *st)
     // The answer is the call's own until it is taken: an abandoned call
     // writes into nothing of the caller's.
     auto into = std::make_shared<struct stat>();
-    const long r = carriedCall(lookName(fd), [fd, into] { return long(plainFstat(fd, into.get())); });
+    const long r = carriedCallOn(fd, [fd, into] { return long(plainFstat(fd, into.get())); });
     if (r == 0)
         *st = *into;
     return int(r);
@@ -132,7 +219,7 @@ ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
         errno = ENOMEM;
         return -1;
     }
-    const long n = carriedCall(lookName(fd), [fd, into, size, at] {
+    const long n = carriedCallOn(fd, [fd, into, size, at] {
         return long(Uninterrupted("pread", [&] {
             return calls().pread ? ssize_t(calls().pread(fd, into.get(), long(size), qint64(at)))
                                  : ::pread(fd, into.get(), size, at);
@@ -182,16 +269,19 @@ int openToLook(const QString &path, bool byHolder = false, int moreFlags = 0)
 // close(2) of a descriptor of the holder's or of a look: on a share its
 // close waits for the file system (FUSE's flush), so it is carried as the
 // looks are; given up, it ends on its own. Never made again (a close that
-// says EINTR has closed the descriptor).
+// says EINTR has closed the descriptor). A call still at work on it closes
+// it as it ends.
 void closeDescriptor(int fd)
 {
+    if (atWork().closeLater(fd))
+        return;
     carriedCall(lookName(fd), [fd] { return long(::close(fd)); });
 }
 
 // flock(2), carried as the holder's other calls: NFS asks its server.
 int lockDescriptor(int fd, int operation)
 {
-    return int(carriedCall(lookName(fd), [fd, operation] {
+    return int(carriedCallOn(fd, [fd, operation] {
         return long(Uninterrupted("flock", [&] { return ::flock(fd, operation); }));
     }));
 }
@@ -471,7 +561,7 @@ std::optional<std::pair<QByteArray, qint64>> digestOf(int fd, Transit *transit =
 FileSystemFacts mountFacts(int fd)
 {
     // A file system that does not answer is taken for a share.
-    return CarryLook<FileSystemFacts>(lookName(fd), [fd](Transit &) {
+    return lookOn<FileSystemFacts>(fd, [fd] {
                return calls().fileSystem ? calls().fileSystem(fd) : systemFileSystem(fd);
            }).value_or(FileSystemFacts {FileSystemKind::Fuse, false});
 }
@@ -828,7 +918,7 @@ bool HeldFile::changeFlag(int fd, bool locked)
         return false;
     const mode_t mode = locked ? (st.st_mode & 07777 & ~S_IWUSR) : ((st.st_mode & 07777) | S_IWUSR);
     if (mode != (st.st_mode & 07777)) {
-        const long changed = carriedCall(lookName(fd), [fd, mode] {
+        const long changed = carriedCallOn(fd, [fd, mode] {
             return long(Uninterrupted(
                 "fchmod", [&] { return calls().fchmod ? calls().fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode); }));
         });
@@ -863,7 +953,7 @@ FileSystemFacts HeldFile::fileSystem() const
     // trusted), and asked again next time.
     if (!m_facts && m_fd >= 0) {
         const int fd = m_fd;
-        m_facts = CarryLook<FileSystemFacts>(QFileInfo(m_path).fileName(), [fd](Transit &) { return factsOf(fd); });
+        m_facts = lookOn<FileSystemFacts>(fd, [fd] { return factsOf(fd); });
         if (!m_facts)
             return FileSystemFacts {FileSystemKind::Fuse, false};
     }

@@ -5,9 +5,11 @@
 // asked at the name.
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
+#include "platform/Uninterrupted.h"
 
 #include "support/FileBytes.h"
 #include "support/HeldSave.h"
+#include "support/LeavingCarrier.h"
 #include "support/StandInShare.h"
 
 #include <QDir>
@@ -15,9 +17,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <functional>
+#include <mutex>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -557,5 +563,98 @@ TEST(HeldFileOnAShare, TheMediumIsAskedOncePerFileAndMountAndOnlyWhenFull)
             EXPECT_EQ(held->fileSystem().readOnly, c.readOnly);
         }
         EXPECT_EQ(share.writeOpens, c.writeOpens);
+    }
+}
+
+// A call of the holder's on its descriptor that gets no answer is given up
+// by the window, which then lets the descriptor go and opens another file;
+// once the share answers, the call comes back interrupted and is made
+// again: on the file it was made for, never on the other file, which the
+// number closed would have gone to.
+TEST(HeldFileOnAShare, ACallGivenUpNeverActsOnAnotherFileOfItsNumber)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    const QString other = dir.filePath(QStringLiteral("Other.txt"));
+    struct Case {
+        const char *call;
+        std::function<void(HeldFile &)> act;
+    };
+    const Case cases[] = {
+        {"fchmod", [](HeldFile &held) { EXPECT_FALSE(held.setLocked(true)); }},
+        {"flock", [](HeldFile &held) { held.takeLock(); }},
+        {"pread",
+         [&books](HeldFile &held) {
+             Touch(books);   // the stamp moved: the bytes at the name tell
+             EXPECT_EQ(held.lookAtName().state, HeldFile::NameLook::State::Unreachable);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        WriteBytes(books, kBooks);
+        WriteBytes(other, "another file");
+        ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+        std::unique_ptr<HeldFile> held = HeldFile::Open(books);
+        ASSERT_TRUE(held);
+        held->setDigest(ContentDigest::of(kBooks));
+
+        // The descriptor the call is made on, and what each read read.
+        std::atomic<int> lastOpened {held->descriptor()};
+        std::mutex mutex;
+        QList<FileIdentity> read;
+        FileSystemCalls calls;
+        calls.open = [&lastOpened](const QByteArray &name, int flags) {
+            const int fd = ::open(name.constData(), flags);
+            lastOpened = fd;
+            return fd;
+        };
+        calls.pread = [&](int fd, char *buffer, long size, qint64 at) -> long {
+            struct stat st;
+            if (::fstat(fd, &st) == 0) {
+                const std::lock_guard lock(mutex);
+                read.append(FileIdentity {qint64(st.st_dev), qint64(st.st_ino)});
+            }
+            return long(::pread(fd, buffer, size_t(size), off_t(at)));
+        };
+        SetFileSystemCalls(calls);
+        // The share hangs in the call, which then comes back interrupted.
+        HangingLink link;
+        link.hang();
+        std::atomic<bool> hung {false};
+        SetInterruptionHook([&](const char *call) {
+            if (std::strcmp(call, c.call) != 0 || hung.exchange(true))
+                return false;
+            link.pass();
+            return true;
+        });
+        SetCarrier(CarrierLeavingWhenHeld(link));
+
+        c.act(*held);
+        ASSERT_EQ(link.waiting(), 1) << "the call was not left to the share";
+        const int number = lastOpened;
+        held.reset();
+        SetCarrier({});
+        // The next file opened takes the lowest number free from there.
+        const int opened = ::open(QFile::encodeName(other).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(opened, 0);
+        const int otherFd = opened >= number ? opened : ::fcntl(opened, F_DUPFD_CLOEXEC, number);
+        if (otherFd != opened)
+            ::close(opened);
+        ASSERT_GE(otherFd, 0);
+        struct stat otherSt;
+        ASSERT_EQ(::fstat(otherFd, &otherSt), 0);
+
+        link.release();
+        ASSERT_TRUE(LeftJobsEnded());
+        SetInterruptionHook({});
+        SetFileSystemCalls({});
+        EXPECT_TRUE(hung);
+        EXPECT_EQ(modeOf(other), 0644) << "the flag landed on another file";
+        const int again = ::open(QFile::encodeName(other).constData(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the lock landed on another file";
+        ::close(again);
+        ::close(otherFd);
+        EXPECT_FALSE(read.contains(FileIdentity {qint64(otherSt.st_dev), qint64(otherSt.st_ino)}))
+            << "another file was read";
     }
 }

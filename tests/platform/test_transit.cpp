@@ -7,6 +7,7 @@
 #include "platform/Transit.h"
 #include "platform/WholeFile.h"
 
+#include "support/LeavingCarrier.h"
 #include "support/StandInShare.h"
 
 #include <QDir>
@@ -15,10 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <optional>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -211,35 +209,6 @@ TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
     }
 }
 
-namespace {
-
-// Leaves a carried job, as the window leaves a save whose share hangs,
-// once the job waits in `link`: the user's stop, and the carrier's return
-// without the job's end.
-Carrier LeavingOnceHeld(HangingLink &link)
-{
-    return [&link](Transit &transit, const TransitJob &job) {
-        std::future<void> travel = StartJobThread(transit, job);
-        while (travel.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
-            if (link.waiting() > 0) {
-                transit.stop();
-                if (transit.abandon())
-                    return;
-            }
-        }
-        travel.get();
-    };
-}
-
-bool leftJobsEnded()
-{
-    for (int i = 0; i < 2000 && StuckJobs() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return StuckJobs() == 0;
-}
-
-}   // namespace
-
 // A save left by the window at any step after its bytes are written (the
 // share hangs there), and let go once the share answers: where the window
 // said that the save did not reach the file, the file is as it was and no
@@ -305,7 +274,7 @@ TEST(Transit, ASaveLeftByTheWindowNeverLandsAfterItWasSaidNotToHave)
             if (moment == at && c.held != Held::InTheSwap)
                 link.pass();
         });
-        SetCarrier(LeavingOnceHeld(link));
+        SetCarrier(CarrierLeavingWhenHeld(link));
 
         WriteOptions options;
         options.carried = true;
@@ -328,7 +297,7 @@ TEST(Transit, ASaveLeftByTheWindowNeverLandsAfterItWasSaidNotToHave)
 
         // The share answers again: the job left goes on from where it was.
         link.release();
-        ASSERT_TRUE(leftJobsEnded());
+        ASSERT_TRUE(LeftJobsEnded());
         SetFileMomentHook({});
         share.reset();
         SetFileSystemCalls({});
