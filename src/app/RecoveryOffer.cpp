@@ -185,8 +185,9 @@ OwnFolder recoveryFolder(int choice)
     return choice == 0 ? OwnStateFolder(QStringLiteral("Recovery")) : OwnPreferencesFolder(QStringLiteral("Recovery"));
 }
 
-// Of those, the ones that are the user's own.
-QStringList ownRecoveryFolders()
+// Of those, the ones that are the user's own; why each other is not, in
+// `refused`.
+QStringList ownRecoveryFolders(QStringList *refused)
 {
     QStringList folders;
     for (int choice = 0; choice < kRecoveryFolders; ++choice) {
@@ -194,7 +195,7 @@ QStringList ownRecoveryFolders()
         if (!own.path.isEmpty())
             folders << own.path;
         else
-            AppDebug(QStringLiteral("A recovery folder is not used: ") + own.refusal);
+            *refused << QStringLiteral("A recovery folder is not used: ") + own.refusal;
     }
     return folders;
 }
@@ -232,12 +233,30 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     const QString base = note.dataFile.isEmpty() ? QStringLiteral("Coinharbor Data")
                                                  : DocumentFileRules::TitleForFile(QFileInfo(note.dataFile));
     const QDateTime when = whenOf(note);
-    makePrivate(note.copy);
-    makePrivate(RecoveryJournalOf(note.copy));
-    QString damage;
-    const std::optional<QByteArray> books = RecoveredBooks(note.copy, why, &damage);
-    if (!books)
+    // Made private and read off the window's thread: the recovery folder
+    // may be in a home folder on a share that hangs.
+    struct Read {
+        std::optional<QByteArray> books;
+        QString why, damage;
+    };
+    const std::optional<Read> read =
+        CarryLook<Read>(QFileInfo(note.copy).fileName(), [copy = note.copy](Transit &) {
+            makePrivate(copy);
+            makePrivate(RecoveryJournalOf(copy));
+            Read made;
+            made.books = RecoveredBooks(copy, &made.why, &made.damage);
+            return made;
+        });
+    if (!read) {
+        *why = UnreachableText(note.copy);
         return QString();
+    }
+    const std::optional<QByteArray> &books = read->books;
+    const QString &damage = read->damage;
+    if (!books) {
+        *why = read->why;
+        return QString();
+    }
     WriteOptions options;
     options.newFileOnly = true;
     options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(PermissionsOf(note.copy));
@@ -781,15 +800,30 @@ void RecoveredChangesWindow::showSelected()
     accessible::SetValue(Details, rows.size() == 1 ? offerText(m_notes[rows[0]], m_since[rows[0]], m_withZone) : QString());
 }
 
-void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
-{
+namespace {
+
+// What the recovery folders hold: the newest copy of each window a program
+// left behind (those it superseded removed on the way), and the lines for
+// the log.
+struct LeftInFolders {
     QMap<QString, RecoveryNote> newest;
-    for (const QString &folder : ownRecoveryFolders()) {
+    QStringList log;
+};
+
+// Every look at the recovery folders and the copies in them, made where a
+// home folder on a share that hangs holds no window: each copy read counts
+// on `transit`, so a long list that moves is waited for.
+LeftInFolders leftInFolders(Transit &transit)
+{
+    LeftInFolders left;
+    QMap<QString, RecoveryNote> &newest = left.newest;
+    for (const QString &folder : ownRecoveryFolders(&left.log)) {
         // The new files of copies whose writing was cut short.
         RemoveLeftoverTemporariesIn(folder, [](const QString &) { return true; });
         const QFileInfoList files =
             QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &f : files) {
+            transit.moved(1);
             // A copy emptied where its name could not be removed: its
             // changes were saved, thrown away or moved out.
             if (FileToRead own; own.openOwnToRead(f.absoluteFilePath()) && own.size() == 0) {
@@ -823,6 +857,23 @@ void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
         }
         removeStrayJournals(folder);
     }
+    return left;
+}
+
+}   // namespace
+
+void OfferRecoveredChanges(const std::function<void(const QString &path)> &open)
+{
+    const std::optional<LeftInFolders> left = CarryLook<LeftInFolders>(
+        QStringLiteral("Recovery"), [](Transit &transit) { return leftInFolders(transit); });
+    if (!left) {
+        // Its copies stay, offered at a start that can read them.
+        AppDebug(QStringLiteral("The recovery folder did not answer: nothing is offered"));
+        return;
+    }
+    for (const QString &line : left->log)
+        AppDebug(line);
+    const QMap<QString, RecoveryNote> &newest = left->newest;
     if (newest.isEmpty())
         return;
     QList<RecoveryNote> offers;

@@ -5,6 +5,8 @@
 #include "platform/DataFileTransfer.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
+#include "platform/Transit.h"
 #include "platform/WithReason.h"
 
 #include <QBuffer>
@@ -139,9 +141,17 @@ WriteTarget ChooseWriteTarget(bool fileGiven, bool hasXmlData, const QFileInfo &
     const bool hasDataFile = !dataFile.filePath().isEmpty();
     if (hasXmlData)
         return hasDataFile ? WriteTarget::OwnFile : WriteTarget::NoFileName;
-    if (hasDataFile)
-        return QFileInfo(dataFile.filePath()).isDir() ? WriteTarget::Folder : WriteTarget::ConvertLegacy;
-    return WriteTarget::AskUser;
+    if (!hasDataFile)
+        return WriteTarget::AskUser;
+    // Asked at Save, off the window's thread: the books may be on a share
+    // that hangs. A look that gets no answer is no folder: the conversion's
+    // own write then meets the share, and says so.
+    const QString path = dataFile.filePath();
+    const bool folder = CarryLook<bool>(dataFile.fileName(), [path](Transit &) {
+                            LookedAtByName(path);
+                            return QFileInfo(path).isDir();
+                        }).value_or(false);
+    return folder ? WriteTarget::Folder : WriteTarget::ConvertLegacy;
 }
 
 WriteCheck CheckWritable(const QString &path, QString *error)

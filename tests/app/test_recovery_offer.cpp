@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -725,45 +726,75 @@ TEST_F(RecoveryOfferTest, ACopysMachineIsKnownByItsIdNotItsName)
     QFile::remove(olderOther);
 }
 
-// At the next start the offer looks at each copy's data file: on a share
-// that hangs that look is made off the window's thread, which goes on
-// answering, and given up after a few seconds: the offer still comes, and
-// says the data file cannot be reached, so the program starts.
+// At the next start the offer looks at the recovery folder and at each
+// copy's data file, each off the window's thread, which goes on answering
+// and is never held by a look of the offer's. On a share that hangs under
+// the data file's folder that look is given up after a few seconds: the
+// offer still comes, and says the data file cannot be reached. Under a
+// home folder on a share that hangs, the look at the recovery folder is
+// given up: the program starts with no offer, and the copy is offered at a
+// start that can read it.
 TEST_F(RecoveryOfferTest, TheOfferComesWhenTheDataFileIsOnAShareThatHangs)
 {
-    Coinhrbr *w = windowWithCopy();
-    ASSERT_TRUE(w);
-    const QString dataFile = w->DataFileInfo.absoluteFilePath();
-    const QString left = leftBehind(*w, stateRecovery());
-    CloseEveryDocumentWindow();
-    InstallBindings();
-    UnlockFilesIn(folders.preferences());
+    for (const bool recoveryFolderHangs : {false, true}) {
+        SCOPED_TRACE(recoveryFolderHangs ? "the recovery folder hangs" : "the data file's folder hangs");
+        Coinhrbr *w = windowWithCopy();
+        ASSERT_TRUE(w);
+        const QString dataFile = w->DataFileInfo.absoluteFilePath();
+        const QString left = leftBehind(*w, stateRecovery());
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folders.preferences());
+        ASSERT_FALSE(stateRecovery().startsWith(QFileInfo(dataFile).absolutePath() + u'/'));
 
-    StandInShare share;
-    share.identityPerName = false;
-    share.link.hang();
-    int ticksWhileHung = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (share.link.waiting() > 0)
-            ++ticksWhileHung;
-    });
-    timer.start(20);
-    Shown shown;
-    ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("LaterPB")}}));
-    OfferRecoveredChanges([](const QString &) {});
-    timer.stop();
+        std::optional<StandInShare> share(std::in_place);
+        share->identityPerName = false;
+        share->hangsOnlyIn = recoveryFolderHangs ? stateRecovery() : QFileInfo(dataFile).absolutePath();
+        share->link.letWindowThreadThrough();
+        share->link.hang();
+        int ticksWhileHung = 0;
+        // A look never given up would wait for the share: the test lets it
+        // answer once the wait has lasted far longer than the few seconds
+        // after which a look is given up.
+        bool neverGivenUp = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (share->link.waiting() > 0 && ++ticksWhileHung == 1500) {
+                neverGivenUp = true;
+                share->link.release();
+            }
+        });
+        timer.start(20);
+        Shown shown;
+        ui.dialogScripts.push_back(offerScript(shown, {{QString(), QStringLiteral("LaterPB")}}));
+        OfferRecoveredChanges([](const QString &) {});
+        timer.stop();
 
-    EXPECT_GT(share.link.held(), 0) << "the data file was not looked at through the share";
-    EXPECT_GE(ticksWhileHung, 10) << "the window's thread stood still while the share hung";
-    ASSERT_EQ(shown.details.size(), 1) << shown.rows.join(u'\n').toStdString();
-    EXPECT_TRUE(shown.details[0].contains(QStringLiteral("cannot be reached"))) << shown.details[0].toStdString();
-    EXPECT_TRUE(shown.details[0].contains(QStringLiteral("Do not save them over the data file")))
-        << shown.details[0].toStdString();
-    EXPECT_TRUE(QFileInfo::exists(left)) << "Later kept the copy for the next start";
-    share.link.release();
-    QFile::remove(left);
-    QFile::remove(dataFile);
+        EXPECT_GT(share->link.held(), 0) << "nothing was looked at through the share";
+        EXPECT_EQ(share->link.onWindowThread(), 0) << "a look held the window's thread";
+        EXPECT_GE(ticksWhileHung, 10) << "the window's thread stood still while the share hung";
+        EXPECT_FALSE(neverGivenUp) << "the look at the share that hangs was never given up";
+        if (recoveryFolderHangs) {
+            EXPECT_TRUE(shown.rows.isEmpty()) << shown.rows.join(u'\n').toStdString();
+            ui.dialogScripts.clear();
+        } else {
+            ASSERT_EQ(shown.details.size(), 1) << shown.rows.join(u'\n').toStdString();
+            EXPECT_TRUE(shown.details[0].contains(QStringLiteral("cannot be reached"))) << shown.details[0].toStdString();
+            EXPECT_TRUE(shown.details[0].contains(QStringLiteral("Do not save them over the data file")))
+                << shown.details[0].toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(left)) << "the copy was not kept for a later start";
+        share.reset();   // the share answers again, and the looks left to it end
+
+        if (recoveryFolderHangs) {
+            Shown later;
+            ui.dialogScripts.push_back(offerScript(later, {{QString(), QStringLiteral("LaterPB")}}));
+            OfferRecoveredChanges([](const QString &) {});
+            EXPECT_EQ(later.rows.size(), 1) << "the copy was not offered once the folder answered";
+        }
+        QFile::remove(left);
+        QFile::remove(dataFile);
+    }
 }
 
 namespace {

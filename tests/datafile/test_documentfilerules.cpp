@@ -7,11 +7,15 @@
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
+#include "platform/Transit.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
 #include "support/Waits.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QFile>
@@ -89,6 +93,33 @@ TEST(DocumentFileRules, WriteTargetInItsOrder)
         EXPECT_EQ(ChooseWriteTarget(c.given, c.xml, c.data), c.target);
     EXPECT_EQ(XmlFileBeside(file).fileName(), QStringLiteral("Accounts.xml"));
     EXPECT_EQ(OldNameFor(file).filePath(), dir.filePath(QStringLiteral("Old Accounts")));
+}
+
+// Whether legacy books are a folder is asked at Save off the window's
+// thread, where a carrier runs the looks: their share may hang.
+TEST(DocumentFileRules, WhetherTheBooksAreAFolderIsAskedOffTheWindowsThread)
+{
+    QTemporaryDir dir;
+    const QFileInfo file(dir.filePath(QStringLiteral("Accounts")));
+    WriteBytes(file.filePath(), "x");
+    for (const QFileInfo &data : {file, QFileInfo(dir.path())}) {
+        int carried = 0;
+        SetCarrier([&carried](Transit &transit, const TransitJob &job) {
+            ++carried;
+            StartJobThread(transit, job).get();
+        });
+        QStringList onWindowsThread, offIt;
+        SetNameLookHook([&](const QString &path, bool) {
+            (QThread::currentThread() == QCoreApplication::instance()->thread() ? onWindowsThread : offIt) << path;
+        });
+        const WriteTarget target = ChooseWriteTarget(false, false, data);
+        SetNameLookHook({});
+        SetCarrier({});
+        EXPECT_EQ(target, data.isDir() ? WriteTarget::Folder : WriteTarget::ConvertLegacy);
+        EXPECT_EQ(carried, 1);
+        EXPECT_TRUE(onWindowsThread.isEmpty()) << onWindowsThread.join(u' ').toStdString();
+        EXPECT_EQ(offIt, QStringList {data.filePath()});
+    }
 }
 
 TEST(DocumentFileRules, CheckBeforeWritingCreatesAndEmptiesNothing)

@@ -14,11 +14,13 @@
 #include "platform/Transit.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
@@ -50,12 +52,30 @@ public:
         }
         m_changed.notify_all();
     }
+    // A call made on the window's thread while the link hangs is counted
+    // (onWindowThread) and let through at once: a test sees every look
+    // left on that thread, and never waits for one.
+    void letWindowThreadThrough()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_letWindowThreadThrough = true;
+    }
+    int onWindowThread()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_onWindowThread;
+    }
     // Called by each call: waits while the link hangs.
     void pass()
     {
         std::unique_lock lock(m_mutex);
         if (!m_hung)
             return;
+        if (m_letWindowThreadThrough && QCoreApplication::instance()
+            && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            ++m_onWindowThread;
+            return;
+        }
         ++m_waiting;
         ++m_held;
         m_changed.notify_all();
@@ -78,8 +98,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_hung = false;
+    bool m_letWindowThreadThrough = false;
     int m_waiting = 0;
     int m_held = 0;
+    int m_onWindowThread = 0;
 };
 
 // The stand-in: every open of the holder goes through it, and every file opened by a name
@@ -91,7 +113,7 @@ public:
     {
         FileSystemCalls calls;
         calls.open = [this](const QByteArray &name, int flags) {
-            link.pass();
+            passFor(name);
             if (unreachable) {
                 errno = ENOTCONN;
                 return -1;
@@ -113,7 +135,7 @@ public:
             return fd;
         };
         calls.fstat = [this](int fd, struct stat *st) {
-            link.pass();
+            passFor(fd);
             const std::lock_guard lock(m_mutex);
             if (dead.contains(fd)) {
                 errno = EIO;
@@ -131,7 +153,7 @@ public:
             return r;
         };
         calls.stat = [this](const QByteArray &name, struct stat *st) {
-            link.pass();
+            passFor(name);
             return ::stat(name.constData(), st);
         };
         calls.exchange = [this](const QByteArray &one, const QByteArray &other) {
@@ -142,7 +164,7 @@ public:
             return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
         };
         calls.pread = [this](int fd, char *buffer, long size, qint64 at) -> long {
-            link.pass();
+            passFor(fd);
             if (readError != 0) {
                 errno = readError;
                 return -1;
@@ -162,8 +184,8 @@ public:
             const std::lock_guard lock(m_mutex);
             pastCache.insert(fd);
         };
-        calls.fileSystem = [this](int) {
-            link.pass();
+        calls.fileSystem = [this](int fd) {
+            passFor(fd);
             return facts;
         };
         calls.fchmod = [this](int fd, unsigned mode) { return modeKept ? ::fchmod(fd, mode_t(mode)) : 0; };
@@ -229,8 +251,27 @@ public:
         return open;
     }
     HangingLink link;           // every call waits while it hangs
+    // Not empty: only the calls on files in this folder (or below) go
+    // through the link, as when one share holds the data file and the
+    // home folder is a disk of this computer.
+    QString hangsOnlyIn;
 
 private:
+    void passFor(const QByteArray &name)
+    {
+        const QString folder = hangsOnlyIn.isEmpty() ? QString() : QDir::cleanPath(hangsOnlyIn) + u'/';
+        if (folder.isEmpty() || QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(name))).startsWith(folder))
+            link.pass();
+    }
+    // A descriptor by the file it is open on, as the kernel names it.
+    void passFor(int fd)
+    {
+        char target[4096];
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t n = ::readlink(self.constData(), target, sizeof target);
+        passFor(n > 0 ? QByteArray(target, qsizetype(n)) : QByteArray());
+    }
+
     // The calls may come from several threads (the window's looks are
     // carried off it).
     std::mutex m_mutex;
