@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -53,11 +54,20 @@ private:
     {
         if (m_mountsFd >= 0)
             ::close(m_mountsFd);
+        m_thread->quit();
+        // A thread held by a share that hangs is left to it, as a look
+        // given up is.
+        if (m_thread->wait(1000))
+            delete m_thread;
     }
     void heard(const QString &path);
     void mountsChanged();
 
-    QFileSystemWatcher m_watcher;
+    // The watcher lives on a thread of its own: to watch a name it looks at
+    // it (a stat, and the kernel's lookup of the name), which a share that
+    // hangs holds. The window's thread asks it through the carrier.
+    QThread *m_thread = new QThread;
+    QFileSystemWatcher *m_watcher = new QFileSystemWatcher;
     QList<QPointer<WindowWatch>> m_windows;
     int m_mountsFd = -1;
 };
@@ -161,8 +171,12 @@ ProgramWatch &ProgramWatch::instance()
 
 ProgramWatch::ProgramWatch() : QObject(QCoreApplication::instance())
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWatch::heard);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProgramWatch::heard);
+    m_thread->setObjectName(QStringLiteral("Data file watch"));
+    m_watcher->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_watcher, &QObject::deleteLater);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWatch::heard);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProgramWatch::heard);
+    m_thread->start();
     // The table of mounts tells of a change as an exceptional condition.
     m_mountsFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (m_mountsFd >= 0) {
@@ -189,14 +203,25 @@ void ProgramWatch::rewatch()
         if (w)
             for (const QString &path : w->paths())
                 wanted.insert(path);
-    QStringList gone;
-    for (const QString &path : m_watcher.files() + m_watcher.directories())
-        if (!wanted.remove(path))
-            gone.append(path);
-    if (!gone.isEmpty())
-        m_watcher.removePaths(gone);
-    if (!wanted.isEmpty())
-        m_watcher.addPaths(wanted.values());
+    // Made on the watcher's thread, waited for as a look: one that gets no
+    // answer is left there, and the names are watched once it has one.
+    const QPointer<QFileSystemWatcher> watcher = m_watcher;
+    const QString name = wanted.isEmpty() ? QString() : QFileInfo(*wanted.cbegin()).fileName();
+    CarryLook<bool>(name, [watcher, wanted](Transit &) {
+        return QMetaObject::invokeMethod(
+            watcher.get(),
+            [watcher, wanted]() mutable {
+                QStringList gone;
+                for (const QString &path : watcher->files() + watcher->directories())
+                    if (!wanted.remove(path))
+                        gone.append(path);
+                if (!gone.isEmpty())
+                    watcher->removePaths(gone);
+                if (!wanted.isEmpty())
+                    watcher->addPaths(wanted.values());
+            },
+            Qt::BlockingQueuedConnection);
+    });
 }
 
 void ProgramWatch::heard(const QString &path)
