@@ -48,10 +48,18 @@ QString ImportSummary(const ImportTally &tally, const QString &file, const Impor
                        + QString::fromLatin1(words.booked)};
     if (tally.skipped > 0)
         parts << QStringLiteral("%1 skipped by you").arg(tally.skipped);
+    if (!tally.skippedAsBooked.isEmpty())
+        parts << QStringLiteral("%1 skipped as booked already").arg(tally.skippedAsBooked.size());
     const int refused = tally.refusedCount();
     if (refused > 0)
         parts << counted(refused, words.unit, words.units) + QStringLiteral(" refused");
     QStringList lines {QStringLiteral("\"%1\": %2.").arg(file, parts.join(QStringLiteral(", ")))};
+    if (!tally.skippedAsBooked.isEmpty()) {
+        // One a line: each is to be read against the ledger.
+        lines << QStringLiteral("Skipped as booked already, each as the entry named:");
+        for (const ImportTally::Matched &m : tally.skippedAsBooked)
+            lines << QStringLiteral("line %1: %2").arg(m.line).arg(m.entry);
+    }
     if (refused > 0) {
         QStringList why;
         for (const ImportTally::Refusal &r : tally.refused)
@@ -61,7 +69,7 @@ QString ImportSummary(const ImportTally &tally, const QString &file, const Impor
     if (tally.cancelledAt > 0)
         lines << QStringLiteral("The import ended at line %1; nothing from there on was taken.")
                      .arg(tally.cancelledAt);
-    if (refused > 0 || tally.skipped > 0 || tally.cancelledAt > 0)
+    if (refused > 0 || tally.skipped > 0 || !tally.skippedAsBooked.isEmpty() || tally.cancelledAt > 0)
         lines << (refused > 0 ? QStringLiteral("The file was not changed: all that was not booked is in it still, "
                                                "the refused at the lines named.")
                               : QStringLiteral("The file was not changed: all that was not booked is in it still."));

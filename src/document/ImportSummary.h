@@ -19,6 +19,14 @@ struct ImportTally {
         QList<qint64> lines;
     };
     QList<Refusal> refused;
+    // Skipped as the entries of the ledger they were found to be (a
+    // transfer's other side booked before), each with its line of the file
+    // and that entry, so that a wrong skip can be seen and booked by hand.
+    struct Matched {
+        qint64 line;
+        QString entry;
+    };
+    QList<Matched> skippedAsBooked;
     // Ended (by Cancel Import) at this line of the file, 0 when it ran to
     // the end: nothing from there on was taken.
     qint64 cancelledAt = 0;
@@ -34,7 +42,8 @@ struct ImportWords {
 };
 
 // The summary: "\"Coinharbor Transactions\": 54 transactions imported, 7
-// lines refused." then, each on its line, the refusals by why ("Refused: 4
+// lines refused." then, each on its line, the records skipped as booked
+// already with the entries they were taken for, the refusals by why ("Refused: 4
 // Invalid category (lines 3, 9, 12, 40); 3 Invalid amount (lines 7, 8,
 // 20)."), the line the import ended at when it was cancelled, and, when
 // anything was left, that the file is as it was and holds it still. `file` is the

@@ -11,6 +11,7 @@
 #include "platform/FileToRead.h"
 #include "platform/StandardFolders.h"
 #include "qif/QifReader.h"
+#include "qif/StatementOrigins.h"
 #include "qif/StatementMessages.h"
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/StatementAccountW.h"
@@ -57,6 +58,19 @@ Reviewed review(Coinhrbr &w, qifreview::StatementAccount &statement, const QStri
 const QString kTooLong = QStringLiteral("with a field too long to keep");
 const QString kDateUnread = QStringLiteral("with a date that cannot be read");
 const QString kOutside = QStringLiteral("outside the accounting year");
+const QString kAmountUnread = QStringLiteral("with an amount that cannot be read");
+
+// Record i of the statement as its review would show it, its date read;
+// nothing for a record refused before any review.
+std::optional<QIFRecord> offeredRecord(const QifFile &f, int i, const Coinhrbr &w)
+{
+    if (!TooLongMessage(f, i).isEmpty() || f.unreadable(i, w.Year, w.StartMonth))
+        return std::nullopt;
+    QIFRecord r = f.record(i);
+    if (!CheckImportDate(r, w.Year, w.StartMonth, f.order))
+        return std::nullopt;
+    return r;
+}
 
 }   // namespace
 
@@ -92,9 +106,16 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     for (const StatementMessage &m : MessagesBeforeReview(f, ImportYear {w.Year, w.StartMonth, w.DateLocale()}))
         Interaction::current().message(m.text, &w, m.caution ? MessageIcon::Caution : MessageIcon::Note);
     w.QRec = QIFRecord();
+    // Which statement booked each transfer of the ledger: a record is never
+    // the other side of one that a statement of its own account booked.
+    QString originsUnread;
+    StatementOrigins origins = StatementOrigins::Load(&originsUnread);
     // Each account's block is of the account its header names; the
     // records outside any block are of the account the statement is of.
-    ImportAccounts accounts(w);
+    ImportAccounts accounts(w, &origins);
+    for (int i = 0; i < f.count(); ++i)
+        if (const std::optional<QIFRecord> r = offeredRecord(f, i, w))
+            accounts.offered(i, f.account(i), *r);
     ImportTally tally;
     bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
@@ -127,17 +148,30 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             if (const QString cut = CutShortMessage(f, i); !cut.isEmpty())
                 Interaction::current().message(cut, &w);
             StatementAccount &statement = accounts.of(f.account(i));
-            // A block whose header names none of the accounts is asked for
-            // before its first record, so that its transfers move it as the
-            // block says and the other side of one is known.
-            if (!statement.block.isNull())
+            // A block whose header names none of the accounts, and a
+            // statement of one account that neither names nor opens with its
+            // balance and holds transfers, is asked for before its first
+            // record, so that its transfers move it as the statement says
+            // and are set against the ledger from the first.
+            const bool needsAccount = accounts.needsAccount(statement);
+            if (!statement.block.isNull() || needsAccount)
                 AskStatementAccountOnce(w, &w, statement);
-            const Reviewed reviewed = review(w, statement, accounts.alreadyBooked(w.QRec, statement));
+            const QString bookedAlready = accounts.alreadyBooked(i, statement);
+            const Reviewed reviewed = review(w, statement, bookedAlready);
             cancel = reviewed.cancel;
-            if (reviewed.booked)
+            if (reviewed.booked) {
                 ++tally.booked;
-            else if (!cancel)
-                ++tally.skipped;
+            } else if (!cancel) {
+                // Skipped: for an amount that cannot be read, or as the
+                // entry it was found to be, each said with its line.
+                const QString matched = bookedAlready.isEmpty() ? QString() : accounts.matchedEntry(i);
+                if (!StatementAmount(next.Amount, f.decimalMark, w.QIFSigns))
+                    tally.refuse(kAmountUnread, f.line(i));
+                else if (!matched.isEmpty())
+                    tally.skippedAsBooked.append({f.line(i), matched});
+                else
+                    ++tally.skipped;
+            }
             if (cancel)
                 tally.cancelledAt = f.line(i);
         } else {
@@ -162,8 +196,20 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     w.ShowLoadedYear();
     // The windows of the records are gone: what the import took and left is
     // said once, whatever was pressed on the way.
-    Interaction::current().message(
-        ImportSummary(tally, QFileInfo(path).fileName(), {"record", "records", "booked", "record", "records"}), &w);
+    QString summary =
+        ImportSummary(tally, QFileInfo(path).fileName(), {"record", "records", "booked", "record", "records"});
+    if (!originsUnread.isEmpty())
+        summary += QStringLiteral("\nThe record of which statements booked the ledger's transfers could not be read "
+                                  "(%1): a transfer may have been taken for one its own statement booked; the "
+                                  "window named the entry.")
+                       .arg(originsUnread);
+    QString originsUnsaved;
+    if (origins.changed() && !origins.save(&originsUnsaved))
+        summary += QStringLiteral("\nWhich statement booked each transfer could not be kept (%1): a transfer of the "
+                                  "next statement of the same account may be taken for one of them; the window "
+                                  "then names the entry.")
+                       .arg(originsUnsaved);
+    Interaction::current().message(summary, &w);
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans closed."));
     return false;
 }

@@ -4,9 +4,11 @@
 #include "platform/DebugLog.h"
 #include "platform/WithReason.h"
 #include "qif/QifReader.h"
+#include "qif/StatementOrigins.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <optional>
 
 using namespace entry;
@@ -106,17 +108,23 @@ std::optional<int> ImportAccounts::account(const QString &name) const
     return block->second->key();
 }
 
-ImportAccounts::ImportAccounts(const CoinhrbrData &doc) : m_doc(doc)
+ImportAccounts::ImportAccounts(const CoinhrbrData &doc, StatementOrigins *origins) : m_doc(doc), m_origins(origins)
 {
-    for (int i = 1; i <= doc.EntryCount; ++i)
-        if (doc.Ledger[i].Transfer)
-            m_transfers.push_back({std::nullopt, doc.Ledger[i]});
+    for (int i = 1; i <= doc.EntryCount; ++i) {
+        const Transaction &t = doc.Ledger[i];
+        if (t.Transfer)
+            m_transfers.push_back({origins ? origins->originOf(t) : std::nullopt, false, t});
+    }
 }
 
 void ImportAccounts::transferBooked(const StatementAccount &s, const Transaction &t)
 {
-    if (const std::optional<int> own = s.key())
-        m_transfers.push_back({*own, t});
+    const std::optional<int> own = s.key();
+    if (!own)
+        return;
+    m_transfers.push_back({*own, true, t});
+    if (m_origins)
+        m_origins->note(t, *own);
 }
 
 namespace {
@@ -162,52 +170,211 @@ QString ImportAccounts::openingBalance(const QIFRecord &r, const Bank &account) 
         .arg(account.Number, amount ? TypedAmountText(*amount, true) : r.Amount.trimmed(), held);
 }
 
-QString ImportAccounts::alreadyBooked(const QIFRecord &r, StatementAccount &s)
+void ImportAccounts::offered(int index, const QString &block, const QIFRecord &r)
 {
+    m_offered.push_back({index, &of(block), r});
+}
+
+const ImportAccounts::Offered *ImportAccounts::offeredAt(int index) const
+{
+    const auto at = std::lower_bound(m_offered.begin(), m_offered.end(), index,
+                                     [](const Offered &o, int i) { return o.index < i; });
+    return at != m_offered.end() && at->index == index ? &*at : nullptr;
+}
+
+bool ImportAccounts::needsAccount(StatementAccount &s)
+{
+    if (s.key())
+        return false;
+    bool transfers = false;
+    for (const Offered &o : m_offered) {
+        if (o.statement != &s)
+            continue;
+        const QString named = transferAccount(o.r);
+        const std::optional<int> other = named.isNull() ? std::nullopt : account(named);
+        if (!other)
+            continue;
+        if (openingBalancePayee(o.r.Description)) {
+            s.named(*other);
+            return false;
+        }
+        transfers = true;
+    }
+    return transfers;
+}
+
+namespace {
+
+// A transfer of a statement to be set against the ledger.
+struct StatementTransfer {
+    int index;
+    QDate date;
+};
+
+// Pairs the dates of records with those of entries of one account and
+// amount, both in date order, without crossing: as many pairs as can be,
+// and of those the fewest days apart in all. A record and an entry pair
+// only within kSidesApart days.
+std::vector<std::pair<size_t, size_t>> pairInOrder(const std::vector<QDate> &records,
+                                                   const std::vector<QDate> &entries)
+{
+    const size_t n = records.size(), m = entries.size();
+    const auto apart = [&](size_t i, size_t j) { return qAbs(records[i].daysTo(entries[j])); };
+    const auto fits = [&](size_t i, size_t j) { return apart(i, j) <= ImportAccounts::kSidesApart; };
+    std::vector<std::pair<size_t, size_t>> out;
+    // A statement of thousands of equal transfers: the earliest entry that
+    // fits each record in turn, which pairs as many as can be.
+    if (n * m > 4'000'000) {
+        size_t j = 0;
+        for (size_t i = 0; i < n; ++i) {
+            while (j < m && entries[j] < records[i] && !fits(i, j))
+                ++j;
+            if (j < m && fits(i, j))
+                out.emplace_back(i, j++);
+        }
+        return out;
+    }
+    // best[i][j]: the most pairs of the first i records and j entries, then
+    // the fewest days apart (kept negative, so that more is better).
+    using Score = std::pair<int, qint64>;
+    std::vector<std::vector<Score>> best(n + 1, std::vector<Score>(m + 1, Score {0, 0}));
+    for (size_t i = 1; i <= n; ++i)
+        for (size_t j = 1; j <= m; ++j) {
+            Score s = std::max(best[i - 1][j], best[i][j - 1]);
+            if (fits(i - 1, j - 1)) {
+                const Score paired {best[i - 1][j - 1].first + 1, best[i - 1][j - 1].second - apart(i - 1, j - 1)};
+                s = std::max(s, paired);
+            }
+            best[i][j] = s;
+        }
+    for (size_t i = n, j = m; i > 0 && j > 0;) {
+        if (best[i][j] == best[i - 1][j]) {
+            --i;
+        } else if (best[i][j] == best[i][j - 1]) {
+            --j;
+        } else {
+            out.emplace_back(i - 1, j - 1);
+            --i, --j;
+        }
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}   // namespace
+
+void ImportAccounts::pairFrom(int index, const StatementAccount &s, int own)
+{
+    // What was paired for the records still to come is paired anew.
+    for (auto m = m_matched.lower_bound(index); m != m_matched.end();) {
+        const Offered *o = offeredAt(m->first);
+        if (o && o->statement == &s) {
+            m_transfers[m->second].paired = false;
+            m = m_matched.erase(m);
+        } else {
+            ++m;
+        }
+    }
+    m_pairedFor[&s] = own;
+    // The records by the other account and amount they move.
+    std::map<std::pair<int, qint64>, std::vector<StatementTransfer>> records;
+    std::map<std::pair<int, qint64>, Money> amounts;
+    for (const Offered &o : m_offered) {
+        if (o.index < index || o.statement != &s)
+            continue;
+        // Account 0 is none, as a transaction's ToAccount says.
+        const QString named = transferAccount(o.r);
+        const int other = named.isNull() ? 0 : account(named).value_or(0);
+        const std::optional<Money> amount = qif::StatementAmount(o.r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
+        const QDate date = recordDate(o.r);
+        if (other == 0 || other == own || !amount || *amount == Money() || !date.isValid())
+            continue;
+        const std::pair<int, qint64> key {other, amount->totalCents()};
+        records[key].push_back({o.index, date});
+        amounts[key] = *amount;
+    }
+    for (auto &[key, group] : records) {
+        const int other = key.first;
+        const Money amount = amounts[key];
+        std::vector<size_t> entries;
+        for (size_t b = 0; b < m_transfers.size(); ++b) {
+            const Booked &e = m_transfers[b];
+            // An entry a statement of this account booked is a transfer of
+            // its own, however like this one.
+            if (e.paired || (e.origin && *e.origin == own))
+                continue;
+            if (!QDate(e.t.Year, e.t.Month, e.t.Day).isValid())
+                continue;
+            Money onOwn, onOther;
+            CoinhrbrData::ApplyBalanceStep(onOwn, e.t, own);
+            CoinhrbrData::ApplyBalanceStep(onOther, e.t, other);
+            if (onOwn == amount && onOther == -amount)
+                entries.push_back(b);
+        }
+        const auto dateOf = [this](size_t b) {
+            const Transaction &t = m_transfers[b].t;
+            return QDate(t.Year, t.Month, t.Day);
+        };
+        std::stable_sort(group.begin(), group.end(),
+                         [](const StatementTransfer &a, const StatementTransfer &b) { return a.date < b.date; });
+        std::stable_sort(entries.begin(), entries.end(), [&](size_t a, size_t b) { return dateOf(a) < dateOf(b); });
+        std::vector<QDate> recordDates, entryDates;
+        for (const StatementTransfer &r : group)
+            recordDates.push_back(r.date);
+        for (size_t b : entries)
+            entryDates.push_back(dateOf(b));
+        for (const auto &[r, e] : pairInOrder(recordDates, entryDates)) {
+            m_transfers[entries[e]].paired = true;
+            m_matched[group[r].index] = entries[e];
+        }
+    }
+}
+
+QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
+{
+    const Offered *o = offeredAt(index);
+    if (!o)
+        return QString();
+    const QIFRecord &r = o->r;
     const QString named = transferAccount(r);
     if (named.isNull())
         return QString();
     const std::optional<int> other = account(named);
-    std::optional<int> own = s.key();
-    if (other && !own && openingBalancePayee(r.Description))
+    if (other && !s.key() && openingBalancePayee(r.Description))
         s.named(*other);
-    own = s.key();
-    if (other && own && *own == *other) {
+    const std::optional<int> own = s.key();
+    if (!own || !other)
+        return QString();
+    if (*own == *other) {
         for (int i = 1; i <= m_doc.AccountCount; ++i)
             if (m_doc.Accounts[i].BankNo == *own)
                 return openingBalance(r, m_doc.Accounts[i]);
         return QString();
     }
-    const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
-    const QDate date = recordDate(r);
-    if (!own || !other || !amount || amount->Compare(Money()) || !date.isValid())
+    // Paired as a whole once the statement's account is known, and again
+    // for the records still to come when it is known otherwise since.
+    const auto pairedFor = m_pairedFor.find(&s);
+    if (pairedFor == m_pairedFor.end() || pairedFor->second != *own)
+        pairFrom(index, s, *own);
+    const auto matched = m_matched.find(index);
+    if (matched == m_matched.end())
         return QString();
-    // The nearest in date of the entries that match, the earliest of those.
-    Booked *found = nullptr;
-    qint64 apart = kSidesApart + 1;
-    for (Booked &b : m_transfers) {
-        if (b.paired || (b.own && *b.own != *other))
-            continue;
-        const QDate entryDate(b.t.Year, b.t.Month, b.t.Day);
-        const qint64 days = qAbs(date.daysTo(entryDate));
-        if (!entryDate.isValid() || days >= apart)
-            continue;
-        Money onOwn, onOther;
-        CoinhrbrData::ApplyBalanceStep(onOwn, b.t, *own);
-        CoinhrbrData::ApplyBalanceStep(onOther, b.t, *other);
-        if (onOwn == *amount && onOther == -*amount) {
-            found = &b;
-            apart = days;
-        }
-    }
-    if (!found)
-        return QString();
-    found->paired = true;
-    const QString changes = AccountChanges(m_doc, found->t);
-    if (found->own)
+    const Booked &found = m_transfers[matched->second];
+    const QString changes = AccountChanges(m_doc, found.t);
+    if (found.thisImport)
         return QStringLiteral("This transfer was booked with its other side (%1); Return skips it.").arg(changes);
     return QStringLiteral("This transfer is in the ledger already: %1 \"%2\" (%3); Return skips it.")
-        .arg(m_doc.SetDate(found->t.Day, found->t.Month, found->t.Year), found->t.Description, changes);
+        .arg(m_doc.SetDate(found.t.Day, found.t.Month, found.t.Year), found.t.Description, changes);
+}
+
+QString ImportAccounts::matchedEntry(int index) const
+{
+    const auto matched = m_matched.find(index);
+    if (matched == m_matched.end())
+        return QString();
+    const Transaction &t = m_transfers[matched->second].t;
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, AccountChanges(m_doc, t));
 }
 
 bool AsWritten(const Category &c, std::optional<int> statementAccount)

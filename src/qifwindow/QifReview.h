@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+class StatementOrigins;
+
 namespace qifreview {
 
 // A category's kind, as the definition windows read it.
@@ -70,8 +72,9 @@ private:
 class ImportAccounts {
 public:
     // The ledger's transfers as they stand now are the ones booked before
-    // this import.
-    explicit ImportAccounts(const CoinhrbrData &doc);
+    // this import; `origins` (kept for the import's length) tells which of
+    // them a statement booked, and learns the transfers this import books.
+    explicit ImportAccounts(const CoinhrbrData &doc, StatementOrigins *origins = nullptr);
     ImportAccounts(const ImportAccounts &) = delete;
     ImportAccounts &operator=(const ImportAccounts &) = delete;
 
@@ -90,36 +93,70 @@ public:
     // money in a day or two after the other bank sent it.
     static constexpr int kSidesApart = 2;
 
-    // When record r of statement account s need not be booked, the sentence
-    // that says why, which the window shows with Skip its default; empty
-    // when it is to be booked as any record. Such a record is:
-    //  - a transfer ("[Savings]" in its L line) that is already booked:
-    //    an entry of the ledger moving the same two accounts by the same
-    //    amount the record's way, within kSidesApart days of its date,
-    //    booked before this import or by it from the block of the other
-    //    account (never from the record's own block, which writes two
-    //    transfers alike as two). Each entry stands for one record only.
+    // Record `index` of the statement, of the block `block`, its date read
+    // (CheckImportDate): one the review will offer. Every such record is
+    // told before the first review, so that a statement's transfers are
+    // set against the ledger as a whole.
+    void offered(int index, const QString &block, const QIFRecord &r);
+    // Before the first review of a record of s: a statement whose account is
+    // not known yet is of the account its opening balance names. Whether s
+    // must then still be asked which account it is of: its account is not
+    // known and it holds a transfer to another account, which is set
+    // against the ledger only once the statement's own account is known.
+    bool needsAccount(StatementAccount &s);
+
+    // When record `index` of statement account s need not be booked, the
+    // sentence that says why, which the window shows with Skip its default;
+    // empty when it is to be booked as any record. Such a record is:
+    //  - a transfer ("[Savings]" in its L line) that is already booked: an
+    //    entry of the ledger moving the same two accounts by the same amount
+    //    the record's way, within kSidesApart days of its date, never one
+    //    that a statement of the record's own account booked (before this
+    //    import or in it), which writes two transfers alike as two. The
+    //    statement's transfers are paired with such entries as a whole, in
+    //    date order, as many as can be, and of those the nearest in date;
+    //    each entry stands for one record only.
     //  - the opening balance of the statement's own account: a transfer to
     //    that account itself, as QIF writes an account's first record
     //    ("Opening Balance", L[Checking] in Checking's statement), its amount
     //    set against the initial value the account holds. A statement of
     //    one account that is not known yet is of the account its opening
     //    balance names.
-    QString alreadyBooked(const QIFRecord &r, StatementAccount &s);
+    QString alreadyBooked(int index, StatementAccount &s);
+    // The ledger's entry record `index` was found to be, as the summary names
+    // it: its date, description and what it does to each account; empty when
+    // it was found to be none.
+    QString matchedEntry(int index) const;
 
 private:
     friend class StatementAccount;
     void transferBooked(const StatementAccount &s, const Transaction &t);
     QString openingBalance(const QIFRecord &r, const Bank &account) const;
+    // Pairs the transfers of s from record `index` on with the ledger's
+    // entries, s being of account `own`.
+    void pairFrom(int index, const StatementAccount &s, int own);
     struct Booked {
-        std::optional<int> own;   // the account of the block it was booked from; none: before the import
+        std::optional<int> origin;   // the account whose statement booked it; none: not known
+        bool thisImport = false;     // booked by this import, from another block
         Transaction t;
         bool paired = false;
     };
+    struct Offered {
+        int index;
+        const StatementAccount *statement;
+        QIFRecord r;
+    };
+    const Offered *offeredAt(int index) const;
     const CoinhrbrData &m_doc;
+    StatementOrigins *m_origins;
     StatementAccount m_outside;
     std::map<QString, std::unique_ptr<StatementAccount>> m_blocks;   // by the folded name
     std::vector<Booked> m_transfers;
+    std::vector<Offered> m_offered;   // in the statement's order
+    // Record index -> the transfer it was paired with (m_transfers).
+    std::map<int, size_t> m_matched;
+    // The account each statement's records were paired for.
+    std::map<const StatementAccount *, int> m_pairedFor;
 };
 
 // Whether category c books the statement's amount as written rather than

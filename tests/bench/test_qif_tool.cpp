@@ -4,6 +4,7 @@
 
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include "controls/Interaction.h"
 #include "core/TextLimit.h"
@@ -61,6 +62,10 @@ protected:
             script.dialogScripts.push_back([&](QDialog *d) {
                 messagesSoFar();
                 auto *r = qobject_cast<ImportQIFTransaction *>(d);
+                // Which account the statement is of is a question, not a
+                // message: the tool, which books nothing, asks none.
+                if (qobject_cast<StatementAccountW *>(d))
+                    return 0;
                 if (!r) {
                     shown << QStringLiteral("[dialog: %1]").arg(d->windowTitle());
                     return 0;

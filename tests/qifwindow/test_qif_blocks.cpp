@@ -228,6 +228,18 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         open(QStringLiteral("Checking"), QString(), QStringLiteral("Savings"));
+        // A statement of one account that holds transfers asks which
+        // account it is of before its first record.
+        if (c.statement.startsWith("!Type"))
+            script.dialogScripts.push_back([](QDialog *d) {
+                auto *q = qobject_cast<StatementAccountW *>(d);
+                EXPECT_NE(q, nullptr);
+                if (q) {
+                    q->AccountMenu->setListIndex(0);
+                    q->OKButton->click();
+                }
+                return 1;
+            });
         onReview([&](ImportQIFTransaction *r) {
             if (!c.firstBooked) {
                 r->SkipPB->click();
@@ -236,16 +248,6 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
             r->NTCatMenu->setListIndex(ToSavings);
             r->SaveButton->click();
         });
-        // A statement of one account asks which account it is of.
-        if (c.statement.startsWith("!Type"))
-            script.dialogScripts.push_back([](QDialog *d) {
-                auto *q = qobject_cast<StatementAccountW *>(d);
-                if (q) {
-                    q->AccountMenu->setListIndex(0);
-                    q->OKButton->click();
-                }
-                return 1;
-            });
         QList<bool> said;
         for (qsizetype i = 0; i < c.said.size(); ++i) {
             onReview([&](ImportQIFTransaction *r) {

@@ -132,7 +132,7 @@ protected:
 // in each direction: the statement's account moves as the statement says
 // (out for a negative amount, in for a positive one), and the window says
 // what the entry does to both accounts before Save. The account is asked
-// for once: this statement's first record is the transfer.
+// for once, before the first record: the statement holds a transfer.
 TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSays)
 {
     const struct {
@@ -155,6 +155,7 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
         clearLedger();
         script.dialogs.clear();
         QString shown, changes;
+        answerAccount(0);
         onReview([&](ImportQIFTransaction *r) {
             r->NTCatMenu->setListIndex(c.category);
             EXPECT_TRUE(r->TransferB->isChecked());
@@ -162,9 +163,8 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
             changes = r->ChangesField->text();
             r->SaveButton->click();
         });
-        answerAccount(0);
         import(QByteArray("D01/08/2006\nPTransfer\nL[Savings]\nT") + c.amount + "\n^\n");
-        EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account"}));
+        EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "New QIF Transaction"}));
         EXPECT_EQ(shown, QLatin1String(c.shown));
         EXPECT_EQ(changes, QLatin1String(c.changes));
         ASSERT_EQ(w->EntryCount, 1);
@@ -173,10 +173,12 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
     }
 }
 
-// The statement's account is the one its records are booked to so far in
-// the import; where that is not one account, or the user says nothing, the
-// question decides, and it is asked once an import.
-TEST_F(StatementBookingTest, TheStatementsAccountIsKnownFromItsRecordsOrAskedOnce)
+// A statement that neither names its account nor opens with its balance and
+// holds a transfer is asked which account it is of, once, before its first
+// record, so that its first transfer is set against the ledger too. Where
+// the user says nothing, the account is the one its records are booked to
+// so far in the import, if that is one account.
+TEST_F(StatementBookingTest, TheStatementsAccountIsAskedOnceOrKnownFromItsRecords)
 {
     const QByteArray transfer = "D05/08/2006\nPTransfer\nL[Savings]\nT-200.00\n^\n";
     const QByteArray fromChecking = "D01/08/2006\nPShop\nT-10.00\n^\n";
@@ -185,23 +187,26 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsKnownFromItsRecordsOrAskedOnc
         const char *name;
         QByteArray statement;
         QList<Row> before;    // the categories saved before the transfer
-        int answer;           // the account row the question is answered with; -2: not asked
+        int answer;           // the account row the question is answered with; -1: Cancel
         const char *shown;    // the transfer "To Savings" shows
         const char *changes;
     } cases[] = {
-        {"booked to Checking", fromChecking + transfer, {Groceries}, -2, "200.00",
+        {"nothing said, booked to Checking", fromChecking + transfer, {Groceries}, -1, "200.00",
          "Checking -200.00; Savings +200.00"},
-        {"booked to Savings", fromSavings + transfer, {BankFees}, -2, "-200.00",
+        {"nothing said, booked to Savings", fromSavings + transfer, {BankFees}, -1, "-200.00",
          "Checking +200.00; Savings -200.00"},
-        {"booked to both: asked", fromChecking + fromSavings + transfer, {Groceries, BankFees}, 0, "200.00",
+        {"booked to both, Checking said", fromChecking + fromSavings + transfer, {Groceries, BankFees}, 0, "200.00",
          "Checking -200.00; Savings +200.00"},
-        {"nothing booked: asked, Savings said", transfer, {}, 1, "-200.00", "Checking +200.00; Savings -200.00"},
-        {"nothing booked: asked, nothing said", transfer, {}, -1, "-200.00", "Checking +200.00; Savings -200.00"},
+        {"nothing booked, Savings said", transfer, {}, 1, "-200.00", "Checking +200.00; Savings -200.00"},
+        {"nothing booked, nothing said", transfer, {}, -1, "-200.00", "Checking +200.00; Savings -200.00"},
+        {"Savings said over records booked to Checking", fromChecking + transfer, {Groceries}, 1, "-200.00",
+         "Checking +200.00; Savings -200.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         clearLedger();
         script.dialogs.clear();
+        answerAccount(c.answer);
         for (Row row : c.before)
             savedAs(row);
         QString shown, changes;
@@ -215,24 +220,27 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsKnownFromItsRecordsOrAskedOnc
             changes = r->ChangesField->text();
             r->SaveButton->click();
         });
-        if (c.answer > -2)
-            answerAccount(c.answer);
         import(c.statement);
-        EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), c.answer > -2 ? 1 : 0);
+        EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);
+        EXPECT_EQ(script.dialogs.first(), QStringLiteral("Statement Account"));
         EXPECT_EQ(shown, QLatin1String(c.shown));
         EXPECT_EQ(changes, QLatin1String(c.changes));
         EXPECT_EQ(w->EntryCount, c.before.size() + 1);
     }
-    // A new import asks again.
+    // A statement of no transfers is not asked; a new import asks again.
     clearLedger();
     script.dialogs.clear();
+    savedAs(Groceries);
+    import(fromChecking);
+    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction"}));
+    script.dialogs.clear();
+    answerAccount(-1);
     onReview([](ImportQIFTransaction *r) {
         r->NTCatMenu->setListIndex(ToSavings);
         r->SkipPB->click();
     });
-    answerAccount(-1);
     import(transfer);
-    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account"}));
+    EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "New QIF Transaction"}));
 }
 
 // One way through the category popup.

@@ -58,18 +58,7 @@ protected:
 TEST_F(StatementHeardTest, EachRecordIsHeardWholeAsItComesAndLineByLineByTab)
 {
     QList<Heard> records;
-    // 1: a withdrawal with its memo and a cheque number.
-    onReview([&](ImportQIFTransaction *r) {
-        records << heard(r);
-        r->SkipPB->click();
-    });
-    // 2: a transfer; once its category is chosen (and the statement's
-    // account named), the record tells what it does to both accounts.
-    onReview([&](ImportQIFTransaction *r) {
-        r->NTCatMenu->setListIndex(1);
-        records << heard(r);
-        r->SkipPB->click();
-    });
+    // The statement holds a transfer: its account is named before the first record.
     script.dialogScripts.push_back([](QDialog *d) {
         auto *q = qobject_cast<StatementAccountW *>(d);
         EXPECT_NE(q, nullptr);
@@ -78,6 +67,18 @@ TEST_F(StatementHeardTest, EachRecordIsHeardWholeAsItComesAndLineByLineByTab)
         q->AccountMenu->setListIndex(0);
         q->OKButton->click();
         return 1;
+    });
+    // 1: a withdrawal with its memo and a cheque number.
+    onReview([&](ImportQIFTransaction *r) {
+        records << heard(r);
+        r->SkipPB->click();
+    });
+    // 2: a transfer; once its category is chosen, the record tells what it
+    // does to both accounts.
+    onReview([&](ImportQIFTransaction *r) {
+        r->NTCatMenu->setListIndex(1);
+        records << heard(r);
+        r->SkipPB->click();
     });
     // 3: a deposit split over two categories.
     onReview([&](ImportQIFTransaction *r) {

@@ -9,6 +9,8 @@
 
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
+#include "qif/StatementOrigins.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include "controls/PopupMenu.h"
 #include "mainwindow/Coinhrbr.h"
@@ -19,6 +21,9 @@
 #include "support/StatementReview.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,9 +77,20 @@ protected:
         QString said;
     };
     // Imports the fixture, pressing Return on every record; each review's
-    // instruction is kept in `instructions`.
-    void importWithReturn(const char *fixture, const QList<Step> &steps)
+    // instruction is kept in `instructions`. A statement that does not say
+    // its account is asked it first, and answered with `account`.
+    void importWithReturn(const char *fixture, const QList<Step> &steps, const char *account = nullptr)
     {
+        if (account)
+            script.dialogScripts.push_back([account](QDialog *d) {
+                auto *q = qobject_cast<StatementAccountW *>(d);
+                EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+                if (!q)
+                    return 0;
+                q->AccountMenu->setListIndex(q->AccountMenu->findText(QString::fromLatin1(account)));
+                q->OKButton->click();
+                return 1;
+            });
         for (const Step &s : steps)
             onReview([this, s](ImportQIFTransaction *r) {
                 instructions << r->Instruction->text();
@@ -256,6 +272,13 @@ TEST_F(PeerStatementsTest, AnOpeningBalanceIsSetAgainstTheInitialValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // A statement whose account neither its header nor an opening
+        // balance names is asked for before its transfer.
+        if (c.said.isEmpty())
+            script.dialogScripts.push_back([](QDialog *d) {
+                EXPECT_NE(qobject_cast<StatementAccountW *>(d), nullptr);
+                return 0;
+            });
         QString said;
         onReview([&said](ImportQIFTransaction *r) {
             said = r->SkipPB->isDefault() ? r->Instruction->text() : QString();
@@ -352,6 +375,153 @@ TEST_F(PeerStatementsTest, TheImportEndsWithWhatItBookedSkippedAndRefused)
         EXPECT_EQ(summary, c.summary);
         script.messages.clear();
     }
+}
+
+// Statements imported in turn as a household moving in does, Return on every
+// record: a transfer booked from a statement of an account is never taken for
+// the other side of a later record of that account's statements; each
+// record of the other account's statement meets its own entry, whether its
+// bank booked it the same day or a day or two later; equal transfers stay as
+// many as the statements hold. Each account ends as its statements say.
+TEST_F(PeerStatementsTest, StatementsImportedInTurnBookEachTransferOnce)
+{
+    const QString inLedger = QStringLiteral("This transfer is in the ledger already: ");
+    // The next statement of one account: its transfer two days after the
+    // last one of the statement before is a transfer of its own.
+    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
+    importWithReturn("checking_february.qif", {{"To Savings", kBook}, {"Groceries", kBook}}, "Checking");
+    EXPECT_EQ(summary, QStringLiteral("\"statement.qif\": 2 records booked."));
+    // The other account's statement, each record a day or two after its entry.
+    importWithReturn("savings_january_february.qif",
+                     {{{}, inLedger + w->SetDate(30, 1, 2007) + " \"Sparen Januar\" (Checking -100.00; Savings +100.00)"},
+                      {{}, inLedger + w->SetDate(1, 2, 2007) + " \"Sparen Februar\""}},
+                     "Savings");
+    EXPECT_EQ(summary, QStringLiteral("\"statement.qif\": 0 records booked, 2 skipped as booked already.\n"
+                                      "Skipped as booked already, each as the entry named:\nline 2: ")
+                  + w->SetDate(30, 1, 2007).trimmed() + " \"Sparen Januar\" (Checking -100.00; Savings +100.00)\nline 7: "
+                  + w->SetDate(1, 2, 2007).trimmed()
+                  + " \"Sparen Februar\" (Checking -100.00; Savings +100.00)\nThe file was not changed: all that "
+                    "was not booked is in it still.");
+    EXPECT_EQ(ledger(), (QStringList {"30/1 1>2 100.00 Sparen Januar", "1/2 1>2 100.00 Sparen Februar",
+                                      "12/2 1>0 42.10 Market Hall"}));
+    EXPECT_EQ(balances(), QStringLiteral("Checking 2257.90, Savings 1200.00, Card 0.00"));
+}
+
+// March's statements of both accounts, in either order: two equal transfers
+// the same day in both, and two a bank booked two days later (16 and 18
+// March out of Checking, 18 and 20 March into Savings). The statement read
+// second finds each of its records booked, every one with an entry of its
+// own; the ledger holds each transfer once.
+TEST_F(PeerStatementsTest, AStatementsTransfersArePairedWithTheLedgersAsAWhole)
+{
+    const QString inLedger = QStringLiteral("This transfer is in the ledger already: ");
+    const struct {
+        const char *first, *firstAccount, *second, *secondAccount;
+        QList<int> matchedDays;   // of the entries the second statement's records are found to be
+    } orders[] = {
+        {"checking_march.qif", "Checking", "savings_march.qif", "Savings", {5, 5, 16, 18}},
+        {"savings_march.qif", "Savings", "checking_march.qif", "Checking", {5, 5, 18, 20}},
+    };
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.first);
+        clearLedger();
+        QFile::remove(StatementOrigins::Path());
+        importWithReturn(o.first, {{"To Savings", kBook}, {"To Savings", kBook}, {"To Savings", kBook},
+                                   {"To Savings", kBook}},
+                         o.firstAccount);
+        QList<Step> found;
+        for (int day : o.matchedDays)
+            found.append({{}, inLedger + w->SetDate(day, 3, 2007) + " \"Sparen\""});
+        importWithReturn(o.second, found, o.secondAccount);
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("\"statement.qif\": 0 records booked, 4 skipped as booked "
+                                                      "already.")))
+            << summary.toStdString();
+        EXPECT_EQ(w->EntryCount, 4);
+        EXPECT_EQ(balances(), QStringLiteral("Checking 2200.00, Savings 1300.00, Card 0.00"));
+        script.messages.clear();
+    }
+}
+
+// A statement that says its account nowhere (no header, no opening
+// balance) is asked which account it is of before its first record, so
+// that its first transfer is set against the ledger as every other.
+TEST_F(PeerStatementsTest, AStatementWithoutAHeaderIsCheckedFromItsFirstTransfer)
+{
+    importWithReturn("savings_april.qif",
+                     {{{}, "This record is the opening balance of Savings"}, {"To Savings", kBook}});
+    importWithReturn("checking_april_no_header.qif",
+                     {{{}, "This transfer is in the ledger already: " + w->SetDate(2, 4, 2007) + " \"From checking\""},
+                      {"Groceries", kBook}},
+                     "Checking");
+    EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);
+    EXPECT_EQ(ledger(), (QStringList {"2/4 1>2 75.00 From checking", "3/4 1>0 20.00 Bakery"}));
+    EXPECT_EQ(balances(), QStringLiteral("Checking 2405.00, Savings 1075.00, Card 0.00"));
+}
+
+// Which statement booked each transfer is all an import knows of the imports
+// before it (a restart between two statements changes nothing). An entry
+// whose statement is not known (typed by hand, or the record of it lost) is
+// set against the next statement as before, and said; a record that cannot
+// be kept or read is said in the summary.
+TEST_F(PeerStatementsTest, WhichStatementBookedATransferIsKeptForTheNextImport)
+{
+    const QString inLedger = QStringLiteral("This transfer is in the ledger already: ");
+    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
+    ASSERT_TRUE(QFileInfo(StatementOrigins::Path()).isFile());
+    const QByteArray kept = ReadAll(StatementOrigins::Path());
+    // Neither the payee nor the amount is in the clear.
+    EXPECT_FALSE(kept.contains("Sparen")) << kept.toStdString();
+    EXPECT_FALSE(kept.contains("100")) << kept.toStdString();
+
+    // The record lost: the entry is of no known statement, and taken for
+    // February's transfer, which is said.
+    ASSERT_TRUE(QFile::remove(StatementOrigins::Path()));
+    importWithReturn("checking_february.qif", {{{}, inLedger + w->SetDate(30, 1, 2007)}, {"Groceries", kBook}},
+                     "Checking");
+    EXPECT_TRUE(summary.contains(QStringLiteral("Skipped as booked already, each as the entry named:\nline 2: ")));
+
+    // A damaged line is passed over and said; the lines that read still count.
+    clearLedger();
+    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
+    {
+        QFile f(StatementOrigins::Path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("not a line of it\n");
+    }
+    importWithReturn("checking_february.qif", {{"To Savings", kBook}, {"Groceries", kBook}}, "Checking");
+    EXPECT_TRUE(summary.endsWith(QStringLiteral("could not be read (one of its lines is damaged): a transfer may have "
+                                                "been taken for one its own statement booked; the window named the "
+                                                "entry.")))
+        << summary.toStdString();
+
+    // A record that cannot be written is said, and the import is whole.
+    clearLedger();
+    ASSERT_TRUE(QFile::remove(StatementOrigins::Path()));
+    ASSERT_TRUE(QDir().mkdir(StatementOrigins::Path()));
+    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("\"statement.qif\": 1 record booked.\n"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("\nWhich statement booked each transfer could not be kept (")))
+        << summary.toStdString();
+    EXPECT_EQ(w->EntryCount, 1);
+}
+
+// A record whose amount cannot be read is shown to be mended; skipped, it is
+// counted with the refused lines, by its line.
+TEST_F(PeerStatementsTest, ARecordSkippedForItsAmountIsRefusedByItsLine)
+{
+    onReview([](ImportQIFTransaction *r) {
+        r->NTCatMenu->setListIndex(1);
+        r->SaveButton->click();
+        EXPECT_FALSE(r->Done);   // refused: the amount does not read
+        r->SkipPB->click();
+    });
+    onReview([](ImportQIFTransaction *r) { r->SkipPB->click(); });
+    importStatement("!Type:Bank\nD15/07/2006\nT-1x3.00\nPBad figure\n^\nD16/07/2006\nT-5.00\nPBaker\n^\n");
+    ASSERT_FALSE(script.messages.isEmpty());   // the refusal of Save
+    EXPECT_EQ(summary, QStringLiteral("\"statement.qif\": 0 records booked, 1 skipped by you, 1 record refused.\n"
+                                      "Refused: 1 with an amount that cannot be read (line 2).\nThe file was not "
+                                      "changed: all that was not booked is in it still, the refused at the lines "
+                                      "named."));
 }
 
 }   // namespace

@@ -7,6 +7,7 @@
 #include "qifwindow/QifImport.h"
 
 #include "mainwindow/Coinhrbr.h"
+#include "platform/StandardFolders.h"
 #include "support/JulyYearWindow.h"
 #include "support/Settle.h"
 
@@ -74,4 +75,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    // What an import keeps for the next (which statement booked each
+    // transfer) is each test's own.
+    ScopedTestFolders folders;
 };
