@@ -74,15 +74,19 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
     kept.title = w.MyTitle;
     const QString base = BooksBaseName(w);
     QStringList folders;
+    QString beside;
     if (w.HasDataFile()) {
         // Beside the data file only while its folder is where the file was
         // read from: a file written under a dropped share's mount point is
-        // hidden once the share comes back.
+        // hidden once the share comes back. A data file that is a link (to
+        // another disk, say) is beside its link: the folder that holds the
+        // link is no bare mount point.
+        const QString dataFile = w.DataFileInfo.absoluteFilePath();
         const QString folder = w.DataFileInfo.absolutePath();
-        if (!w.DataFileHeld || w.DataFileHeld->onItsDisk(folder))
-            folders << folder;
+        if (!w.DataFileHeld || w.DataFileHeld->onItsDisk(folder) || QFileInfo(dataFile).isSymLink())
+            folders << (beside = folder);
         else
-            kept.unreached = w.DataFileInfo.absoluteFilePath();
+            kept.unreached = dataFile;
     }
     folders << DocumentsFolder();
     // A folder that takes nothing: the next one may.
@@ -96,6 +100,10 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
         }
         if (!written.failure.isEmpty())
             kept.failure = written.failure;
+        if (folder == beside && kept.refusedBeside.isEmpty()) {
+            kept.refusedBeside = w.DataFileInfo.absoluteFilePath();
+            kept.refusedWhy = written.failure;
+        }
     }
     return kept;
 }
@@ -117,6 +125,8 @@ void record(const QList<KeptChanges> &changes)
             k.file.isEmpty() ? QStringList {kLost, k.title, k.failure} : QStringList {kKept, k.file};
         if (!k.file.isEmpty() && !k.unreached.isEmpty())
             fields << k.unreached;
+        else if (!k.file.isEmpty() && !k.refusedBeside.isEmpty())
+            fields << k.refusedBeside << k.refusedWhy;
         QList<QByteArray> line;
         for (const QString &field : fields)
             line << recordField(field);
@@ -202,13 +212,18 @@ void SayChangesKeptAtLastEnd()
         QStringList fields;
         for (const QString &field : line.split(u'\t'))
             fields << fieldOfRecord(field);
-        if ((fields.size() == 2 || fields.size() == 3) && fields[0] == kKept) {
+        if (fields.size() >= 2 && fields.size() <= 4 && fields[0] == kKept) {
             kept << fields[1];
-            // Not beside the data file, and why: its disk or share was gone.
+            // Not beside the data file, and why: its disk or share was gone,
+            // or its folder was there and took no new file.
             if (fields.size() == 3)
                 kept.last() += QStringLiteral("\n(the disk or network share that holds\n\"%1\"\n"
                                               "could not be reached, so they are in the documents folder)")
                                    .arg(fields[2]);
+            else if (fields.size() == 4)
+                kept.last() += QStringLiteral("\n(the folder of\n\"%1\"\ntook no new file: %2,\n"
+                                              "so they are in the documents folder)")
+                                   .arg(fields[2], fields[3]);
             // Written past the data file's bound rather than lost: File > Open
             // would refuse it, so the way on is said here, not found by trying.
             const qint64 size = QFileInfo(fields[1]).size();

@@ -7,10 +7,13 @@
 // unsaved changes writes the whole data file as Save would (every year of
 // the file, the year shown with its changes) to a new file beside its data
 // file, named after it ("Books (unsaved 2026-12-14 10.31).xml"), never over
-// a file already there; a document without a data file, whose folder takes
-// nothing, or whose folder is no longer on the disk or share the data file
-// was read from (a share that dropped leaves its bare mount-point folder),
-// writes it to the documents folder, and the next start says why. Every lock flag the
+// a file already there (where the medium gives no hard link nor a rename
+// that refuses to replace, exFAT, the name is taken by an exclusive create);
+// a document without a data file, whose folder takes nothing, or whose
+// folder is no longer on the disk or share the data file was read from (a
+// share that dropped leaves its bare mount-point folder; a data file reached
+// through a link in its folder is beside its link), writes it to the
+// documents folder, and the next start says why. Every lock flag the
 // program set comes off, the preferences are written as at Quit, and the
 // new files are noted in a record in the preferences folder, which the next
 // start shows once and then removes.
@@ -34,6 +37,9 @@ struct KeptChanges {
     // The data file whose folder could not be reached on its own disk (a
     // share that dropped): the changes went to the documents folder instead.
     QString unreached;
+    // The data file whose folder was there and took no new file, and the
+    // system's reason: the changes went to the documents folder instead.
+    QString refusedBeside, refusedWhy;
 };
 
 // The name of the new file (datafile/DocumentFileRules.h).

@@ -6,6 +6,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
+#include "platform/SystemError.h"
 #include "platform/Transit.h"
 #include "platform/WithReason.h"
 
@@ -171,10 +172,9 @@ WriteCheck CheckWritable(const QString &path, QString *error)
             return WriteCheck::CannotOpen;
         }
         // Opened for reading and writing, never truncated.
-        QFile f(path);
-        if (!f.open(QIODevice::ReadWrite)) {
+        if (const int code = OpenToWriteError(path); code != 0) {
             if (error)
-                *error = f.errorString();
+                *error = SystemErrorText(code);
             return WriteCheck::CannotOpen;
         }
         return WriteCheck::Ok;

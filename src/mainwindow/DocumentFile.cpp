@@ -21,6 +21,7 @@
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "platform/SystemError.h"
 #include "platform/Transit.h"
 #include "platform/WithReason.h"
 
@@ -939,11 +940,11 @@ WritingFacts lookBeforeWriting(const QString &path, bool mayCreate, const Transi
         facts.there = kUnanswered;
         return facts;
     }
-    QFile f(path);
-    facts.opened = f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    const int code = OpenToWriteError(path);
+    facts.opened = code == 0;
     if (!facts.opened) {
-        facts.openError = int(f.error());
-        facts.openWhy = f.errorString();
+        facts.openError = int(QFileDevice::OpenError);
+        facts.openWhy = SystemErrorText(code);
         // The open failed a moment after the first look: asked again.
         facts.there = lookWhetherThere(path);
     }

@@ -45,24 +45,35 @@ void watch(CoinhrbrData &w)
         w.DataFileFollowed();
 }
 
-// Where the file system takes the lock flag and does not keep it (rclone's
-// mount keeps the permissions of its own options), a second computer opens
-// the books without a word: the window says so once for its data file,
-// not at every save that sets the flag again.
+// Where the file system refuses the lock flag (gvfs, kio-fuse), or takes it
+// and does not keep it (rclone's mount keeps the permissions of its own
+// options, exfat-fuse has none to keep), whoever else opens the books does
+// so without a word: the window says so once for its data file, not at
+// every save that sets the flag again. On a share that is another
+// computer; on a disk or stick of this one, another program here.
 void sayWhenFlagNotKept(CoinhrbrData &w)
 {
     const QString path = w.DataFileInfo.absoluteFilePath();
     if (!w.DataFileHeld->flagNotKept() || w.FlagNotKeptSaidFor == path)
         return;
     w.FlagNotKeptSaidFor = path;
-    Interaction::current().message(
-        WithReason(QStringLiteral("Other computers will not be told that these books are open here."),
-                   QStringLiteral("\"%1\" is on %2, which does not keep the mark this program puts on books "
-                                  "open in a window (the file's write permission), so another computer opening "
-                                  "them now is not warned. Keep them open on one computer at a time: two "
-                                  "computers saving the same books lose each other's changes")
-                       .arg(QFileInfo(path).fileName(), FileSystemWords(w.DataFileHeld->fileSystem().kind))),
-        dynamic_cast<Coinhrbr *>(&w), MessageIcon::Note);
+    const FileSystemFacts facts = w.DataFileHeld->fileSystem();
+    const QString file = QFileInfo(path).fileName();
+    const QString text = facts.ofThisComputer()
+        ? WithReason(QStringLiteral("Other programs on this computer will not be told that these books are open "
+                                    "here."),
+                     QStringLiteral("\"%1\" is on %2, which does not keep the mark this program puts on books "
+                                    "open in a window (the file's write permission), so another program opening "
+                                    "them now is not warned. Keep them open in one program at a time: two "
+                                    "programs saving the same books lose each other's changes")
+                         .arg(file, FileSystemWords(facts)))
+        : WithReason(QStringLiteral("Other computers will not be told that these books are open here."),
+                     QStringLiteral("\"%1\" is on %2, which does not keep the mark this program puts on books "
+                                    "open in a window (the file's write permission), so another computer opening "
+                                    "them now is not warned. Keep them open on one computer at a time: two "
+                                    "computers saving the same books lose each other's changes")
+                         .arg(file, FileSystemWords(facts)));
+    Interaction::current().message(text, dynamic_cast<Coinhrbr *>(&w), MessageIcon::Note);
 }
 
 }   // namespace

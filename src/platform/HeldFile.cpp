@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <functional>
@@ -293,6 +295,81 @@ constexpr unsigned long kSmbMagic = 0x517B;
 constexpr unsigned long kCifsMagic = 0xFF534D42;
 constexpr unsigned long kSmb2Magic = 0xFE534D42;
 
+// Those of the disks whose names follow Windows' rules.
+constexpr unsigned long kExfatMagic = 0x2011BAB0;
+constexpr unsigned long kFatMagic = 0x4d44;
+constexpr unsigned long kNtfsMagic = 0x5346544e;
+constexpr unsigned long kNtfs3Magic = 0x7366746e;
+
+// One mount of /proc/self/mountinfo: its device ("major:minor"), and the
+// type of its file system ("fuseblk", "fuse.sshfs").
+struct MountEntry {
+    QByteArray device;
+    QByteArray type;
+};
+
+// Every mount of the system; nothing when the list cannot be read.
+std::optional<QList<MountEntry>> systemMounts()
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<MountEntry> entries;
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        // The third field is the device; the type follows the lone "-".
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() > 2)
+            entries.append({fields[2], dash > 0 && dash + 1 < fields.size() ? fields[dash + 1] : QByteArray()});
+    }
+    return entries;
+}
+
+QByteArray majorMinor(dev_t device)
+{
+    return QByteArray::number(::major(device)) + ':' + QByteArray::number(::minor(device));
+}
+
+// The type of file system the device `device` is mounted with.
+QByteArray mountTypeOf(dev_t device)
+{
+    const QByteArray wanted = majorMinor(device);
+    for (const MountEntry &m : systemMounts().value_or(QList<MountEntry>()))
+        if (m.device == wanted)
+            return m.type;
+    return QByteArray();
+}
+
+// The name of a file system whose names follow Windows' rules: by its
+// magic number, and for a disk that a FUSE program serves by the device
+// database's word (udev's, which a desktop keeps and any user may read).
+QString windowsNamedFormat(unsigned long type, dev_t device, bool fuseDevice)
+{
+    if (type == kExfatMagic)
+        return QStringLiteral("exFAT");
+    if (type == kFatMagic)
+        return QStringLiteral("FAT");
+    if (type == kNtfsMagic || type == kNtfs3Magic)
+        return QStringLiteral("NTFS");
+    if (!fuseDevice)
+        return QString();
+    QFile data(QStringLiteral("/run/udev/data/b") + QString::fromLatin1(majorMinor(device)));
+    if (!data.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : data.readAll().split('\n')) {
+        if (!line.startsWith("E:ID_FS_TYPE="))
+            continue;
+        const QByteArray name = line.mid(13).trimmed();
+        if (name == "exfat")
+            return QStringLiteral("exFAT");
+        if (name == "vfat")
+            return QStringLiteral("FAT");
+        if (name == "ntfs")
+            return QStringLiteral("NTFS");
+    }
+    return QString();
+}
+
 FileSystemFacts systemFileSystem(int fd)
 {
     FileSystemFacts facts;
@@ -305,6 +382,12 @@ FileSystemFacts systemFileSystem(int fd)
             facts.kind = FileSystemKind::Nfs;
         else if (type == kSmbMagic || type == kCifsMagic || type == kSmb2Magic)
             facts.kind = FileSystemKind::Smb;
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            // A FUSE program that serves a block device: a disk or stick.
+            facts.localDevice = type == kFuseMagic && mountTypeOf(st.st_dev) == "fuseblk";
+            facts.format = windowsNamedFormat(type, st.st_dev, facts.localDevice);
+        }
     }
     // The mount's own flags: a read-only mount says so here, nothing opened.
     struct statvfs vfs;
@@ -336,6 +419,29 @@ int ExchangeNames(const QByteArray &one, const QByteArray &other)
     });
 }
 
+int LinkName(const QByteArray &from, const QByteArray &to)
+{
+    return Uninterrupted("link", [&] {
+        return calls().link ? calls().link(from, to) : ::link(from.constData(), to.constData());
+    });
+}
+
+int MakeNewFile(const QByteArray &name, int flags, unsigned mode)
+{
+    return Uninterrupted("open", [&] {
+        return calls().create ? calls().create(name, flags, mode) : ::open(name.constData(), flags, mode_t(mode));
+    });
+}
+
+int RenameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    return Uninterrupted("renameat2", [&] {
+        if (calls().renameNoReplace)
+            return calls().renameNoReplace(from, to);
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    });
+}
+
 void SetNameLookHook(std::function<void(const QString &, bool)> hook)
 {
     nameLookHook() = std::move(hook);
@@ -345,6 +451,17 @@ void LookedAtByName(const QString &path, bool byHolder)
 {
     if (nameLookHook())
         nameLookHook()(path, byHolder);
+}
+
+QString FileSystemWords(const FileSystemFacts &facts)
+{
+    if (!facts.localDevice)
+        return FileSystemWords(facts.kind);
+    return facts.format.isEmpty() ? QStringLiteral("a disk or stick of this computer")
+                                  : QStringLiteral("%1 %2 disk or stick of this computer")
+                                        .arg(facts.format == QStringLiteral("FAT") ? QStringLiteral("a")
+                                                                                    : QStringLiteral("an"),
+                                             facts.format);
 }
 
 QString FileSystemWords(FileSystemKind kind)
@@ -391,6 +508,19 @@ bool CannotBeReached(const QString &path)
         return false;
     }
     return IsUnreachableError(errno);
+}
+
+int OpenToWriteError(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int fd = Uninterrupted(
+        "open", [&] { return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags); });
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return NotDoneByMedium(errno) ? 0 : errno;
 }
 
 QString UnreachableText(const QString &path)
@@ -822,7 +952,7 @@ void HeldFile::takeDescriptor(int fd, const FileVersion &version)
 }
 
 std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const FileVersion &written,
-                                          const QByteArray &digest, FileSystemKind kind)
+                                          const QByteArray &digest, const FileSystemFacts &facts)
 {
     std::unique_ptr<HeldFile> held(new HeldFile);
     held->m_path = path;
@@ -830,7 +960,9 @@ std::unique_ptr<HeldFile> HeldFile::Adopt(int fd, const QString &path, const Fil
     held->m_stamp = written.stamp;
     held->m_digest = digest;
     // This program just wrote the file there: the medium takes writes.
-    held->m_facts = FileSystemFacts {kind, false, true};
+    held->m_facts = facts;
+    held->m_facts->readOnly = false;
+    held->m_facts->hasRoom = true;
     if (fd < 0) {
         // Kept by what it is: the rename moved the change time, taken
         // again as the file's own while nothing else wrote it.
@@ -922,8 +1054,13 @@ bool HeldFile::changeFlag(int fd, bool locked)
             return long(Uninterrupted(
                 "fchmod", [&] { return calls().fchmod ? calls().fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode); }));
         });
-        if (changed != 0)
+        if (changed != 0) {
+            // A medium that keeps no modes (gvfs, kio-fuse) refuses the
+            // flag: no more a mark anybody sees than one taken and forgotten.
+            if (locked && NotDoneByMedium(errno))
+                m_flagNotKept = true;
             return false;
+        }
         // The flag is the window's own change: the stamp follows it, so a
         // save does not take its own flag for another program's write.
         tookOwnChange(StampOfStat(st), fd);
@@ -963,6 +1100,30 @@ FileSystemFacts HeldFile::fileSystem() const
 FileSystemKind FileSystemKindOf(int fd)
 {
     return mountFacts(fd).kind;
+}
+
+FileSystemFacts FileSystemFactsOf(int fd)
+{
+    return mountFacts(fd);
+}
+
+QString RefusedNameText(const QString &path, int code)
+{
+    static const QString refused = QStringLiteral(":?\"*<>|");
+    const QString name = QFileInfo(path).fileName();
+    if ((code != ENOENT && code != EINVAL)
+        || std::none_of(name.cbegin(), name.cend(), [](QChar c) { return refused.contains(c); }))
+        return QString();
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = Uninterrupted("open", [&] {
+        return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+    if (fd < 0)
+        return QString();   // the folder is gone: that is the reason
+    const QString format = mountFacts(fd).format;
+    ::close(fd);
+    return (format.isEmpty() ? QStringLiteral("The disk that holds the folder") : format)
+        + QStringLiteral(" does not take : ? \" * < > | in a name");
 }
 
 bool KeepsNoDescriptor(FileSystemKind kind)
@@ -1021,18 +1182,11 @@ bool HeldFile::diskGone() const
     const QByteArray folderName = QFile::encodeName(QFileInfo(m_path).absolutePath());
     if (sysStat(folderName, &folder) == 0 && folder.st_dev == device)
         return false;
-    // The third field of each mount is its device, "major:minor".
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly))
+    const std::optional<QList<MountEntry>> mounts = systemMounts();
+    if (!mounts)
         return false;
-    const QByteArray majorMinor =
-        QByteArray::number(::major(device)) + ':' + QByteArray::number(::minor(device));
-    for (const QByteArray &line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 2 && fields[2] == majorMinor)
-            return false;
-    }
-    return true;
+    const QByteArray wanted = majorMinor(device);
+    return std::none_of(mounts->cbegin(), mounts->cend(), [&](const MountEntry &m) { return m.device == wanted; });
 }
 
 bool HeldFile::onItsDisk(const QString &folder) const

@@ -160,13 +160,34 @@ struct FileSystemFacts {
     // read-only image says it has none (squashfuse), a share that takes
     // writes says what its server has left (rclone, davfs2).
     bool hasRoom = true;
+    // A disk or stick of this computer that a FUSE program serves
+    // (exfat-fuse and ntfs-3g mount it as "fuseblk"), not a share: the
+    // other party to a file there is another program on this computer.
+    bool localDevice = false;
+    // The file system's name where it takes fewer names than Linux does
+    // (Windows' rules): "exFAT", "FAT", "NTFS"; empty for any other, or
+    // where it cannot be told.
+    QString format = QString();
     bool operator==(const FileSystemFacts &) const = default;
+    // Whether the file system is a disk or stick of this computer rather
+    // than a share that other computers reach.
+    bool ofThisComputer() const { return kind == FileSystemKind::Local || localDevice; }
 };
 // "a FUSE folder (sshfs, say)", "an NFS share", ...: the file system in words.
 QString FileSystemWords(FileSystemKind kind);
+// The same, telling a disk or stick of this computer from a share
+// ("an exFAT disk or stick of this computer").
+QString FileSystemWords(const FileSystemFacts &facts);
 // The kind of file system the file open at `fd` is on, by the mount's own
 // word (fstatfs): nothing opened.
 FileSystemKind FileSystemKindOf(int fd);
+// All of that word (FileSystemFacts).
+FileSystemFacts FileSystemFactsOf(int fd);
+// What a medium that refused to make a file named `path` (the system's
+// `code`: FAT, exFAT and NTFS answer ENOENT or EINVAL) refuses, in words
+// ("exFAT does not take : ? \" * < > | in a name"), where the name holds
+// such a character and its folder is there; empty otherwise.
+QString RefusedNameText(const QString &path, int code);
 // Whether no descriptor of a file is kept past the step that needs it on a
 // file system of `kind` (HeldFile::letGoWhereCloseWaits): a FUSE mount, an
 // NFS or SMB share, which act on the last close.
@@ -179,6 +200,11 @@ bool IsUnreachableError(int code);
 // Whether the file at `path` cannot be reached now: a look at its name
 // fails with such an error.
 bool CannotBeReached(const QString &path);
+// The test-open before a file is written over: whether the file at `path`
+// opens for reading and writing (neither made nor cut), 0, or the system's
+// error. A medium that gives no such open (gvfs answers EOPNOTSUPP) cannot
+// tell: 0 there too, and the write itself decides.
+int OpenToWriteError(const QString &path);
 // "The disk or network share that holds "Books.xml" cannot be reached."
 QString UnreachableText(const QString &path);
 
@@ -231,6 +257,13 @@ struct FileSystemCalls {
     std::function<int(const QByteArray &one, const QByteArray &other)> exchange;
     // fchmod(2) of the lock flag, which rclone's mount accepts and forgets.
     std::function<int(int fd, unsigned mode)> fchmod;
+    // link(2), and renameat2(2) with RENAME_NOREPLACE: a new file given a
+    // name only while none has it, which exFAT refuses (EPERM, EINVAL).
+    std::function<int(const QByteArray &from, const QByteArray &to)> link;
+    std::function<int(const QByteArray &from, const QByteArray &to)> renameNoReplace;
+    // open(2) of a name with O_CREAT: a new file made, which a medium
+    // refuses for a name it does not take (exFAT: ENOENT for a ':').
+    std::function<int(const QByteArray &name, int flags, unsigned mode)> create;
 };
 void SetFileSystemCalls(FileSystemCalls calls);
 // fstat(2) of a descriptor through those calls, made where it is called:
@@ -240,6 +273,14 @@ int StatDescriptor(int fd, struct stat *st);
 // Swaps the files two names give in one step (RENAME_EXCHANGE); -1 with
 // errno where it cannot, EINVAL on a file system that cannot swap names.
 int ExchangeNames(const QByteArray &one, const QByteArray &other);
+// Gives the file `from` names the name `to` as well (a hard link), and
+// renames `from` to `to` only while nothing has that name
+// (RENAME_NOREPLACE): -1 with errno where it cannot.
+int LinkName(const QByteArray &from, const QByteArray &to);
+int RenameNoReplace(const QByteArray &from, const QByteArray &to);
+// Opens the name with O_CREAT among `flags`, making the file with `mode`:
+// -1 with errno where it cannot.
+int MakeNewFile(const QByteArray &name, int flags, unsigned mode);
 
 // Tests: called with the name at every look at a file by its name in this
 // layer (an open, a stat, a change of mode by name), and whether the look is
@@ -277,14 +318,14 @@ public:
     // first (FileToRead::openToRead), and held afterwards (takeLock).
     static std::unique_ptr<HeldFile> Open(const QString &path, QString *why = nullptr);
     // Holds a file this program wrote and then renamed to `path`, on a file
-    // system of `kind`: by the descriptor that wrote it, `fd` (taken over,
+    // system of `facts`: by the descriptor that wrote it, `fd` (taken over,
     // closed with the holder), or where none is kept (-1:
-    // KeepsNoDescriptor) by what it is. `written` is its identity and stamp
+    // KeepsNoDescriptor of its kind) by what it is. `written` is its identity and stamp
     // as the write left it, before the rename: the rename moves the change
     // time, which is taken again only while size and time of writing still
     // show that nothing else wrote the file (tookOwnChange).
     static std::unique_ptr<HeldFile> Adopt(int fd, const QString &path, const FileVersion &written,
-                                           const QByteArray &digest, FileSystemKind kind);
+                                           const QByteArray &digest, const FileSystemFacts &facts);
     ~HeldFile();
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
@@ -362,7 +403,9 @@ public:
     // Whether the file system took the flag, the last time this holder set
     // it, without keeping it: the change of mode was accepted and the mode
     // read back is the one before (rclone's mount keeps the permissions of
-    // its own options). No other computer can be told by the flag there.
+    // its own options, exfat-fuse has none), or refused as a medium that
+    // keeps no modes (NotDoneByMedium: gvfs, kio-fuse). Nobody else can be
+    // told by the flag there.
     bool flagNotKept() const { return m_flagNotKept; }
 
     // The file system the file held is on, and whether it is read-only.

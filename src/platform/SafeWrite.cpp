@@ -92,8 +92,7 @@ int setMode(int fd, mode_t mode)
 // this user set them, rather than one that failed.
 bool refusedMode(int code)
 {
-    return code == EPERM || code == EACCES || code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS
-        || code == EINVAL;
+    return code == EPERM || code == EACCES || NotDoneByMedium(code);
 }
 
 bool fstatOf(int fd, struct stat *st)
@@ -162,7 +161,7 @@ public:
             // descriptor afterwards.
             m_fd = openNew(newMode);
             if (m_fd < 0 && errno != EEXIST)
-                return fail(errno);
+                return failToMake(errno);
         }
         if (m_fd < 0)
             return fail(EEXIST);
@@ -179,7 +178,7 @@ public:
             newMode = mode_t(sameGroup ? m_mode & 0777 : NarrowedGroupBits(m_mode & 0777)) | S_IRUSR | S_IWUSR;
             m_fd = openNew(newMode);
             if (m_fd < 0)
-                return fail(errno);
+                return failToMake(errno);
         }
         // A file written by another user than its owner becomes that user's:
         // the new file shows whose it is, and where its disk keeps no access
@@ -262,8 +261,8 @@ public:
         if (m_keepWritten && fstatOf(m_fd, &written)) {
             m_written = FileVersion {FileIdentity {qint64(written.st_dev), qint64(written.st_ino)},
                                      StampOfStat(written)};
-            m_kind = FileSystemKindOf(m_fd);
-            if (!KeepsNoDescriptor(m_kind))
+            m_facts = FileSystemFactsOf(m_fd);
+            if (!KeepsNoDescriptor(m_facts.kind))
                 m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         }
         const int r = ::close(m_fd);
@@ -348,7 +347,7 @@ public:
         m_kept = -1;
         if (!m_written)
             return nullptr;
-        return HeldFile::Adopt(fd, m_given, *m_written, m_digest.result(), m_kind);
+        return HeldFile::Adopt(fd, m_given, *m_written, m_digest.result(), m_facts);
     }
 
 private:
@@ -358,11 +357,19 @@ private:
         return false;
     }
 
+    // The new file could not be made beside the target: a name its medium
+    // does not take is said as that, not as the system's "No such file".
+    bool failToMake(int code)
+    {
+        m_error = RefusedNameText(m_target, code);
+        return !m_error.isEmpty() ? false : fail(code);
+    }
+
     // The new file, made where nothing has its name.
     int openNew(mode_t mode) const
     {
         const QByteArray temp = QFile::encodeName(m_temp);
-        return Uninterrupted("open", [&] { return ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+        return MakeNewFile(temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     }
 
     // Whether the folder gives the new file the bits it is asked to: a
@@ -411,20 +418,44 @@ private:
     {
         const QByteArray temp = QFile::encodeName(m_temp);
         const QByteArray target = QFile::encodeName(m_target);
-        if (Uninterrupted("link", [&] { return ::link(temp.constData(), target.constData()); }) == 0) {
+        if (LinkName(temp, target) == 0) {
             // A temporary name left behind is one more name of the same
             // bytes, removed as a leftover by the next write of this name.
             ::unlink(temp.constData());
             return true;
         }
         const int linkError = errno;
-        if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS && linkError != EMLINK)
+        if (linkError != EPERM && linkError != EMLINK && !NotDoneByMedium(linkError))
             return fail(linkError);
-        if (Uninterrupted("renameat2", [&] {
-                return ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-            }) == 0)
+        if (RenameNoReplace(temp, target) == 0)
             return true;
-        return fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
+        const int renameError = errno;
+        if (renameError != EPERM && !NotDoneByMedium(renameError))
+            return fail(renameError);
+        return placeOverReserved(temp, target);
+    }
+
+    // A medium with neither (exFAT): the name is taken by an empty file of
+    // this writer's, made only where nothing has it (an exclusive create),
+    // and the new file renamed over that one. The name never shows half
+    // the bytes; a file that has it already stays as it is.
+    bool placeOverReserved(const QByteArray &temp, const QByteArray &target)
+    {
+        const int fd = MakeNewFile(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return fail(errno);
+        struct stat reserved;
+        const bool known = fstatOf(fd, &reserved);
+        ::close(fd);
+        if (renamed(temp, target))
+            return true;
+        const int code = errno;
+        // Only the empty file this writer made is taken back.
+        struct stat there;
+        if (known && ::lstat(target.constData(), &there) == 0 && there.st_dev == reserved.st_dev
+            && there.st_ino == reserved.st_ino && there.st_size == 0)
+            ::unlink(target.constData());
+        return fail(code);
     }
 
     // Whether the new file may now take the target's name, the step that
@@ -481,7 +512,7 @@ private:
             const int code = errno;
             if (code == ENOENT)
                 return other(code);   // the file to replace is gone
-            if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
+            if (!NotDoneByMedium(code))
                 return fail(code);
             // A file system that cannot swap two names (FAT, network
             // shares): the look just made is the nearest check, and a
@@ -533,7 +564,7 @@ private:
     bool m_locksOut = false;
     int m_kept = -1;
     std::optional<FileVersion> m_written;   // the file written, before the rename
-    FileSystemKind m_kind = FileSystemKind::Local;
+    FileSystemFacts m_facts;
     ContentDigest m_digest;   // of the bytes written, for the file written
     QString m_notice;
     int m_fd = -1;

@@ -5,3 +5,10 @@
 #include <QString>
 
 QString SystemErrorText(int code);
+
+// Whether an error of the system says that the medium does not do what was
+// asked of it (a read-write open on gvfs, a change of mode on kio-fuse, a
+// hard link or a rename that refuses to replace on exFAT), rather than that
+// the file may not be written: the medium cannot tell, and the write itself
+// decides.
+bool NotDoneByMedium(int code);

@@ -36,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -450,6 +451,83 @@ TEST_F(EndWithoutAskingTest, ADroppedShareKeepsTheChangesInTheDocumentsFolder)
                                           + QStringLiteral("\"\ncould not be reached")),
                   dropped)
             << ui.messages[0].toStdString();
+        CloseEveryDocumentWindow();
+        QFile::remove(kept[0].file);
+        ui.messages.clear();
+    }
+}
+
+// The changes go beside the data file wherever its folder takes a new file:
+// on a medium without hard links or a rename that refuses to replace
+// (exFAT), and beside a data file that is a link to a file on another disk
+// (both disks there: no share out of reach). Where the folder is there and
+// takes no new file, they go to the documents folder and the next start
+// says why, in the system's words.
+TEST_F(EndWithoutAskingTest, TheChangesGoBesideTheDataFileWhereverItsFolderTakesANewFile)
+{
+    enum class Medium { NoLinks, LinkToAnotherDisk, TakesNoNewFile };
+    for (const Medium medium : {Medium::NoLinks, Medium::LinkToAnotherDisk, Medium::TakesNoNewFile}) {
+        SCOPED_TRACE(int(medium));
+        QTemporaryDir home;
+        QTemporaryDir otherDisk(QStringLiteral("/dev/shm/coinharbor-disk-XXXXXX"));
+        ASSERT_TRUE(home.isValid());
+        const QString dataFile = QDir(home.path()).filePath(QStringLiteral("Books.xml"));
+        if (medium == Medium::LinkToAnotherDisk) {
+            if (!otherDisk.isValid() || IdentityOf(otherDisk.path())->device == IdentityOf(home.path())->device)
+                continue;   // no folder on another disk than the temporary folder's
+            const QString target = QDir(otherDisk.path()).filePath(QStringLiteral("Books.xml"));
+            WriteBytes(target, threeYears());
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dataFile).constData()), 0);
+        }
+        Coinhrbr *w = openWithAChange(dataFile);
+        ASSERT_TRUE(w && w->HasDataFile());
+
+        FileSystemCalls calls;
+        calls.link = [](const QByteArray &, const QByteArray &) {
+            errno = EPERM;
+            return -1;
+        };
+        calls.renameNoReplace = [](const QByteArray &, const QByteArray &) {
+            errno = EINVAL;
+            return -1;
+        };
+        const QByteArray homeName = QFile::encodeName(home.path());
+        calls.create = [homeName](const QByteArray &name, int flags, unsigned mode) {
+            if (name.startsWith(homeName + '/')) {
+                errno = EDQUOT;
+                return -1;
+            }
+            return ::open(name.constData(), flags, mode_t(mode));
+        };
+        if (medium == Medium::NoLinks)
+            calls.create = {};
+        if (medium != Medium::LinkToAnotherDisk)
+            SetFileSystemCalls(calls);
+        const QList<KeptChanges> kept = EndWithoutAsking(when);
+        SetFileSystemCalls({});
+
+        ASSERT_EQ(kept.size(), 1);
+        const QString name = QStringLiteral("Books (unsaved 2026-12-14 10.31).xml");
+        const bool beside = medium != Medium::TakesNoNewFile;
+        EXPECT_EQ(kept[0].file, QDir(beside ? home.path() : folders.documents()).filePath(name));
+        EXPECT_TRUE(kept[0].unreached.isEmpty()) << kept[0].unreached.toStdString();
+        EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
+        EXPECT_EQ(unsavedFilesIn(home.path()).size(), beside ? 1 : 0);
+        CloseEveryDocumentWindow();
+        ui.messages.clear();
+
+        StartupHooks hooks;
+        hooks.Splash = [] {};
+        App_Event_Open({}, hooks);
+        ASSERT_FALSE(ui.messages.isEmpty());
+        const QString &said = ui.messages[0];
+        EXPECT_TRUE(said.contains(kept[0].file)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("could not be reached"))) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("(the folder of\n\"") + dataFile + QStringLiteral("\"\ntook no new file: ")
+                                + QString::fromLocal8Bit(std::strerror(EDQUOT))
+                                + QStringLiteral(",\nso they are in the documents folder)")),
+                  !beside)
+            << said.toStdString();
         CloseEveryDocumentWindow();
         QFile::remove(kept[0].file);
         ui.messages.clear();

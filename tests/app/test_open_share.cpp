@@ -364,3 +364,76 @@ TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
         EXPECT_EQ(ui.messages.join(u'|').toStdString(), said.toStdString()) << "said once, not at every save";
     }
 }
+
+// Books where the medium gives no read-write open and no modes (gvfs answers
+// both with EOPNOTSUPP, kio-fuse a change of mode with ENOTTY), or takes a
+// mode and keeps none (exfat-fuse on a stick): Save and Save As over an
+// existing file write the books, and the mark the medium does not keep is
+// said once for each data file, in the words of the medium: other computers
+// on a share, another program of this computer on a stick.
+TEST_F(OpenRoad, BooksAreSavedWhereTheMediumGivesNoReadWriteOpenNorModesAndTheMarkLostIsSaid)
+{
+    const QString shareNote = QStringLiteral(
+        "Other computers will not be told that these books are open here.\n\"%1\" is on a folder mounted through "
+        "FUSE (sshfs, say), which does not keep the mark this program puts on books open in a window (the file's "
+        "write permission), so another computer opening them now is not warned. Keep them open on one computer "
+        "at a time: two computers saving the same books lose each other's changes.");
+    const QString stickNote = QStringLiteral(
+        "Other programs on this computer will not be told that these books are open here.\n\"%1\" is on an exFAT "
+        "disk or stick of this computer, which does not keep the mark this program puts on books open in a "
+        "window (the file's write permission), so another program opening them now is not warned. Keep them "
+        "open in one program at a time: two programs saving the same books lose each other's changes.");
+    const struct {
+        const char *medium;
+        int openError, modeError;
+        bool modeKept, stick;
+    } media[] = {
+        {"gvfs", EOPNOTSUPP, EOPNOTSUPP, true, false},
+        {"kio-fuse", 0, ENOTTY, true, false},
+        {"exfat-fuse", 0, 0, false, true},
+    };
+    for (const auto &m : media) {
+        SCOPED_TRACE(m.medium);
+        ASSERT_TRUE(QFile::setPermissions(books, QFile::ReadOwner | QFile::WriteOwner));
+        const QString other = QDir(folders.documents()).filePath(QStringLiteral("Other.xml"));
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(books, other));
+        ui.messages.clear();
+        StandInShare share;
+        share.identityPerName = false;
+        share.writeOpenError = m.openError;
+        share.modeError = m.modeError;
+        share.modeKept = m.modeKept;
+        if (m.stick) {
+            share.facts.localDevice = true;
+            share.facts.format = QStringLiteral("exFAT");
+        }
+        const QString &note = m.stick ? stickNote : shareNote;
+        Coinhrbr *w = openedHolding();
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->ReadOnly);
+        EXPECT_EQ(ui.messages.join(u'|').toStdString(), note.arg(QStringLiteral("Books.xml")).toStdString());
+
+        w->Accounts[1].Description = QStringLiteral("Saved under its own name");
+        w->WindowModified(Changed::Data, true);
+        EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+        EXPECT_TRUE(ReadAll(books).contains("Saved under its own name"));
+        EXPECT_FALSE(w->isWindowModified());
+        EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+
+        w->Accounts[1].Description = QStringLiteral("Saved over another file");
+        w->WindowModified(Changed::Data, true);
+        ui.dialogScripts.push_back(press("Yes"));
+        ui.files.push_back(other);
+        EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSaveAs")));
+        EXPECT_TRUE(ReadAll(other).contains("Saved over another file"));
+        EXPECT_FALSE(w->isWindowModified());
+        // The other file is the window's data file now: its mark is its own.
+        EXPECT_EQ(ui.messages.join(u'|').toStdString(),
+                  (note.arg(QStringLiteral("Books.xml")) + u'|' + note.arg(QStringLiteral("Other.xml"))).toStdString());
+
+        EXPECT_TRUE(TheApp().CloseAllForQuit());
+        Settle();
+        ASSERT_EQ(TheApp().GetWindowCounter(), 0);
+    }
+}

@@ -48,17 +48,21 @@ private:
 }   // namespace
 
 // exFAT or FAT mounted for everybody, or a FUSE folder that denies chmod,
-// refuses every change of bits; a folder that takes them without effect
-// "succeeds"; a disk that gives every file the same bits gives them
-// whatever is asked. The save goes through on each, the file ends with the
-// bits it had wherever the disk lets it, and only a file now open to more
-// people than before is said.
+// refuses every change of bits, each in its own words (kio-fuse: "Inappropriate
+// ioctl for device", gvfs: "Operation not supported"); a folder that takes
+// them without effect "succeeds"; a disk that gives every file the same bits
+// gives them whatever is asked. The save goes through on each, the file ends
+// with the bits it had wherever the disk lets it, and only a file now open to
+// more people than before is said.
 TEST(SafeWriteKeeps, ADiskThatRefusesOrIgnoresPermissionBitsStillSavesAndKeepsThem)
 {
-    const auto refuses = [](int, unsigned) {
-        errno = EPERM;
-        return -1;
+    const auto refusing = [](int code) {
+        return [code](int, unsigned) {
+            errno = code;
+            return -1;
+        };
     };
+    const auto refuses = refusing(EPERM);
     const auto ignores = [](int, unsigned) { return 0; };
     const auto sameForAll = [](int fd, unsigned) { return ::fchmod(fd, 0666); };
     const struct {
@@ -69,6 +73,9 @@ TEST(SafeWriteKeeps, ADiskThatRefusesOrIgnoresPermissionBitsStillSavesAndKeepsTh
     } cases[] = {
         {"refuses, a shared file", refuses, 0644, 0644, false},
         {"refuses, a private file", refuses, 0600, 0600, false},
+        {"refuses with ENOTTY (kio-fuse), a shared file", refusing(ENOTTY), 0644, 0644, false},
+        {"refuses with ENOTTY (kio-fuse), a private file", refusing(ENOTTY), 0600, 0600, false},
+        {"refuses with EOPNOTSUPP (gvfs), a private file", refusing(EOPNOTSUPP), 0600, 0600, false},
         {"ignores, a shared file", ignores, 0644, 0644, false},
         {"ignores, a group's file", ignores, 0640, 0640, false},
         {"gives every file the same bits, a private file", sameForAll, 0600, 0666, true},

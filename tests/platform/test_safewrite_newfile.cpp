@@ -1,5 +1,6 @@
 // A write that may only make a new file: whatever has the name, before the
 // write or while its bytes go in, is left as it was.
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
@@ -50,6 +52,31 @@ public:
 private:
     QByteArray m_theirs;
     QString m_target;
+};
+
+// A medium without hard links, whose rename will not refuse to replace
+// either: exFAT answers a link with EPERM and RENAME_NOREPLACE with EINVAL.
+class NoLinksNorNoReplace {
+public:
+    NoLinksNorNoReplace()
+    {
+        FileSystemCalls calls;
+        calls.link = [this](const QByteArray &, const QByteArray &) {
+            ++refused;
+            errno = EPERM;
+            return -1;
+        };
+        calls.renameNoReplace = [this](const QByteArray &, const QByteArray &) {
+            ++refused;
+            errno = EINVAL;
+            return -1;
+        };
+        SetFileSystemCalls(calls);
+    }
+    ~NoLinksNorNoReplace() { SetFileSystemCalls({}); }
+    NoLinksNorNoReplace(const NoLinksNorNoReplace &) = delete;
+    NoLinksNorNoReplace &operator=(const NoLinksNorNoReplace &) = delete;
+    int refused = 0;
 };
 
 }   // namespace
@@ -122,4 +149,77 @@ TEST(NewFileWrite, ANameTakenWhileTheBytesGoInIsLeftAsItIs)
     EXPECT_TRUE(WriteFileWhole(path, QByteArray("my changes")).ok());
     SetFileWriterFactory({});
     EXPECT_EQ(ReadAll(path), QByteArray("my changes"));
+}
+
+// Where the medium gives neither a hard link nor a rename that refuses to
+// replace (exFAT), the new file still takes a free name, whole and with the
+// mode asked, and nothing else: a name taken before or while the bytes go
+// in stays as it was, and no temporary name is left.
+TEST(NewFileWrite, WhereLinksAndRenamesThatRefuseToReplaceAreRefusedAFreeNameIsStillTaken)
+{
+    NoLinksNorNoReplace medium;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Books (unsaved 2026-12-14 10.31).xml"));
+    const WriteResult made = WriteFileWhole(path, QByteArray("my changes"), kNewOnly);
+    ASSERT_TRUE(made.ok()) << made.error.toStdString();
+    EXPECT_EQ(medium.refused, 2) << "both ways were tried first";
+    EXPECT_EQ(ReadAll(path), QByteArray("my changes"));
+    EXPECT_EQ(modeOf(path), 0640);
+    EXPECT_EQ(everyName(dir), QStringList {QFileInfo(path).fileName()});
+
+    const WriteResult again = WriteFileWhole(path, QByteArray("other changes"), kNewOnly);
+    EXPECT_FALSE(again.ok());
+    EXPECT_EQ(again.error, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(ReadAll(path), QByteArray("my changes"));
+
+    const QString taken = dir.filePath(QStringLiteral("Taken meanwhile.xml"));
+    SetFileWriterFactory([] { return std::make_unique<NameTakenMeanwhile>("their books"); });
+    const WriteResult meanwhile = WriteFileWhole(taken, QByteArray("my changes"), kNewOnly);
+    SetFileWriterFactory({});
+    EXPECT_FALSE(meanwhile.ok());
+    EXPECT_EQ(ReadAll(taken), QByteArray("their books"));
+    EXPECT_EQ(everyName(dir).size(), 2) << everyName(dir).join(u' ').toStdString();
+}
+
+// A name the medium does not take (exFAT and FAT answer ENOENT or EINVAL
+// for a ':' or a '?', NTFS mounted with windows_names EINVAL) is said as
+// that, naming the medium where it is known; any other failure to make the
+// file keeps the system's words. Nothing is made.
+TEST(NewFileWrite, ANameTheMediumDoesNotTakeIsSaidAsSuch)
+{
+    const struct {
+        const char *name;
+        QString format;
+        int code;
+        const char *said;
+    } cases[] = {
+        {"Books: 2026?.xml", QStringLiteral("exFAT"), ENOENT, "exFAT does not take : ? \" * < > | in a name"},
+        {"Books: 2026?.xml", QStringLiteral("NTFS"), EINVAL, "NTFS does not take : ? \" * < > | in a name"},
+        {"Books|2026.xml", QString(), EINVAL,
+         "The disk that holds the folder does not take : ? \" * < > | in a name"},
+        {"Books 2026.xml", QStringLiteral("exFAT"), ENOENT, nullptr},
+        {"Books: 2026?.xml", QStringLiteral("exFAT"), EACCES, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.code);
+        FileSystemCalls calls;
+        const FileSystemFacts facts {FileSystemKind::Local, false, true, false, c.format};
+        calls.fileSystem = [facts](int) { return facts; };
+        calls.create = [&c](const QByteArray &, int, unsigned) {
+            errno = c.code;
+            return -1;
+        };
+        SetFileSystemCalls(calls);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        for (const WriteOptions &options : {WriteOptions {}, kNewOnly}) {
+            const WriteResult r = WriteFileWhole(path, QByteArray("my changes"), options);
+            EXPECT_EQ(r.failure, WriteResult::Failure::Create);
+            EXPECT_EQ(r.error.toStdString(),
+                      c.said ? std::string(c.said) : QString::fromLocal8Bit(std::strerror(c.code)).toStdString());
+        }
+        SetFileSystemCalls({});
+        EXPECT_TRUE(everyName(dir).isEmpty()) << everyName(dir).join(u' ').toStdString();
+    }
 }

@@ -11,6 +11,7 @@
 // (squashfuse without -o ro: refusesWrites).
 
 #include "platform/HeldFile.h"
+#include "platform/SafeWrite.h"
 #include "platform/Transit.h"
 
 #include <QByteArray>
@@ -125,6 +126,10 @@ public:
                 errno = EROFS;
                 return -1;
             }
+            if (writing && writeOpenError != 0) {
+                errno = writeOpenError;
+                return -1;
+            }
             const int fd = ::open(name.constData(), flags);
             const std::lock_guard lock(m_mutex);
             if (fd >= 0) {
@@ -188,8 +193,22 @@ public:
             passFor(fd);
             return facts;
         };
-        calls.fchmod = [this](int fd, unsigned mode) { return modeKept ? ::fchmod(fd, mode_t(mode)) : 0; };
+        calls.fchmod = [this](int fd, unsigned mode) {
+            if (modeError != 0) {
+                errno = modeError;
+                return -1;
+            }
+            return modeKept ? ::fchmod(fd, mode_t(mode)) : 0;
+        };
         SetFileSystemCalls(calls);
+        // The writer's own change of the new file's bits meets the same medium.
+        SetPermissionCall([this](int fd, unsigned mode) {
+            if (modeError != 0) {
+                errno = modeError;
+                return -1;
+            }
+            return ::fchmod(fd, mode_t(mode));
+        });
     }
     ~StandInShare()
     {
@@ -198,6 +217,7 @@ public:
         for (int i = 0; i < 500 && StuckJobs() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         SetFileSystemCalls({});
+        SetPermissionCall({});
     }
 
     FileSystemFacts facts {FileSystemKind::Fuse, false};
@@ -217,6 +237,12 @@ public:
     QHash<QByteArray, QByteArray> pageCache;
     QSet<int> pastCache;        // descriptors that read past the page cache
     bool refusesWrites = false; // an open to write: EROFS
+    // An open to write (the test-open's, for reading and writing): this
+    // error, as gvfs answers EOPNOTSUPP; 0: none.
+    int writeOpenError = 0;
+    // Every change of mode, the holder's flag and the writer's bits: this
+    // error, as kio-fuse answers ENOTTY and gvfs EOPNOTSUPP; 0: none.
+    int modeError = 0;
     int writeOpens = 0;         // opens to write, refused or not
 
     // The bytes "the server" has of the file at `path`: uploaded from the
