@@ -227,6 +227,18 @@ protected:
 
     QString preferencesFile(const char *name) const { return QDir(folders.preferences()).filePath(name); }
 
+    // What the next start says first, every window closed before it (empty:
+    // nothing).
+    QString saidAtNextStart()
+    {
+        CloseEveryDocumentWindow();
+        ui.messages.clear();
+        StartupHooks hooks;
+        hooks.Splash = [] {};
+        App_Event_Open({}, hooks);
+        return ui.messages.isEmpty() ? QString() : ui.messages[0];
+    }
+
     // The window the program opens on `dataFile`, written with the three
     // years first, with one entry typed and not saved (null: none opened).
     Coinhrbr *openWithAChange(const QString &dataFile)
@@ -439,18 +451,13 @@ TEST_F(EndWithoutAskingTest, ADroppedShareKeepsTheChangesInTheDocumentsFolder)
         EXPECT_EQ(kept[0].unreached, dropped ? dataFile : QString());
         EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
         EXPECT_EQ(QDir(mountPoint).isEmpty(), dropped);
-        CloseEveryDocumentWindow();
-        ui.messages.clear();
 
-        StartupHooks hooks;
-        hooks.Splash = [] {};
-        App_Event_Open({}, hooks);
-        ASSERT_FALSE(ui.messages.isEmpty());
-        EXPECT_TRUE(ui.messages[0].contains(kept[0].file)) << ui.messages[0].toStdString();
-        EXPECT_EQ(ui.messages[0].contains(QStringLiteral("network share that holds\n\"") + dataFile
-                                          + QStringLiteral("\"\ncould not be reached")),
+        const QString said = saidAtNextStart();
+        EXPECT_TRUE(said.contains(kept[0].file)) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("network share that holds\n\"") + dataFile
+                                + QStringLiteral("\"\ncould not be reached")),
                   dropped)
-            << ui.messages[0].toStdString();
+            << said.toStdString();
         CloseEveryDocumentWindow();
         QFile::remove(kept[0].file);
         ui.messages.clear();
@@ -513,14 +520,8 @@ TEST_F(EndWithoutAskingTest, TheChangesGoBesideTheDataFileWhereverItsFolderTakes
         EXPECT_TRUE(kept[0].unreached.isEmpty()) << kept[0].unreached.toStdString();
         EXPECT_TRUE(ReadAll(kept[0].file).contains(kTyped.toUtf8()));
         EXPECT_EQ(unsavedFilesIn(home.path()).size(), beside ? 1 : 0);
-        CloseEveryDocumentWindow();
-        ui.messages.clear();
 
-        StartupHooks hooks;
-        hooks.Splash = [] {};
-        App_Event_Open({}, hooks);
-        ASSERT_FALSE(ui.messages.isEmpty());
-        const QString &said = ui.messages[0];
+        const QString said = saidAtNextStart();
         EXPECT_TRUE(said.contains(kept[0].file)) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("could not be reached"))) << said.toStdString();
         EXPECT_EQ(said.contains(QStringLiteral("(the folder of\n\"") + dataFile + QStringLiteral("\"\ntook no new file: ")
