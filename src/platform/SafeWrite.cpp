@@ -88,6 +88,18 @@ int setMode(int fd, mode_t mode)
     return Uninterrupted("fchmod", [&] { return modeCall() ? modeCall()(fd, unsigned(mode)) : ::fchmod(fd, mode); });
 }
 
+std::function<int(int fd)> &writtenCloseCall()
+{
+    static std::function<int(int)> call;
+    return call;
+}
+
+// close(2) of the new file written, or the tests' stand-in for a share.
+int closeWritten(int fd)
+{
+    return writtenCloseCall() ? writtenCloseCall()(fd) : ::close(fd);
+}
+
 // The answers of a disk that keeps no permission bits, or will not let
 // this user set them, rather than one that failed.
 bool refusedMode(int code)
@@ -265,7 +277,7 @@ public:
             if (!KeepsNoDescriptor(m_facts.kind))
                 m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         }
-        const int r = ::close(m_fd);
+        const int r = closeWritten(m_fd);
         m_fd = -1;
         return r == 0 || fail(errno);
     }
@@ -672,6 +684,11 @@ private:
 void SetPermissionCall(std::function<int(int fd, unsigned mode)> call)
 {
     modeCall() = std::move(call);
+}
+
+void SetWrittenCloseCall(std::function<int(int fd)> call)
+{
+    writtenCloseCall() = std::move(call);
 }
 
 QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason)

@@ -281,6 +281,11 @@ QString ModeNotKeptNotice(const QString &fileName, int before, int now);
 // in for a disk that refuses them (EPERM) or takes them without effect.
 void SetPermissionCall(std::function<int(int fd, unsigned mode)> call);
 
+// Tests: the call that closes the new file once its bytes are in (close,
+// whose answer it gives); an empty function restores the system's. A test
+// stands in for a share that reports a failed write only then (NFS, FUSE).
+void SetWrittenCloseCall(std::function<int(int fd)> call);
+
 // Tests: writers for every following write come from this factory; an empty
 // function restores the system writer.
 void SetFileWriterFactory(std::function<std::unique_ptr<FileWriter>()> factory);

@@ -353,6 +353,9 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
         bool sshfs;   // else a disk of this computer that swaps two names in one step (FAT)
         std::function<void(const QString &path)> doIt;
         bool written;
+        // Done between the last look and the swap: only the bytes of the
+        // file swapped out tell.
+        bool atTheSwap = false;
     };
     const Case cases[] = {
         {"sshfs: nothing", true, [](const QString &) {}, true},
@@ -365,6 +368,8 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
         {"FAT: nothing", false, [](const QString &) {}, true},
         {"FAT: other bytes written in place", false,
          [&](const QString &path) { WriteBytesInPlace(path, sameSize); }, false},
+        {"FAT: other bytes written in place after the last look", false,
+         [&](const QString &path) { WriteBytesInPlace(path, sameSize); }, false, true},
     };
     const QByteArray mine = "<Entry amount=\"25.00\" description=\"Rent and more\"/>";
     for (const Case &c : cases) {
@@ -380,12 +385,23 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
         std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
         ASSERT_TRUE(held);
         ASSERT_FALSE(held->stamp().tellsWritesApart());
-        c.doIt(books);
-        SetWritten(books, 1800000000);
+        const auto doIt = [&] {
+            c.doIt(books);
+            SetWritten(books, 1800000000);
+        };
+        if (!c.atTheSwap)
+            doIt();
         ASSERT_TRUE(held->lookAtName().same()) << "identity and stamp alone cannot tell";
-        const QByteArray there = ReadAll(books);
+        QByteArray there = ReadAll(books);
+        SetFileMomentHook([&](FileMoment moment, const QString &) {
+            if (moment == FileMoment::LastLooked && c.atTheSwap) {
+                doIt();
+                there = ReadAll(books);
+            }
+        });
 
         const WriteResult result = WriteFileWhole(books, mine, ReplacingHeld(*held));
+        SetFileMomentHook({});
         EXPECT_EQ(result.ok(), c.written) << result.error.toStdString();
         EXPECT_EQ(ReadAll(books), c.written ? mine : there);
         if (!c.written) {

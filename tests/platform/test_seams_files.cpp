@@ -1,8 +1,10 @@
 #include "controls/Interaction.h"
 #include "platform/BinaryStream.h"
 #include "platform/FileLock.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
+#include "platform/SystemError.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
 
@@ -478,4 +480,53 @@ TEST(WholeFileWrite, PiecesAreWrittenAsOneText)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), whole);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Coinharbor Data.xml"});
+}
+
+// A share that reports a failed write only as the new file is closed (NFS
+// and FUSE do): the save fails with the system's reason, the file stays as
+// it was, and no new file is left beside it.
+TEST(WholeFileWrite, AWriteErrorToldAtTheCloseFailsTheWrite)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "Books.xml", "old");
+    SetWrittenCloseCall([](int fd) {
+        ::close(fd);
+        errno = EIO;
+        return -1;
+    });
+    const WriteResult result = WriteFileWhole(path, QByteArray("new"));
+    SetWrittenCloseCall({});
+    EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Write));
+    EXPECT_EQ(result.error.toStdString(), SystemErrorText(EIO).toStdString());
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Books.xml"});
+}
+
+// A new file that cannot be removed after its write failed (here a folder
+// took its name) is named in the reason, with its folder, so a file as
+// large as the books is not left unsaid.
+TEST(WholeFileWrite, ANewFileThatCannotBeRemovedIsNamed)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "Books.xml", "old");
+    QString left;
+    SetFileMomentHook([&](FileMoment moment, const QString &) {
+        if (moment != FileMoment::Swap)
+            return;
+        const QStringList made =
+            QDir(dir.path()).entryList({QStringLiteral(".Books.xml.*.tmp")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(made.size(), 1);
+        left = dir.filePath(made[0]);
+        ASSERT_TRUE(QFile::remove(left));
+        ASSERT_TRUE(QDir().mkdir(left));
+    });
+    const WriteResult result = WriteFileWhole(path, QByteArray("new"));
+    SetFileMomentHook({});
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error.contains(QStringLiteral("The unfinished new file \"%1\" could not be removed from \"%2\"")
+                                          .arg(QFileInfo(left).fileName(), dir.path())))
+        << result.error.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    QDir().rmdir(left);
 }

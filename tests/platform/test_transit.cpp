@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -314,5 +318,45 @@ TEST(Transit, ASaveLeftByTheWindowNeverLandsAfterItWasSaidNotToHave)
             EXPECT_EQ(files, QStringList {QStringLiteral("Books.xml")});
             EXPECT_TRUE(readAll(path) == before || readAll(path) == text);
         }
+    }
+}
+
+// A job that uses what its caller owns (a report's pages laid out) is
+// never left by its carrier, however long it takes to stop: the carrier
+// waits for its end. One that owns what it touches may be left.
+TEST(Transit, AJobThatUsesItsCallersDataIsNeverLeft)
+{
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "owns what it touches" : "uses its caller's data");
+        std::atomic<bool> ended {false};
+        std::atomic<bool> goOn {false};
+        bool left = false;
+        SetCarrier([&](Transit &transit, const TransitJob &job) {
+            std::future<void> travel = StartJobThread(transit, job);
+            // Stopped, and not stopping: the carrier would leave it.
+            transit.stop();
+            left = transit.abandon();
+            if (left)
+                return;
+            goOn = true;
+            travel.get();
+        });
+        const auto job = [&](Transit &t) {
+            while (!t.stopped() || !goOn)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ended = true;
+        };
+        if (owned) {
+            Carry(std::make_shared<Transit>(Transit::Kind::Look, QStringLiteral("Books.xml"), 0), job);
+        } else {
+            Transit transit(Transit::Kind::Print, QStringLiteral("Report"), 0);
+            Carry(transit, job);
+            EXPECT_FALSE(transit.abandoned());
+        }
+        SetCarrier({});
+        EXPECT_EQ(left, owned);
+        EXPECT_EQ(ended.load(), !owned) << "the carrier returned while the job still ran";
+        goOn = true;
+        ASSERT_TRUE(LeftJobsEnded());
     }
 }

@@ -165,6 +165,22 @@ TEST(RecoveryJournal, AnEntryThatDoesNotFitStopsTheReadingThere)
         j += writer.entry(change);
         cases.push_back({"lines out of bounds", j, 1});
     }
+    {
+        // Two sessions of one copy, each with a journal of its own: the
+        // other's second entry after this one's first, numbered in turn and
+        // within the books' bounds, made against books this one never had.
+        Books other = books[0];
+        other.lines[1] = "e2 22.00\n";
+        other.note = "<!-- note b -->\n";
+        Books otherNext = other;
+        otherNext.lines[3] = "e4 44.00\n";
+        otherNext.note = "<!-- note c -->\n";
+        JournalWriter session;
+        session.opening(books[0].layout());
+        entryBetween(session, books[0], other);
+        const QByteArray secondOfOther = entryBetween(session, other, otherNext);
+        cases.push_back({"spliced from two sessions", journal.bytes.first(journal.ends[1]) + secondOfOther, 1});
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const JournalReplay replay = ReplayJournal(copy, c.journal);

@@ -8,6 +8,7 @@
 #include "controls/Printing.h"
 #include "platform/Transit.h"
 #include "reports/RegisterReports.h"
+#include "reports/ReportPrinting.h"
 #include "reports/SummaryReports.h"
 #include "support/FileBytes.h"
 
@@ -212,4 +213,56 @@ TEST_F(ReportPrintingTest, CancelDuringALongPrintLeavesNoFileAndNoJob)
         SetTransitPace({});
         perMeasure = std::chrono::milliseconds(0);
     }
+}
+
+// Cancel pressed while the pages laid out go to the printer: the pages not
+// yet sent are not sent, the job is dropped, and nothing says the report
+// was printed.
+TEST_F(ReportPrintingTest, CancelWhileThePagesGoToThePrinterDropsTheJob)
+{
+    struct Seen {
+        QStringList drawn;
+        bool ended = false;
+        bool dropped = false;
+    } seen;
+    Transit *carried = nullptr;
+    class Job : public RecordingGraphics {
+    public:
+        Job(Seen &seen, Transit *&carried) : RecordingGraphics(612, 792), m_seen(seen), m_carried(carried) { }
+        void DrawString(const QString &text, int x, int y) override
+        {
+            RecordingGraphics::DrawString(text, x, y);
+            m_seen.drawn << text;
+        }
+        // The user's Cancel, as the second page begins.
+        void NextPage() override
+        {
+            RecordingGraphics::NextPage();
+            if (m_carried)
+                m_carried->stop();
+        }
+        bool End() override { return m_seen.ended = true; }
+        void Drop() override { m_seen.dropped = true; }
+
+    private:
+        Seen &m_seen;
+        Transit *&m_carried;
+    };
+    SetCarrier([&carried](Transit &transit, const TransitJob &job) {
+        carried = &transit;
+        job(transit);
+    });
+    const bool printed =
+        PrintReportOnto(std::make_unique<Job>(seen, carried), QStringLiteral("Report"), [](Graphics &g) {
+            for (int page = 1; page <= 3; ++page) {
+                if (page > 1)
+                    g.NextPage();
+                g.DrawString(QStringLiteral("page %1").arg(page), 10, 10);
+            }
+        });
+    EXPECT_FALSE(printed);
+    EXPECT_FALSE(seen.ended) << "the job was sent";
+    EXPECT_TRUE(seen.dropped);
+    EXPECT_EQ(seen.drawn, QStringList({QStringLiteral("page 1"), QStringLiteral("page 2")}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
 }
