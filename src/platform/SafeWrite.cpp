@@ -129,75 +129,26 @@ public:
             ::close(m_kept);
     }
 
+    // The writer's steps, in the order a write takes them: make the new
+    // file (begin), write, sync, then close (the target's rights given to
+    // the new file), look last at the target, give the name and let the old
+    // version go (replace). Giving the name is the one step that cannot be
+    // stopped (mayPlace).
+
+    // Makes the new file beside the target, its owner's alone until it
+    // takes the target's rights, and holds its lock.
     bool begin(const QString &target, const WriteOptions &options) override
     {
-        m_newFileOnly = options.newFileOnly;
-        m_replaces = options.replaces;
-        m_replacesDigest = options.replacesDigest;
-        m_transit = options.transit;
-        m_keepWritten = options.written != nullptr;
-        m_given = target;
-        // A link is followed to the file it names: the rename replaces that
-        // file, and the link (to a synced folder, say) stays in place. A new
-        // file takes the very name given: a link there is a file there.
-        m_target = m_newFileOnly ? QFileInfo(target).absoluteFilePath() : resolvedTarget(target);
-        const QFileInfo info(m_target);
-        struct stat st;
-        if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && m_newFileOnly)
-            return fail(EEXIST);
+        takeOptions(target, options);
         std::optional<struct stat> replaced;
-        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) {
-            m_mode = int(st.st_mode & 07777);
-            m_group = qint64(st.st_gid);
-            replaced = st;
-        } else {
-            // Made from the books: as private as they are.
-            if (options.madeFrom.known()) {
-                m_mode = options.madeFrom.mode & 07777;
-                m_group = options.madeFrom.group;
-            }
-        }
-        // Until it takes the target's permissions the new file is its owner's
-        // alone: a file others may not read is never readable on the way.
-        mode_t newMode = m_mode >= 0 ? 0600 : 0666;
-        // The new file is hidden beside the target, so the rename stays on one
-        // file system and never shows a half-written file under a real name.
-        // Its name carries this process's id, and the lock held on it says
-        // that its writer is at work: a file that neither shows was left by
-        // a writer that is gone.
-        const QString stem = TemporaryStem(info.fileName(), FolderNameLimit(info.absolutePath()));
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temp = info.absolutePath() + QLatin1Char('/')
-                + temporaryName(stem, QCoreApplication::applicationPid(), QRandomGenerator::global()->generate());
-            // Read and write: the file written may be held by this very
-            // descriptor afterwards.
-            m_fd = openNew(newMode);
-            if (m_fd < 0 && errno != EEXIST)
-                return failToMake(errno);
-        }
-        if (m_fd < 0)
-            return fail(EEXIST);
-        // A folder that takes no permission bits after a file is made (a
-        // FUSE folder, a share) would leave the new file its owner's alone
-        // for good, and the group, another account or a sync service would
-        // lose the data file: there the file is made again with the bits it
-        // is to have, narrowed when a file made there gets another group.
-        if (m_mode >= 0 && !takesLaterModes()) {
-            struct stat made;
-            const bool sameGroup = m_group < 0 || (fstatOf(m_fd, &made) && qint64(made.st_gid) == m_group);
-            ::close(m_fd);
-            ::unlink(QFile::encodeName(m_temp).constData());
-            newMode = mode_t(sameGroup ? m_mode & 0777 : NarrowedGroupBits(m_mode & 0777)) | S_IRUSR | S_IWUSR;
-            m_fd = openNew(newMode);
-            if (m_fd < 0)
-                return failToMake(errno);
-        }
+        if (!lookAtTarget(options, replaced) || !makeNewFile())
+            return false;
         // A file written by another user than its owner becomes that user's:
         // the new file shows whose it is, and where its disk keeps no access
         // list to give the owner and the group their rights back, a write the
         // bits alone would lock them out with stops here, nothing written.
         if (replaced) {
-            m_error = AccessLostBySave(info.fileName(), *replaced, m_fd);
+            m_error = AccessLostBySave(QFileInfo(m_target).fileName(), *replaced, m_fd);
             if (!m_error.isEmpty()) {
                 m_locksOut = true;
                 return false;
@@ -226,77 +177,32 @@ public:
 
     bool sync() override { return Uninterrupted("fsync", [&] { return ::fsync(m_fd); }) == 0 || fail(errno); }
 
+    // Gives the new file the target's rights and closes it: the last
+    // close, where a share that uploads the file then says whether it took
+    // the bytes.
     bool close() override
     {
-        // The group first: a change of owner or group may clear bits that
-        // fchmod then sets. Where the user may not give the file that group,
-        // the group the file has instead gets no more than everybody has.
-        int mode = m_mode;
-        struct stat mine;
-        if (m_group >= 0 && fstatOf(m_fd, &mine) && qint64(mine.st_gid) != m_group
-            && Uninterrupted("fchown", [&] { return ::fchown(m_fd, uid_t(-1), gid_t(m_group)); }) != 0)
-            mode = NarrowedGroupBits(mode);
-        // The target's permissions carry over (the lock flag is one of them).
-        // A disk that takes none (FAT or exFAT mounted for all, a FUSE folder
-        // that denies chmod) is no reason to lose the save: the file is
-        // written, and it is only said when it is now open to more people
-        // than the file it replaces.
-        if (mode >= 0 && setMode(m_fd, mode_t(mode)) != 0 && !refusedMode(errno)) {
-            const int code = errno;
+        if (!giveTargetsRights()) {
             ::close(m_fd);
             m_fd = -1;
-            return fail(code);
-        }
-        if (!copyAccessAndAttributes()) {
-            const int code = errno;
-            ::close(m_fd);
-            m_fd = -1;
-            m_error = QStringLiteral("the file's owner and group would lose their access to it: the new file "
-                                     "took no access list that gives it to them (%1)")
-                          .arg(SystemErrorText(code));
             return false;
         }
-        struct stat given;
-        if (m_mode >= 0 && fstatOf(m_fd, &given)) {
-            const int opened = int(given.st_mode) & 077 & ~m_mode;
-            if (opened != 0)
-                m_notice = ModeNotKeptNotice(QFileInfo(m_target).fileName(), m_mode & 0777,
-                                             int(given.st_mode) & 0777);
-        }
-        // The file as written, to be held once it has the name: its identity
-        // and stamp now, before the rename, and on a disk of this computer
-        // a descriptor of its own (which keeps the writer's lock on it).
-        // Where a file system acts on the last close (a share that uploads
-        // the file then) this close is the last: the save is not done until
-        // it has returned without an error.
-        struct stat written;
-        if (m_keepWritten && fstatOf(m_fd, &written)) {
-            m_written = FileVersion {FileIdentity {qint64(written.st_dev), qint64(written.st_ino)},
-                                     StampOfStat(written)};
-            m_facts = FileSystemFactsOf(m_fd);
-            if (!KeepsNoDescriptor(m_facts.kind))
-                m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-        }
+        sayWhereModeNotKept();
+        keepWrittenVersion();
         const int r = closeWritten(m_fd);
         m_fd = -1;
         return r == 0 || fail(errno);
     }
 
+    // Looks last at the version to replace, gives the new file the
+    // target's name, and lets the old version go.
     bool replace() override
     {
         AtFileMoment(FileMoment::Swap, m_given);
-        if (m_newFileOnly) {
-            if (!mayPlace() || !placeNew())
-                return false;
-        } else if (m_replaces) {
-            if (!swapInPlaceOf(*m_replaces))
-                return false;
-        } else {
-            if (!mayPlace())
-                return false;
-            if (!renamed(QFile::encodeName(m_temp), QFile::encodeName(m_target)))
-                return fail(errno);
-        }
+        if (m_replaces && !lastLookFinds(*m_replaces))
+            return false;
+        if (!mayPlace() || !giveTheName())
+            return false;
         m_temp.clear();
         AtFileMoment(FileMoment::Swapped, m_given);
         // The new name itself should reach the disk; a folder that cannot be
@@ -367,6 +273,152 @@ private:
     {
         m_error = SystemErrorText(code);
         return false;
+    }
+
+    void takeOptions(const QString &target, const WriteOptions &options)
+    {
+        m_newFileOnly = options.newFileOnly;
+        m_replaces = options.replaces;
+        m_replacesDigest = options.replacesDigest;
+        m_transit = options.transit;
+        m_keepWritten = options.written != nullptr;
+        m_given = target;
+        // A link is followed to the file it names: the rename replaces that
+        // file, and the link (to a synced folder, say) stays in place. A new
+        // file takes the very name given: a link there is a file there.
+        m_target = m_newFileOnly ? QFileInfo(target).absoluteFilePath() : resolvedTarget(target);
+    }
+
+    // What has the target's name now: for a new file only, nothing; else
+    // the file replaced (`replaced`), whose permission bits and group the
+    // new file is to take, or where there is none those it is made from.
+    bool lookAtTarget(const WriteOptions &options, std::optional<struct stat> &replaced)
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && m_newFileOnly)
+            return fail(EEXIST);
+        if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) {
+            m_mode = int(st.st_mode & 07777);
+            m_group = qint64(st.st_gid);
+            replaced = st;
+        } else if (options.madeFrom.known()) {
+            // Made from the books: as private as they are.
+            m_mode = options.madeFrom.mode & 07777;
+            m_group = options.madeFrom.group;
+        }
+        return true;
+    }
+
+    // The new file, hidden beside the target, so the rename stays on one
+    // file system and never shows a half-written file under a real name.
+    // Its name carries this process's id, and the lock held on it says
+    // that its writer is at work: a file that neither shows was left by a
+    // writer that is gone.
+    bool makeNewFile()
+    {
+        const QFileInfo info(m_target);
+        // Until it takes the target's permissions the new file is its owner's
+        // alone: a file others may not read is never readable on the way.
+        mode_t newMode = m_mode >= 0 ? 0600 : 0666;
+        const QString stem = TemporaryStem(info.fileName(), FolderNameLimit(info.absolutePath()));
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_temp = info.absolutePath() + QLatin1Char('/')
+                + temporaryName(stem, QCoreApplication::applicationPid(), QRandomGenerator::global()->generate());
+            // Read and write: the file written may be held by this very
+            // descriptor afterwards.
+            m_fd = openNew(newMode);
+            if (m_fd < 0 && errno != EEXIST)
+                return failToMake(errno);
+        }
+        if (m_fd < 0)
+            return fail(EEXIST);
+        // A folder that takes no permission bits after a file is made (a
+        // FUSE folder, a share) would leave the new file its owner's alone
+        // for good, and the group, another account or a sync service would
+        // lose the data file: there the file is made again with the bits it
+        // is to have, narrowed when a file made there gets another group.
+        if (m_mode >= 0 && !takesLaterModes()) {
+            struct stat made;
+            const bool sameGroup = m_group < 0 || (fstatOf(m_fd, &made) && qint64(made.st_gid) == m_group);
+            ::close(m_fd);
+            ::unlink(QFile::encodeName(m_temp).constData());
+            newMode = mode_t(sameGroup ? m_mode & 0777 : NarrowedGroupBits(m_mode & 0777)) | S_IRUSR | S_IWUSR;
+            m_fd = openNew(newMode);
+            if (m_fd < 0)
+                return failToMake(errno);
+        }
+        return true;
+    }
+
+    // The target's rights go to the new file: its group, its permission
+    // bits (the lock flag is one of them), its access list and the user's
+    // attributes. False, with the reason, only where the file would not
+    // keep them for a reason that is no disk's way.
+    bool giveTargetsRights()
+    {
+        // The group first: a change of owner or group may clear bits that
+        // fchmod then sets. Where the user may not give the file that group,
+        // the group the file has instead gets no more than everybody has.
+        int mode = m_mode;
+        struct stat mine;
+        if (m_group >= 0 && fstatOf(m_fd, &mine) && qint64(mine.st_gid) != m_group
+            && Uninterrupted("fchown", [&] { return ::fchown(m_fd, uid_t(-1), gid_t(m_group)); }) != 0)
+            mode = NarrowedGroupBits(mode);
+        // A disk that takes no bits (FAT or exFAT mounted for all, a FUSE
+        // folder that denies chmod) is no reason to lose the save: the file
+        // is written, and it is only said when it is now open to more
+        // people than the file it replaces.
+        if (mode >= 0 && setMode(m_fd, mode_t(mode)) != 0 && !refusedMode(errno))
+            return fail(errno);
+        if (!copyAccessAndAttributes()) {
+            m_error = QStringLiteral("the file's owner and group would lose their access to it: the new file "
+                                     "took no access list that gives it to them (%1)")
+                          .arg(SystemErrorText(errno));
+            return false;
+        }
+        return true;
+    }
+
+    // Where the disk left the new file open to more people than the file
+    // it replaces, the user is told.
+    void sayWhereModeNotKept()
+    {
+        struct stat given;
+        if (m_mode >= 0 && fstatOf(m_fd, &given)) {
+            const int opened = int(given.st_mode) & 077 & ~m_mode;
+            if (opened != 0)
+                m_notice = ModeNotKeptNotice(QFileInfo(m_target).fileName(), m_mode & 0777,
+                                             int(given.st_mode) & 0777);
+        }
+    }
+
+    // The file as written, to be held once it has the name: its identity
+    // and stamp now, before the rename, and on a disk of this computer a
+    // descriptor of its own (which keeps the writer's lock on it). Where a
+    // file system acts on the last close (a share that uploads the file
+    // then) the writer's close is the last.
+    void keepWrittenVersion()
+    {
+        struct stat written;
+        if (m_keepWritten && fstatOf(m_fd, &written)) {
+            m_written = FileVersion {FileIdentity {qint64(written.st_dev), qint64(written.st_ino)},
+                                     StampOfStat(written)};
+            m_facts = FileSystemFactsOf(m_fd);
+            if (!KeepsNoDescriptor(m_facts.kind))
+                m_kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        }
+    }
+
+    // The step that cannot be stopped: the new file takes the target's
+    // name, by a swap with the version it replaces, a rename, or, for a new
+    // file only, a name nothing has.
+    bool giveTheName()
+    {
+        if (m_newFileOnly)
+            return placeNew();
+        if (m_replaces)
+            return swapInPlaceOf(*m_replaces);
+        return renamed(QFile::encodeName(m_temp), QFile::encodeName(m_target)) || fail(errno);
     }
 
     // The new file could not be made beside the target: a name its medium
@@ -518,8 +570,6 @@ private:
     {
         const QByteArray temp = QFile::encodeName(m_temp);
         const QByteArray target = QFile::encodeName(m_target);
-        if (!lastLookFinds(version) || !mayPlace())
-            return false;
         if (ExchangeNames(temp, target) != 0) {
             const int code = errno;
             if (code == ENOENT)
@@ -535,16 +585,7 @@ private:
         if (Uninterrupted("lstat", [&] { return ::lstat(temp.constData(), &st); }) == 0 && S_ISREG(st.st_mode)
             && FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version)
             && HoldsBytesOf(m_temp, version, m_replacesDigest, m_transit)) {
-            // The version replaced: its last name goes (a window may still
-            // hold it open). Where the name cannot be removed, the whole old
-            // version stays beside the target under the writer's temporary
-            // name: said, and swept as a leftover at the next open or save.
-            if (RemoveName(temp) != 0) {
-                const QString reason = SystemErrorText(errno);
-                const QString left =
-                    OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(m_temp).fileName(), reason);
-                m_notice = m_notice.isEmpty() ? left : m_notice + u'\n' + left;
-            }
+            letOldVersionGo();
             return true;
         }
         // Not the version to replace: it takes its name back, and the new
@@ -557,6 +598,19 @@ private:
             m_temp.clear();
         }
         return other(EEXIST);
+    }
+
+    // The version replaced, swapped out to the temporary name, loses its
+    // last name (a window may still hold it open). Where the name cannot be
+    // removed, the whole old version stays beside the target under that
+    // name: said, and swept as a leftover at the next open or save.
+    void letOldVersionGo()
+    {
+        if (RemoveName(QFile::encodeName(m_temp)) == 0)
+            return;
+        const QString reason = SystemErrorText(errno);
+        const QString left = OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(m_temp).fileName(), reason);
+        m_notice = m_notice.isEmpty() ? left : m_notice + u'\n' + left;
     }
 
     bool other(int code)
@@ -951,6 +1005,105 @@ WriteResult WriteFileWhole(const QString &path, const QByteArray &bytes, const W
     return WriteFileWhole(path, QList<QByteArray> {bytes}, options);
 }
 
+namespace {
+
+// A carried write: its new file and its pieces are the job's own, so a job
+// left to a share that hangs ends on its own whenever its call returns,
+// removing its new file (the device's end) without taking the name.
+struct CarriedWrite {
+    CarriedWrite(const QString &path, const WriteOptions &options, const QList<QByteArray> &pieces)
+        : file(path, options), pieces(pieces)
+    { }
+    SafeWriteDevice file;
+    const QList<QByteArray> pieces;
+    bool begun = false;
+    bool committed = false;
+    bool foundOther = false;
+    bool unreachable = false;
+    WriteResult::Failure failure = WriteResult::Failure::Write;
+    QString error, notice;
+};
+
+// The bytes a carried write moves: those written, and on a share whose
+// stamps cannot tell two writes in one second apart those of the version
+// to replace, read again just before the swap.
+qint64 bytesCarried(const QString &path, const QList<QByteArray> &pieces, const WriteOptions &options)
+{
+    qint64 total = 0;
+    for (const QByteArray &piece : pieces)
+        total += piece.size();
+    if (options.replaces && SureLookReadsBytes(path, *options.replaces, options.replacesDigest))
+        total += options.replaces->stamp.size;
+    return total;
+}
+
+// The job: the new file made (its open, the looks at the target and at
+// what killed writers left in its folder: on a share that hangs they hold
+// this thread, not the window's), the pieces written with a stop asked
+// between two, then the commit.
+void runCarriedWrite(CarriedWrite &write, Transit &t)
+{
+    SafeWriteDevice &file = write.file;
+    write.begun = file.begin();
+    if (!write.begun)
+        return;
+    const auto end = [&] {
+        write.committed = file.commit();
+        write.foundOther = file.foundOther();
+        write.unreachable = file.unreachable();
+        write.failure = failureOf(file);
+        write.error = file.failure();
+        write.notice = file.notice();
+    };
+    for (const QByteArray &piece : write.pieces) {
+        for (qint64 at = 0; at < piece.size();) {
+            if (t.stopped())
+                return;   // the new file is removed with the device
+            const qint64 n = std::min(Transit::kPiece, piece.size() - at);
+            if (file.write(piece.constData() + at, n) != n)
+                return end();   // reports the failed write
+            at += n;
+            t.moved(n);
+        }
+    }
+    end();
+}
+
+// What a carried write says once it has ended, or was left (`write` is
+// then the job's alone, and not looked at).
+WriteResult carriedResult(const QString &path, const CarriedWrite &write, const Transit &transit)
+{
+    WriteResult result;
+    if (transit.abandoned()) {
+        // Its call has not returned: the share does not answer. The name
+        // was not given to the new file, unless the job was let give it
+        // (Transit::beginPlacing), and may be in that very step.
+        result.failure = WriteResult::Failure::NoAnswer;
+        result.error = transit.placing()
+            ? UnreachablePlacingText(path)
+            : UnreachableText(path) + QStringLiteral(" The file there is as it was: this save did not reach it.");
+        return result;
+    }
+    if (!write.begun) {
+        notBegun(write.file, result);
+        return result;
+    }
+    if (write.committed) {
+        result.notice = write.notice;
+        return result;
+    }
+    if (transit.stopped() && !write.foundOther && !write.unreachable) {
+        result.failure = WriteResult::Failure::Stopped;
+        result.error = transit.stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
+        return result;
+    }
+    result.failure = write.failure;
+    result.error = write.error;
+    return result;
+}
+
+}   // namespace
+
 WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces, const WriteOptions &options)
 {
     WriteResult result;
@@ -975,100 +1128,27 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
             },
             options);
     }
-    // The bytes that travel: those written, and on a share whose stamps
-    // cannot tell two writes in one second apart those of the version to
-    // replace, read again just before the swap.
-    qint64 total = 0;
-    for (const QByteArray &piece : pieces)
-        total += piece.size();
-    if (options.replaces && SureLookReadsBytes(path, *options.replaces, options.replacesDigest))
-        total += options.replaces->stamp.size;
-    auto transit = std::make_shared<Transit>(Transit::Kind::Write, QFileInfo(path).fileName(), total);
+    auto transit =
+        std::make_shared<Transit>(Transit::Kind::Write, QFileInfo(path).fileName(), bytesCarried(path, pieces, options));
     WriteOptions travelling = options;
     travelling.transit = transit.get();
-    // The new file and its pieces are the job's own: a job left to a share
-    // that hangs ends on its own whenever its call returns, removing its
-    // new file (the device's end) without taking the name.
-    struct Travel {
-        Travel(const QString &path, const WriteOptions &options, const QList<QByteArray> &pieces)
-            : file(path, options), pieces(pieces)
-        { }
-        SafeWriteDevice file;
-        const QList<QByteArray> pieces;
-        bool begun = false;
-        bool committed = false;
-        bool foundOther = false;
-        bool unreachable = false;
-        WriteResult::Failure failure = WriteResult::Failure::Write;
-        QString error, notice;
-    };
     // The file written, held by the job until its caller takes it.
     auto written = std::make_shared<std::unique_ptr<HeldFile>>();
     if (options.written)
         travelling.written = written.get();
-    auto travel = std::make_shared<Travel>(path, travelling, pieces);
-    Carry(transit, [travel, written](Transit &t) mutable {
+    auto write = std::make_shared<CarriedWrite>(path, travelling, pieces);
+    Carry(transit, [write, written](Transit &t) mutable {
         // A job left to a share that hangs lets go of its new file (removing
         // it) before its end is told, so what it left is gone by then.
         struct LetGo {
-            std::shared_ptr<Travel> &travel;
-            ~LetGo() { travel.reset(); }
-        } letGo {travel};
-        SafeWriteDevice &file = travel->file;
-        // The new file is made here too (its open, the looks at the target
-        // and at what killed writers left in its folder): on a share that
-        // hangs they hold this thread, not the window's.
-        travel->begun = file.begin();
-        if (!travel->begun)
-            return;
-        const auto end = [&] {
-            travel->committed = file.commit();
-            travel->foundOther = file.foundOther();
-            travel->unreachable = file.unreachable();
-            travel->failure = failureOf(file);
-            travel->error = file.failure();
-            travel->notice = file.notice();
-        };
-        for (const QByteArray &piece : travel->pieces) {
-            for (qint64 at = 0; at < piece.size();) {
-                if (t.stopped())
-                    return;   // the new file is removed with the device
-                const qint64 n = std::min(Transit::kPiece, piece.size() - at);
-                if (file.write(piece.constData() + at, n) != n)
-                    return end();   // reports the failed write
-                at += n;
-                t.moved(n);
-            }
-        }
-        end();
+            std::shared_ptr<CarriedWrite> &write;
+            ~LetGo() { write.reset(); }
+        } letGo {write};
+        runCarriedWrite(*write, t);
     });
-    if (transit->abandoned()) {
-        // Its call has not returned: the share does not answer. The name
-        // was not given to the new file, unless the job hangs in that very
-        // step.
-        result.failure = WriteResult::Failure::NoAnswer;
-        result.error = transit->placing()
-            ? UnreachablePlacingText(path)
-            : UnreachableText(path) + QStringLiteral(" The file there is as it was: this save did not reach it.");
-        return result;
-    }
-    if (!travel->begun) {
-        notBegun(travel->file, result);
-        return result;
-    }
-    if (travel->committed) {
-        result.notice = travel->notice;
-        if (options.written)
-            *options.written = std::move(*written);
-        return result;
-    }
-    if (transit->stopped() && !travel->foundOther && !travel->unreachable) {
-        result.failure = WriteResult::Failure::Stopped;
-        result.error = transit->stoppedByUser() ? QStringLiteral("the save was stopped") : EndingReason();
-        return result;
-    }
-    result.failure = travel->failure;
-    result.error = travel->error;
+    result = carriedResult(path, *write, *transit);
+    if (result.ok() && options.written)
+        *options.written = std::move(*written);
     return result;
 }
 
