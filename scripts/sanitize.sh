@@ -18,23 +18,37 @@
 # (tests/sanitize/), which the whole run holds too: a leak inside an
 # application event filter is held back, one outside is reported.
 #
+# With --thread, first of all, the same is done with ThreadSanitizer instead,
+# in build-tsan/ (reports in build-tsan/sanitizer/): the suite, or with
+# --program the program. A race is reported wherever one of its two accesses
+# is the program's own; what scripts/tsan.supp holds back lies wholly in the
+# system's libraries, which are not built for the sanitizer (each entry says
+# why). It takes about an hour and a half with three jobs on a busy machine.
+#
 #   scripts/sanitize.sh                  # JOBS sets the compiler jobs and tests at once
 #   scripts/sanitize.sh -R HandOver      # further arguments go to ctest
 #   scripts/sanitize.sh --suppressions
 #   scripts/sanitize.sh --program Books.xml
 #   xvfb-run -a scripts/sanitize.sh --program Books.xml   # without a display
+#   JOBS=3 scripts/sanitize.sh --thread
+#   scripts/sanitize.sh --thread -R Recovery --repeat until-fail:20
 set -euo pipefail
 # The program's data files are named from where the script was started.
 started_in=$PWD
 source "$(dirname "$0")/common.sh"
 install_missing
 
+thread=false
+if [ "${1:-}" = --thread ]; then
+  thread=true
+  shift
+fi
 program=false
 suppressions_only=false
 if [ "${1:-}" = --program ]; then
   program=true
   shift
-elif [ "${1:-}" = --suppressions ]; then
+elif [ "${1:-}" = --suppressions ] && ! $thread; then
   suppressions_only=true
   shift
   set -- -R '^LeakSuppressions\.' "$@"
@@ -42,6 +56,10 @@ fi
 
 out=build-sanitize
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+if $thread; then
+  out=build-tsan
+  flags="-fsanitize=thread -fno-omit-frame-pointer -g"
+fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -55,14 +73,23 @@ cmake --build "$out" --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 reports=$root/$out/sanitizer
 rm -rf "$reports"
 mkdir -p "$reports"
-suppressions=$root/scripts/lsan.supp
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:check_initialization_order=1"
-# The program run by hand records each allocation's whole stack: Qt's
-# libraries keep no frame pointers, so the quick walk stops at their first
-# frame and a leak Qt makes would show no frame lsan.supp can name.
-$program && ASAN_OPTIONS+=":fast_unwind_on_malloc=0"
-export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
-export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
+if $thread; then
+  # A process goes on after a report, so one run shows them all. Qt starts
+  # a child process (QProcess) through a fork that runs a little of Qt in
+  # the child before its exec, which the sanitizer would end (it cannot
+  # follow threads across the fork of a process that has some): the child
+  # execs at once, and runs under the sanitizer itself where it is ours.
+  export TSAN_OPTIONS="log_path=$reports/tsan:suppressions=$root/scripts/tsan.supp:print_suppressions=0:halt_on_error=0:second_deadlock_stack=1:history_size=4:die_after_fork=0"
+else
+  suppressions=$root/scripts/lsan.supp
+  export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:check_initialization_order=1"
+  # The program run by hand records each allocation's whole stack: Qt's
+  # libraries keep no frame pointers, so the quick walk stops at their first
+  # frame and a leak Qt makes would show no frame lsan.supp can name.
+  $program && ASAN_OPTIONS+=":fast_unwind_on_malloc=0"
+  export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+  export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
+fi
 
 status=0
 if $program; then

@@ -15,15 +15,19 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -43,7 +47,94 @@ void giveBackFreedMemory()
 int g_windowsKept = 0;
 int g_wholeCopyWhenIdleMs = 0;   // a test's; 0: kWholeCopyWhenIdleMs
 
+// The copy's thread: the tasks given run one after the other, in the order
+// given, on a thread of its own, started with the first. Every hand-over
+// between it and the window's thread goes through its lock, the standard
+// library's, which the race checker (scripts/sanitize.sh --thread) follows
+// where it cannot see into Qt's thread pool.
+class CopyThread {
+public:
+    CopyThread() = default;
+    CopyThread(const CopyThread &) = delete;
+    CopyThread &operator=(const CopyThread &) = delete;
+    ~CopyThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void start(std::function<void()> task)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_tasks.push_back(std::move(task));
+            if (!m_thread.joinable()) {
+                try {
+                    m_thread = std::thread([this] { run(); });
+                } catch (const std::system_error &) {
+                    // No thread to be had: the task runs below, here.
+                }
+            }
+        }
+        m_changed.notify_all();
+        if (!m_thread.joinable())
+            runHere();
+    }
+
+    // Returns once every task given so far has ended.
+    void waitForDone()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_ending || !m_tasks.empty(); });
+            if (m_tasks.empty())
+                return;
+            runNext(lock);
+        }
+    }
+    void runHere()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        while (!m_tasks.empty())
+            runNext(lock);
+    }
+    // The first task, run with the lock let go; what it holds goes with it,
+    // on the thread that ran it.
+    void runNext(std::unique_lock<std::mutex> &lock)
+    {
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        m_busy = true;
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_busy = false;
+    bool m_ending = false;
+    std::thread m_thread;
+};
+
 class RecoveryKeeper : public QObject {
+    Q_OBJECT
 public:
     explicit RecoveryKeeper(Coinhrbr &w) : QObject(&w), m_window(w), m_serial(++g_windowsKept)
     {
@@ -57,7 +148,6 @@ public:
             if (!m_writing && !m_timer.isActive())
                 start();
         });
-        m_pool.setMaxThreadCount(1);
     }
 
     ~RecoveryKeeper() override
@@ -66,7 +156,7 @@ public:
         // nothing to save. A copy being written is waited for and goes too.
         m_timer.stop();
         m_idle.stop();
-        m_pool.waitForDone();
+        m_copies.waitForDone();
         m_kept.reset();
         if (!m_keep) {
             removeAll();
@@ -99,7 +189,7 @@ public:
         m_keep = keepCopy;
         m_timer.stop();
         m_idle.stop();
-        m_pool.waitForDone();
+        m_copies.waitForDone();
         if (!keepCopy) {
             removeAll();
             removeStayed();
@@ -124,7 +214,7 @@ private:
         removeSaved();
         // The books as kept go too, on the thread they belong to, after
         // any copy being written: the next copy is whole.
-        m_pool.start([this] { m_kept.reset(); });
+        m_copies.start([this] { m_kept.reset(); });
     }
 
     // A copy that stays whole (its name could not be removed, nor the file
@@ -253,21 +343,18 @@ private:
         m_writing = true;
         m_copyTime.start();
         const quint64 epoch = m_epoch;
-        m_pool.start([this, job, epoch] {
+        m_copies.start([this, job, epoch] {
             const CopyWritten written = WriteRecoveryCopy(*job);
             {
                 const std::lock_guard<std::mutex> lock(m_lock);
                 m_threadWrote = written.path;
             }
-            QMetaObject::invokeMethod(
-                this,
-                [this, written, epoch, job] {
-                    // The records' room serves the next copy.
-                    if (job->records && !m_spare)
-                        m_spare = std::move(job->records);
-                    finished(written, epoch, *job);
-                },
-                Qt::QueuedConnection);
+            tell([this, written, epoch, job] {
+                // The records' room serves the next copy.
+                if (job->records && !m_spare)
+                    m_spare = std::move(job->records);
+                finished(written, epoch, *job);
+            });
             // The copy before goes, and the text's memory, here: unlinking
             // and unmapping tens of megabytes takes tens of milliseconds,
             // which would hold a key on the window's thread. After the
@@ -275,8 +362,7 @@ private:
             QString why;
             if (!written.path.isEmpty() && !job->previous.isEmpty() && job->previous != written.path
                 && !RemoveRecoveryCopy(job->previous, &why))
-                QMetaObject::invokeMethod(
-                    this, [this, previous = job->previous, why] { stayed(previous, why); }, Qt::QueuedConnection);
+                tell([this, previous = job->previous, why] { stayed(previous, why); });
             job->file = {};
             if (job->wroteWhole)
                 giveBackFreedMemory();
@@ -292,20 +378,17 @@ private:
         m_writing = true;
         const qsizetype entries = m_window.Ledger.size() + m_window.Ledger.size() / 8 + 1024;
         std::shared_ptr<CoinhrbrData> room(m_spare.release());
-        m_pool.start([this, room, entries]() mutable {
+        m_copies.start([this, room, entries]() mutable {
             room.reset();
             auto made = std::make_shared<CoinhrbrData>();
             made->MakeRoomForEntries(entries);
-            QMetaObject::invokeMethod(
-                this,
-                [this, made] {
-                    m_writing = false;
-                    m_spare = std::make_unique<CoinhrbrData>();
-                    // Swapped in, not copied: the room goes with the arrays.
-                    m_spare->Ledger.swap(made->Ledger);
-                    start();
-                },
-                Qt::QueuedConnection);
+            tell([this, made] {
+                m_writing = false;
+                m_spare = std::make_unique<CoinhrbrData>();
+                // Swapped in, not copied: the room goes with the arrays.
+                m_spare->Ledger.swap(made->Ledger);
+                start();
+            });
         });
     }
 
@@ -352,10 +435,34 @@ private:
                                          : int(std::max<qint64>(kRecoveryDelayMs, 2 * m_copyTime.elapsed())));
     }
 
+    // The copy's thread: what it did, run on the window's thread in the
+    // order told.
+    void tell(std::function<void()> told)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_told.push_back(std::move(told));
+        }
+        // Asked for by name, the call is made by Qt alone, and carries
+        // nothing: what is told waits here, under the lock.
+        QMetaObject::invokeMethod(this, "hear", Qt::QueuedConnection);
+    }
+
+    // The window's thread: what the copy's thread told, in its order.
+    Q_INVOKABLE void hear()
+    {
+        std::deque<std::function<void()>> told;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            told.swap(m_told);
+        }
+        for (const std::function<void()> &heard : told)
+            heard();
+    }
+
     Coinhrbr &m_window;
     const int m_serial;
     QTimer m_timer;
-    QThreadPool m_pool;
     bool m_writing = false;
     bool m_pending = false;
     bool m_ended = false;
@@ -379,6 +486,10 @@ private:
     QSet<QString> m_said;
     std::mutex m_lock;
     QString m_threadWrote;   // the copy the thread last wrote, until the window hears of it
+    std::deque<std::function<void()>> m_told;   // what the thread did, until the window hears of it
+    // Last, so it is the first to go: no task of its runs once the rest
+    // is gone.
+    CopyThread m_copies;
 };
 
 RecoveryKeeper *keeperOf(Coinhrbr &w)
@@ -418,3 +529,4 @@ QDateTime RecoveryChangeKept(Coinhrbr &w)
     return keeper ? keeper->changeKept() : QDateTime();
 }
 
+#include "RecoveryCopies.moc"

@@ -1,6 +1,7 @@
 #include "platform/HeldFile.h"
 
 #include "platform/FileToRead.h"
+#include "platform/SharedHook.h"
 #include "platform/SystemError.h"
 #include "platform/Transit.h"
 #include "platform/Uninterrupted.h"
@@ -37,22 +38,28 @@ FileIdentity identityOf(const struct stat &st)
     return FileIdentity {qint64(st.st_dev), qint64(st.st_ino)};
 }
 
-std::function<void(FileMoment, const QString &)> &momentHook()
+SharedHook<std::function<void(FileMoment, const QString &)>> &momentHook()
 {
-    static std::function<void(FileMoment, const QString &)> hook;
+    static SharedHook<std::function<void(FileMoment, const QString &)>> hook;
     return hook;
 }
 
-std::function<void(const QString &, bool)> &nameLookHook()
+SharedHook<std::function<void(const QString &, bool)>> &nameLookHook()
 {
-    static std::function<void(const QString &, bool)> hook;
+    static SharedHook<std::function<void(const QString &, bool)>> hook;
     return hook;
 }
 
-FileSystemCalls &calls()
+SharedHook<FileSystemCalls> &installedCalls()
 {
-    static FileSystemCalls installed;
+    static SharedHook<FileSystemCalls> installed;
     return installed;
+}
+
+// The calls installed now, held while the caller makes one.
+std::shared_ptr<const FileSystemCalls> calls()
+{
+    return installedCalls().get();
 }
 
 // A call of the system's that got no answer in time: the share cannot be
@@ -196,7 +203,10 @@ long carriedCallOn(int fd, const std::function<long()> &call)
 // fstat(2) through the seam, made here.
 int plainFstat(int fd, struct stat *st)
 {
-    return Uninterrupted("fstat", [&] { return calls().fstat ? calls().fstat(fd, st) : ::fstat(fd, st); });
+    return Uninterrupted("fstat", [&] {
+        const auto c = calls();
+        return c->fstat ? c->fstat(fd, st) : ::fstat(fd, st);
+    });
 }
 
 int sysFstat(int fd, struct stat *st)
@@ -223,8 +233,9 @@ ssize_t sysPread(int fd, char *buffer, size_t size, off_t at)
     }
     const long n = carriedCallOn(fd, [fd, into, size, at] {
         return long(Uninterrupted("pread", [&] {
-            return calls().pread ? ssize_t(calls().pread(fd, into.get(), long(size), qint64(at)))
-                                 : ::pread(fd, into.get(), size, at);
+            const auto c = calls();
+            return c->pread ? ssize_t(c->pread(fd, into.get(), long(size), qint64(at)))
+                            : ::pread(fd, into.get(), size, at);
         }));
     });
     if (n > 0)
@@ -239,8 +250,9 @@ int sysStat(const QByteArray &name, struct stat *st)
     const long r = carriedCall(LooksAreCarried() ? QFileInfo(QFile::decodeName(name)).fileName() : QString(),
                                [name, into] {
                                    return long(Uninterrupted("stat", [&] {
-                                       return calls().stat ? calls().stat(name, into.get())
-                                                           : ::stat(name.constData(), into.get());
+                                       const auto c = calls();
+                                       return c->stat ? c->stat(name, into.get())
+                                                      : ::stat(name.constData(), into.get());
                                    }));
                                });
     if (r == 0)
@@ -260,7 +272,10 @@ int openToLook(const QString &path, bool byHolder = false, int moreFlags = 0)
         QFileInfo(path).fileName(),
         [name, flags] {
             return long(Uninterrupted(
-                "open", [&] { return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags); }));
+                "open", [&] {
+                    const auto c = calls();
+                    return c->open ? c->open(name, flags) : ::open(name.constData(), flags);
+                }));
         },
         [](long fd) {
             if (fd >= 0)
@@ -402,7 +417,7 @@ FileSystemFacts systemFileSystem(int fd)
 
 void SetFileSystemCalls(FileSystemCalls installed)
 {
-    calls() = std::move(installed);
+    installedCalls().set(std::move(installed));
 }
 
 int StatDescriptor(int fd, struct stat *st)
@@ -413,8 +428,8 @@ int StatDescriptor(int fd, struct stat *st)
 int ExchangeNames(const QByteArray &one, const QByteArray &other)
 {
     return Uninterrupted("renameat2", [&] {
-        if (calls().exchange)
-            return calls().exchange(one, other);
+        if (const auto c = calls(); c->exchange)
+            return c->exchange(one, other);
         return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
     });
 }
@@ -422,35 +437,37 @@ int ExchangeNames(const QByteArray &one, const QByteArray &other)
 int LinkName(const QByteArray &from, const QByteArray &to)
 {
     return Uninterrupted("link", [&] {
-        return calls().link ? calls().link(from, to) : ::link(from.constData(), to.constData());
+        const auto c = calls();
+        return c->link ? c->link(from, to) : ::link(from.constData(), to.constData());
     });
 }
 
 int MakeNewFile(const QByteArray &name, int flags, unsigned mode)
 {
     return Uninterrupted("open", [&] {
-        return calls().create ? calls().create(name, flags, mode) : ::open(name.constData(), flags, mode_t(mode));
+        const auto c = calls();
+        return c->create ? c->create(name, flags, mode) : ::open(name.constData(), flags, mode_t(mode));
     });
 }
 
 int RenameNoReplace(const QByteArray &from, const QByteArray &to)
 {
     return Uninterrupted("renameat2", [&] {
-        if (calls().renameNoReplace)
-            return calls().renameNoReplace(from, to);
+        if (const auto c = calls(); c->renameNoReplace)
+            return c->renameNoReplace(from, to);
         return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     });
 }
 
 void SetNameLookHook(std::function<void(const QString &, bool)> hook)
 {
-    nameLookHook() = std::move(hook);
+    nameLookHook().set(std::move(hook));
 }
 
 void LookedAtByName(const QString &path, bool byHolder)
 {
-    if (nameLookHook())
-        nameLookHook()(path, byHolder);
+    if (const auto hook = nameLookHook().get(); *hook)
+        (*hook)(path, byHolder);
 }
 
 QString FileSystemWords(const FileSystemFacts &facts)
@@ -514,8 +531,10 @@ int OpenToWriteError(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int fd = Uninterrupted(
-        "open", [&] { return calls().open ? calls().open(name, flags) : ::open(name.constData(), flags); });
+    const int fd = Uninterrupted("open", [&] {
+        const auto c = calls();
+        return c->open ? c->open(name, flags) : ::open(name.constData(), flags);
+    });
     if (fd >= 0) {
         ::close(fd);
         return 0;
@@ -548,13 +567,13 @@ std::optional<FileVersion> VersionOf(const QString &path)
 
 void AtFileMoment(FileMoment moment, const QString &path)
 {
-    if (momentHook())
-        momentHook()(moment, path);
+    if (const auto hook = momentHook().get(); *hook)
+        (*hook)(moment, path);
 }
 
 void SetFileMomentHook(std::function<void(FileMoment, const QString &)> hook)
 {
-    momentHook() = std::move(hook);
+    momentHook().set(std::move(hook));
 }
 
 FilePermissions PermissionsOf(const QString &path)
@@ -692,7 +711,8 @@ FileSystemFacts mountFacts(int fd)
 {
     // A file system that does not answer is taken for a share.
     return lookOn<FileSystemFacts>(fd, [fd] {
-               return calls().fileSystem ? calls().fileSystem(fd) : systemFileSystem(fd);
+               const auto c = calls();
+               return c->fileSystem ? c->fileSystem(fd) : systemFileSystem(fd);
            }).value_or(FileSystemFacts {FileSystemKind::Fuse, false});
 }
 
@@ -717,7 +737,10 @@ bool fuseRefusesWrites(int fd)
     const QByteArray again = "/proc/self/fd/" + QByteArray::number(fd);
     const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     const int writable =
-        Uninterrupted("open", [&] { return calls().open ? calls().open(again, flags) : ::open(again.constData(), flags); });
+        Uninterrupted("open", [&] {
+            const auto c = calls();
+            return c->open ? c->open(again, flags) : ::open(again.constData(), flags);
+        });
     const bool refused = writable < 0 && errno == EROFS;
     if (writable >= 0)
         ::close(writable);
@@ -744,8 +767,8 @@ FileSystemFacts factsOf(int fd)
 // where the file system takes it, else the cached pages dropped first.
 void readPastCache(int fd)
 {
-    if (calls().readPastCache) {
-        calls().readPastCache(fd);
+    if (const auto c = calls(); c->readPastCache) {
+        c->readPastCache(fd);
         return;
     }
     const int flags = ::fcntl(fd, F_GETFL);
@@ -1052,7 +1075,10 @@ bool HeldFile::changeFlag(int fd, bool locked)
     if (mode != (st.st_mode & 07777)) {
         const long changed = carriedCallOn(fd, [fd, mode] {
             return long(Uninterrupted(
-                "fchmod", [&] { return calls().fchmod ? calls().fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode); }));
+                "fchmod", [&] {
+                    const auto c = calls();
+                    return c->fchmod ? c->fchmod(fd, unsigned(mode)) : ::fchmod(fd, mode);
+                }));
         });
         if (changed != 0) {
             // A medium that keeps no modes (gvfs, kio-fuse) refuses the

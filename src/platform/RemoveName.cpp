@@ -1,5 +1,6 @@
 #include "platform/RemoveName.h"
 
+#include "platform/SharedHook.h"
 #include "platform/Uninterrupted.h"
 
 #include <cerrno>
@@ -11,9 +12,9 @@
 
 namespace {
 
-NameRemovalCalls &calls()
+SharedHook<NameRemovalCalls> &installedCalls()
 {
-    static NameRemovalCalls installed;
+    static SharedHook<NameRemovalCalls> installed;
     return installed;
 }
 
@@ -44,15 +45,19 @@ int emptyOnDisk(const QByteArray &name)
 
 int RemoveName(const QByteArray &name)
 {
-    return Uninterrupted("unlink", [&] { return calls().unlink ? calls().unlink(name) : ::unlink(name.constData()); });
+    return Uninterrupted("unlink", [&] {
+        const auto c = installedCalls().get();
+        return c->unlink ? c->unlink(name) : ::unlink(name.constData());
+    });
 }
 
 int EmptyFile(const QByteArray &name)
 {
-    return calls().empty ? calls().empty(name) : emptyOnDisk(name);
+    const auto c = installedCalls().get();
+    return c->empty ? c->empty(name) : emptyOnDisk(name);
 }
 
 void SetNameRemovalCalls(NameRemovalCalls installed)
 {
-    calls() = std::move(installed);
+    installedCalls().set(std::move(installed));
 }

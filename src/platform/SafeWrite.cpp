@@ -5,6 +5,7 @@
 #include "platform/FileToRead.h"
 #include "platform/RemoveName.h"
 #include "platform/SafeWriteDevice.h"
+#include "platform/SharedHook.h"
 #include "platform/Syncs.h"
 #include "platform/SystemError.h"
 #include "platform/Transit.h"
@@ -76,16 +77,19 @@ bool appendAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-std::function<int(int fd, unsigned mode)> &modeCall()
+SharedHook<std::function<int(int fd, unsigned mode)>> &modeCall()
 {
-    static std::function<int(int, unsigned)> call;
+    static SharedHook<std::function<int(int fd, unsigned mode)>> call;
     return call;
 }
 
 // fchmod, or the tests' stand-in for a disk.
 int setMode(int fd, mode_t mode)
 {
-    return Uninterrupted("fchmod", [&] { return modeCall() ? modeCall()(fd, unsigned(mode)) : ::fchmod(fd, mode); });
+    return Uninterrupted("fchmod", [&] {
+        const auto call = modeCall().get();
+        return *call ? (*call)(fd, unsigned(mode)) : ::fchmod(fd, mode);
+    });
 }
 
 std::function<int(int fd)> &writtenCloseCall()
@@ -639,15 +643,15 @@ private:
     qint64 m_group = -1;
 };
 
-std::function<QString(const QString &)> &refusalCheck()
+SharedHook<std::function<QString(const QString &)>> &refusalCheck()
 {
-    static std::function<QString(const QString &)> check;
+    static SharedHook<std::function<QString(const QString &)>> check;
     return check;
 }
 
-std::function<std::unique_ptr<FileWriter>()> &factory()
+SharedHook<std::function<std::unique_ptr<FileWriter>()>> &factory()
 {
-    static std::function<std::unique_ptr<FileWriter>()> f;
+    static SharedHook<std::function<std::unique_ptr<FileWriter>()>> f;
     return f;
 }
 
@@ -737,7 +741,7 @@ private:
 
 void SetPermissionCall(std::function<int(int fd, unsigned mode)> call)
 {
-    modeCall() = std::move(call);
+    modeCall().set(std::move(call));
 }
 
 void SetWrittenCloseCall(std::function<int(int fd)> call)
@@ -775,7 +779,7 @@ std::unique_ptr<FileWriter> NewSystemFileWriter()
 
 void SetFileWriterFactory(std::function<std::unique_ptr<FileWriter>()> f)
 {
-    factory() = std::move(f);
+    factory().set(std::move(f));
 }
 
 QString TemporaryStem(const QString &fileName, long nameMax)
@@ -909,7 +913,8 @@ QString UnreachablePlacingText(const QString &path)
 
 QString InstalledWriteRefusal(const QString &target)
 {
-    return refusalCheck() ? refusalCheck()(target) : QString();
+    const auto check = refusalCheck().get();
+    return *check ? (*check)(target) : QString();
 }
 
 QString TargetWriteRefusal(const QString &target)
@@ -942,7 +947,7 @@ QString WriteRefusal(const QString &target)
 
 void SetWriteRefusal(std::function<QString(const QString &)> check)
 {
-    refusalCheck() = std::move(check);
+    refusalCheck().set(std::move(check));
 }
 
 int NarrowedGroupBits(int mode)
@@ -1164,7 +1169,8 @@ ScopedWriteFault::~ScopedWriteFault()
 
 std::unique_ptr<FileWriter> NewFileWriter()
 {
-    return factory() ? factory()() : NewSystemFileWriter();
+    const auto made = factory().get();
+    return *made ? (*made)() : NewSystemFileWriter();
 }
 
 QString AppendSynced(int fd, const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #include "platform/Transit.h"
 
 #include "platform/EndSignals.h"
+#include "platform/SharedHook.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,9 +17,9 @@ Carrier &carrier()
     return c;
 }
 
-std::function<void(qint64)> &pace()
+SharedHook<std::function<void(qint64)>> &pace()
 {
-    static std::function<void(qint64)> p;
+    static SharedHook<std::function<void(qint64)>> p;
     return p;
 }
 
@@ -53,8 +54,8 @@ void carryHere(Transit &transit, const TransitJob &job)
 void Transit::moved(qint64 bytes)
 {
     m_done.fetch_add(bytes, std::memory_order_relaxed);
-    if (pace())
-        pace()(bytes);
+    if (const auto p = pace().get(); *p)
+        (*p)(bytes);
 }
 
 bool Transit::stopped() const
@@ -173,5 +174,5 @@ Carrier InstalledCarrier()
 
 void SetTransitPace(std::function<void(qint64 bytes)> p)
 {
-    pace() = std::move(p);
+    pace().set(std::move(p));
 }

@@ -1,12 +1,14 @@
 #include "platform/Uninterrupted.h"
 
+#include "platform/SharedHook.h"
+
 #include <utility>
 
 namespace {
 
-std::function<bool(const char *)> &hook()
+SharedHook<std::function<bool(const char *)>> &hook()
 {
-    static std::function<bool(const char *)> installed;
+    static SharedHook<std::function<bool(const char *)>> installed;
     return installed;
 }
 
@@ -14,10 +16,11 @@ std::function<bool(const char *)> &hook()
 
 void SetInterruptionHook(std::function<bool(const char *call)> installed)
 {
-    hook() = std::move(installed);
+    hook().set(std::move(installed));
 }
 
 bool InterruptedByTest(const char *call)
 {
-    return hook() && hook()(call);
+    const auto installed = hook().get();
+    return *installed && (*installed)(call);
 }

@@ -630,9 +630,12 @@ TEST_F(HeldCopyTest, ACopyWrittenWhileTheChangesAreSavedGoesAsItLands)
     EXPECT_FALSE(w->DirtyData);
     gate->open = true;
     ASSERT_TRUE(WaitUntil([&] { return gate->ended > 0; })) << "the copy never landed";
-    Settle();
+    // Its writer has ended, with the copy in place; the window hears of it
+    // only once the copy's thread has gone on from there, which on a busy
+    // machine may take a while.
+    EXPECT_TRUE(WaitUntil([&] { return copiesIn(recovery()).isEmpty(); }))
+        << copiesIn(recovery()).join(u'|').toStdString();
     EXPECT_TRUE(RecoveryCopyOf(*w).isEmpty()) << RecoveryCopyOf(*w).toStdString();
-    EXPECT_TRUE(copiesIn(recovery()).isEmpty()) << copiesIn(recovery()).join(u'|').toStdString();
 }
 
 // A change made while a copy is written gets a copy of its own once that
