@@ -24,6 +24,14 @@
 # is the program's own; what scripts/tsan.supp holds back lies wholly in the
 # system's libraries, which are not built for the sanitizer (each entry says
 # why). It takes about an hour and a half with three jobs on a busy machine.
+# One thing it cannot follow: Debian's Qt (6.4) starts a child process
+# (QProcess) by a clone that shares the parent's memory until the child's
+# exec (vfork), not by a fork the sanitizer knows, and the child's calls
+# then land in the parent's own record of its thread. From then on that
+# process may be reported hand-overs it made through a future or a shared
+# pointer that are none; the few tests that start a child that way (the
+# other program holding a file, the PDF read back by pdftotext) are where
+# to look twice. A report made before the child is started holds.
 #
 #   scripts/sanitize.sh                  # JOBS sets the compiler jobs and tests at once
 #   scripts/sanitize.sh -R HandOver      # further arguments go to ctest
