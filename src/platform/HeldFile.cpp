@@ -1173,7 +1173,9 @@ bool HeldFile::locksAreShared() const
 {
     switch (fileSystem().kind) {
     case FileSystemKind::Local: return true;
-    case FileSystemKind::Fuse: return false;
+    // A disk or stick a FUSE program serves is reached by programs of this
+    // computer alone, whose locks the kernel keeps for all of them.
+    case FileSystemKind::Fuse: return fileSystem().localDevice;
     case FileSystemKind::Nfs:
     case FileSystemKind::Smb: return m_hasLock;
     }

@@ -410,9 +410,10 @@ public:
 
     // The file system the file held is on, and whether it is read-only.
     FileSystemFacts fileSystem() const;
-    // Whether a lock on the file would be seen by another computer: a local
-    // disk, or an NFS or SMB share where the lock was taken (a FUSE folder's
-    // locks stay on this computer).
+    // Whether a lock on the file would be seen by every party that may open
+    // it: on a local disk or a stick a FUSE program serves (programs of this
+    // computer), or an NFS or SMB share where the lock was taken (a FUSE
+    // share's locks stay on this computer).
     bool locksAreShared() const;
 
     // The permission bits, less the lock flag, and the group of the file

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -210,14 +212,30 @@ TEST_F(OpenRoad, AFlagFoundWhereLocksAreNotSharedIsAskedAbout)
     }
 
     // On a disk of this computer the lock shows: a flag without it is a
-    // left-over, taken off without a question.
-    ui.questions.clear();
-    ASSERT_TRUE(SetLocked(books, true));
-    App_Event_OpenDocument(books);
-    Settle();
-    EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
-    ASSERT_TRUE(openedWindow());
-    EXPECT_FALSE(openedWindow()->ReadOnly);
+    // left-over, taken off without a question. So it does on a stick a FUSE
+    // program serves (exfat-fuse, ntfs-3g): every party to the books there
+    // is a program on this computer, whose lock shows.
+    for (const bool stick : {false, true}) {
+        SCOPED_TRACE(stick ? "a stick served through FUSE" : "a disk");
+        CloseEveryDocumentWindow();
+        Settle();
+        ui.questions.clear();
+        ASSERT_TRUE(SetLocked(books, true));
+        std::optional<StandInShare> share;
+        if (stick) {
+            share.emplace();
+            share->identityPerName = false;
+            share->facts.localDevice = true;
+            share->facts.format = QStringLiteral("NTFS");
+        }
+        App_Event_OpenDocument(books);
+        Settle();
+        EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
+        ASSERT_TRUE(openedWindow());
+        EXPECT_FALSE(openedWindow()->ReadOnly);
+        ASSERT_TRUE(openedWindow()->DataFileHeld);
+        EXPECT_TRUE(openedWindow()->DataFileHeld->flagIsOwn());
+    }
 }
 
 // Books on a CD, a disk image or a share mounted read-only open read-only,
