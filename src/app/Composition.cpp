@@ -2,6 +2,7 @@
 
 #include "app/Openers.h"
 #include "app/RecoveryCopies.h"
+#include "app/RecoveryOffer.h"
 #include "automatics/AutomaticsHandlers.h"
 #include "controls/CarryWait.h"
 #include "definitions/DefinitionLists.h"
@@ -23,6 +24,7 @@ void InstallBindings()
     InstallOpenDataFileCheck();
     InstallWindowCarrier();
     InstallDueAutomatics();
+    SetSaveAsOverQuestion(SaveOverChangedDataFileQuestion);
     Coinhrbr::SetBinder([](Coinhrbr &w) {
         BindCommandEnabling(w);
         BindEntryHandlers(w);

@@ -2,6 +2,7 @@
 
 #include "app/Openers.h"
 #include "app/RecoveryCopies.h"
+#include "app/RecoveryOffer.h"
 #include "appstate/App.h"
 #include "automatics/AutomaticW.h"
 #include "controls/Graphics.h"
@@ -89,10 +90,19 @@ KeptChanges keepChanges(Coinhrbr &w, const QDateTime &when)
             kept.unreached = dataFile;
     }
     folders << DocumentsFolder();
+    // The new file ends with the note a recovery copy ends with: the data
+    // file and the version of it the changes were made from, so whoever
+    // opens it later is told when that data file has changed since.
+    QByteArray note;
+    if (w.HasDataFile()) {
+        RecoveryNote madeFrom = RecoveryNoteFor(w);
+        madeFrom.lastChange = when;
+        note = RecoveryNoteText(madeFrom);
+    }
     // A folder that takes nothing: the next one may.
     for (const QString &folder : folders) {
         const DocumentFileRules::UnsavedChangesFile written = DocumentFileRules::WriteUnsavedChangesFile(
-            folder, base, when, [&w](const QString &path) { return writeNewCopy(w, path); });
+            folder, base, when, [&w, &note](const QString &path) { return writeNewCopy(w, path, note); });
         if (!written.path.isEmpty()) {
             kept.file = written.path;
             kept.failure.clear();
@@ -135,6 +145,33 @@ void record(const QList<KeptChanges> &changes)
     const WriteResult written = WriteFileWhole(path, text);
     if (!written.ok())
         AppDebug(QStringLiteral("The record of the kept changes was not written: ") + written.error);
+}
+
+// What became since of the data file the changes kept in `file` were made
+// from, under the file's name where saving them over it would lose what
+// was written to it since (the recovery offer's rule); empty where nothing
+// is to be said.
+QString sinceTheChanges(const QString &file)
+{
+    const BooksMadeFrom from = DataFileSinceBooksIn(file);
+    const QString name = QFileInfo(from.dataFile).fileName();
+    switch (from.since) {
+    case DataFileSince::Changed:
+        return QStringLiteral("\n(\"%1\" has changed since the changes were made from it:\n"
+                              "another program, or another computer through a synced\nfolder, wrote it)")
+            .arg(name);
+    case DataFileSince::Unreachable:
+        if (from.dataFile.isEmpty())
+            return QString();
+        return QStringLiteral("\n(\"%1\" cannot be reached now, so whether it changed\n"
+                              "since the changes were made from it cannot be told)")
+            .arg(name);
+    case DataFileSince::Unknown:
+        return QStringLiteral("\n(whether \"%1\" changed since the changes were made\nfrom it cannot be told)")
+            .arg(name);
+    default:
+        return QString();
+    }
 }
 
 void endOnSignal(int signal)
@@ -208,12 +245,19 @@ void SayChangesKeptAtLastEnd()
     }
     const QStringList lines = QString::fromUtf8(*bytes).split(u'\n', Qt::SkipEmptyParts);
     QStringList kept, lost;
+    // Changes whose data file may hold what another wrote since they were
+    // made from it: saved over it, they would take that away.
+    int overAnother = 0;
     for (const QString &line : lines) {
         QStringList fields;
         for (const QString &field : line.split(u'\t'))
             fields << fieldOfRecord(field);
         if (fields.size() >= 2 && fields.size() <= 4 && fields[0] == kKept) {
             kept << fields[1];
+            if (const QString since = sinceTheChanges(fields[1]); !since.isEmpty()) {
+                kept.last() += since;
+                ++overAnother;
+            }
             // Not beside the data file, and why: its disk or share was gone,
             // or its folder was there and took no new file.
             if (fields.size() == 3)
@@ -247,10 +291,19 @@ void SayChangesKeptAtLastEnd()
                         : QStringLiteral("\nThe changes were written to new files, one for each window:\n\n");
             text += kept.join(u'\n');
             text += (one ? QStringLiteral("\n\nOpen it") : QStringLiteral("\n\nOpen each"))
-                + QStringLiteral(" with File > Open to see the changes. To keep them,\n"
-                                 "close the window of the data file, choose File > Save As...\n"
-                                 "in the new file's window and save it under the data file's name.\n"
-                                 "If they are not needed, delete the new file.");
+                + QStringLiteral(" with File > Open to see the changes.");
+            if (overAnother < kept.size())
+                text += (overAnother == 0 ? QStringLiteral(" To keep them,\n")
+                                          : QStringLiteral(" To keep those whose data file\nis as it was, "))
+                    + QStringLiteral("close the window of the data file, choose File > Save As...\n"
+                                     "in the new file's window and save it under the data file's name.");
+            if (overAnother > 0)
+                text += (overAnother == kept.size() ? QStringLiteral("\nDo not save them over the data file:")
+                                                    : QStringLiteral("\nWhere the data file changed, do not save "
+                                                                     "over it:"))
+                    + QStringLiteral(" what was written to it\nsince would be lost. Open the data file as well, "
+                                     "and bring\nthe changes across into it.");
+            text += QStringLiteral("\nIf they are not needed, delete the new file.");
         }
         if (!lost.isEmpty())
             text += QStringLiteral("\n\n") + lost.join(u'\n');

@@ -562,6 +562,52 @@ DataFileSince DataFileSinceCopy(const RecoveryNote &note)
         .value_or(DataFileSince::Unreachable);
 }
 
+BooksMadeFrom DataFileSinceBooksIn(const QString &file, const QString &onlyFor)
+{
+    return CarryLook<BooksMadeFrom>(QFileInfo(file).fileName(),
+                                    [file, onlyFor](Transit &transit) {
+                                        BooksMadeFrom from;
+                                        const std::optional<RecoveryNote> note = ReadRecoveryNote(file);
+                                        if (!note || note->dataFile.isEmpty())
+                                            return from;
+                                        if (!onlyFor.isEmpty()) {
+                                            const std::optional<FileIdentity> target = IdentityOf(onlyFor);
+                                            if (!target || IdentityOf(note->dataFile) != target)
+                                                return from;
+                                        }
+                                        from.dataFile = note->dataFile;
+                                        from.since = sinceNow(*note, transit);
+                                        return from;
+                                    })
+        .value_or(BooksMadeFrom {QString(), DataFileSince::Unreachable});
+}
+
+QString SaveOverChangedDataFileQuestion(const QString &books, const QString &target)
+{
+    const BooksMadeFrom from = DataFileSinceBooksIn(books, target);
+    if (from.dataFile.isEmpty())
+        return QString();
+    const QString name = QFileInfo(target).fileName();
+    QString text;
+    switch (from.since) {
+    case DataFileSince::Changed:
+        text = QStringLiteral("\"%1\" has changed since the changes in this window were made from it: another "
+                              "program, or another computer through a synced folder, wrote it.");
+        break;
+    case DataFileSince::Unknown:
+    case DataFileSince::Unreachable:
+        text = QStringLiteral("Whether \"%1\" changed since the changes in this window were made from it cannot "
+                              "be told.");
+        break;
+    default:
+        return QString();
+    }
+    return text.arg(name)
+        + QStringLiteral(" Saving these books under its name replaces the version there, and every change in it "
+                         "is lost. To keep both, cancel, open \"%1\" as well and bring the changes across into it.")
+              .arg(name);
+}
+
 void SayWhetherRecoveryCopiesAreKept(Coinhrbr &w, const QString &copy, const QString &why)
 {
     const bool kept = !copy.isEmpty();

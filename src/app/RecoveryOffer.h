@@ -101,6 +101,22 @@ std::optional<RecoveryNote> ReadRecoveryNote(const QString &path);
 enum class DataFileSince { None, Unchanged, Changed, Gone, Unknown, Unreachable, Saved };
 DataFileSince DataFileSinceCopy(const RecoveryNote &note);
 
+// The data file the books in `file` were made from, as the note they end
+// with names it (a rescue written at an end from outside, a recovery copy
+// opened), and what became of that data file since, by the offer's rule.
+// With `onlyFor`, only when that data file is the file at `onlyFor` (links
+// followed). An empty dataFile: nothing to tell (no note, another file); an
+// empty one with Unreachable: `file` itself got no answer.
+struct BooksMadeFrom {
+    QString dataFile;
+    DataFileSince since = DataFileSince::None;
+};
+BooksMadeFrom DataFileSinceBooksIn(const QString &file, const QString &onlyFor = {});
+// Save As of the books in `books` over `target`: the question to ask first
+// when `target` is the data file they were made from and it may have
+// changed since (empty: none), naming the way that keeps both versions.
+QString SaveOverChangedDataFileQuestion(const QString &books, const QString &target);
+
 // After each copy the keeper tries: `copy` the copy written, or empty with
 // `why`. The window says once that its changes are not kept, in words, and
 // once that they are again.

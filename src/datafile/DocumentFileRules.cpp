@@ -248,7 +248,7 @@ QString TooLargeToSaveMessage(const QString &reason)
 }
 
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options,
-                          PastReadBound pastBound)
+                          PastReadBound pastBound, const QByteArray &after)
 {
     WriteResult result;
     if (const QString leftOut = YearLeftOut(xml); !leftOut.isEmpty()) {
@@ -264,6 +264,8 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
         result.error = QStringLiteral("the data could not be put together");
         return result;
     }
+    if (!after.isEmpty())
+        pieces.append(after);
     // A copy (Backup, Save As) is as private as the data file it is made from.
     WriteOptions written = options;
     if (!written.madeFrom.known() && xml.parent)

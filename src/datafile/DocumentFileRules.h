@@ -115,8 +115,10 @@ QString TooLargeToSaveMessage(const QString &reason);
 // program is ended from outside too, as a new file only (options), and with
 // PastReadBound::Write: nobody is there to export the changes then, and a
 // file the program will not open still holds them where refusing loses them.
+// `after`: bytes written after the data's end (a note of where the books
+// came from, as a comment, which the reader passes over).
 enum class PastReadBound { Refuse, Write };
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options = {},
-                          PastReadBound pastBound = PastReadBound::Refuse);
+                          PastReadBound pastBound = PastReadBound::Refuse, const QByteArray &after = {});
 
 }   // namespace DocumentFileRules

@@ -874,7 +874,7 @@ bool writeFile(Coinhrbr &w, const QFileInfo &fileRef, std::unique_ptr<HeldFile> 
     return true;
 }
 
-WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
+WriteResult writeNewCopy(Coinhrbr &w, const QString &path, const QByteArray &note)
 {
     AppDebug(QStringLiteral("Method:writeNewCopy called."));
     if (!w.xmlData)
@@ -883,7 +883,7 @@ WriteResult writeNewCopy(Coinhrbr &w, const QString &path)
     WriteOptions options;
     options.newFileOnly = true;
     options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(w.DataFilePermissions());
-    return WriteDataFile(*w.xmlData, path, options, PastReadBound::Write);
+    return WriteDataFile(*w.xmlData, path, options, PastReadBound::Write, note);
 }
 
 QString WhyNoLongerThere(const QString &path)

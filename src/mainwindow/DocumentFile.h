@@ -43,6 +43,8 @@
 //                         data file (its permission bits and group), and is
 //                         written even when larger than the program opens.
 //                         Shows nothing; the result says why it failed.
+//                         `note`: bytes after the data's end (where the
+//                         books came from, for the one who opens f later).
 //
 // Every write goes through a temporary file that then replaces the target, so
 // a failed or interrupted write leaves the old file byte for byte as it was.
@@ -63,7 +65,7 @@ bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f);
 void ReadData(Coinhrbr &w, const QFileInfo &f, bool adopt);
 bool writeXML(Coinhrbr &w, const QFileInfo &f = QFileInfo(), std::unique_ptr<HeldFile> *held = nullptr);
 bool writeFile(Coinhrbr &w, const QFileInfo &f, std::unique_ptr<HeldFile> *held = nullptr);
-WriteResult writeNewCopy(Coinhrbr &w, const QString &path);
+WriteResult writeNewCopy(Coinhrbr &w, const QString &path, const QByteArray &note = {});
 
 // The same by path; an empty path stands for no file.
 inline bool OpenXMLFile(Coinhrbr &w, const QString &path)

@@ -20,6 +20,7 @@
 namespace {
 
 DataFileWriters g_testWriters;
+std::function<QString(const QString &, const QString &)> g_saveAsOver;
 
 bool WriteOwnFile(Coinhrbr &w)
 {
@@ -50,6 +51,11 @@ QString AskForTarget(Coinhrbr &w, const QString &activity, const QString &dialog
 }
 
 }   // namespace
+
+void SetSaveAsOverQuestion(std::function<QString(const QString &books, const QString &target)> question)
+{
+    g_saveAsOver = std::move(question);
+}
 
 void SetDataFileWritersForTests(const DataFileWriters &writers)
 {
@@ -114,6 +120,17 @@ bool MenuFileSaveAs_Action(Coinhrbr &w)
     if (chosen.isEmpty())
         return false;
     const QFileInfo target(chosen);
+    // Onto its own data file the writer asks whether the version there is
+    // the one read; onto another, what the books were made from may say.
+    if (g_saveAsOver && w.HasDataFile() && target.absoluteFilePath() != w.DataFileInfo.absoluteFilePath()) {
+        if (const QString question = g_saveAsOver(w.DataFileInfo.absoluteFilePath(), target.absoluteFilePath());
+            !question.isEmpty()
+            && Interaction::current().ask(question, {Reply::Cancel, Reply::Replace}, Reply::Cancel, Reply::Cancel, &w)
+                != Reply::Replace) {
+            AppDebug(QStringLiteral("Save As kept the data file the changes were not made from."));
+            return false;
+        }
+    }
     std::unique_ptr<HeldFile> written;
     if (!WriteToFile(w, target, &written))
         return false;

@@ -41,6 +41,13 @@ struct DataFileWriters {
     std::function<bool(Coinhrbr &, const QFileInfo &target)> writeFile;
 };
 
+// Before Save As writes over a file already there: what to ask first
+// (empty: nothing), given the file the window's books were opened from and
+// the file to be replaced. The composition installs it: books kept at an
+// end from outside, or a recovery copy opened, were made from a version of
+// their data file, and another written over it since would be lost.
+void SetSaveAsOverQuestion(std::function<QString(const QString &books, const QString &target)> question);
+
 // Replaces the writers (tests simulate a failing disk with it); an empty
 // function in `writers` goes back to the document's own writer.
 void SetDataFileWritersForTests(const DataFileWriters &writers);

@@ -13,6 +13,7 @@
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
+#include "years/FileCommands.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/ForwardingWriter.h"
@@ -656,6 +657,87 @@ TEST_F(EndWithoutAskingTest, AKeptChangesWriteKilledMidWayIsSweptAtTheNextOpen)
         expected.sort();
         EXPECT_EQ(hiddenFilesIn(folder.path()), expected);
         EXPECT_EQ(ReadAll(dataFile), threeYears());
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folder.path());
+    }
+}
+
+// Books kept at an end from outside were made from one version of their
+// data file. When another program (another copy of this one) wrote the
+// data file since, saving the kept books over it would take that away: the
+// next start says so and names the way that keeps both, and Save As over
+// the data file asks first. Where the data file is as it was, the next
+// start says to save over it, and Save As asks nothing.
+TEST_F(EndWithoutAskingTest, ADataFileChangedSinceTheChangesIsNeverSavedOverWithoutAWord)
+{
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed since" : "as it was");
+        QTemporaryDir folder;
+        const QString dataFile = QDir(folder.path()).filePath(QStringLiteral("Books.xml"));
+        ASSERT_TRUE(openWithAChange(dataFile));
+        const QList<KeptChanges> kept = EndWithoutAsking(when);
+        ASSERT_EQ(kept.size(), 1);
+        ASSERT_FALSE(kept[0].file.isEmpty()) << kept[0].failure.toStdString();
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        UnlockFilesIn(folder.path());
+        // The other program's save: its books, in a new file of that name.
+        const QByteArray others = threeYears() + "<!-- saved by another copy -->\n";
+        if (changed) {
+            const QString written = dataFile + QStringLiteral(".new");
+            WriteBytes(written, others);
+            ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(dataFile).constData()), 0);
+        }
+        const QByteArray before = ReadAll(dataFile);
+
+        ui.messages.clear();
+        StartupHooks hooks;
+        hooks.Splash = [] {};
+        App_Event_Open({}, hooks);
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+        const QString &notice = ui.messages[0];
+        EXPECT_TRUE(notice.contains(kept[0].file)) << notice.toStdString();
+        EXPECT_EQ(notice.contains(QStringLiteral("\"Books.xml\" has changed since the changes were made from it")),
+                  changed)
+            << notice.toStdString();
+        EXPECT_EQ(notice.contains(QStringLiteral("Do not save them over the data file")), changed)
+            << notice.toStdString();
+        EXPECT_EQ(notice.contains(QStringLiteral("save it under the data file's name")), !changed)
+            << notice.toStdString();
+        CloseEveryDocumentWindow();
+        InstallBindings();
+
+        // The kept books opened, then Save As over the data file: Cancel
+        // first, then Replace.
+        App_Event_OpenDocument(kept[0].file);
+        Settle();
+        auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        ASSERT_TRUE(w && w->HasDataFile());
+        ui.messages.clear();
+        ui.questions.clear();
+        ui.files = {dataFile};
+        ui.answers = {QStringLiteral("Cancel")};
+        const bool savedAtOnce = MenuFileSaveAs_Action(*w);
+        if (changed) {
+            EXPECT_FALSE(savedAtOnce);
+            ASSERT_EQ(ui.questions.size(), 1) << ui.questions.join(u'|').toStdString();
+            EXPECT_TRUE(ui.questions[0].startsWith(
+                QStringLiteral("\"Books.xml\" has changed since the changes in this window were made from it")))
+                << ui.questions[0].toStdString();
+            EXPECT_TRUE(ui.questions[0].contains(QStringLiteral("open \"Books.xml\" as well")))
+                << ui.questions[0].toStdString();
+            EXPECT_EQ(ReadAll(dataFile), before);
+
+            ui.files = {dataFile};
+            ui.answers = {QStringLiteral("Replace")};
+            EXPECT_TRUE(MenuFileSaveAs_Action(*w)) << ui.messages.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(savedAtOnce) << ui.messages.join(u'|').toStdString();
+            EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(u'|').toStdString();
+        }
+        EXPECT_TRUE(ReadAll(dataFile).contains(kTyped.toUtf8()));
+        EXPECT_TRUE(ui.unexpected.isEmpty()) << ui.unexpected.join(u'|').toStdString();
         CloseEveryDocumentWindow();
         InstallBindings();
         UnlockFilesIn(folder.path());
