@@ -714,6 +714,18 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Changed)
             sayChangedOnDisk(w, path);
+        else if (written.failure == WriteResult::Failure::Unfinished)
+            // A share's cache may give the old size of a file another
+            // computer wrote shorter, and the read then fails as a failing
+            // share's would: nothing here tells the two apart.
+            message(w, WithReason(QStringLiteral("Sorry, the data file could not be read to its end before it was "
+                                                 "replaced, so nothing was written. Either the books were changed "
+                                                 "by another computer, and the share still gives the size they "
+                                                 "had, or the share failed."),
+                                  written.error
+                                      + (changesKept(w) ? QStringLiteral(" The changes are still in this window: "
+                                                                         "File > Save As keeps them in a new file.")
+                                                        : QString())));
         else if (written.failure == WriteResult::Failure::Unreachable)
             sayOutOfReach(&w, path, WithReason(kCannotBeReached, written.error));
         else if (written.failure == WriteResult::Failure::Stopped)

@@ -813,12 +813,13 @@ VersionFound SameVersion(int fd, const FileVersion &version, const QByteArray &d
     return now->second == version.stamp.size && now->first == digest ? VersionFound::Same : VersionFound::Other;
 }
 
-VersionFound IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit)
+VersionFound IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest, Transit *transit,
+                         std::optional<FileVersion> *found)
 {
     const int fd = openToLook(name);
     if (fd < 0)
         return IsUnreachableError(errno) ? VersionFound::Unread : VersionFound::Other;
-    const VersionFound is = SameVersion(fd, version, digest, VersionLook::Sure, transit);
+    const VersionFound is = SameVersion(fd, version, digest, VersionLook::Sure, transit, found);
     const int code = errno;
     closeDescriptor(fd);
     errno = code;

@@ -109,9 +109,10 @@ enum class VersionFound {
 VersionFound SameVersion(int fd, const FileVersion &version, const QByteArray &digest, VersionLook how,
                          Transit *transit = nullptr, std::optional<FileVersion> *found = nullptr);
 // The sure look at the file at `name` (a link followed): a fresh open,
-// asked where the bytes may travel, off the window's thread.
+// asked where the bytes may travel, off the window's thread. `found`
+// receives the version the file there says it is, when it answers that.
 VersionFound IsVersionAt(const QString &name, const FileVersion &version, const QByteArray &digest,
-                         Transit *transit = nullptr);
+                         Transit *transit = nullptr, std::optional<FileVersion> *found = nullptr);
 // Whether a file found with the stamp of `version` must also show its
 // bytes (whose digest is `digest`) for the identity and time of writing to
 // count: its stamp cannot tell a write made in the same second from it

@@ -259,6 +259,8 @@ public:
 
     bool unreachable() const override { return m_unreachable; }
 
+    bool unreadToEnd() const override { return m_unreadToEnd; }
+
     bool locksOut() const override { return m_locksOut; }
 
     QString notice() const override { return m_notice; }
@@ -547,7 +549,8 @@ private:
     // version).
     bool lastLookFinds(const FileVersion &version)
     {
-        switch (IsVersionAt(m_target, version, m_replacesDigest, m_transit)) {
+        std::optional<FileVersion> found;
+        switch (IsVersionAt(m_target, version, m_replacesDigest, m_transit, &found)) {
         case VersionFound::Same:
             return true;
         case VersionFound::Other:
@@ -559,7 +562,11 @@ private:
         if (stoppedLooking())
             return fail(ECANCELED);
         m_unreachable = true;
-        m_error = UnreachableText(m_given) + QStringLiteral(" (") + SystemErrorText(code) + QStringLiteral(")");
+        // The file answered what it is, and then its bytes did not come.
+        m_unreadToEnd = found.has_value();
+        m_error = (m_unreadToEnd ? QStringLiteral("\"%1\" could not be read to its end.").arg(QFileInfo(m_given).fileName())
+                                 : UnreachableText(m_given))
+            + QStringLiteral(" (") + SystemErrorText(code) + QStringLiteral(")");
         return false;
     }
 
@@ -630,6 +637,7 @@ private:
     bool m_keepWritten = false;
     bool m_foundOther = false;
     bool m_unreachable = false;
+    bool m_unreadToEnd = false;
     QString m_leftBehind;   // the new file, when discard() could not remove it
     bool m_locksOut = false;
     int m_kept = -1;
@@ -694,6 +702,7 @@ public:
     bool locksOut() const override { return m_real->locksOut(); }
     bool foundOther() const override { return m_real->foundOther(); }
     bool unreachable() const override { return m_real->unreachable(); }
+    bool unreadToEnd() const override { return m_real->unreadToEnd(); }
     QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
     QString appendSynced(int fd, const char *data, qint64 size) override
@@ -983,6 +992,8 @@ WriteResult::Failure failureOf(const SafeWriteDevice &file)
 {
     if (file.foundOther())
         return WriteResult::Failure::Changed;
+    if (file.unreadToEnd())
+        return WriteResult::Failure::Unfinished;
     return file.unreachable() ? WriteResult::Failure::Unreachable : WriteResult::Failure::Write;
 }
 

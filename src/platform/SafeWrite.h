@@ -141,6 +141,11 @@ public:
     // disk or share did not answer the last look (errorString says so, and
     // names the new file when it could not be removed either).
     virtual bool unreachable() const { return false; }
+    // Of those, the file there answered what it is, and then its bytes could
+    // not be read to their end: another computer's change of it that the
+    // share still gives the old size of, or the share failing, cannot be
+    // told apart.
+    virtual bool unreadToEnd() const { return false; }
     // begin() failed because the write would lock the file's owner or group
     // out of it (AccessLostBySave); errorString() says who and why.
     virtual bool locksOut() const { return false; }
@@ -170,6 +175,7 @@ struct WriteResult {
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
         Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
         Unreachable, // the disk or share did not answer the last look at the version to replace: nothing replaced
+        Unfinished, // the last look found the file there but could not read it to its end (FileWriter::unreadToEnd): nothing replaced
         Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
         LocksOut, // written by another user, the file would lock its owner or group out: nothing was written
         NoAnswer, // a carried write whose share stopped answering, left to its call: see error (the target as it was, or replaced while it was being placed)

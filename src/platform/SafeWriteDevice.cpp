@@ -88,6 +88,7 @@ bool SafeWriteDevice::commit()
     if (!ok) {
         m_foundOther = m_writer->foundOther();
         m_unreachable = m_writer->unreachable();
+        m_unreadToEnd = m_writer->unreadToEnd();
         // Removed first, so the reason names the new file should it stay.
         m_writer->discard();
         fail(QStringLiteral("only %1 bytes were written").arg(m_written));

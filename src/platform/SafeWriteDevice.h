@@ -33,6 +33,9 @@ public:
     bool foundOther() const { return m_foundOther; }
     // The disk or share did not answer the last look (FileWriter::unreachable).
     bool unreachable() const { return m_unreachable; }
+    // Of those, the file there could not be read to its end
+    // (FileWriter::unreadToEnd).
+    bool unreadToEnd() const { return m_unreadToEnd; }
     // Every byte written, the file synced and moved over the target; false
     // with the reason in failure(), the target untouched.
     bool commit();
@@ -60,4 +63,5 @@ private:
     bool m_locksOut = false;
     bool m_foundOther = false;
     bool m_unreachable = false;
+    bool m_unreadToEnd = false;
 };

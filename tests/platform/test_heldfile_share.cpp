@@ -483,30 +483,61 @@ TEST(HeldFileOnAShare, ASaveIsOnTheServerWhenItReturns)
     }
 }
 
-// The share drops during the last look before the rename (the read of the
-// bytes at the name fails): the save says the share cannot be reached,
-// never that another copy changed the books, and leaves no temporary file.
-TEST(HeldFileOnAShare, ALastLookThatCannotReadIsSaidAsTheShare)
+// The last look before the rename opens the file at the name and then
+// cannot read its bytes to their end: the share failed during the read, or
+// another computer wrote the books shorter while the mount's cache still
+// gives their old size (rclone). Nothing tells the two apart, so the save
+// says both, never the one alone; a share that does not answer the open is
+// said as the share. Each leaves the file there as it is and no temporary
+// file.
+TEST(HeldFileOnAShare, ALastLookThatCannotReadIsSaidAsWhatItCanBe)
 {
-    QTemporaryDir dir;
-    const QString books = dir.filePath(QStringLiteral("Books.xml"));
-    StandInShare share;
-    share.exchangeRefused = true;
-    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
-    ASSERT_TRUE(held && held->setLocked(false));
-    SetFileMomentHook([&share](FileMoment moment, const QString &) {
-        if (moment == FileMoment::Swap)
-            share.readError = EIO;
-    });
-    WriteOptions options = ReplacingHeld(*held);
-    options.carried = true;
-    const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
-    SetFileMomentHook({});
-    EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Unreachable));
-    EXPECT_TRUE(result.error.startsWith(UnreachableText(books))) << result.error.toStdString();
-    EXPECT_EQ(ReadAll(books), kBooks);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Books.xml")})
-        << "the temporary file is removed";
+    const QByteArray theirs = "<Entry/>";
+    const struct Case {
+        const char *what;
+        std::function<void(const QString &books, StandInShare &share)> atSwap;
+        WriteResult::Failure failure;
+        QByteArray left;   // the file at the name afterwards
+    } cases[] = {
+        {"the share fails during the read", [](const QString &, StandInShare &share) { share.readError = EIO; },
+         WriteResult::Failure::Unfinished, kBooks},
+        {"another computer's shorter books, their old size cached",
+         [&](const QString &books, StandInShare &share) {
+             share.keepStale(books);
+             SaveFromAnotherComputer(books, theirs);
+         },
+         WriteResult::Failure::Unfinished, theirs},
+        {"the share does not answer the open", [](const QString &, StandInShare &share) { share.unreachable = true; },
+         WriteResult::Failure::Unreachable, kBooks},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        StandInShare share;
+        share.exchangeRefused = true;
+        std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+        ASSERT_TRUE(held && held->setLocked(false));
+        SetFileMomentHook([&](FileMoment moment, const QString &) {
+            if (moment == FileMoment::Swap)
+                c.atSwap(books, share);
+        });
+        WriteOptions options = ReplacingHeld(*held);
+        options.carried = true;
+        const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
+        SetFileMomentHook({});
+        share.readError = 0;
+        share.unreachable = false;
+        EXPECT_EQ(int(result.failure), int(c.failure));
+        if (c.failure == WriteResult::Failure::Unfinished)
+            EXPECT_TRUE(result.error.startsWith(QStringLiteral("\"Books.xml\" could not be read to its end. (")))
+                << result.error.toStdString();
+        else
+            EXPECT_TRUE(result.error.startsWith(UnreachableText(books))) << result.error.toStdString();
+        EXPECT_EQ(ReadAll(books), c.left);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Books.xml")})
+            << "the temporary file is removed";
+    }
 }
 
 // sshfs with kernel_cache keeps what it read of a file while its size and

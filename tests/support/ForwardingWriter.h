@@ -22,6 +22,7 @@ public:
     QString denial(const QString &target) const override { return m_real->denial(target); }
     bool foundOther() const override { return m_real->foundOther(); }
     bool unreachable() const override { return m_real->unreachable(); }
+    bool unreadToEnd() const override { return m_real->unreadToEnd(); }
     bool locksOut() const override { return m_real->locksOut(); }
     QString notice() const override { return m_real->notice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }

@@ -155,6 +155,12 @@ public:
                 st->st_mtim.tv_nsec = 0;
                 st->st_ctim = st->st_mtim;
             }
+            if (r == 0 && m_names.contains(fd) && staleStats.contains(m_names.value(fd))) {
+                const struct stat &kept = staleStats[m_names.value(fd)];
+                st->st_size = kept.st_size;
+                st->st_mtim = kept.st_mtim;
+                st->st_ctim = kept.st_ctim;
+            }
             return r;
         };
         calls.stat = [this](const QByteArray &name, struct stat *st) {
@@ -175,6 +181,12 @@ public:
                 return -1;
             }
             const std::lock_guard lock(m_mutex);
+            // The size kept is no longer the file's: the read of it fails.
+            if (struct stat real; staleStats.contains(m_names.value(fd)) && ::fstat(fd, &real) == 0
+                && real.st_size != staleStats[m_names.value(fd)].st_size) {
+                errno = EIO;
+                return -1;
+            }
             if (!pastCache.contains(fd) && pageCache.contains(m_names.value(fd))) {
                 const QByteArray kept = pageCache.value(m_names.value(fd));
                 if (at >= kept.size())
@@ -231,6 +243,18 @@ public:
     // keeps the permissions of its own options.
     bool modeKept = true;
     int readError = 0;          // every read: this error
+    // What the mount's cache of its folder keeps of a file, by its name:
+    // its size and times as they were (keepStale), given by every fstat of
+    // it, while the file on the server changed; a read of it whose size is
+    // no longer that one fails (EIO), as under rclone's directory cache.
+    QHash<QByteArray, struct stat> staleStats;
+    void keepStale(const QString &path)
+    {
+        struct stat st;
+        const std::lock_guard lock(m_mutex);
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            staleStats.insert(QFile::encodeName(path), st);
+    }
     QSet<int> dead;             // descriptors that answer EIO
     // What the page cache keeps of a file, by the name it was opened by:
     // read instead of the file's bytes, unless the read goes past the cache.

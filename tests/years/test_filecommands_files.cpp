@@ -761,6 +761,34 @@ TEST_F(SavingFilesTest, ASameSizeChangeOnAShareIsNeverWrittenOver)
     }
 }
 
+// rclone's cache of a folder keeps the old size of books another computer
+// saved shorter, and the read of them then fails as a failing share's
+// would. Save says both, that nothing was written and that Save As keeps
+// the changes; the other computer's books stay whole.
+TEST_F(SavingFilesTest, BooksThatCannotBeReadToTheirEndAreSaidAsChangedOrAFailingShare)
+{
+    StandInShare share;
+    share.exchangeRefused = true;
+    Coinhrbr &w = Open(dataPath);
+    Change(w, QStringLiteral("Changed in this window"));
+    share.keepStale(dataPath);
+    const QByteArray other = ReadAll(dataPath).left(ReadAll(dataPath).size() - 40) + "</Coinharbor>\n";
+    const QString temp = Folder(QStringLiteral("other.tmp"));
+    WriteBytes(temp, other);
+    ASSERT_TRUE(QFile::rename(temp + QString(), dataPath) || (QFile::remove(dataPath) && QFile::rename(temp, dataPath)));
+
+    EXPECT_FALSE(MenuFileSave_Action(w));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(ui.messages[0],
+              QStringLiteral("Sorry, the data file could not be read to its end before it was replaced, so nothing "
+                             "was written. Either the books were changed by another computer, and the share still "
+                             "gives the size they had, or the share failed.\n\"Household.xml\" could not be read "
+                             "to its end. (Input/output error) The changes are still in this window: File > Save "
+                             "As keeps them in a new file."));
+    EXPECT_EQ(ReadAll(dataPath), other) << "the other computer's save is whole";
+    EXPECT_TRUE(w.isWindowModified()) << "the window's changes are kept";
+}
+
 // A share that drops under the window is said as a drop, never as a file
 // deleted; once it is back with the same bytes at the name, the window takes
 // the file back (its own flag its own) and Save writes it, and the file is
