@@ -2,6 +2,7 @@
 
 #include "platform/EndSignals.h"
 #include "platform/HeldFile.h"
+#include "platform/SystemError.h"
 #include "platform/WithReason.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,14 +86,14 @@ bool FileToRead::openToRead(const QString &path, const ReadBound &bound)
     const QByteArray &name = *started;
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return refuse(qt_error_string(errno));
+        return refuse(SystemErrorText(errno));
     if (const std::optional<QString> kind = notAFile(st.st_mode))
         return refuse(*kind);
     // Without waiting: a name that became a pipe since it was looked at
     // must not block here. What was opened is looked at once more.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return refuse(qt_error_string(errno));
+        return refuse(SystemErrorText(errno));
     return openDescriptor(fd, path, bound);
 }
 
@@ -103,11 +105,11 @@ bool FileToRead::openOwnToRead(const QString &path, const ReadBound &bound)
     // The name itself, never what a link at it points to.
     const int fd = ::open(name->constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return refuse(errno == ELOOP ? QStringLiteral("it is a link, not a file") : qt_error_string(errno));
+        return refuse(errno == ELOOP ? QStringLiteral("it is a link, not a file") : SystemErrorText(errno));
     struct stat st {};
     QString why;
     if (::fstat(fd, &st) != 0)
-        why = qt_error_string(errno);
+        why = SystemErrorText(errno);
     else if (st.st_uid != ::geteuid())
         why = QStringLiteral("it belongs to another user");
     if (!why.isEmpty()) {
@@ -136,13 +138,13 @@ bool FileToRead::openToRead(int fd, const QString &path, const ReadBound &bound)
     m_size = 0;
     m_stopped = false;
     if (fd < 0)
-        return refuse(qt_error_string(failed));
+        return refuse(SystemErrorText(failed));
     // It shares the held one's place in the file: the read starts at the
     // start.
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         const int code = errno;
         ::close(fd);
-        return refuse(qt_error_string(code));
+        return refuse(SystemErrorText(code));
     }
     return openDescriptor(fd, path, bound);
 }
@@ -155,14 +157,14 @@ bool FileToRead::openDescriptor(int fd, const QString &path, const ReadBound &bo
         return refuse(why);
     };
     if (StatDescriptor(fd, &st) != 0)
-        return refuseOpen(qt_error_string(errno));
+        return refuseOpen(SystemErrorText(errno));
     if (const std::optional<QString> kind = notAFile(st.st_mode))
         return refuseOpen(*kind);
     if (qint64(st.st_size) > bound.bytes)
         return refuseOpen(TooLargeReason(qint64(st.st_size), bound));
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return refuseOpen(qt_error_string(errno));
+        return refuseOpen(SystemErrorText(errno));
     setFileName(path);
     if (!QFile::open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return refuseOpen(errorString());
@@ -193,8 +195,12 @@ qint64 FileToRead::readData(char *data, qint64 maxSize)
             return -1;
         }
         const qint64 n = QFile::readData(data + got, std::min(wanted - got, kPiece));
-        if (n < 0)
+        if (n < 0) {
+            // A share that did not answer in time is said as such.
+            if (errorString() == QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))
+                setErrorString(SystemErrorText(ETIMEDOUT));
             return got > 0 ? got : -1;
+        }
         if (n == 0)
             break;
         got += n;

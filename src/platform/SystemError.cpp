@@ -5,7 +5,14 @@
 
 QString SystemErrorText(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    const QString words = QString::fromLocal8Bit(std::strerror(code));
+    // What a share's mount answers when its server was not heard from in
+    // time (a cloud mount slow to wake, a NAS asleep): said as that, since
+    // "Connection timed out" under a file's name speaks of no share.
+    if (code == ETIMEDOUT)
+        return QStringLiteral("the disk or network share that holds it did not answer in time (") + words
+            + QStringLiteral(")");
+    return words;
 }
 
 bool NotDoneByMedium(int code)

@@ -1,6 +1,7 @@
 #pragma once
 // The system's own words for an error number (errno), as the line under a
-// message gives them (platform/WithReason.h).
+// message gives them (platform/WithReason.h); a share that did not answer
+// in time (ETIMEDOUT) is said as that, the system's words after it.
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 // answers a read with ENOTCONN or EIO, gives a dead descriptor after a drop,
 // and says what kind of file system it is. What is at the name is always
 // asked at the name.
+#include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Uninterrupted.h"
@@ -704,4 +705,22 @@ TEST(HeldFileOnAShare, ACallGivenUpNeverActsOnAnotherFileOfItsNumber)
         EXPECT_FALSE(read.contains(FileIdentity {qint64(otherSt.st_dev), qint64(otherSt.st_ino)}))
             << "another file was read";
     }
+}
+
+// A share whose server was not heard from in time (a cloud mount slow to
+// wake, a NAS asleep) answers "Connection timed out": the reason under a
+// message says that the share did not answer, the system's words after it.
+TEST(HeldFileOnAShare, AShareThatDidNotAnswerInTimeIsSaidAsTheShare)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    StandInShare share;
+    std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+    ASSERT_TRUE(held);
+    share.statError = ETIMEDOUT;
+    FileToRead file;
+    EXPECT_FALSE(file.openToRead(*held));
+    share.statError = 0;
+    EXPECT_EQ(file.why(), QStringLiteral("the disk or network share that holds it did not answer in time "
+                                         "(Connection timed out)"));
 }

@@ -146,6 +146,10 @@ public:
                 errno = EIO;
                 return -1;
             }
+            if (statError != 0) {
+                errno = statError;
+                return -1;
+            }
             const int r = ::fstat(fd, st);
             if (r == 0 && identityPerName && m_names.contains(fd)) {
                 st->st_dev = 77;
@@ -243,6 +247,7 @@ public:
     // keeps the permissions of its own options.
     bool modeKept = true;
     int readError = 0;          // every read: this error
+    int statError = 0;          // every fstat: this error
     // What the mount's cache of its folder keeps of a file, by its name:
     // its size and times as they were (keepStale), given by every fstat of
     // it, while the file on the server changed; a read of it whose size is
