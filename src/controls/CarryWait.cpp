@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <functional>
 #include <future>
 
 namespace {
@@ -41,6 +42,14 @@ constexpr qint64 kLookBoundWhileStuck = 1000;
 constexpr qint64 kStopGrace = 1000;
 
 QPointer<QDialog> g_progress;
+
+// The time since the carry began; the tests' clock where they set one.
+std::function<qint64(const QElapsedTimer &since)> g_clock;
+
+qint64 elapsed(const QElapsedTimer &since)
+{
+    return g_clock ? g_clock(since) : since.elapsed();
+}
 
 
 // Eats the user's input to every window but the progress window, and every
@@ -188,7 +197,9 @@ void carry(Transit &transit, const TransitJob &job)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QElapsedTimer since;
     since.start();
-    const qint64 bound = transit.kind() == Transit::Kind::Look ? lookBound() : -1;
+    // A look the user waits for has no bound but the user's Cancel.
+    const bool isLook = transit.kind() == Transit::Kind::Look;
+    const qint64 bound = isLook && !transit.waitedFor() ? lookBound() : -1;
     // A look made while the share is known to hang is given up within a
     // second: a progress window would only flash over whatever says so.
     const bool mayShow = bound < 0 || bound > kLookBoundWhileStuck;
@@ -205,7 +216,7 @@ void carry(Transit &transit, const TransitJob &job)
             loop.quit();
             return;
         }
-        const qint64 now = since.elapsed();
+        const qint64 now = elapsed(since);
         if (transit.done() != lastDone) {
             lastDone = transit.done();
             movedAt = now;
@@ -215,7 +226,7 @@ void carry(Transit &transit, const TransitJob &job)
         // A job stopped that does not end at its next piece hangs in a call
         // of the system: the user's Cancel stands all the same. A look that
         // got no answer in time is given up: the share cannot be reached.
-        const bool leave = (stopAt >= 0 && (bound >= 0 || now - stopAt >= kStopGrace))
+        const bool leave = (stopAt >= 0 && (isLook || now - stopAt >= kStopGrace))
             || (bound >= 0 && now - movedAt >= bound);
         if (leave && transit.abandon()) {
             loop.quit();
@@ -232,7 +243,9 @@ void carry(Transit &transit, const TransitJob &job)
         if (g_progress && !transit.stoppedByUser()) {
             // Bytes that no longer move are said: the share does not answer.
             QString text = CarryProgressText(transit);
-            if (transit.kind() != Transit::Kind::Print && now - movedAt >= kNoAnswer)
+            if (isLook && now - movedAt >= kNoAnswer)
+                text += QLatin1Char('\n') + NotAnsweringYetText(transit.fileName());
+            else if (transit.kind() != Transit::Kind::Print && now - movedAt >= kNoAnswer)
                 text += QLatin1Char('\n') + UnreachableText(transit.fileName());
             line->setText(text);
             bar->setAccessibleName(text);
@@ -258,6 +271,18 @@ void carry(Transit &transit, const TransitJob &job)
 void InstallWindowCarrier()
 {
     SetCarrier(carry);
+}
+
+void SetCarryClockForTests(std::function<qint64(const QElapsedTimer &since)> clock)
+{
+    g_clock = std::move(clock);
+}
+
+QString NotAnsweringYetText(const QString &fileName)
+{
+    return QStringLiteral("The disk or network share that holds \"%1\" has not answered yet: it may be waking "
+                          "up. Cancel stops waiting.")
+        .arg(fileName);
 }
 
 QWidget *CarryProgressWindow()

@@ -20,9 +20,16 @@
 // read or write) and has not ended a second later is left to its call
 // (Transit::abandon), so Cancel gives the window back all the same. A look
 // (Transit::Kind::Look) unanswered for five seconds, one second while an
-// earlier one still hangs, is left the same way.
+// earlier one still hangs, is left the same way, unless the user waits for
+// it (UserWaits: an open or a save the user started): then it waits for as
+// long as the user lets it, and after five seconds the progress line says
+// that the share has not answered yet (NotAnsweringYetText).
 
 #include <QString>
+
+#include <functional>
+
+class QElapsedTimer;
 
 class QWidget;
 class Transit;
@@ -34,6 +41,14 @@ void InstallWindowCarrier();
 // the object name it has.
 QWidget *CarryProgressWindow();
 inline constexpr const char *kCarryProgressName = "coinharbor-carry-progress";
+
+// What the progress line of a look the user waits for adds once the share
+// has not answered for five seconds.
+QString NotAnsweringYetText(const QString &fileName);
+
+// Tests: the time since a carry began, in milliseconds, given by `clock`
+// instead of the timer (empty: the timer again).
+void SetCarryClockForTests(std::function<qint64(const QElapsedTimer &since)> clock);
 
 // The progress line: "Opening "Books.xml": 3.2 MB of 15 MB", or for a
 // report "Printing "Books - Account Report, 2026": page 3".

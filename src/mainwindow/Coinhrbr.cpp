@@ -9,6 +9,7 @@
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"
+#include "platform/Transit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <optional>
 
 namespace {
 
@@ -211,6 +213,10 @@ void Coinhrbr::resizeEvent(QResizeEvent *event)
 
 void Coinhrbr::closeEvent(QCloseEvent *event)
 {
+    // The window's close box: the save its question may start is the user's.
+    std::optional<UserWaits> waits;
+    if (event->spontaneous())
+        waits.emplace();
     if (handlers.Event_CancelClose && handlers.Event_CancelClose()) {
         event->ignore();
         return;

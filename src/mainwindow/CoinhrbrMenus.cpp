@@ -7,6 +7,7 @@
 #include "mainwindow/Menu.h"
 #include "mainwindow/MenuBarView.h"
 #include "platform/DebugLog.h"
+#include "platform/Transit.h"
 
 #include <QApplication>
 
@@ -39,6 +40,8 @@ bool Coinhrbr::CommandBound(const QString &name) const
 
 bool Coinhrbr::DispatchMenu(const QString &name)
 {
+    // A command the user chose: what it opens or saves is waited for.
+    const UserWaits waits;
     MenuItem *item = MenuItemNamed(name);
     if (item && item->OwnAction) {
         // Copy: the action may rebuild the very submenu its item stands in.

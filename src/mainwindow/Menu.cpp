@@ -1,5 +1,7 @@
 #include "mainwindow/Menu.h"
 
+#include "platform/Transit.h"
+
 MenuItem::MenuItem(QString name, QString text, QString shortcut, bool autoEnable, MenuItemKind kind)
     : Name(std::move(name)), Text(std::move(text)), Shortcut(std::move(shortcut)), AutoEnable(autoEnable),
       Enabled(autoEnable), Kind(kind)
@@ -157,5 +159,7 @@ bool Menu::runApp(const QString &name) const
     auto it = m_app.find(name);
     if (it == m_app.end() || !it->second)
         return false;
+    // A command the user chose: what it opens or saves is waited for.
+    const UserWaits waits;
     return it->second();
 }

@@ -30,6 +30,11 @@ int g_carrying = 0;
 // window's thread at most: a local disk answers in a fraction of it.
 constexpr auto kLookWhileCarrying = std::chrono::milliseconds(250);
 
+// The user's commands being run, on the window's thread alone, and
+// whether the user stopped a look of theirs.
+int g_userWaits = 0;
+bool g_userStopped = false;
+
 // Jobs abandoned that have not ended yet, counted from any thread.
 std::atomic<int> g_stuck {0};
 
@@ -128,6 +133,29 @@ void Carry(Transit &transit, const TransitJob &job)
         return;
     }
     carryHere(transit, job);
+}
+
+UserWaits::UserWaits()
+{
+    if (onWindowThread())
+        ++g_userWaits;
+}
+
+UserWaits::~UserWaits()
+{
+    if (onWindowThread() && --g_userWaits == 0)
+        g_userStopped = false;
+}
+
+bool UserIsWaiting()
+{
+    return g_userWaits > 0 && !g_userStopped && onWindowThread();
+}
+
+void UserStoppedWaiting()
+{
+    if (onWindowThread())
+        g_userStopped = true;
 }
 
 bool LooksAreCarried()

@@ -80,6 +80,11 @@ public:
     bool beginPlacing();
     bool placing() const { return m_placing.load(); }
 
+    // A look the user waits for (asked while a UserWaits lives): it has no
+    // bound but the user's Cancel.
+    bool waitedFor() const { return m_waitedFor; }
+    void setWaitedFor() { m_waitedFor = true; }
+
     // Whether the carrier may leave the job to end on its own: it owns what
     // it touches (Carry by a shared pointer).
     bool mayBeLeft() const { return m_mayBeLeft; }
@@ -104,7 +109,28 @@ private:
     std::atomic<int> m_phase {kRunning};
     std::atomic<bool> m_placing {false};
     bool m_mayBeLeft = false;
+    bool m_waitedFor = false;
 };
+
+// While one lives on the window's thread, what is carried there is the
+// user's own command (a menu command, the window's close box): an open, a
+// save and their looks then wait, with the progress line and Cancel, for
+// as long as the user lets them. A cloud mount slow to wake answers its
+// first look after seconds; a bound of its own would give it up as out of
+// reach. Looks nobody asked for (the watch of the data file, the offer of
+// the recovery copies at start-up) keep their bound of a few seconds.
+class UserWaits {
+public:
+    UserWaits();
+    ~UserWaits();
+    UserWaits(const UserWaits &) = delete;
+    UserWaits &operator=(const UserWaits &) = delete;
+};
+// Whether a UserWaits lives on this thread, and the user has not stopped
+// one of its looks: once they have, the command's looks after it keep the
+// bound, as the user no longer waits for that share.
+bool UserIsWaiting();
+void UserStoppedWaiting();
 
 using TransitJob = std::function<void(Transit &transit)>;
 
@@ -129,7 +155,8 @@ int StuckJobs();
 // A look at a file (a stat, an open, a read of a few bytes, a digest) that
 // may hang on a share: carried off the window's thread where looks are
 // (LooksAreCarried), else made here. Nothing when it got no answer within
-// a few seconds, or the user stopped the wait: the look then ends on its
+// a few seconds (none while the user waits for it: UserWaits), or the user
+// stopped the wait: the look then ends on its
 // own, and `late`, when given, is called on its thread with the answer that
 // came too late (a descriptor to close). `look` owns what it touches; it
 // may count bytes read on the transit it is given, which keeps it waited
@@ -141,6 +168,8 @@ std::optional<T> CarryLook(const QString &fileName, std::function<T(Transit &)> 
     auto transit = std::make_shared<Transit>(Transit::Kind::Look, fileName, 0);
     if (!LooksAreCarried())
         return look(*transit);
+    if (UserIsWaiting())
+        transit->setWaitedFor();
     struct Answer {
         std::optional<T> value;
         std::atomic<bool> taken {false};
@@ -153,6 +182,8 @@ std::optional<T> CarryLook(const QString &fileName, std::function<T(Transit &)> 
         if (answer->taken.exchange(true) && late)
             late(*answer->value);
     });
+    if (transit->waitedFor() && transit->stoppedByUser())
+        UserStoppedWaiting();
     if (transit->abandoned() && !answer->taken.exchange(true))
         return std::nullopt;
     return std::move(answer->value);

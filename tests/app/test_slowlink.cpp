@@ -24,9 +24,11 @@
 #include "support/StandInShare.h"
 #include "support/WhileSaid.h"
 #include "support/XmlCheckAnswer.h"
+#include "years/FileCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -551,8 +554,9 @@ TEST_F(SlowLinkTest, ASaveWhoseShareHangsLeavesTheWindowAnsweringAndCancelEndsIt
 
 // A share that hangs under the window's own looks at its data file (the
 // flag, the test-open before a save): each is made off the window's
-// thread, which goes on answering; one that gets no answer within a few
-// seconds is given up and said, nothing written, the changes kept. Once
+// thread, which goes on answering; one that gets no answer waits, for the
+// save is the user's, until the user cancels it: then it is given up and
+// said, nothing written, the changes kept. Once
 // the share answers again, Save writes them.
 TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
 {
@@ -570,15 +574,16 @@ TEST_F(SlowLinkTest, ALookAtTheBooksOnAShareThatHangsIsGivenUpAndSaid)
         // hung: what the save said is not said again over it.
         WhileSaid said;
         said.meanwhile = [w] { LookAtDataFile(*w); };
-        seen = whileHung(share.link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, false);
+        seen = whileHung(share.link, [&] { saved = ChooseMenuItem(w, QStringLiteral("FileSave")); }, true);
         ui.messages = said.messages;
     }
 
     EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the share hung";
     EXPECT_TRUE(seen.postedRan) << "an event posted while the share hung waited";
-    // The first look waits long enough to be cancelled; once it is given
-    // up, the looks after it are given up within a second, and a window for
-    // each would only flash over the message.
+    // The save is the user's: its first look waits until the user cancels
+    // it. Once it is given up, the looks after it are given up within a
+    // second, and a window for each would only flash over the message.
+    EXPECT_TRUE(seen.cancelPressed);
     EXPECT_EQ(seen.progressShown, 1);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(w->DirtyData);
@@ -693,14 +698,17 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
         const char *said;   // how the message starts; none: the books read are the window's
     };
     const char *unreachable = "Sorry, the data file cannot be reached. Nothing was written.";
-    for (const Case &c : {Case {"the test-open of Save, given up", Step::Save, false, false, 1, unreachable},
+    // A command the user chose waits for its look until the user cancels
+    // it; the same save made by nobody's command gives its look up.
+    for (const Case &c : {Case {"the test-open of a save nobody waits for, given up", Step::Save, false, false, 1,
+                                unreachable},
                           Case {"the test-open of Save, cancelled", Step::Save, true, false, 1, unreachable},
-                          Case {"the check of a backup's file", Step::Backup, false, true, 1, unreachable},
+                          Case {"the check of a backup's file", Step::Backup, true, true, 1, unreachable},
                           Case {"the sweep at the open", Step::Open, false, false, 1, nullptr},
-                          Case {"the probe of the backup a restore reads", Step::Restore, false, true, 1,
+                          Case {"the probe of the backup a restore reads", Step::Restore, true, true, 1,
                                 "File Open Error"},
-                          Case {"the look at the backup a restore reads", Step::Restore, false, true, 2, nullptr},
-                          Case {"the look at the books after a restore", Step::Restore, false, false, 1, nullptr}}) {
+                          Case {"the look at the backup a restore reads", Step::Restore, true, true, 2, nullptr},
+                          Case {"the look at the books after a restore", Step::Restore, true, false, 1, nullptr}}) {
         SCOPED_TRACE(c.name);
         const QString path = QDir(folders.documents()).filePath(QStringLiteral("Books.xml"));
         WriteBytes(path, ReadAll(DataFileFixture(QStringLiteral("three_years.xml"))));
@@ -737,6 +745,8 @@ TEST_F(SlowLinkTest, TheWindowsLooksAtItsBooksByNameAreMadeOffItsThread)
             if (c.step == Step::Restore)
                 ui.dialogScripts.push_back(press(QStringLiteral("Yes")));
             step = [&w, command] { ChooseMenuItem(w, command); };
+            if (!c.cancel)
+                step = [&w] { MenuFileSave_Action(*w); };
         }
         const QByteArray before = ReadAll(path);
 
@@ -897,4 +907,47 @@ TEST_F(SlowLinkTest, TheProbeOfTheBooksJustOpenedIsMadeOffTheWindowsThread)
     Settle();
     auto *w = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
     EXPECT_TRUE(w && w->HasDataFile() && w->xmlData) << ui.messages.join(u'|').toStdString();
+}
+
+// A cloud mount slow to wake answers its first look after seconds (rclone
+// took 4.7). A look made for a command the user chose (UserWaits: an open,
+// a save) waits for it, the progress line saying after five seconds that
+// the share has not answered yet, with Cancel; a look nobody waits for (the
+// watch's) is given up after five. The carrier's clock runs 100 ms each
+// time it is read; the share answers once it reads six seconds.
+TEST_F(SlowLinkTest, ALookTheUserWaitsForWaitsForAShareSlowToWake)
+{
+    for (const bool userWaits : {true, false}) {
+        SCOPED_TRACE(userWaits ? "the user's command" : "nobody's");
+        auto clock = std::make_shared<std::atomic<qint64>>(0);
+        auto gone = std::make_shared<std::atomic<bool>>(false);
+        SetCarryClockForTests([clock](const QElapsedTimer &) { return clock->fetch_add(100) + 100; });
+        bool saidNotYet = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QWidget *progress = CarryProgressWindow())
+                for (const QLabel *line : progress->findChildren<QLabel *>())
+                    saidNotYet = saidNotYet || line->text().contains(NotAnsweringYetText(QStringLiteral("Books.xml")));
+        });
+        timer.start(5);
+        std::optional<int> answer;
+        {
+            std::optional<UserWaits> waits;
+            if (userWaits)
+                waits.emplace();
+            answer = CarryLook<int>(QStringLiteral("Books.xml"), [clock, gone](Transit &) {
+                while (clock->load() < 6000 && !gone->load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return 42;
+            });
+        }
+        timer.stop();
+        gone->store(true);
+        SetCarryClockForTests({});
+        EXPECT_EQ(answer, userWaits ? std::optional<int>(42) : std::nullopt);
+        EXPECT_EQ(saidNotYet, userWaits);
+        EXPECT_GE(clock->load(), userWaits ? 6000 : 5000);
+        ASSERT_TRUE(stuckCallsEnded());
+        expectMenusBack();
+    }
 }
