@@ -1,17 +1,24 @@
 #include "controls/Interaction.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -21,6 +28,8 @@
 #include "controls/Graphics.h"
 #include "controls/PrintDialog.h"
 #include "controls/Printing.h"
+#include "platform/HeldFile.h"
+#include "platform/Transit.h"
 
 namespace {
 
@@ -201,11 +210,112 @@ int QtInteraction::runModal(QDialog *dialog)
     return dialog->exec();
 }
 
+namespace {
+
+// What a chooser's check of a chosen name asks of the file system: whether
+// a file or folder has it, and how long a name its folder takes.
+struct ChosenName {
+    bool exists = false;
+    bool isDir = false;
+    long nameMax = -1;
+};
+
+ChosenName lookAtChosen(const QString &path)
+{
+    ChosenName chosen;
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (StatName(name, &st) == 0) {
+        chosen.exists = true;
+        chosen.isDir = S_ISDIR(st.st_mode);
+        return chosen;
+    }
+    if (errno == ENOENT)
+        chosen.nameMax = ::pathconf(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), _PC_NAME_MAX);
+    return chosen;
+}
+
+// Qt's own file window checks the chosen name on the window's thread as it
+// closes (whether it is there, a folder, too long for its folder: a stat,
+// a statfs), which a share that hangs holds for minutes. Here the checks
+// are one look carried off that thread; the window goes on answering, and
+// one that gets no answer says so and leaves the chooser open.
+class CarriedChecksChooser : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        // A chooser the desktop shows itself checks nothing here; a folder
+        // chooser, and "..", which moves up, ask nothing of the name.
+        if (!nameField || fileMode() == Directory || nameField->text() == QLatin1String("..")) {
+            QFileDialog::accept();
+            return;
+        }
+        const QStringList files = selectedFiles();
+        if (files.isEmpty())
+            return;
+        QList<ChosenName> facts;
+        for (const QString &file : files) {
+            const std::optional<ChosenName> looked =
+                CarryLook<ChosenName>(QFileInfo(file).fileName(), [file](Transit &) { return lookAtChosen(file); });
+            if (!looked) {
+                Interaction::current().message(UnreachableText(file), this, MessageIcon::Caution);
+                return;
+            }
+            facts << *looked;
+        }
+        if (fileMode() == AnyFile) {
+            const QFileInfo chosen(files.first());
+            if (facts.first().isDir) {
+                setDirectory(chosen.absoluteFilePath());
+                return;
+            }
+            if (!facts.first().exists && facts.first().nameMax >= 0
+                && QFile::encodeName(chosen.fileName()).size() > facts.first().nameMax) {
+                Interaction::current().message(
+                    QStringLiteral("The name \"%1\" is too long for its folder, which takes names of at most %2 "
+                                   "bytes.")
+                        .arg(chosen.fileName())
+                        .arg(facts.first().nameMax),
+                    this, MessageIcon::Caution);
+                return;
+            }
+            if (facts.first().exists && acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite)
+                && Interaction::current().ask(QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                                  .arg(chosen.fileName()),
+                                              {Reply::Yes, Reply::No}, Reply::No, Reply::No, this)
+                    != Reply::Yes)
+                return;
+            QDialog::accept();
+            return;
+        }
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (!facts[i].exists) {
+                Interaction::current().message(QStringLiteral("%1\nFile not found.\nPlease verify the correct file "
+                                                              "name was given.")
+                                                   .arg(QFileInfo(files[i]).fileName()),
+                                               this, MessageIcon::Caution);
+                return;
+            }
+            if (facts[i].isDir) {
+                setDirectory(files[i]);
+                nameField->clear();
+                return;
+            }
+        }
+        QDialog::accept();
+    }
+};
+
+}   // namespace
+
 std::unique_ptr<QFileDialog> QtInteraction::makeOpenChooser(const QString &title, const QString &folder,
                                                            const QStringList &nameFilters, QWidget *parent)
 {
     // In the folder, with an empty name box.
-    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    auto dialog = std::make_unique<CarriedChecksChooser>(parent, title);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (!folder.isEmpty())
@@ -220,7 +330,7 @@ std::unique_ptr<QFileDialog> QtInteraction::makeSaveChooser(const QString &title
                                                            const QStringList &nameFilters, QWidget *parent,
                                                            const QString &prompt)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, title.isEmpty() ? prompt : title);
+    auto dialog = std::make_unique<CarriedChecksChooser>(parent, title.isEmpty() ? prompt : title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!folder.isEmpty())
@@ -246,6 +356,7 @@ std::unique_ptr<QFileDialog> QtInteraction::makeFolderChooser(const QString &tit
 }
 
 namespace {
+
 QString chosenFile(QFileDialog &dialog)
 {
     if (dialog.exec() != QDialog::Accepted)

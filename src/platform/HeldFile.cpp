@@ -420,6 +420,11 @@ void SetFileSystemCalls(FileSystemCalls installed)
     installedCalls().set(std::move(installed));
 }
 
+int StatName(const QByteArray &name, struct stat *st)
+{
+    return sysStat(name, st);
+}
+
 int StatDescriptor(int fd, struct stat *st)
 {
     return plainFstat(fd, st);

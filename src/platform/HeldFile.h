@@ -267,6 +267,10 @@ struct FileSystemCalls {
     std::function<int(const QByteArray &name, int flags, unsigned mode)> create;
 };
 void SetFileSystemCalls(FileSystemCalls calls);
+// stat(2) of a name (a link followed) through those calls, carried off the
+// window's thread where looks are (LooksAreCarried): -1 with ETIMEDOUT
+// when it got no answer.
+int StatName(const QByteArray &name, struct stat *st);
 // fstat(2) of a descriptor through those calls, made where it is called:
 // a read of the file held (platform/FileToRead.h) asks it on the thread its
 // bytes travel on.

@@ -4,19 +4,26 @@
 // the framework's own chooser (the one every desktop without a chooser of
 // its own shows), headless.
 
+#include "controls/CarryWait.h"
 #include "controls/ChooserGuard.h"
 #include "controls/Interaction.h"
 #include "support/AccessibleEvents.h"
 #include "support/ChooserTrial.h"
 #include "support/Settle.h"
+#include "support/StandInShare.h"
 
 #include <QAccessible>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -139,4 +146,77 @@ TEST_F(FileChoosers, EveryChoosersNameFieldIsHeardWholeAndKeepsItsSelection)
             EXPECT_EQ(QStringLiteral("%1-%2").arg(start).arg(end), QStringLiteral("0-%1").arg(text.size())) << offset;
         }
     }
+}
+
+// Qt's own chooser checks the chosen name as it closes (whether a file or a
+// folder has it, how long a name its folder takes: a stat and a statfs of
+// the share) on the window's thread, where a share that hangs held the
+// window for a minute. The program's choosers make that check one look off
+// the window's thread: while the share hangs the window goes on answering,
+// the look waits with Cancel, and Cancel leaves the chooser open with the
+// share said. Once the share answers, the name is taken; a save over a file
+// already there asks first.
+TEST_F(FileChoosers, ANameCheckedOnAShareThatHangsLeavesTheWindowAnswering)
+{
+    // As the chooser's Save or Open button does.
+    const auto accept = [](QDialog &dialog) { QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection); };
+    InstallWindowCarrier();
+    for (const Chooser &c : kChoosers) {
+        if (!c.listsFiles)
+            continue;
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = QDir(dir.path()).filePath(QStringLiteral("Books.xml"));
+        QFile file(books);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ScriptedInteraction ui;
+        StandInShare share;
+        std::unique_ptr<QFileDialog> dialog = c.make(dir.path());
+        dialog->show();
+        Settle();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("Books.xml"));
+
+        share.link.hang();
+        int ticks = 0;
+        bool cancelled = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (share.link.waiting() == 0)
+                return;
+            ++ticks;
+            QWidget *progress = CarryProgressWindow();
+            if (!cancelled && ticks >= 10 && progress && progress->isVisible()) {
+                cancelled = true;
+                if (auto *cancel = progress->findChild<QPushButton *>())
+                    cancel->click();
+            }
+        });
+        timer.start(20);
+        accept(*dialog);
+        timer.stop();
+        EXPECT_GE(ticks, 10) << "the window's thread stood still while the share hung";
+        EXPECT_TRUE(cancelled) << "no progress with Cancel while the share hung";
+        EXPECT_TRUE(dialog->isVisible()) << "the chooser closed on a name never checked";
+        EXPECT_EQ(ui.messages, QStringList {UnreachableText(books)}) << ui.messages.join(u'|').toStdString();
+        share.link.release();
+        for (int i = 0; i < 500 && StuckJobs() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+        // The share answers: the name is checked and taken, a save over the
+        // file there only once the user says so.
+        ui.answers = {QStringLiteral("No"), QStringLiteral("Yes")};
+        accept(*dialog);
+        if (c.makesFolders) {
+            EXPECT_TRUE(dialog->isVisible()) << "replaced without a word";
+            accept(*dialog);
+            ASSERT_EQ(ui.questions.size(), 2);
+            EXPECT_EQ(ui.questions[0], QStringLiteral("Books.xml already exists.\nDo you want to replace it?"));
+        }
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+        EXPECT_EQ(dialog->selectedFiles(), QStringList {books});
+    }
+    SetCarrier({});
 }
