@@ -42,6 +42,14 @@
 #      second Save while the link is still down is said as well, and once
 #      the link is back no new file is left beside the books.
 #
+#  10. The books on an exFAT stick (an image through exfat-fuse): Ctrl+S.
+#      Held when the tick is in the books and nothing else is left there.
+#  11. The books on a Samba share (smbd on 127.0.0.1) opened through GNOME's
+#      gvfs (`gio mount`, its FUSE folder): Ctrl+S; then the server stopped
+#      and Ctrl+S again. Held when the tick is in the server's books, and
+#      with the server stopped the save waits with its progress and Cancel.
+#  12. kio-fuse, where it runs (said as not run where it is missing).
+#
 # SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default; 9 plays on scene 5's book).
 #
 # It leaves in OUTPUT_FOLDER (default build/share-trial) a picture of the
@@ -52,7 +60,7 @@
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
 packages+=(openssh-server sshfs pv xvfb xdotool x11-utils imagemagick squashfs-tools squashfuse rclone davfs2 apache2
-           curl)
+           curl exfat-fuse exfatprogs samba gvfs-fuse gvfs-backends dbus-x11)
 install_missing
 given_build=${BUILD_DIR:-}
 trial_folders coinharbor coinharbor share-trial "${1:-}"
@@ -281,7 +289,7 @@ market_ticked='Desc="Market"[^>]*Tick="True"'
 
 report=$out/report.txt
 say() { echo "$*" | tee -a "$report"; }
-wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9} " == *" $1 "* ]]; }
+wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9 10 11 12} " == *" $1 "* ]]; }
 # SIDE's messages answered by their OK until none is left, each kept in a
 # picture and in the report by the titles of the windows then. A progress
 # window is waited for (up to a minute), never answered.
@@ -829,6 +837,148 @@ else
     say "   NOT held: left beside the books: $left"
   fi
   stop A
+fi
+fi
+
+tick_reached() {   # tick_reached FILE WHERE: whether Ctrl+S wrote the tick to FILE
+  if grep -q "$market_ticked" "$1"; then
+    say "   held: Ctrl+S wrote the tick to the books $2"
+  else
+    say "   NOT held: the books $2 lack the tick ($(market_tick "$1"))"
+  fi
+}
+
+# ---- 10. Books on an exFAT stick (an image through exfat-fuse) -------------
+if wants 10; then
+say ""
+say "== 10. Books on an exFAT stick (an image mounted through exfat-fuse)"
+if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; then
+  truncate -s 16M "$work/stick.img"
+  mkfs.exfat "$work/stick.img" >/dev/null 2>&1
+  mkdir -p "$work/X"
+  # exfat-fuse run by root asks for a block device: the image's loop device.
+  stick=$work/stick.img
+  if [ "$(id -u)" -eq 0 ] && loop=$(losetup -f --show "$work/stick.img" 2>>"$work/exfat.log"); then
+    stick=$loop
+  fi
+  if mount.exfat-fuse "$stick" "$work/X" 2>>"$work/exfat.log"; then
+    mounts+=("$work/X")
+    books_text >"$work/X/Books.xml"
+    open_books A "$work/X/Books.xml"
+    tick_and_save A 1
+    sleep 4
+    answer_all A
+    shot A scene10-A-saved
+    tick_reached "$work/X/Books.xml" "on the stick"
+    left=$(ls -A "$work/X" | grep -v '^Books.xml$' || true)
+    if [ -z "$left" ]; then
+      say "   held: nothing but the books is left on the stick"
+    else
+      say "   NOT held: left on the stick: $left"
+    fi
+    stop A TERM
+    fusermount -uz "$work/X" 2>/dev/null || true
+    [ "$stick" = "$work/stick.img" ] || losetup -d "$stick" 2>/dev/null || true
+  else
+    say "   cannot run here: exfat-fuse did not mount the image ($(tail -1 "$work/exfat.log"))"
+  fi
+else
+  say "   cannot run here: exfat-fuse (exfat-fuse, exfatprogs) is not installed"
+fi
+fi
+
+# ---- 11. Books on a Samba share through GNOME's gvfs -----------------------
+if wants 11; then
+say ""
+say "== 11. Books on a Samba share through GNOME's gvfs (smbd on 127.0.0.1, gio mount)"
+if command -v smbd >/dev/null && [ -x /usr/libexec/gvfsd ] && [ -x /usr/libexec/gvfsd-fuse ] && command -v dbus-launch >/dev/null; then
+  mkdir -p "$work/smb" "$work/smb-run"
+  chmod 777 "$work/smb"
+  books_text >"$work/smb/Books.xml"
+  chmod 666 "$work/smb/Books.xml"
+  smb_port=${SHARE_TRIAL_SMB_PORT:-4459}
+  cat >"$work/smb.conf" <<CONF
+[global]
+  server role = standalone server
+  map to guest = Bad User
+  interfaces = 127.0.0.1
+  bind interfaces only = yes
+  smb ports = $smb_port
+  disable netbios = yes
+  pid directory = $work/smb-run
+  lock directory = $work/smb-run
+  state directory = $work/smb-run
+  cache directory = $work/smb-run
+  private dir = $work/smb-run
+  ncalrpc dir = $work/smb-run
+  log file = $work/smbd.log
+[books]
+  path = $work/smb
+  read only = no
+  guest ok = yes
+  force user = $(id -un)
+CONF
+  smbd -s "$work/smb.conf" --foreground --no-process-group >/dev/null 2>&1 &
+  smbd_pid=$!
+  pids+=($smbd_pid)
+  sleep 2
+  # A desktop session of its own: a session bus, gvfsd, and gvfs's FUSE
+  # folder under the run folder of A's program.
+  eval "$(XDG_RUNTIME_DIR=$work/run-A dbus-launch --sh-syntax)"
+  pids+=("$DBUS_SESSION_BUS_PID")
+  XDG_RUNTIME_DIR=$work/run-A /usr/libexec/gvfsd >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 2
+  XDG_RUNTIME_DIR=$work/run-A timeout 30 gio mount -a "smb://127.0.0.1:$smb_port/books" >>"$work/gio.log" 2>&1
+  gvfs_books=$(ls -d "$work/run-A/gvfs/"smb-share:*share=books*/Books.xml 2>/dev/null | head -1)
+  if [ -n "$gvfs_books" ]; then
+    mounts+=("$work/run-A/gvfs")
+    open_books A "$gvfs_books"
+    tick_and_save A 1
+    sleep 5
+    answer_all A
+    shot A scene11-A-saved
+    tick_reached "$work/smb/Books.xml" "on the server"
+    # The server stopped (smbd held with SIGSTOP): a save's looks wait with
+    # Cancel and the window answers meanwhile.
+    kill -STOP "$smbd_pid"
+    tick_and_save A 2
+    sleep 8
+    shot A scene11-A-server-stopped
+    if in_progress A; then
+      say "   held: with the server stopped, the save waits with its progress window and Cancel"
+      stopping=$(DISPLAY=${display[A]} xdotool search --onlyvisible --name "$progress_names" | head -1)
+      [ -z "$stopping" ] || DISPLAY=${display[A]} xdotool windowfocus --sync "$stopping" key Escape 2>/dev/null || true
+      sleep 2
+      if in_progress A; then
+        say "   NOT held: Cancel did not end the wait"
+      else
+        say "   held: Cancel ended the wait, the window answering"
+      fi
+    else
+      say "   the save with the server stopped showed no progress window; A's windows:"; windows A | tee -a "$report"
+    fi
+    kill -CONT "$smbd_pid"
+    sleep 3
+    answer_all A
+    stop A TERM
+  else
+    say "   cannot run here: gio did not mount the share ($(tail -2 "$work/gio.log" | tr '\n' ' '))"
+  fi
+  XDG_RUNTIME_DIR=$work/run-A gio mount -u "smb://127.0.0.1:$smb_port/books" >/dev/null 2>&1 || true
+else
+  say "   cannot run here: smbd, gvfsd, gvfsd-fuse or dbus-launch is missing (samba, gvfs-fuse, gvfs-backends, dbus-x11)"
+fi
+fi
+
+# ---- 12. Books on a Samba share through KDE's kio-fuse ---------------------
+if wants 12; then
+say ""
+say "== 12. Books on a Samba share through KDE's kio-fuse"
+if ! command -v kio-fuse >/dev/null && [ ! -x /usr/lib/x86_64-linux-gnu/libexec/kio-fuse ]; then
+  say "   cannot run here: kio-fuse is not installed (it needs KDE's KIO and a session of KDE's services)"
+else
+  say "   not played: kio-fuse is present, but this trial does not yet drive KDE's session"
 fi
 fi
 
