@@ -157,6 +157,12 @@ bool openingBalancePayee(const QString &payee)
 
 }   // namespace
 
+std::optional<int> ImportAccounts::otherAccount(const QIFRecord &r) const
+{
+    const QString named = transferAccount(r);
+    return named.isNull() ? std::nullopt : account(named);
+}
+
 QString ImportAccounts::openingBalance(const QIFRecord &r, const Bank &account) const
 {
     const std::optional<Money> amount = qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
@@ -190,8 +196,7 @@ bool ImportAccounts::needsAccount(StatementAccount &s)
     for (const Offered &o : m_offered) {
         if (o.statement != &s)
             continue;
-        const QString named = transferAccount(o.r);
-        const std::optional<int> other = named.isNull() ? std::nullopt : account(named);
+        const std::optional<int> other = otherAccount(o.r);
         if (!other)
             continue;
         if (openingBalancePayee(o.r.Description)) {
@@ -283,8 +288,7 @@ void ImportAccounts::pairFrom(int index, const StatementAccount &s, int own)
         if (o.index < index || o.statement != &s)
             continue;
         // Account 0 is none, as a transaction's ToAccount says.
-        const QString named = transferAccount(o.r);
-        const int other = named.isNull() ? 0 : account(named).value_or(0);
+        const int other = otherAccount(o.r).value_or(0);
         const std::optional<Money> amount = qif::StatementAmount(o.r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
         const QDate date = recordDate(o.r);
         if (other == 0 || other == own || !amount || *amount == Money() || !date.isValid())
@@ -336,10 +340,7 @@ QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
     if (!o)
         return QString();
     const QIFRecord &r = o->r;
-    const QString named = transferAccount(r);
-    if (named.isNull())
-        return QString();
-    const std::optional<int> other = account(named);
+    const std::optional<int> other = otherAccount(r);
     if (other && !s.key() && openingBalancePayee(r.Description))
         s.named(*other);
     const std::optional<int> own = s.key();

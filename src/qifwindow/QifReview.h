@@ -86,6 +86,9 @@ public:
     // description it is, else the one whose number it is (in any case,
     // blanks around ignored), else the account of the block of that name.
     std::optional<int> account(const QString &name) const;
+    // The account a transfer record's L line names, where the statement
+    // knows it; none for a record that is no transfer.
+    std::optional<int> otherAccount(const QIFRecord &r) const;
     // The account named so by the document alone (description, else number).
     static std::optional<int> Named(const CoinhrbrData &doc, const QString &name);
 
