@@ -10,6 +10,7 @@
 #include "document/AutomaticRules.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/HandOver.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -134,7 +135,6 @@ private:
 };
 
 class RecoveryKeeper : public QObject {
-    Q_OBJECT
 public:
     explicit RecoveryKeeper(Coinhrbr &w) : QObject(&w), m_window(w), m_serial(++g_windowsKept)
     {
@@ -437,28 +437,7 @@ private:
 
     // The copy's thread: what it did, run on the window's thread in the
     // order told.
-    void tell(std::function<void()> told)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            m_told.push_back(std::move(told));
-        }
-        // Asked for by name, the call is made by Qt alone, and carries
-        // nothing: what is told waits here, under the lock.
-        QMetaObject::invokeMethod(this, "hear", Qt::QueuedConnection);
-    }
-
-    // The window's thread: what the copy's thread told, in its order.
-    Q_INVOKABLE void hear()
-    {
-        std::deque<std::function<void()>> told;
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            told.swap(m_told);
-        }
-        for (const std::function<void()> &heard : told)
-            heard();
-    }
+    void tell(std::function<void()> told) { m_told.tell(std::move(told)); }
 
     Coinhrbr &m_window;
     const int m_serial;
@@ -486,7 +465,7 @@ private:
     QSet<QString> m_said;
     std::mutex m_lock;
     QString m_threadWrote;   // the copy the thread last wrote, until the window hears of it
-    std::deque<std::function<void()>> m_told;   // what the thread did, until the window hears of it
+    HandOver m_told;   // what the thread did, until the window hears of it
     // Last, so it is the first to go: no task of its runs once the rest
     // is gone.
     CopyThread m_copies;
@@ -529,4 +508,3 @@ QDateTime RecoveryChangeKept(Coinhrbr &w)
     return keeper ? keeper->changeKept() : QDateTime();
 }
 
-#include "RecoveryCopies.moc"

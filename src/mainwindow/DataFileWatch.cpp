@@ -4,7 +4,9 @@
 #include "controls/Interaction.h"
 #include "mainwindow/Coinhrbr.h"
 #include "platform/DebugLog.h"
+#include "platform/HandOver.h"
 #include "platform/HeldFile.h"
+#include "platform/SharedHook.h"
 #include "platform/Transit.h"
 #include "platform/WithReason.h"
 
@@ -20,6 +22,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
@@ -27,6 +33,23 @@
 namespace {
 
 class WindowWatch;
+
+// What the window's thread has asked the watch's thread to watch, counted,
+// and the last of those asks the watcher answers now: shared by the two
+// threads, and by a look left waiting for an answer, under its own lock.
+struct Arming {
+    std::mutex lock;
+    std::condition_variable changed;
+    quint64 asked = 0;
+    quint64 armed = 0;
+    bool ended = false;   // the program's watch is gone: nobody waits
+};
+
+SharedHook<std::function<void(const QStringList &)>> &watchHook()
+{
+    static SharedHook<std::function<void(const QStringList &)>> hook;
+    return hook;
+}
 
 // The one watcher of the program: every window's data file and folder in
 // one inotify instance (a user has 128 of them), and the system's table of
@@ -52,11 +75,17 @@ private:
     ProgramWatch();
     ~ProgramWatch() override
     {
+        // A look still waiting for the watcher to answer ends now.
+        {
+            const std::lock_guard<std::mutex> lock(m_arming->lock);
+            m_arming->ended = true;
+        }
+        m_arming->changed.notify_all();
         if (m_mountsFd >= 0)
             ::close(m_mountsFd);
         m_thread->quit();
         // A thread held by a share that hangs is left to it, as a look
-        // given up is.
+        // given up is: what it hears then goes nowhere (m_heard is gone).
         if (m_thread->wait(1000))
             delete m_thread;
     }
@@ -65,9 +94,18 @@ private:
 
     // The watcher lives on a thread of its own: to watch a name it looks at
     // it (a stat, and the kernel's lookup of the name), which a share that
-    // hangs holds. The window's thread asks it through the carrier.
+    // hangs holds. The window's thread hands it what to watch (m_toWatch),
+    // and the watcher tells what it heard (m_heard), each through a
+    // hand-over; nothing else of either thread's is touched by the other.
     QThread *m_thread = new QThread;
-    QFileSystemWatcher *m_watcher = new QFileSystemWatcher;
+    // The end on the watch's thread, the watcher its child: both go with
+    // the thread.
+    HandOver *m_watchEnd = new HandOver;
+    QFileSystemWatcher *m_watcher = new QFileSystemWatcher(m_watchEnd);
+    HandOverWay m_toWatch = m_watchEnd->way();
+    HandOver m_heard;
+    std::shared_ptr<Arming> m_arming = std::make_shared<Arming>();
+    QSet<QString> m_asked;   // the names last asked to be watched
     QList<QPointer<WindowWatch>> m_windows;
     int m_mountsFd = -1;
 };
@@ -172,10 +210,18 @@ ProgramWatch &ProgramWatch::instance()
 ProgramWatch::ProgramWatch() : QObject(QCoreApplication::instance())
 {
     m_thread->setObjectName(QStringLiteral("Data file watch"));
-    m_watcher->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_watcher, &QObject::deleteLater);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWatch::heard);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProgramWatch::heard);
+    // Heard on the watch's thread, told to the window's thread; once the
+    // program's watch is gone, told to nobody.
+    const auto tellHeard = [toWindow = m_heard.way()](const QString &path) {
+        toWindow.tell([path] {
+            if (ProgramWatch *watch = existing())
+                watch->heard(path);
+        });
+    };
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, tellHeard);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, tellHeard);
+    m_watchEnd->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_watchEnd, &QObject::deleteLater);
     m_thread->start();
     // The table of mounts tells of a change as an exceptional condition.
     m_mountsFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
@@ -203,24 +249,51 @@ void ProgramWatch::rewatch()
         if (w)
             for (const QString &path : w->paths())
                 wanted.insert(path);
-    // Made on the watcher's thread, waited for as a look: one that gets no
-    // answer is left there, and the names are watched once it has one.
-    const QPointer<QFileSystemWatcher> watcher = m_watcher;
-    const QString name = wanted.isEmpty() ? QString() : QFileInfo(*wanted.cbegin()).fileName();
-    CarryLook<bool>(name, [watcher, wanted](Transit &) {
-        return QMetaObject::invokeMethod(
-            watcher.get(),
-            [watcher, wanted]() mutable {
-                QStringList gone;
-                for (const QString &path : watcher->files() + watcher->directories())
-                    if (!wanted.remove(path))
-                        gone.append(path);
-                if (!gone.isEmpty())
-                    watcher->removePaths(gone);
-                if (!wanted.isEmpty())
-                    watcher->addPaths(wanted.values());
-            },
-            Qt::BlockingQueuedConnection);
+    quint64 asked = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_arming->lock);
+        asked = ++m_arming->asked;
+    }
+    m_toWatch.tell([watcher = m_watcher, arming = m_arming, asked, wanted]() mutable {
+        {
+            // A later ask is on its way: its names are watched in place of these.
+            const std::lock_guard<std::mutex> lock(arming->lock);
+            if (arming->asked != asked)
+                return;
+        }
+        QStringList gone;
+        for (const QString &path : watcher->files() + watcher->directories())
+            if (!wanted.remove(path))
+                gone.append(path);
+        if (!gone.isEmpty())
+            watcher->removePaths(gone);
+        if (!wanted.isEmpty()) {
+            const QStringList added = wanted.values();
+            if (const auto hook = watchHook().get(); *hook)
+                (*hook)(added);
+            watcher->addPaths(added);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(arming->lock);
+            arming->armed = std::max(arming->armed, asked);
+        }
+        arming->changed.notify_all();
+    });
+    // A name newly wanted is waited for as a look, so what happens to it
+    // once the window holds it is heard: one that gets no answer is left
+    // there, and the name is watched once it has one. Names that are only
+    // let go are not waited for: a window that closes runs no loop while it
+    // goes, whatever share holds the watch.
+    const bool adds = std::any_of(wanted.cbegin(), wanted.cend(),
+                                  [this](const QString &path) { return !m_asked.contains(path); });
+    m_asked = wanted;
+    if (!adds)
+        return;
+    const QString name = QFileInfo(*wanted.cbegin()).fileName();
+    CarryLook<bool>(name, [arming = m_arming, asked](Transit &) {
+        std::unique_lock<std::mutex> lock(arming->lock);
+        arming->changed.wait(lock, [&] { return arming->armed >= asked || arming->ended; });
+        return true;
     });
 }
 
@@ -386,6 +459,11 @@ bool DataFileChangedOnDisk(const Coinhrbr &w)
 {
     const WindowWatch *watcher = watcherOf(w);
     return watcher && watcher->said();
+}
+
+void SetDataFileWatchHook(std::function<void(const QStringList &names)> hook)
+{
+    watchHook().set(std::move(hook));
 }
 
 bool MayCloseAfterChangeOnDisk(Coinhrbr &w)

@@ -16,6 +16,9 @@
 // and closing the window asks before the books go (DataFileChangedOnDisk).
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class Coinhrbr;
 
@@ -41,3 +44,8 @@ bool DataFileChangedOnDisk(const Coinhrbr &w);
 // What closing such a window asks when it has no other changes: Don't Save
 // closes it, Cancel keeps it. True when the window may close.
 bool MayCloseAfterChangeOnDisk(Coinhrbr &w);
+
+// Tests: called on the watch's thread with the names it is about to watch,
+// before it asks the kernel to (which looks each up, as a stat does): a
+// test stands in there for a share that hangs. An empty function: none.
+void SetDataFileWatchHook(std::function<void(const QStringList &names)> hook);

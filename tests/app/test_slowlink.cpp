@@ -22,6 +22,8 @@
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
 #include "support/StandInShare.h"
+#include "support/SyncClient.h"
+#include "support/Waits.h"
 #include "support/WhileSaid.h"
 #include "support/XmlCheckAnswer.h"
 #include "years/FileCommands.h"
@@ -636,6 +638,62 @@ TEST_F(SlowLinkTest, AGoneFileWhoseFolderDoesNotAnswerIsSaidAsTheShare)
     ASSERT_EQ(ui.messages.size(), 2) << ui.messages.join(u'|').toStdString();
     EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("\"Books.xml\" is no longer there: it was deleted or moved away.")))
         << ui.messages[1].toStdString();
+}
+
+// The watch is asked to watch a second window's books, and the share
+// hangs as the watch's thread looks their name up: the window's thread goes
+// on answering and gives the wait up. The first window, closed meanwhile,
+// goes at once and leaves nothing waiting on the watch (a wait would run
+// the window's events while the window is half gone). Once the share
+// answers, the books still open are watched: another computer's version
+// put in their place is said, once; the closed window's is said by nobody.
+TEST_F(SlowLinkTest, AWatchHeldByAShareLetsTheWindowsAnswerAndCloseAndWatchesOnceItAnswers)
+{
+    const QString first = threeYearsOpened();
+    Coinhrbr *closing = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(closing);
+    const QString second = QDir(folders.documents()).filePath(QStringLiteral("Other Books.xml"));
+    WriteBytes(second, ReadAll(first));
+    HangingLink link;
+    link.hang();
+    SetDataFileWatchHook([&link, second](const QStringList &names) {
+        if (names.contains(QFileInfo(second).absoluteFilePath()))
+            link.pass();
+    });
+    ui.messages.clear();
+
+    const AnsweredWhileHung seen = whileHung(link, [&] { App_Event_OpenDocument(second); }, false);
+    EXPECT_GE(seen.ticks, 10) << "the window's thread stood still while the watch hung";
+    EXPECT_TRUE(seen.postedRan) << "an event posted while the watch hung waited";
+    ASSERT_EQ(TheApp().GetWindowCounter(), 2);
+    ASSERT_EQ(link.waiting(), 1) << "the watch did not look the books' name up";
+    const int leftWaiting = StuckJobs();
+
+    closing->close();
+    Settle();
+    EXPECT_EQ(TheApp().GetWindowCounter(), 1);
+    EXPECT_EQ(StuckJobs(), leftWaiting) << "the window's close waited on the watch";
+    EXPECT_EQ(link.waiting(), 1);
+    auto *open = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+    ASSERT_TRUE(open && open->HasDataFile());
+    EXPECT_EQ(open->DataFileInfo.absoluteFilePath(), QFileInfo(second).absoluteFilePath());
+
+    SetLocked(first, false);
+    RenameOver(first, ReadAll(first) + "<!-- the other computer -->");
+    link.release();
+    ASSERT_TRUE(stuckCallsEnded());
+    RenameOver(second, ReadAll(second) + "<!-- the other computer -->");
+    ASSERT_TRUE(WaitUntil([&] { return !ui.messages.isEmpty(); }, 8000)) << "the books still open were not watched";
+    QTest::qWait(1500);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("The data file of this window was changed on disk")))
+        << ui.messages[0].toStdString();
+    EXPECT_TRUE(DataFileChangedOnDisk(*open));
+
+    SetDataFileWatchHook({});
+    CloseEveryDocumentWindow();
+    InstallBindings();
+    SetLocked(second, false);
 }
 
 namespace {
