@@ -23,6 +23,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpacerItem>
 
 #include "controls/Graphics.h"
@@ -240,10 +241,41 @@ ChosenName lookAtChosen(const QString &path)
 // a statfs), which a share that hangs holds for minutes. Here the checks
 // are one look carried off that thread; the window goes on answering, and
 // one that gets no answer says so and leaves the chooser open.
+//
+// It also looks at the name field's text at every key typed (whether a file
+// or folder has it, the list's entry for it: a stat per letter, on the
+// window's thread), so that typing the path of a share that stopped
+// answering froze the window until the share came back. Its name field here
+// asks nothing as it is typed: the name is taken as written, relative to
+// the folder shown, and looked at only by the carried check.
 class CarriedChecksChooser : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // The name the user chose, as accept() took it; empty until then.
+    QString chosen() const { return m_chosen; }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); nameField && !m_nameFieldCut) {
+            m_nameFieldCut = true;
+            // Qt's completion and its Save/Open button's state, both looks
+            // at the typed path; what Tab would complete is not worth a
+            // window that stops answering.
+            QObject::disconnect(nameField, SIGNAL(textChanged(QString)), this, nullptr);
+            nameField->setCompleter(nullptr);
+            QObject::connect(nameField, &QLineEdit::textChanged, this, [this](const QString &text) {
+                if (auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
+                    if (QPushButton *button =
+                            buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open))
+                        button->setEnabled(!text.trimmed().isEmpty());
+            });
+        }
+        QFileDialog::showEvent(event);
+    }
+
+public:
     void accept() override
     {
         auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -251,11 +283,14 @@ public:
         // chooser, and "..", which moves up, ask nothing of the name.
         if (!nameField || fileMode() == Directory || nameField->text() == QLatin1String("..")) {
             QFileDialog::accept();
+            m_chosen = selectedFiles().value(0);
             return;
         }
-        const QStringList files = selectedFiles();
-        if (files.isEmpty())
+        // Qt's selectedFiles() would look at the name on this thread first.
+        const QString typed = nameField->text().trimmed();
+        if (typed.isEmpty())
             return;
+        const QStringList files {typedPath(typed)};
         QList<ChosenName> facts;
         for (const QString &file : files) {
             const std::optional<ChosenName> looked =
@@ -288,6 +323,7 @@ public:
                                               {Reply::Yes, Reply::No}, Reply::No, Reply::No, this)
                     != Reply::Yes)
                 return;
+            m_chosen = files.first();
             QDialog::accept();
             return;
         }
@@ -305,8 +341,25 @@ public:
                 return;
             }
         }
+        m_chosen = files.first();
         QDialog::accept();
     }
+
+private:
+    // The typed name as a path: "~" is the home folder, and a relative name
+    // is in the folder shown. Only the text is read, never the disk.
+    QString typedPath(const QString &typed) const
+    {
+        QString name = typed;
+        if (name == QLatin1String("~") || name.startsWith(QLatin1String("~/")))
+            name = QDir::homePath() + name.mid(1);
+        if (!QDir::isAbsolutePath(name))
+            name = directory().absolutePath() + u'/' + name;
+        return QDir::cleanPath(name);
+    }
+
+    QString m_chosen;
+    bool m_nameFieldCut = false;
 };
 
 }   // namespace
@@ -361,6 +414,10 @@ QString chosenFile(QFileDialog &dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    // The name as the carried check took it: selectedFiles() looks at it on
+    // this thread once more.
+    if (auto *carried = dynamic_cast<CarriedChecksChooser *>(&dialog))
+        return carried->chosen();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
 }

@@ -13,6 +13,9 @@
 #include "support/StandInShare.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QTest>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,9 +26,76 @@
 #include <functional>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The file-system looks made on the window's thread at names under one
+// folder, the "share": Qt's chooser asks through the C library's access(),
+// statx() and readlink() (the calls this test binary stands in for, below),
+// which no seam of the program's can see.
+class WindowThreadLooks {
+public:
+    // Counting from now, looks at names that hold `share`.
+    static void watch(const QString &share)
+    {
+        const std::lock_guard lock(mutex());
+        marker() = QFile::encodeName(share).toStdString();
+        window() = std::this_thread::get_id();
+        seen().clear();
+    }
+    static std::vector<std::string> stop()
+    {
+        const std::lock_guard lock(mutex());
+        marker().clear();
+        return seen();
+    }
+    static void note(const char *call, const char *path)
+    {
+        if (!path)
+            return;
+        const std::lock_guard lock(mutex());
+        if (!marker().empty() && std::this_thread::get_id() == window()
+            && std::string(path).find(marker()) != std::string::npos)
+            seen().push_back(std::string(call) + " " + path);
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::string &marker()
+    {
+        static std::string m;
+        return m;
+    }
+    static std::thread::id &window()
+    {
+        static std::thread::id id;
+        return id;
+    }
+    static std::vector<std::string> &seen()
+    {
+        static std::vector<std::string> s;
+        return s;
+    }
+};
+
+template <typename F>
+F nextCall(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
 
 struct Chooser {
     const char *what;
@@ -53,6 +123,33 @@ const Chooser kChoosers[] = {
      },
      false, false},
 };
+
+}   // namespace
+
+// Defined in the test binary, these come before the C library's for Qt too.
+extern "C" int access(const char *name, int type) noexcept
+{
+    WindowThreadLooks::note("access", name);
+    static const auto next = nextCall<int (*)(const char *, int)>("access");
+    return next(name, type);
+}
+
+extern "C" int statx(int dirfd, const char *__restrict name, int flags, unsigned int mask,
+                     struct statx *__restrict buf) noexcept
+{
+    WindowThreadLooks::note("statx", name);
+    static const auto next = nextCall<int (*)(int, const char *, int, unsigned int, struct statx *)>("statx");
+    return next(dirfd, name, flags, mask, buf);
+}
+
+extern "C" ssize_t readlink(const char *__restrict name, char *__restrict buf, size_t size) noexcept
+{
+    WindowThreadLooks::note("readlink", name);
+    static const auto next = nextCall<ssize_t (*)(const char *, char *, size_t)>("readlink");
+    return next(name, buf, size);
+}
+
+namespace {
 
 // Each chooser as the program shows it: under the guard main() installs.
 class FileChoosers : public ::testing::Test {
@@ -217,6 +314,76 @@ TEST_F(FileChoosers, ANameCheckedOnAShareThatHangsLeavesTheWindowAnswering)
         }
         EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
         EXPECT_EQ(dialog->selectedFiles(), QStringList {books});
+    }
+    SetCarrier({});
+}
+
+// Qt's own chooser looks at the name field's text at every key typed
+// (whether a file or folder has it, the list's entry for it) on the
+// window's thread: typing the path of a share that had stopped answering
+// froze the window at the first letter past the share's folder. The
+// program's choosers ask nothing as the name is typed, nor when it is
+// taken, but through the carried check: the window's thread never looks at
+// a name on the share, and the name typed is the one chosen.
+TEST_F(FileChoosers, ANameTypedOnAShareIsNeverLookedAtOnTheWindowsThread)
+{
+    InstallWindowCarrier();
+    struct Case {
+        const char *what;
+        const char *typed;   // under the share
+        std::function<QString(QtInteraction &, const QString &folder)> run;
+    };
+    const Case cases[] = {
+        {"open", "Books.xml",
+         [](QtInteraction &qt, const QString &folder) {
+             return qt.openFile(QStringLiteral("Open"), folder, {QStringLiteral("XML data file (*.xml)")}, nullptr);
+         }},
+        {"save", "New Books.xml",
+         [](QtInteraction &qt, const QString &folder) {
+             return qt.saveFile(QStringLiteral("Save As"), folder, QStringLiteral("Copy.xml"), {}, nullptr,
+                                QStringLiteral("Enter a filename"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir shown, share;
+        QFile books(QDir(share.path()).filePath(QStringLiteral("Books.xml")));
+        ASSERT_TRUE(books.open(QIODevice::WriteOnly));
+        books.close();
+        const QString typed = QDir(share.path()).filePath(QString::fromLatin1(c.typed));
+        bool buttonFollowed = false;
+        QTimer::singleShot(0, [&] {
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *buttons = chooser->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (!name || !buttons) {
+                chooser->reject();
+                return;
+            }
+            QAbstractButton *take = nullptr;
+            for (QAbstractButton *b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    take = b;
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_Backspace);
+            const bool offEmpty = take && !take->isEnabled();
+            WindowThreadLooks::watch(share.path());
+            QTest::keyClicks(name, typed);
+            buttonFollowed = offEmpty && take->isEnabled();
+            QTest::keyClick(name, Qt::Key_Return);
+            if (chooser->isVisible())
+                chooser->reject();
+        });
+        QtInteraction qt;
+        const QString chosen = c.run(qt, shown.path());
+        const std::vector<std::string> looks = WindowThreadLooks::stop();
+        EXPECT_EQ(chosen.toStdString(), typed.toStdString());
+        EXPECT_TRUE(buttonFollowed) << "the chooser's button does not follow its name field";
+        EXPECT_TRUE(looks.empty()) << looks.size() << " looks on the window's thread, the first: " << looks.front();
+        for (int i = 0; i < 500 && StuckJobs() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     SetCarrier({});
 }
