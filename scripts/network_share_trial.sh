@@ -43,7 +43,11 @@
 #      the link is back no new file is left beside the books.
 #
 #  10. The books on an exFAT stick (an image through exfat-fuse): Ctrl+S.
-#      Held when the tick is in the books and nothing else is left there.
+#      Held when the tick is in the books and nothing else is left there,
+#      and the books stay as saved for a minute (SHARE_TRIAL_EXFAT_WATCH
+#      seconds), read as any program reads them and past the page cache;
+#      a change is said with the requests exfat-fuse got just before and
+#      the processes that made them.
 #  11. The books on a Samba share (smbd on 127.0.0.1) opened through GNOME's
 #      gvfs (`gio mount`, its FUSE folder): Ctrl+S; then the server stopped
 #      and Ctrl+S again. Held when the tick is in the server's books, and
@@ -82,7 +86,7 @@ cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null
   wait 2>/dev/null
-  cp "$work"/program-*.log "$out/" 2>/dev/null
+  cp "$work"/program-*.log "$work"/exfat-fuse.log "$out/" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -848,6 +852,58 @@ tick_reached() {   # tick_reached FILE WHERE: whether Ctrl+S wrote the tick to F
   fi
 }
 
+# Each line of the input with the time it came (seconds since the epoch).
+stamp_lines() {
+  local line
+  while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done
+}
+# The name of the process (or thread) of id PID: while it runs, or as
+# SEEN (lines of `ps -eLo lwp=,pid=,comm=`) last had it.
+process_name() {   # process_name PID SEEN
+  local tgid seen
+  tgid=$(awk '/^Tgid:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  if [ -n "$tgid" ]; then
+    echo "$(cat "/proc/$tgid/comm" 2>/dev/null) (process $tgid)"
+  elif seen=$(awk -v t="$1" '$1 == t { n = $3 " (process " $2 ", ended)" } END { if (n) print n; else exit 1 }' "$2" 2>/dev/null); then
+    echo "$seen"
+  else
+    echo "process $1, ended unseen"
+  fi
+}
+# The saved books are watched for SECONDS, once a second, as any program
+# reads them and past the page cache (O_DIRECT: what the FUSE program
+# itself answers). Held when they stay the bytes Save left; else the change
+# is said with the requests LOG (a FUSE program's debug log, its lines
+# stamped) got since Ctrl+S that made or changed a name or bytes, each
+# with the process that made it, and a picture PICTURE-changed.png.
+books_stay() {   # books_stay FILE SECONDS LOG PICTURE
+  local saved direct now now_direct i
+  saved=$(md5sum <"$1")
+  direct=$(dd if="$1" iflag=direct bs=1M status=none | md5sum)
+  for i in $(seq "$2"); do
+    ps -eLo lwp=,pid=,comm= >>"$work/threads.log"
+    sleep 1
+    now=$(md5sum <"$1")
+    now_direct=$(dd if="$1" iflag=direct bs=1M status=none | md5sum)
+    if [ "$now" != "$saved" ] || [ "$now_direct" != "$direct" ]; then
+      shot A "$4-changed"
+      say "   NOT held: ${i} s after the save the books changed ($(market_tick "$1")); as read:" \
+        "$([ "$now" = "$saved" ] && echo same || echo changed), past the page cache:" \
+        "$([ "$now_direct" = "$direct" ] && echo same || echo changed) (picture $4-changed.png)"
+      say "   what changed names or bytes on the stick since Ctrl+S (seconds after it, by which process;" \
+        "A's program is process ${running[A]}, whose threads come and go):"
+      awk -v from="$saved_at" '$1 >= from && $2 == "unique:" && / opcode: (CREATE|MKNOD|RENAME|UNLINK|WRITE|SETATTR) / {
+          pid = $NF; op = $5; t = $1 - from; getline; printf "%.1f %s %s %s\n", t, pid, op, substr($0, index($0, $2)) }' "$3" |
+        while read -r t pid op what; do
+          say "     $t $op $what: $(process_name "$pid" "$work/threads.log")"
+        done
+      answer_all A
+      return
+    fi
+  done
+  say "   held: the books stayed as saved for $2 s (as read and past the page cache)"
+}
+
 # ---- 10. Books on an exFAT stick (an image through exfat-fuse) -------------
 if wants 10; then
 say ""
@@ -861,7 +917,12 @@ if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; t
   if [ "$(id -u)" -eq 0 ] && loop=$(losetup -f --show "$work/stick.img" 2>>"$work/exfat.log"); then
     stick=$loop
   fi
-  if mount.exfat-fuse "$stick" "$work/X" 2>>"$work/exfat.log"; then
+  # In the foreground, logging every request it gets with the calling
+  # process, each line stamped: whoever touches the books after the save
+  # is named (the log is kept as exfat-fuse.log).
+  mount.exfat-fuse -d "$stick" "$work/X" 2>&1 | stamp_lines >"$work/exfat-fuse.log" &
+  pids+=($!)
+  if wait_mounted "$work/X" 10; then
     mounts+=("$work/X")
     books_text >"$work/X/Books.xml"
     open_books A "$work/X/Books.xml"
@@ -870,6 +931,7 @@ if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; t
     answer_all A
     shot A scene10-A-saved
     tick_reached "$work/X/Books.xml" "on the stick"
+    books_stay "$work/X/Books.xml" "${SHARE_TRIAL_EXFAT_WATCH:-60}" "$work/exfat-fuse.log" scene10
     left=$(ls -A "$work/X" | grep -v '^Books.xml$' || true)
     if [ -z "$left" ]; then
       say "   held: nothing but the books is left on the stick"
@@ -880,7 +942,7 @@ if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; t
     fusermount -uz "$work/X" 2>/dev/null || true
     [ "$stick" = "$work/stick.img" ] || losetup -d "$stick" 2>/dev/null || true
   else
-    say "   cannot run here: exfat-fuse did not mount the image ($(tail -1 "$work/exfat.log"))"
+    say "   cannot run here: exfat-fuse did not mount the image ($(tail -1 "$work/exfat-fuse.log"))"
   fi
 else
   say "   cannot run here: exfat-fuse (exfat-fuse, exfatprogs) is not installed"
