@@ -884,8 +884,9 @@ process_name() {   # process_name PID SEEN
 # itself answers). Held when they stay the bytes Save left; else the change
 # is said with the requests LOG (a FUSE program's debug log, its lines
 # stamped) got since Ctrl+S that made or changed a name or bytes, each
-# with the process that made it, and a picture PICTURE-changed.png.
-books_stay() {   # books_stay FILE SECONDS LOG PICTURE
+# with the process that made it, the processes that hold DEVICE (the
+# stick's image or device) open, and a picture PICTURE-changed.png.
+books_stay() {   # books_stay FILE SECONDS LOG PICTURE [DEVICE]
   local saved direct now now_direct i
   saved=$(md5sum <"$1")
   direct=$(dd if="$1" iflag=direct bs=1M status=none | md5sum)
@@ -906,6 +907,14 @@ books_stay() {   # books_stay FILE SECONDS LOG PICTURE
         while read -r t pid op what; do
           say "     $t $op $what: $(process_name "$pid" "$work/threads.log")"
         done
+      # A change that came past the FUSE program (to the image or its loop
+      # device) made it no request: who holds those open now.
+      if [ -n "${5:-}" ]; then
+        say "   processes holding $5 open now:"
+        for fd in /proc/[0-9]*/fd/*; do
+          [[ "$(readlink "$fd" 2>/dev/null)" == "$5" ]] && echo "${fd#/proc/}"
+        done | cut -d/ -f1 | sort -u | while read -r pid; do say "     $(process_name "$pid" /dev/null)"; done
+      fi
       answer_all A
       return
     fi
@@ -940,7 +949,7 @@ if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; t
     answer_all A
     shot A scene10-A-saved
     tick_reached "$work/X/Books.xml" "on the stick"
-    books_stay "$work/X/Books.xml" "${SHARE_TRIAL_EXFAT_WATCH:-60}" "$work/exfat-fuse.log" scene10
+    books_stay "$work/X/Books.xml" "${SHARE_TRIAL_EXFAT_WATCH:-60}" "$work/exfat-fuse.log" scene10 "$stick"
     left=$(ls -A "$work/X" | grep -v '^Books.xml$' || true)
     if [ -z "$left" ]; then
       say "   held: nothing but the books is left on the stick"
