@@ -22,6 +22,7 @@
 #include "mainwindow/Coinhrbr.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/FileLock.h"
+#include "platform/RemoveName.h"
 #include "platform/StandardFolders.h"
 #include "platform/Syncs.h"
 #include "recovery/RecoveryJournal.h"
@@ -52,6 +53,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -1161,6 +1165,39 @@ TEST_F(RecoveryTest, AJournalEntryCountsOnlyOnceOnTheDisk)
     }
 }
 
+namespace {
+
+// The removal of one file's name waits until let go (or the holder goes),
+// as a thread held up on a busy machine does.
+class RemovalHeld {
+public:
+    explicit RemovalHeld(const QString &path)
+    {
+        NameRemovalCalls calls;
+        calls.unlink = [name = QFile::encodeName(path), open = m_open](const QByteArray &removed) {
+            if (removed == name)
+                while (!open->load())
+                    QThread::msleep(5);
+            return ::unlink(removed.constData());
+        };
+        SetNameRemovalCalls(calls);
+    }
+    ~RemovalHeld()
+    {
+        letGo();
+        SetNameRemovalCalls({});
+    }
+    RemovalHeld(const RemovalHeld &) = delete;
+    RemovalHeld &operator=(const RemovalHeld &) = delete;
+
+    void letGo() const { m_open->store(true); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_open = std::make_shared<std::atomic<bool>>(false);
+};
+
+}   // namespace
+
 // Once editing stops, a whole copy takes the journal in, so a long pause
 // leaves one file to read, not a copy and all its entries.
 TEST_F(RecoveryTest, EditingStoppedTakesTheJournalIntoAWholeCopy)
@@ -1173,13 +1210,18 @@ TEST_F(RecoveryTest, EditingStoppedTakesTheJournalIntoAWholeCopy)
     startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
     typeEntry(*w, entryText(1));
     const QString copy = copyOf(*w);
+    // The copy's thread removes the copy before once it has told the window
+    // of the whole one; on a busy machine the window may hear first. Held
+    // here until it has, so that order is met every time.
+    const RemovalHeld held(copy);
     typeEntry(*w, entryText(2));
     ASSERT_TRUE(WaitUntil([&] { return RecoveryCopyOf(*w) != copy; })) << "no whole copy after editing stopped";
+    held.letGo();
     const QString whole = RecoveryCopyOf(*w);
     EXPECT_TRUE(booksIn(ReadAll(whole)).entries.contains(entryText(2))) << "the whole copy lacks the journal's change";
     EXPECT_FALSE(QFileInfo::exists(RecoveryJournalOf(whole)));
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_FALSE(QFileInfo::exists(RecoveryJournalOf(copy)));
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(copy) && !QFileInfo::exists(RecoveryJournalOf(copy)); }))
+        << "the copy before or its journal stayed";
 }
 
 // The journal is made only as a new file of its own: a file or a link
