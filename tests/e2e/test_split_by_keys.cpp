@@ -38,6 +38,22 @@ protected:
         press(Qt::Key_Tab);
     }
 
+    // What the screen reader was told of the split's part `number` once it
+    // is told; empty when it never is.
+    static QString toldOfPart(int number)
+    {
+        const QString saved = QStringLiteral("Split part %1 saved: ").arg(number);
+        QString told;
+        const bool heard = WaitUntil([&] {
+            for (const QString &said : Announced())
+                if (said.startsWith(saved))
+                    told = said;
+            return !told.isEmpty();
+        });
+        EXPECT_TRUE(heard) << "part " << number << " was not told: " << Announced().join(u'|').toStdString();
+        return told;
+    }
+
     static void type(const char *text)
     {
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
@@ -71,8 +87,10 @@ TEST_F(SplitByKeys, EachPartsKeysStartOnItsFirstField)
         press(Qt::Key_Return);
         EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
         ASSERT_EQ(w->EntryCount, entries + part + 1);
-        EXPECT_TRUE(WaitUntil([] { return !Announced().isEmpty(); }));
-        const QString told = Announced().join(u' ');
+        // The part's own words: the window may tell other news meanwhile
+        // (its year, when it became the active window while its books were
+        // still being read, as on a busy machine or a slow share).
+        const QString told = toldOfPart(part + 1);
         if (part < 2)
             EXPECT_TRUE(told.endsWith(QStringLiteral(", split %1 starts at its amount.").arg(part + 2)))
                 << told.toStdString();
