@@ -83,7 +83,13 @@ private:
         m_arming->changed.notify_all();
         if (m_mountsFd >= 0)
             ::close(m_mountsFd);
-        m_thread->quit();
+        // The watch's end and its watcher go on their own thread, after what
+        // was told before, and the thread ends there: no call of Qt's that
+        // the race checker cannot follow runs anything of ours afterwards.
+        m_toWatch.tell([end = m_watchEnd] {
+            end->deleteLater();
+            end->thread()->quit();
+        });
         // A thread held by a share that hangs is left to it, as a look
         // given up is: what it hears then goes nowhere (m_heard is gone).
         if (m_thread->wait(1000))
@@ -98,8 +104,7 @@ private:
     // and the watcher tells what it heard (m_heard), each through a
     // hand-over; nothing else of either thread's is touched by the other.
     QThread *m_thread = new QThread;
-    // The end on the watch's thread, the watcher its child: both go with
-    // the thread.
+    // The end on the watch's thread, the watcher its child.
     HandOver *m_watchEnd = new HandOver;
     QFileSystemWatcher *m_watcher = new QFileSystemWatcher(m_watchEnd);
     HandOverWay m_toWatch = m_watchEnd->way();
@@ -221,7 +226,6 @@ ProgramWatch::ProgramWatch() : QObject(QCoreApplication::instance())
     connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, tellHeard);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, tellHeard);
     m_watchEnd->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_watchEnd, &QObject::deleteLater);
     m_thread->start();
     // The table of mounts tells of a change as an exceptional condition.
     m_mountsFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
