@@ -80,3 +80,17 @@ trial_folders() {
   trial_out=$(cd "$trial_out" && pwd)
   rm -rf "${trial_out:?}"/*
 }
+
+# trial_screen NAME FOLDER: a screen for a trial's program on a display
+# nobody else has, which the X server picks: on a display another run
+# already has, this run's clicks and keys would reach that run's windows,
+# and its windows ours. trial_display is its name (":N"); its process goes
+# into the caller's pids.
+trial_screen() {
+  local said=$2/display-$1
+  Xvfb -displayfd 3 -screen 0 1000x900x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 40); do [ -s "$said" ] && break; sleep 0.25; done
+  [ -s "$said" ] || { echo "Xvfb did not start for $1"; exit 1; }
+  trial_display=:$(cat "$said")
+}

@@ -42,7 +42,6 @@ apikey=coinharbor-trial
 declare -A id port gui display
 port[A]=22101; port[B]=22102
 gui[A]=127.0.0.1:8391; gui[B]=127.0.0.1:8392
-display[A]=:91; display[B]=:92
 for side in A B; do
   mkdir -p "$work/$side/home" "$work/$side/run" "$work/$side/books"
   chmod 700 "$work/$side/run"
@@ -116,10 +115,11 @@ echo "Books.xml is on both sides"
 
 # ---- A copy of the program on each side ------------------------------------
 for side in A B; do
-  Xvfb "${display[$side]}" -screen 0 1000x900x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
+  trial_screen "$side" "$work"
+  display[$side]=$trial_display
 done
-sleep 2
+echo "displays: A on ${display[A]}, B on ${display[B]}"
+sleep 1
 for side in A B; do
   env -u COINHARBOR_INSTANCE_SOCKET DISPLAY="${display[$side]}" HOME="$work/$side/home" \
     XDG_CONFIG_HOME="$work/$side/home/.config" XDG_RUNTIME_DIR="$work/$side/run" \
