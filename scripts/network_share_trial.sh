@@ -47,12 +47,34 @@
 #      and the books stay as saved for a minute (SHARE_TRIAL_EXFAT_WATCH
 #      seconds), read as any program reads them and past the page cache;
 #      a change is said with the requests exfat-fuse got just before and
-#      the processes that made them.
+#      the processes that made them. The kernel's own exFAT driver is tried
+#      first and said where missing.
 #  11. The books on a Samba share (smbd on 127.0.0.1) opened through GNOME's
-#      gvfs (`gio mount`, its FUSE folder): Ctrl+S; then the server stopped
-#      and Ctrl+S again. Held when the tick is in the server's books, and
-#      with the server stopped the save waits with its progress and Cancel.
-#  12. kio-fuse, where it runs (said as not run where it is missing).
+#      gvfs (`gio mount`, its FUSE folder): Ctrl+S; Save As over a file
+#      already on the share (Replace: Yes); then the server stopped (every
+#      smbd process) and Save As. Held when the tick is in the server's
+#      books, the file saved over holds the window's books byte for byte on
+#      the server, and with the server stopped the window answers: a
+#      progress window with Cancel, the window's thread never waiting in
+#      the kernel, the window moved and drawn, a name typed on the stopped
+#      share said as out of reach, and the books kept in the documents
+#      folder meanwhile.
+#  12. The books on a WebDAV share (apache2 + mod_dav) through KDE's kio-fuse
+#      (its D-Bus mountUrl, as Dolphin asks it): Ctrl+S and Save As over a
+#      file already there. Held when the server's files hold the window's
+#      books. Said as not run where kio-fuse is missing.
+#  13. Two computers on the books (the two sshfs mounts): A saves; B is told
+#      they changed on disk, makes a change and is ended by SIGTERM; B starts
+#      again. Held when B's next start says the data file changed since,
+#      and a Save As of B's books over the data file asks before it writes,
+#      Cancel writing nothing.
+#  14. The books on a mount slow to wake (a FUSE folder whose first call
+#      after 15 s of rest waits 6 s): File > Open and Ctrl+S after a rest,
+#      and File > Open on one asleep for a minute. Held when the open and the
+#      save wait with the progress line saying the share has not answered
+#      yet, and Cancel ends the wait of the one asleep.
+#  15. The books on a WebDAV share through GNOME's gvfs (`gio mount dav://`):
+#      Ctrl+S and Save As over a file already there, as in 12.
 #
 # SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default; 9 plays on scene 5's book).
 #
@@ -82,9 +104,11 @@ mounts=()
 cleanup() {
   set +e
   for m in "${mounts[@]}"; do fusermount -uz "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
-  [ -f "$work/httpd.pid" ] && kill "$(cat "$work/httpd.pid")" 2>/dev/null
+  for f in "$work"/httpd*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null
+  # The server's listener, where its pid file did not name it.
+  for p in $(pgrep -f "^sshd: /usr/sbin/sshd -f $work/sshd_config"); do kill "$p"; done
   wait 2>/dev/null
   cp "$work"/program-*.log "$work"/exfat-fuse.log "$out/" 2>/dev/null
   rm -rf "$work"
@@ -302,7 +326,7 @@ market_ticked='Desc="Market"[^>]*Tick="True"'
 
 report=$out/report.txt
 say() { echo "$*" | tee -a "$report"; }
-wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9 10 11 12} " == *" $1 "* ]]; }
+wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9 10 11 12 13 14 15} " == *" $1 "* ]]; }
 # SIDE's messages answered by their OK until none is left, each kept in a
 # picture and in the report by the titles of the windows then. A progress
 # window is waited for (up to a minute), never answered.
@@ -649,35 +673,10 @@ if wants 8; then
 say ""
 say "== 8. The books on davfs2 over a WebDAV server (apache2 + mod_dav on 127.0.0.1)"
 dav_port=$((port + 1))
-mkdir -p "$work/dav" "$work/davlock" "$work/D"
-chown www-data:www-data "$work/dav" "$work/davlock" 2>/dev/null || chmod 777 "$work/dav" "$work/davlock"
-cat >"$work/httpd.conf" <<CONF
-ServerRoot /etc/apache2
-Listen 127.0.0.1:$dav_port
-LoadModule mpm_event_module /usr/lib/apache2/modules/mod_mpm_event.so
-LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so
-LoadModule dav_module /usr/lib/apache2/modules/mod_dav.so
-LoadModule dav_fs_module /usr/lib/apache2/modules/mod_dav_fs.so
-User www-data
-Group www-data
-ServerName 127.0.0.1
-PidFile $work/httpd.pid
-ErrorLog $work/httpd-error.log
-LogFormat "%{%H:%M:%S}t %m %U %>s" brief
-CustomLog $work/httpd-access.log brief
-DefaultRuntimeDir $work
-Mutex file:$work
-DavLockDB $work/davlock/lockdb
-DocumentRoot $work/dav
-<Directory $work/dav>
-  Dav On
-  Require all granted
-</Directory>
-CONF
+mkdir -p "$work/D"
+dav_server "$work/dav" "$dav_port" httpd
 delay_upload=5
 printf 'use_locks 1\ndelay_upload %s\n' "$delay_upload" >"$work/davfs2.conf"
-apache2 -f "$work/httpd.conf" -k start
-sleep 1
 books_text >"$work/dav/Books.xml"
 chown www-data:www-data "$work/dav/Books.xml" 2>/dev/null || true
 sweep_kept
@@ -853,6 +852,160 @@ else
 fi
 fi
 
+# A WebDAV server (apache2 with mod_dav) on 127.0.0.1:PORT serving FOLDER,
+# its files under $work/NAME.*; stopped with the trial.
+dav_server() {   # dav_server FOLDER PORT NAME
+  mkdir -p "$1" "$work/$3-lock"
+  chown www-data:www-data "$1" "$work/$3-lock" 2>/dev/null || chmod 777 "$1" "$work/$3-lock"
+  cat >"$work/$3.conf" <<CONF
+ServerRoot /etc/apache2
+Listen 127.0.0.1:$2
+LoadModule mpm_event_module /usr/lib/apache2/modules/mod_mpm_event.so
+LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so
+LoadModule dav_module /usr/lib/apache2/modules/mod_dav.so
+LoadModule dav_fs_module /usr/lib/apache2/modules/mod_dav_fs.so
+User www-data
+Group www-data
+ServerName 127.0.0.1
+PidFile $work/$3.pid
+ErrorLog $work/$3-error.log
+LogFormat "%{%H:%M:%S}t %m %U %>s" brief
+CustomLog $work/$3-access.log brief
+DefaultRuntimeDir $work
+Mutex file:$work
+DavLockDB $work/$3-lock/lockdb
+DocumentRoot $1
+<Directory $1>
+  Dav On
+  Require all granted
+</Directory>
+CONF
+  apache2 -f "$work/$3.conf" -k start
+  sleep 1
+}
+# The books put on a WebDAV server's FOLDER as the server's own files.
+dav_books() {   # dav_books FILE
+  books_text >"$1"
+  chown www-data:www-data "$1" 2>/dev/null || chmod 666 "$1"
+}
+# A desktop session of A's own, once: a session bus and GNOME's gvfsd, whose
+# FUSE folder is under A's run folder.
+gvfs_session() {
+  [ -z "${gvfs_started:-}" ] || return 0
+  gvfs_started=yes
+  eval "$(XDG_RUNTIME_DIR=$work/run-A dbus-launch --sh-syntax)"
+  pids+=("$DBUS_SESSION_BUS_PID")
+  XDG_RUNTIME_DIR=$work/run-A /usr/libexec/gvfsd >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 2
+}
+
+# Keys to SIDE's newest message box (the keys of a screen without a window
+# manager go to the window last focused).
+box_keys() {   # box_keys SIDE KEY...
+  local side=$1 box
+  shift
+  box=$(boxes "$side" | tail -1) || true
+  [ -n "$box" ] || return 0
+  DISPLAY=${display[$side]} xdotool windowfocus --sync "$box" key "$@" 2>/dev/null || true
+}
+# File > Save As (answered Yes where it asks "Are you sure?"), the name
+# typed into the chooser, then Return. Without a chooser up, SIDE's Save
+# As is started first.
+save_as_to() {   # save_as_to SIDE PATH
+  local chooser
+  chooser=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Making copy" | head -1) || true
+  if [ -z "$chooser" ]; then
+    menus_ready "$1"
+    keys "$1" alt+f a
+    sleep 2
+    if has_box "$1" && ! shows "$1" "^Making copy"; then box_keys "$1" Tab space; fi
+    true
+    for _ in $(seq 120); do shows "$1" "^Making copy" && break; sleep 0.5; done
+    chooser=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Making copy" | head -1) || true
+  fi
+  [ -n "$chooser" ] || { say "   no file chooser came"; return 0; }
+  DISPLAY=${display[$1]} xdotool windowfocus --sync "$chooser" key ctrl+a type --delay 5 "$2"
+  DISPLAY=${display[$1]} xdotool key Return || true
+}
+# A opens the books at BOOKS (the share's name for SERVER/Books.xml, the
+# server's own folder), ticks Market and saves (Ctrl+S), then ticks Pay and
+# saves with Save As over "Books (older copy).xml" there (Replace: Yes).
+# Held when the server's files hold the window's books. Pictures
+# PREFIX-A-saved and PREFIX-A-saved-over.
+saves_on_share() {   # saves_on_share BOOKS SERVER PREFIX
+  local older=$2/Books\ \(older\ copy\).xml
+  open_books A "$1"
+  tick_and_save A 1
+  sleep 5
+  answer_all A
+  shot A "$3-A-saved"
+  tick_reached "$2/Books.xml" "on the server"
+  tick A 2
+  sleep 1
+  save_as_to A "$(dirname "$1")/Books (older copy).xml"
+  sleep 3
+  box_keys A shift+Tab space   # "already exists": Yes, left of the default No
+  sleep 5
+  answer_all A
+  shot A "$3-A-saved-over"
+  if grep -q "$market_ticked" "$older" && grep -q 'Desc="Pay"[^>]*Tick="True"' "$older"; then
+    say "   held: Save As over \"Books (older copy).xml\" put the window's books on the server" \
+      "($(stat -c %s "$older") bytes, Market and Pay ticked)"
+  else
+    say "   NOT held: the server's \"Books (older copy).xml\" is not the window's books; A's windows:"
+    windows A | tee -a "$report"
+  fi
+  stop A TERM
+}
+# Waits (up to 30 s) until SIDE's File menu opens: a look of the window's
+# own (each time it is clicked, say) holds its keys meanwhile.
+menus_ready() {   # menus_ready SIDE
+  focus "$1"
+  for _ in $(seq 60); do menus_answer "$1" "Books" && return 0; sleep 0.5; done
+}
+# File > Open, the name typed into the chooser, then Return.
+open_from_menu() {   # open_from_menu SIDE PATH
+  local chooser
+  menus_ready "$1"
+  keys "$1" alt+f o
+  for _ in $(seq 20); do shows "$1" "^Open$" && break; sleep 0.5; done
+  chooser=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Open$" | head -1) || true
+  [ -n "$chooser" ] || { say "   no Open chooser came"; return 0; }
+  DISPLAY=${display[$1]} xdotool windowfocus --sync "$chooser" key ctrl+a type --delay 5 "$2"
+  DISPLAY=${display[$1]} xdotool key Return || true
+}
+# Cancel of SIDE's progress window: Escape to it.
+cancel_progress_of() {   # cancel_progress_of SIDE
+  local win
+  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "$progress_names" | head -1) || true
+  [ -n "$win" ] || { say "   no progress window to cancel"; return 0; }
+  DISPLAY=${display[$1]} xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
+}
+# How often SIDE's window thread waited in the kernel (state D: a file
+# system that does not answer), sampled every 0.2 s for SECONDS.
+window_thread_waits() {   # window_thread_waits SIDE SECONDS
+  local pid=${running[$1]} in_kernel=0 n
+  for n in $(seq $(($2 * 5))); do
+    [ "$(awk '{ print $3 }' "/proc/$pid/task/$pid/stat" 2>/dev/null)" = D ] && in_kernel=$((in_kernel + 1))
+    sleep 0.2
+  done
+  echo "$in_kernel of $n"
+}
+# SIDE's window NAME moved by 40 pixels: held when it was drawn at its new
+# place (picture PICTURE), which a window whose thread hangs never is.
+window_moves() {   # window_moves SIDE NAME PICTURE
+  local win
+  win=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "$2" | head -1) || true
+  [ -n "$win" ] || { say "   no window \"$2\" to move"; return 0; }
+  eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "$win")"
+  DISPLAY=${display[$1]} xdotool windowmove "$win" $((X + 40)) $((Y + 40))
+  sleep 1.5
+  shot "$1" "$3"
+  DISPLAY=${display[$1]} xdotool windowmove "$win" "$X" "$Y"
+  say "   the window moved and drawn while it waited: picture $3.png"
+}
+
 tick_reached() {   # tick_reached FILE WHERE: whether Ctrl+S wrote the tick to FILE
   if grep -q "$market_ticked" "$1"; then
     say "   held: Ctrl+S wrote the tick to the books $2"
@@ -930,6 +1083,15 @@ if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; t
   truncate -s 16M "$work/stick.img"
   mkfs.exfat "$work/stick.img" >/dev/null 2>&1
   mkdir -p "$work/X"
+  # The kernel's own exFAT driver first, where this system has it.
+  if mount -t exfat -o loop "$work/stick.img" "$work/X" 2>"$work/exfat-kernel.log"; then
+    say "   the kernel's exFAT driver mounts the image: the scene plays on exfat-fuse all the same;" \
+      "play the kernel's by hand (mount -t exfat -o loop)"
+    umount "$work/X"
+  else
+    say "   the kernel's exFAT driver: not here ($(tr '\n' ' ' <"$work/exfat-kernel.log" | sed 's/  */ /g');" \
+      "exfat in /proc/filesystems: $(grep -c exfat /proc/filesystems || true))"
+  fi
   # exfat-fuse run by root asks for a block device: the image's loop device.
   stick=$work/stick.img
   if [ "$(id -u)" -eq 0 ] && loop=$(losetup -f --show "$work/stick.img" 2>>"$work/exfat.log"); then
@@ -1002,13 +1164,7 @@ CONF
   smbd_pid=$!
   pids+=($smbd_pid)
   sleep 2
-  # A desktop session of its own: a session bus, gvfsd, and gvfs's FUSE
-  # folder under the run folder of A's program.
-  eval "$(XDG_RUNTIME_DIR=$work/run-A dbus-launch --sh-syntax)"
-  pids+=("$DBUS_SESSION_BUS_PID")
-  XDG_RUNTIME_DIR=$work/run-A /usr/libexec/gvfsd >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 2
+  gvfs_session
   XDG_RUNTIME_DIR=$work/run-A timeout 30 gio mount -a "smb://127.0.0.1:$smb_port/books" >>"$work/gio.log" 2>&1
   gvfs_books=$(ls -d "$work/run-A/gvfs/"smb-share:*share=books*/Books.xml 2>/dev/null | head -1)
   if [ -n "$gvfs_books" ]; then
@@ -1019,26 +1175,102 @@ CONF
     answer_all A
     shot A scene11-A-saved
     tick_reached "$work/smb/Books.xml" "on the server"
-    # The server stopped (smbd held with SIGSTOP): a save's looks wait with
-    # Cancel and the window answers meanwhile.
-    kill -STOP "$smbd_pid"
-    tick_and_save A 2
-    sleep 8
-    shot A scene11-A-server-stopped
-    if in_progress A; then
-      say "   held: with the server stopped, the save waits with its progress window and Cancel"
-      stopping=$(DISPLAY=${display[A]} xdotool search --onlyvisible --name "$progress_names" | head -1)
-      [ -z "$stopping" ] || DISPLAY=${display[A]} xdotool windowfocus --sync "$stopping" key Escape 2>/dev/null || true
-      sleep 2
+    # Save As over a file already on the share (an older copy of the books),
+    # Replace: Yes. Held when the server's file is the window's books.
+    books_text >"$work/smb/Books (older copy).xml"
+    chmod 666 "$work/smb/Books (older copy).xml"
+    tick A 2
+    sleep 1
+    ctrl_s_left=$(md5sum <"$work/smb/Books.xml")
+    save_as_to A "$(dirname "$gvfs_books")/Books (older copy).xml"
+    sleep 2
+    shot A scene11-A-replace-question
+    say "   Save As over \"Books (older copy).xml\" on the share; A's windows:"; windows A | tee -a "$report"
+    box_keys A shift+Tab space   # Yes, left of the default No
+    sleep 5
+    answer_all A
+    shot A scene11-A-saved-over
+    older=$work/smb/Books\ \(older\ copy\).xml
+    if grep -q "$market_ticked" "$older" && grep -q 'Desc="Pay"[^>]*Tick="True"' "$older" &&
+      [ "$(md5sum <"$work/smb/Books.xml")" = "$ctrl_s_left" ]; then
+      say "   held: the server's \"Books (older copy).xml\" ($(stat -c %s "$older") bytes) holds the window's books" \
+        "(Market and Pay ticked); Books.xml there is as Ctrl+S left it"
+    else
+      say "   NOT held: the server's \"Books (older copy).xml\" is not the window's books, or Books.xml changed"
+    fi
+    # The server stopped: every smbd process held with SIGSTOP, the one
+    # serving gvfs's connection (a child of the first) too; stopping the
+    # first alone leaves the share answering. Then Save As.
+    # The change: Pay's tick taken off again.
+    tick A 2
+    sleep 1
+    smbd_all=$(pgrep -f "^smbd -s $work/smb.conf" | tr '\n' ' ') || true
+    # shellcheck disable=SC2086
+    kill -STOP $smbd_all
+    stopped_at=$(date +%s.%N)
+    say "   server stopped (smbd processes $smbd_all)"
+    # The window's own watch finds the share gone first; its word answered.
+    said_after=$(seconds_until 90 "$stopped_at" has_box A)
+    shot A scene11-A-watch-said
+    say "   ${said_after:-more than 90} s after the server stopped, A's windows (scene11-A-watch-said.png):"
+    windows A | tee -a "$report"
+    answer_all A
+    # Each look of the window's own at the stopped share holds its menus
+    # and keys for a moment (a second for each call to the share, with no
+    # progress window): Save As once the File menu opens again.
+    answered_at=$(date +%s.%N)
+    menus_after=$(seconds_until 60 "$answered_at" menus_answer A "Books")
+    say "   the File menu opened again ${menus_after:-more than 60} s after the word was answered"
+    began=$(date +%s.%N)
+    keys A alt+f a
+    for _ in $(seq 20); do shows A "^Save As" && break; sleep 0.5; done
+    shot A scene11-A-save-as-asked
+    box_keys A Tab space   # "Are you sure?": Yes, right of the default No
+    shown_after=$(seconds_until 30 "$began" in_progress A)
+    say "   Save As with the server stopped: a progress window after ${shown_after:-more than 30} s"
+    say "   window's thread in the kernel over 8 s: $(window_thread_waits A 8) samples"
+    shot A scene11-A-save-as-waiting
+    window_moves A "Books" scene11-A-moved-while-waiting
+    cancel_progress_of A
+    sleep 2
+    if shows A "^Making copy"; then
+      say "   held: Cancel gave the way on to the file chooser"
+      save_as_to A "$(dirname "$gvfs_books")/On the stopped share.xml"
+      sleep 7
+      shot A scene11-A-name-on-stopped-share
+      # Checked with a progress window and Cancel, or, the share already
+      # known to hang, given up within a second.
       if in_progress A; then
-        say "   NOT held: Cancel did not end the wait"
+        say "   the name typed on the stopped share is checked with a progress window and Cancel;" \
+          "window's thread in the kernel over 4 s: $(window_thread_waits A 4) samples"
+        cancel_progress_of A
+        sleep 2
+      fi
+      shot A scene11-A-share-said
+      if shows A "^Coinharbor$" && shows A "^Making copy"; then
+        say "   held: the name typed on the stopped share is said as out of reach, the chooser left open" \
+          "(scene11-A-share-said.png)"
       else
-        say "   held: Cancel ended the wait, the window answering"
+        say "   NOT held: nothing said of the name on the stopped share; A's windows:"; windows A | tee -a "$report"
+      fi
+      box_keys A space
+      sleep 1
+      # The books kept elsewhere meanwhile: a name in the documents folder.
+      save_as_to A "$work/home-A/Documents/Kept meanwhile.xml"
+      for _ in $(seq 60); do [ -f "$work/home-A/Documents/Kept meanwhile.xml" ] && break; sleep 0.5; done
+      sleep 3
+      shot A scene11-A-kept-meanwhile
+      if grep -q "$market_ticked" "$work/home-A/Documents/Kept meanwhile.xml" 2>/dev/null &&
+        grep -q 'Desc="Pay"[^>]*Tick="False"' "$work/home-A/Documents/Kept meanwhile.xml"; then
+        say "   held: Save As to the documents folder kept the books while the share was stopped"
+      else
+        say "   NOT held: the books did not reach the documents folder; A's windows:"; windows A | tee -a "$report"
       fi
     else
-      say "   the save with the server stopped showed no progress window; A's windows:"; windows A | tee -a "$report"
+      say "   NOT held: no file chooser after Cancel; A's windows:"; windows A | tee -a "$report"
     fi
-    kill -CONT "$smbd_pid"
+    # shellcheck disable=SC2086
+    kill -CONT $smbd_all
     sleep 3
     answer_all A
     stop A TERM
@@ -1051,14 +1283,273 @@ else
 fi
 fi
 
-# ---- 12. Books on a Samba share through KDE's kio-fuse ---------------------
+# ---- 12. Books on a WebDAV share through KDE's kio-fuse ---------------------
+# kio-fuse shows what KIO reaches as a FUSE folder; KDE's Dolphin asks it to
+# mount a share through its D-Bus call (org.kde.KIOFuse.VFS.mountUrl). KIO's
+# own http worker reaches WebDAV; its smb and sftp workers come with the
+# whole of kio-extras, so the share here is WebDAV (apache2 + mod_dav).
+# Saves over a file already there: Ctrl+S and Save As (Replace: Yes).
 if wants 12; then
 say ""
-say "== 12. Books on a Samba share through KDE's kio-fuse"
-if ! command -v kio-fuse >/dev/null && [ ! -x /usr/lib/x86_64-linux-gnu/libexec/kio-fuse ]; then
-  say "   cannot run here: kio-fuse is not installed (it needs KDE's KIO and a session of KDE's services)"
+say "== 12. Books on a WebDAV share through KDE's kio-fuse (apache2 + mod_dav on 127.0.0.1, D-Bus mountUrl)"
+kio_fuse=/usr/lib/x86_64-linux-gnu/libexec/kio-fuse
+if [ ! -x "$kio_fuse" ] || ! command -v dbus-send >/dev/null; then
+  say "   cannot run here: kio-fuse is not installed (apt-get install kio-fuse: KDE's KIO on Qt 5)"
 else
-  say "   not played: kio-fuse is present, but this trial does not yet drive KDE's session"
+  kio_port=$((port + 3))
+  dav_server "$work/kio-dav" "$kio_port" httpd-kio
+  dav_books "$work/kio-dav/Books.xml"
+  dav_books "$work/kio-dav/Books (older copy).xml"
+  gvfs_session
+  XDG_RUNTIME_DIR=$work/run-A "$kio_fuse" -f >"$work/kio-fuse.log" 2>&1 &
+  pids+=($!)
+  sleep 3
+  kio_at=$(dbus-send --session --print-reply --dest=org.kde.KIOFuse /org/kde/KIOFuse org.kde.KIOFuse.VFS.mountUrl \
+    "string:webdav://127.0.0.1:$kio_port/" 2>>"$work/kio-fuse.log" | sed -n 's/^ *string "\(.*\)"$/\1/p') || true
+  if [ -z "$kio_at" ] || [ ! -f "$kio_at/Books.xml" ]; then
+    say "   cannot run here: kio-fuse did not mount the share ($(tail -2 "$work/kio-fuse.log" | tr '\n' ' '))"
+  else
+    mounts+=("$(dirname "$(dirname "$kio_at")")")
+    say "   kio-fuse mounted webdav://127.0.0.1:$kio_port/ as $kio_at"
+    chmod 400 "$kio_at/Books.xml" 2>"$work/kio-chmod.log" || say "   its answer to chmod: $(sed 's/.*: //' "$work/kio-chmod.log")"
+    saves_on_share "$kio_at/Books.xml" "$work/kio-dav" scene12
+  fi
+fi
+fi
+
+# ---- 13. The rescue of an end from outside, the books changed since --------
+if wants 13; then
+say ""
+say "== 13. Two computers on the books: A saves; B makes a change, is told the books changed on disk, and is"
+say "   ended (SIGTERM); B starts again, opens its kept changes and saves them with Save As over the data file"
+fresh_books
+open_books A "$work/A/Books.xml"
+# B is told the books are marked open (sshfs keeps A's mark) and opens them
+# anyway, as the user who means to work on them does.
+start B "$work/B/Books.xml"
+for _ in $(seq 80); do has_box B && break; sleep 0.25; done
+sleep 1
+shot B scene13-B-marked-open
+say "   B's open while A holds the books (scene13-B-marked-open.png):"; windows B | tee -a "$report"
+box_keys B shift+Tab space   # Open Anyway, left of the default Open Read-Only
+sleep 3
+answer_all B
+tick_and_save A 1
+sleep 4
+answer_all A
+# B's change, then Ctrl+S: its save's look finds A's save.
+tick B 2
+sleep 1
+menus_ready B
+keys B Escape ctrl+s
+sleep 1
+shot B scene13-B-ctrl-s-1s
+for _ in $(seq 60); do has_box B && break; sleep 0.5; done
+shot B scene13-B-told-changed
+say "   B's Ctrl+S after A's save (scene13-B-told-changed.png):"; windows B | tee -a "$report"
+answer_all B
+stop B TERM
+stop A TERM
+sleep 1
+rescue=$(ls -A "$work/srv" | grep unsaved | head -1 || true)
+say "   B ended by SIGTERM; its changes kept as: ${rescue:-nothing beside the books}"
+before=$(md5sum <"$work/srv/Books.xml")
+start B "$work/B/Books.xml"
+for _ in $(seq 80); do has_box B && break; sleep 0.25; done
+sleep 2
+answer_all B
+sleep 2
+shot B scene13-B-next-start
+say "   B's next start: its words are in the pictures shown-B-*.png; the notice of the kept changes says"
+say "   whether the data file changed since"
+if [ -n "$rescue" ]; then
+  # File > Open of the kept changes, then Save As over the data file.
+  open_from_menu B "$work/B/$rescue"
+  sleep 4
+  answer_all B
+  shot B scene13-B-kept-changes-open
+  say "   B opened its kept changes; its windows:"; windows B | tee -a "$report"
+  save_as_to B "$work/B/Books.xml"
+  sleep 3
+  shot B scene13-B-replace-question
+  box_keys B shift+Tab space   # "already exists": Yes
+  sleep 3
+  shot B scene13-B-asked-before-writing
+  say "   Save As over the data file, Replace: Yes (scene13-B-asked-before-writing.png):"
+  windows B | tee -a "$report"
+  if has_box B; then
+    say "   held: B was asked before the write"
+    box_keys B Escape   # Cancel
+    sleep 3
+  else
+    say "   NOT held: no question before the write"
+  fi
+  shot B scene13-B-after-cancel
+  if [ "$(md5sum <"$work/srv/Books.xml")" = "$before" ] && grep -q "$market_ticked" "$work/srv/Books.xml"; then
+    say "   held: Cancel wrote nothing; A's change is in the books"
+  else
+    say "   NOT held: the data file changed ($(market_tick "$work/srv/Books.xml") on Market)"
+  fi
+  say "   B's windows after Cancel:"; windows B | tee -a "$report"
+fi
+stop B
+fi
+
+# ---- 14. A mount slow to wake ----------------------------------------------
+# A folder passed through FUSE whose first call after 15 s of rest waits
+# 6 s (60 s for the Cancel), as a cloud mount waking up does.
+if wants 14; then
+say ""
+say "== 14. Books on a mount slow to wake (a FUSE folder whose first call after a rest waits)"
+if ! /usr/bin/python3 -c 'import fusepy' 2>/dev/null; then
+  say "   cannot run here: python3-fusepy is missing"
+else
+  cat >"$work/slowfs.py" <<'PY'
+import errno, os, sys, threading, time
+from fusepy import FUSE, FuseOSError, Operations
+
+class SlowToWake(Operations):
+    def __init__(self, root, wake, rest):
+        self.root, self.wake, self.rest, self.last, self.lock = root, wake, rest, 0.0, threading.Lock()
+    def _path(self, path):
+        with self.lock:
+            asleep = time.monotonic() - self.last > self.rest
+            self.last = time.monotonic()
+        if asleep:
+            time.sleep(self.wake)
+            with self.lock:
+                self.last = time.monotonic()
+        return os.path.join(self.root, path.lstrip('/'))
+    def _do(self, f, *a):
+        try:
+            return f(*a)
+        except OSError as e:
+            raise FuseOSError(e.errno)
+    def access(self, path, mode):
+        if not os.access(self._path(path), mode):
+            raise FuseOSError(errno.EACCES)
+    def getattr(self, path, fh=None):
+        st = self._do(os.lstat, self._path(path))
+        return {k: getattr(st, k) for k in ('st_atime', 'st_ctime', 'st_gid', 'st_mode', 'st_mtime', 'st_nlink',
+                                             'st_size', 'st_uid', 'st_ino')}
+    def readdir(self, path, fh): return ['.', '..'] + self._do(os.listdir, self._path(path))
+    def statfs(self, path):
+        st = self._do(os.statvfs, self._path(path))
+        return {k: getattr(st, k) for k in ('f_bavail', 'f_bfree', 'f_blocks', 'f_bsize', 'f_favail', 'f_ffree',
+                                             'f_files', 'f_flag', 'f_frsize', 'f_namemax')}
+    def chmod(self, path, mode): return self._do(os.chmod, self._path(path), mode)
+    def chown(self, path, uid, gid): return self._do(os.chown, self._path(path), uid, gid)
+    def utimens(self, path, times=None): return self._do(os.utime, self._path(path), times)
+    def unlink(self, path): return self._do(os.unlink, self._path(path))
+    def rename(self, old, new): return self._do(os.rename, self._path(old), self._path(new))
+    def link(self, target, source): return self._do(os.link, self._path(source), self._path(target))
+    def open(self, path, flags): return self._do(os.open, self._path(path), flags)
+    def create(self, path, mode, fi=None):
+        return self._do(os.open, self._path(path), os.O_WRONLY | os.O_CREAT | os.O_EXCL, mode)
+    def read(self, path, size, offset, fh): return self._do(os.pread, fh, size, offset)
+    def write(self, path, data, offset, fh): return self._do(os.pwrite, fh, data, offset)
+    def truncate(self, path, length, fh=None):
+        if fh is not None:
+            return self._do(os.ftruncate, fh, length)
+        return self._do(os.truncate, self._path(path), length)
+    def flush(self, path, fh): return 0
+    def release(self, path, fh): return self._do(os.close, fh)
+    def fsync(self, path, datasync, fh): return self._do(os.fsync, fh)
+
+FUSE(SlowToWake(sys.argv[1], float(sys.argv[3]), float(sys.argv[4])), sys.argv[2], foreground=True)
+PY
+  slow_mount() {   # slow_mount SOURCE FOLDER WAKE
+    mkdir -p "$1" "$2"
+    /usr/bin/python3 "$work/slowfs.py" "$1" "$2" "$3" 15 >>"$work/slowfs.log" 2>&1 &
+    pids+=($!)
+    mounts+=("$2")
+    wait_mounted "$2" 10 || say "   the slow folder $2 did not mount"
+  }
+  mkdir -p "$work/slow-src" "$work/dead-src"
+  books_text >"$work/slow-src/Books.xml"
+  books_text >"$work/dead-src/Books.xml"
+  books_text >"$work/home-A/Documents/Books at start.xml"
+  sweep_kept
+  slow_mount "$work/slow-src" "$work/Wake" 6
+  slow_mount "$work/dead-src" "$work/Asleep" 60
+  open_books A "$work/home-A/Documents/Books at start.xml"
+  say "   the mounts rest 16 s"
+  sleep 16
+  began=$(date +%s.%N)
+  open_from_menu A "$work/Wake/Books.xml"
+  sleep 5.5
+  shot A scene14-A-open-waking-5s
+  say "   File > Open of the books on the mount waking (6 s); at 5.5 s A's windows (scene14-A-open-waking-5s.png):"
+  windows A | tee -a "$report"
+  opened_after=$(seconds_until 30 "$began" shows A '^Books')
+  answer_all A
+  shot A scene14-A-opened
+  if [ -n "$opened_after" ]; then
+    say "   held: the books opened ${opened_after} s after Return, the open having waited for the mount"
+  else
+    say "   NOT held: the books did not open; A's windows:"; windows A | tee -a "$report"
+  fi
+  # Ctrl+S after another rest.
+  tick A 1
+  say "   the mounts rest 16 s"
+  sleep 16
+  began=$(date +%s.%N)
+  keys A ctrl+s
+  sleep 5.5
+  shot A scene14-A-save-waking-5s
+  say "   Ctrl+S on the mount waking; at 5.5 s A's windows (scene14-A-save-waking-5s.png):"; windows A | tee -a "$report"
+  for _ in $(seq 60); do grep -q "$market_ticked" "$work/slow-src/Books.xml" && break; sleep 0.5; done
+  sleep 2
+  answer_all A
+  if grep -q "$market_ticked" "$work/slow-src/Books.xml"; then
+    say "   held: the save waited for the mount and wrote the tick"
+  else
+    say "   NOT held: the tick did not reach the books on the mount waking"
+  fi
+  # A mount that sleeps a minute: Cancel.
+  open_from_menu A "$work/Asleep/Books.xml"
+  sleep 6
+  shot A scene14-A-open-asleep-6s
+  say "   File > Open on the mount asleep for a minute; at 6 s A's windows (scene14-A-open-asleep-6s.png):"
+  windows A | tee -a "$report"
+  if in_progress A; then
+    cancel_progress_of A
+    sleep 2
+    shot A scene14-A-open-cancelled
+    if in_progress A; then
+      say "   NOT held: Cancel did not end the wait"
+    else
+      say "   held: Cancel ended the wait; A's windows (scene14-A-open-cancelled.png):"; windows A | tee -a "$report"
+    fi
+  else
+    say "   NOT held: no progress window while the mount slept"
+  fi
+  stop A TERM
+fi
+fi
+
+# ---- 15. Books on a WebDAV share through GNOME's gvfs -----------------------
+if wants 15; then
+say ""
+say "== 15. Books on a WebDAV share through GNOME's gvfs (apache2 + mod_dav on 127.0.0.1, gio mount dav://)"
+if [ ! -x /usr/libexec/gvfsd-dav ] || [ ! -x /usr/libexec/gvfsd-fuse ] || ! command -v dbus-launch >/dev/null; then
+  say "   cannot run here: gvfsd-dav, gvfsd-fuse or dbus-launch is missing (gvfs-backends, gvfs-fuse, dbus-x11)"
+else
+  gdav_port=$((port + 4))
+  dav_server "$work/gvfs-dav" "$gdav_port" httpd-gvfs
+  dav_books "$work/gvfs-dav/Books.xml"
+  dav_books "$work/gvfs-dav/Books (older copy).xml"
+  gvfs_session
+  XDG_RUNTIME_DIR=$work/run-A timeout 30 gio mount "dav://127.0.0.1:$gdav_port/" >>"$work/gio.log" 2>&1 || true
+  gdav_books=$(ls -d "$work/run-A/gvfs/"dav:*port=$gdav_port*/Books.xml 2>/dev/null | head -1) || true
+  if [ -z "$gdav_books" ]; then
+    say "   cannot run here: gio did not mount the share ($(tail -2 "$work/gio.log" | tr '\n' ' '))"
+  else
+    mounts+=("$work/run-A/gvfs")
+    sweep_kept
+    saves_on_share "$gdav_books" "$work/gvfs-dav" scene15
+    XDG_RUNTIME_DIR=$work/run-A gio mount -u "dav://127.0.0.1:$gdav_port/" >/dev/null 2>&1 || true
+  fi
 fi
 fi
 
