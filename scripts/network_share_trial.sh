@@ -85,8 +85,10 @@
 # (built first when missing; BUILD_DIR names another build folder).
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
+# kio-fuse brings KDE's KIO (on Qt 5) for scene 12; python3-fusepy makes the
+# folder slow to wake of scene 14.
 packages+=(openssh-server sshfs pv xvfb xdotool x11-utils imagemagick squashfs-tools squashfuse rclone davfs2 apache2
-           curl exfat-fuse exfatprogs samba gvfs-fuse gvfs-backends dbus-x11)
+           curl exfat-fuse exfatprogs samba gvfs-fuse gvfs-backends dbus-x11 kio-fuse python3-fusepy)
 install_missing
 given_build=${BUILD_DIR:-}
 trial_folders coinharbor coinharbor share-trial "${1:-}"
@@ -1089,8 +1091,9 @@ if command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null; t
       "play the kernel's by hand (mount -t exfat -o loop)"
     umount "$work/X"
   else
-    say "   the kernel's exFAT driver: not here ($(tr '\n' ' ' <"$work/exfat-kernel.log" | sed 's/  */ /g');" \
-      "exfat in /proc/filesystems: $(grep -c exfat /proc/filesystems || true))"
+    say "   the kernel's exFAT driver: not here ($(head -1 "$work/exfat-kernel.log" | sed 's/  */ /g'));" \
+      "kernel $(uname -r): exfat in /proc/filesystems $(grep -c exfat /proc/filesystems || true) times," \
+      "modules to load $([ -d "/lib/modules/$(uname -r)" ] && echo "in /lib/modules/$(uname -r)" || echo none)"
   fi
   # exfat-fuse run by root asks for a block device: the image's loop device.
   stick=$work/stick.img
@@ -1337,7 +1340,12 @@ answer_all B
 tick_and_save A 1
 sleep 4
 answer_all A
-# B's change, then Ctrl+S: its save's look finds A's save.
+# B's window may say by itself that the books changed on disk (its look as
+# it is clicked): that word answered first, then B's change and Ctrl+S,
+# whose look finds A's save.
+focus B
+sleep 3
+answer_all B
 tick B 2
 sleep 1
 menus_ready B
@@ -1481,7 +1489,7 @@ PY
   shot A scene14-A-open-waking-5s
   say "   File > Open of the books on the mount waking (6 s); at 5.5 s A's windows (scene14-A-open-waking-5s.png):"
   windows A | tee -a "$report"
-  opened_after=$(seconds_until 30 "$began" shows A '^Books')
+  opened_after=$(seconds_until 30 "$began" shows A '^Books$')
   answer_all A
   shot A scene14-A-opened
   if [ -n "$opened_after" ]; then
