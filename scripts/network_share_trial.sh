@@ -166,20 +166,12 @@ mount_share "$work/B"
 echo "sshfs: $work/srv mounted as A and B through 127.0.0.1:$port"
 
 # ---- A copy of the program for each computer -------------------------------
-# Each on a display nobody else has, which the X server picks and names: on
-# a display another run (or another user's trial) already has, this run's
-# clicks and keys would reach that run's windows, and its windows ours.
 declare -A display
 for side in A B; do
   mkdir -p "$work/home-$side/Documents" "$work/run-$side"
   chmod 700 "$work/run-$side"
-  Xvfb -displayfd 3 -screen 0 1000x900x24 -nolisten tcp 3>"$work/display-$side" >/dev/null 2>&1 &
-  pids+=($!)
-done
-for side in A B; do
-  for _ in $(seq 40); do [ -s "$work/display-$side" ] && break; sleep 0.25; done
-  [ -s "$work/display-$side" ] || { echo "Xvfb did not start for $side"; exit 1; }
-  display[$side]=:$(cat "$work/display-$side")
+  trial_screen "$side" "$work"
+  display[$side]=$trial_display
 done
 echo "displays: A on ${display[A]}, B on ${display[B]}"
 sleep 1
