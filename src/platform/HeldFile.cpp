@@ -292,7 +292,10 @@ void closeDescriptor(int fd)
 {
     if (atWork().closeLater(fd))
         return;
-    carriedCall(lookName(fd), [fd] { return long(::close(fd)); });
+    carriedCall(lookName(fd), [fd] {
+        const auto c = calls();
+        return long(c->close ? c->close(fd) : ::close(fd));
+    });
 }
 
 // flock(2), carried as the holder's other calls: NFS asks its server.
@@ -1033,8 +1036,14 @@ void HeldFile::tookOwnChange(const FileStamp &before, int fd)
 
 HeldFile::~HeldFile()
 {
-    if (m_fd >= 0)
-        closeDescriptor(m_fd);   // the lock goes with the last descriptor
+    if (m_fd < 0)
+        return;
+    // A holder goes with its owner, a window among them, whose other parts
+    // may be gone already: its close runs no event loop, which would run
+    // that window's queued work on them, and is left to its thread after a
+    // moment.
+    const CarriedWithoutLoop here;
+    closeDescriptor(m_fd);   // the lock goes with the last descriptor
 }
 
 bool HeldFile::isAt(const QString &path) const

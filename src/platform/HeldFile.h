@@ -265,6 +265,9 @@ struct FileSystemCalls {
     // open(2) of a name with O_CREAT: a new file made, which a medium
     // refuses for a name it does not take (exFAT: ENOENT for a ':').
     std::function<int(const QByteArray &name, int flags, unsigned mode)> create;
+    // close(2), which NFS and SMB answer only once the file's bytes are on
+    // the server.
+    std::function<int(int fd)> close;
 };
 void SetFileSystemCalls(FileSystemCalls calls);
 // stat(2) of a name (a link followed) through those calls, carried off the

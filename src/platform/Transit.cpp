@@ -35,6 +35,10 @@ constexpr auto kLookWhileCarrying = std::chrono::milliseconds(250);
 int g_userWaits = 0;
 bool g_userStopped = false;
 
+// Calls made where no event loop may run (CarriedWithoutLoop), on the
+// window's thread alone.
+int g_withoutLoop = 0;
+
 // Jobs abandoned that have not ended yet, counted from any thread.
 std::atomic<int> g_stuck {0};
 
@@ -103,12 +107,13 @@ void Carry(const std::shared_ptr<Transit> &transit, TransitJob job)
         return;
     }
     transit->letBeLeft();
-    if (g_carrying > 0) {
+    if (g_carrying > 0 || g_withoutLoop > 0) {
         // Asked for while another is carried: by what the window's thread
         // runs meanwhile (a timer, a posted event), nothing of the user's,
-        // whose commands are held back. A look then waits for a moment
-        // only, with no loop of its own: a share that hangs is the likely
-        // reason the carry takes long. Bytes travel where they are.
+        // whose commands are held back; or where no loop may run. A look
+        // then waits for a moment only, with no loop of its own: a share
+        // that hangs is the likely reason the carry takes long. Bytes
+        // travel where they are.
         if (transit->kind() != Transit::Kind::Look) {
             job(*transit);
             return;
@@ -126,9 +131,9 @@ void Carry(const std::shared_ptr<Transit> &transit, TransitJob job)
 
 void Carry(Transit &transit, const TransitJob &job)
 {
-    // Asked for while another is carried, or off the window's thread, it
-    // runs where it is.
-    if (!LooksAreCarried() || g_carrying > 0) {
+    // Asked for while another is carried, where no loop may run, or off
+    // the window's thread, it runs where it is.
+    if (!LooksAreCarried() || g_carrying > 0 || g_withoutLoop > 0) {
         job(transit);
         return;
     }
@@ -145,6 +150,18 @@ UserWaits::~UserWaits()
 {
     if (onWindowThread() && --g_userWaits == 0)
         g_userStopped = false;
+}
+
+CarriedWithoutLoop::CarriedWithoutLoop()
+{
+    if (onWindowThread())
+        ++g_withoutLoop;
+}
+
+CarriedWithoutLoop::~CarriedWithoutLoop()
+{
+    if (onWindowThread())
+        --g_withoutLoop;
 }
 
 bool UserIsWaiting()

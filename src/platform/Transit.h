@@ -132,6 +132,19 @@ public:
 bool UserIsWaiting();
 void UserStoppedWaiting();
 
+// While one lives on the window's thread, what is carried there runs no
+// event loop of its own: a look waits a moment at most and is then left to
+// its thread, bytes travel where they are, as while another job is carried.
+// For a call made where nothing of the windows may run meanwhile: in a
+// destructor, whose owner's other parts may be gone already.
+class CarriedWithoutLoop {
+public:
+    CarriedWithoutLoop();
+    ~CarriedWithoutLoop();
+    CarriedWithoutLoop(const CarriedWithoutLoop &) = delete;
+    CarriedWithoutLoop &operator=(const CarriedWithoutLoop &) = delete;
+};
+
 using TransitJob = std::function<void(Transit &transit)>;
 
 // Runs `job` on `transit` and returns once it has ended or was abandoned:

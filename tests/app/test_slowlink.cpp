@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -1007,5 +1008,67 @@ TEST_F(SlowLinkTest, ALookTheUserWaitsForWaitsForAShareSlowToWake)
         EXPECT_GE(clock->load(), userWaits ? 6000 : 5000);
         ASSERT_TRUE(stuckCallsEnded());
         expectMenusBack();
+    }
+}
+
+// A document window deleted outright (as every window is at the end of a
+// test, with work of its own still queued) while a share holds the watch's
+// thread or the close of the books the window held (or only a busy machine
+// slows either): nothing of the window runs while it goes. A wait for them
+// there ran the window's queued work with its own parts gone already: the
+// lists' refill after a change crashed.
+TEST_F(SlowLinkTest, AWindowDeletedWhileAShareHoldsItsCallsRunsNothingOfItsOwnAsItGoes)
+{
+    enum class Held { Watch, Close };
+    for (const Held held : {Held::Watch, Held::Close}) {
+        SCOPED_TRACE(held == Held::Watch ? "the watch's thread held" : "the books' close held");
+        const QString first = threeYearsOpened();
+        QPointer<Coinhrbr> going = qobject_cast<Coinhrbr *>(TheApp().WindowAt(0));
+        ASSERT_TRUE(going && going->DataFileHeld);
+        const QString second = QDir(folders.documents()).filePath(QStringLiteral("Other Books.xml"));
+        HangingLink link;
+        link.hang();
+        if (held == Held::Watch) {
+            // The watch's thread hangs as it looks up a second window's books.
+            WriteBytes(second, ReadAll(first));
+            SetDataFileWatchHook([&link, second](const QStringList &names) {
+                if (names.contains(QFileInfo(second).absoluteFilePath()))
+                    link.pass();
+            });
+            whileHung(link, [&] { App_Event_OpenDocument(second); }, false);
+            ASSERT_EQ(link.waiting(), 1) << "the watch did not look the books' name up";
+        } else {
+            // NFS answers a close once the file's bytes are on the server.
+            FileSystemCalls calls;
+            calls.close = [&link](int fd) {
+                link.pass();
+                return ::close(fd);
+            };
+            SetFileSystemCalls(calls);
+        }
+
+        bool deleting = false;
+        bool ranWhileGoing = false;
+        QTimer::singleShot(0, going.data(), [&] { ranWhileGoing = ranWhileGoing || deleting; });
+        // A change just marked: the window's lists follow it from the queue.
+        going->WindowModified(Changed::Data, true);
+        going->handlers.Event_CancelClose = nullptr;
+        going->handlers.Event_Close = nullptr;
+        TheApp().DeleteWindow(App::Handle(going.data()));
+        ASSERT_TRUE(going);
+        deleting = true;
+        delete going.data();
+        deleting = false;
+        EXPECT_FALSE(ranWhileGoing) << "the window's own events ran while it was being deleted";
+
+        link.release();
+        ASSERT_TRUE(stuckCallsEnded());
+        SetDataFileWatchHook({});
+        SetFileSystemCalls({});
+        CloseEveryDocumentWindow();
+        InstallBindings();
+        SetLocked(first, false);
+        SetLocked(second, false);
+        QFile::remove(second);
     }
 }
