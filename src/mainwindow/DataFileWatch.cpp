@@ -258,21 +258,28 @@ void ProgramWatch::rewatch()
         const std::lock_guard<std::mutex> lock(m_arming->lock);
         asked = ++m_arming->asked;
     }
-    m_toWatch.tell([watcher = m_watcher, arming = m_arming, asked, wanted]() mutable {
+    // The names go over shared with this thread's copies (Qt's implicit
+    // sharing): the watch's thread only reads them, so neither thread ever
+    // changes a set the other holds.
+    m_toWatch.tell([watcher = m_watcher, arming = m_arming, asked, wanted] {
         {
             // A later ask is on its way: its names are watched in place of these.
             const std::lock_guard<std::mutex> lock(arming->lock);
             if (arming->asked != asked)
                 return;
         }
+        const QStringList watched = watcher->files() + watcher->directories();
         QStringList gone;
-        for (const QString &path : watcher->files() + watcher->directories())
-            if (!wanted.remove(path))
+        for (const QString &path : watched)
+            if (!wanted.contains(path))
                 gone.append(path);
         if (!gone.isEmpty())
             watcher->removePaths(gone);
-        if (!wanted.isEmpty()) {
-            const QStringList added = wanted.values();
+        QStringList added;
+        for (const QString &path : wanted)
+            if (!watched.contains(path))
+                added.append(path);
+        if (!added.isEmpty()) {
             if (const auto hook = watchHook().get(); *hook)
                 (*hook)(added);
             watcher->addPaths(added);
