@@ -21,6 +21,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -600,6 +601,9 @@ QStringList hiddenFilesIn(const QString &folder)
 // temporaries of other files, and one a writer still holds.
 TEST_F(EndWithoutAskingTest, AKeptChangesWriteKilledMidWayIsSweptAtTheNextOpen)
 {
+    // The forked child writes the kept changes, on threads of its own.
+    if (kUnderThreadSanitizer)
+        GTEST_SKIP() << kForkUnderThreadSanitizer;
     const struct {
         const char *what;
         QString base;

@@ -12,6 +12,7 @@
 #include "support/ProgramFixture.h"
 #include "support/ProgramSession.h"
 #include "support/SourceFiles.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ std::unique_ptr<QProcess> StartAnotherProgram(const QString &home, const QString
     p->setProcessEnvironment(ProgramSessionEnvironment(home, home));
     p->setWorkingDirectory(home);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral(COINHARBOR_PROGRAM), {file});
+    StartChild(*p, QStringLiteral(COINHARBOR_PROGRAM), {file});
     EXPECT_TRUE(p->waitForStarted(StepsMs(1)));
     return p;
 }

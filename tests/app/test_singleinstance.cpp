@@ -16,6 +16,7 @@
 #include "support/ScopedEnv.h"
 #include "support/Settle.h"
 #include "support/SourceFiles.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 #include "years/FileCommands.h"
 
@@ -101,7 +102,7 @@ std::unique_ptr<QProcess> StartProgram(const QString &home, const QString &runti
         ::execve(exec->argv[0], exec->argv.data(), exec->envp.data());
         ::_exit(127);
     });
-    p->start(QStringLiteral(COINHARBOR_PROGRAM), {});
+    StartChild(*p, QStringLiteral(COINHARBOR_PROGRAM), {});
     EXPECT_TRUE(p->waitForStarted(kStepMs));
     return p;
 }

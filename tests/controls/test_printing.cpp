@@ -5,6 +5,7 @@
 #include "controls/Printing.h"
 #include "platform/SafeWrite.h"
 #include "support/FileBytes.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ TEST(Graphics, APdfJobWritesItsPagesAndText)
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QProcess p;
-    p.start(pdftotext, {path, QStringLiteral("-")});
+    StartChild(p, pdftotext, {path, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(kStepMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("First page text")));
@@ -340,7 +341,7 @@ QStringList PdfPages(const QString &path)
     if (pdftotext.isEmpty())
         return {};
     QProcess p;
-    p.start(pdftotext, {path, QStringLiteral("-")});
+    StartChild(p, pdftotext, {path, QStringLiteral("-")});
     if (!p.waitForFinished(kStepMs))
         return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
@@ -537,7 +538,7 @@ TEST(PrintJob, TheJobIsNamedAfterTheReport)
     if (pdfinfo.isEmpty())
         GTEST_SKIP() << "pdfinfo is not installed";
     QProcess p;
-    p.start(pdfinfo, {path});
+    StartChild(p, pdfinfo, {path});
     ASSERT_TRUE(p.waitForFinished(kStepMs));
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
                     .contains(QStringLiteral("Title:           Books - Month Summary, December 2026")));

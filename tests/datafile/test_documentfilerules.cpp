@@ -11,6 +11,7 @@
 #include "platform/Transit.h"
 #include "support/FileBytes.h"
 #include "support/RecordBuilders.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -241,15 +242,15 @@ TEST(DocumentFileRules, FullDiskKeepsTheOldFile)
     const QString mountPoint = dir.filePath(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(mountPoint));
     QProcess mount;
-    mount.start(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+    StartChild(mount, QStringLiteral("mount"),
+               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                  QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
     if (!mount.waitForFinished(kStepMs) || mount.exitCode() != 0)
         GTEST_SKIP() << "a 64 KB tmpfs cannot be mounted here: "
                      << mount.readAllStandardError().toStdString();
     struct Unmount {
         QString at;
-        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {at}); }
+        ~Unmount() { RunToEnd(QStringLiteral("umount"), {at}); }
     } unmount {mountPoint};
 
     CoinhrbrData doc;

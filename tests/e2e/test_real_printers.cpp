@@ -14,6 +14,7 @@
 #include "reports/RegisterReports.h"
 #include "reports/SummaryReports.h"
 #include "support/RecordBuilders.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QAbstractButton>
@@ -89,7 +90,7 @@ protected:
                 dialog->findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"))->setText(answer.pagesTyped);
             }
             if (answer.removeQueue)
-                QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), answer.printer});
+                RunToEnd(QStringLiteral("lpadmin"), {QStringLiteral("-x"), answer.printer});
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             buttons->button(QDialogButtonBox::Ok)->click();
         });
@@ -124,7 +125,7 @@ protected:
     static QString pdfInfo(const QString &path, const QString &field)
     {
         QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {path});
+        StartChild(p, QStringLiteral("pdfinfo"), {path});
         p.waitForFinished(kStepMs);
         for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
             if (line.startsWith(field + QLatin1Char(':')))
@@ -239,12 +240,12 @@ TEST_F(PrintOnRealQueues, AStoppedQueueHoldsTheJobAndSaysNothing)
 {
     load();
     const QString queue = queues[1];
-    QProcess::execute(QStringLiteral("cupsdisable"), {queue});
+    RunToEnd(QStringLiteral("cupsdisable"), {queue});
     const int before = int(pdfs().size());
     print(Answer {queue, {}, {}, {}, false, true}, [this] { AccountSummary(*w); });
     QThread::msleep(2000);
     EXPECT_EQ(pdfs().size(), before);
-    QProcess::execute(QStringLiteral("cupsenable"), {queue});
+    RunToEnd(QStringLiteral("cupsenable"), {queue});
     QElapsedTimer waited;
     waited.start();
     while (pdfs().size() == before && waited.elapsed() < 60000)

@@ -17,6 +17,7 @@
 #include "support/FileBytes.h"
 #include "support/InkRecorder.h"
 #include "support/ShotsFolder.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 #include "views/Graph.h"
 
@@ -93,7 +94,7 @@ struct Word {
 QList<QList<Word>> PdfWords(const QString &pdftotext, const QString &path)
 {
     QProcess p;
-    p.start(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    StartChild(p, pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     p.waitForFinished(kStepMs);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression word(QStringLiteral(

@@ -8,6 +8,7 @@
 #include "reports/ReportColumns.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFrame.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 #include "views/Graph.h"
 
@@ -335,7 +336,7 @@ TEST(ReportFrame, APrintedPdfHoldsTheRowsFooterAndGraph)
         DrawGraph(d, *g, 1, rule + 20);
     }
     QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    StartChild(p, pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(kStepMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(text.count(QStringLiteral("Transaction Report")), 2) << text.toStdString();   // 46 rows a page

@@ -16,6 +16,7 @@
 #include "reports/SummaryReports.h"
 #include "support/RecordBuilders.h"
 #include "support/Settle.h"
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -628,7 +629,7 @@ TEST_F(ReportTest, EveryReportsPdfHoldsItsRows)
         ui.printers.push_back([path](const PrinterSetup &setup) { return OpenPdfGraphics(setup, path); });
         report.print();
         QProcess p;
-        p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        StartChild(p, pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(kStepMs)) << report.name;
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString &t : report.texts)

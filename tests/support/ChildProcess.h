@@ -9,6 +9,7 @@
 // line, so there the address space is left alone and the sanitizer itself
 // holds the child to 4 GB of memory in use (hard_rss_limit_mb).
 
+#include "support/StartChild.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ inline ChildRun RunChild(const QString &program, const QStringList &args, const 
         all.insert(asan, all.value(asan) + QStringLiteral(":hard_rss_limit_mb=4096"));
         child.setProcessEnvironment(all);
     }
-    child.start(program, args);
+    StartChild(child, program, args);
     ChildRun run;
     if (!child.waitForStarted(kStepMs)) {
         run.output = child.errorString();

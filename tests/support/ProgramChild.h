@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "appstate/App.h"
 #include "mainwindow/Coinhrbr.h"
+#include "support/StartChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,6 @@ inline bool StartProgramChild(QProcess &child, const ProgramChild &what, int wai
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (what.beforeStart)
         child.setChildProcessModifier(what.beforeStart);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + what.filter});
+    StartChild(child, QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + what.filter});
     return child.waitForStarted(waitMs);
 }
