@@ -27,11 +27,12 @@
 # One thing it cannot follow: Debian's Qt (6.4) starts a child process
 # (QProcess) by a clone that shares the parent's memory until the child's
 # exec (vfork), not by a fork the sanitizer knows, and the child's calls
-# then land in the parent's own record of its thread. From then on that
-# process may be reported hand-overs it made through a future or a shared
-# pointer that are none; the few tests that start a child that way (the
-# other program holding a file, the PDF read back by pdftotext) are where
-# to look twice. A report made before the child is started holds.
+# land in the record of the thread that started it, which then misses that
+# thread's later hand-overs. The tests therefore start every child from a
+# thread of their own that ends at once (StartChild, tests/support/
+# StartChild.h). Nor does it follow the threads of a child forked from a
+# process that runs threads: the one test whose forked child starts
+# threads is skipped here, saying so.
 #
 #   scripts/sanitize.sh                  # JOBS sets the compiler jobs and tests at once
 #   scripts/sanitize.sh -R HandOver      # further arguments go to ctest
