@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -15,8 +18,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +29,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QUrl>
 #include <QSpacerItem>
 
 #include "controls/Graphics.h"
@@ -248,9 +254,19 @@ ChosenName lookAtChosen(const QString &path)
 // answering froze the window until the share came back. Its name field here
 // asks nothing as it is typed: the name is taken as written, relative to
 // the folder shown, and looked at only by the carried check.
+//
+// Its moves between folders (a folder opened in the list, the "Look in"
+// list, the side bar, Back, Forward, the parent folder's button and key)
+// ask the folder on the window's thread too, a stat at least, and opening a
+// share that stopped answering froze the window. Here each move first takes
+// one carried look at the folder; one that gets no answer leaves the
+// chooser where it was and says so, and only a folder that answered is
+// shown, by Qt's own move. A share that answers the look and hangs right
+// after is the risk every carried look leaves.
 class CarriedChecksChooser : public QFileDialog {
+    Q_OBJECT
 public:
-    using QFileDialog::QFileDialog;
+    CarriedChecksChooser(QWidget *parent, const QString &caption) : QFileDialog(parent, caption) { carryFolderMoves(); }
 
     // The name the user chose, as accept() took it; empty until then.
     QString chosen() const { return m_chosen; }
@@ -279,9 +295,16 @@ public:
     void accept() override
     {
         auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        // A chooser the desktop shows itself checks nothing here; a folder
-        // chooser, and "..", which moves up, ask nothing of the name.
-        if (!nameField || fileMode() == Directory || nameField->text() == QLatin1String("..")) {
+        if (nameField && nameField->text() == QLatin1String("..")) {
+            if (moveAnswers(parentFolder())) {
+                QMetaObject::invokeMethod(this, "_q_navigateToParent");
+                nameField->clear();
+            }
+            return;
+        }
+        // A chooser the desktop shows itself checks nothing here, nor does a
+        // folder chooser.
+        if (!nameField || fileMode() == Directory) {
             QFileDialog::accept();
             m_chosen = selectedFiles().value(0);
             return;
@@ -345,7 +368,133 @@ public:
         QDialog::accept();
     }
 
+protected:
+    // The list's keys that move: Backspace up, Alt+Left back, Alt+Right
+    // forward, which Qt's views take themselves.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && (watched == m_listView || watched == m_treeView)) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+                goUp();
+                return true;
+            }
+            if (key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier)) {
+                goThroughHistory(-1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Forward || (key->key() == Qt::Key_Right && key->modifiers() == Qt::AltModifier)) {
+                goThroughHistory(+1);
+                return true;
+            }
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
+    // Qt's moves are kept (its history, the selection it remembers, a file
+    // opened from the list taken as chosen) but reached only through a look
+    // at the folder first.
+    void carryFolderMoves()
+    {
+        m_listView = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        m_treeView = findChild<QAbstractItemView *>(QStringLiteral("treeView"));
+        for (QAbstractItemView *view : {m_listView, m_treeView}) {
+            if (!view)
+                continue;
+            QObject::disconnect(view, nullptr, this, SLOT(_q_enterDirectory(QModelIndex)));
+            QObject::connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+                const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+                // An empty path is the list of disks, which asks no share.
+                if (path.isEmpty() || moveAnswers(path))
+                    QMetaObject::invokeMethod(this, "_q_enterDirectory", Q_ARG(QModelIndex, index));
+            });
+            view->installEventFilter(this);
+        }
+        if (auto *lookIn = findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+            QObject::disconnect(lookIn, nullptr, this, SLOT(_q_goToDirectory(QString)));
+            QObject::connect(lookIn, &QComboBox::textActivated, this, [this, lookIn](const QString &text) {
+                // The entry's own folder, as Qt's move takes it.
+                const QUrl url = lookIn->itemData(lookIn->currentIndex(), Qt::UserRole + 1).toUrl();
+                const QString path = url.isLocalFile() ? url.toLocalFile() : text;
+                if (path.isEmpty() || moveAnswers(path))
+                    QMetaObject::invokeMethod(this, "_q_goToDirectory", Q_ARG(QString, text));
+            });
+        }
+        if (QObject *sidebar = findChild<QObject *>(QStringLiteral("sidebar"))) {
+            if (QObject::disconnect(sidebar, SIGNAL(goToUrl(QUrl)), this, SLOT(_q_goToUrl(QUrl))))
+                QObject::connect(sidebar, SIGNAL(goToUrl(QUrl)), this, SLOT(goToSidebarUrl(QUrl)));
+        }
+        const std::pair<const char *, std::function<void()>> buttons[] = {
+            {"backButton", [this] { goThroughHistory(-1); }},
+            {"forwardButton", [this] { goThroughHistory(+1); }},
+            {"toParentButton", [this] { goUp(); }},
+        };
+        for (const auto &[name, move] : buttons)
+            if (auto *button = findChild<QAbstractButton *>(QLatin1String(name))) {
+                QObject::disconnect(button, &QAbstractButton::clicked, this, nullptr);
+                QObject::connect(button, &QAbstractButton::clicked, this, move);
+            }
+        // Qt's Back and Forward go through a history it keeps to itself:
+        // this one follows it step by step, to know the folder each goes to.
+        if (auto *model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"))) {
+            m_history = {directory().absolutePath()};
+            QObject::connect(model, &QFileSystemModel::rootPathChanged, this, [this](const QString &path) {
+                if (m_history.value(m_at) == path)
+                    return;
+                m_history.resize(m_at + 1);
+                m_history << path;
+                m_at = m_history.size() - 1;
+            });
+        }
+    }
+
+private Q_SLOTS:
+    void goToSidebarUrl(const QUrl &url)
+    {
+        if (!url.isLocalFile() || moveAnswers(url.toLocalFile()))
+            QMetaObject::invokeMethod(this, "_q_goToUrl", Q_ARG(QUrl, url));
+    }
+
+private:
+    // The folder above the one shown, from its name alone; none above the
+    // root.
+    QString parentFolder() const
+    {
+        const QString shown = directory().absolutePath();
+        return shown == QLatin1String("/") ? QString() : QFileInfo(shown).path();
+    }
+
+    void goUp()
+    {
+        const QString up = parentFolder();
+        if (up.isEmpty() || moveAnswers(up))
+            QMetaObject::invokeMethod(this, "_q_navigateToParent");
+    }
+
+    void goThroughHistory(int step)
+    {
+        const qsizetype to = m_at + step;
+        if (to < 0 || to >= m_history.size() || !moveAnswers(m_history[to]))
+            return;
+        // Qt's own step then leaves the history as it was, as this one.
+        m_at = to;
+        QMetaObject::invokeMethod(this, step < 0 ? "_q_navigateBackward" : "_q_navigateForward");
+    }
+
+    // Whether the folder answered one carried look (whether it is there,
+    // a folder); one that did not is said, and the chooser stays.
+    bool moveAnswers(const QString &folder)
+    {
+        const std::optional<ChosenName> looked =
+            CarryLook<ChosenName>(QFileInfo(folder).fileName(), [folder](Transit &) { return lookAtChosen(folder); });
+        if (!looked) {
+            Interaction::current().message(UnreachableText(folder), this, MessageIcon::Caution);
+            return false;
+        }
+        return true;
+    }
+
     // The typed name as a path: "~" is the home folder, and a relative name
     // is in the folder shown. Only the text is read, never the disk.
     QString typedPath(const QString &typed) const
@@ -360,6 +509,10 @@ private:
 
     QString m_chosen;
     bool m_nameFieldCut = false;
+    QAbstractItemView *m_listView = nullptr;
+    QAbstractItemView *m_treeView = nullptr;
+    QStringList m_history;
+    qsizetype m_at = 0;
 };
 
 }   // namespace
@@ -591,3 +744,5 @@ std::unique_ptr<Graphics> ScriptedInteraction::openPrinter(const PrinterSetup &s
     printers.pop_front();
     return script(setup);
 }
+
+#include "Interaction.moc"

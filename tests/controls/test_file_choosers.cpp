@@ -12,11 +12,14 @@
 #include "support/Settle.h"
 #include "support/StandInShare.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QTest>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -151,6 +154,34 @@ extern "C" ssize_t readlink(const char *__restrict name, char *__restrict buf, s
 
 namespace {
 
+// What the window's thread did while `act` waited on a share that hangs:
+// the times it ticked, and whether it pressed Cancel on the progress window,
+// as a user would once it showed.
+struct WaitedOut {
+    int ticks = 0;
+    bool cancelled = false;
+};
+WaitedOut WaitOutHungShare(StandInShare &share, const std::function<void()> &act)
+{
+    WaitedOut waited;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (share.link.waiting() == 0)
+            return;
+        ++waited.ticks;
+        QWidget *progress = CarryProgressWindow();
+        if (!waited.cancelled && waited.ticks >= 10 && progress && progress->isVisible()) {
+            waited.cancelled = true;
+            if (auto *cancel = progress->findChild<QPushButton *>())
+                cancel->click();
+        }
+    });
+    timer.start(20);
+    act();
+    timer.stop();
+    return waited;
+}
+
 // Each chooser as the program shows it: under the guard main() installs.
 class FileChoosers : public ::testing::Test {
 protected:
@@ -277,25 +308,9 @@ TEST_F(FileChoosers, ANameCheckedOnAShareThatHangsLeavesTheWindowAnswering)
         name->setText(QStringLiteral("Books.xml"));
 
         share.link.hang();
-        int ticks = 0;
-        bool cancelled = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (share.link.waiting() == 0)
-                return;
-            ++ticks;
-            QWidget *progress = CarryProgressWindow();
-            if (!cancelled && ticks >= 10 && progress && progress->isVisible()) {
-                cancelled = true;
-                if (auto *cancel = progress->findChild<QPushButton *>())
-                    cancel->click();
-            }
-        });
-        timer.start(20);
-        accept(*dialog);
-        timer.stop();
-        EXPECT_GE(ticks, 10) << "the window's thread stood still while the share hung";
-        EXPECT_TRUE(cancelled) << "no progress with Cancel while the share hung";
+        const WaitedOut waited = WaitOutHungShare(share, [&] { accept(*dialog); });
+        EXPECT_GE(waited.ticks, 10) << "the window's thread stood still while the share hung";
+        EXPECT_TRUE(waited.cancelled) << "no progress with Cancel while the share hung";
         EXPECT_TRUE(dialog->isVisible()) << "the chooser closed on a name never checked";
         EXPECT_EQ(ui.messages, QStringList {UnreachableText(books)}) << ui.messages.join(u'|').toStdString();
         share.link.release();
@@ -384,6 +399,153 @@ TEST_F(FileChoosers, ANameTypedOnAShareIsNeverLookedAtOnTheWindowsThread)
         EXPECT_TRUE(looks.empty()) << looks.size() << " looks on the window's thread, the first: " << looks.front();
         for (int i = 0; i < 500 && StuckJobs() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    SetCarrier({});
+}
+
+// Qt's own chooser asks a folder on the window's thread as it moves there
+// (opened in the list, picked in "Look in" or the side bar, Back, the parent
+// folder's button and key, ".." typed): opening a share that had stopped
+// answering froze the window. The program's choosers look at the folder
+// once, off the window's thread, before each move: while the share hangs the
+// window goes on answering, the chooser stays in its folder and says the
+// share cannot be reached; once the share answers, the move is made.
+TEST_F(FileChoosers, AFolderMoveToAShareThatHangsLeavesTheChooserAnsweringWhereItWas)
+{
+    InstallWindowCarrier();
+    QTemporaryDir root;
+    const QString home = QDir(root.path()).filePath(QStringLiteral("Home"));
+    const QString share = QDir(root.path()).filePath(QStringLiteral("Share"));
+    const QString inside = QDir(share).filePath(QStringLiteral("Inside"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(inside));
+    const auto child = [](QFileDialog &dialog, const char *name) {
+        return dialog.findChild<QWidget *>(QLatin1String(name));
+    };
+    struct Move {
+        const char *way;
+        QString start, target;
+        std::function<void(QFileDialog &)> prepare;   // before the share hangs
+        std::function<void(QFileDialog &)> move;
+    };
+    const Move moves[] = {
+        {"a folder opened in the list", root.path(), share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) {
+             auto *view = qobject_cast<QAbstractItemView *>(child(dialog, "listView"));
+             ASSERT_TRUE(view);
+             auto *model = dialog.findChild<QFileSystemModel *>();
+             ASSERT_TRUE(model);
+             Q_EMIT view->activated(model->index(share));
+         }},
+        {"a folder opened in the details", root.path(), share,
+         [](QFileDialog &dialog) { dialog.setViewMode(QFileDialog::Detail); },
+         [&](QFileDialog &dialog) {
+             auto *view = qobject_cast<QAbstractItemView *>(child(dialog, "treeView"));
+             ASSERT_TRUE(view);
+             Q_EMIT view->activated(dialog.findChild<QFileSystemModel *>()->index(share));
+         }},
+        {"Look in", inside, share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) {
+             auto *lookIn = qobject_cast<QComboBox *>(child(dialog, "lookInCombo"));
+             ASSERT_TRUE(lookIn);
+             lookIn->showPopup();
+             int entry = -1;
+             for (int i = 0; i < lookIn->count(); ++i)
+                 if (lookIn->itemData(i, Qt::UserRole + 1).toUrl() == QUrl::fromLocalFile(share))
+                     entry = i;
+             lookIn->hidePopup();
+             ASSERT_GE(entry, 0);
+             lookIn->setCurrentIndex(entry);
+             Q_EMIT lookIn->textActivated(lookIn->itemText(entry));
+         }},
+        {"the side bar", root.path(), share,
+         [&](QFileDialog &dialog) { dialog.setSidebarUrls({QUrl::fromLocalFile(share)}); },
+         [&](QFileDialog &dialog) {
+             auto *sidebar = qobject_cast<QAbstractItemView *>(child(dialog, "sidebar"));
+             ASSERT_TRUE(sidebar);
+             sidebar->setCurrentIndex(sidebar->model()->index(0, 0));
+         }},
+        {"the parent folder's button", inside, share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) {
+             auto *up = qobject_cast<QAbstractButton *>(child(dialog, "toParentButton"));
+             ASSERT_TRUE(up);
+             up->click();
+         }},
+        {"Backspace in the list", inside, share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) { QTest::keyClick(child(dialog, "listView"), Qt::Key_Backspace); }},
+        {"\"..\" typed", inside, share,
+         [](QFileDialog &) {},
+         [](QFileDialog &dialog) {
+             dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral(".."));
+             QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+         }},
+        {"Back", inside, inside,
+         [&](QFileDialog &dialog) { dialog.setDirectory(home); },
+         [&](QFileDialog &dialog) {
+             auto *back = qobject_cast<QAbstractButton *>(child(dialog, "backButton"));
+             ASSERT_TRUE(back);
+             back->click();
+         }},
+    };
+    for (const Chooser &c : kChoosers) {
+        if (!c.listsFiles)
+            continue;
+        for (const Move &m : moves) {
+            SCOPED_TRACE(std::string(c.what) + ", " + m.way);
+            ScriptedInteraction ui;
+            StandInShare share;
+            std::unique_ptr<QFileDialog> dialog = c.make(m.start);
+            dialog->show();
+            m.prepare(*dialog);
+            Settle();
+            const QString before = dialog->directory().absolutePath();
+            ASSERT_NE(before.toStdString(), m.target.toStdString());
+
+            share.link.hang();
+            WindowThreadLooks::watch(QDir(root.path()).filePath(QStringLiteral("Share")));
+            const WaitedOut waited = WaitOutHungShare(share, [&] { m.move(*dialog); });
+            const std::vector<std::string> looks = WindowThreadLooks::stop();
+            EXPECT_TRUE(looks.empty()) << looks.size() << " looks on the window's thread, the first: "
+                                       << looks.front();
+            EXPECT_GE(waited.ticks, 10) << "the window's thread stood still while the share hung";
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), before.toStdString());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(ui.messages, QStringList {UnreachableText(m.target)}) << ui.messages.join(u'|').toStdString();
+            share.link.release();
+            for (int i = 0; i < 500 && StuckJobs() > 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+            // The share answers: the same move is made.
+            ui.messages.clear();
+            m.move(*dialog);
+            Settle();
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), m.target.toStdString());
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            dialog->reject();
+        }
+        // A file opened in the list is taken, as before.
+        SCOPED_TRACE(c.what);
+        QFile books(QDir(home).filePath(QStringLiteral("Books.xml")));
+        ASSERT_TRUE(books.open(QIODevice::WriteOnly));
+        books.close();
+        ScriptedInteraction ui;
+        ui.answers = {QStringLiteral("Yes")};
+        std::unique_ptr<QFileDialog> dialog = c.make(home);
+        dialog->show();
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        ASSERT_TRUE(model);
+        for (int i = 0; i < 200 && !model->index(books.fileName()).isValid(); ++i)
+            Settle();
+        auto *view = qobject_cast<QAbstractItemView *>(child(*dialog, "listView"));
+        ASSERT_TRUE(view);
+        view->setCurrentIndex(model->index(books.fileName()));
+        Q_EMIT view->activated(model->index(books.fileName()));
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+        EXPECT_EQ(dialog->selectedFiles(), QStringList {books.fileName()});
+        books.remove();
     }
     SetCarrier({});
 }
