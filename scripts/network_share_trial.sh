@@ -57,8 +57,10 @@
 #      the server, and with the server stopped the window answers: a
 #      progress window with Cancel, the window's thread never waiting in
 #      the kernel, the window moved and drawn, a name typed on the stopped
-#      share said as out of reach, and the books kept in the documents
-#      folder meanwhile.
+#      share said as out of reach, the share's folder opened from the
+#      chooser (a double click in its list, "Look in") said as out of reach
+#      with the chooser left where it was, and the books kept in the
+#      documents folder meanwhile.
 #  12. The books on a WebDAV share (apache2 + mod_dav) through KDE's kio-fuse
 #      (its D-Bus mountUrl, as Dolphin asks it): Ctrl+S and Save As over a
 #      file already there. Held when the server's files hold the window's
@@ -1125,6 +1127,46 @@ fi
 fi
 
 # ---- 11. Books on a Samba share through GNOME's gvfs -----------------------
+# A's Save As chooser moved to the stopped share's folder: a double click at
+# (X%, Y px) of the chooser, where the list's first entry shows, or a click
+# there on "Look in" and its last entry picked with the keys. Held when the
+# share is said as out of reach, the chooser stays, and the window's thread
+# never waits in the kernel meanwhile.
+chooser_moves_to_stopped_share() {   # chooser_moves_to_stopped_share WHAT X% Y HOW
+  local chooser
+  chooser=$(DISPLAY=${display[A]} xdotool search --onlyvisible --name "^Making copy" | head -1) || true
+  [ -n "$chooser" ] || { say "   NOT held: no file chooser for the $1"; return 0; }
+  eval "$(DISPLAY=${display[A]} xdotool getwindowgeometry --shell "$chooser")"
+  DISPLAY=${display[A]} xdotool windowfocus --sync "$chooser" 2>/dev/null || true
+  DISPLAY=${display[A]} xdotool mousemove $((X + WIDTH * $2 / 100)) $((Y + $3))
+  if [ "$4" = double ]; then
+    DISPLAY=${display[A]} xdotool click --repeat 2 --delay 80 1
+  else
+    DISPLAY=${display[A]} xdotool click 1
+    sleep 1
+    shot A scene11-A-look-in-list
+    DISPLAY=${display[A]} xdotool key End Return
+  fi
+  local waits
+  waits=$(window_thread_waits A 6)
+  shot A "scene11-A-$4-to-stopped-share"
+  if in_progress A; then
+    say "   the $1 to the stopped share waits with a progress window and Cancel"
+    cancel_progress_of A
+    sleep 2
+  fi
+  shot A "scene11-A-$4-said"
+  if shows A "^Coinharbor$" && shows A "^Making copy"; then
+    say "   held: the $1 to the stopped share's folder is said as out of reach, the chooser left open;" \
+      "window's thread in the kernel over 6 s: $waits samples (scene11-A-$4-said.png)"
+  else
+    say "   NOT held: nothing said of the $1 to the stopped share's folder (window's thread in the kernel:" \
+      "$waits samples); A's windows:"
+    windows A | tee -a "$report"
+  fi
+  box_keys A space
+  sleep 1
+}
 if wants 11; then
 say ""
 say "== 11. Books on a Samba share through GNOME's gvfs (smbd on 127.0.0.1, gio mount)"
@@ -1251,12 +1293,12 @@ CONF
       box_keys A space
       sleep 1
       # The books kept elsewhere meanwhile: a name in the documents folder.
-      save_as_to A "$work/home-A/Documents/Kept meanwhile.xml"
-      for _ in $(seq 60); do [ -f "$work/home-A/Documents/Kept meanwhile.xml" ] && break; sleep 0.5; done
+      save_as_to A "$work/home-A/Documents/Books kept meanwhile.xml"
+      for _ in $(seq 60); do [ -f "$work/home-A/Documents/Books kept meanwhile.xml" ] && break; sleep 0.5; done
       sleep 3
       shot A scene11-A-kept-meanwhile
-      if grep -q "$market_ticked" "$work/home-A/Documents/Kept meanwhile.xml" 2>/dev/null &&
-        grep -q 'Desc="Pay"[^>]*Tick="False"' "$work/home-A/Documents/Kept meanwhile.xml"; then
+      if grep -q "$market_ticked" "$work/home-A/Documents/Books kept meanwhile.xml" 2>/dev/null &&
+        grep -q 'Desc="Pay"[^>]*Tick="False"' "$work/home-A/Documents/Books kept meanwhile.xml"; then
         say "   held: Save As to the documents folder kept the books while the share was stopped"
       else
         say "   NOT held: the books did not reach the documents folder; A's windows:"; windows A | tee -a "$report"
@@ -1264,6 +1306,29 @@ CONF
     else
       say "   NOT held: no file chooser after Cancel; A's windows:"; windows A | tee -a "$report"
     fi
+    # shellcheck disable=SC2086
+    kill -CONT $smbd_all
+    sleep 3
+    answer_all A
+    # The share's folder opened from a chooser that listed it while the
+    # server answered, once the server is stopped again: a double click in
+    # the chooser's list, and "Look in" (its last entry, the share's folder
+    # the chooser showed before). The chooser went into the share's folder
+    # and back up to the folder that holds gvfs's shares first.
+    if shows A "^Making copy"; then keys A Escape; sleep 1; fi
+    save_as_to A "$(dirname "$gvfs_books")"
+    sleep 3
+    save_as_to A "$work/run-A/gvfs"
+    sleep 3
+    shot A scene11-A-chooser-above-share
+    smbd_all=$(pgrep -f "^smbd -s $work/smb.conf" | tr '\n' ' ') || true
+    # shellcheck disable=SC2086
+    kill -STOP $smbd_all
+    say "   server stopped again (smbd processes $smbd_all), A's Save As chooser showing the share's folder in its list"
+    sleep 2
+    chooser_moves_to_stopped_share "double click in the list" 30 72 double
+    chooser_moves_to_stopped_share "\"Look in\"" 45 23 look-in
+    if shows A "^Making copy"; then keys A Escape; sleep 1; fi
     # shellcheck disable=SC2086
     kill -CONT $smbd_all
     sleep 3
