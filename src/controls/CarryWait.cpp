@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -123,6 +125,12 @@ QDialog *makeProgress(Transit &transit, QLabel *&line, QProgressBar *&bar)
     dialog->setWindowTitle(doingWord(transit));
     auto *layout = new QVBoxLayout(dialog);
     line = new QLabel(CarryProgressText(transit), dialog);
+    // The line's second sentence (the share has not answered yet) comes
+    // later: it wraps within the width the window has from the start, which
+    // would otherwise grow to the right past the screen's edge.
+    line->setWordWrap(true);
+    line->setFixedWidth(std::min(line->fontMetrics().averageCharWidth() * 60,
+                                 dialog->screen()->availableGeometry().width() * 3 / 4));
     bar = new QProgressBar(dialog);
     // A work of no known end (a report's pages) shows a busy bar.
     bar->setRange(0, transit.total() > 0 ? 1000 : 0);
@@ -247,7 +255,11 @@ void carry(Transit &transit, const TransitJob &job)
                 text += QLatin1Char('\n') + NotAnsweringYetText(transit.fileName());
             else if (transit.kind() != Transit::Kind::Print && now - movedAt >= kNoAnswer)
                 text += QLatin1Char('\n') + UnreachableText(transit.fileName());
+            const bool newLine = text.count(u'\n') != line->text().count(u'\n');
             line->setText(text);
+            // Taller by the lines the text now has.
+            if (newLine)
+                g_progress->adjustSize();
             bar->setAccessibleName(text);
             if (transit.total() > 0)
                 bar->setValue(int(transit.done() * 1000 / transit.total()));

@@ -982,11 +982,21 @@ TEST_F(SlowLinkTest, ALookTheUserWaitsForWaitsForAShareSlowToWake)
         auto gone = std::make_shared<std::atomic<bool>>(false);
         SetCarryClockForTests([clock](const QElapsedTimer &) { return clock->fetch_add(100) + 100; });
         bool saidNotYet = false;
+        // The window's width as it first showed, and the widest it was; the
+        // line's text cut at some tick.
+        int shownWidth = -1, widest = -1;
+        bool cut = false;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (QWidget *progress = CarryProgressWindow())
-                for (const QLabel *line : progress->findChildren<QLabel *>())
+            if (QWidget *progress = CarryProgressWindow()) {
+                if (shownWidth < 0)
+                    shownWidth = progress->width();
+                widest = std::max(widest, progress->width());
+                for (const QLabel *line : progress->findChildren<QLabel *>()) {
                     saidNotYet = saidNotYet || line->text().contains(NotAnsweringYetText(QStringLiteral("Books.xml")));
+                    cut = cut || line->height() < line->heightForWidth(line->width());
+                }
+            }
         });
         timer.start(5);
         std::optional<int> answer;
@@ -1005,6 +1015,9 @@ TEST_F(SlowLinkTest, ALookTheUserWaitsForWaitsForAShareSlowToWake)
         SetCarryClockForTests({});
         EXPECT_EQ(answer, userWaits ? std::optional<int>(42) : std::nullopt);
         EXPECT_EQ(saidNotYet, userWaits);
+        // The second line wraps within the window's width, whole.
+        EXPECT_EQ(widest, shownWidth);
+        EXPECT_FALSE(cut);
         EXPECT_GE(clock->load(), userWaits ? 6000 : 5000);
         ASSERT_TRUE(stuckCallsEnded());
         expectMenusBack();
