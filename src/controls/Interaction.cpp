@@ -21,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,6 +400,30 @@ private:
     {
         m_listView = findChild<QAbstractItemView *>(QStringLiteral("listView"));
         m_treeView = findChild<QAbstractItemView *>(QStringLiteral("treeView"));
+        // A folder chosen in the list (one click) had Qt look at it, to set
+        // its Save/Open button, as the entry current in it did: the name field takes a file's name as Qt
+        // does, and the button still follows the field alone.
+        if (QItemSelectionModel *chosen = m_listView ? m_listView->selectionModel() : nullptr) {
+            QObject::disconnect(chosen, nullptr, this, SLOT(_q_selectionChanged()));
+            QObject::disconnect(chosen, nullptr, this, SLOT(_q_currentChanged(QModelIndex)));
+            QObject::connect(chosen, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+                Q_EMIT currentChanged(current.data(QFileSystemModel::FilePathRole).toString());
+            });
+            QObject::connect(chosen, &QItemSelectionModel::selectionChanged, this, [this, chosen] {
+                auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QStringList names;
+                // The model knows a listed entry's kind from its own look.
+                for (const QModelIndex &row : chosen->selectedRows())
+                    if (const auto *model = qobject_cast<const QFileSystemModel *>(row.model());
+                        model && !model->isDir(row))
+                        names << row.data().toString();
+                if (names.size() > 1)
+                    for (QString &name : names)
+                        name = u'"' + name + u'"';
+                if (nameField && !names.isEmpty() && !nameField->hasFocus() && nameField->isVisible())
+                    nameField->setText(names.join(u' '));
+            });
+        }
         for (QAbstractItemView *view : {m_listView, m_treeView}) {
             if (!view)
                 continue;

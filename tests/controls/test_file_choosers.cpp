@@ -435,6 +435,8 @@ TEST_F(FileChoosers, AFolderMoveToAShareThatHangsLeavesTheChooserAnsweringWhereI
              ASSERT_TRUE(view);
              auto *model = dialog.findChild<QFileSystemModel *>();
              ASSERT_TRUE(model);
+             // Chosen by the first click of the two, then opened.
+             view->setCurrentIndex(model->index(share));
              Q_EMIT view->activated(model->index(share));
          }},
         {"a folder opened in the details", root.path(), share,
@@ -442,6 +444,7 @@ TEST_F(FileChoosers, AFolderMoveToAShareThatHangsLeavesTheChooserAnsweringWhereI
          [&](QFileDialog &dialog) {
              auto *view = qobject_cast<QAbstractItemView *>(child(dialog, "treeView"));
              ASSERT_TRUE(view);
+             view->setCurrentIndex(dialog.findChild<QFileSystemModel *>()->index(share));
              Q_EMIT view->activated(dialog.findChild<QFileSystemModel *>()->index(share));
          }},
         {"Look in", inside, share,
