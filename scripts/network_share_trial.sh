@@ -978,12 +978,17 @@ cancel_progress_of() {   # cancel_progress_of SIDE
   [ -n "$win" ] || { say "   no progress window to cancel"; return 0; }
   DISPLAY=${display[$1]} xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
 }
-# How often SIDE's window thread waited in the kernel (state D: a file
-# system that does not answer), sampled every 0.2 s for SECONDS.
+# How often SIDE's window thread waited in the kernel (state D, or a FUSE
+# request unanswered: a file system that does not answer), sampled every
+# 0.2 s for SECONDS.
 window_thread_waits() {   # window_thread_waits SIDE SECONDS
   local pid=${running[$1]} in_kernel=0 n
   for n in $(seq $(($2 * 5))); do
-    [ "$(awk '{ print $3 }' "/proc/$pid/task/$pid/stat" 2>/dev/null)" = D ] && in_kernel=$((in_kernel + 1))
+    # A FUSE request waits in state S (request_wait_answer) before D.
+    if [ "$(awk '{ print $3 }' "/proc/$pid/task/$pid/stat" 2>/dev/null)" = D ] ||
+      [ "$(cat "/proc/$pid/task/$pid/wchan" 2>/dev/null)" = request_wait_answer ]; then
+      in_kernel=$((in_kernel + 1))
+    fi
     sleep 0.2
   done
   echo "$in_kernel of $n"
