@@ -117,8 +117,10 @@ private:
 // save and their looks then wait, with the progress line and Cancel, for
 // as long as the user lets them. A cloud mount slow to wake answers its
 // first look after seconds; a bound of its own would give it up as out of
-// reach. Looks nobody asked for (the watch of the data file, the offer of
-// the recovery copies at start-up) keep their bound of a few seconds.
+// reach. Looks nobody asked for (the data file's watch looking by itself,
+// the offer of the recovery copies at start-up) keep their bound of a few
+// seconds; the watch taking up the name a command opened or saved is part
+// of that command, and waits with it.
 class UserWaits {
 public:
     UserWaits();
