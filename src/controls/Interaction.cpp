@@ -400,9 +400,9 @@ private:
     {
         m_listView = findChild<QAbstractItemView *>(QStringLiteral("listView"));
         m_treeView = findChild<QAbstractItemView *>(QStringLiteral("treeView"));
-        // A folder chosen in the list (one click) had Qt look at it, to set
-        // its Save/Open button, as the entry current in it did: the name field takes a file's name as Qt
-        // does, and the button still follows the field alone.
+        // One click on a folder in the list had Qt look at it on this
+        // thread, to set its Save/Open button. Here the name field takes a
+        // file's name as Qt's does, and the button follows the field alone.
         if (QItemSelectionModel *chosen = m_listView ? m_listView->selectionModel() : nullptr) {
             QObject::disconnect(chosen, nullptr, this, SLOT(_q_selectionChanged()));
             QObject::disconnect(chosen, nullptr, this, SLOT(_q_currentChanged(QModelIndex)));
