@@ -286,18 +286,25 @@ void ImportQIFTransaction::NTCatMenu_Change()
 {
     const int row = NTCatMenu->listIndex();
     if (!Parent || row < 0 || row + 1 > Parent->CategoryCount) {
+        m_lastCategoryRow = -1;
         showChanges();
         return;
     }
     const Kind k = KindOf(Parent->Categories[row + 1]);
-    showKind(k, ExpenseB, IncomeB, TransferB);
     // Which way a transfer books the statement's amount depends on the
     // account the statement is of: asked once an import when it is not known.
     if (k == Kind::Transfer) {
-        AskStatementAccountOnce(*Parent, this, review().statement());
+        const bool said = AskStatementAccountOnce(*Parent, this, review().statement());
         if (!Parent)
             return;
+        // Unsaid, the transfer is not chosen: choosing it again asks again.
+        if (!said) {
+            NTCatMenu->setListIndex(m_lastCategoryRow);
+            return;
+        }
     }
+    m_lastCategoryRow = row;
+    showKind(k, ExpenseB, IncomeB, TransferB);
     // The amount follows the category finally chosen, whatever was passed
     // over on the way to it, unless the user typed one.
     if (!m_amountTyped)

@@ -102,4 +102,7 @@ private:
     int m_instructionHeight = 0;
     // The user typed in the amount field: a category chosen then leaves it.
     bool m_amountTyped = false;
+    // The category row chosen last that stands (-1: none), to go back to
+    // when a transfer is chosen and the statement's account is left unsaid.
+    int m_lastCategoryRow = -1;
 };

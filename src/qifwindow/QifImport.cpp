@@ -153,11 +153,13 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             // balance and holds transfers, is asked for before its first
             // record, so that its transfers move it as the statement says
             // and are set against the ledger from the first.
+            // Unanswered, the question ends the import there: a transfer
+            // booked without the account would move the money the wrong way.
             const bool needsAccount = accounts.needsAccount(statement);
-            if (!statement.block.isNull() || needsAccount)
-                AskStatementAccountOnce(w, &w, statement);
-            const QString bookedAlready = accounts.alreadyBooked(i, statement);
-            const Reviewed reviewed = review(w, statement, bookedAlready);
+            const bool accountSaid =
+                (statement.block.isNull() && !needsAccount) || AskStatementAccountOnce(w, &w, statement);
+            const QString bookedAlready = accountSaid ? accounts.alreadyBooked(i, statement) : QString();
+            const Reviewed reviewed = accountSaid ? review(w, statement, bookedAlready) : Reviewed {true, false};
             cancel = reviewed.cancel;
             if (reviewed.booked) {
                 ++tally.booked;
@@ -194,6 +196,9 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     // The register's redisplay a save asked for is part of this one.
     Threader::Drop(w);
     w.ShowLoadedYear();
+    // The last record's window may have left the import's title up (a save
+    // that opened a month hands the title to the automatics).
+    SetTitle(&w, w.MyTitle);
     // The windows of the records are gone: what the import took and left is
     // said once, whatever was pressed on the way.
     QString summary =

@@ -53,6 +53,11 @@ void StatementAccount::named(int bankNo)
     m_named = bankNo;
 }
 
+QString StatementAccount::refusedAsOwn(int bankNo) const
+{
+    return m_import ? m_import->refusedAsOwn(*this, bankNo) : QString();
+}
+
 namespace {
 
 // The one account whose field is `name`; nothing when none or several are.
@@ -366,6 +371,24 @@ QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
         return QStringLiteral("This transfer was booked with its other side (%1); Return skips it.").arg(changes);
     return QStringLiteral("This transfer is in the ledger already: %1 \"%2\" (%3); Return skips it.")
         .arg(m_doc.SetDate(found.t.Day, found.t.Month, found.t.Year), found.t.Description, changes);
+}
+
+QString ImportAccounts::refusedAsOwn(const StatementAccount &s, int bankNo) const
+{
+    for (const Offered &o : m_offered) {
+        if (o.statement != &s || openingBalancePayee(o.r.Description) || otherAccount(o.r) != bankNo)
+            continue;
+        QString number;
+        for (int i = 1; i <= m_doc.AccountCount; ++i)
+            if (m_doc.Accounts[i].BankNo == bankNo)
+                number = m_doc.Accounts[i].Number;
+        // Taken as its own account, each such transfer would read as the
+        // account's opening balance and be skipped, or move the wrong way.
+        return QStringLiteral("The statement cannot be of %1: its record %2 \"%3\" (%4) moves money between the "
+                              "statement's account and %1. Please choose the account the statement is of.")
+            .arg(number, o.r.Date.trimmed(), o.r.Description, o.r.Type.trimmed());
+    }
+    return QString();
 }
 
 QString ImportAccounts::matchedEntry(int index) const

@@ -40,8 +40,9 @@ class ImportAccounts;
 
 // The account a statement is of, over the records of one import (of one
 // account's block, where the statement holds several): the one its block's
-// header names or the user named when asked, or else the one account that
-// every expense and income booked so far in the import belongs to.
+// header or its opening balance names or the user named when asked, or else
+// the one account that every expense and income booked so far in the
+// import belongs to.
 class StatementAccount {
 public:
     // The account's key (BankNo); nothing while it is not known, or while the
@@ -50,9 +51,10 @@ public:
     // Notes the account of an entry booked from the statement's record r.
     void booked(const Transaction &t, const QIFRecord &r);
     void named(int bankNo);
-    // The user was asked which account the statement is of (answered or
-    // not): an import asks once, once for each account's block.
-    bool asked = false;
+    // Why `bankNo` cannot be the statement's own account: a record of the
+    // statement, other than its opening balance, moves money between the
+    // statement's account and that one. Empty when it can be.
+    QString refusedAsOwn(int bankNo) const;
     // The N line of the account's block these records stand in, which the
     // question names; null for a statement of one account.
     QString block;
@@ -130,6 +132,8 @@ public:
     // it: its date, description and what it does to each account; empty when
     // it was found to be none.
     QString matchedEntry(int index) const;
+    // StatementAccount::refusedAsOwn for statement s.
+    QString refusedAsOwn(const StatementAccount &s, int bankNo) const;
 
 private:
     friend class StatementAccount;

@@ -69,11 +69,17 @@ std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent, const QSt
     return question.Chosen;
 }
 
-void AskStatementAccountOnce(Coinhrbr &doc, QWidget *parent, qifreview::StatementAccount &statement)
+bool AskStatementAccountOnce(Coinhrbr &doc, QWidget *parent, qifreview::StatementAccount &statement)
 {
-    if (statement.key() || statement.asked)
-        return;
-    statement.asked = true;
-    if (const std::optional<int> account = AskStatementAccount(doc, parent, statement.block))
+    while (!statement.key()) {
+        const std::optional<int> account = AskStatementAccount(doc, parent, statement.block);
+        if (!account)
+            return false;
+        if (const QString refused = statement.refusedAsOwn(*account); !refused.isEmpty()) {
+            Interaction::current().message(refused, parent, MessageIcon::Caution);
+            continue;
+        }
         statement.named(*account);
+    }
+    return true;
 }

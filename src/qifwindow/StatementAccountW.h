@@ -42,7 +42,9 @@ private:
 // Asks the question; the account's key, or nothing when the user did not say.
 std::optional<int> AskStatementAccount(Coinhrbr &doc, QWidget *parent, const QString &block = QString());
 
-// Asks which account `statement` is of, once an import (once for each
-// account's block): not when it is known, nor when it was asked already,
-// answered or not.
-void AskStatementAccountOnce(Coinhrbr &doc, QWidget *parent, qifreview::StatementAccount &statement);
+// Asks which account `statement` is of where it is not known yet: true when
+// it is known afterwards. An answer that cannot be the statement's own
+// account (a record moves money between the two) is said and asked again;
+// Cancel, Escape or the close box leaves it unknown, and false: nothing may
+// then be booked that depends on which way the statement's money goes.
+bool AskStatementAccountOnce(Coinhrbr &doc, QWidget *parent, qifreview::StatementAccount &statement);

@@ -7,6 +7,7 @@
 #include "qifwindow/StatementAccountW.h"
 
 #include "controls/Interaction.h"
+#include "controls/PopupMenu.h"
 #include "core/TextLimit.h"
 #include "mainwindow/Coinhrbr.h"
 #include "support/ChildProcess.h"
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <QFileInfo>
@@ -58,14 +60,24 @@ protected:
                 shown << script.messages[taken++];
         };
         script.files.push_back(path);
+        int row = 0;
         for (int i = 0; i < 20; ++i) {
             script.dialogScripts.push_back([&](QDialog *d) {
+                // Which account the statement is of is a question, not a
+                // message: the tool, which books nothing, asks none. Each
+                // account is answered in turn; one a transfer of the
+                // statement names is refused with a message the tool has
+                // no cause to print.
+                if (auto *q = qobject_cast<StatementAccountW *>(d)) {
+                    if (row > 0 && taken < script.messages.size())
+                        script.messages.removeLast();
+                    q->AccountMenu->setListIndex(row++);
+                    q->OKButton->click();
+                    return 1;
+                }
+                row = 0;
                 messagesSoFar();
                 auto *r = qobject_cast<ImportQIFTransaction *>(d);
-                // Which account the statement is of is a question, not a
-                // message: the tool, which books nothing, asks none.
-                if (qobject_cast<StatementAccountW *>(d))
-                    return 0;
                 if (!r) {
                     shown << QStringLiteral("[dialog: %1]").arg(d->windowTitle());
                     return 0;

@@ -216,8 +216,6 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
         {"another amount", head + first + savings + "D02/08/2006\nT10.00\nL[Checking]\n^\n", true, {false}},
         {"the first side skipped", head + first + savings + "D02/08/2006\nT100.00\nL[Checking]\n^\n", false,
          {false}},
-        {"no block: the account to itself", "!Type:Bank\n" + first + "D02/08/2006\nT100.00\nL[Checking]\n^\n", true,
-         {true}, "This record is the opening balance of Checking"},
         {"no block", "!Type:Bank\n" + first + "D02/08/2006\nT100.00\nL[Savings]\n^\n", true, {false}},
         // Its amount read with the statement's decimal mark, not the user's.
         {"the other side in decimal commas",

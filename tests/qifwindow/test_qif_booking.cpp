@@ -175,32 +175,29 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
 
 // A statement that neither names its account nor opens with its balance and
 // holds a transfer is asked which account it is of, once, before its first
-// record, so that its first transfer is set against the ledger too. Where
-// the user says nothing, the account is the one its records are booked to
-// so far in the import, if that is one account.
-TEST_F(StatementBookingTest, TheStatementsAccountIsAskedOnceOrKnownFromItsRecords)
+// record, so that its first transfer is set against the ledger too. The
+// account is never guessed from the categories chosen for its records: left
+// unsaid (Cancel, Escape, the close box), the import ends there with nothing
+// booked; an answer that one of its transfers moves money to or from is
+// said and asked again.
+TEST_F(StatementBookingTest, TheStatementsAccountIsSaidOrTheImportStops)
 {
     const QByteArray transfer = "D05/08/2006\nPTransfer\nL[Savings]\nT-200.00\n^\n";
     const QByteArray fromChecking = "D01/08/2006\nPShop\nT-10.00\n^\n";
-    const QByteArray fromSavings = "D02/08/2006\nPFee\nT-1.00\n^\n";
     const struct {
         const char *name;
         QByteArray statement;
-        QList<Row> before;    // the categories saved before the transfer
-        int answer;           // the account row the question is answered with; -1: Cancel
-        const char *shown;    // the transfer "To Savings" shows
+        QList<Row> before;   // the categories saved before the transfer
+        int answer;          // the account row the question is answered with
+        const char *shown;   // the transfer "To Savings" shows
         const char *changes;
     } cases[] = {
-        {"nothing said, booked to Checking", fromChecking + transfer, {Groceries}, -1, "200.00",
+        {"Checking said, booked to Checking", fromChecking + transfer, {Groceries}, 0, "200.00",
          "Checking -200.00; Savings +200.00"},
-        {"nothing said, booked to Savings", fromSavings + transfer, {BankFees}, -1, "-200.00",
-         "Checking +200.00; Savings -200.00"},
-        {"booked to both, Checking said", fromChecking + fromSavings + transfer, {Groceries, BankFees}, 0, "200.00",
-         "Checking -200.00; Savings +200.00"},
-        {"nothing booked, Savings said", transfer, {}, 1, "-200.00", "Checking +200.00; Savings -200.00"},
-        {"nothing booked, nothing said", transfer, {}, -1, "-200.00", "Checking +200.00; Savings -200.00"},
-        {"Savings said over records booked to Checking", fromChecking + transfer, {Groceries}, 1, "-200.00",
-         "Checking +200.00; Savings -200.00"},
+        {"nothing booked, Checking said", transfer, {}, 0, "200.00", "Checking -200.00; Savings +200.00"},
+        {"Savings said over an expense of Checking", "D01/08/2006\nPShop\nT-10.00\n^\n"
+                                                    "D05/08/2006\nPTransfer\nL[Checking]\nT-200.00\n^\n",
+         {Groceries}, 1, "-200.00", "Checking +200.00; Savings -200.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,20 +224,76 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsAskedOnceOrKnownFromItsRecord
         EXPECT_EQ(changes, QLatin1String(c.changes));
         EXPECT_EQ(w->EntryCount, c.before.size() + 1);
     }
-    // A statement of no transfers is not asked; a new import asks again.
+
+    // Left unsaid in each way the question can be left: nothing of the
+    // statement is booked, and the summary says where the import ended.
+    const std::function<void(StatementAccountW *)> unsaid[] = {
+        [](StatementAccountW *q) { q->CancelButton->click(); },
+        [](StatementAccountW *q) { QTest::keyClick(q, Qt::Key_Escape); },
+        [](StatementAccountW *q) { q->close(); },
+    };
+    for (const auto &leave : unsaid) {
+        clearLedger();
+        script.dialogs.clear();
+        script.dialogScripts.push_back([&leave](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr);
+            if (q) {
+                q->show();
+                QApplication::setActiveWindow(q);
+                Settle(2);
+                leave(q);
+            }
+            return 0;
+        });
+        import(fromChecking + transfer);
+        EXPECT_EQ(script.dialogs, (QStringList {"Statement Account"}));
+        EXPECT_EQ(w->EntryCount, 0);
+        EXPECT_TRUE(summary.contains(QStringLiteral("The import ended at line 2;"))) << summary.toStdString();
+        EXPECT_EQ(balances(), QStringLiteral("Checking 1000.00, Savings 500.00"));
+    }
+
+    // Savings is the other account of the statement's transfer: said, and
+    // asked again; Checking then books the transfer out of Checking.
     clearLedger();
     script.dialogs.clear();
-    savedAs(Groceries);
-    import(fromChecking);
-    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction"}));
-    script.dialogs.clear();
-    answerAccount(-1);
+    script.messages.clear();
+    answerAccount(1);
+    answerAccount(0);
     onReview([](ImportQIFTransaction *r) {
         r->NTCatMenu->setListIndex(ToSavings);
-        r->SkipPB->click();
+        r->SaveButton->click();
     });
     import(transfer);
-    EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "New QIF Transaction"}));
+    EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "Statement Account", "New QIF Transaction"}));
+    ASSERT_FALSE(script.messages.isEmpty());
+    EXPECT_TRUE(script.messages.last().startsWith(QStringLiteral("The statement cannot be of Savings: its record "
+                                                                 "05/08/2006 \"Transfer\" ([Savings])")))
+        << script.messages.join(u'|').toStdString();
+    EXPECT_EQ(balances(), QStringLiteral("Checking 800.00, Savings 700.00"));
+
+    // A statement of no transfers is not asked before its records; a
+    // transfer chosen in the review asks, and left unsaid is not chosen:
+    // the category goes back, and choosing the transfer again asks again.
+    clearLedger();
+    script.dialogs.clear();
+    int afterCancel = -2;
+    QString changes;
+    onReview([&](ImportQIFTransaction *r) {
+        r->NTCatMenu->setListIndex(Groceries);
+        r->NTCatMenu->setListIndex(ToSavings);
+        afterCancel = r->NTCatMenu->listIndex();
+        r->NTCatMenu->setListIndex(ToSavings);
+        changes = r->ChangesField->text();
+        r->SaveButton->click();
+    });
+    answerAccount(-1);
+    answerAccount(0);
+    import(fromChecking);
+    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account", "Statement Account"}));
+    EXPECT_EQ(afterCancel, int(Groceries));
+    EXPECT_EQ(changes, QStringLiteral("Checking -10.00; Savings +10.00"));
+    EXPECT_EQ(balances(), QStringLiteral("Checking 990.00, Savings 510.00"));
 }
 
 // One way through the category popup.

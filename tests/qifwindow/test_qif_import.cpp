@@ -299,8 +299,9 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
         r->NTCatMenu->setListIndex(1);   // income: the amount as written
         EXPECT_TRUE(r->IncomeB->isChecked());
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,200.00"));
-        r->NTCatMenu->setListIndex(2);   // the statement's account is asked for, and not said
-        EXPECT_TRUE(r->TransferB->isChecked());
+        r->NTCatMenu->setListIndex(2);   // the statement's account is asked for, and not said:
+        EXPECT_EQ(r->NTCatMenu->listIndex(), 1);   // the transfer is not chosen
+        EXPECT_TRUE(r->IncomeB->isChecked());
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,200.00"));
         r->NTCatMenu->setListIndex(0);   // an expense: the amount turned, whatever came before
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1,200.00"));

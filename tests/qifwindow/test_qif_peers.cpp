@@ -273,20 +273,23 @@ TEST_F(PeerStatementsTest, AnOpeningBalanceIsSetAgainstTheInitialValue)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // A statement whose account neither its header nor an opening
-        // balance names is asked for before its transfer.
+        // balance names is asked for before its transfer; left unsaid, the
+        // import ends there.
+        QString said;
         if (c.said.isEmpty())
             script.dialogScripts.push_back([](QDialog *d) {
                 EXPECT_NE(qobject_cast<StatementAccountW *>(d), nullptr);
                 return 0;
             });
-        QString said;
-        onReview([&said](ImportQIFTransaction *r) {
-            said = r->SkipPB->isDefault() ? r->Instruction->text() : QString();
-            EXPECT_NE(r->SkipPB->isDefault(), r->SaveButton->isDefault());
-            r->SkipPB->click();
-        });
+        else
+            onReview([&said](ImportQIFTransaction *r) {
+                said = r->SkipPB->isDefault() ? r->Instruction->text() : QString();
+                EXPECT_NE(r->SkipPB->isDefault(), r->SaveButton->isDefault());
+                r->SkipPB->click();
+            });
         importStatement(c.statement);
         EXPECT_EQ(said, c.said);
+        EXPECT_EQ(summary.contains(QStringLiteral("The import ended at line 2;")), c.said.isEmpty());
         EXPECT_EQ(w->EntryCount, 0);
         script.messages.clear();
     }
