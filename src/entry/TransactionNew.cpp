@@ -378,8 +378,10 @@ void TransactionNew::keysBackToTheEntry()
     }
     if (!AmntField->isVisible() || !AmntField->isEnabled())
         return;
+    // Chosen to be typed over, quietly: a screen reader hears the field by
+    // its label and text as when Tab reaches it.
     AmntField->setFocus(Qt::TabFocusReason);
-    AmntField->selectAll();
+    SelectAllQuietly(AmntField);
 }
 
 // ---------------------------------------------------------------- checks
