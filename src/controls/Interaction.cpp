@@ -702,9 +702,11 @@ QString nextFile(std::deque<QString> &files, QStringList &unexpected, const QStr
 }
 }   // namespace
 
-QString ScriptedInteraction::openFile(const QString &title, const QString &, const QStringList &, QWidget *)
+QString ScriptedInteraction::openFile(const QString &title, const QString &, const QStringList &nameFilters,
+                                     QWidget *)
 {
     fileRequests.append(title);
+    fileFilters.append(nameFilters);
     return nextFile(files, unexpected, title);
 }
 

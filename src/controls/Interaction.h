@@ -126,6 +126,7 @@ public:
     QStringList questions;      // every ask() text, in order
     QStringList dialogs;        // windowTitle() or objectName() of every runModal()
     QStringList fileRequests;   // titles of every file chooser
+    QList<QStringList> fileFilters;   // the name filters each open chooser offered
     QStringList unexpected;     // what came with no scripted answer
 
     std::deque<QString> answers;                               // button words for ask()

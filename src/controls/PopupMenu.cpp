@@ -4,10 +4,13 @@
 #include "platform/FoldedText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -57,6 +60,16 @@ PopupMenu::PopupMenu(QWidget *parent) : QComboBox(parent)
     setMinimumContentsLength(4);
     // Direct connection: the handler runs inside setListIndex, before it returns.
     connect(this, &QComboBox::currentIndexChanged, this, &PopupMenu::onIndexChanged, Qt::DirectConnection);
+    // Qt closes the list, then reports the row chosen in it.
+    connect(
+        this, &QComboBox::activated, this,
+        [this](int index) {
+            if (!m_listClosing)
+                return;
+            m_listClosing = false;
+            emit chosenFromList(index);
+        },
+        Qt::DirectConnection);
     // Its own keys are watched before Qt's combo box sees them (eventFilter).
     installEventFilter(this);
     // Qt's combo box takes no input method unless it is editable: the
@@ -201,9 +214,47 @@ void PopupMenu::inputMethodEvent(QInputMethodEvent *event)
         setCurrentIndex(row);
 }
 
+bool PopupMenu::typedRunKey(const QKeyEvent &key, bool open)
+{
+    const QString typed = key.text();
+    if (typed.isEmpty() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    for (const QChar c : typed)
+        if (!c.isPrint())
+            return false;   // Escape, Return, Tab, Backspace are not typed letters
+    const bool goesOn = !m_run.isEmpty() && m_runTyped.isValid()
+                        && m_runTyped.elapsed() <= QApplication::keyboardInputInterval();
+    // A space alone opens the list, as it always has; within a run it is
+    // part of the name ("To Savings").
+    if (!goesOn && typed.trimmed().isEmpty())
+        return false;
+    m_runTyped.start();
+    m_run = goesOn ? m_run + typed : typed;
+    if (count() == 0)
+        return true;
+    const int current = open ? view()->currentIndex().row() : currentIndex();
+    // The same letter again goes on to the next row that begins with it, as
+    // a new run does; a longer run is looked for from the row it found so far.
+    const bool sameLetter = m_run.size() > 1 && m_run.count(m_run.back()) == m_run.size();
+    const QString sought = sameLetter ? QString(m_run.back()) : m_run;
+    const int from = std::max(!goesOn || sameLetter ? current + 1 : current, 0) % count();
+    const QModelIndexList found = model()->match(model()->index(from, modelColumn()), Qt::DisplayRole, sought, 1,
+                                                 Qt::MatchStartsWith | Qt::MatchWrap);
+    if (found.isEmpty() || found.first().row() == current)
+        return true;
+    if (open)
+        view()->setCurrentIndex(found.first());
+    else
+        setCurrentIndex(found.first().row());
+    return true;
+}
+
 void PopupMenu::focusOutEvent(QFocusEvent *event)
 {
     m_committed.clear();
+    // The list opening takes the keys from the popup; the run goes on there.
+    if (event->reason() != Qt::PopupFocusReason)
+        m_run.clear();
     QComboBox::focusOutEvent(event);
 }
 
@@ -219,12 +270,28 @@ void PopupMenu::showPopup()
     QComboBox::showPopup();
 }
 
+void PopupMenu::hidePopup()
+{
+    const bool wasOpen = view()->isVisible();
+    QComboBox::hidePopup();
+    if (!wasOpen)
+        return;
+    // A choice reported in the same turn of the event loop is the list's.
+    m_listClosing = true;
+    QTimer::singleShot(0, this, [this] { m_listClosing = false; });
+}
+
 bool PopupMenu::eventFilter(QObject *watched, QEvent *event)
 {
     // A key typed as it stands begins a new search of the input method's
     // text too.
     if (event->type() == QEvent::KeyPress && (watched == this || watched == view()))
         m_committed.clear();
+    if (event->type() == QEvent::KeyPress && !isEditable() && (watched == this || watched == view())
+        && typedRunKey(*static_cast<QKeyEvent *>(event), watched == view())) {
+        event->accept();
+        return true;
+    }
     // In the open list the committed text moves the highlight, as typed
     // letters do there; Return or a click chooses it.
     if (watched == view() && event->type() == QEvent::InputMethod && !isEditable()) {
@@ -251,9 +318,18 @@ bool PopupMenu::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == view() && event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             event->accept();
+        // Escape closes the open list and is claimed with it: the combo box
+        // closed the list and left the key unclaimed, and a window whose
+        // Escape is its Close or Cancel (New Category, the QIF review) then
+        // closed too on the key that closed the list, losing what was typed.
+        if (key->matches(QKeySequence::Cancel)) {
+            hidePopup();
+            key->accept();
+            return true;
+        }
     }
     return QComboBox::eventFilter(watched, event);
 }

@@ -18,14 +18,25 @@
 //    input method commits is found among the rows as typed letters are (from
 //    the chosen row on, in any letter case), and what it commits next
 //    extends that text, however long the user took to choose it ("食" then
-//    "品" finds "食品"). Text that begins no row chooses nothing.
+//    "品" finds "食品"). Text that begins no row chooses nothing;
+//  - a run of letters, spaces and digits typed into it, closed or open, finds
+//    the row that begins with the whole run, as Qt's item views find one: a
+//    key typed within the application's keyboard interval of the one before
+//    extends the run ("To Savings" finds "To Savings", not "Salary"), the
+//    same letter typed again goes on to its next row. A space that begins no
+//    run opens the list as before;
+//  - Escape on the open list closes the list alone, never its window (whose
+//    Escape is its Close or Cancel).
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QStringList>
 
 // The words a screen reader says for a row of any popup, Qt's own included:
 // the row's accessible text where one was given, else the text shown.
 QString SpokenRowOf(const QComboBox &popup, int row);
+
+class QKeyEvent;
 
 class PopupMenu : public QComboBox {
     Q_OBJECT
@@ -58,6 +69,7 @@ public:
     QString text() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
 
     void showPopup() override;
+    void hidePopup() override;
 
     // On: neither the wheel nor a pointer resting over it gives it the keys
     // (a click or Tab does), and the wheel changes its row only while it has
@@ -67,6 +79,10 @@ public:
 signals:
     // The selection changed; the new index (-1 for none).
     void change(int index);
+    // The user chose a row in the open list (Return, Enter or a click), which
+    // closed it: the choosing is over, where arrows and typed letters on the
+    // closed popup may go on choosing.
+    void chosenFromList(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,10 +92,17 @@ protected:
 
 private:
     void onIndexChanged(int index);
+    // A key of a typed run, in the closed popup or its open list: finds the
+    // row and returns true where the key is the run's.
+    bool typedRunKey(const QKeyEvent &key, bool open);
     // The row the input method's committed text leads to (-1: none), from
     // `from` on; keeps the text found so far for its next commit.
     int rowForCommitted(const QString &committed, int from);
     QString m_committed;
+    QString m_run;
+    QElapsedTimer m_runTyped;
+    // The open list has just closed: a choice that comes with it is its own.
+    bool m_listClosing = false;
     bool m_quiet = false;
     bool m_wheelNeedsKeys = false;
 };

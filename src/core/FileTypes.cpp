@@ -39,6 +39,10 @@ QStringList NameFilters(const QString &typeName)
         return {QStringLiteral("XML data file (*.xml)"), kAllFiles};
     if (typeName == Text)
         return {QStringLiteral("Text files (*.txt)"), kAllFiles};
+    // A bank's statement ends in ".qif" in either letter case, which the
+    // chooser matches alike.
+    if (typeName == Qif)
+        return {QStringLiteral("QIF files (*.qif)"), kAllFiles};
     if (typeName == AccountText)
         return {QStringLiteral("Coinharbor preferences (Coinharbor Prefs)"), kAllFiles};
     // "special/any": any file at all, whatever made it.

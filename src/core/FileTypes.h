@@ -14,6 +14,7 @@ inline const QString AccountBinary = QStringLiteral("account/binary");   // data
 inline const QString SpecialAny = QStringLiteral("special/any");         // import files
 inline const QString AccountText = QStringLiteral("account/text");       // preferences file
 inline const QString Xml = QStringLiteral("xml");                        // first save of a data file
+inline const QString Qif = QStringLiteral("qif");                        // bank statements to import
 
 struct FileType {
     QString Name;

@@ -207,6 +207,11 @@ void TransactionBlock::showSplitBooked(int splits, const QString &shownText, boo
     AmntField->setText(shownText);
     AmntField1->setText(shownText);
     if (complete) {
+        // The split is whole: the next one of the session begins as the first
+        // did, "Split 1:" with its part's amount empty, never at this one's
+        // count past its last part and its balance of 0.00.
+        SplitT->setText(QStringLiteral("Split 1:"));
+        AmntField1->clear();
         SplitBox->setChecked(false);
         AmntField->clear();
     }

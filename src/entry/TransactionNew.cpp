@@ -70,6 +70,9 @@ void TransactionNew::CreateControls()
     connect(DescField, &QLineEdit::textChanged, this, &TransactionNew::DescField_TextChange);
     connect(NTCatMenu, &PopupMenu::change, this, &TransactionNew::NTCatMenu_Change);
     connect(FastMenu, &PopupMenu::change, this, &TransactionNew::FastMenu_Change);
+    // Chosen in the open list, the favourite is chosen for good. On the closed
+    // popup arrows and typed letters may go on to another one: the keys stay.
+    connect(FastMenu, &PopupMenu::chosenFromList, this, &TransactionNew::keysBackToTheEntry);
     connect(AmntField1, &QLineEdit::textChanged, this, &TransactionNew::AmntField1_TextChange);
     connect(DescField1, &QLineEdit::textChanged, this, &TransactionNew::DescField1_TextChange);
     connect(NTCatMenu1, &PopupMenu::change, this, &TransactionNew::NTCatMenu1_Change);
@@ -314,22 +317,26 @@ void TransactionNew::DefinePB_Action()
             refillFastMenu();
             FastMenu->setEnabled(true);
         }
+        keysBackToTheEntry();
         return;
     case DefineAction::Update: {
         const Category *c = categoryAtRow(NTCatMenu->listIndex());
         if (!c) {
             Interaction::current().message(QStringLiteral("Please select a category"), this);
+            giveKeysTo(NamedField::Category);
             return;
         }
         const QString amountProblem = CheckFavouriteAmount(AmntField->text());
         if (!amountProblem.isEmpty()) {
             Interaction::current().message(amountProblem, this);
+            giveKeysTo(NamedField::Amount);
             return;
         }
         FastCode &fc = Parent->FastCodes[found];
         fc.Category = c->CatNo;
         fc.Amount = FavouriteAmountText(AmntField->text());
         favouriteEvent(FavouriteEvent::Updated);
+        keysBackToTheEntry();
         return;
     }
     case DefineAction::Create: {
@@ -340,6 +347,7 @@ void TransactionNew::DefinePB_Action()
         const Category *c = categoryAtRow(NTCatMenu->listIndex());
         if (!c) {
             Interaction::current().message(QStringLiteral("Please select a category"), this);
+            giveKeysTo(NamedField::Category);
             return;
         }
         FastCode fc;
@@ -350,9 +358,30 @@ void TransactionNew::DefinePB_Action()
         favouriteEvent(FavouriteEvent::Created);
         refillFastMenu();
         FastMenu->setEnabled(true);
+        keysBackToTheEntry();
         return;
     }
     }
+}
+
+void TransactionNew::keysBackToTheEntry()
+{
+    // Left on the button, the keys pressed it again on Return instead of
+    // saving, and the next keys went on from there into other fields.
+    if (splitMode())
+        return;
+    // A favourite whose category is gone has been said so: the keys go to
+    // the category to choose one.
+    if (NTCatMenu->listIndex() < 0 && !DescField->text().isEmpty()) {
+        giveKeysTo(NamedField::Category);
+        return;
+    }
+    if (!AmntField->isVisible() || !AmntField->isEnabled())
+        return;
+    // Chosen to be typed over, quietly: a screen reader hears the field by
+    // its label and text as when Tab reaches it.
+    AmntField->setFocus(Qt::TabFocusReason);
+    SelectAllQuietly(AmntField);
 }
 
 // ---------------------------------------------------------------- checks

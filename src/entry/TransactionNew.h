@@ -77,6 +77,9 @@ private:
     void favouriteEvent(entry::FavouriteEvent event);
     void showCategoryKind(int row, QRadioButton *expense, QRadioButton *income, QRadioButton *transfer);
     void refillFastMenu();
+    // A favourite's command done: the keys go back to the entry's fields,
+    // where Return saves, at the amount a favourite fills first.
+    void keysBackToTheEntry();
     const Category *categoryAtRow(int row) const;
     QString sheetTitle() const;
     void saveSingle();

@@ -81,7 +81,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     SetTitle(&w, w.MyTitle + QStringLiteral(" - Import QIF Transactions - Please select file"));
     const QString path =
         Interaction::current().openFile(QStringLiteral("Please select file"), DocumentsFolder(),
-                                        FileTypes::NameFilters(FileTypes::SpecialAny), &w);
+                                        FileTypes::NameFilters(FileTypes::Qif), &w);
     SetTitle(&w, w.MyTitle);
     if (path.isEmpty())
         return false;

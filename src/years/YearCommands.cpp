@@ -22,6 +22,12 @@ void message(Coinhrbr &w, const QString &text)
     Interaction::current().message(text, &w);
 }
 
+// A command that could not be done: the warning icon, never the note's.
+void failure(Coinhrbr &w, const QString &text)
+{
+    Interaction::current().message(text, &w, MessageIcon::Caution);
+}
+
 void showDataLevel(Coinhrbr &w)
 {
     if (w.DataT && w.xmlData)
@@ -58,15 +64,15 @@ bool MenuFileRestorefrom_Action(Coinhrbr &w)
     QString whyUnreadable;
     const QString probe = ReadProbe(chosen, &readable, &whyUnreadable);
     if (!readable) {
-        message(w, FileOpenError(chosen, whyUnreadable));
+        failure(w, FileOpenError(chosen, whyUnreadable));
         return false;
     }
     if (!IsXmlProbe(probe)) {
         if (!IsLegacyProbe(probe)) {
-            message(w, QStringLiteral("Sorry, cannot restore. Invalid Data or Preference File."));
+            failure(w, QStringLiteral("Sorry, cannot restore. Invalid Data or Preference File."));
             AppDebug(QStringLiteral("RestoreFrom failed, invalid file type"));
         } else {
-            message(w, QStringLiteral("Sorry, cannot restore. File is a pre-Version 5 file "));
+            failure(w, QStringLiteral("Sorry, cannot restore. File is a pre-Version 5 file "));
             AppDebug(QStringLiteral("RestoreFrom failed, not an XML file"));
         }
         return false;
@@ -75,7 +81,7 @@ bool MenuFileRestorefrom_Action(Coinhrbr &w)
     // The backup is parsed and checked into a data-file object of its own;
     // only one that passed takes the place of the document's.
     if (!OpenXMLFile(w, QFileInfo(chosen))) {
-        message(w, QStringLiteral("Sorry, cannot restore. Invalid xml data file."));
+        failure(w, QStringLiteral("Sorry, cannot restore. Invalid xml data file."));
         AppDebug(QStringLiteral("RestoreFrom invalid xml file failed"));
         return false;
     }

@@ -59,7 +59,7 @@ TEST(FileTypes, EveryFilterOffersAllFiles)
 {
     // Legacy data files and imported text files need not have an extension.
     for (const QString &name : {FileTypes::Text, FileTypes::AccountBinary, FileTypes::SpecialAny,
-                                FileTypes::AccountText, FileTypes::Xml, QStringLiteral("unknown")}) {
+                                FileTypes::AccountText, FileTypes::Xml, FileTypes::Qif, QStringLiteral("unknown")}) {
         const QStringList filters = FileTypes::NameFilters(name);
         ASSERT_FALSE(filters.isEmpty()) << name.toStdString();
         EXPECT_EQ(filters.last(), "All files (*)") << name.toStdString();

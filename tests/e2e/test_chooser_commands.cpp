@@ -33,7 +33,15 @@ public:
                      QWidget *parent) override
     {
         fileRequests.append(title);
-        tryEach([&] { return QtInteraction::makeOpenChooser(title, where, nameFilters, parent); });
+        tryEach([&] {
+            // Under the filter that shows every file, which the user can
+            // choose: a chooser that offers its own kind first (statements)
+            // lists the data file there.
+            auto chooser = QtInteraction::makeOpenChooser(title, where, nameFilters, parent);
+            if (!nameFilters.isEmpty())
+                chooser->selectNameFilter(nameFilters.last());
+            return chooser;
+        });
         return {};
     }
     QString saveFile(const QString &title, const QString &where, const QString &proposedName,

@@ -2,10 +2,16 @@
 // changes nothing there until the popup has the keys (clicked or tabbed
 // into); then it turns the popup as before. The main window's popups, which
 // choose only what is shown, keep the wheel.
+//
+// A name typed into any popup, spaces and all, chooses the row of that whole
+// name; Escape on an open list closes the list and leaves its window open.
 
 #include "automatics/AutomaticSheets.h"
 #include "automatics/AutomaticW.h"
 #include "controls/PopupMenu.h"
+#include "controls/TabPanel.h"
+#include "definitions/AccountWindows.h"
+#include "definitions/CategoryWindows.h"
 #include "entry/TransactionEdit.h"
 #include "entry/TransactionNew.h"
 #include "qifwindow/ImportQIFTransaction.h"
@@ -13,9 +19,13 @@
 #include "support/BooksByKeys.h"
 #include "support/WheelNotch.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
 
 namespace {
 
@@ -25,8 +35,39 @@ void wheelOver(QWidget *w)
     Settle();
 }
 
+// The test books, with names of two words whose second word begins
+// another row: a category "To Savings" beside "Salary", a favourite "Corner
+// Paper" beside "Paper", an account numbered "Cash Box".
+const char *kListBooks = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
+
+<Year Date="2006" Accounts="3" Categories="3" Automatics="1" Fastcodes="3" Transactions="2">
+<Accounts><Account Desc="Checking" Numb="C-1" Init="1000.00" Final="1000.00" Bank="1"/>
+<Account Desc="Savings" Numb="S-1" Init="500.00" Final="500.00" Bank="2"/>
+<Account Desc="Cash" Numb="Cash Box" Init="20.00" Final="20.00" Bank="3"/>
+</Accounts>
+<Categories><Category Desc="Groceries" Numb="1" Amnt="300.00" ToAcnt="0" CatNum="1" Exp="True" Trans="False"/>
+<Category Desc="Salary" Numb="1" Amnt="-1.00" ToAcnt="0" CatNum="2" Exp="False" Trans="False"/>
+<Category Desc="To Savings" Numb="1" Amnt="0.00" ToAcnt="2" CatNum="3" Exp="False" Trans="True"/>
+</Categories>
+<Automatics><Automatic Name="Rent" Amnt="700.00" Kind="0" Start="7" Day="1" Freq="M"/>
+</Automatics>
+<Fastcodes><Fastcode Name="Coffee" Amnt="4.50" Cat="1"/>
+<Fastcode Name="Paper" Amnt="2.00" Cat="1"/>
+<Fastcode Name="Corner Paper" Amnt="3.00" Cat="1"/>
+</Fastcodes>
+
+<Transactions><Transaction Desc="Market" Acnt="1" ToAcnt="0" Amnt="50.00" Day="10" Mnth="7" Kind="0" Exp="True" Trans="False" Tick="False" Omit="False"/>
+<Transaction Desc="Pay" Acnt="1" ToAcnt="0" Amnt="2000.00" Day="25" Mnth="7" Kind="1" Exp="False" Trans="False" Tick="False" Omit="False"/>
+</Transactions></Year>
+</Coinharbor>
+)";
+
 struct Sheet;
-class FormPopups : public OnBooks, public ::testing::WithParamInterface<const Sheet *> { };
+class FormPopups : public OnBooks, public ::testing::WithParamInterface<const Sheet *> {
+protected:
+    QByteArray books() const override { return kListBooks; }
+};
 
 struct Sheet {
     const char *name;
@@ -210,6 +251,266 @@ INSTANTIATE_TEST_SUITE_P(EverySheet, FormPopups, ::testing::ValuesIn([] {
                              return all;
                          }()),
                          [](const ::testing::TestParamInfo<const Sheet *> &info) { return info.param->name; });
+
+// ---- typed names and Escape, in every window that has a popup ----------------------------
+
+// A definition window is modal: its script holds it open while its popups
+// are tried, then leaves it as its Close or Cancel does.
+void definitionWindow(FormPopups &t, int page, const std::function<void()> &open,
+                      const std::function<void(QWidget *)> &inside)
+{
+    bool opened = false;
+    t.ui.dialogScripts.push_back([&](QDialog *d) {
+        opened = true;
+        d->show();
+        activeSheet(d, inside);
+        d->reject();
+        return d->result();
+    });
+    t.w->MainTabPanel->setValue(page);
+    Settle();
+    open();
+    Settle();
+    EXPECT_TRUE(opened) << "the window did not open";
+}
+
+const Sheet kDefinitionWindows[] = {
+    {"NewCategory",
+     [](FormPopups &t, const auto &inside) { definitionWindow(t, 1, [&t] { t.w->NewCatButton->click(); }, inside); },
+     [](QWidget *s) {
+         auto *c = qobject_cast<CategoryNew *>(s);
+         c->TransferButton->click();   // the To list shows for a transfer
+         return QList<PopupMenu *> {c->AccountMenu, c->ToMenu};
+     }},
+    {"EditCategory",
+     [](FormPopups &t, const auto &inside) {
+         definitionWindow(
+             t, 1,
+             [&t] {
+                 FormPopups::chooseFirstRow(t.w->CatListBox);
+                 t.w->EditCatButton->click();
+             },
+             inside);
+     },
+     [](QWidget *s) {
+         auto *c = qobject_cast<CategoryEdit *>(s);
+         return QList<PopupMenu *> {c->AccountMenu, c->ToMenu};
+     }},
+    // The main window's own popups, which choose what is shown.
+    {"MainWindow",
+     [](FormPopups &t, const auto &inside) {
+         QApplication::setActiveWindow(t.w);
+         Settle();
+         inside(t.w);
+     },
+     [](QWidget *s) {
+         auto *w = qobject_cast<Coinhrbr *>(s);
+         return QList<PopupMenu *> {w->AccountMenu, w->CatTMenu, w->MonthMenu, w->CategoryMenu};
+     }},
+};
+
+class ListKeys : public FormPopups {
+protected:
+    void SetUp() override
+    {
+        FormPopups::SetUp();
+        // Keys typed one after another make one run however slow the machine.
+        m_interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(60000);
+    }
+    void TearDown() override
+    {
+        QApplication::setKeyboardInputInterval(m_interval);
+        FormPopups::TearDown();
+    }
+
+    // Shows the page of the main window that holds `p`, so it can take the keys.
+    void showPageOf(PopupMenu *p)
+    {
+        if (p->window() != w)
+            return;
+        for (int page = 0; page < 4 && !p->isVisible(); ++page) {
+            w->ViewTabPanel->setValue(page);
+            Settle();
+        }
+    }
+
+    // Each key to the control that has the keys as it comes, as a keyboard
+    // types: once a list opens, the keys go to the open list.
+    static void typeAtTheKeys(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, c.toLatin1());
+        }
+        Settle();
+    }
+
+    // The popups of the window that are shown and can take the keys.
+    static QList<PopupMenu *> usable(const Sheet &s, QWidget *window)
+    {
+        QList<PopupMenu *> out;
+        for (PopupMenu *p : s.popups(window))
+            if (p->isVisibleTo(window) && p->isEnabled() && p->rowCount() > 0)
+                out << p;
+        return out;
+    }
+
+private:
+    int m_interval = 0;
+};
+
+TEST_P(ListKeys, ANameTypedWithItsSpacesChoosesTheRowOfTheWholeName)
+{
+    const Sheet &s = *GetParam();
+    int names = 0;
+    s.open(*this, [&](QWidget *window) {
+        for (PopupMenu *p : usable(s, window)) {
+            showPageOf(p);
+            for (int row = 0; row < p->rowCount(); ++row) {
+                const QString name = p->list(row);
+                // A name another row above begins with is found there first,
+                // and a run of one letter goes from row to row: neither is
+                // this test's.
+                bool foundAbove = false;
+                for (int above = 0; above < row; ++above)
+                    foundAbove |= p->list(above).startsWith(name, Qt::CaseInsensitive);
+                if (foundAbove || name.count(name.front()) == name.size() || !name.contains(u' '))
+                    continue;
+                SCOPED_TRACE(std::string(s.name) + " " + p->accessibleName().toStdString() + " \""
+                             + name.toStdString() + "\"");
+                p->setListIndex(-1);
+                QApplication::setActiveWindow(window);
+                p->setFocus(Qt::TabFocusReason);
+                Settle();
+                ASSERT_TRUE(p->hasFocus());
+                ASSERT_NO_FATAL_FAILURE(typeAtTheKeys(name));
+                EXPECT_FALSE(p->view()->isVisible()) << "the space opened the list";
+                EXPECT_EQ(p->text(), name);
+                if (p->view()->isVisible())
+                    p->hidePopup();
+                // Out of the run: a space now opens the list as it did.
+                QTest::qWait(1);
+                QApplication::setKeyboardInputInterval(0);
+                QTest::qWait(5);
+                QTest::keyClick(p, Qt::Key_Space);
+                Settle();
+                EXPECT_TRUE(p->view()->isVisible()) << "a space alone no longer opens the list";
+                p->hidePopup();
+                QApplication::setKeyboardInputInterval(60000);
+                Settle();
+                ++names;
+            }
+        }
+        ui.unexpected.clear();
+    });
+    // Every window tried has a list holding a name of two words.
+    EXPECT_GT(names, 0);
+    ui.unexpected.clear();   // what closing the sheets asks is not this test's
+}
+
+// Escape on an open list, a row chosen or none: the list closes, the window
+// stays with what was typed into it.
+TEST_P(ListKeys, EscapeOnAnOpenListClosesTheListNeverItsWindow)
+{
+    const Sheet &s = *GetParam();
+    int tried = 0;
+    s.open(*this, [&](QWidget *window) {
+        QPointer<QWidget> kept(window);
+        for (PopupMenu *p : usable(s, window)) {
+            showPageOf(p);
+            for (const int chosen : {-1, 0}) {
+                SCOPED_TRACE(std::string(s.name) + " " + p->accessibleName().toStdString() + " row "
+                             + std::to_string(chosen));
+                p->setListIndex(chosen);
+                QApplication::setActiveWindow(window);
+                p->setFocus(Qt::TabFocusReason);
+                Settle();
+                press(Qt::Key_Down, Qt::AltModifier);
+                ASSERT_TRUE(p->view()->isVisible()) << "Alt+Down opened no list";
+                // As the window system brings the key: to the open list's
+                // own window, through the shortcut map.
+                QWindow *open = p->view()->window()->windowHandle();
+                ASSERT_NE(open, nullptr);
+                QTest::keyClick(open, Qt::Key_Escape);
+                Settle();
+                EXPECT_FALSE(p->view()->isVisible());
+                ASSERT_TRUE(kept && kept->isVisible()) << "Escape closed the window";
+                EXPECT_EQ(p->listIndex(), chosen);
+                ++tried;
+            }
+        }
+        ui.unexpected.clear();
+    });
+    EXPECT_GT(tried, 0);
+    ui.unexpected.clear();
+}
+
+std::vector<const Sheet *> everyWindowWithAPopup()
+{
+    std::vector<const Sheet *> all;
+    for (const Sheet &s : kSheets)
+        all.push_back(&s);
+    for (const Sheet &s : kDefinitionWindows)
+        all.push_back(&s);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ListKeys, ::testing::ValuesIn(everyWindowWithAPopup()),
+                         [](const ::testing::TestParamInfo<const Sheet *> &info) { return info.param->name; });
+
+// Books without accounts yet, where New Account's Start lists are live.
+class FirstAccount : public OnBooks {
+protected:
+    QByteArray books() const override
+    {
+        return R"(<?xml version="1.0" encoding="UTF-8"?>
+<Coinharbor><Global Minor="0" Major="5" First="2006" Final="2006" Start="7"/>
+<Year Date="2006" Accounts="0" Categories="0" Automatics="0" Fastcodes="0" Transactions="0">
+<Accounts></Accounts><Categories></Categories><Automatics></Automatics><Fastcodes></Fastcodes>
+<Transactions></Transactions></Year>
+</Coinharbor>
+)";
+    }
+};
+
+// The first account's month and year lists, open, close by Escape alone.
+TEST_F(FirstAccount, EscapeInTheStartListsClosesTheListNeverTheWindow)
+{
+    int tried = 0;
+    ui.dialogScripts.push_back([&](QDialog *d) {
+        auto *a = qobject_cast<AccountNew *>(d);
+        EXPECT_NE(a, nullptr);
+        if (!a)
+            return int(QDialog::Rejected);
+        d->show();
+        QApplication::setActiveWindow(d);
+        Settle();
+        for (PopupMenu *p : {a->MonthMenu, a->YearMenu}) {
+            SCOPED_TRACE(p->accessibleName().toStdString());
+            EXPECT_TRUE(p->isEnabled());
+            p->setFocus(Qt::TabFocusReason);
+            Settle();
+            press(Qt::Key_Down, Qt::AltModifier);
+            EXPECT_TRUE(p->view()->isVisible());
+            if (QWindow *open = p->view()->window()->windowHandle())
+                QTest::keyClick(open, Qt::Key_Escape);
+            Settle();
+            EXPECT_FALSE(p->view()->isVisible());
+            EXPECT_TRUE(d->isVisible()) << "Escape closed the window";
+            ++tried;
+        }
+        d->reject();
+        return d->result();
+    });
+    w->MainTabPanel->setValue(0);
+    Settle();
+    w->NewAcButton->click();
+    Settle();
+    EXPECT_EQ(tried, 2);
+    ui.unexpected.clear();
+}
 
 using MainWindowPopups = OnBooks;
 

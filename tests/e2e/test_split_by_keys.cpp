@@ -10,6 +10,7 @@
 #include "support/Waits.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -106,6 +107,38 @@ TEST_F(SplitByKeys, EachPartsKeysStartOnItsFirstField)
         if (w->Ledger[i].Description.startsWith(QStringLiteral("part")))
             booked << w->Ledger[i].Description + u' ' + w->Ledger[i].Amount.FormatValue(false);
     EXPECT_EQ(booked.join(u'|').toStdString(), "part one 30.00|part two 30.00|part three 30.00");
+}
+
+// A second split of the session opens as the first did: "Split 1:", its
+// part's amount empty beside the total, not the first split's count past
+// its last part and its balance of 0.00.
+TEST_F(SplitByKeys, TheNextSplitOpensAtItsFirstPart)
+{
+    ASSERT_NO_FATAL_FAILURE(startSplit());
+    EXPECT_EQ(s->SplitT->text(), QStringLiteral("Split 1:"));
+    for (const char *part : {"part one", "part two"}) {
+        SCOPED_TRACE(part);
+        ASSERT_EQ(QApplication::focusWidget(), s->AmntField1);
+        type("45");
+        ASSERT_TRUE(tabTo(s->NTCatMenu1));
+        press(Qt::Key_Down);
+        ASSERT_TRUE(tabTo(s->DescField1));
+        type(part);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    }
+    ASSERT_FALSE(s->SplitBox->isChecked()) << "the split did not complete";
+    // The next entry, a split of 60.00.
+    ASSERT_EQ(QApplication::focusWidget(), s->DayField);
+    ASSERT_TRUE(tabTo(s->AmntField));
+    type("60");
+    ASSERT_TRUE(tabTo(s->SplitBox));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(s->SplitBox->isChecked());
+    EXPECT_EQ(s->SplitT->text(), QStringLiteral("Split 1:"));
+    EXPECT_EQ(s->AmntText->text(), QStringLiteral("Total:"));
+    EXPECT_EQ(s->AmntField->text(), QStringLiteral("60"));
+    EXPECT_EQ(s->AmntField1->text(), QString());
 }
 
 // The user goes back from the part's description to its amount and books

@@ -379,3 +379,110 @@ TEST_F(WhereTheKeysGo, AltAndALetterOpenTheirMenuWhenTheReaderHandsTheAltBackLat
     late(QEvent::KeyPress, Qt::Key_Alt);
     EXPECT_FALSE(help->isVisible());
 }
+
+namespace {
+
+// A favourite's command by the keys: the keys come back to the entry's
+// amount, chosen to be typed over, where Return saves the entry.
+TEST_F(WhereTheKeysGo, AfterAFavouritesCommandTheKeysAreBackInTheEntryWhereReturnSaves)
+{
+    struct Case {
+        const char *what;
+        // Done in the open sheet by the keys; the command's own result checked there.
+        std::function<void(TransactionNew *)> command;
+        QWidget *(*keys)(TransactionNew *);
+        const char *saved;   // the description Return then saves, "" for nothing saved
+    };
+    // The favourite `row` chosen in the popup's open list by the keys.
+    auto fromTheOpenList = [](TransactionNew *s, int row) {
+        ASSERT_TRUE(tabTo(s->FastMenu, Qt::ShiftModifier));
+        press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(s->FastMenu->view()->isVisible());
+        QWindow *open = s->FastMenu->view()->window()->windowHandle();
+        ASSERT_NE(open, nullptr);
+        for (int i = 0; i < s->FastMenu->rowCount() && s->FastMenu->view()->currentIndex().row() != row; ++i)
+            QTest::keyClick(open, Qt::Key_Down);
+        QTest::keyClick(open, Qt::Key_Return);
+        Settle();
+        ASSERT_FALSE(s->FastMenu->view()->isVisible());
+        ASSERT_EQ(s->FastMenu->listIndex(), row);
+    };
+    auto amount = [](TransactionNew *s) -> QWidget * { return s->AmntField; };
+    const QList<Case> cases = {
+        {"Make into Define, a new favourite",
+         [](TransactionNew *s) {
+             s->AmntField->setText(QStringLiteral("3.20"));
+             s->NTCatMenu->setListIndex(0);
+             s->DescField->setText(QStringLiteral("Tea"));
+             ASSERT_TRUE(tabTo(s->DefinePB));
+             press(Qt::Key_Space);
+             EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Define saved"));
+         },
+         amount, "Tea"},
+        {"a favourite chosen in the open list",
+         [&](TransactionNew *s) {
+             fromTheOpenList(s, 0);
+             EXPECT_EQ(s->DescField->text(), QStringLiteral("Coffee"));
+             EXPECT_EQ(s->AmntField->selectedText(), QStringLiteral("4.50"));
+         },
+         amount, "Coffee"},
+        {"Delete Define",
+         [&](TransactionNew *s) {
+             fromTheOpenList(s, 2);   // "Tea", made by the first case
+             ASSERT_EQ(s->DescField->text(), QStringLiteral("Tea"));
+             ASSERT_TRUE(tabTo(s->DefinePB));
+             ASSERT_EQ(s->DefinePB->text(), QStringLiteral("Delete Define"));
+             press(Qt::Key_Space);
+             EXPECT_EQ(s->DefinePB->text(), QStringLiteral("Make into Define"));
+         },
+         amount, ""},
+        // Letters typed into the closed popup may go on to another favourite:
+        // the keys stay, and Return there saves all the same.
+        {"a favourite found by typed letters",
+         [](TransactionNew *s) {
+             ASSERT_TRUE(tabTo(s->FastMenu, Qt::ShiftModifier));
+             QTest::keyClicks(s->FastMenu, QStringLiteral("pa"));
+             Settle();
+             EXPECT_EQ(s->DescField->text(), QStringLiteral("Paper"));
+         },
+         [](TransactionNew *s) -> QWidget * { return s->FastMenu; }, "Paper"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->NewTrans->setFocus(Qt::TabFocusReason);
+        Settle();
+        press(Qt::Key_Space);
+        QPointer<TransactionNew> sheet;
+        for (TransactionNew *s : w->findChildren<TransactionNew *>())
+            if (s->isVisible())
+                sheet = s;
+        ASSERT_TRUE(sheet);
+        QApplication::setActiveWindow(sheet);
+        Settle();
+        sheet->DayField->setText(QStringLiteral("12"));
+        sheet->MonthField->setText(QStringLiteral("7"));
+        ui.messages.clear();
+        const int entries = w->EntryCount;
+        ASSERT_NO_FATAL_FAILURE(c.command(sheet));
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.keys(sheet)) << focusName().toStdString();
+        press(Qt::Key_Return);
+        if (*c.saved) {
+            ASSERT_EQ(w->EntryCount, entries + 1) << "Return did not save";
+            bool found = false;
+            for (int i = 1; i <= w->EntryCount; ++i)
+                found |= w->Ledger[i].Description == QString::fromLatin1(c.saved);
+            EXPECT_TRUE(found) << c.saved;
+            // Saved, the next entry begins at the day.
+            EXPECT_EQ(QApplication::focusWidget(), sheet->DayField) << focusName().toStdString();
+        } else {
+            // Nothing left to save: the sheet says what is missing.
+            EXPECT_EQ(w->EntryCount, entries);
+            EXPECT_EQ(ui.messages.size(), 1);
+        }
+        sheet->close();
+        backInWindow();
+    }
+}
+
+}   // namespace

@@ -221,6 +221,17 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
     EXPECT_EQ(w->TransListBox->rowCount(), w->EntryCount);
 }
 
+// The chooser shows the statements first, every file a click away (a bank's
+// file may carry no extension).
+TEST_F(QifImportTest, TheChooserOffersQifFilesThenAllFiles)
+{
+    script.files.push_back(QString());   // the chooser cancelled
+    EXPECT_FALSE(MenuFileImportQIF_Action(*w));
+    ASSERT_EQ(script.fileFilters.size(), 1);
+    EXPECT_EQ(script.fileFilters.first(), (QStringList {"QIF files (*.qif)", "All files (*)"}));
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
+}
+
 TEST_F(QifImportTest, FileAndFormatErrorsAndRecordsOutsideTheYear)
 {
     // Each message names the file or the records, and what was expected, on

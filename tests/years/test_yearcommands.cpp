@@ -466,11 +466,15 @@ TEST_F(YearCommandsTest, ARefusedOrDamagedBackupChangesNothing)
         const QString path = QDir(folders.documents()).filePath(QString::fromLatin1(c.name) + ".xml");
         ASSERT_TRUE(WriteAll(path, c.bytes));
         ui.messages.clear();
+        ui.icons.clear();
         answer("Yes");
         ui.files.push_back(path);
         EXPECT_FALSE(MenuFileRestorefrom_Action(*w));
         ASSERT_FALSE(ui.messages.isEmpty());
         EXPECT_EQ(ui.messages.last(), QString::fromLatin1(c.lastMessage));
+        // A failure, shown with the warning icon as every failure is.
+        ASSERT_EQ(ui.icons.size(), ui.messages.size());
+        EXPECT_EQ(ui.icons.last(), MessageIcon::Caution);
         EXPECT_TRUE(Snapshot::of(*w) == before);
     }
     // No file chosen: nothing, and no message.
