@@ -9,6 +9,7 @@
 #include "ReportFixture.h"
 
 #include "reports/RegisterReports.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 
