@@ -219,7 +219,7 @@ bool WriteLedgerJournal(const QString &in, const QString &out, QString *error, q
                      .arg(payee));
             const QString amount = t.Amount.SaveValue();
             const QString account = QStringLiteral("Assets:A%1").arg(t.AccountNo);
-            if (t.Transfer) {
+            if (IsTransferEntry(t)) {
                 line(QStringLiteral("    Assets:A%1  %2").arg(t.ToAccount).arg(amount));
                 line(QStringLiteral("    ") + account);
             } else if (t.Expense) {

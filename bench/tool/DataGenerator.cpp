@@ -37,7 +37,7 @@ const AccountKind kAccountKinds[] = {
 const char *const kBanks[] = {"Harbour Bank", "Southern Credit Union", "Pacific Savings", "Kiwi Mutual",
                               "Bay Building Society"};
 
-struct CategoryKind {
+struct CategoryPattern {
     const char *name;
     int weight;   // relative number of entries
     int typicalCents;
@@ -46,7 +46,7 @@ struct CategoryKind {
 };
 
 // Household expenses with typical entry sizes and who gets paid.
-const CategoryKind kExpenseKinds[] = {
+const CategoryPattern kExpenseKinds[] = {
     {"Groceries", 40, 8650, 60, {"Fresh Market", "Pak & Save", "Corner Dairy", "Farmers' market"}},
     {"Eating Out", 14, 4200, 70, {"Thai Orchid", "Burger Shack", "Cafe \"Zest\"", "Sushi Train"}},
     {"Petrol", 14, 7800, 35, {"Z Energy", "BP Connect", "Mobil", "Gull"}},
@@ -79,7 +79,7 @@ const CategoryKind kExpenseKinds[] = {
     {"Home Repairs", 1, 32000, 90, {"Plumber", "Electrician", "Roofer", "Builder"}},
 };
 
-const CategoryKind kIncomeKinds[] = {
+const CategoryPattern kIncomeKinds[] = {
     {"Salary", 6, 310000, 5, {"Salary", "Pay", "Wages", "Salary & allowance"}},
     {"Second Salary", 6, 185000, 5, {"Pay", "Part-time wages", "Salary", "Pay"}},
     {"Interest", 4, 4100, 40, {"Interest", "Interest credit", "Term deposit interest", "Interest"}},
@@ -194,7 +194,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
                                                           : 2;
         if (which == 0) {
             const int k = e % int(std::size(kExpenseKinds));
-            const CategoryKind &kind = kExpenseKinds[k];
+            const CategoryPattern &kind = kExpenseKinds[k];
             c.Description = NthName(kind.name, e / int(std::size(kExpenseKinds)));
             c.Expense = true;
             c.AccountNo = bindAccount();
@@ -208,7 +208,7 @@ void DataGenerator::BuildDefinitions(CoinhrbrData &doc)
             ++e;
         } else if (which == 1) {
             const int k = n % int(std::size(kIncomeKinds));
-            const CategoryKind &kind = kIncomeKinds[k];
+            const CategoryPattern &kind = kIncomeKinds[k];
             c.Description = NthName(kind.name, n / int(std::size(kIncomeKinds)));
             // Pay goes mostly into the everyday account.
             c.AccountNo = m_random.chance(70) ? 1 : bindAccount();
@@ -343,7 +343,7 @@ QString DataGenerator::DescriptionFor(const CoinhrbrData &doc, int pos, int mont
         return QStringLiteral("Transfer to ")
             + (to > 0 ? doc.Accounts[to].Description : QStringLiteral("account"));
     }
-    const CategoryKind &kind =
+    const CategoryPattern &kind =
         p.payeeGroup >= 1000 ? kIncomeKinds[p.payeeGroup - 1000] : kExpenseKinds[p.payeeGroup];
     QString text = QString::fromUtf8(kind.payees[m_random.range(0, 3)]);
     // Bills and pay name their month now and then.

@@ -280,6 +280,42 @@ void carry(Transit &transit, const TransitJob &job)
 
 }   // namespace
 
+void LookAside(const std::shared_ptr<Transit> &transit, TransitJob job, QObject *context,
+               std::function<void(bool answered)> answered)
+{
+    if (!LooksAreCarried()) {
+        job(*transit);
+        answered(true);
+        return;
+    }
+    transit->letBeLeft();
+    // The job's thread holds the job, and the job the transit.
+    auto looked = std::make_shared<std::future<void>>(
+        StartJobThread(*transit, [transit, job = std::move(job)](Transit &t) { job(t); }));
+    auto *look = new QTimer(context);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    const qint64 bound = lookBound();
+    QObject::connect(look, &QTimer::timeout, context, [look, looked, transit, since, bound, answered] {
+        bool ended = looked->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ended && elapsed(*since) < bound)
+            return;
+        if (!ended && !transit->abandon())
+            ended = true;   // it has just ended
+        look->stop();
+        look->deleteLater();
+        if (ended) {
+            try {
+                looked->get();
+            } catch (...) {
+                ended = false;
+            }
+        }
+        answered(ended);
+    });
+    look->start(kLookEvery);
+}
+
 void InstallWindowCarrier()
 {
     SetCarrier(carry);

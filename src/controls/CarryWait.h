@@ -25,17 +25,29 @@
 // long as the user lets it, and after five seconds the progress line says
 // that the share has not answered yet (NotAnsweringYetText).
 
+#include "platform/Transit.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QElapsedTimer;
-
+class QObject;
 class QWidget;
-class Transit;
 
 // Installs the carrier (the composition does it at start-up).
 void InstallWindowCarrier();
+
+// A look nobody waits for (the names a file chooser offers as a name is
+// typed): made on a thread of its own while the window's thread goes on,
+// keys and all, and bounded as every look (five seconds, one while an
+// earlier look still hangs), then left to its thread. `answered` runs on the
+// window's thread while `context` lives: true once the look has ended, false
+// once it was given up. Where looks are not carried (no carrier, or off the
+// window's thread) the look is made at once, where it is called.
+void LookAside(const std::shared_ptr<Transit> &transit, TransitJob job, QObject *context,
+               std::function<void(bool answered)> answered);
 
 // The progress window shown while bytes travel, when one is: for tests, and
 // the object name it has.

@@ -34,6 +34,7 @@
 #include <QSpacerItem>
 
 #include "controls/Graphics.h"
+#include "controls/NameCompletion.h"
 #include "controls/PrintDialog.h"
 #include "controls/Printing.h"
 #include "platform/HeldFile.h"
@@ -254,7 +255,9 @@ ChosenName lookAtChosen(const QString &path)
 // window's thread), so that typing the path of a share that stopped
 // answering froze the window until the share came back. Its name field here
 // asks nothing as it is typed: the name is taken as written, relative to
-// the folder shown, and looked at only by the carried check.
+// the folder shown, and looked at only by the carried check; the names it
+// offers come from a listing of the folder read off the window's thread
+// (controls/NameCompletion.h).
 //
 // Its moves between folders (a folder opened in the list, the "Look in"
 // list, the side bar, Back, Forward, the parent folder's button and key)
@@ -278,10 +281,10 @@ protected:
         if (auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); nameField && !m_nameFieldCut) {
             m_nameFieldCut = true;
             // Qt's completion and its Save/Open button's state, both looks
-            // at the typed path; what Tab would complete is not worth a
-            // window that stops answering.
+            // at the typed path: the names come from a listing read off this
+            // thread instead.
             QObject::disconnect(nameField, SIGNAL(textChanged(QString)), this, nullptr);
-            nameField->setCompleter(nullptr);
+            CompleteNamesOffThread(*this, *nameField);
             QObject::connect(nameField, &QLineEdit::textChanged, this, [this](const QString &text) {
                 if (auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
                     if (QPushButton *button =

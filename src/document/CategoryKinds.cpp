@@ -1,21 +1,5 @@
 #include "document/CategoryKinds.h"
 
-#include "core/Records.h"
-
-CategoryKind KindOf(bool expense, bool transfer)
-{
-    if (expense)
-        return CategoryKind::Expense;
-    if (transfer)
-        return CategoryKind::Transfer;
-    return CategoryKind::Income;
-}
-
-CategoryKind KindOf(const Category &c)
-{
-    return KindOf(c.Expense, c.Transfer);
-}
-
 QString KindWord(CategoryKind kind)
 {
     switch (kind) {

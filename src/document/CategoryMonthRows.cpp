@@ -29,7 +29,7 @@ CategoryMonthPass BuildCategoryMonthPass(const CoinhrbrData &doc, int categoryIn
         // In the wide layout a transfer shows as leaving and entering at once
         // (Debit and Credit both hold it), so it leaves the running total as
         // it was; every other row counts as the summaries count it.
-        if (!(wide && !t.Expense && t.Transfer))
+        if (!(wide && IsTransferEntry(t)))
             AddToCategoryTotal(total, t);
         list.Places.append({j, total});
     }

@@ -48,6 +48,7 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/CategoryKinds.h"
 #include "platform/HeldFile.h"
 
 #include <QFileInfo>
@@ -327,13 +328,14 @@ public:
     // The one balance step, shared by the final balances, the register and
     // its drag: what entry t does to the running balance of the account with
     // key `bankNo`, or, without one, to the sum of all accounts. A transfer
-    // takes its amount out of its AccountNo account and puts it into its
-    // ToAccount account whatever its Expense flag, so it leaves the sum of all
+    // (IsTransferEntry) takes its amount out of its AccountNo account and
+    // puts it into its ToAccount account, so it leaves the sum of all
     // accounts as it was; any other entry adds its amount to the balance of
-    // its AccountNo account, or subtracts it when it is an expense.
+    // its AccountNo account, or subtracts it when it is an expense (one that
+    // carries the transfer flag too is no less an expense).
     static void ApplyBalanceStep(Money &balance, const Transaction &t, std::optional<int> bankNo)
     {
-        if (t.Transfer) {
+        if (IsTransferEntry(t)) {
             if (!bankNo)
                 return;
             if (t.AccountNo == *bankNo)
@@ -354,7 +356,7 @@ public:
     // The register shows exactly these entries; no other changes the balance.
     static bool EntryTouches(const Transaction &t, std::optional<int> bankNo)
     {
-        return !bankNo || t.AccountNo == *bankNo || (t.Transfer && t.ToAccount == *bankNo);
+        return !bankNo || t.AccountNo == *bankNo || (IsTransferEntry(t) && t.ToAccount == *bankNo);
     }
     // The sum of every account's Initial: the start of the all-accounts register.
     Money InitialTotal() const;

@@ -423,6 +423,8 @@ void ApplyCategoryEdit(CoinhrbrData &doc, int position, const CategoryEditForm &
 // ---------------------------------------------------------------- deleting
 
 namespace {
+// The stored flag, not the kind: a record that carries both flags counts as
+// an expense, yet keeps the ToAccount the file holds pointing at its account.
 bool isTransfer(const Category &c)
 {
     return c.Transfer;

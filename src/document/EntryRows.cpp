@@ -118,7 +118,7 @@ QString EntryTexts::text(const EntryPlace &place, EntryField field) const
     case EntryField::AmountOrCredit: {
         const bool first = field == EntryField::KindOrDebit;
         if (!m_wide)
-            return first ? KindMark(KindOf(t.Expense, t.Transfer)) : t.Amount.FormatValue(true);
+            return first ? KindMark(KindOf(t)) : t.Amount.FormatValue(true);
         QString debit, credit;
         WriteDebitCredit(debit, credit, t, m_key, t.Amount.FormatValue(true));
         return first ? debit : credit;
@@ -142,7 +142,7 @@ QString EntryTexts::spoken(const EntryPlace &place, int column) const
         || place.LedgerIndex < 1 || place.LedgerIndex >= m_doc.Ledger.size())
         return {};
     const Transaction &t = m_doc.Ledger[place.LedgerIndex];
-    return KindWord(KindOf(t.Expense, t.Transfer));
+    return KindWord(KindOf(t));
 }
 
 QString EntryListSource::spokenCell(int row, int column) const

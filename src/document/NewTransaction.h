@@ -4,6 +4,7 @@
 
 #include "core/Money.h"
 #include "core/Records.h"
+#include "document/CategoryKinds.h"
 #include "document/CoinhrbrData.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 // Whether a category is shown as a transfer: not an expense and a transfer.
 inline bool IsTransferCategory(const Category &c)
 {
-    return !c.Expense && c.Transfer;
+    return KindOf(c) == CategoryKind::Transfer;
 }
 
 // Books t to category c: its key, its kind and its accounts, as every window

@@ -116,15 +116,19 @@ void WriteDebitCredit(QString &debit, QString &credit, const Transaction &t, int
             cell = negated.FormatValue(true);
         }
     };
-    if (t.Expense) {
+    switch (KindOf(t)) {
+    case CategoryKind::Expense:
         side(true);
-    } else if (t.Transfer) {
+        break;
+    case CategoryKind::Transfer:
         if (key == 0 || t.AccountNo == key)
             side(true);
         if (key == 0 || t.ToAccount == key)
             side(false);
-    } else {
+        break;
+    case CategoryKind::Income:
         side(false);
+        break;
     }
 }
 

@@ -121,7 +121,10 @@ MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
     const QString blank = QStringLiteral(" ");
     for (int i = 1; i <= categories; ++i) {
         const Category &c = doc.Categories[i];
-        if (c.Transfer)
+        // A category that carries the expense flag beside the transfer flag
+        // books expenses, and is listed with them: its entries leave their
+        // account and enter no other.
+        if (KindOf(c) == CategoryKind::Transfer)
             continue;
         const Figures &f = byKey[c.CatNo];
         MonthSummaryRow &row = s.Rows.emplace_back();
@@ -150,7 +153,7 @@ MonthSummary BuildMonthSummary(const CoinhrbrData &doc, int monthIndex)
 
         auto &cell = row.Cells;
         cell[0] = c.Description;
-        cell[1] = KindMark(KindOf(c.Expense, false));
+        cell[1] = KindMark(KindOf(c));
         cell[2] = row.HasBudget ? c.Budget.FormatValue(true) : blank;
         cell[3] = row.MonthTotal.FormatValue(true);
         cell[4] = row.YearToDate.FormatValue(true);

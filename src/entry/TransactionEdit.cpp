@@ -104,7 +104,7 @@ void TransactionEdit::Initialise()
     YearText->setText(CoinhrbrData::YearLabelOf(d.Year, d.StartMonth));
     ETCatMenu->setListIndex(d.GetCatIndex(CategoryKeyOf(t.Kind)) - 1);
     DescField->setText(t.Description);
-    TypeText->setText(KindWord(KindOf(t.Expense, t.Transfer)));
+    TypeText->setText(KindWord(KindOf(t)));
     OKTickBox->setChecked(t.OKTick);
     OmitBox->setChecked(t.Omit);
     AmountField->setText(TypedAmountText(t.Amount));

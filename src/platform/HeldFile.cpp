@@ -1,6 +1,7 @@
 #include "platform/HeldFile.h"
 
 #include "platform/FileToRead.h"
+#include "platform/FolderListing.h"
 #include "platform/SharedHook.h"
 #include "platform/SystemError.h"
 #include "platform/Transit.h"
@@ -23,6 +24,7 @@
 #include <utility>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -456,6 +458,37 @@ int MakeNewFile(const QByteArray &name, int flags, unsigned mode)
         const auto c = calls();
         return c->create ? c->create(name, flags, mode) : ::open(name.constData(), flags, mode_t(mode));
     });
+}
+
+std::optional<QList<FolderEntry>> ListFolder(const QString &path, qsizetype most)
+{
+    LookedAtByName(path);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = Uninterrupted("open", [&] {
+        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+        const auto c = calls();
+        return c->open ? c->open(name, flags) : ::open(name.constData(), flags);
+    });
+    if (fd < 0)
+        return std::nullopt;
+    DIR *folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QList<FolderEntry> entries;
+    while (entries.size() < most) {
+        const struct dirent *entry = ::readdir(folder);
+        if (!entry)
+            break;
+        const char *n = entry->d_name;
+        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
+            continue;
+        entries.append({QFile::decodeName(n), entry->d_type == DT_DIR || entry->d_type == DT_LNK
+                                                  || entry->d_type == DT_UNKNOWN});
+    }
+    ::closedir(folder);
+    return entries;
 }
 
 int RenameNoReplace(const QByteArray &from, const QByteArray &to)

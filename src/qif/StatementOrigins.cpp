@@ -1,5 +1,7 @@
 #include "qif/StatementOrigins.h"
 
+#include "document/CategoryKinds.h"
+
 #include "platform/FileToRead.h"
 #include "platform/SafeWrite.h"
 #include "platform/StandardFolders.h"
@@ -36,7 +38,7 @@ QByteArray StatementOrigins::keyOf(const Transaction &t)
 
 std::optional<int> StatementOrigins::originOf(const Transaction &t) const
 {
-    if (!t.Transfer || m_kept.isEmpty())
+    if (!IsTransferEntry(t) || m_kept.isEmpty())
         return std::nullopt;
     const QByteArray key = keyOf(t);
     // The newest note of an entry holds, as the newest import booked it.
@@ -48,7 +50,7 @@ std::optional<int> StatementOrigins::originOf(const Transaction &t) const
 
 void StatementOrigins::note(const Transaction &t, int account)
 {
-    if (!t.Transfer || (account != t.AccountNo && account != t.ToAccount))
+    if (!IsTransferEntry(t) || (account != t.AccountNo && account != t.ToAccount))
         return;
     m_kept.append({keyOf(t), account == t.AccountNo});
     if (m_kept.size() > kKept)

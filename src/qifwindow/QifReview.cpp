@@ -38,7 +38,7 @@ void StatementAccount::booked(const Transaction &t, const QIFRecord &)
 {
     // A transfer moves two accounts and tells nothing of which is the
     // statement's; the import keeps it to know its other side.
-    if (t.Transfer) {
+    if (IsTransferEntry(t)) {
         if (m_import)
             m_import->transferBooked(*this, t);
         return;
@@ -117,7 +117,7 @@ ImportAccounts::ImportAccounts(const CoinhrbrData &doc, StatementOrigins *origin
 {
     for (int i = 1; i <= doc.EntryCount; ++i) {
         const Transaction &t = doc.Ledger[i];
-        if (t.Transfer)
+        if (IsTransferEntry(t))
             m_transfers.push_back({origins ? origins->originOf(t) : std::nullopt, false, t});
     }
 }

@@ -327,7 +327,7 @@ TEST(CalculateBalances, IncomeExpenseTransfersAndStrangers)
     };
     add(false, false, 1, 0, "10.00");   // income A
     add(true, false, 1, 0, "3.50");     // expense A
-    add(true, true, 1, 2, "25.00");     // transfer A -> B, Expense flag ignored
+    add(true, true, 1, 2, "25.00");     // both flags: an expense of A, B untouched
     add(false, true, 2, 1, "5.00");     // transfer B -> A
     add(false, true, 3, 3, "7.00");     // transfer C -> C
     add(false, false, 9, 0, "99.00");   // no such account
@@ -336,7 +336,7 @@ TEST(CalculateBalances, IncomeExpenseTransfersAndStrangers)
 
     doc.CalculateBalances();
     EXPECT_EQ(doc.Accounts[1].Final.SaveValue(), "86.50");   // 100 + 10 - 3.50 - 25 + 5
-    EXPECT_EQ(doc.Accounts[2].Final.SaveValue(), "69.00");   // 50 + 25 - 5 - 1
+    EXPECT_EQ(doc.Accounts[2].Final.SaveValue(), "44.00");   // 50 - 5 - 1
     EXPECT_EQ(doc.Accounts[3].Final.SaveValue(), "-2.25");   // was -1.00 (not computed)
     EXPECT_EQ(doc.Accounts[1].Initial.SaveValue(), "100.00");
     EXPECT_FALSE(doc.DirtyData);

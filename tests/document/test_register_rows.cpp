@@ -194,8 +194,8 @@ TEST_F(RegisterTest, FinalBalancesAgreeWithCalculateBalances)
     AddAccount(0, "000", "5.00");   // an account whose key is 0 counts as all accounts
     AddEntry(8, "big", 1, false, false, 2, 0, "99999.99");
     AddEntry(1, "early", 0, true, false, 2, 0, "0.01");
-    // A file may flag a transfer as an expense too: it still moves its amount
-    // from one account to the other, in the register as in the final balances.
+    // A file may flag a transfer as an expense too: it is an expense of its
+    // account alone, in the register as in the final balances.
     AddEntry(9, "odd", 2, true, true, 1, 2, "3.00");
     doc.CalculateBalances();
     for (bool wide : {false, true}) {
