@@ -77,6 +77,16 @@
 #      yet, and Cancel ends the wait of the one asleep.
 #  15. The books on a WebDAV share through GNOME's gvfs (`gio mount dav://`):
 #      Ctrl+S and Save As over a file already there, as in 12.
+#  16. Two computers saving the same books at the same moment, each with a
+#      desktop session of its own (session bus, gvfsd and its FUSE folder,
+#      kio-fuse), through gvfs smb (smbd on 127.0.0.1) and through kio-fuse
+#      (WebDAV): SHARE_TRIAL_RACE_ROUNDS rounds each (50 by default), A
+#      ticking Market and B ticking Pay, then Ctrl+S to both at once. Held
+#      when no window said saved (its title no longer marking changes)
+#      while its tick is not on the server, every save that did not go
+#      through was told with its changes kept, and nothing is left beside
+#      the books. The first round's pictures show what each was told (on
+#      gvfs smb, the notice that the server decides who may read the books).
 #
 # SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default; 9 plays on scene 5's book).
 #
@@ -322,7 +332,7 @@ market_ticked='Desc="Market"[^>]*Tick="True"'
 
 report=$out/report.txt
 say() { echo "$*" | tee -a "$report"; }
-wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9 10 11 12 13 14 15} " == *" $1 "* ]]; }
+wants() { [[ " ${SHARE_TRIAL_SCENES:-1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16} " == *" $1 "* ]]; }
 # SIDE's messages answered by their OK until none is left, each kept in a
 # picture and in the report by the titles of the windows then. A progress
 # window is waited for (up to a minute), never answered.
@@ -1620,6 +1630,207 @@ else
     saves_on_share "$gdav_books" "$work/gvfs-dav" scene15
     XDG_RUNTIME_DIR=$work/run-A gio mount -u "dav://127.0.0.1:$gdav_port/" >/dev/null 2>&1 || true
   fi
+fi
+fi
+
+# ---- 16. Two computers saving at the same moment ----------------------------
+# A desktop session of SIDE's own (its session bus, gvfsd with its FUSE
+# folder under $work/gv-SIDE, and kio-fuse), as two computers each have.
+declare -A bus
+race_session() {   # race_session SIDE
+  [ -z "${bus[$1]:-}" ] || return 0
+  local launched
+  mkdir -p "$work/gv-$1"
+  chmod 700 "$work/gv-$1"
+  launched=$(XDG_RUNTIME_DIR=$work/gv-$1 dbus-launch --sh-syntax)
+  bus[$1]=$(echo "$launched" | sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p")
+  pids+=("$(echo "$launched" | sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p')")
+  DBUS_SESSION_BUS_ADDRESS=${bus[$1]} XDG_RUNTIME_DIR=$work/gv-$1 /usr/libexec/gvfsd >/dev/null 2>&1 &
+  pids+=($!)
+  mounts+=("$work/gv-$1/gvfs")
+  sleep 2
+}
+in_session() {   # in_session SIDE COMMAND...: COMMAND in SIDE's desktop session
+  local side=$1
+  shift
+  DBUS_SESSION_BUS_ADDRESS=${bus[$side]} XDG_RUNTIME_DIR=$work/gv-$side "$@"
+}
+pay_ticked='Desc="Pay"[^>]*Tick="True"'
+# ROUNDS rounds of A and B saving at once: each round the server's books
+# (SERVER) made afresh, both programs started on them (A through FILE_A, B
+# through FILE_B), A ticks Market, B ticks Pay, and Ctrl+S goes to both at
+# the same moment. A side whose title no longer marks changes said saved:
+# its tick must be on the server, else it is a loss.
+race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
+  local r side losses=0 bothSaved=0 oneSaved=0 noneSaved=0 untold=0 leftovers=0 ticked pattern extra
+  local -A saved told
+  for r in $(seq "$5"); do
+    books_text >"$4"
+    chmod 600 "$4"
+    chown "$(stat -c %u "$(dirname "$4")"):$(stat -c %g "$(dirname "$4")")" "$4" 2>/dev/null || true
+    sweep_kept
+    sleep 1
+    start A "$2"
+    start B "$3"
+    for side in A B; do
+      for _ in $(seq 160); do
+        shows "$side" '^Books' && break
+        has_box "$side" && answer_all "$side"
+        sleep 0.25
+      done
+    done
+    sleep 1
+    [ "$r" -eq 1 ] && { shot A "$6-A-opened"; shot B "$6-B-opened"; }
+    answer_all A
+    answer_all B
+    focus A
+    tick A 1
+    focus B
+    tick B 2
+    sleep 1
+    keys A ctrl+s &
+    key_a=$!
+    keys B ctrl+s &
+    wait "$key_a" $!
+    sleep 1
+    # Each save ends in a word (a box) or in a title that marks no change.
+    for side in A B; do
+      for _ in $(seq 120); do
+        ! in_progress "$side" && { has_box "$side" || shows "$side" '^Books$'; } && break
+        sleep 0.5
+      done
+    done
+    sleep 1
+    # What each was told, then answered: a save's notice (the share's
+    # server deciding who reads the books) holds the save's end until it
+    # is, and only then does the title stop marking changes.
+    for side in A B; do
+      told[$side]=no
+      has_box "$side" && told[$side]=yes
+    done
+    [ "$r" -eq 1 ] && { shot A "$6-A-round1"; shot B "$6-B-round1"; }
+    answer_all A
+    answer_all B
+    sleep 1
+    for side in A B; do
+      saved[$side]=no
+      shows "$side" '^Books$' && saved[$side]=yes
+    done
+    for side in A B; do
+      pattern=$market_ticked
+      [ "$side" = B ] && pattern=$pay_ticked
+      ticked=no
+      grep -q "$pattern" "$4" && ticked=yes
+      if [ "${saved[$side]}" = yes ] && [ "$ticked" = no ]; then
+        losses=$((losses + 1))
+        say "   round $r: LOSS: $side said saved, its tick is not on the server (told: ${told[$side]})"
+        shot "$side" "$6-loss-$r-$side"
+      fi
+      if [ "${saved[$side]}" = no ] && { [ "${told[$side]}" = no ] || ! shows "$side" '^Books\*$'; }; then
+        untold=$((untold + 1))
+        say "   round $r: $side's save did not go through and it was not told, or its changes are gone"
+        shot "$side" "$6-untold-$r-$side"
+      fi
+    done
+    case "${saved[A]}${saved[B]}" in
+      yesyes) bothSaved=$((bothSaved + 1)) ;;
+      nono) noneSaved=$((noneSaved + 1)) ;;
+      *) oneSaved=$((oneSaved + 1)) ;;
+    esac
+    extra=$(ls -A "$(dirname "$4")" | grep -v '^Books.xml$' | grep -v '^Books (older copy).xml$' || true)
+    if [ -n "$extra" ]; then
+      leftovers=$((leftovers + 1))
+      say "   round $r: left beside the books: $(echo "$extra" | tr '\n' ' ')"
+    fi
+    stop A
+    stop B
+  done
+  say "   $1: $5 rounds: both saved in $bothSaved (one after the other), one saved and the other told in" \
+    "$oneSaved, neither saved in $noneSaved; losses: $losses; not told or changes gone: $untold; rounds with" \
+    "files left beside the books: $leftovers"
+  if [ "$losses" -eq 0 ] && [ "$untold" -eq 0 ]; then
+    say "   held: no save said done lost its change, every save refused was told with its changes kept"
+  else
+    say "   NOT held: $losses losses, $untold saves refused without a word or without their changes"
+  fi
+}
+if wants 16; then
+say ""
+say "== 16. Two computers saving the same books at the same moment (gvfs smb, kio-fuse WebDAV)"
+rounds=${SHARE_TRIAL_RACE_ROUNDS:-50}
+if command -v smbd >/dev/null && [ -x /usr/libexec/gvfsd ] && [ -x /usr/libexec/gvfsd-fuse ] && command -v dbus-launch >/dev/null; then
+  race_session A
+  race_session B
+  mkdir -p "$work/smb16" "$work/smb16-run"
+  chmod 777 "$work/smb16"
+  race_smb_port=$((${SHARE_TRIAL_SMB_PORT:-4459} + 1))
+  cat >"$work/smb16.conf" <<CONF
+[global]
+  server role = standalone server
+  map to guest = Bad User
+  interfaces = 127.0.0.1
+  bind interfaces only = yes
+  smb ports = $race_smb_port
+  disable netbios = yes
+  pid directory = $work/smb16-run
+  lock directory = $work/smb16-run
+  state directory = $work/smb16-run
+  cache directory = $work/smb16-run
+  private dir = $work/smb16-run
+  ncalrpc dir = $work/smb16-run
+  log file = $work/smbd16.log
+[books]
+  path = $work/smb16
+  read only = no
+  guest ok = yes
+  force user = $(id -un)
+CONF
+  books_text >"$work/smb16/Books.xml"
+  smbd -s "$work/smb16.conf" --foreground --no-process-group >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 2
+  for side in A B; do
+    in_session "$side" timeout 30 gio mount -a "smb://127.0.0.1:$race_smb_port/books" >>"$work/gio.log" 2>&1 || true
+  done
+  race_a=$(ls -d "$work/gv-A/gvfs/"smb-share:*share=books*/Books.xml 2>/dev/null | head -1) || true
+  race_b=$(ls -d "$work/gv-B/gvfs/"smb-share:*share=books*/Books.xml 2>/dev/null | head -1) || true
+  if [ -n "$race_a" ] && [ -n "$race_b" ]; then
+    say "   gvfs smb: A through $race_a, B through $race_b; chmod there: $(chmod 600 "$race_a" 2>&1 | sed 's/.*: //')"
+    race_rounds "gvfs smb" "$race_a" "$race_b" "$work/smb16/Books.xml" "$rounds" scene16-smb
+  else
+    say "   cannot run here: gio did not mount the share for both ($(tail -2 "$work/gio.log" | tr '\n' ' '))"
+  fi
+else
+  say "   gvfs smb cannot run here: smbd, gvfsd, gvfsd-fuse or dbus-launch is missing"
+fi
+kio_fuse=/usr/lib/x86_64-linux-gnu/libexec/kio-fuse
+if [ -x "$kio_fuse" ] && command -v dbus-send >/dev/null; then
+  race_session A
+  race_session B
+  race_dav_port=$((port + 5))
+  dav_server "$work/race-dav" "$race_dav_port" httpd-race
+  dav_books "$work/race-dav/Books.xml"
+  declare -A race_at
+  for side in A B; do
+    in_session "$side" "$kio_fuse" -f >"$work/kio-fuse-$side.log" 2>&1 &
+    pids+=($!)
+  done
+  sleep 3
+  for side in A B; do
+    race_at[$side]=$(in_session "$side" dbus-send --session --print-reply --dest=org.kde.KIOFuse /org/kde/KIOFuse \
+      org.kde.KIOFuse.VFS.mountUrl "string:webdav://127.0.0.1:$race_dav_port/" 2>>"$work/kio-fuse-$side.log" |
+      sed -n 's/^ *string "\(.*\)"$/\1/p') || true
+    [ -n "${race_at[$side]}" ] && mounts+=("$(dirname "$(dirname "${race_at[$side]}")")")
+  done
+  if [ -f "${race_at[A]:-/none}/Books.xml" ] && [ -f "${race_at[B]:-/none}/Books.xml" ]; then
+    say "   kio-fuse: A through ${race_at[A]}, B through ${race_at[B]}"
+    race_rounds "kio-fuse WebDAV" "${race_at[A]}/Books.xml" "${race_at[B]}/Books.xml" "$work/race-dav/Books.xml" \
+      "$rounds" scene16-kio
+  else
+    say "   kio-fuse cannot run here: it did not mount the share for both ($(tail -1 "$work/kio-fuse-A.log"))"
+  fi
+else
+  say "   kio-fuse cannot run here: it is not installed (apt-get install kio-fuse)"
 fi
 fi
 

@@ -168,7 +168,7 @@ QString mayBeOpenElsewhere(const HeldFile &held)
                        "a window open on another computer from a mark left by a run that ended. Open it "
                        "read-only to look at the books, or open it anyway if no other computer has it open: "
                        "two computers saving the same books lose each other's changes")
-            .arg(FileSystemWords(held.fileSystem().kind)));
+            .arg(FileSystemWords(held.fileSystem())));
 }
 
 // The one rule for a file about to be opened that is found locked, asked of

@@ -344,6 +344,17 @@ QString CarryProgressText(const Transit &transit)
         return QStringLiteral("%1 \"%2\": page %3").arg(doingWord(transit), transit.fileName()).arg(transit.done() + 1);
     if (transit.kind() == Transit::Kind::Look)
         return QStringLiteral("Waiting for \"%1\" ...").arg(transit.fileName());
-    return QStringLiteral("%1 \"%2\": %3 of %4")
-        .arg(doingWord(transit), transit.fileName(), SizeText(transit.done()), SizeText(transit.total()));
+    const QString line = QStringLiteral("%1 \"%2\": %3 of %4")
+                             .arg(doingWord(transit), transit.fileName(), SizeText(transit.done()),
+                                  SizeText(transit.total()));
+    // A save that also reads the file it replaces counts those bytes too:
+    // the total is more than the books' size, and says why.
+    const int checks = transit.checkReads();
+    if (checks == 0)
+        return line;
+    return line
+        + QStringLiteral(": %1 to write, and the %2 of the file there to read%3 to check that nothing else "
+                         "changed it")
+              .arg(SizeText(transit.total() - transit.checkReadSize() * checks), SizeText(transit.checkReadSize()),
+                   checks == 1 ? QString() : checks == 2 ? QStringLiteral(" twice") : QStringLiteral(" %1 times").arg(checks));
 }

@@ -145,6 +145,9 @@ public:
     // The data file whose lock flag the file system did not keep, once the
     // window has said so (mainwindow/OpenDataFiles.h).
     QString FlagNotKeptSaidFor;
+    // The data file whose share was said to decide who may read it, once
+    // the window has said so (WriteResult::readersNotice).
+    QString ReadersNoticeSaidFor;
     bool ReadOnly = false;
     DocumentMode FileMode = DocumentMode::Unknown;
     DocumentSource Source = DocumentSource::Unknown;

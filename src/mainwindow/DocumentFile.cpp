@@ -765,6 +765,12 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         return SetFileTypeAndCreator(path, FileTypes::Text, QStringLiteral("Acnt"));
     });
     *notice = written.notice;
+    // That the share's server decides who may read the books holds for
+    // every save there: said once for each data file.
+    if (!written.readersNotice.isEmpty() && w.ReadersNoticeSaidFor != path) {
+        w.ReadersNoticeSaidFor = path;
+        *notice = notice->isEmpty() ? written.readersNotice : written.readersNotice + u'\n' + *notice;
+    }
     return true;
 }
 

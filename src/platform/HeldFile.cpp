@@ -407,6 +407,11 @@ FileSystemFacts systemFileSystem(int fd)
             // A FUSE program that serves a block device: a disk or stick.
             facts.localDevice = type == kFuseMagic && mountTypeOf(st.st_dev) == "fuseblk";
             facts.format = windowsNamedFormat(type, st.st_dev, facts.localDevice);
+            if (type == kFuseMagic) {
+                const QByteArray mountType = mountTypeOf(st.st_dev);
+                if (mountType.startsWith("fuse."))
+                    facts.fuseProgram = QString::fromUtf8(mountType.mid(5));
+            }
         }
     }
     // The mount's own flags: a read-only mount says so here, nothing opened.
@@ -513,6 +518,13 @@ void LookedAtByName(const QString &path, bool byHolder)
 
 QString FileSystemWords(const FileSystemFacts &facts)
 {
+    if (!facts.localDevice && facts.kind == FileSystemKind::Fuse && !facts.fuseProgram.isEmpty()) {
+        if (facts.fuseProgram == QStringLiteral("gvfsd-fuse"))
+            return QStringLiteral("a share mounted through GNOME's gvfs");
+        if (facts.fuseProgram == QStringLiteral("kio-fuse"))
+            return QStringLiteral("a share mounted through KDE's kio-fuse");
+        return QStringLiteral("a folder mounted through %1").arg(facts.fuseProgram);
+    }
     if (!facts.localDevice)
         return FileSystemWords(facts.kind);
     return facts.format.isEmpty() ? QStringLiteral("a disk or stick of this computer")
@@ -537,6 +549,7 @@ bool IsUnreachableError(int code)
 {
     switch (code) {
     case ENOTCONN:
+    case ESHUTDOWN:
     case EIO:
     case ESTALE:
     case EHOSTDOWN:
@@ -580,7 +593,24 @@ int OpenToWriteError(const QString &path)
         ::close(fd);
         return 0;
     }
-    return NotDoneByMedium(errno) ? 0 : errno;
+    const int code = errno;
+    if (NotDoneByMedium(code))
+        return 0;
+    // gvfs's WebDAV answers the read-write open of a file it has just made
+    // with ENOENT (later ones with EOPNOTSUPP): a file that opens to be
+    // read is there, and the medium only refuses the open.
+    if (code == ENOENT) {
+        const int reading = Uninterrupted("open", [&] {
+            const auto c = calls();
+            const int readFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+            return c->open ? c->open(name, readFlags) : ::open(name.constData(), readFlags);
+        });
+        if (reading >= 0) {
+            ::close(reading);
+            return 0;
+        }
+    }
+    return code;
 }
 
 QString UnreachableText(const QString &path)
@@ -882,6 +912,34 @@ bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteAr
     const auto now = digestOf(fd, transit);
     closeDescriptor(fd);
     return now && now->second == version.stamp.size && now->first == digest;
+}
+
+VersionFound IsWriteSetAside(const QString &name, const FileVersion &version, const QByteArray &digest,
+                             Transit *transit)
+{
+    const int fd = openToLook(name, false, O_NOFOLLOW);
+    if (fd < 0)
+        return IsUnreachableError(errno) ? VersionFound::Unread : VersionFound::Other;
+    struct stat st;
+    VersionFound is = VersionFound::Other;
+    if (sysFstat(fd, &st) != 0) {
+        is = IsUnreachableError(errno) ? VersionFound::Unread : VersionFound::Other;
+    } else if (S_ISREG(st.st_mode) && st.st_size == version.stamp.size) {
+        if (digest.isEmpty()) {
+            is = StampOfStat(st).sameWrite(version.stamp) ? VersionFound::Same : VersionFound::Other;
+        } else {
+            if (mountFacts(fd).kind == FileSystemKind::Fuse)
+                readPastCache(fd);
+            const auto now = digestOf(fd, transit);
+            is = !now                                                               ? VersionFound::Unread
+                : now->second == version.stamp.size && now->first == digest ? VersionFound::Same
+                                                                                  : VersionFound::Other;
+        }
+    }
+    const int code = errno;
+    closeDescriptor(fd);
+    errno = code;
+    return is;
 }
 
 bool SureLookReadsBytes(const QString &name, const FileVersion &version, const QByteArray &digest)

@@ -123,6 +123,14 @@ bool BytesMustTell(const FileVersion &version, const QByteArray &digest);
 // where BytesMustTell; true otherwise.
 bool HoldsBytesOf(const QString &name, const FileVersion &version, const QByteArray &digest,
                   Transit *transit = nullptr);
+// The file a save moved aside from the name it replaces (`name`, a link not
+// followed), on a medium that cannot swap two names: whether it is the
+// write of `version`. A share may give a renamed file a new identity and
+// change time, so its size tells, then its bytes where their digest is
+// known (read past the page cache on a FUSE mount), else its time of
+// writing. Unread: it did not answer (errno says why).
+VersionFound IsWriteSetAside(const QString &name, const FileVersion &version, const QByteArray &digest,
+                             Transit *transit = nullptr);
 // Whether that look would read the bytes of a file found as `version`:
 // for a carried write to count them.
 bool SureLookReadsBytes(const QString &name, const FileVersion &version, const QByteArray &digest);
@@ -132,8 +140,10 @@ bool SureLookReadsBytes(const QString &name, const FileVersion &version, const Q
 // new file written, and about to be swapped into place; the last look at
 // the file to replace made, the name not given yet; the new file just
 // swapped into place. Tests hang a hook there to rename a file in at exactly
-// that moment, or to hold a save there; the program runs none.
-enum class FileMoment { Read, Swap, LastLooked, Swapped };
+// that moment, or to hold a save there; the program runs none. On a medium
+// that cannot swap two names, SetAside comes between the version's move
+// to a name of the save's own and the new file's rename into its place.
+enum class FileMoment { Read, Swap, LastLooked, SetAside, Swapped };
 void AtFileMoment(FileMoment moment, const QString &path);
 void SetFileMomentHook(std::function<void(FileMoment moment, const QString &path)> hook);
 
@@ -169,6 +179,10 @@ struct FileSystemFacts {
     // (Windows' rules): "exFAT", "FAT", "NTFS"; empty for any other, or
     // where it cannot be told.
     QString format = QString();
+    // The program that serves a FUSE mount, by the mount's type
+    // ("fuse.sshfs": "sshfs"; gvfs's "gvfsd-fuse", "kio-fuse"); empty where
+    // it does not say.
+    QString fuseProgram = QString();
     bool operator==(const FileSystemFacts &) const = default;
     // Whether the file system is a disk or stick of this computer rather
     // than a share that other computers reach.
@@ -177,7 +191,8 @@ struct FileSystemFacts {
 // "a FUSE folder (sshfs, say)", "an NFS share", ...: the file system in words.
 QString FileSystemWords(FileSystemKind kind);
 // The same, telling a disk or stick of this computer from a share
-// ("an exFAT disk or stick of this computer").
+// ("an exFAT disk or stick of this computer"), and a FUSE folder by the
+// program that serves it ("a share mounted through GNOME's gvfs").
 QString FileSystemWords(const FileSystemFacts &facts);
 // The kind of file system the file open at `fd` is on, by the mount's own
 // word (fstatfs): nothing opened.
@@ -203,7 +218,8 @@ bool IsUnreachableError(int code);
 bool CannotBeReached(const QString &path);
 // The test-open before a file is written over: whether the file at `path`
 // opens for reading and writing (neither made nor cut), 0, or the system's
-// error. A medium that gives no such open (gvfs answers EOPNOTSUPP) cannot
+// error. A medium that gives no such open (gvfs answers EOPNOTSUPP, and
+// ENOENT for a file it has just made, which opens to be read) cannot
 // tell: 0 there too, and the write itself decides.
 int OpenToWriteError(const QString &path);
 // "The disk or network share that holds "Books.xml" cannot be reached."

@@ -205,7 +205,10 @@ public:
         AtFileMoment(FileMoment::Swap, m_given);
         if (m_replaces && !lastLookFinds(*m_replaces))
             return false;
-        if (!mayPlace() || !giveTheName())
+        if (!mayPlace())
+            return false;
+        m_placing = true;
+        if (!giveTheName())
             return false;
         m_temp.clear();
         AtFileMoment(FileMoment::Swapped, m_given);
@@ -265,6 +268,8 @@ public:
 
     QString notice() const override { return m_notice; }
 
+    QString readersNotice() const override { return m_readersNotice; }
+
     std::unique_ptr<HeldFile> takeWritten() override
     {
         const int fd = m_kept;
@@ -275,9 +280,13 @@ public:
     }
 
 private:
+    // A share gone away while the new file is made or its bytes go in is
+    // said as that, not in the socket's words: the target is as it was.
     bool fail(int code)
     {
         m_error = SystemErrorText(code);
+        if (IsShareLostError(code) && !m_placing)
+            return unreachableAt(code);
         return false;
     }
 
@@ -374,8 +383,11 @@ private:
         // folder that denies chmod) is no reason to lose the save: the file
         // is written, and it is only said when it is now open to more
         // people than the file it replaces.
-        if (mode >= 0 && setMode(m_fd, mode_t(mode)) != 0 && !refusedMode(errno))
-            return fail(errno);
+        if (mode >= 0 && setMode(m_fd, mode_t(mode)) != 0) {
+            if (!refusedMode(errno))
+                return fail(errno);
+            m_modeRefused = true;
+        }
         if (!copyAccessAndAttributes()) {
             m_error = QStringLiteral("the file's owner and group would lose their access to it: the new file "
                                      "took no access list that gives it to them (%1)")
@@ -389,6 +401,17 @@ private:
     // it replaces, the user is told.
     void sayWhereModeNotKept()
     {
+        // A share that refuses every change of mode (gvfs, kio-fuse) shows
+        // bits of its own, not the server's: whoever may read the books
+        // there is the server's to say, for books kept from other users
+        // here.
+        if (m_modeRefused && m_mode >= 0 && (m_mode & 004) == 0) {
+            const FileSystemFacts facts = FileSystemFactsOf(m_fd);
+            if (!facts.ofThisComputer()) {
+                m_readersNotice = ModeDecidedByServerNotice(QFileInfo(m_target).fileName(), m_mode & 0777);
+                return;
+            }
+        }
         struct stat given;
         if (m_mode >= 0 && fstatOf(m_fd, &given)) {
             const int opened = int(given.st_mode) & 077 & ~m_mode;
@@ -587,10 +610,7 @@ private:
                 return other(code);   // the file to replace is gone
             if (!NotDoneByMedium(code))
                 return fail(code);
-            // A file system that cannot swap two names (FAT, network
-            // shares): the look just made is the nearest check, and a
-            // version renamed in between the two goes unseen.
-            return renamed(temp, target) || fail(errno);
+            return setAsideInPlaceOf(version);
         }
         struct stat st;
         if (Uninterrupted("lstat", [&] { return ::lstat(temp.constData(), &st); }) == 0 && S_ISREG(st.st_mode)
@@ -611,16 +631,115 @@ private:
         return other(EEXIST);
     }
 
+    // A medium that cannot swap two names (gvfs, kio-fuse, sshfs, FAT):
+    // another computer's save may rename its version in after the last
+    // look, and a plain rename over the name would take it away unseen.
+    // So the file at the name is first moved to a name of this save's own
+    // and looked at there, where nobody else renames: only the version to
+    // replace lets the new file take the name; any other goes back. The
+    // name is empty for that moment, but never shows half a file, and the
+    // old version is whole on the disk throughout. Another save made the
+    // same way meanwhile finds the name empty, or this save's own file,
+    // and gives way in turn.
+    bool setAsideInPlaceOf(const FileVersion &version)
+    {
+        const QByteArray temp = QFile::encodeName(m_temp);
+        const QByteArray target = QFile::encodeName(m_target);
+        const QString asidePath = asideName();
+        const QByteArray aside = QFile::encodeName(asidePath);
+        if (!renamed(target, aside)) {
+            const int code = errno;
+            // Nothing has the name: another save has just set it aside.
+            if (code == ENOENT)
+                return other(code);
+            return failGivingName(code);
+        }
+        AtFileMoment(FileMoment::SetAside, m_given);
+        if (m_transit && !m_replacesDigest.isEmpty())
+            m_transit->addCheckRead(version.stamp.size);
+        switch (IsWriteSetAside(asidePath, version, m_replacesDigest, m_transit)) {
+        case VersionFound::Same:
+            break;
+        case VersionFound::Other:
+            other(EEXIST);
+            return putBack(aside, target);
+        case VersionFound::Unread: {
+            const int code = errno;
+            if (code == ECANCELED)
+                fail(code);
+            else
+                unreachableAt(code);
+            return putBack(aside, target);
+        }
+        }
+        if (!renamed(temp, target)) {
+            failGivingName(errno);
+            return putBack(aside, target);
+        }
+        letGoOf(asidePath, false);
+        return true;
+    }
+
+    // A name beside the target for the version set aside, of this writer's
+    // own. Not of the temporary-name pattern: a sweep of leftovers (another
+    // computer's, which cannot see that this writer runs) never takes it.
+    QString asideName() const
+    {
+        const QFileInfo info(m_target);
+        const QString stem = TemporaryStem(info.fileName(), FolderNameLimit(info.absolutePath()));
+        return info.absolutePath() + QStringLiteral("/.") + stem + QStringLiteral(".")
+            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-")
+            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".aside");
+    }
+
+    // The file set aside takes its name back, only while nothing has it.
+    // Where that cannot be (the name taken meanwhile, or the share gone),
+    // it stays whole beside the target, named in the reason. False: the
+    // write failed.
+    bool putBack(const QByteArray &aside, const QByteArray &target)
+    {
+        if (RenameNoReplace(aside, target) == 0)
+            return false;
+        struct stat there;
+        if (NotDoneByMedium(errno) && Uninterrupted("lstat", [&] { return ::lstat(target.constData(), &there); }) != 0
+            && errno == ENOENT && renamed(aside, target))
+            return false;
+        m_error += QStringLiteral(". The file that had the name \"%1\" could not be given it back: it is the "
+                                  "hidden file \"%2\" beside it")
+                       .arg(QFileInfo(m_target).fileName(), QFileInfo(QFile::decodeName(aside)).fileName());
+        return false;
+    }
+
+    // A rename of the name's step that failed: a share that went away is
+    // said as that (nothing took the name), any other failure in the
+    // system's words.
+    bool failGivingName(int code)
+    {
+        return IsShareLostError(code) ? unreachableAt(code) : fail(code);
+    }
+
+    bool unreachableAt(int code)
+    {
+        m_unreachable = true;
+        m_error = UnreachableText(m_given) + QStringLiteral(" (") + SystemErrorText(code) + QStringLiteral(")");
+        return false;
+    }
+
     // The version replaced, swapped out to the temporary name, loses its
     // last name (a window may still hold it open). Where the name cannot be
     // removed, the whole old version stays beside the target under that
     // name: said, and swept as a leftover at the next open or save.
-    void letOldVersionGo()
+    void letOldVersionGo() { letGoOf(m_temp, true); }
+
+    // The old version at `name` loses its last name; where it cannot, it
+    // stays there, said (`swept`: the next open or save takes it).
+    void letGoOf(const QString &name, bool swept)
     {
-        if (RemoveName(QFile::encodeName(m_temp)) == 0)
+        if (RemoveName(QFile::encodeName(name)) == 0)
             return;
         const QString reason = SystemErrorText(errno);
-        const QString left = OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(m_temp).fileName(), reason);
+        const QString left =
+            OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(name).fileName(), reason, swept);
         m_notice = m_notice.isEmpty() ? left : m_notice + u'\n' + left;
     }
 
@@ -638,6 +757,8 @@ private:
     bool m_foundOther = false;
     bool m_unreachable = false;
     bool m_unreadToEnd = false;
+    bool m_placing = false;   // from the step that gives the name on
+    bool m_modeRefused = false;   // the medium refused the new file's permission bits
     QString m_leftBehind;   // the new file, when discard() could not remove it
     bool m_locksOut = false;
     int m_kept = -1;
@@ -645,6 +766,7 @@ private:
     FileSystemFacts m_facts;
     ContentDigest m_digest;   // of the bytes written, for the file written
     QString m_notice;
+    QString m_readersNotice;
     int m_fd = -1;
     int m_mode = -1;
     bool m_newFileOnly = false;
@@ -704,6 +826,7 @@ public:
     bool unreachable() const override { return m_real->unreachable(); }
     bool unreadToEnd() const override { return m_real->unreadToEnd(); }
     QString notice() const override { return m_real->notice(); }
+    QString readersNotice() const override { return m_real->readersNotice(); }
     std::unique_ptr<HeldFile> takeWritten() override { return m_real->takeWritten(); }
     QString appendSynced(int fd, const char *data, qint64 size) override
     {
@@ -758,12 +881,13 @@ void SetWrittenCloseCall(std::function<int(int fd)> call)
     writtenCloseCall() = std::move(call);
 }
 
-QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason)
+QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason, bool swept)
 {
     return QStringLiteral("\"%1\" was saved, but the version it replaced could not be removed (%2): it stays "
-                          "beside it as the hidden file \"%3\", and is removed when \"%1\" is next opened or "
-                          "saved.")
-        .arg(fileName, reason, leftName);
+                          "beside it as the hidden file \"%3\"%4")
+        .arg(fileName, reason, leftName,
+             swept ? QStringLiteral(", and is removed when \"%1\" is next opened or saved.").arg(fileName)
+                   : QStringLiteral(", which may be deleted."));
 }
 
 QString ModeNotKeptNotice(const QString &fileName, int before, int now)
@@ -772,6 +896,14 @@ QString ModeNotKeptNotice(const QString &fileName, int before, int now)
                           "it may now be read by more people than before (its permissions were %2, they are %3).")
         .arg(fileName, QString::number(before, 8).rightJustified(4, u'0'),
              QString::number(now, 8).rightJustified(4, u'0'));
+}
+
+QString ModeDecidedByServerNotice(const QString &fileName, int before)
+{
+    return QStringLiteral("\"%1\" was saved on a share that does not take a file's permissions (they were %2 "
+                          "here): on this share the server decides who may read these books, whatever they are "
+                          "here. Ask whoever keeps the server who may read the share's files.")
+        .arg(fileName, QString::number(before, 8).rightJustified(4, u'0'));
 }
 
 QString FileWriter::appendSynced(int fd, const char *data, qint64 size)
@@ -975,6 +1107,7 @@ void notBegun(const SafeWriteDevice &file, WriteResult &result)
 {
     result.failure = file.refused()  ? WriteResult::Failure::Refused
         : file.locksOut()            ? WriteResult::Failure::LocksOut
+        : file.unreachable()         ? WriteResult::Failure::Unreachable
                                      : WriteResult::Failure::Create;
     result.error = file.failure();
 }
@@ -1013,6 +1146,7 @@ WriteResult WriteFileWhole(const QString &path, const std::function<bool(const s
         result.error = file.failure();
     }
     result.notice = file.notice();
+    result.readersNotice = file.readersNotice();
     return result;
 }
 
@@ -1037,20 +1171,23 @@ struct CarriedWrite {
     bool foundOther = false;
     bool unreachable = false;
     WriteResult::Failure failure = WriteResult::Failure::Write;
-    QString error, notice;
+    QString error, notice, readersNotice;
 };
 
 // The bytes a carried write moves: those written, and on a share whose
 // stamps cannot tell two writes in one second apart those of the version
-// to replace, read again just before the swap.
-qint64 bytesCarried(const QString &path, const QList<QByteArray> &pieces, const WriteOptions &options)
+// to replace, read again just before the swap (a check read of the
+// transit's).
+std::shared_ptr<Transit> carriedTransit(const QString &path, const QList<QByteArray> &pieces,
+                                        const WriteOptions &options)
 {
     qint64 total = 0;
     for (const QByteArray &piece : pieces)
         total += piece.size();
+    auto transit = std::make_shared<Transit>(Transit::Kind::Write, QFileInfo(path).fileName(), total);
     if (options.replaces && SureLookReadsBytes(path, *options.replaces, options.replacesDigest))
-        total += options.replaces->stamp.size;
-    return total;
+        transit->addCheckRead(options.replaces->stamp.size);
+    return transit;
 }
 
 // The job: the new file made (its open, the looks at the target and at
@@ -1070,6 +1207,7 @@ void runCarriedWrite(CarriedWrite &write, Transit &t)
         write.failure = failureOf(file);
         write.error = file.failure();
         write.notice = file.notice();
+        write.readersNotice = file.readersNotice();
     };
     for (const QByteArray &piece : write.pieces) {
         for (qint64 at = 0; at < piece.size();) {
@@ -1106,6 +1244,7 @@ WriteResult carriedResult(const QString &path, const CarriedWrite &write, const 
     }
     if (write.committed) {
         result.notice = write.notice;
+        result.readersNotice = write.readersNotice;
         return result;
     }
     if (transit.stopped() && !write.foundOther && !write.unreachable) {
@@ -1144,8 +1283,7 @@ WriteResult WriteFileWhole(const QString &path, const QList<QByteArray> &pieces,
             },
             options);
     }
-    auto transit =
-        std::make_shared<Transit>(Transit::Kind::Write, QFileInfo(path).fileName(), bytesCarried(path, pieces, options));
+    const std::shared_ptr<Transit> transit = carriedTransit(path, pieces, options);
     WriteOptions travelling = options;
     travelling.transit = transit.get();
     // The file written, held by the job until its caller takes it.

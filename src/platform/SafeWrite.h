@@ -25,7 +25,12 @@
 // step, the file swapped out is looked at, and when it is not that version
 // (another program renamed its own file into place, or wrote the file,
 // while this one wrote) the two swap back and the write fails
-// (Failure::Changed): the other version keeps the name, untouched. The
+// (Failure::Changed): the other version keeps the name, untouched. A medium
+// that cannot swap names (gvfs, kio-fuse, sshfs) has the file at the name
+// moved aside to a name of the writer's own first (".<name>.<pid>-<random>.aside",
+// which no sweep takes), looked at there, and put back unless it is that
+// version: a reader may find no file at the name for that moment, never
+// half of one. The
 // version replaced loses its last name; where that cannot be removed, it
 // stays beside the target under the temporary name, the write says so
 // (WriteResult::notice, OldVersionLeftNotice) and the next sweep of
@@ -139,7 +144,9 @@ public:
     virtual bool foundOther() const { return false; }
     // replace() could not tell whether the file there is that version: the
     // disk or share did not answer the last look (errorString says so, and
-    // names the new file when it could not be removed either).
+    // names the new file when it could not be removed either); or the share
+    // went away (IsShareLostError) before the name was given, the target
+    // as it was.
     virtual bool unreachable() const { return false; }
     // Of those, the file there answered what it is, and then its bytes could
     // not be read to their end: another computer's change of it that the
@@ -153,6 +160,11 @@ public:
     // writer could not remove that the user is to know of
     // (ModeNotKeptNotice, OldVersionLeftNotice); empty for nothing.
     virtual QString notice() const { return QString(); }
+    // After a write that went through, on a share that refuses every change
+    // of mode, of books kept from other users: that the server decides who
+    // may read them (ModeDecidedByServerNotice), for its caller to say once;
+    // empty otherwise.
+    virtual QString readersNotice() const { return QString(); }
     // After replace(), with WriteOptions::written: the file written, held
     // by its own descriptor. Null for any other writer.
     virtual std::unique_ptr<HeldFile> takeWritten() { return nullptr; }
@@ -183,6 +195,7 @@ struct WriteResult {
     Failure failure = Failure::None;
     QString error;   // the system's reason
     QString notice;  // a write that went through: what the disk did not keep (FileWriter::notice)
+    QString readersNotice;   // and that the share's server decides who reads it (FileWriter::readersNotice)
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -275,12 +288,19 @@ QString CutToBytes(QString text, long maxBytes);
 qint64 TemporaryWriterPid(const QString &fileName, const QString &name, long nameMax = 255);
 
 // What a save says when the name of the version it replaced (`fileName`'s,
-// swapped out to `leftName`) could not be removed, and why.
-QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason);
+// swapped out or set aside to `leftName`) could not be removed, and why;
+// `swept`: a name the sweep of leftovers takes.
+QString OldVersionLeftNotice(const QString &fileName, const QString &leftName, const QString &reason,
+                             bool swept = true);
 
 // What a save says when the disk gave the new file permission bits (`now`)
 // that open it to more people than the file it replaced had (`before`).
 QString ModeNotKeptNotice(const QString &fileName, int before, int now);
+
+// What a save says where the share that holds it refuses every change of
+// mode (gvfs, kio-fuse) and the books had bits (`before`) that keep them
+// from other users: the server decides.
+QString ModeDecidedByServerNotice(const QString &fileName, int before);
 
 // Tests: the call that gives a new file its permission bits (fchmod, whose
 // answer it gives); an empty function restores the system's. A test stands

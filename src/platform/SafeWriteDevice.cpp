@@ -26,6 +26,7 @@ bool SafeWriteDevice::begin()
     if (!m_writer->begin(m_target, m_options)) {
         m_ended = true;
         m_locksOut = m_writer->locksOut();
+        m_unreachable = m_writer->unreachable();
         fail(QStringLiteral("the file could not be made"));
         m_writer->discard();
         return false;

@@ -44,6 +44,8 @@ public:
     QString target() const { return m_target; }
     // After commit(): what the disk did not keep (FileWriter::notice).
     QString notice() const { return m_committed ? m_writer->notice() : QString(); }
+    // After commit(): FileWriter::readersNotice.
+    QString readersNotice() const { return m_committed ? m_writer->readersNotice() : QString(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

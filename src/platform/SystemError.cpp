@@ -21,3 +21,8 @@ bool NotDoneByMedium(int code)
     // with EOPNOTSUPP, exFAT a rename that refuses to replace with EINVAL.
     return code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS || code == ENOTTY || code == EINVAL;
 }
+
+bool IsShareLostError(int code)
+{
+    return code == ENOTCONN || code == ESHUTDOWN || code == ECONNABORTED || code == ETIMEDOUT;
+}

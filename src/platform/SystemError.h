@@ -13,3 +13,8 @@ QString SystemErrorText(int code);
 // the file may not be written: the medium cannot tell, and the write itself
 // decides.
 bool NotDoneByMedium(int code);
+
+// Whether an error of the system says that the share a file is on went
+// away or stopped answering (its FUSE program ended, its connection shut
+// down or broken, no answer in time), rather than that the file failed.
+bool IsShareLostError(int code);

@@ -57,7 +57,19 @@ public:
     // The name of the file, for the progress line ("Books.xml"); of a
     // print, the job's name.
     const QString &fileName() const { return m_fileName; }
-    qint64 total() const { return m_total; }
+    // All the bytes it moves: those written or read, and those read of a
+    // file to check it (addCheckRead), told apart in the progress line.
+    qint64 total() const { return m_total + checkReadSize() * checkReads(); }
+    // A write that also reads the file it replaces, of `fileSize` bytes,
+    // to check that it is the version to replace: once more each time it
+    // is added (any thread, before that read).
+    void addCheckRead(qint64 fileSize)
+    {
+        m_checkSize.store(fileSize);
+        m_checkReads.fetch_add(1);
+    }
+    qint64 checkReadSize() const { return m_checkSize.load(); }
+    int checkReads() const { return m_checkReads.load(); }
     // Any thread: the bytes moved so far.
     qint64 done() const { return m_done.load(std::memory_order_relaxed); }
 
@@ -104,6 +116,8 @@ private:
     const Kind m_kind;
     const QString m_fileName;
     const qint64 m_total;
+    std::atomic<qint64> m_checkSize {0};
+    std::atomic<int> m_checkReads {0};
     std::atomic<qint64> m_done {0};
     std::atomic<bool> m_stop {false};
     std::atomic<int> m_phase {kRunning};

@@ -384,11 +384,14 @@ TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
 }
 
 // Books where the medium gives no read-write open and no modes (gvfs answers
-// both with EOPNOTSUPP, kio-fuse a change of mode with ENOTTY), or takes a
-// mode and keeps none (exfat-fuse on a stick): Save and Save As over an
-// existing file write the books, and the mark the medium does not keep is
-// said once for each data file, in the words of the medium: other computers
-// on a share, another program of this computer on a stick.
+// both with EOPNOTSUPP, and the open of a file it has just made over WebDAV
+// with ENOENT; kio-fuse a change of mode with ENOTTY), or takes a mode and
+// keeps none (exfat-fuse on a stick): Save and Save As over an existing
+// file write the books, and the mark the medium does not keep is said once
+// for each data file, in the words of the medium: other computers on a
+// share, another program of this computer on a stick. On a share that
+// refuses every mode, private books are said to be the server's to guard,
+// once for each file.
 TEST_F(OpenRoad, BooksAreSavedWhereTheMediumGivesNoReadWriteOpenNorModesAndTheMarkLostIsSaid)
 {
     const QString shareNote = QStringLiteral(
@@ -407,6 +410,7 @@ TEST_F(OpenRoad, BooksAreSavedWhereTheMediumGivesNoReadWriteOpenNorModesAndTheMa
         bool modeKept, stick;
     } media[] = {
         {"gvfs", EOPNOTSUPP, EOPNOTSUPP, true, false},
+        {"gvfs WebDAV, a file just made", ENOENT, EOPNOTSUPP, true, false},
         {"kio-fuse", 0, ENOTTY, true, false},
         {"exfat-fuse", 0, 0, false, true},
     };
@@ -437,7 +441,19 @@ TEST_F(OpenRoad, BooksAreSavedWhereTheMediumGivesNoReadWriteOpenNorModesAndTheMa
         EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
         EXPECT_TRUE(ReadAll(books).contains("Saved under its own name"));
         EXPECT_FALSE(w->isWindowModified());
-        EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+        const bool serverDecides = m.modeError != 0;
+        const auto decides = [&](const char *name) {
+            return serverDecides ? u'|' + ModeDecidedByServerNotice(QString::fromLatin1(name), 0600) : QString();
+        };
+        EXPECT_EQ(ui.messages.join(u'|').toStdString(),
+                  (note.arg(QStringLiteral("Books.xml")) + decides("Books.xml")).toStdString());
+        w->Accounts[1].Description = QStringLiteral("Saved again");
+        w->WindowModified(Changed::Data, true);
+        EXPECT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+        EXPECT_TRUE(ReadAll(books).contains("Saved again"));
+        EXPECT_EQ(ui.messages.join(u'|').toStdString(),
+                  (note.arg(QStringLiteral("Books.xml")) + decides("Books.xml")).toStdString())
+            << "said once for each data file";
 
         w->Accounts[1].Description = QStringLiteral("Saved over another file");
         w->WindowModified(Changed::Data, true);
@@ -448,7 +464,9 @@ TEST_F(OpenRoad, BooksAreSavedWhereTheMediumGivesNoReadWriteOpenNorModesAndTheMa
         EXPECT_FALSE(w->isWindowModified());
         // The other file is the window's data file now: its mark is its own.
         EXPECT_EQ(ui.messages.join(u'|').toStdString(),
-                  (note.arg(QStringLiteral("Books.xml")) + u'|' + note.arg(QStringLiteral("Other.xml"))).toStdString());
+                  (note.arg(QStringLiteral("Books.xml")) + decides("Books.xml") + decides("Other.xml") + u'|'
+                   + note.arg(QStringLiteral("Other.xml")))
+                      .toStdString());
 
         EXPECT_TRUE(TheApp().CloseAllForQuit());
         Settle();

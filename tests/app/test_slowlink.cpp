@@ -1085,3 +1085,21 @@ TEST_F(SlowLinkTest, AWindowDeletedWhileAShareHoldsItsCallsRunsNothingOfItsOwnAs
         QFile::remove(second);
     }
 }
+
+// The progress line of a save that also reads the file it replaces, to
+// check it, counts those bytes in its total and says so: "4.8 MB of
+// 9.2 MB" for books of 4.8 MB would say nothing of the rest.
+TEST(SaveProgressLine, ItsTotalIsWhatItCountsSaidPlainly)
+{
+    Transit transit(Transit::Kind::Write, QStringLiteral("Large.xml"), qint64(48) << 17);   // 6 MB
+    EXPECT_EQ(CarryProgressText(transit).toStdString(), "Saving \"Large.xml\": 0 bytes of 6 MB");
+    transit.addCheckRead(qint64(4) << 20);
+    transit.moved(qint64(3) << 20);
+    EXPECT_EQ(CarryProgressText(transit).toStdString(),
+              std::string("Saving \"Large.xml\": 3 MB of 10 MB: 6 MB to write, and the 4 MB of the file "
+                          "there to read to check that nothing else changed it"));
+    transit.addCheckRead(qint64(4) << 20);
+    EXPECT_EQ(CarryProgressText(transit).toStdString(),
+              std::string("Saving \"Large.xml\": 3 MB of 14 MB: 6 MB to write, and the 4 MB of the file "
+                          "there to read twice to check that nothing else changed it"));
+}

@@ -6,6 +6,7 @@
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
+#include "platform/SystemError.h"
 #include "platform/Uninterrupted.h"
 
 #include "support/FileBytes.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <cerrno>
 #include <functional>
 #include <mutex>
@@ -723,4 +725,226 @@ TEST(HeldFileOnAShare, AShareThatDidNotAnswerInTimeIsSaidAsTheShare)
     share.statError = 0;
     EXPECT_EQ(file.why(), QStringLiteral("the disk or network share that holds it did not answer in time "
                                          "(Connection timed out)"));
+}
+
+namespace {
+
+// The names in the books' folder, hidden ones too.
+QStringList NamesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}   // namespace
+
+// Two computers saving the same books at the same moment, on a share that
+// cannot swap two names (gvfs answers EINVAL, kio-fuse ENOTSUP): both looks
+// find the books as read, and the other computer's file takes the name
+// before this save gives it to its own. The version at the name is moved
+// aside first and looked at there: only the books as read are replaced,
+// any other goes back, and this save fails as changed on disk (its window
+// keeps its changes). The old version is whole on the disk throughout, and
+// nothing is left beside the books.
+TEST(HeldFileOnAShare, SavesAtTheSameMomentWhereNamesCannotBeSwappedLoseNoVersion)
+{
+    const QByteArray mine = "<Entry amount=\"25.00\" description=\"Rent\" tick=\"mine\"/>";
+    const QByteArray theirs = "<Entry amount=\"25.00\" description=\"Rent\" tick=\"theirs\"/>";
+    const struct Case {
+        const char *what;
+        FileMoment at;
+        // What the other computer does then; `held` is the books as both read them.
+        std::function<void(const QString &books, const HeldFile &held)> meanwhile;
+        WriteResult::Failure failure;
+        QByteArray left;   // at the name afterwards
+    } cases[] = {
+        {"nothing meanwhile", FileMoment::LastLooked, [](const QString &, const HeldFile &) {},
+         WriteResult::Failure::None, mine},
+        {"the other computer's file renamed over the books after the last look", FileMoment::LastLooked,
+         [&](const QString &books, const HeldFile &) { SaveFromAnotherComputer(books, theirs); },
+         WriteResult::Failure::Changed, theirs},
+        {"the other computer saving the same way after the last look", FileMoment::LastLooked,
+         [&](const QString &books, const HeldFile &held) {
+             const WriteResult result = WriteFileWhole(books, theirs, ReplacingHeld(held));
+             EXPECT_TRUE(result.ok()) << "the first save goes through: " << result.error.toStdString();
+         },
+         WriteResult::Failure::Changed, theirs},
+        {"the other computer saving the same way while the books are set aside", FileMoment::SetAside,
+         [&](const QString &books, const HeldFile &held) {
+             const WriteResult result = WriteFileWhole(books, theirs, ReplacingHeld(held));
+             EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed)) << "the second save gives way";
+             EXPECT_FALSE(QFile::exists(books)) << "the name is empty for that moment";
+         },
+         WriteResult::Failure::None, mine},
+        {"this save's new file gone while the books are set aside", FileMoment::SetAside,
+         [](const QString &books, const HeldFile &) {
+             const QDir folder = QFileInfo(books).dir();
+             for (const QString &name : folder.entryList({QStringLiteral(".Books.xml.*.tmp")}, QDir::Files | QDir::Hidden))
+                 ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+         },
+         WriteResult::Failure::Write, kBooks},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        StandInShare share;
+        share.exchangeRefused = true;
+        std::unique_ptr<HeldFile> held = HeldAndFlagged(books, 0644);
+        ASSERT_TRUE(held && held->setLocked(false));
+        // While the name is empty, the version it had is whole beside it,
+        // under a name of the save's own.
+        int setAside = 0;
+        bool wholeAside = true;
+        bool otherDone = false;
+        SetFileMomentHook([&](FileMoment moment, const QString &) {
+            if (moment == FileMoment::SetAside) {
+                ++setAside;
+                const QStringList aside = QDir(dir.path()).entryList({QStringLiteral(".Books.xml.*.aside")},
+                                                                     QDir::Files | QDir::Hidden);
+                wholeAside = wholeAside && !QFile::exists(books) && aside.size() == 1
+                    && (ReadAll(dir.filePath(aside.value(0))) == kBooks
+                        || ReadAll(dir.filePath(aside.value(0))) == theirs);
+            }
+            if (moment == c.at && !std::exchange(otherDone, true))
+                c.meanwhile(books, *held);
+        });
+        std::unique_ptr<HeldFile> written;
+        const WriteResult result = WriteAsSave(*held, books, mine, written);
+        SetFileMomentHook({});
+        EXPECT_EQ(int(result.failure), int(c.failure)) << result.error.toStdString();
+        EXPECT_EQ(ReadAll(books), c.left);
+        EXPECT_GE(setAside, 1);
+        EXPECT_TRUE(wholeAside);
+        EXPECT_EQ(NamesIn(dir), QStringList {QStringLiteral("Books.xml")}) << "nothing left beside the books";
+    }
+}
+
+// A share that went away while a save made its new file or put its bytes
+// in (gvfsd-fuse ended: ENOTCONN; a connection shut down or broken) is said
+// as the share out of reach, as one that did not answer in time is, never
+// in the socket's words; any other failure keeps the system's own. The
+// books are as they were, and no new file is left beside them.
+TEST(HeldFileOnAShare, AShareGoneDuringASaveIsSaidAsOutOfReach)
+{
+    enum class Step { Make, Close };
+    const struct Case {
+        const char *what;
+        Step step;
+        int code;
+        WriteResult::Failure failure;
+    } cases[] = {
+        {"the share's program ended before the new file was made", Step::Make, ENOTCONN,
+         WriteResult::Failure::Unreachable},
+        {"the connection shut down before the new file was made", Step::Make, ESHUTDOWN,
+         WriteResult::Failure::Unreachable},
+        {"the connection broken as the bytes went in", Step::Close, ECONNABORTED, WriteResult::Failure::Unreachable},
+        {"the share's program ended as the bytes went in", Step::Close, ENOTCONN, WriteResult::Failure::Unreachable},
+        {"no answer in time as the bytes went in", Step::Close, ETIMEDOUT, WriteResult::Failure::Unreachable},
+        {"the folder may not be written", Step::Make, EACCES, WriteResult::Failure::Create},
+        {"the disk failed as the bytes went in", Step::Close, EIO, WriteResult::Failure::Write},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        WriteBytes(books, kBooks);
+        std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+        ASSERT_TRUE(held);
+        FileSystemCalls calls;
+        if (c.step == Step::Make)
+            calls.create = [&c](const QByteArray &, int, unsigned) {
+                errno = c.code;
+                return -1;
+            };
+        SetFileSystemCalls(calls);
+        if (c.step == Step::Close)
+            SetWrittenCloseCall([&c](int fd) {
+                ::close(fd);
+                errno = c.code;
+                return -1;
+            });
+        WriteOptions options = ReplacingHeld(*held);
+        options.carried = true;
+        const WriteResult result = WriteFileWhole(books, QByteArray("<Entry amount=\"1.00\"/>"), options);
+        SetWrittenCloseCall({});
+        SetFileSystemCalls({});
+        EXPECT_EQ(int(result.failure), int(c.failure)) << result.error.toStdString();
+        if (c.failure == WriteResult::Failure::Unreachable)
+            EXPECT_EQ(result.error, UnreachableText(books) + QStringLiteral(" (") + SystemErrorText(c.code) + u')')
+                << result.error.toStdString();
+        else
+            EXPECT_EQ(result.error, SystemErrorText(c.code));
+        EXPECT_EQ(ReadAll(books), kBooks);
+        EXPECT_EQ(NamesIn(dir), QStringList {QStringLiteral("Books.xml")});
+    }
+}
+
+// A share that refuses every change of mode (gvfs shows each file as 0700
+// and answers chmod with EOPNOTSUPP; kio-fuse with ENOTTY) leaves who may
+// read the books to its server: every save of books kept from other users
+// says so (the window says it once). Books others may read already, a
+// share that takes the bits, and a disk of this computer say nothing of it.
+TEST(HeldFileOnAShare, AShareThatTakesNoPermissionsIsSaidForPrivateBooks)
+{
+    const struct Case {
+        const char *what;
+        FileSystemKind kind;
+        mode_t mode;
+        int modeError;
+        bool said;
+    } cases[] = {
+        {"gvfs, private books", FileSystemKind::Fuse, 0600, EOPNOTSUPP, true},
+        {"kio-fuse, private books", FileSystemKind::Fuse, 0640, ENOTTY, true},
+        {"an SMB share that refuses the bits, private books", FileSystemKind::Smb, 0600, EPERM, true},
+        {"gvfs, books others may read", FileSystemKind::Fuse, 0644, EOPNOTSUPP, false},
+        {"a share that takes the bits", FileSystemKind::Fuse, 0600, 0, false},
+        {"a disk of this computer that refuses them", FileSystemKind::Local, 0600, EPERM, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Books.xml"));
+        StandInShare share;
+        share.facts = {c.kind, false};
+        share.exchangeRefused = c.kind != FileSystemKind::Local;
+        share.identityPerName = c.kind != FileSystemKind::Local;
+        std::unique_ptr<HeldFile> held = HeldAndFlagged(books, c.mode);
+        ASSERT_TRUE(held && held->setLocked(false));
+        share.modeError = c.modeError;
+        const QString notice = ModeDecidedByServerNotice(QStringLiteral("Books.xml"), int(c.mode));
+        for (const char *save : {"first save", "second save"}) {
+            SCOPED_TRACE(save);
+            std::unique_ptr<HeldFile> written;
+            const WriteResult result =
+                WriteAsSave(*held, books, "<Entry amount=\"1.00\" description=\"" + QByteArray(save) + "\"/>", written);
+            ASSERT_TRUE(result.ok()) << result.error.toStdString();
+            ASSERT_TRUE(written);
+            held = std::move(written);
+            EXPECT_EQ(result.readersNotice, c.said ? notice : QString()) << result.readersNotice.toStdString();
+            EXPECT_EQ(result.notice, QString()) << result.notice.toStdString();
+        }
+    }
+}
+
+// A FUSE folder is named by the program that serves it, where its mount
+// says it; a disk or stick, or a mount that says nothing, as before.
+TEST(HeldFileOnAShare, AFuseFolderIsNamedByItsProgram)
+{
+    const struct Case {
+        QString program;
+        bool localDevice;
+        QString words;
+    } cases[] = {
+        {QStringLiteral("gvfsd-fuse"), false, QStringLiteral("a share mounted through GNOME's gvfs")},
+        {QStringLiteral("kio-fuse"), false, QStringLiteral("a share mounted through KDE's kio-fuse")},
+        {QStringLiteral("sshfs"), false, QStringLiteral("a folder mounted through sshfs")},
+        {QString(), false, QStringLiteral("a folder mounted through FUSE (sshfs, say)")},
+        {QStringLiteral("exfat"), true, QStringLiteral("a disk or stick of this computer")},
+    };
+    for (const Case &c : cases) {
+        FileSystemFacts facts {FileSystemKind::Fuse, false};
+        facts.fuseProgram = c.program;
+        facts.localDevice = c.localDevice;
+        EXPECT_EQ(FileSystemWords(facts), c.words) << c.program.toStdString();
+    }
 }

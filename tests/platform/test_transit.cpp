@@ -160,8 +160,9 @@ TEST(Transit, ACarriedWriteGoesThroughTheCarrierAndAStopLeavesTheFileAsItWas)
 
 // On a share whose stamps cannot tell two writes in one second apart, a
 // carried save reads the books at the name again before its new file takes
-// the name: those bytes travel too, counted in the progress, and a stop
-// asked while they do leaves the books as they were.
+// the name, and where names cannot be swapped once more where it set them
+// aside: those bytes travel too, counted in the progress and its total,
+// and a stop asked while they do leaves the books as they were.
 TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
 {
     QTemporaryDir dir;
@@ -186,7 +187,7 @@ TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
         held->setDigest(ContentDigest::of(before));
 
         PaceCount pace;
-        qint64 done = 0;
+        qint64 done = 0, total = 0;
         SetCarrier([&](Transit &transit, const TransitJob &job) {
             EXPECT_EQ(transit.total(), text.size() + before.size());
             pace.transit = &transit;
@@ -194,6 +195,7 @@ TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
                 pace.stopAfter = writePieces + 1;
             job(transit);
             done = transit.done();
+            total = transit.total();
         });
         WriteOptions options;
         options.carried = true;
@@ -207,7 +209,8 @@ TEST(Transit, TheLookAtTheBooksBeforeTheSwapTravelsAndStops)
             EXPECT_EQ(readAll(path), before);
         } else {
             EXPECT_TRUE(written.ok()) << written.error.toStdString();
-            EXPECT_EQ(done, text.size() + before.size()) << "every byte read again is counted";
+            EXPECT_EQ(done, text.size() + 2 * before.size()) << "every byte read again is counted";
+            EXPECT_EQ(total, done);
             EXPECT_EQ(readAll(path), text);
         }
     }
