@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QShowEvent>
 #include <QUrl>
 #include <QSpacerItem>
@@ -239,9 +241,29 @@ ChosenName lookAtChosen(const QString &path)
         chosen.isDir = S_ISDIR(st.st_mode);
         return chosen;
     }
-    if (errno == ENOENT)
+    // A name longer than its folder takes is none there either: the system
+    // says so (ENAMETOOLONG) before it looks.
+    if (errno == ENOENT || errno == ENAMETOOLONG)
         chosen.nameMax = ::pathconf(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), _PC_NAME_MAX);
     return chosen;
+}
+
+// The private slots of Qt's file window through which a chooser makes its
+// moves between folders once a look answered, reached by name. A Qt that
+// lacks one (they are no promise of Qt's) keeps that move its own: the
+// chooser leaves Qt's connection to it as it is.
+constexpr const char *kEnterFolder = "_q_enterDirectory(QModelIndex)";
+constexpr const char *kGoToFolder = "_q_goToDirectory(QString)";
+constexpr const char *kGoToPlace = "_q_goToUrl(QUrl)";
+constexpr const char *kGoUp = "_q_navigateToParent()";
+constexpr const char *kGoBack = "_q_navigateBackward()";
+constexpr const char *kGoForward = "_q_navigateForward()";
+constexpr const char *kQtMoves[] = {kEnterFolder, kGoToFolder, kGoToPlace, kGoUp, kGoBack, kGoForward};
+
+QStringList &movesTakenAsMissing()
+{
+    static QStringList missing;
+    return missing;
 }
 
 // Qt's own file window checks the chosen name on the window's thread as it
@@ -270,7 +292,12 @@ ChosenName lookAtChosen(const QString &path)
 class CarriedChecksChooser : public QFileDialog {
     Q_OBJECT
 public:
-    CarriedChecksChooser(QWidget *parent, const QString &caption) : QFileDialog(parent, caption) { carryFolderMoves(); }
+    CarriedChecksChooser(QWidget *parent, const QString &caption) : QFileDialog(parent, caption)
+    {
+        for (const QString &slot : QtChooserMovesMissing() + movesTakenAsMissing())
+            m_qtLacks.insert(slot);
+        carryFolderMoves();
+    }
 
     // The name the user chose, as accept() took it; empty until then.
     QString chosen() const { return m_chosen; }
@@ -299,9 +326,9 @@ public:
     void accept() override
     {
         auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (nameField && nameField->text() == QLatin1String("..")) {
+        if (nameField && nameField->text() == QLatin1String("..") && hasQtMove(kGoUp)) {
             if (moveAnswers(parentFolder())) {
-                QMetaObject::invokeMethod(this, "_q_navigateToParent");
+                qtMove(kGoUp, [this] { return QMetaObject::invokeMethod(this, "_q_navigateToParent"); });
                 nameField->clear();
             }
             return;
@@ -379,15 +406,18 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && (watched == m_listView || watched == m_treeView)) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+            if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier && hasQtMove(kGoUp)) {
                 goUp();
                 return true;
             }
-            if (key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier)) {
+            if ((key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier))
+                && hasQtMove(kGoBack)) {
                 goThroughHistory(-1);
                 return true;
             }
-            if (key->key() == Qt::Key_Forward || (key->key() == Qt::Key_Right && key->modifiers() == Qt::AltModifier)) {
+            if ((key->key() == Qt::Key_Forward
+                 || (key->key() == Qt::Key_Right && key->modifiers() == Qt::AltModifier))
+                && hasQtMove(kGoForward)) {
                 goThroughHistory(+1);
                 return true;
             }
@@ -430,36 +460,42 @@ private:
         for (QAbstractItemView *view : {m_listView, m_treeView}) {
             if (!view)
                 continue;
+            view->installEventFilter(this);
+            if (!hasQtMove(kEnterFolder))
+                continue;
             QObject::disconnect(view, nullptr, this, SLOT(_q_enterDirectory(QModelIndex)));
             QObject::connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
                 const QString path = index.data(QFileSystemModel::FilePathRole).toString();
                 // An empty path is the list of disks, which asks no share.
                 if (path.isEmpty() || moveAnswers(path))
-                    QMetaObject::invokeMethod(this, "_q_enterDirectory", Q_ARG(QModelIndex, index));
+                    qtMove(kEnterFolder, [this, index] {
+                        return QMetaObject::invokeMethod(this, "_q_enterDirectory", Q_ARG(QModelIndex, index));
+                    });
             });
-            view->installEventFilter(this);
         }
-        if (auto *lookIn = findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+        if (auto *lookIn = findChild<QComboBox *>(QStringLiteral("lookInCombo")); lookIn && hasQtMove(kGoToFolder)) {
             QObject::disconnect(lookIn, nullptr, this, SLOT(_q_goToDirectory(QString)));
             QObject::connect(lookIn, &QComboBox::textActivated, this, [this, lookIn](const QString &text) {
                 // The entry's own folder, as Qt's move takes it.
                 const QUrl url = lookIn->itemData(lookIn->currentIndex(), Qt::UserRole + 1).toUrl();
                 const QString path = url.isLocalFile() ? url.toLocalFile() : text;
                 if (path.isEmpty() || moveAnswers(path))
-                    QMetaObject::invokeMethod(this, "_q_goToDirectory", Q_ARG(QString, text));
+                    qtMove(kGoToFolder, [this, text] {
+                        return QMetaObject::invokeMethod(this, "_q_goToDirectory", Q_ARG(QString, text));
+                    });
             });
         }
-        if (QObject *sidebar = findChild<QObject *>(QStringLiteral("sidebar"))) {
+        if (QObject *sidebar = findChild<QObject *>(QStringLiteral("sidebar")); sidebar && hasQtMove(kGoToPlace)) {
             if (QObject::disconnect(sidebar, SIGNAL(goToUrl(QUrl)), this, SLOT(_q_goToUrl(QUrl))))
                 QObject::connect(sidebar, SIGNAL(goToUrl(QUrl)), this, SLOT(goToSidebarUrl(QUrl)));
         }
-        const std::pair<const char *, std::function<void()>> buttons[] = {
-            {"backButton", [this] { goThroughHistory(-1); }},
-            {"forwardButton", [this] { goThroughHistory(+1); }},
-            {"toParentButton", [this] { goUp(); }},
+        const std::tuple<const char *, const char *, std::function<void()>> buttons[] = {
+            {"backButton", kGoBack, [this] { goThroughHistory(-1); }},
+            {"forwardButton", kGoForward, [this] { goThroughHistory(+1); }},
+            {"toParentButton", kGoUp, [this] { goUp(); }},
         };
-        for (const auto &[name, move] : buttons)
-            if (auto *button = findChild<QAbstractButton *>(QLatin1String(name))) {
+        for (const auto &[name, slot, move] : buttons)
+            if (auto *button = findChild<QAbstractButton *>(QLatin1String(name)); button && hasQtMove(slot)) {
                 QObject::disconnect(button, &QAbstractButton::clicked, this, nullptr);
                 QObject::connect(button, &QAbstractButton::clicked, this, move);
             }
@@ -481,7 +517,7 @@ private Q_SLOTS:
     void goToSidebarUrl(const QUrl &url)
     {
         if (!url.isLocalFile() || moveAnswers(url.toLocalFile()))
-            QMetaObject::invokeMethod(this, "_q_goToUrl", Q_ARG(QUrl, url));
+            qtMove(kGoToPlace, [this, url] { return QMetaObject::invokeMethod(this, "_q_goToUrl", Q_ARG(QUrl, url)); });
     }
 
 private:
@@ -497,7 +533,7 @@ private:
     {
         const QString up = parentFolder();
         if (up.isEmpty() || moveAnswers(up))
-            QMetaObject::invokeMethod(this, "_q_navigateToParent");
+            qtMove(kGoUp, [this] { return QMetaObject::invokeMethod(this, "_q_navigateToParent"); });
     }
 
     void goThroughHistory(int step)
@@ -507,8 +543,16 @@ private:
             return;
         // Qt's own step then leaves the history as it was, as this one.
         m_at = to;
-        QMetaObject::invokeMethod(this, step < 0 ? "_q_navigateBackward" : "_q_navigateForward");
+        qtMove(step < 0 ? kGoBack : kGoForward, [this, step] {
+            return QMetaObject::invokeMethod(this, step < 0 ? "_q_navigateBackward" : "_q_navigateForward");
+        });
     }
+
+    bool hasQtMove(const char *slot) const { return !m_qtLacks.contains(QLatin1String(slot)); }
+
+    // Qt's own move through its slot `slot`, made by `call`: never one Qt
+    // lacks, whose moves stay Qt's own (carryFolderMoves).
+    bool qtMove(const char *slot, const std::function<bool()> &call) const { return hasQtMove(slot) && call(); }
 
     // Whether the folder answered one carried look (whether it is there,
     // a folder); one that did not is said, and the chooser stays.
@@ -541,9 +585,32 @@ private:
     QAbstractItemView *m_treeView = nullptr;
     QStringList m_history;
     qsizetype m_at = 0;
+    QSet<QString> m_qtLacks;   // Qt's moves left to Qt
 };
 
 }   // namespace
+
+QStringList QtChooserMoves()
+{
+    QStringList moves;
+    for (const char *slot : kQtMoves)
+        moves << QLatin1String(slot);
+    return moves;
+}
+
+QStringList QtChooserMovesMissing()
+{
+    QStringList missing;
+    for (const char *slot : kQtMoves)
+        if (QFileDialog::staticMetaObject.indexOfMethod(slot) < 0)
+            missing << QLatin1String(slot);
+    return missing;
+}
+
+void SetQtChooserMovesMissingForTests(const QStringList &missing)
+{
+    movesTakenAsMissing() = missing;
+}
 
 std::unique_ptr<QFileDialog> QtInteraction::makeOpenChooser(const QString &title, const QString &folder,
                                                            const QStringList &nameFilters, QWidget *parent)

@@ -113,6 +113,16 @@ public:
                                                           QWidget *parent);
 };
 
+// The program's file choosers (makeOpenChooser, makeSaveChooser) make their
+// moves between folders through private slots of Qt's file window, by name
+// and signature, once a look at the folder answered: all of them, and those
+// the installed Qt lacks. A move Qt lacks stays Qt's own in every chooser.
+QStringList QtChooserMoves();
+QStringList QtChooserMovesMissing();
+// Tests: the choosers made from now on take these slots (as
+// QtChooserMovesMissing names them) for missing too; none to end.
+void SetQtChooserMovesMissingForTests(const QStringList &missing);
+
 // For tests: records every text shown and answers from queues. An unexpected
 // question or dialog (empty queue) is recorded in `unexpected` and answered
 // with the cancel choice, so a test fails on its assertions instead of hanging.

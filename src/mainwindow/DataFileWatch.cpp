@@ -43,7 +43,23 @@ struct Arming {
     quint64 asked = 0;
     quint64 armed = 0;
     bool ended = false;   // the program's watch is gone: nobody waits
+    // The program's watch went with the application while a share held
+    // the watch's thread (leftBehind), or after the thread had begun to
+    // end (ending): one of the two, decided under the lock.
+    bool leftBehind = false;
+    bool ending = false;
 };
+
+// On the watch's thread, as a call a share held comes back: a thread left
+// behind when the program's watch went with the application goes no
+// further, so nothing of ours or of Qt's runs on it once that object is
+// gone (neither what was told after, nor its event loop, its watcher's
+// signals or its end). It waits for the process to end.
+void stayIfLeftBehind(Arming &arming)
+{
+    std::unique_lock<std::mutex> lock(arming.lock);
+    arming.changed.wait(lock, [&arming] { return !arming.leftBehind; });
+}
 
 SharedHook<std::function<void(const QStringList &)>> &watchHook()
 {
@@ -60,6 +76,8 @@ public:
     static ProgramWatch &instance();
     // The watcher, when there still is one.
     static ProgramWatch *existing() { return slot(); }
+    // Ends the program's watch, as the application's end does.
+    static void end() { delete slot().data(); }
 
     void add(WindowWatch *watch);
     void remove(WindowWatch *watch);
@@ -86,14 +104,28 @@ private:
         // The watch's end and its watcher go on their own thread, after what
         // was told before, and the thread ends there: no call of Qt's that
         // the race checker cannot follow runs anything of ours afterwards.
-        m_toWatch.tell([end = m_watchEnd] {
+        m_toWatch.tell([end = m_watchEnd, arming = m_arming] {
+            {
+                const std::lock_guard<std::mutex> lock(arming->lock);
+                arming->ending = !arming->leftBehind;
+            }
+            stayIfLeftBehind(*arming);
             end->deleteLater();
             end->thread()->quit();
         });
         // A thread held by a share that hangs is left to it, as a look
-        // given up is: what it hears then goes nowhere (m_heard is gone).
-        if (m_thread->wait(1000))
-            delete m_thread;
+        // given up is: what it hears then goes nowhere (m_heard is gone),
+        // and once its call comes back it stays where it is.
+        if (!m_thread->wait(1000)) {
+            const std::lock_guard<std::mutex> lock(m_arming->lock);
+            if (!m_arming->ending) {
+                m_arming->leftBehind = true;
+                return;
+            }
+        }
+        // Its end has begun: it is over at once.
+        m_thread->wait();
+        delete m_thread;
     }
     void heard(const QString &path);
     void mountsChanged();
@@ -280,9 +312,14 @@ void ProgramWatch::rewatch()
             if (!watched.contains(path))
                 added.append(path);
         if (!added.isEmpty()) {
-            if (const auto hook = watchHook().get(); *hook)
+            // The names are looked up (the hook stands in for that look):
+            // a share that hangs holds this thread here.
+            if (const auto hook = watchHook().get(); *hook) {
                 (*hook)(added);
+                stayIfLeftBehind(*arming);
+            }
             watcher->addPaths(added);
+            stayIfLeftBehind(*arming);
         }
         {
             const std::lock_guard<std::mutex> lock(arming->lock);
@@ -475,6 +512,11 @@ bool DataFileChangedOnDisk(const Coinhrbr &w)
 void SetDataFileWatchHook(std::function<void(const QStringList &names)> hook)
 {
     watchHook().set(std::move(hook));
+}
+
+void EndDataFileWatchForTests()
+{
+    ProgramWatch::end();
 }
 
 bool MayCloseAfterChangeOnDisk(Coinhrbr &w)

@@ -49,3 +49,6 @@ bool MayCloseAfterChangeOnDisk(Coinhrbr &w);
 // before it asks the kernel to (which looks each up, as a stat does): a
 // test stands in there for a share that hangs. An empty function: none.
 void SetDataFileWatchHook(std::function<void(const QStringList &names)> hook);
+// Tests: ends the program's watch as the application's end does, leaving
+// behind a thread a share holds; the next window's watch starts another.
+void EndDataFileWatchForTests();

@@ -170,14 +170,14 @@ QString probeOf(FileToRead &file, bool opened, bool *ok, QString *why)
     if (!opened)
         return fail(file.why());
     const QByteArray length = file.read(1);
-    if (file.error() != QFileDevice::NoError)
+    if (file.failed())
         return fail(file.errorString());
     if (ok)
         *ok = true;
     if (length.isEmpty())
         return {};
     const QByteArray text = file.read(static_cast<unsigned char>(length.at(0)));
-    if (file.error() != QFileDevice::NoError)
+    if (file.failed())
         return fail(file.errorString());
     return QString::fromLatin1(text);
 }

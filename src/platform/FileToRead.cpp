@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <iterator>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +68,7 @@ std::optional<QByteArray> FileToRead::startOpen(const QString &path)
     m_why.clear();
     m_size = 0;
     m_stopped = false;
+    m_readError = 0;
     LookedAtByName(path);
     QByteArray name = QFile::encodeName(path);
     if (name.contains('\0')) {
@@ -137,6 +137,7 @@ bool FileToRead::openToRead(int fd, const QString &path, const ReadBound &bound)
     m_why.clear();
     m_size = 0;
     m_stopped = false;
+    m_readError = 0;
     if (fd < 0)
         return refuse(SystemErrorText(failed));
     // It shares the held one's place in the file: the read starts at the
@@ -181,8 +182,11 @@ qint64 FileToRead::readData(char *data, qint64 maxSize)
 {
     // Where the descriptor stands, whatever Qt's own buffer holds.
     const off_t at = ::lseek(handle(), 0, SEEK_CUR);
-    if (at < 0)
+    if (at < 0) {
+        m_readError = errno;
+        setErrorString(SystemErrorText(m_readError));
         return -1;
+    }
     const qint64 left = m_size - qint64(at);
     if (left <= 0)
         return 0;
@@ -194,11 +198,13 @@ qint64 FileToRead::readData(char *data, qint64 maxSize)
             setErrorString(EndingReason());
             return -1;
         }
-        const qint64 n = QFile::readData(data + got, std::min(wanted - got, kPiece));
+        // Read here rather than by Qt's file, whose failure keeps only
+        // its words: the error number tells a share that did not answer in
+        // time, said as such (SystemErrorText).
+        const long n = ReadDescriptor(handle(), data + got, long(std::min(wanted - got, kPiece)));
         if (n < 0) {
-            // A share that did not answer in time is said as such.
-            if (errorString() == QString::fromLocal8Bit(std::strerror(ETIMEDOUT)))
-                setErrorString(SystemErrorText(ETIMEDOUT));
+            m_readError = errno;
+            setErrorString(SystemErrorText(m_readError));
             return got > 0 ? got : -1;
         }
         if (n == 0)

@@ -110,7 +110,7 @@ public:
     const QString &why() const { return m_why; }
 
     // A read failed, or stopped for the end signals; errorString() says why.
-    bool failed() const { return error() != QFileDevice::NoError || m_stopped; }
+    bool failed() const { return error() != QFileDevice::NoError || m_stopped || m_readError != 0; }
 
     // The size the file had when it was opened: reads end there.
     qint64 size() const override;
@@ -128,6 +128,7 @@ private:
 
     qint64 m_size = 0;
     bool m_stopped = false;
+    int m_readError = 0;   // the error number of a read that failed
     QString m_why;
 };
 

@@ -10,8 +10,14 @@ bool HandOverWay::tell(std::function<void()> call) const
     m_shared->told.push_back(std::move(call));
     // Asked for under the lock, which the end takes before it goes: the
     // end asked is there.
-    QMetaObject::invokeMethod(m_shared->end, "hear", Qt::QueuedConnection);
-    return true;
+    if (QMetaObject::invokeMethod(m_shared->end, "hear", Qt::QueuedConnection))
+        return true;
+    // A wake-up Qt refuses would leave the call queued for good, never run
+    // and never said: it is let go unrun, as at an end that is gone. What
+    // it holds goes with the caller's copy, outside the lock.
+    call = std::move(m_shared->told.back());
+    m_shared->told.pop_back();
+    return false;
 }
 
 HandOver::HandOver(QObject *parent) : QObject(parent)

@@ -440,6 +440,14 @@ int StatDescriptor(int fd, struct stat *st)
     return plainFstat(fd, st);
 }
 
+long ReadDescriptor(int fd, char *buffer, long size)
+{
+    return Uninterrupted("read", [&] {
+        const auto c = calls();
+        return c->read ? c->read(fd, buffer, size) : long(::read(fd, buffer, size_t(size)));
+    });
+}
+
 int ExchangeNames(const QByteArray &one, const QByteArray &other)
 {
     return Uninterrupted("renameat2", [&] {
@@ -1188,8 +1196,11 @@ bool HeldFile::changeFlag(int fd, bool locked)
         });
         if (changed != 0) {
             // A medium that keeps no modes (gvfs, kio-fuse) refuses the
-            // flag: no more a mark anybody sees than one taken and forgotten.
-            if (locked && NotDoneByMedium(errno))
+            // flag, as does one that lets this user write the file and not
+            // change its mode (EPERM: a share mapping every file to one
+            // owner) or is read-only (EROFS): no more a mark anybody sees
+            // than one taken and forgotten.
+            if (locked && (NotDoneByMedium(errno) || errno == EPERM || errno == EROFS))
                 m_flagNotKept = true;
             return false;
         }

@@ -263,6 +263,9 @@ struct FileSystemCalls {
     std::function<int(const QByteArray &name, struct stat *st)> stat;
     // pread(2).
     std::function<long(int fd, char *buffer, long size, qint64 at)> pread;
+    // read(2) of a file from outside (platform/FileToRead.h), from where
+    // its descriptor stands.
+    std::function<long(int fd, char *buffer, long size)> read;
     // The file system's own word on the file open at fd (fstatfs: its
     // kind; fstatvfs: mounted read-only), nothing opened.
     std::function<FileSystemFacts(int fd)> fileSystem;
@@ -294,6 +297,10 @@ int StatName(const QByteArray &name, struct stat *st);
 // a read of the file held (platform/FileToRead.h) asks it on the thread its
 // bytes travel on.
 int StatDescriptor(int fd, struct stat *st);
+// read(2) of a descriptor through those calls, made where it is called (a
+// file from outside is read on the thread its bytes travel on): -1 with
+// errno on failure.
+long ReadDescriptor(int fd, char *buffer, long size);
 // Swaps the files two names give in one step (RENAME_EXCHANGE); -1 with
 // errno where it cannot, EINVAL on a file system that cannot swap names.
 int ExchangeNames(const QByteArray &one, const QByteArray &other);
@@ -428,8 +435,9 @@ public:
     // it, without keeping it: the change of mode was accepted and the mode
     // read back is the one before (rclone's mount keeps the permissions of
     // its own options, exfat-fuse has none), or refused as a medium that
-    // keeps no modes (NotDoneByMedium: gvfs, kio-fuse). Nobody else can be
-    // told by the flag there.
+    // keeps no modes (NotDoneByMedium: gvfs, kio-fuse), as not this user's
+    // to change (EPERM) or on a read-only medium (EROFS). Nobody else can
+    // be told by the flag there.
     bool flagNotKept() const { return m_flagNotKept; }
 
     // The file system the file held is on, and whether it is read-only.

@@ -4,6 +4,7 @@
 #include "app/Composition.h"
 #include "app/EndOnSignal.h"
 #include "app/Openers.h"
+#include "app/RecoveryOffer.h"
 #include "app/Startup.h"
 #include "appstate/App.h"
 #include "core/TextLimit.h"
@@ -694,6 +695,28 @@ TEST_F(EndWithoutAskingTest, ADataFileChangedSinceTheChangesIsNeverSavedOverWith
             ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(dataFile).constData()), 0);
         }
         const QByteArray before = ReadAll(dataFile);
+
+        // Only a save over the very data file the kept books were made from
+        // asks, by whatever name it is reached; any other file is not theirs
+        // to be asked about.
+        const QString other = QDir(folder.path()).filePath(QStringLiteral("Other Books.xml"));
+        WriteBytes(other, others);
+        const QString link = QDir(folder.path()).filePath(QStringLiteral("Link to Books.xml"));
+        ASSERT_TRUE(QFile::link(dataFile, link));
+        const struct {
+            const char *what;
+            QString target;
+            bool asks;
+        } targets[] = {
+            {"the data file", dataFile, changed},
+            {"a link to it", link, changed},
+            {"another data file", other, false},
+            {"a new file", QDir(folder.path()).filePath(QStringLiteral("New Books.xml")), false},
+        };
+        for (const auto &t : targets)
+            EXPECT_EQ(!SaveOverChangedDataFileQuestion(kept[0].file, t.target).isEmpty(), t.asks) << t.what;
+        QFile::remove(link);
+        QFile::remove(other);
 
         ui.messages.clear();
         StartupHooks hooks;

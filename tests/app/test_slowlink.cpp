@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -695,6 +696,70 @@ TEST_F(SlowLinkTest, AWatchHeldByAShareLetsTheWindowsAnswerAndCloseAndWatchesOnc
     CloseEveryDocumentWindow();
     InstallBindings();
     SetLocked(second, false);
+}
+
+namespace {
+
+// The threads of this process named as the data file's watch names its own.
+QSet<QString> WatchThreads()
+{
+    QSet<QString> found;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Data file watch")
+            found.insert(task);
+    }
+    return found;
+}
+
+}   // namespace
+
+// The program ends (the application object goes, and the data file's watch
+// with it) while a share holds the watch's thread as it looks up a window's
+// books. The thread is left behind; once the share answers, it runs nothing
+// more: not the names asked for behind the held ones, not its own end, no
+// event loop of Qt's, while the process goes on to its end.
+TEST_F(SlowLinkTest, AWatchThreadLeftBehindAtTheProgramsEndRunsNothingOnceItsShareAnswers)
+{
+    const QString first = threeYearsOpened();
+    const QString second = QDir(folders.documents()).filePath(QStringLiteral("Other Books.xml"));
+    const QString third = QDir(folders.documents()).filePath(QStringLiteral("Third Books.xml"));
+    WriteBytes(second, ReadAll(first));
+    WriteBytes(third, ReadAll(first));
+    HangingLink link;
+    link.hang();
+    std::atomic<bool> ended {false};
+    std::atomic<int> askedAfterEnd {0};
+    SetDataFileWatchHook([&](const QStringList &names) {
+        if (ended)
+            ++askedAfterEnd;
+        if (names.contains(QFileInfo(second).absoluteFilePath()))
+            link.pass();
+    });
+    whileHung(link, [&] { App_Event_OpenDocument(second); }, false);
+    ASSERT_EQ(link.waiting(), 1) << "the watch did not look the books' name up";
+    // A third window's names are asked for behind the held ones.
+    App_Event_OpenDocument(third);
+    Settle();
+    ASSERT_EQ(TheApp().GetWindowCounter(), 3);
+    const QSet<QString> threads = WatchThreads();
+    ASSERT_FALSE(threads.isEmpty());
+
+    ended = true;
+    EndDataFileWatchForTests();
+    link.release();
+    ASSERT_TRUE(stuckCallsEnded());
+    // Time for the thread to run what was told to it, had it gone on.
+    QTest::qWait(500);
+    EXPECT_EQ(askedAfterEnd.load(), 0) << "the watch's thread looked names up once the program's watch was gone";
+    EXPECT_EQ(WatchThreads().intersect(threads), threads) << "the watch's thread ran on to its end";
+
+    SetDataFileWatchHook({});
+    CloseEveryDocumentWindow();
+    InstallBindings();
+    for (const QString &books : {first, second, third})
+        SetLocked(books, false);
 }
 
 namespace {

@@ -333,6 +333,51 @@ TEST_F(FileChoosers, ANameCheckedOnAShareThatHangsLeavesTheWindowAnswering)
     SetCarrier({});
 }
 
+// A name longer than its folder takes is said in the save chooser, which
+// stays open, rather than handed on to a save that fails; the bound is the
+// folder's, in bytes as the name is written to the disk, not in letters.
+TEST_F(FileChoosers, ANameTooLongForItsFolderIsSaidAndTheSaveChooserStays)
+{
+    QTemporaryDir dir;
+    const long most = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(most, 8);
+    const QString accented = QStringLiteral("\u00e9");   // two bytes
+    struct Case {
+        const char *what;
+        QString name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"as long as the folder takes", QString(int(most), u'a'), true},
+        {"a byte longer", QString(int(most) + 1, u'a'), false},
+        {"fewer letters than the bound, of two bytes each", QString(int(most) / 2 + 1, accented.front()), false},
+        {"letters of two bytes within the bound", QString(int(most) / 2, accented.front()), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedInteraction ui;
+        std::unique_ptr<QFileDialog> dialog = kChoosers[1].make(dir.path());
+        dialog->show();
+        Settle();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(c.name);
+        QMetaObject::invokeMethod(dialog.get(), "accept", Qt::DirectConnection);
+        if (c.taken) {
+            EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(dialog->isVisible()) << "a name the folder does not take was chosen";
+            EXPECT_EQ(ui.messages,
+                      QStringList {QStringLiteral("The name \"%1\" is too long for its folder, which takes names of "
+                                                  "at most %2 bytes.")
+                                       .arg(c.name)
+                                       .arg(most)});
+        }
+        dialog->reject();
+    }
+}
+
 // Qt's own chooser looks at the name field's text at every key typed
 // (whether a file or folder has it, the list's entry for it) on the
 // window's thread: typing the path of a share that had stopped answering
@@ -551,4 +596,110 @@ TEST_F(FileChoosers, AFolderMoveToAShareThatHangsLeavesTheChooserAnsweringWhereI
         books.remove();
     }
     SetCarrier({});
+}
+
+// The choosers make their moves between folders through private slots of
+// Qt's file window, by name: a Qt without one of them (they are no promise
+// of Qt's) fails here first. In a chooser whose Qt lacks one, that move is
+// Qt's own: its button, key or list still moves the chooser.
+TEST_F(FileChoosers, QtsPrivateMovesAreThereAndAMoveQtLacksStaysQtsOwn)
+{
+    EXPECT_EQ(QtChooserMovesMissing(), QStringList {}) << "the installed Qt lacks slots the choosers call by name";
+
+    QTemporaryDir root;
+    const QString home = QDir(root.path()).filePath(QStringLiteral("Home"));
+    const QString share = QDir(root.path()).filePath(QStringLiteral("Share"));
+    const QString inside = QDir(share).filePath(QStringLiteral("Inside"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(inside));
+    const auto child = [](QFileDialog &dialog, const char *name) {
+        return dialog.findChild<QWidget *>(QLatin1String(name));
+    };
+    const auto click = [child](QFileDialog &dialog, const char *name) {
+        auto *button = qobject_cast<QAbstractButton *>(child(dialog, name));
+        ASSERT_TRUE(button);
+        button->click();
+    };
+    struct Move {
+        const char *slot;
+        const char *way;
+        QString start, target;
+        std::function<void(QFileDialog &)> prepare;
+        std::function<void(QFileDialog &)> move;
+    };
+    const Move moves[] = {
+        {"_q_enterDirectory(QModelIndex)", "a folder opened in the list", root.path(), share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) {
+             auto *view = qobject_cast<QAbstractItemView *>(child(dialog, "listView"));
+             auto *model = dialog.findChild<QFileSystemModel *>();
+             ASSERT_TRUE(view && model);
+             view->setCurrentIndex(model->index(share));
+             Q_EMIT view->activated(model->index(share));
+         }},
+        {"_q_goToDirectory(QString)", "Look in", inside, share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) {
+             auto *lookIn = qobject_cast<QComboBox *>(child(dialog, "lookInCombo"));
+             ASSERT_TRUE(lookIn);
+             lookIn->showPopup();
+             int entry = -1;
+             for (int i = 0; i < lookIn->count(); ++i)
+                 if (lookIn->itemData(i, Qt::UserRole + 1).toUrl() == QUrl::fromLocalFile(share))
+                     entry = i;
+             lookIn->hidePopup();
+             ASSERT_GE(entry, 0);
+             lookIn->setCurrentIndex(entry);
+             Q_EMIT lookIn->textActivated(lookIn->itemText(entry));
+         }},
+        {"_q_goToUrl(QUrl)", "the side bar", root.path(), share,
+         [&](QFileDialog &dialog) { dialog.setSidebarUrls({QUrl::fromLocalFile(share)}); },
+         [&](QFileDialog &dialog) {
+             auto *sidebar = qobject_cast<QAbstractItemView *>(child(dialog, "sidebar"));
+             ASSERT_TRUE(sidebar);
+             sidebar->setCurrentIndex(sidebar->model()->index(0, 0));
+         }},
+        {"_q_navigateToParent()", "the parent folder's button", inside, share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) { click(dialog, "toParentButton"); }},
+        {"_q_navigateToParent()", "Backspace in the list", inside, share,
+         [](QFileDialog &) {},
+         [&](QFileDialog &dialog) { QTest::keyClick(child(dialog, "listView"), Qt::Key_Backspace); }},
+        {"_q_navigateBackward()", "Back", inside, inside,
+         [&](QFileDialog &dialog) { dialog.setDirectory(home); },
+         [&](QFileDialog &dialog) { click(dialog, "backButton"); }},
+        {"_q_navigateForward()", "Forward", inside, home,
+         [&](QFileDialog &dialog) {
+             dialog.setDirectory(home);
+             Settle();
+             click(dialog, "backButton");
+         },
+         [&](QFileDialog &dialog) { click(dialog, "forwardButton"); }},
+    };
+    QStringList tried;
+    for (const Move &m : moves)
+        tried << QLatin1String(m.slot);
+    for (const QString &slot : QtChooserMoves())
+        EXPECT_TRUE(tried.contains(slot)) << slot.toStdString() << ": no move here tries it";
+
+    for (const Chooser &c : kChoosers) {
+        if (!c.listsFiles)
+            continue;
+        for (const Move &m : moves) {
+            SCOPED_TRACE(std::string(c.what) + ", " + m.way);
+            SetQtChooserMovesMissingForTests({QLatin1String(m.slot)});
+            ScriptedInteraction ui;
+            std::unique_ptr<QFileDialog> dialog = c.make(m.start);
+            dialog->show();
+            m.prepare(*dialog);
+            Settle();
+            ASSERT_NE(dialog->directory().absolutePath().toStdString(), m.target.toStdString());
+            m.move(*dialog);
+            Settle();
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), m.target.toStdString())
+                << "the move did nothing";
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+            dialog->reject();
+        }
+    }
+    SetQtChooserMovesMissingForTests({});
 }

@@ -6,7 +6,9 @@
 #include "platform/BinaryStream.h"
 #include "platform/EndSignals.h"
 #include "platform/FileToRead.h"
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
+#include "platform/SystemError.h"
 #include "platform/WholeFile.h"
 #include "support/ChildProcess.h"
 #include "support/PipeWatchdog.h"
@@ -18,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -110,6 +115,49 @@ TEST(FileToRead, AFileIsReadUpToTheSizeItHadWhenItWasOpened)
     ASSERT_TRUE(file.seek(0));
     EXPECT_EQ(file.readAll(), "0123456789");
     EXPECT_EQ(ReadFileToRead(path)->size(), 100010);
+}
+
+// A read that fails is said in the system's words, told by its error
+// number: a share that did not answer in time is said as such (the words
+// alone, "Connection timed out", speak of no share), and a read that
+// failed after some bytes came is a failed read, not a short file.
+TEST(FileToRead, AFailedReadIsSaidByItsErrorNumberATimeoutAsTheShare)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Books.xml"));
+    QByteArray bytes(3 * 1024, 'x');
+    bytes.prepend("\x05Books");
+    write(path, bytes);
+    struct Case {
+        int code;
+        long before;   // bytes read before the failure
+    };
+    for (const Case c : {Case {ETIMEDOUT, 0}, Case {ETIMEDOUT, 1024}, Case {EIO, 0}, Case {ENOTCONN, 1024}}) {
+        SCOPED_TRACE(std::string(strerrorname_np(c.code)) + " after " + std::to_string(c.before));
+        FileSystemCalls calls;
+        calls.read = [c](int fd, char *buffer, long size) -> long {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            if (at >= c.before) {
+                errno = c.code;
+                return -1;
+            }
+            return long(::read(fd, buffer, size_t(std::min(size, long(c.before - at)))));
+        };
+        SetFileSystemCalls(calls);
+        QString why;
+        EXPECT_FALSE(ReadFileToRead(path, FileToRead::kAnySize, &why).has_value());
+        EXPECT_EQ(why.toStdString(), SystemErrorText(c.code).toStdString());
+        if (c.before == 0) {
+            // The probe of a file's first string, as the open road makes it.
+            bool ok = true;
+            QString probeWhy;
+            ReadProbe(path, &ok, &probeWhy);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(probeWhy.toStdString(), SystemErrorText(c.code).toStdString());
+        }
+        SetFileSystemCalls({});
+    }
+    EXPECT_EQ(ReadFileToRead(path), bytes);
 }
 
 TEST(FileToRead, AFileLargerThanItsReadersBoundIsRefusedUnread)

@@ -21,9 +21,12 @@
 
 #include <atomic>
 #include <utility>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -216,18 +219,36 @@ TEST(HeldFileOnAShare, AFileOfTheSameBytesTakenOverGetsTheWindowsFlag)
 // mount), the holder says the flag was not kept; where it keeps it, not.
 TEST(HeldFileOnAShare, AFlagTheShareDoesNotKeepIsKnown)
 {
-    for (const bool kept : {true, false}) {
-        SCOPED_TRACE(kept ? "kept" : "not kept");
+    struct Case {
+        const char *what;
+        bool modeKept;
+        int modeError;
+        bool notKept;   // the holder knows nobody else is told by the flag
+    };
+    const Case cases[] = {
+        {"kept", true, 0, false},
+        {"taken and forgotten", false, 0, true},
+        {"refused as kio-fuse does", true, ENOTTY, true},
+        {"refused as gvfs does", true, EOPNOTSUPP, true},
+        {"not this user's to change", true, EPERM, true},
+        {"on a read-only medium", true, EROFS, true},
+        // A share out of reach for a moment says nothing of the medium.
+        {"the share did not answer", true, EIO, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool kept = c.modeKept && c.modeError == 0;
         QTemporaryDir dir;
         const QString books = dir.filePath(QStringLiteral("Books.xml"));
         WriteBytes(books, kBooks);
         ASSERT_EQ(::chmod(QFile::encodeName(books).constData(), 0644), 0);
         StandInShare share;
-        share.modeKept = kept;
+        share.modeKept = c.modeKept;
         std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
         ASSERT_TRUE(held);
+        share.modeError = c.modeError;
         EXPECT_EQ(held->setLocked(true), kept);
-        EXPECT_EQ(held->flagNotKept(), !kept);
+        EXPECT_EQ(held->flagNotKept(), c.notKept);
         EXPECT_EQ(held->isLocked(), kept);
         EXPECT_EQ(modeOf(books), kept ? 0444 : 0644);
     }
@@ -947,4 +968,55 @@ TEST(HeldFileOnAShare, AFuseFolderIsNamedByItsProgram)
         facts.localDevice = c.localDevice;
         EXPECT_EQ(FileSystemWords(facts), c.words) << c.program.toStdString();
     }
+// A holder goes with its owner (a window deleted), where no event loop may
+// run: its close, on a share that hangs (NFS answers a close once the
+// file's bytes are on the server), holds the window a moment, a quarter of
+// a second, and is then left to its thread, whatever the carrier installed
+// would wait for. The share here would hang for an hour; the window is
+// given two seconds before the test lets the share answer.
+TEST(HeldFileOnAShare, AHoldersCloseAsItGoesHoldsTheWindowAMomentWhileTheShareHangs)
+{
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(books, kBooks);
+    HangingLink link;
+    FileSystemCalls calls;
+    calls.close = [&link](int fd) {
+        link.pass();
+        return ::close(fd);
+    };
+    SetFileSystemCalls(calls);
+    // A carrier that waits for its job however long it takes, with a loop
+    // of its own in the window's: a close carried through it waits for the
+    // share.
+    SetCarrier([](Transit &transit, const TransitJob &job) { job(transit); });
+    std::unique_ptr<HeldFile> held = HoldRead(books, kBooks);
+    ASSERT_TRUE(held);
+
+    link.hang(std::chrono::hours(1));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gone = false;
+    bool answeredForTheWindow = false;
+    std::thread giveUp([&] {
+        std::unique_lock lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(2), [&] { return gone; })) {
+            answeredForTheWindow = true;
+            link.release();
+        }
+    });
+    held.reset();
+    {
+        const std::lock_guard lock(mutex);
+        gone = true;
+    }
+    changed.notify_all();
+    giveUp.join();
+    EXPECT_FALSE(answeredForTheWindow) << "the holder's close held the window until the share answered";
+    EXPECT_EQ(link.waiting(), answeredForTheWindow ? 0 : 1) << "the close was not left to its thread";
+
+    link.release();
+    EXPECT_TRUE(LeftJobsEnded());
+    SetCarrier({});
+    SetFileSystemCalls({});
 }

@@ -37,13 +37,14 @@
 // A share that hangs, as one whose link dropped: while it is closed every
 // call made through it waits in it, until it is opened (or, so that a test
 // of a program that waits for the call never hangs for good, until a
-// minute has passed).
+// minute, or the time given, has passed).
 class HangingLink {
 public:
-    void hang()
+    void hang(std::chrono::seconds longest = std::chrono::minutes(1))
     {
         const std::lock_guard lock(m_mutex);
         m_hung = true;
+        m_longest = longest;
     }
     void release()
     {
@@ -80,7 +81,7 @@ public:
         ++m_waiting;
         ++m_held;
         m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return !m_hung; });
+        m_changed.wait_for(lock, m_longest, [this] { return !m_hung; });
         --m_waiting;
     }
     // Calls waiting in it now, and held in it so far.
@@ -99,6 +100,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_hung = false;
+    std::chrono::seconds m_longest = std::chrono::minutes(1);
     bool m_letWindowThreadThrough = false;
     int m_waiting = 0;
     int m_held = 0;
