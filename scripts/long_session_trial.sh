@@ -16,7 +16,7 @@
 # cycles; every minute the program's private memory (Private_Clean +
 # Private_Dirty of /proc/PID/smaps_rollup) is written with the cycles done
 # so far. At the end: the slope of private memory per cycle after the
-# warm-up (the first 15 cycles), by least squares, and its r².
+# warm-up (the first WARMUP cycles, default 15), by least squares, and its r².
 #
 # What it leaves in OUTPUT_FOLDER (default build/long-session): samples.tsv
 # (minute, cycles, private kB), report.txt (the slope), the screen at the
@@ -190,27 +190,35 @@ private_kb() { awk '/^Private_(Clean|Dirty)/ {s += $2} END {print s}' /proc/"$ap
 waitwin "^Coinharbor Data" || { echo "the program did not start"; exit 1; }
 sleep 2
 echo -e "minute\tcycles\tprivate_kB" >"$out/samples.tsv"
-start=$(date +%s); next=$start; cycle=0
+start=$(date +%s); cycle=0
+echo 0 >"$work/cycles"
+# Every minute on the minute, whatever the cycle is doing: the cycles
+# finished so far and the private memory.
+(
+  for minute in $(seq 0 "$minutes"); do
+    sleep $(( start + minute * 60 - $(date +%s) > 0 ? start + minute * 60 - $(date +%s) : 0 ))
+    echo -e "$minute\t$(cat "$work/cycles")\t$(private_kb)" >>"$out/samples.tsv"
+  done
+) &
+sampler=$!
+pids+=($sampler)
 while [ $(( $(date +%s) - start )) -lt $((minutes * 60)) ]; do
-  if [ "$(date +%s)" -ge "$next" ]; then
-    echo -e "$(( (next - start) / 60 ))\t$cycle\t$(private_kb)" >>"$out/samples.tsv"
-    next=$((next + 60))
-  fi
   cycle=$((cycle + 1))
   for step in "register 0" "register 1" "register 2" summaries report qif check years reopen second save; do
     front; $step; tidy
   done
+  echo "$cycle" >"$work/cycles"
 done
-echo -e "$minutes\t$cycle\t$(private_kb)" >>"$out/samples.tsv"
+wait "$sampler"
 import -window root "$out/screen-at-end.png" 2>/dev/null || true
 
 # The slope after the warm-up, by least squares over (cycles, private kB).
-awk -F'\t' 'NR > 1 && $2 >= 15 { n++; x += $2; y += $3; xx += $2*$2; xy += $2*$3; yy += $3*$3; if (!f) f = $3; l = $3; lc = $2 }
+awk -v warmup="${WARMUP:-15}" -F'\t' 'NR > 1 && $2 >= warmup { n++; x += $2; y += $3; xx += $2*$2; xy += $2*$3; yy += $3*$3; if (!f) f = $3; l = $3; lc = $2 }
   END {
     if (n < 3) { print "too few samples after the warm-up"; exit }
     b = (n*xy - x*y) / (n*xx - x*x)
     d = (n*xx - x*x) * (n*yy - y*y); r2 = d > 0 ? (n*xy - x*y)^2 / d : 0
-    printf "after the warm-up (15 cycles), %d samples up to cycle %d: %.2f KB of private memory a cycle (r^2 %.2f); %.1f MB then, %.1f MB at the end\n",
+    printf "after the warm-up (%d cycles), %d samples up to cycle %d: %.2f KB of private memory a cycle (r^2 %.2f); %.1f MB then, %.1f MB at the end\n", warmup,
       n, lc, b * 1.024, r2, f / 1024, l / 1024
   }' "$out/samples.tsv" | tee "$out/report.txt"
 echo "cycles: $cycle; faults seen: $(wc -l <"$log") (cycle.log)" | tee -a "$out/report.txt"
