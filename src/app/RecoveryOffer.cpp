@@ -178,23 +178,25 @@ bool stillRunsHere(const RecoveryNote &note)
 
 // The folders copies may be in: "Recovery" in the state folder, where they
 // go, then in the preferences folder, where they go when that cannot be had.
-// Each is made when missing as it is asked for.
+// Made when missing only for a copy to be written: a look for copies left
+// over makes none (an empty folder among the preferences, for nothing).
 constexpr int kRecoveryFolders = 2;
-OwnFolder recoveryFolder(int choice)
+OwnFolder recoveryFolder(int choice, MissingFolders missing)
 {
-    return choice == 0 ? OwnStateFolder(QStringLiteral("Recovery")) : OwnPreferencesFolder(QStringLiteral("Recovery"));
+    return choice == 0 ? OwnStateFolder(QStringLiteral("Recovery"), missing)
+                       : OwnPreferencesFolder(QStringLiteral("Recovery"), missing);
 }
 
-// Of those, the ones that are the user's own; why each other is not, in
-// `refused`.
+// Of those that are there, the ones that are the user's own; why each
+// other is not, in `refused`.
 QStringList ownRecoveryFolders(QStringList *refused)
 {
     QStringList folders;
     for (int choice = 0; choice < kRecoveryFolders; ++choice) {
-        const OwnFolder own = recoveryFolder(choice);
+        const OwnFolder own = recoveryFolder(choice, MissingFolders::Leave);
         if (!own.path.isEmpty())
             folders << own.path;
-        else
+        else if (!own.refusal.isEmpty())
             *refused << QStringLiteral("A recovery folder is not used: ") + own.refusal;
     }
     return folders;
@@ -407,7 +409,7 @@ QString RecoveryFolder(QString *why)
 {
     QString first;
     for (int choice = 0; choice < kRecoveryFolders; ++choice) {
-        const OwnFolder own = recoveryFolder(choice);
+        const OwnFolder own = recoveryFolder(choice, MissingFolders::Make);
         if (!own.path.isEmpty())
             return own.path;
         if (choice == 0)

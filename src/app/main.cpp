@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "appstate/App.h"
 #include "controls/ChooserGuard.h"
+#include "controls/DrawingCache.h"
 #include "controls/Fonts.h"
 #include "controls/InputMethodEcho.h"
 #include "controls/InteractionHost.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     CoinharborApplication application(argc, argv);
     InstallProgramFonts(application);
     InstallWindowPlacement();
+    InstallDrawingCacheBound();
     InstallChooserGuard();
     InstallInputMethodEchoGuard();
     InstallInteractionHost();

@@ -1,6 +1,7 @@
 #include "controls/InteractionHost.h"
 
 #include "controls/Interaction.h"
+#include "controls/ModalKeys.h"
 #include "platform/MessageHost.h"
 
 namespace {
@@ -19,4 +20,5 @@ void InstallInteractionHost()
 {
     static InteractionHost shown;
     MessageHost::installOwn(&shown);
+    InstallModalKeys();
 }

@@ -5,5 +5,6 @@
 
 // Makes it the program's own host (MessageHost::installOwn): every start
 // that shows windows (the program's main, the tests' and the benchmarks')
-// runs it first.
+// runs it first. It also gives a modal window the keys whenever a window it
+// holds back becomes active (controls/ModalKeys.h).
 void InstallInteractionHost();

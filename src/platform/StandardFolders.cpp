@@ -251,15 +251,21 @@ QString StateFolder()
     return folder;
 }
 
-OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
+OwnFolder OwnFolderIn(const QString &base, const QStringList &names, MissingFolders missing)
 {
     OwnFolder own;
     if (base.isEmpty()) {
         own.refusal = QStringLiteral("no home folder is set (HOME), and the system names none for this user");
         return own;
     }
-    if (!makeFolders(base, &own.refusal))
+    const bool make = missing == MissingFolders::Make;
+    if (!make) {
+        struct stat st;
+        if (::stat(QFile::encodeName(base).constData(), &st) != 0 && errno == ENOENT)
+            return own;
+    } else if (!makeFolders(base, &own.refusal)) {
         return own;
+    }
     own.refusal = othersOnTheWay(base);
     if (!own.refusal.isEmpty())
         return own;
@@ -274,7 +280,7 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
     for (const QString &name : names) {
         path = QDir(path).filePath(name);
         const QByteArray entry = QFile::encodeName(name);
-        if (::mkdirat(at, entry.constData(), 0700) != 0 && errno != EEXIST) {
+        if (make && ::mkdirat(at, entry.constData(), 0700) != 0 && errno != EEXIST) {
             own.refusal = QStringLiteral("the folder \"%1\" cannot be made: %2").arg(path, SystemErrorText(errno));
             ::close(at);
             return own;
@@ -283,6 +289,8 @@ OwnFolder OwnFolderIn(const QString &base, const QStringList &names)
         const int code = errno;
         ::close(at);
         at = folder;
+        if (folder < 0 && code == ENOENT && !make)
+            return own;
         struct stat st;
         if (folder < 0 || ::fstat(folder, &st) != 0) {
             own.refusal = code == ELOOP || code == ENOTDIR
@@ -314,23 +322,23 @@ namespace {
 
 // The folder `name` in the tests' folder where one is set, else in the
 // program's own folder under the home of its kind.
-OwnFolder ownFolderUnder(const QString &forTests, QString (*home)(), const QString &name)
+OwnFolder ownFolderUnder(const QString &forTests, QString (*home)(), const QString &name, MissingFolders missing)
 {
     if (!forTests.isEmpty())
-        return OwnFolderIn(forTests, {name});
-    return OwnFolderIn(home(), {QStringLiteral("Coinharbor"), name});
+        return OwnFolderIn(forTests, {name}, missing);
+    return OwnFolderIn(home(), {QStringLiteral("Coinharbor"), name}, missing);
 }
 
 }   // namespace
 
-OwnFolder OwnStateFolder(const QString &name)
+OwnFolder OwnStateFolder(const QString &name, MissingFolders missing)
 {
-    return ownFolderUnder(g_state, stateHome, name);
+    return ownFolderUnder(g_state, stateHome, name, missing);
 }
 
-OwnFolder OwnPreferencesFolder(const QString &name)
+OwnFolder OwnPreferencesFolder(const QString &name, MissingFolders missing)
 {
-    return ownFolderUnder(g_preferences, configHome, name);
+    return ownFolderUnder(g_preferences, configHome, name, missing);
 }
 
 void SetAccountDatabases(AccountDatabases databases)

@@ -47,10 +47,13 @@ struct OwnFolder {
 // the sticky bit /tmp has), or when any of `names` is a link or no folder,
 // belongs to another user, or is writable by others. One of `names` that
 // others may only read (made by an earlier run) becomes the user's alone.
-OwnFolder OwnFolderIn(const QString &base, const QStringList &names);
+// A look for what an earlier run left makes nothing (`Leave`): a folder
+// missing on the way gives neither a path nor a refusal.
+enum class MissingFolders { Make, Leave };
+OwnFolder OwnFolderIn(const QString &base, const QStringList &names, MissingFolders missing = MissingFolders::Make);
 // `name` in the state folder, and in the preferences folder, as own folders.
-OwnFolder OwnStateFolder(const QString &name);
-OwnFolder OwnPreferencesFolder(const QString &name);
+OwnFolder OwnStateFolder(const QString &name, MissingFolders missing = MissingFolders::Make);
+OwnFolder OwnPreferencesFolder(const QString &name, MissingFolders missing = MissingFolders::Make);
 
 // A user account of the system's password database, as far as the folder checks ask:
 // its name, its id and its primary group.

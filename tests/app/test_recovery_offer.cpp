@@ -308,6 +308,29 @@ TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
     EXPECT_EQ(ui.dialogs.size(), dialogs);
 }
 
+// The recovery folder is made when a copy is to be written there, and only
+// then: the start's look for copies left over, and books opened and left
+// unchanged, leave no empty folder behind, neither in the state folder nor
+// among the preferences.
+TEST_F(RecoveryOfferTest, NoRecoveryFolderIsMadeUntilACopyIsWritten)
+{
+    OfferRecoveredChanges([](const QString &) {});
+    EXPECT_FALSE(QFileInfo::exists(stateRecovery()));
+    EXPECT_FALSE(QFileInfo::exists(preferencesRecovery()));
+
+    Coinhrbr *w = nullptr;
+    startOnDataFile(DataFileFixture(QStringLiteral("three_years.xml")), w);
+    ASSERT_TRUE(w);
+    OfferRecoveredChanges([](const QString &) {});
+    EXPECT_FALSE(QFileInfo::exists(stateRecovery()));
+    EXPECT_FALSE(QFileInfo::exists(preferencesRecovery()));
+
+    typeEntry(*w, QStringLiteral("Typed to be kept"));
+    ASSERT_TRUE(WaitUntil([&] { return !RecoveryCopyOf(*w).isEmpty(); })) << "no recovery copy";
+    EXPECT_EQ(QFileInfo(RecoveryCopyOf(*w)).absolutePath(), QFileInfo(stateRecovery()).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(preferencesRecovery()));
+}
+
 // A recovery folder others may change (a link, another user's, writable by
 // all) is not used: nothing in it is offered or removed, however much it
 // looks like the program's, and the copies go to the folder in the

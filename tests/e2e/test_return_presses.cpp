@@ -19,7 +19,10 @@
 #include "years/ConsCheck.h"
 #include "years/TextExchange.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +33,7 @@
 namespace {
 
 class ReturnOnButtons;
-using Opener = std::function<void(ReturnOnButtons &)>;
+using Opener = std::function<void(OnBooks &)>;
 
 struct WindowCase {
     const char *name;
@@ -84,8 +87,11 @@ bool isWindowOf(const QWidget *window, const WindowCase &c)
 // Opens the window the case names, whether it comes modally through the
 // interaction seam or is shown beside the document window, and runs
 // `inside` on it while it is up.
-void withWindow(ReturnOnButtons &t, const WindowCase &c, ScriptedInteraction &ui,
-                const std::function<void(QWidget *)> &inside)
+// With `modal`, a window that comes through the seam holds back its parent
+// window as it does in the program (window-modal).
+template<class Test>
+void withWindow(Test &t, const WindowCase &c, ScriptedInteraction &ui, const std::function<void(QWidget *)> &inside,
+                bool modal = false)
 {
     bool ran = false;
     ui.dialogScripts.push_back([&](QDialog *d) {
@@ -94,6 +100,8 @@ void withWindow(ReturnOnButtons &t, const WindowCase &c, ScriptedInteraction &ui
             return int(QDialog::Rejected);
         }
         ran = true;
+        if (modal && d->parentWidget())
+            d->setWindowModality(Qt::WindowModal);
         d->show();
         inside(d);
         return d->result();
@@ -113,7 +121,7 @@ void withWindow(ReturnOnButtons &t, const WindowCase &c, ScriptedInteraction &ui
 
 Opener confirm(ConfirmKind kind)
 {
-    return [kind](ReturnOnButtons &t) {
+    return [kind](OnBooks &t) {
         ConfirmWindow question(kind);
         question.SetParent(t.w);
         question.Initialise();
@@ -124,12 +132,12 @@ Opener confirm(ConfirmKind kind)
 
 Opener menu(const char *item)
 {
-    return [item](ReturnOnButtons &t) { ChooseMenuItem(t.w, QString::fromLatin1(item)); };
+    return [item](OnBooks &t) { ChooseMenuItem(t.w, QString::fromLatin1(item)); };
 }
 
 Opener fromAutomatics(bool edit)
 {
-    return [edit](ReturnOnButtons &t) {
+    return [edit](OnBooks &t) {
         ChooseMenuItem(t.w, QStringLiteral("TransactionsAutomatic"));
         Settle();
         auto *list = t.w->findChild<AutomaticW *>();
@@ -138,7 +146,7 @@ Opener fromAutomatics(bool edit)
             list->NewPB->click();
             return;
         }
-        ReturnOnButtons::chooseFirstRow(list->AutomaticLB);
+        OnBooks::chooseFirstRow(list->AutomaticLB);
         list->EditPB->click();
     };
 }
@@ -156,61 +164,61 @@ const std::vector<WindowCase> &windows()
         {"Restore", "ConfirmWindow", confirm(ConfirmKind::RestoreCheck), kNoYes},
         {"Save question", "ConfirmWindow", confirm(ConfirmKind::SaveCheck), {"No", "Cancel", "Yes"}},
         {"Balance Warning", "BalanceW",
-         [](ReturnOnButtons &t) { AskBalanceWarning(*t.w, QStringLiteral("Deleting ")); }, kNoYes},
-        {"Import Error", "ImportEW", [](ReturnOnButtons &t) { AskImportError(*t.w, false); },
+         [](OnBooks &t) { AskBalanceWarning(*t.w, QStringLiteral("Deleting ")); }, kNoYes},
+        {"Import Error", "ImportEW", [](OnBooks &t) { AskImportError(*t.w, false); },
          {"Cancel Import", "Skip"}},
-        {"Delimiter Error", "ImportEW", [](ReturnOnButtons &t) { AskImportError(*t.w, true); },
+        {"Delimiter Error", "ImportEW", [](OnBooks &t) { AskImportError(*t.w, true); },
          {"Cancel Import", "Skip"}},
         {"QIF review", "ImportQIFTransaction",
-         [](ReturnOnButtons &t) {
+         [](OnBooks &t) {
              t.ui.files.push_back(t.writeStatement());
              ChooseMenuItem(t.w, QStringLiteral("FileImportQIF"));
          },
          {"Skip", "Cancel Import", "Save"}},
-        {"New Transaction", "TransactionNew", [](ReturnOnButtons &t) { t.w->NewTrans->click(); },
+        {"New Transaction", "TransactionNew", [](OnBooks &t) { t.w->NewTrans->click(); },
          {"Close", "Make into Define", "Save"}},
         {"Edit Transaction", "TransactionEdit",
-         [](ReturnOnButtons &t) {
-             ReturnOnButtons::chooseFirstRow(t.w->TransListBox);
+         [](OnBooks &t) {
+             OnBooks::chooseFirstRow(t.w->TransListBox);
              t.w->EditTrans->click();
          },
          {"Close", "Save"}},
         {"Automatic Transactions", "AutomaticW",
-         [](ReturnOnButtons &t) {
+         [](OnBooks &t) {
              ChooseMenuItem(t.w, QStringLiteral("TransactionsAutomatic"));
              Settle();
              if (auto *list = t.w->findChild<AutomaticW *>())
-                 ReturnOnButtons::chooseFirstRow(list->AutomaticLB);
+                 OnBooks::chooseFirstRow(list->AutomaticLB);
          },
          {"Print", "New", "Edit", "Delete", "Close", "Submit"}},
         {"New Automatic", "AutomaticSheet", fromAutomatics(false), {"Close", "Save"}},
         {"Edit Automatic", "AutomaticSheet", fromAutomatics(true), {"Close", "Save"}},
-        {"New Account", "AccountNew", [](ReturnOnButtons &t) { t.w->NewAcButton->click(); }, {"Close", "Save"}},
+        {"New Account", "AccountNew", [](OnBooks &t) { t.w->NewAcButton->click(); }, {"Close", "Save"}},
         {"Edit Account", "AccountEdit",
-         [](ReturnOnButtons &t) {
-             ReturnOnButtons::chooseFirstRow(t.w->AccountListBox);
+         [](OnBooks &t) {
+             OnBooks::chooseFirstRow(t.w->AccountListBox);
              t.w->EditAcButton->click();
          },
          {"Cancel", "Save"}},
-        {"New Category", "CategoryNew", [](ReturnOnButtons &t) { t.w->NewCatButton->click(); }, {"Close", "Save"}},
+        {"New Category", "CategoryNew", [](OnBooks &t) { t.w->NewCatButton->click(); }, {"Close", "Save"}},
         {"Edit Category", "CategoryEdit",
-         [](ReturnOnButtons &t) {
-             ReturnOnButtons::chooseFirstRow(t.w->CatListBox);
+         [](OnBooks &t) {
+             OnBooks::chooseFirstRow(t.w->CatListBox);
              t.w->EditCatButton->click();
          },
          {"Cancel", "Save"}},
         // The buttons under the register, a row chosen.
-        {"Register", "Coinhrbr", [](ReturnOnButtons &t) { ReturnOnButtons::chooseFirstRow(t.w->TransListBox); },
+        {"Register", "Coinhrbr", [](OnBooks &t) { OnBooks::chooseFirstRow(t.w->TransListBox); },
          {"Print", "New", "Edit", "Delete"},
          [](QWidget *window) { return qobject_cast<Coinhrbr *>(window)->ViewTabPanel->page(0); }},
-        {"Print Month", "PrintW", [](ReturnOnButtons &t) { t.w->PrintTrans->click(); }, {"Cancel", "OK"}},
+        {"Print Month", "PrintW", [](OnBooks &t) { t.w->PrintTrans->click(); }, {"Cancel", "OK"}},
         {"Introduction", "IntroCoinharbor", menu("HelpIntroduction"), {"Close"}},
         {"Getting Started", "GettingS", menu("HelpGetS"), {"Close"}},
         {"About", "AboutCoinharbor", menu("AppleAboutCoin"), {"Close"}},
         {"Preferences", "ApplePref", menu("HelpPreferences"), {"Close"}},
         // Offered for a file of more years; it opens the same on one.
         {"Consistency Check", "ConsCheck",
-         [](ReturnOnButtons &t) {
+         [](OnBooks &t) {
              ConsCheck sheet(*t.w);
              Interaction::current().runModal(&sheet);
          },
@@ -267,6 +275,139 @@ TEST_P(ReturnOnButtons, ReturnPressesTheFocusedButtonOnly)
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ReturnOnButtons, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
                              QString name = QString::fromLatin1(info.param.window->name) + u'_' + info.param.button;
+                             name.remove(u' ');
+                             return name.toStdString();
+                         });
+
+// ---- The default a window draws answers Return ----------------------------------------------
+
+// Where the keys were when Return came: where the window put them as it
+// opened (or, for the consistency check, where they stood when its scan
+// ended), in one of its fields or lists, or with the window beneath it
+// that it holds back, as the window manager leaves them when a question
+// answered just before gave them back to the document window.
+enum class KeysAt { AsOpened, FieldOrList, WindowBeneath };
+
+const char *const kKeysAtNames[] = {"AsOpened", "FieldOrList", "WindowBeneath"};
+
+struct DefaultCase {
+    const WindowCase *window;
+    KeysAt keys;
+};
+
+void PrintTo(const DefaultCase &c, std::ostream *os)
+{
+    *os << c.window->name << " / " << kKeysAtNames[int(c.keys)];
+}
+
+class ReturnOnDefault : public OnBooks, public ::testing::WithParamInterface<DefaultCase> { };
+
+// The default button the window draws, enabled and shown.
+QPushButton *drawnDefault(QWidget *window)
+{
+    for (QPushButton *b : shownButtons(window))
+        if (b->isDefault())
+            return b;
+    return nullptr;
+}
+
+// The first control of the window's keyboard order that is no button: a
+// field, a list, a popup.
+QWidget *firstFieldOrList(QWidget *window)
+{
+    QWidget *at = window;
+    while ((at = at->nextInFocusChain()) != window) {
+        if (at->window() == window && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)
+            && !qobject_cast<QAbstractButton *>(at))
+            return at;
+    }
+    return nullptr;
+}
+
+std::vector<DefaultCase> defaultCases()
+{
+    std::vector<DefaultCase> all;
+    for (const WindowCase &w : windows())
+        if (!w.part)
+            for (KeysAt keys : {KeysAt::AsOpened, KeysAt::FieldOrList, KeysAt::WindowBeneath})
+                all.push_back({&w, keys});
+    return all;
+}
+
+// Return goes to the window the keys are in, as the window system sends it;
+// a window that draws a default presses that default with it, unless the
+// keys are on one of its other buttons, which Return then presses (above).
+TEST_P(ReturnOnDefault, ReturnPressesTheDrawnDefault)
+{
+    const DefaultCase &c = GetParam();
+    QStringList pressed;
+    QString expected, skipped;
+    bool reached = false;
+    withWindow(
+        *this, *c.window, ui,
+        [&](QWidget *window) {
+            QApplication::setActiveWindow(window);
+            Settle();
+            WaitUntil([&] { return drawnDefault(window) != nullptr; }, 5000);
+            QPushButton *drawn = drawnDefault(window);
+            if (!drawn) {
+                skipped = QStringLiteral("draws no default");
+                return;
+            }
+            for (QPushButton *b : shownButtons(window))
+                QObject::connect(b, &QPushButton::clicked, b, [&pressed, text = b->text()] { pressed << text; });
+            expected = drawn->text();
+            // A list with a row chosen opens that row with Return, as a
+            // double-click does: no button.
+            const auto rowChosen = [] {
+                auto *list = qobject_cast<ListBox *>(QApplication::focusWidget());
+                return list && list->listIndex() >= 0;
+            };
+            switch (c.keys) {
+            case KeysAt::AsOpened:
+                if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()))
+                    expected = focused->text();
+                else if (rowChosen())
+                    expected.clear();
+                break;
+            case KeysAt::FieldOrList:
+                if (QWidget *field = firstFieldOrList(window)) {
+                    field->setFocus(Qt::TabFocusReason);
+                    Settle();
+                    if (rowChosen())
+                        expected.clear();
+                } else {
+                    skipped = QStringLiteral("has no field or list");
+                    return;
+                }
+                break;
+            case KeysAt::WindowBeneath:
+                if (window->windowModality() == Qt::NonModal) {
+                    skipped = QStringLiteral("holds no window back");
+                    return;
+                }
+                w->activateWindow();
+                Settle();
+                break;
+            }
+            QWindow *keys = QGuiApplication::focusWindow();
+            ASSERT_NE(keys, nullptr) << "no window has the keys";
+            reached = true;
+            QTest::keyClick(keys, Qt::Key_Return);
+            Settle();
+        },
+        true);
+    ui.unexpected.clear();
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(reached) << "the window was not reached";
+    EXPECT_EQ(pressed.join(u'|').toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ReturnOnDefault, ::testing::ValuesIn(defaultCases()),
+                         [](const ::testing::TestParamInfo<DefaultCase> &info) {
+                             QString name = QString::fromLatin1(info.param.window->name) + u'_'
+                                 + QLatin1String(kKeysAtNames[int(info.param.keys)]);
                              name.remove(u' ');
                              return name.toStdString();
                          });

@@ -1,0 +1,8 @@
+#include "controls/DrawingCache.h"
+
+#include <QPixmapCache>
+
+void InstallDrawingCacheBound()
+{
+    QPixmapCache::setCacheLimit(kDrawingCacheKB);
+}
