@@ -286,10 +286,8 @@ QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
     if (v.kind == qif::Verdict::Kind::New)
         return QString();
     Decided d {v, books[v.entry], *own, false};
-    if (m_sides)
-        for (const HeldSide &h : m_sides->held())
-            if (h.imported == m_began && h.account != *own && h.entry == SideEntry::Of(d.entry))
-                d.thisImport = true;
+    d.thisImport = std::find(m_bookedEntries.begin(), m_bookedEntries.end(), SideEntry::Of(d.entry))
+        != m_bookedEntries.end();
     m_decided[index] = d;
     const Transaction &t = d.entry;
     const QString changes = AccountChanges(m_doc, t);
@@ -321,6 +319,9 @@ void ImportAccounts::skipped(int index)
 void ImportAccounts::entryBooked(const StatementAccount &s, const Transaction &t)
 {
     const Offered *o = m_current < 0 ? nullptr : offeredAt(m_current);
+    if (o)
+        m_bookedRecords.insert(m_current);
+    m_bookedEntries.push_back(SideEntry::Of(t));
     if (!m_sides || !o || o->statement != &s)
         return;
     std::optional<int> own = s.key();
@@ -353,27 +354,23 @@ QString ImportAccounts::automaticHeld(const Transaction &t, const StatementAccou
     const std::optional<int> own = s.key();
     if (!own || qif::SideOf(t, *own) == Money())
         return QString();
-    // Every record of the statement, those reviewed too, against the books
-    // with the automatic in them: the entries this import booked meet their
-    // own records, so the automatic meets only a record no entry stands for.
-    StatementSides before;
-    if (m_sides)
-        for (const HeldSide &h : m_sides->held())
-            if (h.imported != m_began)
-                before.hold(h);
-    QList<Transaction> books = entries();
-    books.append(t);
+    // Every record of the statement, those reviewed too, against the
+    // automatic alone: a record it meets is a movement the statement books
+    // itself, whatever else the books hold of it.
     const std::vector<qif::StatementLine> lines = linesOf(s, *own, 0);
-    const std::vector<qif::Verdict> verdicts = qif::SetAgainst(*own, lines, books, before, QDateTime());
+    const std::vector<qif::Verdict> verdicts = qif::SetAgainst(*own, lines, {t}, StatementSides(), QDateTime());
     for (size_t i = 0; i < verdicts.size(); ++i) {
-        if (verdicts[i].entry != int(books.size()) - 1)
+        if (verdicts[i].kind != qif::Verdict::Kind::InBooks)
             continue;
-        const Offered *o = offeredAt(lines[i].index);
+        const int index = lines[i].index;
+        const Offered *o = offeredAt(index);
         const QIFRecord &r = o->r;
+        const QString done = index > m_current ? QStringLiteral("still to come")
+            : m_bookedRecords.count(index)      ? QStringLiteral("booked already")
+                                                : QStringLiteral("reviewed already");
         return QStringLiteral("line %1 of the statement, %2 \"%3\" %4, %5")
             .arg(o->line)
-            .arg(r.Date.trimmed(), r.Description.trimmed(), r.Amount.trimmed(),
-                 lines[i].index <= m_current ? QStringLiteral("booked already") : QStringLiteral("still to come"));
+            .arg(r.Date.trimmed(), r.Description.trimmed(), r.Amount.trimmed(), done);
     }
     return QString();
 }

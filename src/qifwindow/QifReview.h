@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 
@@ -168,6 +169,8 @@ private:
         bool thisImport = false;   // the entry was booked by this import
     };
     std::map<int, Decided> m_decided;
+    std::set<int> m_bookedRecords;   // the records some entry was booked from
+    std::vector<SideEntry> m_bookedEntries;   // the entries this import booked
 };
 
 // Whether category c books the statement's amount as written rather than
