@@ -85,34 +85,54 @@ std::vector<Verdict> SetAgainst(int account, const std::vector<StatementLine> &r
 {
     std::vector<Verdict> out(records.size());
     // Each note of the account to the entry it names, one note to one entry:
-    // two entries alike are held by two notes.
+    // two entries alike are held by two notes. The entries are found by
+    // their fields through an index: books of many years of entries and
+    // notes cost each once.
+    using FieldsKey = std::tuple<int, int, int, int, int, qint64, QString>;
+    const auto fieldsOf = [](const SideEntry &e) {
+        return FieldsKey {e.year, e.month, e.day, e.from, e.to, e.amount.totalCents(), e.description};
+    };
+    std::multimap<FieldsKey, int> byFields;
+    for (qsizetype e = 0; e < entries.size(); ++e)
+        if (SideOf(entries[e], account) != Money())
+            byFields.emplace(fieldsOf(SideEntry::Of(entries[e])), int(e));
     std::vector<int> heldBy(size_t(entries.size()), -1);
     const QList<HeldSide> &held = sides.held();
     for (qsizetype n = 0; n < held.size(); ++n) {
         if (held[n].account != account)
             continue;
-        for (qsizetype e = 0; e < entries.size(); ++e) {
-            if (heldBy[size_t(e)] < 0 && SideEntry::Of(entries[e]) == held[n].entry
-                && SideOf(entries[e], account) != Money()) {
-                heldBy[size_t(e)] = int(n);
+        const auto [from, to] = byFields.equal_range(fieldsOf(held[n].entry));
+        for (auto e = from; e != to; ++e)
+            if (heldBy[size_t(e->second)] < 0) {
+                heldBy[size_t(e->second)] = int(n);
                 break;
             }
-        }
     }
     // A record written again meets the record that holds a side: each
-    // holder once, and with it every side it holds.
+    // holder once, and with it every side it holds. The sides held by an
+    // earlier import, by the record that holds them.
+    using RecordKey = std::tuple<QDate, qint64, QString, QString, QString>;
+    const auto recordOf = [](const StatementRecordId &id) {
+        return RecordKey {id.date, id.amount.totalCents(), id.payee, id.memo, id.number};
+    };
+    std::map<RecordKey, std::vector<int>> heldSidesOf;
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        const int n = heldBy[size_t(e)];
+        if (n >= 0 && held[n].imported != thisImport)
+            heldSidesOf[recordOf(held[n].record)].push_back(int(e));
+    }
     std::set<HolderKey> claimed;
     for (size_t r = 0; r < records.size(); ++r) {
-        for (qsizetype e = 0; e < entries.size(); ++e) {
-            const int n = heldBy[size_t(e)];
-            if (n < 0)
-                continue;
-            const HeldSide &h = held[n];
-            if (h.imported == thisImport || !(h.record == records[r].id) || claimed.count(holderOf(h)))
+        const auto sidesOfRecord = heldSidesOf.find(recordOf(records[r].id));
+        if (sidesOfRecord == heldSidesOf.end())
+            continue;
+        for (const int e : sidesOfRecord->second) {
+            const HeldSide &h = held[heldBy[size_t(e)]];
+            if (claimed.count(holderOf(h)))
                 continue;
             claimed.insert(holderOf(h));
             out[r].kind = Verdict::Kind::ImportedAlready;
-            out[r].entry = int(e);
+            out[r].entry = e;
             out[r].daysApart = qAbs(int(h.record.date.daysTo(dateOf(entries[e]))));
             out[r].holder = h;
             break;
@@ -128,14 +148,28 @@ std::vector<Verdict> SetAgainst(int account, const std::vector<StatementLine> &r
         const int other = l.other && *l.other != account ? *l.other : 0;
         groups[{other == 0, l.id.amount.totalCents(), other}].push_back(r);
     }
+    // Only the entries within reach of some record can be set against one.
+    QDate first, last;
+    for (const StatementLine &l : records)
+        if (l.id.date.isValid()) {
+            first = first.isValid() ? qMin(first, l.id.date) : l.id.date;
+            last = last.isValid() ? qMax(last, l.id.date) : l.id.date;
+        }
+    std::vector<int> inReach;
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        const QDate d = dateOf(entries[e]);
+        if (heldBy[size_t(e)] < 0 && d.isValid() && d >= first.addDays(-kDaysApart) && d <= last.addDays(kDaysApart)
+            && SideOf(entries[e], account) != Money())
+            inReach.push_back(int(e));
+    }
     std::vector<bool> taken(size_t(entries.size()), false);
     for (auto &[key, rs] : groups) {
         const int other = std::get<2>(key);
         const Money amount = records[rs.front()].id.amount;
         std::vector<size_t> free;
-        for (qsizetype e = 0; e < entries.size(); ++e) {
+        for (const int e : inReach) {
             const Transaction &t = entries[e];
-            if (heldBy[size_t(e)] >= 0 || taken[size_t(e)] || !dateOf(t).isValid() || SideOf(t, account) != amount)
+            if (taken[size_t(e)] || SideOf(t, account) != amount)
                 continue;
             if (other != 0 && !(t.Transfer && CoinhrbrData::EntryTouches(t, other)))
                 continue;

@@ -297,14 +297,14 @@ QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
                               "Return skips it.")
             .arg(m_doc.SetDate(on.day(), on.month(), on.year()).trimmed())
             .arg(v.holder.line)
-            .arg(v.holder.file, m_doc.SetDate(t.Day, t.Month, t.Year), t.Description, changes);
+            .arg(v.holder.file, m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, changes);
     }
     if (d.thisImport && t.Transfer)
         return QStringLiteral("This transfer was booked with its other side (%1)%2; Return skips it.")
             .arg(changes, daysApart(v.daysApart));
     return QStringLiteral("This %1 is in the ledger already: %2 \"%3\" (%4)%5; Return skips it.")
         .arg(t.Transfer ? QStringLiteral("transfer") : QStringLiteral("record"),
-             m_doc.SetDate(t.Day, t.Month, t.Year), t.Description, changes, daysApart(v.daysApart));
+             m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, changes, daysApart(v.daysApart));
 }
 
 void ImportAccounts::skipped(int index)

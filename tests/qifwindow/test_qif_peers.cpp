@@ -396,7 +396,7 @@ TEST_F(PeerStatementsTest, StatementsImportedInTurnBookEachTransferOnce)
     // The other account's statement, each record a day or two after its entry.
     importWithReturn("savings_january_february.qif",
                      {{{}, inLedger + w->SetDate(30, 1, 2007) + " \"Sparen Januar\" (Checking -100.00; Savings +100.00)"},
-                      {{}, inLedger + w->SetDate(1, 2, 2007) + " \"Sparen Februar\""}},
+                      {{}, inLedger + w->SetDate(1, 2, 2007).trimmed() + " \"Sparen Februar\""}},
                      "Savings");
     EXPECT_EQ(summary, QStringLiteral("\"statement.qif\": 0 records booked, 2 skipped as booked already.\n"
                                       "Skipped as booked already, each as the entry named:\nline 2: ")
@@ -434,7 +434,7 @@ TEST_F(PeerStatementsTest, AStatementsTransfersArePairedWithTheLedgersAsAWhole)
                          o.firstAccount);
         QList<Step> found;
         for (int day : o.matchedDays)
-            found.append({{}, inLedger + w->SetDate(day, 3, 2007) + " \"Sparen\""});
+            found.append({{}, inLedger + w->SetDate(day, 3, 2007).trimmed() + " \"Sparen\""});
         importWithReturn(o.second, found, o.secondAccount);
         EXPECT_TRUE(summary.startsWith(QStringLiteral("\"statement.qif\": 0 records booked, 4 skipped as booked "
                                                       "already.")))
@@ -453,7 +453,7 @@ TEST_F(PeerStatementsTest, AStatementWithoutAHeaderIsCheckedFromItsFirstTransfer
     importWithReturn("savings_april.qif",
                      {{{}, "This record is the opening balance of Savings"}, {"To Savings", kBook}});
     importWithReturn("checking_april_no_header.qif",
-                     {{{}, "This transfer is in the ledger already: " + w->SetDate(2, 4, 2007) + " \"From checking\""},
+                     {{{}, "This transfer is in the ledger already: " + w->SetDate(2, 4, 2007).trimmed() + " \"From checking\""},
                       {"Groceries", kBook}},
                      "Checking");
     EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);

@@ -316,7 +316,7 @@ TEST_F(StatementSidesTest, BothBlocksOfAFileMeetTheirOwnSides)
     importWithReturn("both_accounts_august.qif");
     ASSERT_EQ(said.size(), 2);
     for (const QString &s : said)
-        EXPECT_TRUE(s.startsWith("This transfer is in the ledger already: " + w->SetDate(5, 8, 2006))) << s.toStdString();
+        EXPECT_TRUE(s.startsWith("This transfer is in the ledger already: " + w->SetDate(5, 8, 2006).trimmed())) << s.toStdString();
     EXPECT_EQ(w->EntryCount, 1);
     EXPECT_TRUE(summary.endsWith(QStringLiteral("its Checking side\nline 25: ") + w->SetDate(5, 8, 2006).trimmed()
                                  + " \"Typed by hand\" (Checking -50.00; Savings +50.00), its Savings side\nThe file "
