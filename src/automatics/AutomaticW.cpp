@@ -146,11 +146,28 @@ void AutomaticW::DisplayAutomatics()
     AutomaticLB->setColumnAlignment(CellAmount, ListBox::Align::Decimal);
     AutomaticLB->setColumnAlignmentOffset(CellAmount, TheApp().Offset);
     const QVector<QStringList> rows = DisplayRows(*Parent, all);
+    // A statement being imported that holds an automatic's movement, booked
+    // already or still to come, would have it booked twice: it is left
+    // unticked, and said.
+    QStringList held;
     for (const QStringList &cells : rows) {
         const int row = AutomaticLB->addRow(cells);
-        AutomaticLB->setCellCheck(row, CellCheck, !all);
+        bool tick = !all;
+        if (tick && Parent->DueAutomaticHeld)
+            if (const std::optional<Transaction> t = RowEntry(*Parent, cells)) {
+                if (const QString why = Parent->DueAutomaticHeld(*t); !why.isEmpty()) {
+                    tick = false;
+                    held << cells.value(CellName) + QStringLiteral(" (") + why + QLatin1Char(')');
+                }
+            }
+        AutomaticLB->setCellCheck(row, CellCheck, tick);
         ++AutoCount;
     }
+    if (!held.isEmpty())
+        Announce->setText(Announce->text() + QStringLiteral(" Left unticked, as the statement being imported holds "
+                                                            "them: ")
+                          + held.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    placeAnnounce();
     // A desktop's large type would cut the short columns: they take their
     // room from the descriptions.
     WidenColumnsToText(*AutomaticLB, CellName);
@@ -177,12 +194,22 @@ void AutomaticW::refill()
     DisplayAutomatics();
 }
 
+void AutomaticW::placeAnnounce()
+{
+    // The sentence is read whole: the list makes way for the lines it takes.
+    Announce->setWordWrap(true);
+    const int height = qMax(20, Announce->heightForWidth(Announce->width()));
+    Announce->resize(Announce->width(), height);
+    m_announceExtra = height - 20;
+    RedrawWindow();
+}
+
 void AutomaticW::RedrawWindow()
 {
     if (!Parent)
         return;
     const int h = Parent->AutoSize;
-    AutomaticLB->resize(AutomaticLB->width(), h - 110);
+    AutomaticLB->setGeometry(AutomaticLB->x(), 51 + m_announceExtra, AutomaticLB->width(), h - 110 - m_announceExtra);
     for (QPushButton *b : {PrintPB, NewPB, EditPB, DeletePB, ClosePB, SubmitPB})
         b->move(b->x(), h - 42);
 }

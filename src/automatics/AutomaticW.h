@@ -77,10 +77,14 @@ protected:
 private:
     void CreateControls();
     void refill();
+    void placeAnnounce();
     // Gives the document its title back, lets go of it and closes for good.
     void end();
     QPointer<QDialog> m_sheet;
     bool m_opened = false;
+    // How far the sentence above the list, when it takes more lines than
+    // one, pushes the list down.
+    int m_announceExtra = 0;
 };
 
 // The openers, each on a document window.

@@ -2,6 +2,7 @@
 
 #include "datafile/xmlDataDocument.h"
 #include "document/CoinhrbrData.h"
+#include "document/StatementSides.h"
 #include "platform/DataFileTransfer.h"
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
@@ -274,7 +275,74 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     // books would no longer open in the program that wrote them.
     if (pastBound == PastReadBound::Refuse)
         written.readBack = &ReadBounds::DataFile;
-    return WriteDataFileBytes(path, pieces, written);
+    result = WriteDataFileBytes(path, pieces, written);
+    // The books' notes of which statement record holds each side go with
+    // every copy of the books, and only once the books themselves are there.
+    if (result.ok() && xml.parent) {
+        WriteOptions beside;
+        beside.newFileOnly = options.newFileOnly;
+        beside.madeFrom = written.madeFrom;
+        if (const QString why = WriteStatementSides(path, xml.parent->StatementNotes, beside); !why.isEmpty())
+            result.notice += (result.notice.isEmpty() ? QString() : QStringLiteral("\n")) + why;
+    }
+    return result;
+}
+
+QString StatementSidesPath(const QString &dataFile)
+{
+    return dataFile + QStringLiteral(".statements");
+}
+
+std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why)
+{
+    if (why)
+        why->clear();
+    const QString path = StatementSidesPath(dataFile);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return StatementSides();
+    QString unread;
+    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::StatementSides, &unread);
+    if (!bytes) {
+        if (why)
+            *why = unread;
+        return std::nullopt;
+    }
+    qsizetype bad = 0;
+    std::optional<StatementSides> out = StatementSides::FromBytes(*bytes, &bad);
+    if (!out) {
+        if (why)
+            *why = QStringLiteral("it holds no such record");
+        return std::nullopt;
+    }
+    if (bad > 0 && why)
+        *why = bad == 1 ? QStringLiteral("one of its lines is damaged")
+                        : QStringLiteral("%1 of its lines are damaged").arg(bad);
+    return out;
+}
+
+QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options)
+{
+    const QString path = StatementSidesPath(dataFile);
+    const QFileInfo there(path);
+    const auto notKept = [&path](const QString &why) {
+        return QStringLiteral("Which statement record booked each entry was not kept in %1: %2. The next import "
+                              "of a statement may offer a record booked already again.")
+            .arg(QDir::toNativeSeparators(path), why);
+    };
+    if (there.isSymLink())
+        return notKept(QStringLiteral("it is a link, which is not written through"));
+    if (!there.exists() && sides.isEmpty())
+        return QString();
+    if (there.exists()) {
+        // What cannot be read is somebody's: never replaced whole.
+        QString why;
+        if (!ReadStatementSides(dataFile, &why))
+            return notKept(QStringLiteral("the file there cannot be read (%1), and is left as it is").arg(why));
+    }
+    WriteOptions options2 = options;
+    options2.readBack = &ReadBounds::StatementSides;
+    const WriteResult r = WriteFileWhole(path, sides.bytes(), options2);
+    return r.ok() ? QString() : notKept(r.error);
 }
 
 }   // namespace DocumentFileRules

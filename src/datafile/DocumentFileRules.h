@@ -12,7 +12,9 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
+class StatementSides;
 class xmlDataDocument;
 
 namespace DocumentFileRules {
@@ -120,5 +122,21 @@ QString TooLargeToSaveMessage(const QString &reason);
 enum class PastReadBound { Refuse, Write };
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options = {},
                           PastReadBound pastBound = PastReadBound::Refuse, const QByteArray &after = {});
+
+// Which statement record holds each side of the books' entries
+// (document/StatementSides.h) is kept beside the data file, in the file of
+// its name and ".statements" ("Books.xml.statements"): every reader of the
+// data file, the program's earlier versions included, reads the data file
+// as ever. WriteDataFile writes it with every copy of the books.
+QString StatementSidesPath(const QString &dataFile);
+// The notes kept beside the data file at `dataFile`: none when there is no
+// such file; nothing, with `why`, when what is there cannot be read as
+// notes (lines that do not read are counted in `why` and kept).
+std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why);
+// Writes `sides` beside the data file just written at `dataFile`, with
+// `options`' permissions: nothing when there are none and no such file
+// yet. A file there that cannot be read as notes, and a link, are left as
+// they are. Empty, or what was not kept and why.
+QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options);
 
 }   // namespace DocumentFileRules

@@ -138,6 +138,16 @@ QString MissingCategoryMessage(const QString &name)
     return QStringLiteral("\"%1\" was not booked: its category no longer exists.").arg(name);
 }
 
+std::optional<Transaction> RowEntry(const CoinhrbrData &doc, const QStringList &row)
+{
+    const int cat = doc.GetCatIndex(CategoryKeyOf(row.value(CellKind).toInt()));
+    if (doc.Months < 1 || cat < 1)
+        return std::nullopt;
+    const DataMonth m = DataMonthOf(doc);
+    return BuildTransaction(doc, BookedDay(row.value(CellDay).toInt(), m.month, m.year), m.month, row.value(CellName),
+                            doc.Categories[cat], Money::fromText(row.value(CellStorage)), false, false);
+}
+
 SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedRows)
 {
     SubmitOutcome out;
@@ -148,7 +158,6 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
             out.refused = NoMonthYetMessage();
         return out;
     }
-    const DataMonth m = DataMonthOf(doc);
     for (const QStringList &row : checkedRows) {
         const int kind = row.value(CellKind).toInt();
         const int cat = doc.GetCatIndex(CategoryKeyOf(kind));
@@ -157,9 +166,7 @@ SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedR
             AppDebug(QStringLiteral("AutoSubmit skipped an automatic without a category."));
             continue;
         }
-        const Transaction t =
-            BuildTransaction(doc, BookedDay(row.value(CellDay).toInt(), m.month, m.year), m.month, row.value(CellName),
-                             doc.Categories[cat], Money::fromText(row.value(CellStorage)), false, false);
+        const Transaction t = *RowEntry(doc, row);
         doc.AddTransaction(t);
         doc.WindowModified(Changed::Data, true);
         doc.TransScrollPosition += 1;

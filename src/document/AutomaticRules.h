@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 namespace automatics {
 
 // The calendar month (and its calendar year) of the document's fiscal month
@@ -90,6 +92,9 @@ struct SubmitOutcome {
     QStringList skipped;   // one message per row that was left out
 };
 SubmitOutcome SubmitRows(CoinhrbrData &doc, const QVector<QStringList> &checkedRows);
+// The entry Submit would book for the row; nothing when the data month is
+// not known yet or the row's category is gone.
+std::optional<Transaction> RowEntry(const CoinhrbrData &doc, const QStringList &row);
 
 // Messages of Submit.
 QString NoMonthYetMessage();

@@ -49,6 +49,7 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "document/CategoryKinds.h"
+#include "document/StatementSides.h"
 #include "platform/HeldFile.h"
 
 #include <QFileInfo>
@@ -161,6 +162,16 @@ public:
     // that this layer needs only the forward declaration: create it with
     // std::make_shared<xmlDataDocument>(...) in datafile/.
     std::shared_ptr<xmlDataDocument> xmlData;
+    // Which statement record holds each side of the books' entries: kept
+    // with the books, read with the data file and written by every save of
+    // it (datafile/DocumentFileRules.h), and added to by the QIF import.
+    StatementSides StatementNotes;
+    // The notes could not be read when the books were opened: why.
+    QString StatementNotesUnread;
+    // While a statement is imported: for an entry a new month's automatic
+    // would book, the sentence that says the statement holds it (booked
+    // already or still to come), which leaves it unticked; empty otherwise.
+    std::function<QString(const Transaction &)> DueAutomaticHeld;
     bool DirtyData = false;
     bool DirtyXml = false;
     QString MyTitle;

@@ -363,6 +363,9 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
         return;
     }
     w.xmlData = xml;
+    // A legacy file has no notes of statements beside it.
+    w.StatementNotes = StatementSides();
+    w.StatementNotesUnread.clear();
     w.DataFileInfo = QFileInfo(target.absoluteFilePath());
     w.DataFileLocked = false;
     finish(w);
@@ -392,6 +395,12 @@ bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
     if (!read)
         return false;
     w.xmlData = candidate;
+    // The books' notes of which statement record holds each side come with
+    // them, from beside the file they were read from.
+    QString unread;
+    const std::optional<StatementSides> sides = ReadStatementSides(f.filePath(), &unread);
+    w.StatementNotes = sides.value_or(StatementSides());
+    w.StatementNotesUnread = unread;
     return true;
 }
 

@@ -74,9 +74,9 @@ inline constexpr ReadBound KeptChangesRecord {qint64(1) << 20, "the record of ke
 // aside, which may be as large as the copy's entries.
 inline constexpr ReadBound RecoveryCopy {2 * DataFile.bytes, "a recovery copy"};
 inline constexpr ReadBound RecoveryJournal {2 * RecoveryCopy.bytes, "the changes kept after a recovery copy"};
-// A line of 35 bytes for each transfer booked from a statement, at most
-// 20,000 of them: 0.7 MB.
-inline constexpr ReadBound StatementEntries {qint64(4) << 20, "the record of transfers booked from statements"};
+// Beside the data file, a line of some 150 bytes for each side a statement
+// record holds: 64 MB hold every entry of a data file's bound twice over.
+inline constexpr ReadBound StatementSides {DataFile.bytes, "the record of which statement booked each entry"};
 }   // namespace ReadBounds
 
 class FileToRead : public QFile {

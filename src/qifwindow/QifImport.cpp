@@ -4,6 +4,7 @@
 #include "controls/Title.h"
 #include "core/FileTypes.h"
 #include "core/TypedAmount.h"
+#include "datafile/xmlDataDocument.h"
 #include "document/ImportSummary.h"
 #include "entry/Threader.h"
 #include "mainwindow/Coinhrbr.h"
@@ -11,7 +12,6 @@
 #include "platform/FileToRead.h"
 #include "platform/StandardFolders.h"
 #include "qif/QifReader.h"
-#include "qif/StatementOrigins.h"
 #include "qif/StatementMessages.h"
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/StatementAccountW.h"
@@ -72,6 +72,34 @@ std::optional<QIFRecord> offeredRecord(const QifFile &f, int i, const Coinhrbr &
     return r;
 }
 
+// The entries of the years beside the one shown that lie within reach of a
+// statement's records from `first` to `last` (qif::kDaysApart).
+QList<Transaction> neighbourEntries(Coinhrbr &w, const QDate &first, const QDate &last)
+{
+    QList<Transaction> out;
+    if (!w.xmlData || !first.isValid())
+        return out;
+    const QDate from = first.addDays(-kDaysApart), to = last.addDays(kDaysApart);
+    const QDate yearStart(w.Year, w.StartMonth, 1);
+    for (const int year : {w.Year - 1, w.Year + 1}) {
+        if (year < w.xmlData->getFirstYear() || year > w.xmlData->getFinalYear())
+            continue;
+        if ((year < w.Year && from >= yearStart) || (year > w.Year && to < yearStart.addYears(1)))
+            continue;
+        // A scratch document: reading a year never empties the one shown.
+        CoinhrbrData scratch;
+        if (!w.xmlData->getYear(scratch, year))
+            continue;
+        for (int i = 1; i <= scratch.EntryCount; ++i) {
+            const Transaction &t = scratch.Ledger[i];
+            const QDate d(t.Year, t.Month, t.Day);
+            if (d.isValid() && d >= from && d <= to)
+                out.append(t);
+        }
+    }
+    return out;
+}
+
 }   // namespace
 
 // Answers false even after doing its work, as earlier versions did; no app command shares the name.
@@ -106,16 +134,27 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     for (const StatementMessage &m : MessagesBeforeReview(f, ImportYear {w.Year, w.StartMonth, w.DateLocale()}))
         Interaction::current().message(m.text, &w, m.caution ? MessageIcon::Caution : MessageIcon::Note);
     w.QRec = QIFRecord();
-    // Which statement booked each transfer of the ledger: a record is never
-    // the other side of one that a statement of its own account booked.
-    QString originsUnread;
-    StatementOrigins origins = StatementOrigins::Load(&originsUnread);
+    // The offered records, and the reach of their dates: the entries of a
+    // neighbouring year within it count too (a transfer across the year's
+    // end, booked in the year before).
+    std::vector<std::pair<int, QIFRecord>> offered;
+    QDate first, last;
+    for (int i = 0; i < f.count(); ++i)
+        if (const std::optional<QIFRecord> r = offeredRecord(f, i, w)) {
+            offered.emplace_back(i, *r);
+            const std::optional<int> day = DateNumber(r->Day), month = DateNumber(r->Month),
+                                     year = DateNumber(r->Year);
+            const QDate d = day && month && year ? QDate(*year, *month, *day) : QDate();
+            if (d.isValid()) {
+                first = first.isValid() ? qMin(first, d) : d;
+                last = last.isValid() ? qMax(last, d) : d;
+            }
+        }
     // Each account's block is of the account its header names; the
     // records outside any block are of the account the statement is of.
-    ImportAccounts accounts(w, &origins);
-    for (int i = 0; i < f.count(); ++i)
-        if (const std::optional<QIFRecord> r = offeredRecord(f, i, w))
-            accounts.offered(i, f.account(i), *r);
+    ImportAccounts accounts(w, &w.StatementNotes, neighbourEntries(w, first, last), QFileInfo(path).fileName());
+    for (const auto &[i, r] : offered)
+        accounts.offered(i, f.account(i), r, f.line(i));
     ImportTally tally;
     bool cancelled = false;
     for (int i = 0; i < f.count(); ++i) {
@@ -159,6 +198,11 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             const bool accountSaid =
                 (statement.block.isNull() && !needsAccount) || AskStatementAccountOnce(w, &w, statement);
             const QString bookedAlready = accountSaid ? accounts.alreadyBooked(i, statement) : QString();
+            // The new month a save opens offers its automatics: those the
+            // statement holds are left unticked.
+            w.DueAutomaticHeld = [&accounts, held = &statement](const Transaction &t) {
+                return accounts.automaticHeld(t, *held);
+            };
             const Reviewed reviewed = accountSaid ? review(w, statement, bookedAlready) : Reviewed {true, false};
             cancel = reviewed.cancel;
             if (reviewed.booked) {
@@ -167,6 +211,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
                 // Skipped: for an amount that cannot be read, or as the
                 // entry it was found to be, each said with its line.
                 const QString matched = bookedAlready.isEmpty() ? QString() : accounts.matchedEntry(i);
+                accounts.skipped(i);
                 if (!StatementAmount(next.Amount, f.decimalMark, w.QIFSigns))
                     tally.refuse(kAmountUnread, f.line(i));
                 else if (!matched.isEmpty())
@@ -188,6 +233,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             break;
         }
     }
+    w.DueAutomaticHeld = nullptr;
     // The record the file ends inside comes after every record read.
     if (const QString unclosed = UnclosedMessage(f); !unclosed.isEmpty() && !cancelled)
         Interaction::current().message(unclosed, &w, MessageIcon::Caution);
@@ -203,17 +249,10 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     // said once, whatever was pressed on the way.
     QString summary =
         ImportSummary(tally, QFileInfo(path).fileName(), {"record", "records", "booked", "record", "records"});
-    if (!originsUnread.isEmpty())
-        summary += QStringLiteral("\nThe record of which statements booked the ledger's transfers could not be read "
-                                  "(%1): a transfer may have been taken for one its own statement booked; the "
-                                  "window named the entry.")
-                       .arg(originsUnread);
-    QString originsUnsaved;
-    if (origins.changed() && !origins.save(&originsUnsaved))
-        summary += QStringLiteral("\nWhich statement booked each transfer could not be kept (%1): a transfer of the "
-                                  "next statement of the same account may be taken for one of them; the window "
-                                  "then names the entry.")
-                       .arg(originsUnsaved);
+    if (!w.StatementNotesUnread.isEmpty())
+        summary += QStringLiteral("\nWhich statement record booked each entry, kept beside the data file, could not be "
+                                  "read (%1): a record booked already may have been offered to be booked again.")
+                       .arg(w.StatementNotesUnread);
     Interaction::current().message(summary, &w);
     AppDebug(QStringLiteral("Menu item:FileImportQIFTrans closed."));
     return false;

@@ -4,7 +4,6 @@
 #include "platform/DebugLog.h"
 #include "platform/WithReason.h"
 #include "qif/QifReader.h"
-#include "qif/StatementOrigins.h"
 
 #include <QDate>
 
@@ -37,15 +36,14 @@ std::optional<int> StatementAccount::key() const
 void StatementAccount::booked(const Transaction &t, const QIFRecord &)
 {
     // A transfer moves two accounts and tells nothing of which is the
-    // statement's; the import keeps it to know its other side.
-    if (IsTransferEntry(t)) {
-        if (m_import)
-            m_import->transferBooked(*this, t);
-        return;
+    // statement's.
+    if (!IsTransferEntry(t)) {
+        if (m_booked && *m_booked != t.AccountNo)
+            m_several = true;
+        m_booked = t.AccountNo;
     }
-    if (m_booked && *m_booked != t.AccountNo)
-        m_several = true;
-    m_booked = t.AccountNo;
+    if (m_import)
+        m_import->entryBooked(*this, t);
 }
 
 void StatementAccount::named(int bankNo)
@@ -113,23 +111,11 @@ std::optional<int> ImportAccounts::account(const QString &name) const
     return block->second->key();
 }
 
-ImportAccounts::ImportAccounts(const CoinhrbrData &doc, StatementOrigins *origins) : m_doc(doc), m_origins(origins)
+ImportAccounts::ImportAccounts(const CoinhrbrData &doc, StatementSides *sides, QList<Transaction> neighbours,
+                               QString file, QDateTime began)
+    : m_doc(doc), m_sides(sides), m_neighbours(std::move(neighbours)), m_file(std::move(file)),
+      m_began(began.isValid() ? began : QDateTime::currentDateTimeUtc())
 {
-    for (int i = 1; i <= doc.EntryCount; ++i) {
-        const Transaction &t = doc.Ledger[i];
-        if (IsTransferEntry(t))
-            m_transfers.push_back({origins ? origins->originOf(t) : std::nullopt, false, t});
-    }
-}
-
-void ImportAccounts::transferBooked(const StatementAccount &s, const Transaction &t)
-{
-    const std::optional<int> own = s.key();
-    if (!own)
-        return;
-    m_transfers.push_back({*own, true, t});
-    if (m_origins)
-        m_origins->note(t, *own);
 }
 
 namespace {
@@ -181,9 +167,9 @@ QString ImportAccounts::openingBalance(const QIFRecord &r, const Bank &account) 
         .arg(account.Number, amount ? TypedAmountText(*amount, true) : r.Amount.trimmed(), held);
 }
 
-void ImportAccounts::offered(int index, const QString &block, const QIFRecord &r)
+void ImportAccounts::offered(int index, const QString &block, const QIFRecord &r, int line)
 {
-    m_offered.push_back({index, &of(block), r});
+    m_offered.push_back({index, &of(block), r, line});
 }
 
 const ImportAccounts::Offered *ImportAccounts::offeredAt(int index) const
@@ -213,134 +199,68 @@ bool ImportAccounts::needsAccount(StatementAccount &s)
     return transfers;
 }
 
+StatementRecordId ImportAccounts::idOf(const QIFRecord &r) const
+{
+    // The number is the N line's, where the record's other line is one.
+    const QString other = r.Data.trimmed();
+    return {recordDate(r),
+            qif::StatementAmount(r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns).value_or(Money()),
+            r.Description.trimmed(),
+            r.Memo.trimmed(),
+            other.startsWith(u'N') ? other.mid(1).trimmed() : QString()};
+}
+
+QList<Transaction> ImportAccounts::entries() const
+{
+    QList<Transaction> out;
+    out.reserve(m_doc.EntryCount + m_neighbours.size());
+    for (int i = 1; i <= m_doc.EntryCount; ++i)
+        out.append(m_doc.Ledger[i]);
+    out.append(m_neighbours);
+    return out;
+}
+
+std::vector<qif::StatementLine> ImportAccounts::linesOf(const StatementAccount &s, int own, int from) const
+{
+    std::vector<qif::StatementLine> out;
+    for (const Offered &o : m_offered) {
+        if (o.index < from || o.statement != &s)
+            continue;
+        const std::optional<int> other = otherAccount(o.r);
+        // An opening balance moves the account to itself: no movement.
+        if (other && *other == own)
+            continue;
+        out.push_back({o.index, idOf(o.r), other});
+    }
+    return out;
+}
+
+QString ImportAccounts::sideText(const Transaction &t, int account) const
+{
+    for (int i = 1; i <= m_doc.AccountCount; ++i)
+        if (m_doc.Accounts[i].BankNo == account)
+            return QStringLiteral("%1 \"%2\" (%3), its %4 side")
+                .arg(m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, AccountChanges(m_doc, t),
+                     m_doc.Accounts[i].Number);
+    return QString();
+}
+
 namespace {
 
-// A transfer of a statement to be set against the ledger.
-struct StatementTransfer {
-    int index;
-    QDate date;
-};
-
-// Pairs the dates of records with those of entries of one account and
-// amount, both in date order, without crossing: as many pairs as can be,
-// and of those the fewest days apart in all. A record and an entry pair
-// only within kSidesApart days.
-std::vector<std::pair<size_t, size_t>> pairInOrder(const std::vector<QDate> &records,
-                                                   const std::vector<QDate> &entries)
+// ", 2 days apart"; nothing for the same day.
+QString daysApart(int days)
 {
-    const size_t n = records.size(), m = entries.size();
-    const auto apart = [&](size_t i, size_t j) { return qAbs(records[i].daysTo(entries[j])); };
-    const auto fits = [&](size_t i, size_t j) { return apart(i, j) <= ImportAccounts::kSidesApart; };
-    std::vector<std::pair<size_t, size_t>> out;
-    // A statement of thousands of equal transfers: the earliest entry that
-    // fits each record in turn, which pairs as many as can be.
-    if (n * m > 4'000'000) {
-        size_t j = 0;
-        for (size_t i = 0; i < n; ++i) {
-            while (j < m && entries[j] < records[i] && !fits(i, j))
-                ++j;
-            if (j < m && fits(i, j))
-                out.emplace_back(i, j++);
-        }
-        return out;
-    }
-    // best[i][j]: the most pairs of the first i records and j entries, then
-    // the fewest days apart (kept negative, so that more is better).
-    using Score = std::pair<int, qint64>;
-    std::vector<std::vector<Score>> best(n + 1, std::vector<Score>(m + 1, Score {0, 0}));
-    for (size_t i = 1; i <= n; ++i)
-        for (size_t j = 1; j <= m; ++j) {
-            Score s = std::max(best[i - 1][j], best[i][j - 1]);
-            if (fits(i - 1, j - 1)) {
-                const Score paired {best[i - 1][j - 1].first + 1, best[i - 1][j - 1].second - apart(i - 1, j - 1)};
-                s = std::max(s, paired);
-            }
-            best[i][j] = s;
-        }
-    for (size_t i = n, j = m; i > 0 && j > 0;) {
-        if (best[i][j] == best[i - 1][j]) {
-            --i;
-        } else if (best[i][j] == best[i][j - 1]) {
-            --j;
-        } else {
-            out.emplace_back(i - 1, j - 1);
-            --i, --j;
-        }
-    }
-    std::reverse(out.begin(), out.end());
-    return out;
+    if (days == 0)
+        return QString();
+    return days == 1 ? QStringLiteral(", a day apart") : QStringLiteral(", %1 days apart").arg(days);
 }
 
 }   // namespace
 
-void ImportAccounts::pairFrom(int index, const StatementAccount &s, int own)
-{
-    // What was paired for the records still to come is paired anew.
-    for (auto m = m_matched.lower_bound(index); m != m_matched.end();) {
-        const Offered *o = offeredAt(m->first);
-        if (o && o->statement == &s) {
-            m_transfers[m->second].paired = false;
-            m = m_matched.erase(m);
-        } else {
-            ++m;
-        }
-    }
-    m_pairedFor[&s] = own;
-    // The records by the other account and amount they move.
-    std::map<std::pair<int, qint64>, std::vector<StatementTransfer>> records;
-    std::map<std::pair<int, qint64>, Money> amounts;
-    for (const Offered &o : m_offered) {
-        if (o.index < index || o.statement != &s)
-            continue;
-        // Account 0 is none, as a transaction's ToAccount says.
-        const int other = otherAccount(o.r).value_or(0);
-        const std::optional<Money> amount = qif::StatementAmount(o.r.Amount, m_doc.QIFDecimal, m_doc.QIFSigns);
-        const QDate date = recordDate(o.r);
-        if (other == 0 || other == own || !amount || *amount == Money() || !date.isValid())
-            continue;
-        const std::pair<int, qint64> key {other, amount->totalCents()};
-        records[key].push_back({o.index, date});
-        amounts[key] = *amount;
-    }
-    for (auto &[key, group] : records) {
-        const int other = key.first;
-        const Money amount = amounts[key];
-        std::vector<size_t> entries;
-        for (size_t b = 0; b < m_transfers.size(); ++b) {
-            const Booked &e = m_transfers[b];
-            // An entry a statement of this account booked is a transfer of
-            // its own, however like this one.
-            if (e.paired || (e.origin && *e.origin == own))
-                continue;
-            if (!QDate(e.t.Year, e.t.Month, e.t.Day).isValid())
-                continue;
-            Money onOwn, onOther;
-            CoinhrbrData::ApplyBalanceStep(onOwn, e.t, own);
-            CoinhrbrData::ApplyBalanceStep(onOther, e.t, other);
-            if (onOwn == amount && onOther == -amount)
-                entries.push_back(b);
-        }
-        const auto dateOf = [this](size_t b) {
-            const Transaction &t = m_transfers[b].t;
-            return QDate(t.Year, t.Month, t.Day);
-        };
-        std::stable_sort(group.begin(), group.end(),
-                         [](const StatementTransfer &a, const StatementTransfer &b) { return a.date < b.date; });
-        std::stable_sort(entries.begin(), entries.end(), [&](size_t a, size_t b) { return dateOf(a) < dateOf(b); });
-        std::vector<QDate> recordDates, entryDates;
-        for (const StatementTransfer &r : group)
-            recordDates.push_back(r.date);
-        for (size_t b : entries)
-            entryDates.push_back(dateOf(b));
-        for (const auto &[r, e] : pairInOrder(recordDates, entryDates)) {
-            m_transfers[entries[e]].paired = true;
-            m_matched[group[r].index] = entries[e];
-        }
-    }
-}
-
 QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
 {
+    m_current = index;
+    m_decided.erase(index);
     const Offered *o = offeredAt(index);
     if (!o)
         return QString();
@@ -349,28 +269,72 @@ QString ImportAccounts::alreadyBooked(int index, StatementAccount &s)
     if (other && !s.key() && openingBalancePayee(r.Description))
         s.named(*other);
     const std::optional<int> own = s.key();
-    if (!own || !other)
+    if (!own)
         return QString();
-    if (*own == *other) {
+    if (other && *own == *other) {
         for (int i = 1; i <= m_doc.AccountCount; ++i)
             if (m_doc.Accounts[i].BankNo == *own)
                 return openingBalance(r, m_doc.Accounts[i]);
         return QString();
     }
-    // Paired as a whole once the statement's account is known, and again
-    // for the records still to come when it is known otherwise since.
-    const auto pairedFor = m_pairedFor.find(&s);
-    if (pairedFor == m_pairedFor.end() || pairedFor->second != *own)
-        pairFrom(index, s, *own);
-    const auto matched = m_matched.find(index);
-    if (matched == m_matched.end())
+    // The records still to come with this one, against the books as they
+    // stand now: what earlier records booked and skipped is in them.
+    const QList<Transaction> books = entries();
+    const std::vector<qif::StatementLine> lines = linesOf(s, *own, index);
+    const StatementSides none;
+    const std::vector<qif::Verdict> verdicts =
+        qif::SetAgainst(*own, lines, books, m_sides ? *m_sides : none, m_began);
+    const auto at = std::find_if(lines.begin(), lines.end(), [index](const qif::StatementLine &l) { return l.index == index; });
+    if (at == lines.end())
         return QString();
-    const Booked &found = m_transfers[matched->second];
-    const QString changes = AccountChanges(m_doc, found.t);
-    if (found.thisImport)
-        return QStringLiteral("This transfer was booked with its other side (%1); Return skips it.").arg(changes);
-    return QStringLiteral("This transfer is in the ledger already: %1 \"%2\" (%3); Return skips it.")
-        .arg(m_doc.SetDate(found.t.Day, found.t.Month, found.t.Year), found.t.Description, changes);
+    const qif::Verdict &v = verdicts[size_t(at - lines.begin())];
+    if (v.kind == qif::Verdict::Kind::New)
+        return QString();
+    Decided d {v, books[v.entry], *own, false};
+    d.thisImport = std::find(m_bookedEntries.begin(), m_bookedEntries.end(), SideEntry::Of(d.entry))
+        != m_bookedEntries.end();
+    m_decided[index] = d;
+    const Transaction &t = d.entry;
+    const QString changes = AccountChanges(m_doc, t);
+    if (v.kind == qif::Verdict::Kind::ImportedAlready) {
+        const QDate on = v.holder.imported.toLocalTime().date();
+        return QStringLiteral("This record was imported already, on %1 from line %2 of \"%3\": %4 \"%5\" (%6); "
+                              "Return skips it.")
+            .arg(m_doc.SetDate(on.day(), on.month(), on.year()).trimmed())
+            .arg(v.holder.line)
+            .arg(v.holder.file, m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, changes);
+    }
+    if (d.thisImport && IsTransferEntry(t))
+        return QStringLiteral("This transfer was booked with its other side (%1)%2; Return skips it.")
+            .arg(changes, daysApart(v.daysApart));
+    return QStringLiteral("This %1 is in the ledger already: %2 \"%3\" (%4)%5; Return skips it.")
+        .arg(IsTransferEntry(t) ? QStringLiteral("transfer") : QStringLiteral("record"),
+             m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, changes, daysApart(v.daysApart));
+}
+
+void ImportAccounts::skipped(int index)
+{
+    const auto d = m_decided.find(index);
+    const Offered *o = offeredAt(index);
+    if (!m_sides || !o || d == m_decided.end() || d->second.verdict.kind != qif::Verdict::Kind::InBooks)
+        return;
+    m_sides->hold({SideEntry::Of(d->second.entry), d->second.account, idOf(o->r), m_began, m_file, o->line});
+}
+
+void ImportAccounts::entryBooked(const StatementAccount &s, const Transaction &t)
+{
+    const Offered *o = m_current < 0 ? nullptr : offeredAt(m_current);
+    if (o)
+        m_bookedRecords.insert(m_current);
+    m_bookedEntries.push_back(SideEntry::Of(t));
+    if (!m_sides || !o || o->statement != &s)
+        return;
+    std::optional<int> own = s.key();
+    if (!own && !IsTransferEntry(t))
+        own = t.AccountNo;
+    if (!own || qif::SideOf(t, *own) == Money())
+        return;
+    m_sides->hold({SideEntry::Of(t), *own, idOf(o->r), m_began, m_file, o->line});
 }
 
 QString ImportAccounts::refusedAsOwn(const StatementAccount &s, int bankNo) const
@@ -393,12 +357,45 @@ QString ImportAccounts::refusedAsOwn(const StatementAccount &s, int bankNo) cons
 
 QString ImportAccounts::matchedEntry(int index) const
 {
-    const auto matched = m_matched.find(index);
-    if (matched == m_matched.end())
+    const auto d = m_decided.find(index);
+    if (d == m_decided.end())
         return QString();
-    const Transaction &t = m_transfers[matched->second].t;
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(m_doc.SetDate(t.Day, t.Month, t.Year).trimmed(), t.Description, AccountChanges(m_doc, t));
+    const QString side = sideText(d->second.entry, d->second.account);
+    if (d->second.verdict.kind != qif::Verdict::Kind::ImportedAlready)
+        return side;
+    const HeldSide &h = d->second.verdict.holder;
+    const QDate on = h.imported.toLocalTime().date();
+    return side
+        + QStringLiteral(", imported already on %1 from line %2 of \"%3\"")
+              .arg(m_doc.SetDate(on.day(), on.month(), on.year()).trimmed())
+              .arg(h.line)
+              .arg(h.file);
+}
+
+QString ImportAccounts::automaticHeld(const Transaction &t, const StatementAccount &s) const
+{
+    const std::optional<int> own = s.key();
+    if (!own || qif::SideOf(t, *own) == Money())
+        return QString();
+    // Every record of the statement, those reviewed too, against the
+    // automatic alone: a record it meets is a movement the statement books
+    // itself, whatever else the books hold of it.
+    const std::vector<qif::StatementLine> lines = linesOf(s, *own, 0);
+    const std::vector<qif::Verdict> verdicts = qif::SetAgainst(*own, lines, {t}, StatementSides(), QDateTime());
+    for (size_t i = 0; i < verdicts.size(); ++i) {
+        if (verdicts[i].kind != qif::Verdict::Kind::InBooks)
+            continue;
+        const int index = lines[i].index;
+        const Offered *o = offeredAt(index);
+        const QIFRecord &r = o->r;
+        const QString done = index > m_current ? QStringLiteral("still to come")
+            : m_bookedRecords.count(index)      ? QStringLiteral("booked already")
+                                                : QStringLiteral("reviewed already");
+        return QStringLiteral("line %1 of the statement, %2 \"%3\" %4, %5")
+            .arg(o->line)
+            .arg(r.Date.trimmed(), r.Description.trimmed(), r.Amount.trimmed(), done);
+    }
+    return QString();
 }
 
 bool AsWritten(const Category &c, std::optional<int> statementAccount)

@@ -9,16 +9,19 @@
 #include "document/CoinhrbrData.h"
 #include "document/DefinitionRules.h"
 #include "document/EntryRules.h"
+#include "document/StatementSides.h"
+#include "qif/SetAgainst.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
-class StatementOrigins;
 
 namespace qifreview {
 
@@ -68,15 +71,17 @@ private:
 };
 
 // The accounts of one import: the statement account of each account's
-// block, and the transfers already booked, so that a transfer the statement
-// writes in the blocks of both its accounts, or in the statements of both
-// (one file per account), is booked once.
+// block, and what each record is among the books' entries (qif::SetAgainst,
+// the one rule), so that no movement is booked twice and none lost.
 class ImportAccounts {
 public:
-    // The ledger's transfers as they stand now are the ones booked before
-    // this import; `origins` (kept for the import's length) tells which of
-    // them a statement booked, and learns the transfers this import books.
-    explicit ImportAccounts(const CoinhrbrData &doc, StatementOrigins *origins = nullptr);
+    // `sides` are the books' notes of which record holds each entry's side,
+    // which the import adds to as it books and skips; `neighbours` the
+    // entries of the neighbouring years within reach of the statement;
+    // `file` the statement's file name and `began` when the import began,
+    // which the notes it makes carry.
+    ImportAccounts(const CoinhrbrData &doc, StatementSides *sides = nullptr, QList<Transaction> neighbours = {},
+                   QString file = {}, QDateTime began = {});
     ImportAccounts(const ImportAccounts &) = delete;
     ImportAccounts &operator=(const ImportAccounts &) = delete;
 
@@ -94,15 +99,11 @@ public:
     // The account named so by the document alone (description, else number).
     static std::optional<int> Named(const CoinhrbrData &doc, const QString &name);
 
-    // How many days a transfer's two sides may lie apart: a bank books the
-    // money in a day or two after the other bank sent it.
-    static constexpr int kSidesApart = 2;
-
     // Record `index` of the statement, of the block `block`, its date read
-    // (CheckImportDate): one the review will offer. Every such record is
-    // told before the first review, so that a statement's transfers are
-    // set against the ledger as a whole.
-    void offered(int index, const QString &block, const QIFRecord &r);
+    // (CheckImportDate), beginning on line `line`: one the review will
+    // offer. Every such record is told before the first review, so that a
+    // statement is set against the books as a whole.
+    void offered(int index, const QString &block, const QIFRecord &r, int line = 0);
     // Before the first review of a record of s: a statement whose account is
     // not known yet is of the account its opening balance names. Whether s
     // must then still be asked which account it is of: its account is not
@@ -110,17 +111,14 @@ public:
     // against the ledger only once the statement's own account is known.
     bool needsAccount(StatementAccount &s);
 
-    // When record `index` of statement account s need not be booked, the
-    // sentence that says why, which the window shows with Skip its default;
-    // empty when it is to be booked as any record. Such a record is:
-    //  - a transfer ("[Savings]" in its L line) that is already booked: an
-    //    entry of the ledger moving the same two accounts by the same amount
-    //    the record's way, within kSidesApart days of its date, never one
-    //    that a statement of the record's own account booked (before this
-    //    import or in it), which writes two transfers alike as two. The
-    //    statement's transfers are paired with such entries as a whole, in
-    //    date order, as many as can be, and of those the nearest in date;
-    //    each entry stands for one record only.
+    // Decides record `index` of statement account s, just before its
+    // review: the sentence that says why it need not be booked, which the
+    // window shows with Skip its default; empty when it is to be booked as
+    // any record. Such a record is:
+    //  - one the books hold already (qif::SetAgainst): an entry's side on
+    //    the statement's account, free or held by this very record written
+    //    again, named with its date, description, what it does to each
+    //    account and the days apart.
     //  - the opening balance of the statement's own account: a transfer to
     //    that account itself, as QIF writes an account's first record
     //    ("Opening Balance", L[Checking] in Checking's statement), its amount
@@ -128,42 +126,55 @@ public:
     //    one account that is not known yet is of the account its opening
     //    balance names.
     QString alreadyBooked(int index, StatementAccount &s);
-    // The ledger's entry record `index` was found to be, as the summary names
-    // it: its date, description and what it does to each account; empty when
-    // it was found to be none.
+    // Record `index` was skipped: the side it was set against is held by it
+    // from now on.
+    void skipped(int index);
+    // What the summary names for record `index` skipped: the entry and the
+    // side it was set against (and the record that holds it, for a record
+    // imported already); empty when it was set against none.
     QString matchedEntry(int index) const;
     // StatementAccount::refusedAsOwn for statement s.
     QString refusedAsOwn(const StatementAccount &s, int bankNo) const;
 
+    // The due automatic `t` (an entry a new month is to book) is one of the
+    // statement's records of statement account s, booked already or still
+    // to come: the sentence that says which; empty otherwise.
+    QString automaticHeld(const Transaction &t, const StatementAccount &s) const;
+
 private:
     friend class StatementAccount;
-    void transferBooked(const StatementAccount &s, const Transaction &t);
+    void entryBooked(const StatementAccount &s, const Transaction &t);
     QString openingBalance(const QIFRecord &r, const Bank &account) const;
-    // Pairs the transfers of s from record `index` on with the ledger's
-    // entries, s being of account `own`.
-    void pairFrom(int index, const StatementAccount &s, int own);
-    struct Booked {
-        std::optional<int> origin;   // the account whose statement booked it; none: not known
-        bool thisImport = false;     // booked by this import, from another block
-        Transaction t;
-        bool paired = false;
-    };
     struct Offered {
         int index;
         const StatementAccount *statement;
         QIFRecord r;
+        int line;
     };
     const Offered *offeredAt(int index) const;
+    StatementRecordId idOf(const QIFRecord &r) const;
+    QList<Transaction> entries() const;
+    std::vector<qif::StatementLine> linesOf(const StatementAccount &s, int own, int from) const;
+    QString sideText(const Transaction &t, int account) const;
     const CoinhrbrData &m_doc;
-    StatementOrigins *m_origins;
+    StatementSides *m_sides;
+    QList<Transaction> m_neighbours;
+    QString m_file;
+    QDateTime m_began;
     StatementAccount m_outside;
     std::map<QString, std::unique_ptr<StatementAccount>> m_blocks;   // by the folded name
-    std::vector<Booked> m_transfers;
     std::vector<Offered> m_offered;   // in the statement's order
-    // Record index -> the transfer it was paired with (m_transfers).
-    std::map<int, size_t> m_matched;
-    // The account each statement's records were paired for.
-    std::map<const StatementAccount *, int> m_pairedFor;
+    // The record under review, and what it was decided to be.
+    int m_current = -1;
+    struct Decided {
+        qif::Verdict verdict;
+        Transaction entry;
+        int account = 0;
+        bool thisImport = false;   // the entry was booked by this import
+    };
+    std::map<int, Decided> m_decided;
+    std::set<int> m_bookedRecords;   // the records some entry was booked from
+    std::vector<SideEntry> m_bookedEntries;   // the entries this import booked
 };
 
 // Whether category c books the statement's amount as written rather than

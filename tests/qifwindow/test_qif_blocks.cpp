@@ -187,8 +187,8 @@ TEST_F(StatementBlocksTest, EachBlockIsItsAccountsAndATransferInBothIsBookedOnce
 }
 
 // The second side of a transfer is only the one from the other account's
-// block, within two days of its date, moving the same amount the other way:
-// a transfer the same block writes twice, one three days away or of another
+// block, within a week of its date, moving the same amount the other way:
+// a transfer the same block writes twice, one eight days away or of another
 // amount, or one the user left unbooked is offered as any record. In a
 // statement of one account, a transfer to that account itself is its
 // opening balance.
@@ -211,7 +211,8 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
         {"the same side again", head + first + first, true, {false}},
         {"a day later", head + first + savings + "D03/08/2006\nT100.00\nL[Checking]\n^\n", true, {true}},
         {"two days earlier", head + first + savings + "D31/07/2006\nT100.00\nL[Checking]\n^\n", true, {true}},
-        {"three days later", head + first + savings + "D05/08/2006\nT100.00\nL[Checking]\n^\n", true, {false}},
+        {"a week later", head + first + savings + "D09/08/2006\nT100.00\nL[Checking]\n^\n", true, {true}},
+        {"eight days later", head + first + savings + "D10/08/2006\nT100.00\nL[Checking]\n^\n", true, {false}},
         {"the same way", head + first + savings + "D02/08/2006\nT-100.00\nL[Checking]\n^\n", true, {false}},
         {"another amount", head + first + savings + "D02/08/2006\nT10.00\nL[Checking]\n^\n", true, {false}},
         {"the first side skipped", head + first + savings + "D02/08/2006\nT100.00\nL[Checking]\n^\n", false,

@@ -9,7 +9,6 @@
 
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
-#include "qif/StatementOrigins.h"
 #include "qifwindow/StatementAccountW.h"
 
 #include "controls/PopupMenu.h"
@@ -139,10 +138,12 @@ protected:
         w->AddTransaction(t);
     }
 
+    // New books: no entries, and no record holding any side.
     void clearLedger()
     {
         while (w->EntryCount > 0)
             w->RemoveLedgerEntry(w->EntryCount);
+        w->StatementNotes = StatementSides();
     }
 
     QStringList instructions;
@@ -170,13 +171,13 @@ TEST_F(PeerStatementsTest, AccountByAccountStatementsBookEachRecordOnce)
                      {{{}, open + "Savings, whose initial value is 1,000.00 already"},
                       {{},
                        "This transfer is in the ledger already: " + w->SetDate(18, 7, 2006)
-                           + " \"Transfer to savings\" (Checking -500.00; Savings +500.00); Return skips it."},
+                           + " \"Transfer to savings\" (Checking -500.00; Savings +500.00), a day apart; Return skips it."},
                       {"Interest", kBook}});
     importWithReturn("card.qif", {{{}, open + "Card, whose initial value is 0.00 already"},
                                   {"Fuel", kBook},
                                   {{},
                                    "This transfer is in the ledger already: " + w->SetDate(25, 8, 2006)
-                                       + " \"Card payment\" (Checking -120.00; Card +120.00); Return skips it."}});
+                                       + " \"Card payment\" (Checking -120.00; Card +120.00), a day apart; Return skips it."}});
     EXPECT_EQ(instructions.size(), 12);
     EXPECT_EQ(ledger(), (QStringList {"15/7 1>0 1800.00 Employer Ltd", "18/7 1>2 500.00 Transfer to savings",
                                       "22/7 1>0 64.95 Market Hall", "13/8 3>0 120.00 Müller & Söhne",
@@ -186,10 +187,10 @@ TEST_F(PeerStatementsTest, AccountByAccountStatementsBookEachRecordOnce)
 }
 
 // A transfer's second side is found in the ledger by its two accounts, its
-// amount and its way, within two days of its date either way; each entry
+// amount and its way, within a week of its date either way; each entry
 // answers one record; an opening balance that differs from the initial
 // value says both.
-TEST_F(PeerStatementsTest, ATransferInTheLedgerIsFoundWithinTwoDays)
+TEST_F(PeerStatementsTest, ATransferInTheLedgerIsFoundWithinAWeek)
 {
     const QByteArray head = "!Type:Bank\nD01/07/2006\nT1,000.00\nPOpening Balance\nL[Savings]\n^\n";
     const struct {
@@ -200,7 +201,8 @@ TEST_F(PeerStatementsTest, ATransferInTheLedgerIsFoundWithinTwoDays)
         {"the same day", "D18/07/2006\nT500.00\nL[Checking]\n^\n", {true}},
         {"a day later", "D19/07/2006\nT500.00\nL[Checking]\n^\n", {true}},
         {"two days earlier", "D16/07/2006\nT500.00\nL[Checking]\n^\n", {true}},
-        {"three days later", "D21/07/2006\nT500.00\nL[Checking]\n^\n", {false}},
+        {"a week later", "D25/07/2006\nT500.00\nL[Checking]\n^\n", {true}},
+        {"eight days later", "D26/07/2006\nT500.00\nL[Checking]\n^\n", {false}},
         {"another amount", "D18/07/2006\nT50.00\nL[Checking]\n^\n", {false}},
         {"the other way", "D18/07/2006\nT-500.00\nL[Checking]\n^\n", {false}},
         {"another account", "D18/07/2006\nT500.00\nL[Card]\n^\n", {false}},
@@ -397,13 +399,14 @@ TEST_F(PeerStatementsTest, StatementsImportedInTurnBookEachTransferOnce)
     // The other account's statement, each record a day or two after its entry.
     importWithReturn("savings_january_february.qif",
                      {{{}, inLedger + w->SetDate(30, 1, 2007) + " \"Sparen Januar\" (Checking -100.00; Savings +100.00)"},
-                      {{}, inLedger + w->SetDate(1, 2, 2007) + " \"Sparen Februar\""}},
+                      {{}, inLedger + w->SetDate(1, 2, 2007).trimmed() + " \"Sparen Februar\""}},
                      "Savings");
     EXPECT_EQ(summary, QStringLiteral("\"statement.qif\": 0 records booked, 2 skipped as booked already.\n"
                                       "Skipped as booked already, each as the entry named:\nline 2: ")
-                  + w->SetDate(30, 1, 2007).trimmed() + " \"Sparen Januar\" (Checking -100.00; Savings +100.00)\nline 7: "
+                  + w->SetDate(30, 1, 2007).trimmed()
+                  + " \"Sparen Januar\" (Checking -100.00; Savings +100.00), its Savings side\nline 7: "
                   + w->SetDate(1, 2, 2007).trimmed()
-                  + " \"Sparen Februar\" (Checking -100.00; Savings +100.00)\nThe file was not changed: all that "
+                  + " \"Sparen Februar\" (Checking -100.00; Savings +100.00), its Savings side\nThe file was not changed: all that "
                     "was not booked is in it still.");
     EXPECT_EQ(ledger(), (QStringList {"30/1 1>2 100.00 Sparen Januar", "1/2 1>2 100.00 Sparen Februar",
                                       "12/2 1>0 42.10 Market Hall"}));
@@ -428,13 +431,13 @@ TEST_F(PeerStatementsTest, AStatementsTransfersArePairedWithTheLedgersAsAWhole)
     for (const auto &o : orders) {
         SCOPED_TRACE(o.first);
         clearLedger();
-        QFile::remove(StatementOrigins::Path());
+        w->StatementNotes = StatementSides();
         importWithReturn(o.first, {{"To Savings", kBook}, {"To Savings", kBook}, {"To Savings", kBook},
                                    {"To Savings", kBook}},
                          o.firstAccount);
         QList<Step> found;
         for (int day : o.matchedDays)
-            found.append({{}, inLedger + w->SetDate(day, 3, 2007) + " \"Sparen\""});
+            found.append({{}, inLedger + w->SetDate(day, 3, 2007).trimmed() + " \"Sparen\""});
         importWithReturn(o.second, found, o.secondAccount);
         EXPECT_TRUE(summary.startsWith(QStringLiteral("\"statement.qif\": 0 records booked, 4 skipped as booked "
                                                       "already.")))
@@ -453,59 +456,12 @@ TEST_F(PeerStatementsTest, AStatementWithoutAHeaderIsCheckedFromItsFirstTransfer
     importWithReturn("savings_april.qif",
                      {{{}, "This record is the opening balance of Savings"}, {"To Savings", kBook}});
     importWithReturn("checking_april_no_header.qif",
-                     {{{}, "This transfer is in the ledger already: " + w->SetDate(2, 4, 2007) + " \"From checking\""},
+                     {{{}, "This transfer is in the ledger already: " + w->SetDate(2, 4, 2007).trimmed() + " \"From checking\""},
                       {"Groceries", kBook}},
                      "Checking");
     EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);
     EXPECT_EQ(ledger(), (QStringList {"2/4 1>2 75.00 From checking", "3/4 1>0 20.00 Bakery"}));
     EXPECT_EQ(balances(), QStringLiteral("Checking 2405.00, Savings 1075.00, Card 0.00"));
-}
-
-// Which statement booked each transfer is all an import knows of the imports
-// before it (a restart between two statements changes nothing). An entry
-// whose statement is not known (typed by hand, or the record of it lost) is
-// set against the next statement as before, and said; a record that cannot
-// be kept or read is said in the summary.
-TEST_F(PeerStatementsTest, WhichStatementBookedATransferIsKeptForTheNextImport)
-{
-    const QString inLedger = QStringLiteral("This transfer is in the ledger already: ");
-    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
-    ASSERT_TRUE(QFileInfo(StatementOrigins::Path()).isFile());
-    const QByteArray kept = ReadAll(StatementOrigins::Path());
-    // Neither the payee nor the amount is in the clear.
-    EXPECT_FALSE(kept.contains("Sparen")) << kept.toStdString();
-    EXPECT_FALSE(kept.contains("100")) << kept.toStdString();
-
-    // The record lost: the entry is of no known statement, and taken for
-    // February's transfer, which is said.
-    ASSERT_TRUE(QFile::remove(StatementOrigins::Path()));
-    importWithReturn("checking_february.qif", {{{}, inLedger + w->SetDate(30, 1, 2007)}, {"Groceries", kBook}},
-                     "Checking");
-    EXPECT_TRUE(summary.contains(QStringLiteral("Skipped as booked already, each as the entry named:\nline 2: ")));
-
-    // A damaged line is passed over and said; the lines that read still count.
-    clearLedger();
-    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
-    {
-        QFile f(StatementOrigins::Path());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("not a line of it\n");
-    }
-    importWithReturn("checking_february.qif", {{"To Savings", kBook}, {"Groceries", kBook}}, "Checking");
-    EXPECT_TRUE(summary.endsWith(QStringLiteral("could not be read (one of its lines is damaged): a transfer may have "
-                                                "been taken for one its own statement booked; the window named the "
-                                                "entry.")))
-        << summary.toStdString();
-
-    // A record that cannot be written is said, and the import is whole.
-    clearLedger();
-    ASSERT_TRUE(QFile::remove(StatementOrigins::Path()));
-    ASSERT_TRUE(QDir().mkdir(StatementOrigins::Path()));
-    importWithReturn("checking_january.qif", {{"To Savings", kBook}}, "Checking");
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("\"statement.qif\": 1 record booked.\n"))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("\nWhich statement booked each transfer could not be kept (")))
-        << summary.toStdString();
-    EXPECT_EQ(w->EntryCount, 1);
 }
 
 // A record whose amount cannot be read is shown to be mended; skipped, it is
