@@ -968,6 +968,8 @@ TEST(HeldFileOnAShare, AFuseFolderIsNamedByItsProgram)
         facts.localDevice = c.localDevice;
         EXPECT_EQ(FileSystemWords(facts), c.words) << c.program.toStdString();
     }
+}
+
 // A holder goes with its owner (a window deleted), where no event loop may
 // run: its close, on a share that hangs (NFS answers a close once the
 // file's bytes are on the server), holds the window a moment, a quarter of
