@@ -125,7 +125,14 @@ QList<PopupMenu *> automaticPopups(QWidget *s)
 // The review is modal: its script holds it open while the popups are tried.
 void review(FormPopups &t, bool split, const std::function<void(QWidget *)> &inside)
 {
-    t.ui.files.push_back(t.writeStatement());
+    // The statement names its account: a transfer chosen in the review is
+    // then booked without asking which account the statement is of.
+    const QString statement = t.dir.filePath(QStringLiteral("named.qif"));
+    QFile out(statement);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD15/07/2006\nT-25.00\nPSupermarket\n^\n");
+    out.close();
+    t.ui.files.push_back(statement);
     bool opened = false;
     t.ui.dialogScripts.push_back([&](QDialog *d) {
         opened = true;
