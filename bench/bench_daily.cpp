@@ -392,11 +392,14 @@ void reopen(Day &day)
 
 void secondWindow(Day &day)
 {
-    const int before = TheApp().GetWindowCounter();
+    const QVector<QWidget *> before = TheApp().Windows();
     App_MenuFileNew_Action();
     settle();
-    QWidget *second = TheApp().FrontWindow();
-    if (!second || second == day.window() || TheApp().GetWindowCounter() != before + 1)
+    QWidget *second = nullptr;
+    for (QWidget *w : TheApp().Windows())
+        if (!before.contains(w))
+            second = w;
+    if (!second)
         qFatal("no second window");
     second->close();
     settle();
