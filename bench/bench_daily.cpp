@@ -390,7 +390,7 @@ void reopen(Day &day)
         qFatal("the books did not open again");
 }
 
-void secondWindow(Day &day)
+void secondWindow(Day &)
 {
     const QVector<QWidget *> before = TheApp().Windows();
     App_MenuFileNew_Action();
