@@ -342,10 +342,8 @@ QString ImportAccounts::refusedAsOwn(const StatementAccount &s, int bankNo) cons
     for (const Offered &o : m_offered) {
         if (o.statement != &s || openingBalancePayee(o.r.Description) || otherAccount(o.r) != bankNo)
             continue;
-        QString number;
-        for (int i = 1; i <= m_doc.AccountCount; ++i)
-            if (m_doc.Accounts[i].BankNo == bankNo)
-                number = m_doc.Accounts[i].Number;
+        const int at = m_doc.GetBankIndex(bankNo);
+        const QString number = at > 0 ? m_doc.Accounts[at].Number : QString();
         // Taken as its own account, each such transfer would read as the
         // account's opening balance and be skipped, or move the wrong way.
         return QStringLiteral("The statement cannot be of %1: its record %2 \"%3\" (%4) moves money between the "
