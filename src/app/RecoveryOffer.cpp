@@ -735,6 +735,9 @@ RecoveredChangesWindow::RecoveredChangesWindow(const QList<RecoveryNote> &notes,
     layout->addLayout(buttons);
 
     connect(List, &ListBox::cellClick, this, [this] { showSelected(); });
+    // Return on the list (which claims the key before the window's default)
+    // and a double click both open the chosen row, as Open does.
+    connect(List, &ListBox::doubleClick, this, [this] { open(selectedRows()); });
     connect(OpenPB, &QPushButton::clicked, this, [this] { open(selectedRows()); });
     connect(DeletePB, &QPushButton::clicked, this, [this] { remove(selectedRows()); });
     connect(OpenAllPB, &QPushButton::clicked, this, [this] { open(allRows()); });

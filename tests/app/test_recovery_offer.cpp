@@ -101,7 +101,14 @@ std::function<int(QDialog *)> offerScript(Shown &shown, QList<std::pair<QString,
                 if (window->List->cell(i, 0) == books)
                     ChooseRow(window->List, i);
             }
-            if (auto *b = window->findChild<QPushButton *>(button))
+            // "Return": the key pressed where the chosen row left it, as a
+            // user of the keys answers the window.
+            if (button == QLatin1String("Return")) {
+                window->show();
+                window->activateWindow();
+                QTest::keyClick(window->List, Qt::Key_Return);
+            }
+            else if (auto *b = window->findChild<QPushButton *>(button))
                 b->click();
         }
         return window->result();
@@ -291,16 +298,23 @@ TEST_F(RecoveryOfferTest, CopiesLeftBehindAreOfferedTogether)
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_TRUE(ui.questions.value(0).contains(QStringLiteral("\"Books B\""))) << ui.questions.value(0).toStdString();
 
+    // Return on a chosen row opens it: Open is the window's drawn default.
+    Shown byKeys;
+    ui.dialogScripts.push_back(offerScript(byKeys, {{QStringLiteral("Books C"), QStringLiteral("Return")},
+                                                    {QString(), QStringLiteral("LaterPB")}}));
+    OfferRecoveredChanges([&](const QString &path) { opened << path; });
+    ASSERT_EQ(opened.size(), 2) << "Return did not open the chosen copy";
+    EXPECT_FALSE(QFileInfo::exists(c));
+
     Shown second;
     ui.dialogScripts.push_back(offerScript(second, {{QString(), QStringLiteral("DeleteAllPB")}}));
     ui.answers.push_back(replyText(Reply::Delete));
     OfferRecoveredChanges([&](const QString &path) { opened << path; });
-    EXPECT_EQ(second.rows.size(), 3) << second.rows.join(u'\n').toStdString();
+    EXPECT_EQ(second.rows.size(), 2) << second.rows.join(u'\n').toStdString();
     EXPECT_EQ(ui.questions.size(), 2);
-    EXPECT_FALSE(QFileInfo::exists(c));
     EXPECT_FALSE(QFileInfo::exists(rebooted));
     EXPECT_FALSE(QFileInfo::exists(otherMachine));
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.size(), 2);
 
     // Nothing left to offer: no window.
     const qsizetype dialogs = ui.dialogs.size();
