@@ -263,6 +263,24 @@ TEST_F(StatementSidesTest, AnImportNotSavedLeavesNoNote)
     EXPECT_EQ(read->held().size(), 3);
 }
 
+// A statement all of whose records are skipped books nothing, but each
+// record now holds the side it was skipped as: the books are changed, to
+// be saved (the close asks), or the side would be free again.
+TEST_F(StatementSidesTest, AnImportThatOnlySkipsMarksTheBooksChanged)
+{
+    importWithReturn("savings_august.qif");
+    w->WindowModified(Changed::All, false);
+    importWithReturn("checking_august.qif");
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_FALSE(said[0].isEmpty());
+    EXPECT_EQ(w->EntryCount, 1);
+    EXPECT_TRUE(w->DirtyData);
+    // The same statement again holds nothing new: nothing to save.
+    w->WindowModified(Changed::All, false);
+    importWithReturn("checking_august.qif");
+    EXPECT_FALSE(w->DirtyData);
+}
+
 // Notes beside the books that cannot be read are never written over, nor
 // is a link written through; the save says so, and the books are saved.
 TEST_F(StatementSidesTest, NotesThatCannotBeReadAreNeverWrittenOver)
