@@ -288,12 +288,23 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     return result;
 }
 
-QString StatementSidesPath(const QString &dataFile)
-{
-    return dataFile + QStringLiteral(".statements");
+namespace {
+const QString kStatementSidesEnding = QStringLiteral(".statements");
 }
 
-std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why)
+QString StatementSidesPath(const QString &dataFile)
+{
+    return dataFile + kStatementSidesEnding;
+}
+
+QString DataFileOfStatementSides(const QString &notes)
+{
+    return notes.endsWith(kStatementSidesEnding) && notes.size() > kStatementSidesEnding.size()
+        ? notes.chopped(kStatementSidesEnding.size())
+        : QString();
+}
+
+std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why, NotesFolder folder)
 {
     if (why)
         why->clear();
@@ -301,7 +312,9 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return StatementSides();
     QString unread;
-    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::StatementSides, &unread);
+    const std::optional<QByteArray> bytes = folder == NotesFolder::Own
+        ? ReadOwnFileToRead(path, ReadBounds::StatementSides, &unread)
+        : ReadFileToRead(path, ReadBounds::StatementSides, &unread);
     if (!bytes) {
         if (why)
             *why = unread;
@@ -320,7 +333,8 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
     return out;
 }
 
-QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options)
+QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options,
+                            NotesFolder folder)
 {
     const QString path = StatementSidesPath(dataFile);
     const QFileInfo there(path);
@@ -336,7 +350,7 @@ QString WriteStatementSides(const QString &dataFile, const StatementSides &sides
     if (there.exists()) {
         // What cannot be read is somebody's: never replaced whole.
         QString why;
-        if (!ReadStatementSides(dataFile, &why))
+        if (!ReadStatementSides(dataFile, &why, folder))
             return notKept(QStringLiteral("the file there cannot be read (%1), and is left as it is").arg(why));
     }
     WriteOptions options2 = options;
