@@ -4,8 +4,8 @@
 // copies each change as an entry of its journal (recovery/RecoveryJournal.h)
 // synced before it counts. The books' statement notes go beside the copy as
 // a save puts them beside the data file (DocumentFileRules::
-// WriteStatementSides), before any entry that needs them. Run on the keeper's own thread: nothing here
-// touches a window or the debug log.
+// WriteStatementSides), before any entry that needs them. Run on the
+// keeper's own thread: nothing here touches a window or the debug log.
 
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
