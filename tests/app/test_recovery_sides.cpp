@@ -181,3 +181,41 @@ TEST_F(RecoverySidesTest, BooksRecoveredAfterAnEndFromOutsideKeepWhatHoldsEachSi
     EXPECT_EQ(recovered->EntryCount, 2);
     EXPECT_EQ(balances(*recovered), QStringLiteral("2400.00 1100.00"));
 }
+
+// The notes beside a copy go with it: a save removes the copy, its journal
+// and its notes; notes left by a run that ended between removing a copy and
+// removing them are swept at the next start, and notes whose copy is there
+// stay.
+TEST_F(RecoverySidesTest, TheNotesBesideACopyGoWithIt)
+{
+    QTemporaryDir books;
+    const QString dataFile = books.filePath(QStringLiteral("Books.xml"));
+    WriteBytes(dataFile, twoAccounts());
+    Coinhrbr *w = nullptr;
+    startOnDataFile(dataFile, w);
+    ASSERT_TRUE(w);
+    w->SetDateLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    importWithReturn(*w, "savings_august.qif");
+    ASSERT_TRUE(WaitUntil([&] { return RecoveryChangeKept(*w) >= before; }));
+    const QString copy = RecoveryCopyOf(*w);
+    const QString folder = QFileInfo(copy).absolutePath();
+    QString why;
+    const std::optional<StatementSides> kept = RecoveredNotes(copy, &why);
+    ASSERT_TRUE(kept) << why.toStdString();
+    EXPECT_EQ(kept->held().size(), 1);
+
+    ASSERT_TRUE(ChooseMenuItem(w, QStringLiteral("FileSave")));
+    Settle();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u'|').toStdString();
+
+    const QString stray = DocumentFileRules::StatementSidesPath(QDir(folder).filePath(QStringLiteral("Gone.xml")));
+    const QString besideACopy = QDir(folder).filePath(QStringLiteral("Running.xml"));
+    WriteBytes(stray, w->StatementNotes.bytes());
+    WriteBytes(besideACopy, ReadAll(dataFile));
+    WriteBytes(DocumentFileRules::StatementSidesPath(besideACopy), w->StatementNotes.bytes());
+    OfferRecoveredChanges([](const QString &) {});
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_TRUE(QFileInfo::exists(DocumentFileRules::StatementSidesPath(besideACopy)));
+}
