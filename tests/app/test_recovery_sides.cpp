@@ -122,7 +122,8 @@ protected:
 // statement (1 September) and Savings' (2 September) are a second
 // transfer: the 31 August entry's sides are held by the August records,
 // so the second is booked once, neither skipped as the first nor booked
-// twice.
+// twice, and the first statement imported again is said as imported
+// already.
 TEST_F(RecoverySidesTest, BooksRecoveredAfterAnEndFromOutsideKeepWhatHoldsEachSide)
 {
     onMachine("0123456789abcdef0123456789abcdef");
@@ -178,6 +179,11 @@ TEST_F(RecoverySidesTest, BooksRecoveredAfterAnEndFromOutsideKeepWhatHoldsEachSi
     ASSERT_EQ(second.size(), 1);
     EXPECT_TRUE(second[0].contains(QStringLiteral("\"Dauerauftrag Sparen\" (Checking -50.00; Savings +50.00), a day apart")))
         << second[0].toStdString();
+    // Savings' August statement again: its record is the one that holds
+    // the first transfer's side.
+    const QStringList again = importWithReturn(*recovered, "savings_august.qif");
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_TRUE(again[0].startsWith(QStringLiteral("This record was imported already"))) << again[0].toStdString();
     EXPECT_EQ(recovered->EntryCount, 2);
     EXPECT_EQ(balances(*recovered), QStringLiteral("2400.00 1100.00"));
 }
