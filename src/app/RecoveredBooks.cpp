@@ -1,5 +1,6 @@
 #include "app/RecoveredBooks.h"
 
+#include "datafile/DocumentFileRules.h"
 #include "platform/FileToRead.h"
 #include "platform/RemoveName.h"
 #include "platform/SystemError.h"
@@ -43,6 +44,11 @@ std::optional<QByteArray> RecoveredBooks(const QString &path, QString *why, QStr
     return std::move(replay.books);
 }
 
+std::optional<StatementSides> RecoveredNotes(const QString &path, QString *why)
+{
+    return DocumentFileRules::ReadStatementSides(path, why, DocumentFileRules::NotesFolder::Own);
+}
+
 bool RemoveRecoveryCopy(const QString &path, QString *why)
 {
     // The copy first, and nothing more while it stays whole: a journal
@@ -64,5 +70,7 @@ bool RemoveRecoveryCopy(const QString &path, QString *why)
     }
     if (RemoveName(QFile::encodeName(RecoveryJournalOf(path))) != 0 && errno != ENOENT && why)
         *why = QStringLiteral("its journal stays until the next start: ") + SystemErrorText(errno);
+    if (RemoveName(QFile::encodeName(DocumentFileRules::StatementSidesPath(path))) != 0 && errno != ENOENT && why)
+        *why = QStringLiteral("its statement notes stay until the next start: ") + SystemErrorText(errno);
     return true;
 }

@@ -317,6 +317,7 @@ private:
         // journal of the one before.
         job->whole = m_wantWhole || !m_sinceWhole.isValid() || m_sinceWhole.elapsed() >= kWholeCopyEveryMs;
         job->when = m_lastChange;
+        job->notes = w.StatementNotes;
         job->madeFrom = DocumentFileRules::UnsavedChangesPermissions(w.DataFilePermissions());
         RecoveryNote note = RecoveryNoteFor(w);
         note.window = m_serial;
@@ -399,6 +400,9 @@ private:
             const std::lock_guard<std::mutex> lock(m_lock);
             m_threadWrote.clear();
         }
+        if (!job.notesFailure.isEmpty())
+            AppDebug(QStringLiteral("The recovery copy of ") + m_window.MyTitle + QStringLiteral(": ")
+                     + job.notesFailure);
         if (m_ended)
             return;
         if (epoch != m_epoch) {

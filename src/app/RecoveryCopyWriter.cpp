@@ -116,6 +116,21 @@ bool followsKept(const CopyJob &job, const KeptBooks &kept)
     return true;
 }
 
+// The job's statement notes beside the copy at `copy`, by the writer a save
+// puts them beside the data file with: written again only when they are
+// not those written there (`written`) already.
+void putNotesBeside(const QString &copy, CopyJob &job, QByteArray &written)
+{
+    const QByteArray now = job.notes.bytes();
+    if (now == written)
+        return;
+    WriteOptions options;
+    options.madeFrom = job.madeFrom;
+    job.notesFailure = DocumentFileRules::WriteStatementSides(copy, job.notes, options,
+                                                              DocumentFileRules::NotesFolder::Own);
+    written = job.notesFailure.isEmpty() ? now : QByteArray();
+}
+
 // The job's changes as the next entry of the journal (made with its first
 // record where there is none yet), synced before it counts.
 bool appendToJournal(CopyJob &job, KeptBooks &kept, QString *failure)
@@ -208,6 +223,11 @@ CopyWritten writeWhole(CopyJob &job, KeptBooks &kept)
                 options);
         });
     job.wroteWhole = true;
+    // The name is the copy's only once the copy has it: its notes follow
+    // at once, under the copy's name.
+    QByteArray notes;
+    if (!written.path.isEmpty())
+        putNotesBeside(written.path, job, notes);
     if (written.path.isEmpty() || !job.records)
         return written;
     l.entries = quint64(job.records->EntryCount);
@@ -224,6 +244,7 @@ CopyWritten writeWhole(CopyJob &job, KeptBooks &kept)
     kept.keys = keysOf(*job.records);
     kept.head = std::move(ends.head);
     kept.end = std::move(ends.end);
+    kept.notes = std::move(notes);
     return written;
 }
 
@@ -239,6 +260,10 @@ CopyWritten WriteRecoveryCopy(CopyJob &job)
     if (job.records)
         job.records->SumFinalBalances();
     if (!job.whole && followsKept(job, kept)) {
+        // The notes first: a note whose entry the books do not hold yet
+        // holds nothing, where an entry its note is missing from could be
+        // taken by a later record.
+        putNotesBeside(kept.copy, job, kept.notes);
         QString failure;
         if (appendToJournal(job, kept, &failure))
             return {kept.copy, QString()};

@@ -2,8 +2,10 @@
 // How a recovery copy is laid on the disk (app/RecoveryCopies.h): the whole
 // data file as Save would write it, as a new file, and between two whole
 // copies each change as an entry of its journal (recovery/RecoveryJournal.h)
-// synced before it counts. Run on the keeper's own thread: nothing here
-// touches a window or the debug log.
+// synced before it counts. The books' statement notes go beside the copy as
+// a save puts them beside the data file (DocumentFileRules::
+// WriteStatementSides), before any entry that needs them. Run on the
+// keeper's own thread: nothing here touches a window or the debug log.
 
 #include "datafile/DocumentFileRules.h"
 #include "datafile/xmlDataDocument.h"
@@ -36,6 +38,7 @@ struct KeptBooks {
     int journal = -1;   // the journal, open to append; -1 until its first entry
     JournalWriter entries;   // its entries' chain
     qint64 journalBytes = 0;
+    QByteArray notes;   // the statement notes beside the copy, as written there
 
     // Nothing kept: the journal closed, the next copy whole.
     void reset();
@@ -53,10 +56,15 @@ struct CopyJob {
     bool whole = false;          // a whole copy, whatever changed
     QDateTime when;
     QByteArray note;
+    // Which statement record holds each side of the books' entries, kept
+    // beside the copy as a save keeps them beside the data file.
+    StatementSides notes;
     FilePermissions madeFrom;
     QString refusal;   // why no folder could be had, when none
-    // What the copy's thread did: a whole copy or an entry of its journal.
+    // What the copy's thread did: a whole copy or an entry of its journal,
+    // and why the notes beside it could not be kept (empty: they were).
     bool wroteWhole = false;
+    QString notesFailure;
 };
 
 

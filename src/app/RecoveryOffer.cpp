@@ -240,13 +240,18 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     struct Read {
         std::optional<QByteArray> books;
         QString why, damage;
+        std::optional<StatementSides> notes;
+        QString notesUnread;
     };
     const std::optional<Read> read =
         CarryLook<Read>(QFileInfo(note.copy).fileName(), [copy = note.copy](Transit &) {
             makePrivate(copy);
             makePrivate(RecoveryJournalOf(copy));
+            makePrivate(DocumentFileRules::StatementSidesPath(copy));
             Read made;
             made.books = RecoveredBooks(copy, &made.why, &made.damage);
+            if (made.books)
+                made.notes = RecoveredNotes(copy, &made.notesUnread);
             return made;
         });
     if (!read) {
@@ -262,10 +267,24 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     WriteOptions options;
     options.newFileOnly = true;
     options.madeFrom = DocumentFileRules::UnsavedChangesPermissions(PermissionsOf(note.copy));
+    if (!read->notesUnread.isEmpty())
+        AppDebug(QStringLiteral("The statement notes beside the recovery copy ") + note.copy
+                 + QStringLiteral(": ") + read->notesUnread);
+    // The books' statement notes go with them, as a save writes them
+    // beside the data file. The name was free: notes left there are of no
+    // books, and are replaced.
+    WriteOptions beside;
+    beside.madeFrom = options.madeFrom;
+    QString notesNotKept;
     const DocumentFileRules::UnsavedChangesFile moved =
         DocumentFileRules::WriteUnsavedChangesFile(folder, base, when, [&](const QString &target) {
-            return WriteFileWhole(target, *books, options);
+            const WriteResult r = WriteFileWhole(target, *books, options);
+            if (r.ok() && read->notes)
+                notesNotKept = DocumentFileRules::WriteStatementSides(target, *read->notes, beside);
+            return r;
         });
+    if (!notesNotKept.isEmpty())
+        AppDebug(notesNotKept);
     if (!moved.path.isEmpty()) {
         QString left;
         if (damage.isEmpty() && !RemoveRecoveryCopy(note.copy, &left))
@@ -278,13 +297,16 @@ QString moveToDocuments(const RecoveryNote &note, QString *why)
     return QString();
 }
 
-// The journals whose copy is gone: the end came between the removal of a
-// copy and that of its journal. Only the user's own regular files.
+// The journals and statement notes whose copy is gone: the end came
+// between the removal of a copy and that of what it keeps beside it. Only
+// the user's own regular files.
 void removeStrayJournals(const QString &folder)
 {
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo &f : files) {
-        const QString copy = CopyOfRecoveryJournal(f.absoluteFilePath());
+        QString copy = CopyOfRecoveryJournal(f.absoluteFilePath());
+        if (copy.isEmpty())
+            copy = DocumentFileRules::DataFileOfStatementSides(f.absoluteFilePath());
         struct stat st {};
         if (copy.isEmpty() || ::lstat(QFile::encodeName(copy).constData(), &st) == 0 || errno != ENOENT)
             continue;

@@ -7,6 +7,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileToRead.h"
 #include "platform/HeldFile.h"
+#include "platform/MessageHost.h"
 #include "platform/SystemError.h"
 #include "platform/Transit.h"
 #include "platform/WithReason.h"
@@ -16,6 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <map>
+#include <tuple>
 
 namespace DocumentFileRules {
 
@@ -248,6 +253,82 @@ QString TooLargeToSaveMessage(const QString &reason)
                                                         "data file can import")));
 }
 
+namespace {
+
+// The year of the books an entry dated in that month of that calendar
+// year is in (the inverse of CoinhrbrData::CalendarYearOf).
+int booksYearOf(const SideEntry &e, int startMonth)
+{
+    return e.month < startMonth ? e.year - 1 : e.year;
+}
+
+// The notes of entries the books no longer hold go as the books are
+// written: an entry deleted, or edited since, frees its sides, and a note
+// left of it would be taken by an entry typed alike later. Each note is
+// set against the year of its entry's date, one entry standing for one
+// note as the import takes them: the year shown as the window holds it,
+// any other as the file holds it. The notes of a year the file does not
+// hold, or that could not be read, are kept.
+void keepNotesOfEntriesHeld(xmlDataDocument &xml, CoinhrbrData &doc)
+{
+    StatementSides &notes = doc.StatementNotes;
+    if (notes.isEmpty() || doc.Year == 0 || doc.StartMonth < 1)
+        return;
+    const QList<int> held = xml.YearsHeld();
+    QSet<int> others;
+    for (const HeldSide &s : notes.held()) {
+        const int year = booksYearOf(s.entry, doc.StartMonth);
+        if (year != doc.Year && held.contains(year))
+            others.insert(year);
+    }
+    QList<Transaction> entries;
+    for (int i = 1; i <= doc.EntryCount; ++i)
+        entries.append(doc.Ledger[i]);
+    QSet<int> read {doc.Year};
+    if (!others.isEmpty()) {
+        // What a year's reading finds wrong is said when that year is
+        // shown, never by a save.
+        KeptMessagesHost quiet;
+        for (const int year : std::as_const(others)) {
+            // A scratch document: reading a year never empties the one shown.
+            CoinhrbrData scratch;
+            if (!xml.getYear(scratch, year))
+                continue;
+            read.insert(year);
+            for (int i = 1; i <= scratch.EntryCount; ++i)
+                entries.append(scratch.Ledger[i]);
+        }
+    }
+    // How many entries of each kind stand for a note of the account: those
+    // of its fields that move it.
+    std::map<std::tuple<int, int, int, int, int, qint64, QString, int>, int> free;
+    const auto key = [](const SideEntry &e, int account) {
+        return std::make_tuple(e.year, e.month, e.day, e.from, e.to, e.amount.totalCents(), e.description, account);
+    };
+    for (const Transaction &t : std::as_const(entries)) {
+        const auto count = [&](int account) {
+            Money side;
+            CoinhrbrData::ApplyBalanceStep(side, t, account);
+            if (side != Money())
+                ++free[key(SideEntry::Of(t), account)];
+        };
+        count(t.AccountNo);
+        if (t.ToAccount != t.AccountNo)
+            count(t.ToAccount);
+    }
+    notes.keepOnly([&](const HeldSide &s) {
+        if (!read.contains(booksYearOf(s.entry, doc.StartMonth)))
+            return true;
+        const auto at = free.find(key(s.entry, s.account));
+        if (at == free.end() || at->second == 0)
+            return false;
+        --at->second;
+        return true;
+    });
+}
+
+}   // namespace
+
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options,
                           PastReadBound pastBound, const QByteArray &after)
 {
@@ -279,6 +360,7 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     // The books' notes of which statement record holds each side go with
     // every copy of the books, and only once the books themselves are there.
     if (result.ok() && xml.parent) {
+        keepNotesOfEntriesHeld(xml, *xml.parent);
         WriteOptions beside;
         beside.newFileOnly = options.newFileOnly;
         beside.madeFrom = written.madeFrom;
@@ -288,12 +370,23 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     return result;
 }
 
-QString StatementSidesPath(const QString &dataFile)
-{
-    return dataFile + QStringLiteral(".statements");
+namespace {
+const QString kStatementSidesEnding = QStringLiteral(".statements");
 }
 
-std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why)
+QString StatementSidesPath(const QString &dataFile)
+{
+    return dataFile + kStatementSidesEnding;
+}
+
+QString DataFileOfStatementSides(const QString &notes)
+{
+    return notes.endsWith(kStatementSidesEnding) && notes.size() > kStatementSidesEnding.size()
+        ? notes.chopped(kStatementSidesEnding.size())
+        : QString();
+}
+
+std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why, NotesFolder folder)
 {
     if (why)
         why->clear();
@@ -301,7 +394,9 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return StatementSides();
     QString unread;
-    const std::optional<QByteArray> bytes = ReadFileToRead(path, ReadBounds::StatementSides, &unread);
+    const std::optional<QByteArray> bytes = folder == NotesFolder::Own
+        ? ReadOwnFileToRead(path, ReadBounds::StatementSides, &unread)
+        : ReadFileToRead(path, ReadBounds::StatementSides, &unread);
     if (!bytes) {
         if (why)
             *why = unread;
@@ -320,7 +415,8 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
     return out;
 }
 
-QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options)
+QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options,
+                            NotesFolder folder)
 {
     const QString path = StatementSidesPath(dataFile);
     const QFileInfo there(path);
@@ -336,7 +432,7 @@ QString WriteStatementSides(const QString &dataFile, const StatementSides &sides
     if (there.exists()) {
         // What cannot be read is somebody's: never replaced whole.
         QString why;
-        if (!ReadStatementSides(dataFile, &why))
+        if (!ReadStatementSides(dataFile, &why, folder))
             return notKept(QStringLiteral("the file there cannot be read (%1), and is left as it is").arg(why));
     }
     WriteOptions options2 = options;

@@ -129,14 +129,23 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
 // data file, the program's earlier versions included, reads the data file
 // as ever. WriteDataFile writes it with every copy of the books.
 QString StatementSidesPath(const QString &dataFile);
+// The data file whose notes are at `notes` (a name StatementSidesPath
+// gives); empty for any other name.
+QString DataFileOfStatementSides(const QString &notes);
+// Where the notes are read: beside a data file wherever it is, or in a
+// folder of the user's own (a recovery copy's), where only the user's own
+// regular file is read, never through a link.
+enum class NotesFolder { Any, Own };
 // The notes kept beside the data file at `dataFile`: none when there is no
 // such file; nothing, with `why`, when what is there cannot be read as
 // notes (lines that do not read are counted in `why` and kept).
-std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why);
+std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why,
+                                                 NotesFolder folder = NotesFolder::Any);
 // Writes `sides` beside the data file just written at `dataFile`, with
 // `options`' permissions: nothing when there are none and no such file
 // yet. A file there that cannot be read as notes, and a link, are left as
 // they are. Empty, or what was not kept and why.
-QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options);
+QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options,
+                            NotesFolder folder = NotesFolder::Any);
 
 }   // namespace DocumentFileRules

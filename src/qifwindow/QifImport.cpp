@@ -153,6 +153,7 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
     // Each account's block is of the account its header names; the
     // records outside any block are of the account the statement is of.
     ImportAccounts accounts(w, &w.StatementNotes, neighbourEntries(w, first, last), QFileInfo(path).fileName());
+    const qsizetype notesBefore = w.StatementNotes.held().size();
     for (const auto &[i, r] : offered)
         accounts.offered(i, f.account(i), r, f.line(i));
     ImportTally tally;
@@ -234,6 +235,11 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
         }
     }
     w.DueAutomaticHeld = nullptr;
+    // A record skipped as an entry holds that entry's side: a change to the
+    // books to be saved (and kept in their recovery copy) even when nothing
+    // was booked, or the side would be free again once the window closes.
+    if (w.StatementNotes.held().size() != notesBefore)
+        w.WindowModified(Changed::Data, true);
     // The record the file ends inside comes after every record read.
     if (const QString unclosed = UnclosedMessage(f); !unclosed.isEmpty() && !cancelled)
         Interaction::current().message(unclosed, &w, MessageIcon::Caution);

@@ -263,6 +263,96 @@ TEST_F(StatementSidesTest, AnImportNotSavedLeavesNoNote)
     EXPECT_EQ(read->held().size(), 3);
 }
 
+// A save keeps the notes of the entries the books hold, and only those: a
+// note of an entry deleted since goes, so the same statement imported again
+// books that movement again (the books no longer hold it), while its other
+// record is still said as imported already; a note of an entry edited since
+// goes too, its side free for the next record within the week.
+TEST_F(StatementSidesTest, ASaveDropsTheNotesOfEntriesDeletedOrEditedSince)
+{
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    const auto saveAndReopen = [&] {
+        save(books);
+        const std::optional<StatementSides> read = DocumentFileRules::ReadStatementSides(books, nullptr);
+        EXPECT_TRUE(read);
+        w->StatementNotes = read.value_or(StatementSides());
+    };
+    importWithReturn("checking_march_end.qif");
+    ASSERT_EQ(ledger(), (QStringList {"27/3 1>0 12.00", "28/3 1>2 50.00"}));
+    w->RemoveLedgerEntry(1);
+    saveAndReopen();
+    ASSERT_EQ(w->StatementNotes.held().size(), 1);
+    EXPECT_EQ(w->StatementNotes.held()[0].record.payee, QStringLiteral("To savings"));
+    importWithReturn("checking_march_end.qif");
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].isEmpty()) << "the deleted movement was not offered to be booked: " << said[0].toStdString();
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("This record was imported already"))) << said[1].toStdString();
+    EXPECT_EQ(ledger(), (QStringList {"27/3 1>0 12.00", "28/3 1>2 50.00"}));
+
+    // The transfer of 28 March edited to the 29th: the record of the 30th,
+    // a second transfer, is set against it, a day apart.
+    w->Ledger[2].Day = 29;
+    saveAndReopen();
+    EXPECT_EQ(w->StatementNotes.held().size(), 1);
+    importWithReturn("checking_march_thirtieth.qif");
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("This transfer is in the ledger already: ") + w->SetDate(29, 3, 2007)))
+        << said[0].toStdString();
+}
+
+// The notes of the other years the file holds are set against those years'
+// entries as the file holds them, not against the year shown: a transfer
+// of 29 June, booked in the year 2006-7, keeps its note through a save of
+// the year 2007-8 until its entry is deleted there.
+TEST_F(StatementSidesTest, ASaveKeepsTheNotesOfTheOtherYearsEntries)
+{
+    const QString books = dir.filePath(QStringLiteral("Books.xml"));
+    importWithReturn("checking_june_end.qif");
+    importWithReturn("checking_march_end.qif");
+    ASSERT_EQ(w->StatementNotes.held().size(), 3);
+    w->xmlData = std::make_shared<xmlDataDocument>(w.get());
+    w->xmlData->saveYear(*w, 2006, 7, true);
+    w->FinalYear = 2007;
+    w->MultiYear = true;
+    LoadYear(*w, 2007);
+    ASSERT_EQ(w->EntryCount, 0);
+    save(books);
+    std::optional<StatementSides> read = DocumentFileRules::ReadStatementSides(books, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->held().size(), 3);
+
+    // The year before, its March expense deleted and the year written back.
+    LoadYear(*w, 2006);
+    ASSERT_EQ(w->EntryCount, 3);
+    w->RemoveLedgerEntry(1);
+    w->xmlData->saveYear(*w, 2006, 7, false);
+    LoadYear(*w, 2007);
+    save(books);
+    read = DocumentFileRules::ReadStatementSides(books, nullptr);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->held().size(), 2);
+    for (const HeldSide &s : read->held())
+        EXPECT_NE(s.record.payee, QStringLiteral("Markt"));
+}
+
+// A statement all of whose records are skipped books nothing, but each
+// record now holds the side it was skipped as: the books are changed, to
+// be saved (the close asks), or the side would be free again.
+TEST_F(StatementSidesTest, AnImportThatOnlySkipsMarksTheBooksChanged)
+{
+    importWithReturn("savings_august.qif");
+    w->WindowModified(Changed::All, false);
+    importWithReturn("checking_august.qif");
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_FALSE(said[0].isEmpty());
+    EXPECT_EQ(w->EntryCount, 1);
+    EXPECT_TRUE(w->DirtyData);
+    // The same statement again holds nothing new: nothing to save.
+    w->WindowModified(Changed::All, false);
+    importWithReturn("checking_august.qif");
+    EXPECT_FALSE(w->DirtyData);
+}
+
 // Notes beside the books that cannot be read are never written over, nor
 // is a link written through; the save says so, and the books are saved.
 TEST_F(StatementSidesTest, NotesThatCannotBeReadAreNeverWrittenOver)
