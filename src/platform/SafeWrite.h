@@ -25,7 +25,8 @@
 // step, the file swapped out is looked at, and when it is not that version
 // (another program renamed its own file into place, or wrote the file,
 // while this one wrote) the two swap back and the write fails
-// (Failure::Changed): the other version keeps the name, untouched. A medium
+// (Failure::Changed, or Failure::SavedMeanwhile where it is found in
+// that very step): the other version keeps the name, untouched. A medium
 // that cannot swap names (gvfs, kio-fuse, sshfs) has the file at the name
 // moved aside to a name of the writer's own first (".<name>.<pid>-<random>.aside",
 // which no sweep takes), looked at there, and put back unless it is that
@@ -142,6 +143,13 @@ public:
     // replace() found another file, or another version, where the version
     // it was to replace was (WriteOptions::replaces): nothing was replaced.
     virtual bool foundOther() const { return false; }
+    // Of those, another save under way or just done: found at the step
+    // that gives the name, after the last look found the version to
+    // replace (the name empty as the version was to be set aside, or
+    // another version swapped out or set aside), or at the last look the
+    // name empty and taken again within a moment. Another computer, or
+    // another copy of the program, saved at the same moment.
+    virtual bool savedMeanwhile() const { return false; }
     // replace() could not tell whether the file there is that version: the
     // disk or share did not answer the last look (errorString says so, and
     // names the new file when it could not be removed either); or the share
@@ -186,6 +194,7 @@ struct WriteResult {
         Write,    // a write, flush, sync, close or the final rename failed
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
         Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
+        SavedMeanwhile, // the same: another save at that very moment (FileWriter::savedMeanwhile)
         Unreachable, // the disk or share did not answer the last look at the version to replace: nothing replaced
         Unfinished, // the last look found the file there but could not read it to its end (FileWriter::unreadToEnd): nothing replaced
         Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
