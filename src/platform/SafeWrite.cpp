@@ -1057,10 +1057,17 @@ bool removeWhenLeftOver(const QFileInfo &file, qint64 pid)
     // A writer at work holds the lock; one that is gone holds nothing.
     // Between making its file and taking the lock a writer holds none
     // for a moment, so a free lock counts only together with a writer
-    // process that has ended or a file untouched for a minute.
+    // process that has ended or a file untouched for a minute. That holds
+    // on a disk of this computer only: on a share the writer may be
+    // another computer's, whose lock is not seen here and whose process id
+    // names some other process here, or none, while it fills its file (a
+    // large book over a slow share). There age alone tells, and only an
+    // age no save reaches.
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    const bool stale = file.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
-    const bool removed = !held && (!processAlive(pid) || stale) && ::unlink(name.constData()) == 0;
+    const qint64 age = file.lastModified().secsTo(QDateTime::currentDateTime());
+    const bool gone = FileSystemFactsOf(fd).ofThisComputer() ? !processAlive(pid) || age > 60
+                                                             : age > kShareLeftoverAge;
+    const bool removed = !held && gone && ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
 }

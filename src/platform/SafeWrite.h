@@ -260,10 +260,21 @@ int NarrowedGroupBits(int mode);
 
 // Removes the new files that writes of `path` (a link is followed, as a write
 // follows it) left behind: those of its temporary-name pattern whose lock no
-// writer holds and whose writer is gone (its process has ended, or the file
-// has not changed for a minute). A file that a running writer holds is never
-// touched. Returns how many were removed.
+// writer holds and whose writer is gone. On a disk of this computer its
+// process has ended, or the file has not changed for a minute. On a share
+// another computer's writer holds no lock seen here and its process id
+// means nothing here: only a file that has not changed for a day
+// (kShareLeftoverAge) is taken. A file that a writer here holds is never
+// touched, nor a version a save set aside (".aside", which may be the only
+// whole copy of the books). Returns how many were removed.
 int RemoveLeftoverTemporaries(const QString &path);
+// How long, in seconds, a new file on a share must have been left unchanged
+// to be taken as a leftover: a day. No save of books lasts that long, even
+// of large books over a slow share that stalls now and then, and it is far
+// more than two computers' clocks differ by (the time on the file may be
+// the other computer's or the server's); a killed save's file only takes
+// room until then.
+inline constexpr qint64 kShareLeftoverAge = 24 * 60 * 60;
 
 // A name of the temporary-name pattern: the part taken from its target's
 // name (the whole name, or its start and a digest: TemporaryStem) and the
