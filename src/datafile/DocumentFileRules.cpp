@@ -463,16 +463,16 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
     return out;
 }
 
-std::optional<StatementSides> ReadStatementSidesCarried(const QString &dataFile, QString *why)
+std::optional<StatementSides> ReadStatementSidesCarried(const QString &dataFile, QString *why, NotesFolder folder)
 {
     struct Read {
         std::optional<StatementSides> sides;
         QString why;
     };
     const std::optional<Read> read = CarryLook<Read>(QFileInfo(StatementSidesPath(dataFile)).fileName(),
-                                                     [dataFile](Transit &) {
+                                                     [dataFile, folder](Transit &) {
                                                          Read made;
-                                                         made.sides = ReadStatementSides(dataFile, &made.why);
+                                                         made.sides = ReadStatementSides(dataFile, &made.why, folder);
                                                          return made;
                                                      });
     if (why)
@@ -494,7 +494,7 @@ QString WriteStatementSides(const QString &dataFile, const StatementSides &sides
     if (there.exists()) {
         // What cannot be read is somebody's: never replaced whole.
         QString why;
-        if (!ReadStatementSides(dataFile, &why, folder))
+        if (!ReadStatementSidesCarried(dataFile, &why, folder))
             return notKept(QStringLiteral("the file there cannot be read (%1), and is left as it is").arg(why));
     }
     WriteOptions options2 = options;

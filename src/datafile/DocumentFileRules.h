@@ -151,8 +151,9 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
 // (CarryLook): off the window's thread where looks are carried, so a share
 // that does not answer holds no window; a read that gets no answer in time
 // gives nothing, the share said to be out of reach. The books' open reads
-// their notes so, and so does a write of books whose notes it could not read.
-std::optional<StatementSides> ReadStatementSidesCarried(const QString &dataFile, QString *why);
+// their notes so, and so does every write of them (WriteStatementSides).
+std::optional<StatementSides> ReadStatementSidesCarried(const QString &dataFile, QString *why,
+                                                        NotesFolder folder = NotesFolder::Any);
 // Writes `sides` beside the data file just written at `dataFile`, with
 // `options`' permissions: nothing when there are none and no such file
 // yet. A file there that cannot be read as notes, and a link, are left as

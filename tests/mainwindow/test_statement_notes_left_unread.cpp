@@ -12,6 +12,7 @@
 #include "mainwindow/DocumentFile.h"
 #include "platform/HeldFile.h"
 #include "support/FileBytes.h"
+#include "support/LeavingCarrier.h"
 #include "support/RecordBuilders.h"
 #include "support/SourceFiles.h"
 
@@ -54,6 +55,9 @@ protected:
     }
     void TearDown() override
     {
+        link.release();
+        EXPECT_TRUE(LeftJobsEnded());
+        SetCarrier({});
         SetFileSystemCalls({});
         FrameTest::TearDown();
     }
@@ -81,18 +85,19 @@ protected:
     }
 
     // A share that answers a read of a notes file with EIO while `failing`
-    // holds; every other read is the system's.
+    // holds, and makes it wait while `link` hangs; every other read is the
+    // system's.
     FileSystemCalls failingNotes()
     {
         FileSystemCalls calls;
         calls.read = [this](int fd, char *buffer, long size) -> long {
-            if (failing.load()) {
-                const QString name =
-                    QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
-                if (name.endsWith(QStringLiteral(".statements"))) {
+            if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd))
+                    .endsWith(QStringLiteral(".statements"))) {
+                if (failing.load()) {
                     errno = EIO;
                     return -1;
                 }
+                link.pass();
             }
             return long(::read(fd, buffer, size_t(size)));
         };
@@ -129,6 +134,7 @@ protected:
     QTemporaryDir dir;
     const QString books = dir.filePath(QStringLiteral("Books.xml"));
     std::atomic<bool> failing {false};
+    HangingLink link;
     ScriptedInteraction ui;
 };
 
@@ -198,4 +204,50 @@ TEST_F(NotesLeftUnreadTest, StillUnreadableTheNotesOnDiskAreLeftAsTheyAreAndThat
         // As it was, for the next round.
         writeBytes(StatementSidesPath(target), before);
     }
+}
+
+// A share that hangs on the notes holds no window: the open leaves them
+// unread, said as out of reach, and a save while it still hangs leaves them
+// as they are and says so; once it answers, the next save keeps them all,
+// and a save whose look at the notes there hangs again writes nothing over
+// them.
+TEST_F(NotesLeftUnreadTest, NotesOnAShareThatHangsHoldNoWindow)
+{
+    const QString notes = StatementSidesPath(books);
+    const QByteArray before = ReadAll(notes);
+    link.letWindowThreadThrough();
+    SetCarrier(CarrierLeavingWhenHeld(link));
+    link.hang();
+    auto w = openDataFile(books);
+    EXPECT_EQ(link.onWindowThread(), 0);
+    EXPECT_TRUE(w->StatementNotesUnread.contains(QStringLiteral("cannot be reached")))
+        << w->StatementNotesUnread.toStdString();
+    w->StatementNotes.hold(noteOf(w->Ledger[3], QStringLiteral("May statement")));
+    w->Accounts[1].Description = QStringLiteral("Current account");
+    w->WindowModified(Changed::Data, true);
+    w->DataFileHeld->setLocked(false);
+    ASSERT_TRUE(writeXML(*w)) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(link.onWindowThread(), 0);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("cannot be reached"))) << ui.messages[0].toStdString();
+    link.release();
+    ASSERT_TRUE(LeftJobsEnded());
+    EXPECT_EQ(ReadAll(notes), before);
+
+    ui.messages.clear();
+    ASSERT_TRUE(writeXML(*w)) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(payeesAt(books), (QStringList {"May statement", "March statement", "April statement"}));
+
+    const QByteArray kept = ReadAll(notes);
+    link.hang();
+    w->Accounts[1].Description = QStringLiteral("Household account");
+    w->WindowModified(Changed::Data, true);
+    ASSERT_TRUE(writeXML(*w)) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(link.onWindowThread(), 0);
+    link.release();
+    ASSERT_TRUE(LeftJobsEnded());
+    EXPECT_EQ(ReadAll(notes), kept);
+    ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("cannot be read"))) << ui.messages[0].toStdString();
 }
