@@ -255,6 +255,15 @@ QString TooLargeToSaveMessage(const QString &reason)
 
 namespace {
 
+// What a save says when the notes of which statement record booked each
+// entry are not kept at `path`, and why.
+QString notesNotKept(const QString &path, const QString &why)
+{
+    return QStringLiteral("Which statement record booked each entry was not kept in %1: %2. The next import "
+                          "of a statement may offer a record booked already again.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
 // The year of the books an entry dated in that month of that calendar
 // year is in (the inverse of CoinhrbrData::CalendarYearOf).
 int booksYearOf(const SideEntry &e, int startMonth)
@@ -327,6 +336,32 @@ void keepNotesOfEntriesHeld(xmlDataDocument &xml, CoinhrbrData &doc)
     });
 }
 
+// The notes of books whose notes could not be read when they were opened,
+// read again before the books are written: read now, those on disk are
+// taken in after the window's own, and the notes are whole again; still
+// unreadable, why, and the notes are written nowhere by this write: the
+// window holds only its own, and written they would stand for every note
+// the books have. The window's own come first, so that where both hold one
+// entry's side the window's stands (keepNotesOfEntriesHeld keeps the first
+// notes of a side); the lines on disk that do not read go on as they are.
+QString takeInNotesLeftUnread(CoinhrbrData &doc)
+{
+    if (doc.StatementNotesToRead.isEmpty())
+        return QString();
+    QString why;
+    const std::optional<StatementSides> onDisk = ReadStatementSidesCarried(doc.StatementNotesToRead, &why);
+    if (!onDisk)
+        return why.isEmpty() ? QStringLiteral("it cannot be read") : why;
+    // Their lines after the window's, the header once.
+    const QByteArray disk = onDisk->bytes();
+    if (const std::optional<StatementSides> both =
+            StatementSides::FromBytes(doc.StatementNotes.bytes() + disk.mid(disk.indexOf('\n') + 1)))
+        doc.StatementNotes = *both;
+    doc.StatementNotesToRead.clear();
+    doc.StatementNotesUnread = why;
+    return QString();
+}
+
 }   // namespace
 
 WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const WriteOptions &options,
@@ -360,11 +395,24 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
     // The books' notes of which statement record holds each side go with
     // every copy of the books, and only once the books themselves are there.
     if (result.ok() && xml.parent) {
-        keepNotesOfEntriesHeld(xml, *xml.parent);
-        WriteOptions beside;
-        beside.newFileOnly = options.newFileOnly;
-        beside.madeFrom = written.madeFrom;
-        if (const QString why = WriteStatementSides(path, xml.parent->StatementNotes, beside); !why.isEmpty())
+        QString why;
+        if (const QString unread = takeInNotesLeftUnread(*xml.parent); !unread.isEmpty()) {
+            why = notesNotKept(StatementSidesPath(path),
+                               QFileInfo(xml.parent->StatementNotesToRead).absoluteFilePath()
+                                       == QFileInfo(path).absoluteFilePath()
+                                   ? QStringLiteral("the file there cannot be read (%1), and is left as it is")
+                                         .arg(unread)
+                                   : QStringLiteral("those beside %1 cannot be read (%2), and none are written "
+                                                    "until they can be")
+                                         .arg(QDir::toNativeSeparators(xml.parent->StatementNotesToRead), unread));
+        } else {
+            keepNotesOfEntriesHeld(xml, *xml.parent);
+            WriteOptions beside;
+            beside.newFileOnly = options.newFileOnly;
+            beside.madeFrom = written.madeFrom;
+            why = WriteStatementSides(path, xml.parent->StatementNotes, beside);
+        }
+        if (!why.isEmpty())
             result.notice += (result.notice.isEmpty() ? QString() : QStringLiteral("\n")) + why;
     }
     return result;
@@ -415,16 +463,30 @@ std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QStrin
     return out;
 }
 
+std::optional<StatementSides> ReadStatementSidesCarried(const QString &dataFile, QString *why, NotesFolder folder)
+{
+    struct Read {
+        std::optional<StatementSides> sides;
+        QString why;
+    };
+    const std::optional<Read> read = CarryLook<Read>(QFileInfo(StatementSidesPath(dataFile)).fileName(),
+                                                     [dataFile, folder](Transit &) {
+                                                         Read made;
+                                                         made.sides = ReadStatementSides(dataFile, &made.why, folder);
+                                                         return made;
+                                                     });
+    if (why)
+        // A sentence of its own: a reason goes on in the sentence that says it.
+        *why = read ? read->why : UnreachableText(StatementSidesPath(dataFile)).chopped(1);
+    return read ? read->sides : std::nullopt;
+}
+
 QString WriteStatementSides(const QString &dataFile, const StatementSides &sides, const WriteOptions &options,
                             NotesFolder folder)
 {
     const QString path = StatementSidesPath(dataFile);
     const QFileInfo there(path);
-    const auto notKept = [&path](const QString &why) {
-        return QStringLiteral("Which statement record booked each entry was not kept in %1: %2. The next import "
-                              "of a statement may offer a record booked already again.")
-            .arg(QDir::toNativeSeparators(path), why);
-    };
+    const auto notKept = [&path](const QString &why) { return notesNotKept(path, why); };
     if (there.isSymLink())
         return notKept(QStringLiteral("it is a link, which is not written through"));
     if (!there.exists() && sides.isEmpty())
@@ -432,7 +494,7 @@ QString WriteStatementSides(const QString &dataFile, const StatementSides &sides
     if (there.exists()) {
         // What cannot be read is somebody's: never replaced whole.
         QString why;
-        if (!ReadStatementSides(dataFile, &why, folder))
+        if (!ReadStatementSidesCarried(dataFile, &why, folder))
             return notKept(QStringLiteral("the file there cannot be read (%1), and is left as it is").arg(why));
     }
     WriteOptions options2 = options;

@@ -127,7 +127,13 @@ WriteResult WriteDataFile(xmlDataDocument &xml, const QString &path, const Write
 // (document/StatementSides.h) is kept beside the data file, in the file of
 // its name and ".statements" ("Books.xml.statements"): every reader of the
 // data file, the program's earlier versions included, reads the data file
-// as ever. WriteDataFile writes it with every copy of the books.
+// as ever. WriteDataFile writes it with every copy of the books. Books
+// whose notes could not be read when they were opened
+// (CoinhrbrData::StatementNotesToRead) hold only the window's own: a write
+// of them reads those on disk again first and takes them in; while they
+// still cannot be read, it writes no notes anywhere (the file there is left
+// as it is, a copy's gets none) and says so: written, the window's alone
+// would stand for every note the books have.
 QString StatementSidesPath(const QString &dataFile);
 // The data file whose notes are at `notes` (a name StatementSidesPath
 // gives); empty for any other name.
@@ -141,6 +147,13 @@ enum class NotesFolder { Any, Own };
 // notes (lines that do not read are counted in `why` and kept).
 std::optional<StatementSides> ReadStatementSides(const QString &dataFile, QString *why,
                                                  NotesFolder folder = NotesFolder::Any);
+// The same, made as a look at a file that may hang on a share is
+// (CarryLook): off the window's thread where looks are carried, so a share
+// that does not answer holds no window; a read that gets no answer in time
+// gives nothing, the share said to be out of reach. The books' open reads
+// their notes so, and so does every write of them (WriteStatementSides).
+std::optional<StatementSides> ReadStatementSidesCarried(const QString &dataFile, QString *why,
+                                                        NotesFolder folder = NotesFolder::Any);
 // Writes `sides` beside the data file just written at `dataFile`, with
 // `options`' permissions: nothing when there are none and no such file
 // yet. A file there that cannot be read as notes, and a link, are left as

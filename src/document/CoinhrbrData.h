@@ -168,6 +168,12 @@ public:
     StatementSides StatementNotes;
     // The notes could not be read when the books were opened: why.
     QString StatementNotesUnread;
+    // The data file whose notes could not be read at all when the books
+    // were opened (a share that did not answer): the notes above are then
+    // only this window's own, and the next write of the books reads those
+    // beside it again and takes them in before anything is written
+    // (DocumentFileRules::WriteDataFile). Empty once they are read.
+    QString StatementNotesToRead;
     // While a statement is imported: for an entry a new month's automatic
     // would book, the sentence that says the statement holds it (booked
     // already or still to come), which leaves it unticked; empty otherwise.

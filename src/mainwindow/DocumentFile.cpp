@@ -366,6 +366,7 @@ void convertLegacy(Coinhrbr &w, const QFileInfo &f)
     // A legacy file has no notes of statements beside it.
     w.StatementNotes = StatementSides();
     w.StatementNotesUnread.clear();
+    w.StatementNotesToRead.clear();
     w.DataFileInfo = QFileInfo(target.absoluteFilePath());
     w.DataFileLocked = false;
     finish(w);
@@ -396,11 +397,14 @@ bool OpenXMLFile(Coinhrbr &w, const QFileInfo &f)
         return false;
     w.xmlData = candidate;
     // The books' notes of which statement record holds each side come with
-    // them, from beside the file they were read from.
+    // them, from beside the file they were read from. Notes that cannot be
+    // read now (a share that did not answer) are read again by the next
+    // save, which takes them in before it writes any.
     QString unread;
-    const std::optional<StatementSides> sides = ReadStatementSides(f.filePath(), &unread);
+    const std::optional<StatementSides> sides = ReadStatementSidesCarried(f.filePath(), &unread);
     w.StatementNotes = sides.value_or(StatementSides());
     w.StatementNotesUnread = unread;
+    w.StatementNotesToRead = sides ? QString() : f.absoluteFilePath();
     return true;
 }
 
