@@ -192,6 +192,7 @@ public:
     void look();
     bool said() const { return m_said; }
     void saidUnreachable() { m_saidUnreachable = true; }
+    void saidChanged() { m_said = true; }
 
     // The name and the folder watched: none while the window holds no file.
     QStringList paths() const { return m_paths; }
@@ -501,6 +502,12 @@ void DataFileSaidUnreachable(const QString &path)
             if (WindowWatch *watcher = watcherOf(*w))
                 watcher->saidUnreachable();
     }
+}
+
+void DataFileSaidChanged(Coinhrbr &w)
+{
+    if (WindowWatch *watcher = watcherOf(w))
+        watcher->saidChanged();
 }
 
 bool DataFileChangedOnDisk(const Coinhrbr &w)

@@ -37,6 +37,12 @@ void LookAtDataFile(Coinhrbr &w);
 // message or after it, while the share stays away.
 void DataFileSaidUnreachable(const QString &path);
 
+// The window has just said that another save put its own version at the
+// data file's name (a save made at the same moment): its watch does not say
+// the change again, over that message or after it, and closing asks before
+// the books go, as after the watch's own word.
+void DataFileSaidChanged(Coinhrbr &w);
+
 // Whether the window was told that its data file changed on disk since it
 // read or last wrote it (a Save As since then has made another file its own).
 bool DataFileChangedOnDisk(const Coinhrbr &w);

@@ -554,6 +554,10 @@ void saySavedMeanwhile(Coinhrbr &w, const QString &path)
         ? QStringLiteral("The changes are still in this window: use Save As to keep your changes in a new file, "
                          "then open \"%1\" again to see the books as the other save left them.")
         : QStringLiteral("Open \"%1\" again to see the books as the other save left them.");
+    // The watch may look while this shows, and find the name empty for the
+    // other save's moment ("gone") or its version there ("changed"): this
+    // message says both.
+    DataFileSaidChanged(w);
     message(w, WithReason(QStringLiteral("Sorry, another computer (or another copy of Coinharbor) saved these "
                                          "books at the same moment as this window. Nothing of this window was "
                                          "written."),

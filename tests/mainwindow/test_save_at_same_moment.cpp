@@ -7,6 +7,7 @@
 #include "support/FrameFixture.h"
 
 #include "controls/Interaction.h"
+#include "mainwindow/DataFileWatch.h"
 #include "mainwindow/DocumentFile.h"
 #include "platform/HeldFile.h"
 #include "support/FileBytes.h"
@@ -134,6 +135,13 @@ TEST_F(SaveAtTheSameMoment, TheSaveThatGivesWaySaysSoAndKeepsItsChanges)
         ASSERT_TRUE(done);
         c.after();
 
+        // The window's watch looks, as it does once it hears the other
+        // save: what the save said stands alone, and closing asks before
+        // books in no file go.
+        if (c.said == kSavedMeanwhile) {
+            LookAtDataFile(*w);
+            EXPECT_TRUE(DataFileChangedOnDisk(*w));
+        }
         EXPECT_EQ(ui.messages, QStringList {c.said}) << ui.messages.join(u'|').toStdString();
         EXPECT_TRUE(w->isWindowModified());
         EXPECT_TRUE(w->DirtyData);
