@@ -1,20 +1,25 @@
 // The drawing cache's bound: what the windows made anew at every print and
 // statement draw with (their icons, the style's pieces) stays within
-// kDrawingCacheKB however many come and go, in a session that never quits.
+// kDrawingCacheKB however many come and go, in a session that never quits;
+// and those windows draw the same icons each time, so nothing of theirs is
+// kept by a name never asked for again.
 
 #include "controls/DrawingCache.h"
 #include "controls/Interaction.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QColor>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStyle>
+#include <QToolButton>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,4 +100,50 @@ TEST_F(DrawingCache, PiecesBeyondTheBoundPushTheEarliestOut)
     EXPECT_TRUE(QPixmapCache::find(keys.back(), &found)) << "the last piece was not kept";
     EXPECT_LE(kept * kPieceKB, kDrawingCacheKB);
     EXPECT_GT(kept, 0);
+}
+
+// The icons a window made anew draws are the ones the window before it drew:
+// the same pixmaps, so Qt's cache finds them again under the same names
+// instead of keeping one more name for each window, never given back.
+TEST_F(DrawingCache, WindowsMadeAnewDrawTheIconsOfTheOnesBefore)
+{
+    InstallDrawingCacheBound();
+    QTemporaryDir folder;
+    const auto chooser = [&folder] {
+        return QtInteraction::makeOpenChooser(QStringLiteral("Import"), folder.path(),
+                                              {QStringLiteral("QIF file (*.qif)")}, nullptr);
+    };
+    const auto buttonIcon = [](QWidget &window, const char *name) {
+        auto *button = window.findChild<QToolButton *>(QLatin1String(name));
+        return button ? button->icon().cacheKey() : 0;
+    };
+    struct Drawn {
+        const char *what;
+        std::function<qint64()> iconOfANewWindow;
+    };
+    const std::vector<Drawn> drawn = {
+        {"a question's warning sign",
+         [] {
+             auto box = QtInteraction::makeQuestionBox(QStringLiteral("Replace it?"), {Reply::Yes, Reply::No},
+                                                       Reply::No, Reply::No, nullptr, {}, MessageIcon::Caution);
+             return box->iconPixmap().cacheKey();
+         }},
+        {"the chooser's Back", [&] { return buttonIcon(*chooser(), "backButton"); }},
+        {"the chooser's Up", [&] { return buttonIcon(*chooser(), "toParentButton"); }},
+        {"the chooser's folder icon",
+         [&] {
+             auto c = chooser();
+             return c->iconProvider() ? c->iconProvider()->icon(QAbstractFileIconProvider::Folder).cacheKey() : 0;
+         }},
+        // As a chooser's or a print window's buttons ask for theirs, where
+        // the platform draws icons on buttons.
+        {"the style's Open button icon",
+         [] { return QApplication::style()->standardIcon(QStyle::SP_DialogOpenButton).cacheKey(); }},
+    };
+    for (const Drawn &d : drawn) {
+        SCOPED_TRACE(d.what);
+        const qint64 first = d.iconOfANewWindow();
+        EXPECT_NE(first, 0) << "the window has no such icon";
+        EXPECT_EQ(d.iconOfANewWindow(), first);
+    }
 }
