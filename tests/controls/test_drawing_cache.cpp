@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QToolButton>
+#include <QTreeView>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QTemporaryDir>
@@ -146,4 +149,37 @@ TEST_F(DrawingCache, WindowsMadeAnewDrawTheIconsOfTheOnesBefore)
         EXPECT_NE(first, 0) << "the window has no such icon";
         EXPECT_EQ(d.iconOfANewWindow(), first);
     }
+}
+
+// The heading of a chooser's detail list draws its Name column's picture
+// (the strip Qt's file model gives anew each time it is asked) as the same
+// icon at every paint, and keeps all Qt set on its heading: the columns'
+// menu, sorting by a click.
+TEST_F(DrawingCache, AChoosersDetailHeadingDrawsTheSamePictureAtEveryPaint)
+{
+    QTemporaryDir folder;
+    auto chooser = QtInteraction::makeOpenChooser(QStringLiteral("Import"), folder.path(),
+                                                  {QStringLiteral("QIF file (*.qif)")}, nullptr);
+    auto *details = chooser->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(details);
+    QHeaderView *heading = details->header();
+    // What a paint of a column's heading draws with.
+    struct Peek : QHeaderView {
+        using QHeaderView::initStyleOptionForIndex;
+    };
+    const auto drawnIcon = [heading](int column) {
+        QStyleOptionHeader option;
+        (heading->*&Peek::initStyleOptionForIndex)(&option, column);
+        return option.icon;
+    };
+    const QIcon first = drawnIcon(0);
+    ASSERT_FALSE(first.isNull()) << "the Name column draws no picture";
+    EXPECT_EQ(drawnIcon(0).cacheKey(), first.cacheKey());
+    EXPECT_EQ(drawnIcon(0).cacheKey(), first.cacheKey());
+
+    EXPECT_EQ(heading->count(), 4);
+    EXPECT_EQ(heading->actions().size(), 3) << "the menu that hides Size, Type and Date Modified";
+    EXPECT_EQ(heading->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(heading->sectionsClickable());
+    EXPECT_TRUE(heading->isSortIndicatorShown());
 }
