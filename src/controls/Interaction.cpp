@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QShowEvent>
@@ -276,8 +277,8 @@ QStringList &movesTakenAsMissing()
 // heading up with the names beside their icons), a new picture each time;
 // drawn as an icon, each went into Qt's pixmap cache under a name of its
 // own, never asked for again and so kept for good (controls/DrawingCache.h):
-// every look at a chooser left more of them. This heading draws the picture
-// it drew before when the model gives the same one again.
+// every look at a chooser left more of them. Every chooser's heading draws
+// the one picture drawn before while the model gives the same.
 class KeptPictureHeading : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -293,16 +294,30 @@ protected:
             return;   // an icon of the model's own is kept by the model
         const QImage picture =
             given.typeId() == QMetaType::QImage ? given.value<QImage>() : given.value<QPixmap>().toImage();
-        if (picture != m_picture) {
-            m_picture = picture;
-            m_icon = QIcon(QPixmap::fromImage(picture));
+        Drawn &drawn = drawnBefore();
+        if (picture != drawn.picture) {
+            drawn.picture = picture;
+            drawn.icon = QIcon(QPixmap::fromImage(picture));
         }
-        option->icon = m_icon;
+        option->icon = drawn.icon;
     }
 
 private:
-    mutable QImage m_picture;
-    mutable QIcon m_icon;
+    // The picture last drawn by any chooser's heading, and its icon; gone
+    // with the application.
+    struct Drawn : QObject {
+        QImage picture;
+        QIcon icon;
+    };
+    static Drawn &drawnBefore()
+    {
+        static QPointer<Drawn> drawn;
+        if (!drawn) {
+            drawn = new Drawn;
+            drawn->setParent(QCoreApplication::instance());
+        }
+        return *drawn;
+    }
 };
 
 // Gives `tree` a KeptPictureHeading in place of its own, with all Qt set on

@@ -153,7 +153,7 @@ TEST_F(DrawingCache, WindowsMadeAnewDrawTheIconsOfTheOnesBefore)
 
 // The heading of a chooser's detail list draws its Name column's picture
 // (the strip Qt's file model gives anew each time it is asked) as the same
-// icon at every paint, and keeps all Qt set on its heading: the columns'
+// icon at every paint, in every chooser, and keeps all Qt set on its heading: the columns'
 // menu, sorting by a click.
 TEST_F(DrawingCache, AChoosersDetailHeadingDrawsTheSamePictureAtEveryPaint)
 {
@@ -176,6 +176,16 @@ TEST_F(DrawingCache, AChoosersDetailHeadingDrawsTheSamePictureAtEveryPaint)
     ASSERT_FALSE(first.isNull()) << "the Name column draws no picture";
     EXPECT_EQ(drawnIcon(0).cacheKey(), first.cacheKey());
     EXPECT_EQ(drawnIcon(0).cacheKey(), first.cacheKey());
+    // And the next chooser's heading draws the same.
+    {
+        auto next = QtInteraction::makeOpenChooser(QStringLiteral("Import"), folder.path(),
+                                                   {QStringLiteral("QIF file (*.qif)")}, nullptr);
+        auto *nextDetails = next->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_TRUE(nextDetails);
+        QStyleOptionHeader option;
+        (nextDetails->header()->*&Peek::initStyleOptionForIndex)(&option, 0);
+        EXPECT_EQ(option.icon.cacheKey(), first.cacheKey());
+    }
 
     EXPECT_EQ(heading->count(), 4);
     EXPECT_EQ(heading->actions().size(), 3) << "the menu that hides Size, Type and Date Modified";
