@@ -22,6 +22,9 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,11 +32,14 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QShowEvent>
 #include <QUrl>
 #include <QSpacerItem>
+#include <QStyleOptionHeader>
+#include <QTreeView>
 
 #include "controls/Graphics.h"
 #include "controls/NameCompletion.h"
@@ -266,6 +272,71 @@ QStringList &movesTakenAsMissing()
     return missing;
 }
 
+// The heading of the chooser's detail list. Qt's file model gives the Name
+// column's heading a picture as it is asked (a blank strip that lines the
+// heading up with the names beside their icons), a new picture each time;
+// drawn as an icon, each went into Qt's pixmap cache under a name of its
+// own, never asked for again and so kept for good (controls/DrawingCache.h):
+// every look at a chooser left more of them. Every chooser's heading draws
+// the one picture drawn before while the model gives the same.
+class KeptPictureHeading : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (option->icon.isNull() || !model())
+            return;
+        const QVariant given = model()->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+        if (given.typeId() != QMetaType::QImage && given.typeId() != QMetaType::QPixmap)
+            return;   // an icon of the model's own is kept by the model
+        const QImage picture =
+            given.typeId() == QMetaType::QImage ? given.value<QImage>() : given.value<QPixmap>().toImage();
+        Drawn &drawn = drawnBefore();
+        if (picture != drawn.picture) {
+            drawn.picture = picture;
+            drawn.icon = QIcon(QPixmap::fromImage(picture));
+        }
+        option->icon = drawn.icon;
+    }
+
+private:
+    // The picture last drawn by any chooser's heading, and its icon; gone
+    // with the application.
+    struct Drawn : QObject {
+        QImage picture;
+        QIcon icon;
+    };
+    static Drawn &drawnBefore()
+    {
+        static QPointer<Drawn> drawn;
+        if (!drawn) {
+            drawn = new Drawn;
+            drawn->setParent(QCoreApplication::instance());
+        }
+        return *drawn;
+    }
+};
+
+// Gives `tree` a KeptPictureHeading in place of its own, with all Qt set on
+// the old one: the sizes and hidden columns, the sorting, the menu of
+// columns.
+void KeepHeadingPicture(QTreeView &tree)
+{
+    QHeaderView *old = tree.header();
+    auto *kept = new KeptPictureHeading(old->orientation(), &tree);
+    const QByteArray state = old->saveState();
+    const QList<QAction *> columns = old->actions();
+    const Qt::ContextMenuPolicy menu = old->contextMenuPolicy();
+    tree.setHeader(kept);
+    kept->restoreState(state);
+    kept->addActions(columns);
+    kept->setContextMenuPolicy(menu);
+    tree.setSortingEnabled(tree.isSortingEnabled());
+}
+
 // Qt's own file window checks the chosen name on the window's thread as it
 // closes (whether it is there, a folder, too long for its folder: a stat,
 // a statfs), which a share that hangs holds for minutes. Here the checks
@@ -297,6 +368,8 @@ public:
         for (const QString &slot : QtChooserMovesMissing() + movesTakenAsMissing())
             m_qtLacks.insert(slot);
         carryFolderMoves();
+        if (auto *details = findChild<QTreeView *>(QStringLiteral("treeView")))
+            KeepHeadingPicture(*details);
     }
 
     // The name the user chose, as accept() took it; empty until then.

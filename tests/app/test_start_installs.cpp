@@ -1,0 +1,49 @@
+// What the program's start installs before its first window, seen in the
+// real program: a probe loaded into it reads the installed state once its
+// event loop runs (tests/children/start_probe.cpp).
+
+#include "controls/DrawingCache.h"
+#include "support/ProgramSession.h"
+#include "support/StartChild.h"
+#include "support/Waits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+// The drawing cache is bounded by the start itself: Qt's own 10 MB, filled
+// by the windows made anew at every print and statement, is never what a
+// running program has.
+TEST(StartInstalls, TheDrawingCacheBound)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    const QString probed = QDir(home.path()).filePath(QStringLiteral("probed"));
+
+    QProcessEnvironment env = ProgramSessionEnvironment(home.path(), runtime);
+    env.insert(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"), QDir(home.path()).filePath(QStringLiteral("socket")));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(COINHARBOR_START_PROBE));
+    env.insert(QStringLiteral("COINHARBOR_START_PROBE"), probed);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    StartChild(program, QStringLiteral(COINHARBOR_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(kStepMs));
+    const bool ended = program.waitForFinished(kStepMs);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(kStepMs);
+    }
+    ASSERT_TRUE(ended) << "the probe did not end the program";
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile said(probed);
+    ASSERT_TRUE(said.open(QIODevice::ReadOnly)) << "the probe said nothing";
+    EXPECT_EQ(said.readAll().toInt(), kDrawingCacheKB);
+}
