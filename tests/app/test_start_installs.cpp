@@ -30,6 +30,11 @@ TEST(StartInstalls, TheDrawingCacheBound)
     QProcessEnvironment env = ProgramSessionEnvironment(home.path(), runtime);
     env.insert(QStringLiteral("COINHARBOR_INSTANCE_SOCKET"), QDir(home.path()).filePath(QStringLiteral("socket")));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(COINHARBOR_START_PROBE));
+    // Under AddressSanitizer the probe comes before its runtime in the
+    // list of libraries, which it otherwise refuses at start.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
     env.insert(QStringLiteral("COINHARBOR_START_PROBE"), probed);
     QProcess program;
     program.setProcessEnvironment(env);
