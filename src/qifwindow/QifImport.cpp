@@ -201,8 +201,8 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             const QString bookedAlready = accountSaid ? accounts.alreadyBooked(i, statement) : QString();
             // The new month a save opens offers its automatics: those the
             // statement holds are left unticked.
-            w.DueAutomaticHeld = [&accounts, held = &statement](const Transaction &t) {
-                return accounts.automaticHeld(t, *held);
+            w.DueAutomaticHeld = [&accounts, held = &statement](const QList<Transaction> &due) {
+                return accounts.automaticsHeld(due, *held);
             };
             const Reviewed reviewed = accountSaid ? review(w, statement, bookedAlready) : Reviewed {true, false};
             cancel = reviewed.cancel;

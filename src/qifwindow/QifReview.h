@@ -136,10 +136,12 @@ public:
     // StatementAccount::refusedAsOwn for statement s.
     QString refusedAsOwn(const StatementAccount &s, int bankNo) const;
 
-    // The due automatic `t` (an entry a new month is to book) is one of the
-    // statement's records of statement account s, booked already or still
-    // to come: the sentence that says which; empty otherwise.
-    QString automaticHeld(const Transaction &t, const StatementAccount &s) const;
+    // For each of the due automatics `due` (the entries a new month is to
+    // book), the sentence that says which record of statement account s it
+    // is, booked already or still to come; empty for one no record holds.
+    // The automatics are set against the records together, one record
+    // holding one automatic at most.
+    QStringList automaticsHeld(const QList<Transaction> &due, const StatementAccount &s) const;
 
 private:
     friend class StatementAccount;

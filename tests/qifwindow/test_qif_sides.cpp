@@ -127,6 +127,23 @@ protected:
         EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
     }
 
+    // The month's automatics as the list offers them: each row's tick, and
+    // the sentence above the list; then Submit.
+    void submitAutomatics(QList<bool> &ticked, QString &announced)
+    {
+        script.dialogScripts.push_back([&ticked, &announced](QDialog *d) {
+            auto *a = qobject_cast<AutomaticW *>(d);
+            EXPECT_NE(a, nullptr);
+            if (!a)
+                return 0;
+            announced = a->Announce->text();
+            for (int row = 0; row < a->AutomaticLB->rowCount(); ++row)
+                ticked << a->AutomaticLB->cellCheck(row, 0);
+            a->SubmitPB->click();
+            return 1;
+        });
+    }
+
     QStringList said;   // what the window said of each record skipped; empty for one booked
 };
 
@@ -480,6 +497,53 @@ TEST_F(StatementSidesTest, TheMonthsAutomaticsTheStatementHoldsAreOfferedUnticke
             << announced.toStdString();
         EXPECT_EQ(said[2].isEmpty(), !tickSalary) << said[2].toStdString();
         EXPECT_EQ(balances(), QStringLiteral("Checking 2978.20, Savings 1000.00"));
+    }
+}
+
+// Two automatics of one amount due in the month December's statement
+// opens: a standing order of 50.00 to Savings, and another. A statement
+// holding one such record holds one of them, the nearer, which is offered
+// unticked with why; the other stays ticked, and the record is then set
+// against the entry it booked. Holding two such records, it holds both.
+// Either way each movement is booked once.
+TEST_F(StatementSidesTest, OneRecordHoldsOneOfTwoAutomaticsOfOneAmount)
+{
+    w->AppendAutomatic(Auto("Savings plan", 2, "M", 1, "50.00", 1));
+    w->AppendAutomatic(Auto("Holiday fund", 3, "M", 1, "50.00", 1));
+    const struct {
+        const char *statement;
+        QList<bool> ticked;
+        const char *held;   // what the sentence above the list says of those held
+        const char *balances;
+    } cases[] = {
+        {"checking_december_standing_order.qif", {false, true},
+         " Left unticked, as the statement being imported holds them: Savings plan (line 10 of the statement, "
+         "02/12/2006 \"Standing order\" -50.00, still to come).",
+         "Checking 2408.20, Savings 1050.00"},
+        {"checking_december_standing_orders.qif", {false, false},
+         " Left unticked, as the statement being imported holds them: Savings plan (line 10 of the statement, "
+         "02/12/2006 \"Standing order\" -50.00, still to come); Holiday fund (line 15 of the statement, 03/12/2006 "
+         "\"Standing order\" -50.00, still to come).",
+         "Checking 2358.20, Savings 1100.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        while (w->EntryCount > 0)
+            w->RemoveLedgerEntry(w->EntryCount);
+        w->StatementNotes = StatementSides();
+        w->Months = 5;   // November reached
+        QList<bool> ticked;
+        QString announced;
+        const QByteArray statement = fixture(c.statement);
+        said.clear();
+        returnOnReview();
+        submitAutomatics(ticked, announced);
+        for (qsizetype i = 1, records = statement.count("\nD"); i < records; ++i)
+            returnOnReview();
+        importStatement(statement);
+        EXPECT_EQ(ticked, c.ticked);
+        EXPECT_TRUE(announced.endsWith(QLatin1String(c.held))) << announced.toStdString();
+        EXPECT_EQ(balances(), QLatin1String(c.balances));
     }
 }
 
