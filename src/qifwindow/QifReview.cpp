@@ -183,20 +183,22 @@ bool ImportAccounts::needsAccount(StatementAccount &s)
 {
     if (s.key())
         return false;
-    bool transfers = false;
     for (const Offered &o : m_offered) {
-        if (o.statement != &s)
+        if (o.statement != &s || !openingBalancePayee(o.r.Description))
             continue;
-        const std::optional<int> other = otherAccount(o.r);
-        if (!other)
-            continue;
-        if (openingBalancePayee(o.r.Description)) {
+        if (const std::optional<int> other = otherAccount(o.r)) {
             s.named(*other);
             return false;
         }
-        transfers = true;
     }
-    return transfers;
+    // A statement of books that hold one account is of that account. A
+    // block's header names an account of the file's, which may be none of
+    // the books': it is asked for whatever the books hold.
+    if (s.block.isNull() && m_doc.AccountCount == 1) {
+        s.named(m_doc.Accounts[1].BankNo);
+        return false;
+    }
+    return m_doc.AccountCount > 1;
 }
 
 StatementRecordId ImportAccounts::idOf(const QIFRecord &r) const

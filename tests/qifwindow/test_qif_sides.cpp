@@ -8,6 +8,7 @@
 
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include "automatics/AutomaticW.h"
 #include "automatics/AutomaticsHandlers.h"
@@ -127,6 +128,21 @@ protected:
         EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
     }
 
+    // The question which account the statement is of, answered with the
+    // account at `row`.
+    void answerAccount(int row)
+    {
+        script.dialogScripts.push_back([row](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+            if (!q)
+                return 0;
+            q->AccountMenu->setListIndex(row);
+            q->OKButton->click();
+            return 1;
+        });
+    }
+
     // The month's automatics as the list offers them: each row's tick, and
     // the sentence above the list; then Submit.
     void submitAutomatics(QList<bool> &ticked, QString &announced)
@@ -145,6 +161,18 @@ protected:
     }
 
     QStringList said;   // what the window said of each record skipped; empty for one booked
+};
+
+// Books of Checking alone, and the one category its statements are given.
+class OneAccountSidesTest : public StatementSidesTest {
+protected:
+    void SetUp() override
+    {
+        JulyYearWindowTest::SetUp();
+        w->AppendAccount(MakeAccount(1, QStringLiteral("Checking"), "2500.00"));
+        w->AppendCategory(MakeCategory(1, QStringLiteral("Groceries"), Kind::Expense, 1));
+        openWindow([](Coinhrbr &c) { BindQifHandlers(c); });
+    }
 };
 
 // Checking's March statement, then its April statement, which repeats
@@ -498,6 +526,51 @@ TEST_F(StatementSidesTest, TheMonthsAutomaticsTheStatementHoldsAreOfferedUnticke
         EXPECT_EQ(said[2].isEmpty(), !tickSalary) << said[2].toStdString();
         EXPECT_EQ(balances(), QStringLiteral("Checking 2978.20, Savings 1000.00"));
     }
+}
+
+// A statement as banks write it, naming no account (no !Account header, no
+// opening balance) and holding no transfer: asked which account it is of
+// before its first record, once an import, its records are set against the
+// books as any statement's. The same file again books nothing, each record
+// said as imported already; April's statement, which repeats the end of
+// March, books April's record alone.
+TEST_F(StatementSidesTest, AStatementNamingNoAccountIsAskedForAndSetAgainstTheBooks)
+{
+    const QDate today = QDate::currentDate();
+    const QString on = w->SetDate(today.day(), today.month(), today.year()).trimmed();
+    const auto importAsChecking = [&](const char *name) {
+        script.dialogs.clear();
+        answerAccount(0);
+        importWithReturn(name);
+        EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);
+        EXPECT_EQ(script.dialogs.value(0), QStringLiteral("Statement Account"));
+    };
+    const auto importedAlready = [&](int line, int day, const char *payee, const char *amount) {
+        return "This record was imported already, on " + on + " from line " + QString::number(line)
+            + " of \"statement.qif\": " + w->SetDate(day, 3, 2007) + " \"" + payee + "\" (Checking " + amount
+            + "); Return skips it.";
+    };
+    importAsChecking("expenses_march.qif");
+    EXPECT_EQ(said, (QStringList {QString(), QString(), QString()}));
+    importAsChecking("expenses_march.qif");
+    EXPECT_EQ(said, (QStringList {importedAlready(2, 25, "Markt", "-23.40"), importedAlready(7, 29, "Bakery", "-12.00"),
+                                  importedAlready(11, 30, "Market Hall", "-64.95")}));
+    importAsChecking("expenses_april.qif");
+    EXPECT_EQ(said, (QStringList {importedAlready(7, 29, "Bakery", "-12.00"),
+                                  importedAlready(11, 30, "Market Hall", "-64.95"), QString()}));
+    EXPECT_EQ(ledger(), (QStringList {"25/3 1>0 23.40", "29/3 1>0 12.00", "30/3 1>0 64.95", "3/4 1>0 8.50"}));
+    EXPECT_EQ(balances(), QStringLiteral("Checking 2391.15, Savings 1000.00"));
+}
+
+// Books of one account: a statement naming none is of it, asked nothing,
+// and set against the books from its first record.
+TEST_F(OneAccountSidesTest, AStatementNamingNoAccountIsOfTheOneAccount)
+{
+    importWithReturn("expenses_march.qif");
+    importWithReturn("expenses_march.qif");
+    EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), QString()), 0) << said.join(u'|').toStdString();
+    EXPECT_EQ(balances(), QStringLiteral("Checking 2399.65"));
 }
 
 // Two automatics of one amount due in the month December's statement
