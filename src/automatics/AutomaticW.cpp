@@ -148,19 +148,28 @@ void AutomaticW::DisplayAutomatics()
     const QVector<QStringList> rows = DisplayRows(*Parent, all);
     // A statement being imported that holds an automatic's movement, booked
     // already or still to come, would have it booked twice: it is left
-    // unticked, and said.
-    QStringList held;
-    for (const QStringList &cells : rows) {
-        const int row = AutomaticLB->addRow(cells);
-        bool tick = !all;
-        if (tick && Parent->DueAutomaticHeld)
-            if (const std::optional<Transaction> t = RowEntry(*Parent, cells)) {
-                if (const QString why = Parent->DueAutomaticHeld(*t); !why.isEmpty()) {
-                    tick = false;
-                    held << cells.value(CellName) + QStringLiteral(" (") + why + QLatin1Char(')');
-                }
+    // unticked, and said. The due list is set against the statement whole,
+    // so that one record never holds two automatics.
+    QStringList why(rows.size());
+    if (!all && Parent->DueAutomaticHeld) {
+        QList<Transaction> due;
+        QList<qsizetype> rowOf;
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            if (const std::optional<Transaction> t = RowEntry(*Parent, rows[r])) {
+                due << *t;
+                rowOf << r;
             }
-        AutomaticLB->setCellCheck(row, CellCheck, tick);
+        const QStringList said = Parent->DueAutomaticHeld(due);
+        for (qsizetype i = 0; i < rowOf.size(); ++i)
+            why[rowOf[i]] = said.value(i);
+    }
+    QStringList held;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows[r];
+        const int row = AutomaticLB->addRow(cells);
+        AutomaticLB->setCellCheck(row, CellCheck, !all && why[r].isEmpty());
+        if (!why[r].isEmpty())
+            held << cells.value(CellName) + QStringLiteral(" (") + why[r] + QLatin1Char(')');
         ++AutoCount;
     }
     if (!held.isEmpty())

@@ -174,10 +174,13 @@ public:
     // beside it again and takes them in before anything is written
     // (DocumentFileRules::WriteDataFile). Empty once they are read.
     QString StatementNotesToRead;
-    // While a statement is imported: for an entry a new month's automatic
-    // would book, the sentence that says the statement holds it (booked
-    // already or still to come), which leaves it unticked; empty otherwise.
-    std::function<QString(const Transaction &)> DueAutomaticHeld;
+    // While a statement is imported: for the entries a new month's
+    // automatics would book, in the list's order, the sentence for each that
+    // says the statement holds it (booked already or still to come), which
+    // leaves it unticked; empty for one it does not hold. The list is given
+    // whole: one record of the statement holds one automatic at most, so two
+    // automatics of one amount are not both held by a single record.
+    std::function<QStringList(const QList<Transaction> &)> DueAutomaticHeld;
     bool DirtyData = false;
     bool DirtyXml = false;
     QString MyTitle;

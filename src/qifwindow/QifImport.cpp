@@ -190,19 +190,21 @@ bool MenuFileImportQIF_Action(Coinhrbr &w)
             StatementAccount &statement = accounts.of(f.account(i));
             // A block whose header names none of the accounts, and a
             // statement of one account that neither names nor opens with its
-            // balance and holds transfers, is asked for before its first
-            // record, so that its transfers move it as the statement says
-            // and are set against the ledger from the first.
+            // balance, is asked for before its first record, so that its
+            // transfers move it as the statement says and every record is
+            // set against the books from the first: a statement of expenses
+            // imported twice books nothing again.
             // Unanswered, the question ends the import there: a transfer
-            // booked without the account would move the money the wrong way.
+            // booked without the account would move the money the wrong way,
+            // and a record set against nothing would be booked again.
             const bool needsAccount = accounts.needsAccount(statement);
             const bool accountSaid =
                 (statement.block.isNull() && !needsAccount) || AskStatementAccountOnce(w, &w, statement);
             const QString bookedAlready = accountSaid ? accounts.alreadyBooked(i, statement) : QString();
             // The new month a save opens offers its automatics: those the
             // statement holds are left unticked.
-            w.DueAutomaticHeld = [&accounts, held = &statement](const Transaction &t) {
-                return accounts.automaticHeld(t, *held);
+            w.DueAutomaticHeld = [&accounts, held = &statement](const QList<Transaction> &due) {
+                return accounts.automaticsHeld(due, *held);
             };
             const Reviewed reviewed = accountSaid ? review(w, statement, bookedAlready) : Reviewed {true, false};
             cancel = reviewed.cancel;

@@ -183,20 +183,22 @@ bool ImportAccounts::needsAccount(StatementAccount &s)
 {
     if (s.key())
         return false;
-    bool transfers = false;
     for (const Offered &o : m_offered) {
-        if (o.statement != &s)
+        if (o.statement != &s || !openingBalancePayee(o.r.Description))
             continue;
-        const std::optional<int> other = otherAccount(o.r);
-        if (!other)
-            continue;
-        if (openingBalancePayee(o.r.Description)) {
+        if (const std::optional<int> other = otherAccount(o.r)) {
             s.named(*other);
             return false;
         }
-        transfers = true;
     }
-    return transfers;
+    // A statement of books that hold one account is of that account. A
+    // block's header names an account of the file's, which may be none of
+    // the books': it is asked for whatever the books hold.
+    if (s.block.isNull() && m_doc.AccountCount == 1) {
+        s.named(m_doc.Accounts[1].BankNo);
+        return false;
+    }
+    return m_doc.AccountCount > 1;
 }
 
 StatementRecordId ImportAccounts::idOf(const QIFRecord &r) const
@@ -370,16 +372,18 @@ QString ImportAccounts::matchedEntry(int index) const
               .arg(h.file);
 }
 
-QString ImportAccounts::automaticHeld(const Transaction &t, const StatementAccount &s) const
+QStringList ImportAccounts::automaticsHeld(const QList<Transaction> &due, const StatementAccount &s) const
 {
+    QStringList out(due.size());
     const std::optional<int> own = s.key();
-    if (!own || qif::SideOf(t, *own) == Money())
-        return QString();
-    // Every record of the statement, those reviewed too, against the
-    // automatic alone: a record it meets is a movement the statement books
-    // itself, whatever else the books hold of it.
+    if (!own)
+        return out;
+    // Every record of the statement, those reviewed too, against the due
+    // automatics alone, the books' entries left out: a record one meets is
+    // a movement the statement books itself, whatever else the books hold of
+    // it. One record stands for one automatic.
     const std::vector<qif::StatementLine> lines = linesOf(s, *own, 0);
-    const std::vector<qif::Verdict> verdicts = qif::SetAgainst(*own, lines, {t}, StatementSides(), QDateTime());
+    const std::vector<qif::Verdict> verdicts = qif::SetAgainst(*own, lines, due, StatementSides(), QDateTime());
     for (size_t i = 0; i < verdicts.size(); ++i) {
         if (verdicts[i].kind != qif::Verdict::Kind::InBooks)
             continue;
@@ -389,11 +393,11 @@ QString ImportAccounts::automaticHeld(const Transaction &t, const StatementAccou
         const QString done = index > m_current ? QStringLiteral("still to come")
             : m_bookedRecords.count(index)      ? QStringLiteral("booked already")
                                                 : QStringLiteral("reviewed already");
-        return QStringLiteral("line %1 of the statement, %2 \"%3\" %4, %5")
-            .arg(o->line)
-            .arg(r.Date.trimmed(), r.Description.trimmed(), r.Amount.trimmed(), done);
+        out[verdicts[i].entry] = QStringLiteral("line %1 of the statement, %2 \"%3\" %4, %5")
+                                     .arg(o->line)
+                                     .arg(r.Date.trimmed(), r.Description.trimmed(), r.Amount.trimmed(), done);
     }
-    return QString();
+    return out;
 }
 
 bool AsWritten(const Category &c, std::optional<int> statementAccount)

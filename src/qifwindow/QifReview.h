@@ -105,10 +105,12 @@ public:
     // statement is set against the books as a whole.
     void offered(int index, const QString &block, const QIFRecord &r, int line = 0);
     // Before the first review of a record of s: a statement whose account is
-    // not known yet is of the account its opening balance names. Whether s
-    // must then still be asked which account it is of: its account is not
-    // known and it holds a transfer to another account, which is set
-    // against the ledger only once the statement's own account is known.
+    // not known yet is of the account its opening balance names, and a
+    // statement outside any block of books that hold one account is of that
+    // account. Whether s must then still be asked which account it is of:
+    // its account is not known and the books hold more than one. Every
+    // record, an expense's as a transfer's, is set against the books only
+    // once the statement's own account is known.
     bool needsAccount(StatementAccount &s);
 
     // Decides record `index` of statement account s, just before its
@@ -136,10 +138,12 @@ public:
     // StatementAccount::refusedAsOwn for statement s.
     QString refusedAsOwn(const StatementAccount &s, int bankNo) const;
 
-    // The due automatic `t` (an entry a new month is to book) is one of the
-    // statement's records of statement account s, booked already or still
-    // to come: the sentence that says which; empty otherwise.
-    QString automaticHeld(const Transaction &t, const StatementAccount &s) const;
+    // For each of the due automatics `due` (the entries a new month is to
+    // book), the sentence that says which record of statement account s it
+    // is, booked already or still to come; empty for one no record holds.
+    // The automatics are set against the records together, one record
+    // holding one automatic at most.
+    QStringList automaticsHeld(const QList<Transaction> &due, const StatementAccount &s) const;
 
 private:
     friend class StatementAccount;

@@ -1,7 +1,8 @@
 #pragma once
-// The question the QIF review asks once an import when a transfer is chosen
-// and the statement's own account is not known: which account the statement
-// is of. Its transfers then move that account as the statement says.
+// The question the QIF import asks before a statement's first record when
+// the statement's own account is not known and the books hold more than one:
+// which account the statement is of. Its records are then set against that
+// account's entries, and its transfers move it as the statement says.
 
 #include <QDialog>
 

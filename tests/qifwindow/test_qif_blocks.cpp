@@ -60,6 +60,20 @@ protected:
     }
     void SetUp() override { }
 
+    // The question which account a statement that names none is of,
+    // answered with Checking.
+    void answerChecking()
+    {
+        script.dialogScripts.push_back([](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+            if (q) {
+                q->AccountMenu->setListIndex(0);
+                q->OKButton->click();
+            }
+            return 1;
+        });
+    }
 };
 
 // An export of Checking and Savings: the account list, then each account's
@@ -227,18 +241,10 @@ TEST_F(StatementBlocksTest, OnlyTheOtherSideOfABookedTransferIsSaidBooked)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         open(QStringLiteral("Checking"), QString(), QStringLiteral("Savings"));
-        // A statement of one account that holds transfers asks which
-        // account it is of before its first record.
+        // A statement of one account that names none asks which account it
+        // is of before its first record.
         if (c.statement.startsWith("!Type"))
-            script.dialogScripts.push_back([](QDialog *d) {
-                auto *q = qobject_cast<StatementAccountW *>(d);
-                EXPECT_NE(q, nullptr);
-                if (q) {
-                    q->AccountMenu->setListIndex(0);
-                    q->OKButton->click();
-                }
-                return 1;
-            });
+            answerChecking();
         onReview([&](ImportQIFTransaction *r) {
             if (!c.firstBooked) {
                 r->SkipPB->click();
@@ -300,6 +306,7 @@ TEST_F(StatementBlocksTest, SectionsThatAreNoAccountsStatementAreNeverOffered)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         open(QStringLiteral("Checking"), QString(), QStringLiteral("Savings"));
+        answerChecking();
         QStringList offered;
         for (qsizetype i = 0; i < c.offered.size(); ++i)
             onReview([&offered](ImportQIFTransaction *r) {

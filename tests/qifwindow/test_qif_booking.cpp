@@ -72,10 +72,10 @@ protected:
     }
 
     // The question which account the statement is of, answered with the
-    // account at `row` (or Cancel for -1).
-    void answerAccount(int row)
+    // account at `row` (or Cancel for -1); first in line when `first`.
+    void answerAccount(int row, bool first = false)
     {
-        script.dialogScripts.push_back([row](QDialog *d) {
+        const auto answer = [row](QDialog *d) {
             auto *q = qobject_cast<StatementAccountW *>(d);
             EXPECT_NE(q, nullptr) << d->objectName().toStdString();
             if (!q)
@@ -88,11 +88,23 @@ protected:
             q->AccountMenu->setListIndex(row);
             q->OKButton->click();
             return 1;
-        });
+        };
+        if (first)
+            script.dialogScripts.push_front(answer);
+        else
+            script.dialogScripts.push_back(answer);
     }
 
-    // A one-account statement of these records.
-    void import(const QByteArray &records) { importStatement("!Type:Bank\n" + records); }
+    // A one-account statement of these records that names no account, the
+    // question which account it is of scripted by the test.
+    void importAsked(const QByteArray &records) { importStatement("!Type:Bank\n" + records); }
+    // The same, a statement of Checking: the question is answered so before
+    // its first record.
+    void import(const QByteArray &records)
+    {
+        answerAccount(0, true);
+        importAsked(records);
+    }
 
     void clearLedger()
     {
@@ -163,7 +175,7 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
             changes = r->ChangesField->text();
             r->SaveButton->click();
         });
-        import(QByteArray("D01/08/2006\nPTransfer\nL[Savings]\nT") + c.amount + "\n^\n");
+        importAsked(QByteArray("D01/08/2006\nPTransfer\nL[Savings]\nT") + c.amount + "\n^\n");
         EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "New QIF Transaction"}));
         EXPECT_EQ(shown, QLatin1String(c.shown));
         EXPECT_EQ(changes, QLatin1String(c.changes));
@@ -173,9 +185,9 @@ TEST_F(StatementBookingTest, ATransferMovesTheStatementsAccountAsTheStatementSay
     }
 }
 
-// A statement that neither names its account nor opens with its balance and
-// holds a transfer is asked which account it is of, once, before its first
-// record, so that its first transfer is set against the ledger too. The
+// A statement that neither names its account nor opens with its balance is
+// asked which account it is of, once, before its first record, whatever it
+// holds, so that its first record is set against the ledger too. The
 // account is never guessed from the categories chosen for its records: left
 // unsaid (Cancel, Escape, the close box), the import ends there with nothing
 // booked; an answer that one of its transfers moves money to or from is
@@ -217,7 +229,7 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsSaidOrTheImportStops)
             changes = r->ChangesField->text();
             r->SaveButton->click();
         });
-        import(c.statement);
+        importAsked(c.statement);
         EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);
         EXPECT_EQ(script.dialogs.first(), QStringLiteral("Statement Account"));
         EXPECT_EQ(shown, QLatin1String(c.shown));
@@ -233,24 +245,26 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsSaidOrTheImportStops)
         [](StatementAccountW *q) { q->close(); },
     };
     for (const auto &leave : unsaid) {
-        clearLedger();
-        script.dialogs.clear();
-        script.dialogScripts.push_back([&leave](QDialog *d) {
-            auto *q = qobject_cast<StatementAccountW *>(d);
-            EXPECT_NE(q, nullptr);
-            if (q) {
-                q->show();
-                QApplication::setActiveWindow(q);
-                Settle(2);
-                leave(q);
-            }
-            return 0;
-        });
-        import(fromChecking + transfer);
-        EXPECT_EQ(script.dialogs, (QStringList {"Statement Account"}));
-        EXPECT_EQ(w->EntryCount, 0);
-        EXPECT_TRUE(summary.contains(QStringLiteral("The import ended at line 2;"))) << summary.toStdString();
-        EXPECT_EQ(balances(), QStringLiteral("Checking 1000.00, Savings 500.00"));
+        for (const QByteArray &statement : {fromChecking + transfer, fromChecking}) {
+            clearLedger();
+            script.dialogs.clear();
+            script.dialogScripts.push_back([&leave](QDialog *d) {
+                auto *q = qobject_cast<StatementAccountW *>(d);
+                EXPECT_NE(q, nullptr);
+                if (q) {
+                    q->show();
+                    QApplication::setActiveWindow(q);
+                    Settle(2);
+                    leave(q);
+                }
+                return 0;
+            });
+            importAsked(statement);
+            EXPECT_EQ(script.dialogs, (QStringList {"Statement Account"}));
+            EXPECT_EQ(w->EntryCount, 0);
+            EXPECT_TRUE(summary.contains(QStringLiteral("The import ended at line 2;"))) << summary.toStdString();
+            EXPECT_EQ(balances(), QStringLiteral("Checking 1000.00, Savings 500.00"));
+        }
     }
 
     // Savings is the other account of the statement's transfer: said, and
@@ -264,7 +278,7 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsSaidOrTheImportStops)
         r->NTCatMenu->setListIndex(ToSavings);
         r->SaveButton->click();
     });
-    import(transfer);
+    importAsked(transfer);
     EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "Statement Account", "New QIF Transaction"}));
     ASSERT_FALSE(script.messages.isEmpty());
     EXPECT_TRUE(script.messages.last().startsWith(QStringLiteral("The statement cannot be of Savings: its record "
@@ -272,26 +286,20 @@ TEST_F(StatementBookingTest, TheStatementsAccountIsSaidOrTheImportStops)
         << script.messages.join(u'|').toStdString();
     EXPECT_EQ(balances(), QStringLiteral("Checking 800.00, Savings 700.00"));
 
-    // A statement of no transfers is not asked before its records; a
-    // transfer chosen in the review asks, and left unsaid is not chosen:
-    // the category goes back, and choosing the transfer again asks again.
+    // A statement of no transfers is asked before its first record too, and
+    // a transfer chosen in its review then asks nothing more.
     clearLedger();
     script.dialogs.clear();
-    int afterCancel = -2;
     QString changes;
+    answerAccount(0);
     onReview([&](ImportQIFTransaction *r) {
         r->NTCatMenu->setListIndex(Groceries);
-        r->NTCatMenu->setListIndex(ToSavings);
-        afterCancel = r->NTCatMenu->listIndex();
         r->NTCatMenu->setListIndex(ToSavings);
         changes = r->ChangesField->text();
         r->SaveButton->click();
     });
-    answerAccount(-1);
-    answerAccount(0);
-    import(fromChecking);
-    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account", "Statement Account"}));
-    EXPECT_EQ(afterCancel, int(Groceries));
+    importAsked(fromChecking);
+    EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "New QIF Transaction"}));
     EXPECT_EQ(changes, QStringLiteral("Checking -10.00; Savings +10.00"));
     EXPECT_EQ(balances(), QStringLiteral("Checking 990.00, Savings 510.00"));
 }
@@ -638,7 +646,11 @@ TEST_F(StatementBookingTest, DatesAsBanksWriteThemAreOfferedWithTheirDay)
                     r->SaveButton->click();
                 });
             }
-            import(records);
+            // A statement none of whose records is offered is asked nothing.
+            if (expected.shown.isEmpty())
+                importAsked(records);
+            else
+                import(records);
             EXPECT_EQ(script.messages, expected.said);
             EXPECT_EQ(shown, expected.shown);
             QStringList saved;

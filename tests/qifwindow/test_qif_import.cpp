@@ -6,6 +6,7 @@
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
 #include "qifwindow/QifReview.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include "../core/CoreTestSupport.h"
 #include "automatics/AutomaticW.h"
@@ -85,6 +86,21 @@ protected:
         });
     }
 
+    // The question which account a statement that names none is of,
+    // answered with 111.
+    void answer111()
+    {
+        script.dialogScripts.push_back([](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+            if (!q)
+                return 0;
+            q->AccountMenu->setListIndex(0);
+            q->OKButton->click();
+            return 1;
+        });
+    }
+
     QString importFile(const QByteArray &bytes)
     {
         const QString path = dir.filePath(QStringLiteral("statement.qif"));
@@ -119,6 +135,7 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
     rent.Kind = 0;
     w->AppendAutomatic(rent);
     script.files.push_back(fixture());
+    answer111();
 
     // 1: a withdrawal, shown as an expense, saved whole; the ledger's first
     // entry opens July, whose rent is booked.
@@ -196,8 +213,9 @@ TEST_F(QifImportTest, AStatementSavedSplitSkippedAndCancelled)
     EXPECT_FALSE(MenuFileImportQIF_Action(*w));
     settle();
     EXPECT_EQ(script.dialogs,
-              (QStringList {"New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
-                            "Automatic Transactions", "New QIF Transaction", "New QIF Transaction"}));
+              (QStringList {"Statement Account", "New QIF Transaction", "Automatic Transactions",
+                            "New QIF Transaction", "Automatic Transactions", "New QIF Transaction",
+                            "New QIF Transaction"}));
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(u'|').toStdString();
     // The split is one record booked; the automatic entry is none of the
     // statement's.
@@ -305,17 +323,20 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
     w->MultiYear = true;
     w->FinalYear = 2008;
     script.files.push_back(importFile("!Type:Bank\n^\nD29/02/2008\nT1,200.00\nPPay day\n^\n"));
+    answer111();
     onReview([&](ImportQIFTransaction *r) {
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1,200.00"));
         r->NTCatMenu->setListIndex(1);   // income: the amount as written
         EXPECT_TRUE(r->IncomeB->isChecked());
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,200.00"));
-        r->NTCatMenu->setListIndex(2);   // the statement's account is asked for, and not said:
-        EXPECT_EQ(r->NTCatMenu->listIndex(), 1);   // the transfer is not chosen
-        EXPECT_TRUE(r->IncomeB->isChecked());
-        EXPECT_EQ(r->AmntField->text(), QStringLiteral("1,200.00"));
         r->NTCatMenu->setListIndex(0);   // an expense: the amount turned, whatever came before
         EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1,200.00"));
+        // A transfer out of the statement's account: turned, so that the
+        // money comes into 111 as the statement says.
+        r->NTCatMenu->setListIndex(2);
+        EXPECT_TRUE(r->TransferB->isChecked());
+        EXPECT_EQ(r->AmntField->text(), QStringLiteral("-1,200.00"));
+        EXPECT_EQ(r->ChangesField->text(), QStringLiteral("111 +1,200.00; 222 -1,200.00"));
         r->NTCatMenu->setListIndex(1);
         r->AmntField->setText(QStringLiteral("0"));
         r->SaveButton->click();
@@ -328,13 +349,9 @@ TEST_F(QifImportTest, CategoryChoiceTurnsTheAmountAndChecksRefuse)
         r->SaveButton->click();
         EXPECT_TRUE(r->Done);
     });
-    script.dialogScripts.push_back([](QDialog *d) {
-        d->reject();
-        return 0;
-    });
     w->Year = 2007;
     MenuFileImportQIF_Action(*w);
-    EXPECT_EQ(script.dialogs, (QStringList {"New QIF Transaction", "Statement Account"}));
+    EXPECT_EQ(script.dialogs, (QStringList {"Statement Account", "New QIF Transaction"}));
     EXPECT_EQ(
         script.messages,
         (QStringList {"Amount must be non-zero", "Please specify an amount", "Invalid day for Leap February",
@@ -348,6 +365,7 @@ TEST_F(QifImportTest, AStatementWhoseFirstRecordFollowsTheHeaderIsImported)
 {
     script.files.push_back(importFile("!Type:Bank\r\nD15/07/2006\r\nT-45.00\r\nPCorner Dairy\r\n^\r\n"
                                       "D16/07/2006\r\nT-12.00\r\nPBakery\r\n^\r\n"));
+    answer111();
     for (int i = 0; i < 2; ++i) {
         onReview([](ImportQIFTransaction *r) {
             r->NTCatMenu->setListIndex(0);
@@ -369,6 +387,7 @@ TEST_F(QifImportTest, AMonthFirstStatementIsReadAsItsWriterMeantIt)
                                       "D8/ 1'06\r\nT-12.00\r\nPBakery\r\n^\r\n"
                                       "D06/01/06\r\nT-3.00\r\nPJune\r\n^\r\n"
                                       "D12/29/2006\r\nT-7.50\r\nPFuel\r\n^\r\n"));
+    answer111();
     QStringList shown;
     for (int i = 0; i < 3; ++i) {
         onReview([&shown](ImportQIFTransaction *r) {
@@ -401,6 +420,7 @@ TEST_F(QifImportTest, ALineOnlyShownThatIsTooLongIsShownCut)
     const QByteArray tooLong(kMaxTextLength + 10, 'm');
     script.files.push_back(importFile("!Type:Bank\n^\nD01/08/2006\nT-5.00\nPShop\nM" + tooLong + "\nL"
                                       + tooLong + "\n^\n"));
+    answer111();
     onReview([&](ImportQIFTransaction *r) {
         EXPECT_EQ(r->MemoField->text(), QString::fromLatin1(tooLong.left(kMaxTextLength)));
         EXPECT_EQ(r->KindField->text().size(), kMaxTextLength);
@@ -425,6 +445,7 @@ TEST_F(QifImportTest, APayeeAtTheTextLimitIsTakenAndOneLongerSkipped)
     const QByteArray atLimit(kMaxTextLength, 'p');
     script.files.push_back(importFile("!Type:Bank\n^\nD01/08/2006\nT-5.00\nP" + atLimit
                                       + "p\n^\nD02/08/2006\nT-6.00\nP" + atLimit + "\n^\n"));
+    answer111();
     onReview([&](ImportQIFTransaction *r) {
         EXPECT_EQ(r->DescField->text().size(), kMaxTextLength);
         r->NTCatMenu->setListIndex(0);

@@ -68,6 +68,21 @@ protected:
         return -1;
     }
 
+    // The question which account a statement that names none is of,
+    // answered with the account of that number.
+    void answerAccount(const char *account)
+    {
+        script.dialogScripts.push_back([account](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+            if (!q)
+                return 0;
+            q->AccountMenu->setListIndex(q->AccountMenu->findText(QString::fromLatin1(account)));
+            q->OKButton->click();
+            return 1;
+        });
+    }
+
     // What each record of a statement is to get: booked with the category
     // named (Return on Save), or, for an empty name, found booked already
     // (Return on Skip), the window saying the sentence that begins so.
@@ -81,15 +96,7 @@ protected:
     void importWithReturn(const char *fixture, const QList<Step> &steps, const char *account = nullptr)
     {
         if (account)
-            script.dialogScripts.push_back([account](QDialog *d) {
-                auto *q = qobject_cast<StatementAccountW *>(d);
-                EXPECT_NE(q, nullptr) << d->objectName().toStdString();
-                if (!q)
-                    return 0;
-                q->AccountMenu->setListIndex(q->AccountMenu->findText(QString::fromLatin1(account)));
-                q->OKButton->click();
-                return 1;
-            });
+            answerAccount(account);
         for (const Step &s : steps)
             onReview([this, s](ImportQIFTransaction *r) {
                 instructions << r->Instruction->text();
@@ -313,6 +320,7 @@ TEST_F(PeerStatementsTest, NullTextIsEmptyAndSplitLinesTakeTheTotalsSign)
                           lines.join(u' '));
         r->SkipPB->click();
     };
+    answerAccount("Checking");
     onReview(look);
     onReview(look);
     importStatement(ReadAll(SourceFile(QStringLiteral("tests/qifwindow/fixtures/null_texts.qif"))));
@@ -352,6 +360,7 @@ TEST_F(PeerStatementsTest, TheImportEndsWithWhatItBookedSkippedAndRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         clearLedger();
+        answerAccount("Checking");
         const auto book = [this](const char *category) {
             onReview([this, category](ImportQIFTransaction *r) {
                 r->NTCatMenu->setListIndex(row(QString::fromLatin1(category)));
@@ -468,6 +477,7 @@ TEST_F(PeerStatementsTest, AStatementWithoutAHeaderIsCheckedFromItsFirstTransfer
 // counted with the refused lines, by its line.
 TEST_F(PeerStatementsTest, ARecordSkippedForItsAmountIsRefusedByItsLine)
 {
+    answerAccount("Checking");
     onReview([](ImportQIFTransaction *r) {
         r->NTCatMenu->setListIndex(1);
         r->SaveButton->click();

@@ -8,6 +8,7 @@
 
 #include "qifwindow/ImportQIFTransaction.h"
 #include "qifwindow/QifImport.h"
+#include "qifwindow/StatementAccountW.h"
 
 #include "automatics/AutomaticW.h"
 #include "automatics/AutomaticsHandlers.h"
@@ -127,7 +128,51 @@ protected:
         EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
     }
 
+    // The question which account the statement is of, answered with the
+    // account at `row`.
+    void answerAccount(int row)
+    {
+        script.dialogScripts.push_back([row](QDialog *d) {
+            auto *q = qobject_cast<StatementAccountW *>(d);
+            EXPECT_NE(q, nullptr) << d->objectName().toStdString();
+            if (!q)
+                return 0;
+            q->AccountMenu->setListIndex(row);
+            q->OKButton->click();
+            return 1;
+        });
+    }
+
+    // The month's automatics as the list offers them: each row's tick, and
+    // the sentence above the list; then Submit.
+    void submitAutomatics(QList<bool> &ticked, QString &announced)
+    {
+        script.dialogScripts.push_back([&ticked, &announced](QDialog *d) {
+            auto *a = qobject_cast<AutomaticW *>(d);
+            EXPECT_NE(a, nullptr);
+            if (!a)
+                return 0;
+            announced = a->Announce->text();
+            for (int row = 0; row < a->AutomaticLB->rowCount(); ++row)
+                ticked << a->AutomaticLB->cellCheck(row, 0);
+            a->SubmitPB->click();
+            return 1;
+        });
+    }
+
     QStringList said;   // what the window said of each record skipped; empty for one booked
+};
+
+// Books of Checking alone, and the one category its statements are given.
+class OneAccountSidesTest : public StatementSidesTest {
+protected:
+    void SetUp() override
+    {
+        JulyYearWindowTest::SetUp();
+        w->AppendAccount(MakeAccount(1, QStringLiteral("Checking"), "2500.00"));
+        w->AppendCategory(MakeCategory(1, QStringLiteral("Groceries"), Kind::Expense, 1));
+        openWindow([](Coinhrbr &c) { BindQifHandlers(c); });
+    }
 };
 
 // Checking's March statement, then its April statement, which repeats
@@ -480,6 +525,98 @@ TEST_F(StatementSidesTest, TheMonthsAutomaticsTheStatementHoldsAreOfferedUnticke
             << announced.toStdString();
         EXPECT_EQ(said[2].isEmpty(), !tickSalary) << said[2].toStdString();
         EXPECT_EQ(balances(), QStringLiteral("Checking 2978.20, Savings 1000.00"));
+    }
+}
+
+// A statement as banks write it, naming no account (no !Account header, no
+// opening balance) and holding no transfer: asked which account it is of
+// before its first record, once an import, its records are set against the
+// books as any statement's. The same file again books nothing, each record
+// said as imported already; April's statement, which repeats the end of
+// March, books April's record alone.
+TEST_F(StatementSidesTest, AStatementNamingNoAccountIsAskedForAndSetAgainstTheBooks)
+{
+    const QDate today = QDate::currentDate();
+    const QString on = w->SetDate(today.day(), today.month(), today.year()).trimmed();
+    const auto importAsChecking = [&](const char *name) {
+        script.dialogs.clear();
+        answerAccount(0);
+        importWithReturn(name);
+        EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 1);
+        EXPECT_EQ(script.dialogs.value(0), QStringLiteral("Statement Account"));
+    };
+    const auto importedAlready = [&](int line, int day, const char *payee, const char *amount) {
+        return "This record was imported already, on " + on + " from line " + QString::number(line)
+            + " of \"statement.qif\": " + w->SetDate(day, 3, 2007) + " \"" + payee + "\" (Checking " + amount
+            + "); Return skips it.";
+    };
+    importAsChecking("expenses_march.qif");
+    EXPECT_EQ(said, (QStringList {QString(), QString(), QString()}));
+    importAsChecking("expenses_march.qif");
+    EXPECT_EQ(said, (QStringList {importedAlready(2, 25, "Markt", "-23.40"), importedAlready(7, 29, "Bakery", "-12.00"),
+                                  importedAlready(11, 30, "Market Hall", "-64.95")}));
+    importAsChecking("expenses_april.qif");
+    EXPECT_EQ(said, (QStringList {importedAlready(7, 29, "Bakery", "-12.00"),
+                                  importedAlready(11, 30, "Market Hall", "-64.95"), QString()}));
+    EXPECT_EQ(ledger(), (QStringList {"25/3 1>0 23.40", "29/3 1>0 12.00", "30/3 1>0 64.95", "3/4 1>0 8.50"}));
+    EXPECT_EQ(balances(), QStringLiteral("Checking 2391.15, Savings 1000.00"));
+}
+
+// Books of one account: a statement naming none is of it, asked nothing,
+// and set against the books from its first record.
+TEST_F(OneAccountSidesTest, AStatementNamingNoAccountIsOfTheOneAccount)
+{
+    importWithReturn("expenses_march.qif");
+    importWithReturn("expenses_march.qif");
+    EXPECT_EQ(script.dialogs.count(QStringLiteral("Statement Account")), 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), QString()), 0) << said.join(u'|').toStdString();
+    EXPECT_EQ(balances(), QStringLiteral("Checking 2399.65"));
+}
+
+// Two automatics of one amount due in the month December's statement
+// opens: a standing order of 50.00 to Savings, and another. A statement
+// holding one such record holds one of them, the nearer, which is offered
+// unticked with why; the other stays ticked, and the record is then set
+// against the entry it booked. Holding two such records, it holds both.
+// Either way each movement is booked once.
+TEST_F(StatementSidesTest, OneRecordHoldsOneOfTwoAutomaticsOfOneAmount)
+{
+    w->AppendAutomatic(Auto("Savings plan", 2, "M", 1, "50.00", 1));
+    w->AppendAutomatic(Auto("Holiday fund", 3, "M", 1, "50.00", 1));
+    const struct {
+        const char *statement;
+        QList<bool> ticked;
+        const char *held;   // what the sentence above the list says of those held
+        const char *balances;
+    } cases[] = {
+        {"checking_december_standing_order.qif", {false, true},
+         " Left unticked, as the statement being imported holds them: Savings plan (line 10 of the statement, "
+         "02/12/2006 \"Standing order\" -50.00, still to come).",
+         "Checking 2408.20, Savings 1050.00"},
+        {"checking_december_standing_orders.qif", {false, false},
+         " Left unticked, as the statement being imported holds them: Savings plan (line 10 of the statement, "
+         "02/12/2006 \"Standing order\" -50.00, still to come); Holiday fund (line 15 of the statement, 03/12/2006 "
+         "\"Standing order\" -50.00, still to come).",
+         "Checking 2358.20, Savings 1100.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        while (w->EntryCount > 0)
+            w->RemoveLedgerEntry(w->EntryCount);
+        w->StatementNotes = StatementSides();
+        w->Months = 5;   // November reached
+        QList<bool> ticked;
+        QString announced;
+        const QByteArray statement = fixture(c.statement);
+        said.clear();
+        returnOnReview();
+        submitAutomatics(ticked, announced);
+        for (qsizetype i = 1, records = statement.count("\nD"); i < records; ++i)
+            returnOnReview();
+        importStatement(statement);
+        EXPECT_EQ(ticked, c.ticked);
+        EXPECT_TRUE(announced.endsWith(QLatin1String(c.held))) << announced.toStdString();
+        EXPECT_EQ(balances(), QLatin1String(c.balances));
     }
 }
 

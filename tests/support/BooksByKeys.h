@@ -129,13 +129,15 @@ public:
         press(Qt::Key_Down);
     }
 
-    // A statement of two records of the year, in the test's folder.
+    // A statement of Checking, two records of the year, in the test's
+    // folder: its header names the account, so nothing asks which.
     QString writeStatement()
     {
         const QString path = dir.filePath(QStringLiteral("statement.qif"));
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("!Type:Bank\n^\nD15/07/2006\nT-25.00\nPSupermarket\n^\nD20/07/2006\nT-9.00\nPKiosk\n^\n");
+        out.write("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD15/07/2006\nT-25.00\nPSupermarket\n^\n"
+                  "D20/07/2006\nT-9.00\nPKiosk\n^\n");
         return path;
     }
 

@@ -320,7 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
         YearCommand {"ImportQIF",
                      [](YearViewsTest &t, Coinhrbr &w) {
                          const QString path = t.inDocuments(QStringLiteral("statement.qif"));
-                         WriteBytes(path, "!Type:Bank\n^\nD04/07/2007\nPDeli\nT-10.00\n^\n");
+                         // Of the account its header names: nothing asks which.
+                         WriteBytes(path, "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD04/07/2007\nPDeli\n"
+                                          "T-10.00\n^\n");
                          t.ui.files.push_back(path);
                          t.ui.dialogScripts.push_back([](QDialog *d) {
                              auto *review = qobject_cast<ImportQIFTransaction *>(d);
