@@ -23,8 +23,8 @@ StatementAccountW::StatementAccountW(Coinhrbr &doc, QWidget *parent, const QStri
         : QStringLiteral("Which account is the statement's account \"%1\"?").arg(block);
     Question = label(this,
                      which
-                         + QStringLiteral(" Its transfers take money out of that account for a negative amount "
-                                          "and put it in for a positive one."),
+                         + QStringLiteral(" Its records are that account's: a negative amount takes money "
+                                          "out of it, a positive one puts money in."),
                      20, 14, 300, 48);
     Question->setTextFormat(Qt::PlainText);
     Question->setWordWrap(true);
