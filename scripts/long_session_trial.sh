@@ -15,8 +15,9 @@
 # second window opened and closed, and Save. MINUTES (default 60) of
 # cycles; every minute the program's private memory (Private_Clean +
 # Private_Dirty of /proc/PID/smaps_rollup) is written with the cycles done
-# so far. At the end: the slope of private memory per cycle after the
-# warm-up (the first WARMUP cycles, default 15), by least squares, and its r².
+# so far, with its anonymous part. At the end: the slope of each per cycle
+# after the warm-up (the first WARMUP cycles, default 15), by least
+# squares, with its standard error and r².
 #
 # Every step makes sure of what it did: a window it opens is waited for by
 # its title and must go again, the PDF must be printed, the Year drawn must
@@ -26,12 +27,12 @@
 # window comes, so a cycle takes as long as the program needs.
 #
 # What it leaves in OUTPUT_FOLDER (default build/long-session): samples.tsv
-# (minute, cycles, private kB), report.txt (the slope), cycles.tsv (each
-# cycle's seconds), steps.tsv (each step's milliseconds), saves.tsv (each
-# cycle's Ctrl+S to the data file replaced, in ms, xdotool's own time
-# included), the screen at the end, and cycle.log (what each cycle found
-# wrong, by step: a window that did not come or did not go, the books
-# changed). Everything runs in a scratch home removed at the end; the program
+# (minute, cycles, private kB, its anonymous kB), report.txt (the slopes),
+# cycles.tsv (each cycle's seconds), steps.tsv (each step's milliseconds),
+# saves.tsv (each cycle's Ctrl+S to the data file replaced, in ms,
+# xdotool's own time included), the screen at the end, and cycle.log (what
+# each cycle found wrong, by step: a window that did not come or did not
+# go, the books changed). Everything runs in a scratch home removed at the end; the program
 # comes from ./build (BUILD_DIR names another).
 source "$(dirname "$0")/common.sh"   # leaves us in the repository's root
 
@@ -276,14 +277,17 @@ save() {
 }
 entries= typed_before=0
 
-private_kb() { awk '/^Private_(Clean|Dirty)/ {s += $2} END {print s}' /proc/"$app"/smaps_rollup; }
+# Private memory, and the anonymous part of it (the heap and what else the
+# program allocates): the clean file pages the rest holds come and go as
+# the machine needs memory.
+private_kb() { awk '/^Private_(Clean|Dirty)/ {s += $2} /^Anonymous/ {a = $2} END {print s "\t" a}' /proc/"$app"/smaps_rollup; }
 
 step=start
 waitwin "^Coinharbor Data" 300 || { echo "the program did not start"; exit 1; }
 sleep 2
 echo -e "cycle\tctrl_s_ms" >"$out/saves.tsv"
 echo -e "cycle\tseconds" >"$out/cycles.tsv"
-echo -e "minute\tcycles\tprivate_kB" >"$out/samples.tsv"
+echo -e "minute\tcycles\tprivate_kB\tanonymous_kB" >"$out/samples.tsv"
 start=$(date +%s); cycle=0
 echo 0 >"$work/cycles"
 # Every minute on the minute, whatever the cycle is doing: the cycles
@@ -308,16 +312,19 @@ done
 wait "$sampler"
 import -window root "$out/screen-at-end.png" 2>/dev/null || true
 
-# The slope after the warm-up, by least squares over (cycles, private kB),
-# with its standard error.
-awk -v warmup="${WARMUP:-15}" -F'\t' 'NR > 1 && $2 >= warmup { n++; x += $2; y += $3; xx += $2*$2; xy += $2*$3; yy += $3*$3; if (!f) f = $3; l = $3; lc = $2 }
-  END {
-    if (n < 3) { print "too few samples after the warm-up"; exit }
-    sxx = xx - x*x/n; sxy = xy - x*y/n; syy = yy - y*y/n
-    if (sxx <= 0) { print "no cycle done after the warm-up"; exit }
-    b = sxy / sxx; r2 = syy > 0 ? sxy*sxy / (sxx*syy) : 0
-    res = syy - b*sxy; se = n > 2 && res > 0 ? sqrt(res / (n - 2) / sxx) : 0
-    printf "after the warm-up (%d cycles), %d samples up to cycle %d: %.2f KB of private memory a cycle (standard error %.2f KB, r^2 %.2f); %.1f MB then, %.1f MB at the end\n", warmup,
-      n, lc, b * 1.024, se * 1.024, r2, f / 1024, l / 1024
-  }' "$out/samples.tsv" | tee "$out/report.txt"
+# The slope after the warm-up, by least squares over (cycles, kB), with its
+# standard error: of the private memory, then of its anonymous part.
+: >"$out/report.txt"
+for column in 3 4; do
+  awk -v warmup="${WARMUP:-15}" -v c=$column -F'\t' 'NR == 1 { what = $c } NR > 1 && $2 >= warmup { n++; x += $2; y += $c; xx += $2*$2; xy += $2*$c; yy += $c*$c; if (!f) f = $c; l = $c; lc = $2 }
+    END {
+      if (n < 3) { print "too few samples after the warm-up"; exit }
+      sxx = xx - x*x/n; sxy = xy - x*y/n; syy = yy - y*y/n
+      if (sxx <= 0) { print "no cycle done after the warm-up"; exit }
+      b = sxy / sxx; r2 = syy > 0 ? sxy*sxy / (sxx*syy) : 0
+      res = syy - b*sxy; se = n > 2 && res > 0 ? sqrt(res / (n - 2) / sxx) : 0
+      printf "%s after the warm-up (%d cycles), %d samples up to cycle %d: %.2f KB a cycle (standard error %.2f KB, r^2 %.2f); %.1f MB then, %.1f MB at the end\n",
+        what, warmup, n, lc, b * 1.024, se * 1.024, r2, f / 1024, l / 1024
+    }' "$out/samples.tsv" | tee -a "$out/report.txt"
+done
 echo "cycles: $cycle; faults seen: $(wc -l <"$log") (cycle.log)" | tee -a "$out/report.txt"
