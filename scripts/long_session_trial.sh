@@ -4,6 +4,8 @@
 # sampled every minute. Not part of CI.
 #
 #   ./scripts/long_session_trial.sh [MINUTES] [OUTPUT_FOLDER]
+#   STEPS="register 0,register 1,register 2" ./scripts/long_session_trial.sh 20
+#     (those steps alone make a cycle)
 #
 # One cycle is a day's work: an entry typed, edited and deleted in each of
 # the three registers (All Accounts and the two accounts), the Month and
@@ -282,6 +284,9 @@ entries= typed_before=0
 # the machine needs memory.
 private_kb() { awk '/^Private_(Clean|Dirty)/ {s += $2} /^Anonymous/ {a = $2} END {print s "\t" a}' /proc/"$app"/smaps_rollup; }
 
+# STEPS (comma-separated) runs some steps alone, to find which one holds
+# what a cycle leaves.
+IFS=, read -ra steps <<<"${STEPS:-register 0,register 1,register 2,summaries,report,qif,check,years,reopen,second,save}"
 step=start
 waitwin "^Coinharbor Data" 300 || { echo "the program did not start"; exit 1; }
 sleep 2
@@ -302,7 +307,7 @@ sampler=$!
 pids+=($sampler)
 while [ $(( $(date +%s) - start )) -lt $((minutes * 60)) ]; do
   cycle=$((cycle + 1)); began=$(date +%s)
-  for step in "register 0" "register 1" "register 2" summaries report qif check years reopen second save; do
+  for step in "${steps[@]}"; do
     t0=$(date +%s%N); place=(); front; $step; tidy
     echo -e "$cycle\t$step\t$((($(date +%s%N) - t0) / 1000000))" >>"$out/steps.tsv"
   done
