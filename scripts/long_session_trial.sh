@@ -125,7 +125,11 @@ fill() {
 main() { xdotool search --onlyvisible --name "^Coinharbor Data" | head -1; }
 front() { local m; m=$(main); [ -n "$m" ] && xdotool windowactivate --sync "$m" 2>/dev/null; sleep 0.1; }
 # The main window's Year, as drawn: the year shown is told by its picture.
-year_shown() { import -window "$(main)" -crop 60x18+535+373 +repage png:- 2>/dev/null | md5sum | cut -c1-12; }
+# (import without a window would wait for a click on one.)
+year_shown() {
+  local id; id=$(main); [ -n "$id" ] || { echo none; return; }
+  import -window "$id" -crop 60x18+535+373 +repage png:- 2>/dev/null | md5sum | cut -c1-12
+}
 automatics() {
   xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^Automatic Transactions$" | head -1)" 2>/dev/null
   k Return; gonewin "^Automatic Transactions$"; sleep 0.2
@@ -308,12 +312,15 @@ pids+=($sampler)
 while [ $(( $(date +%s) - start )) -lt $((minutes * 60)) ]; do
   cycle=$((cycle + 1)); began=$(date +%s)
   for step in "${steps[@]}"; do
+    # A program gone ends the session: there is nothing more to measure.
+    kill -0 "$app" 2>/dev/null || { say "the program is gone"; break 2; }
     t0=$(date +%s%N); place=(); front; $step; tidy
     echo -e "$cycle\t$step\t$((($(date +%s%N) - t0) / 1000000))" >>"$out/steps.tsv"
   done
   echo "$cycle" >"$work/cycles"
   echo -e "$cycle\t$(($(date +%s) - began))" >>"$out/cycles.tsv"
 done
+kill -0 "$app" 2>/dev/null || kill "$sampler" 2>/dev/null
 wait "$sampler"
 import -window root "$out/screen-at-end.png" 2>/dev/null || true
 
@@ -332,4 +339,4 @@ for column in 3 4; do
         what, warmup, n, lc, b * 1.024, se * 1.024, r2, f / 1024, l / 1024
     }' "$out/samples.tsv" | tee -a "$out/report.txt"
 done
-echo "cycles: $cycle; faults seen: $(wc -l <"$log") (cycle.log)" | tee -a "$out/report.txt"
+echo "cycles done: $(cat "$work/cycles"); faults seen: $(wc -l <"$log") (cycle.log)" | tee -a "$out/report.txt"
