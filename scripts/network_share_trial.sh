@@ -1817,6 +1817,9 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
         shot "$side" "$6-unkept-$r-$side"
       fi
     done
+    say "   round $r: A $([ "${saved[A]}" = yes ] && echo saved || echo "refused (told: ${told[A]})"), B" \
+      "$([ "${saved[B]}" = yes ] && echo saved || echo "refused (told: ${told[B]})"); losses so far: $losses," \
+      "refused saves not told or changes gone so far: $untold"
     case "${saved[A]}${saved[B]}" in
       yesyes) bothSaved=$((bothSaved + 1)) ;;
       nono) noneSaved=$((noneSaved + 1)) ;;
