@@ -21,10 +21,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,6 +42,13 @@ QString resolvedTarget(const QString &target)
     return given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
                                                                      : given.absoluteFilePath();
 }
+
+// How often a remove that failed while its file is still there is tried
+// again, the first wait, doubled at each try: a second and a half in all,
+// time enough for a share's cache of the folder to catch up, short enough
+// for the end of a save.
+constexpr int kRemoveRetries = 4;
+constexpr std::chrono::milliseconds kRemoveRetryWait {100};
 
 // What a temporary name adds to the part taken from the target, at most: the
 // dots, a process id, the dash, a random number in base 36 and ".tmp".
@@ -732,15 +741,39 @@ private:
     void letOldVersionGo() { letGoOf(m_temp, true); }
 
     // The old version at `name` loses its last name; where it cannot, it
-    // stays there, said (`swept`: the next open or save takes it).
+    // stays there, said (`swept`: the next open or save takes it). A share
+    // may answer a remove wrongly for a moment: kio-fuse answers ENOENT
+    // while its cache still lists the file, or the file goes a moment
+    // after an error. So a remove that failed is looked at again, and
+    // tried again while the file is still there, for a moment only: just
+    // a file still there at the end is said to be left.
     void letGoOf(const QString &name, bool swept)
     {
-        if (RemoveName(QFile::encodeName(name)) == 0)
-            return;
-        const QString reason = SystemErrorText(errno);
+        const QByteArray encoded = QFile::encodeName(name);
+        int code = 0;
+        for (int attempt = 0;; ++attempt) {
+            if (RemoveName(encoded) == 0)
+                return;
+            code = errno;
+            if (!stillThere(encoded))
+                return;
+            if (attempt == kRemoveRetries)
+                break;
+            std::this_thread::sleep_for(kRemoveRetryWait * (1 << attempt));
+        }
+        const QString reason = SystemErrorText(code);
         const QString left =
             OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(name).fileName(), reason, swept);
         m_notice = m_notice.isEmpty() ? left : m_notice + u'\n' + left;
+    }
+
+    // Whether a name whose remove failed still gives a file: a look that
+    // gets no clear "not there" counts as there, so a version left is
+    // never left unsaid.
+    static bool stillThere(const QByteArray &name)
+    {
+        struct stat st;
+        return Uninterrupted("lstat", [&] { return ::lstat(name.constData(), &st); }) == 0 || errno != ENOENT;
     }
 
     bool other(int code)

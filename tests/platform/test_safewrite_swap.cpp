@@ -10,6 +10,7 @@
 #include "platform/SystemError.h"
 
 #include "support/FileBytes.h"
+#include "support/StandInShare.h"
 #include "support/SyncClient.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +149,75 @@ TEST_F(SafeWriteSwap, AVersionSwappedOutThatCannotBeRemovedIsSaidAndSweptLater)
     ASSERT_EQ(::utimensat(AT_FDCWD, left.constData(), twoMinutesBefore, 0), 0);
     EXPECT_EQ(RemoveLeftoverTemporaries(books), 1);
     EXPECT_EQ(Names(), QStringList {QStringLiteral("Books.xml")});
+}
+
+// A share may answer the remove of the version replaced wrongly for a
+// moment: kio-fuse answers ENOENT while its cache still lists the file, or
+// the file goes a moment after an error. The save looks again and says a
+// version left only when one is still there; one that stays is said, after
+// a bounded number of tries. Both where the names are swapped and where
+// the version is set aside first (a medium that cannot swap them).
+TEST_F(SafeWriteSwap, AVersionIsSaidLeftOnlyWhenItIsStillThere)
+{
+    struct Case {
+        const char *name;
+        // The remove's answer at its n-th call (from 0).
+        std::function<int(const QByteArray &name, int call)> unlink;
+        bool left;
+    };
+    const auto failing = [](int code) {
+        errno = code;
+        return -1;
+    };
+    const Case cases[] = {
+        {"not there, says the share, while it still lists it, then removed",
+         [&](const QByteArray &name, int call) { return call == 0 ? failing(ENOENT) : ::unlink(name.constData()); },
+         false},
+        {"removed, and an error answered", [&](const QByteArray &name, int) {
+             ::unlink(name.constData());
+             return failing(EIO);
+         },
+         false},
+        {"an error, the file gone a moment later", [&](const QByteArray &name, int call) {
+             if (call > 0)
+                 ::unlink(name.constData());
+             return failing(call == 0 ? EIO : ENOENT);
+         },
+         false},
+        {"refused for good", [&](const QByteArray &, int) { return failing(EACCES); }, true},
+    };
+    for (const bool setAside : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (setAside ? " (set aside)" : " (swapped)"));
+            for (const QString &name : Names())
+                QFile::remove(dir.filePath(name));
+            std::optional<StandInShare> share;
+            if (setAside) {
+                share.emplace();
+                share->exchangeRefused = true;
+                share->identityPerName = false;
+            }
+            std::unique_ptr<HeldFile> held = HeldFile::Hold(Books("old books"));
+            ASSERT_TRUE(held);
+            WriteOptions options;
+            options.replaces = held->version();
+            int calls = 0;
+            NameRemovalCalls removal;
+            removal.unlink = [&](const QByteArray &name) { return c.unlink(name, calls++); };
+            SetNameRemovalCalls(removal);
+            const WriteResult result = WriteFileWhole(books, QByteArray("new books"), options);
+            SetNameRemovalCalls({});
+            ASSERT_TRUE(result.ok()) << result.error.toStdString();
+            EXPECT_EQ(ReadAll(books), "new books");
+            const QStringList names = Names();
+            EXPECT_EQ(names.size(), c.left ? 2 : 1) << names.join(u' ').toStdString();
+            EXPECT_EQ(result.notice.isEmpty(), !c.left) << result.notice.toStdString();
+            if (c.left) {
+                EXPECT_TRUE(result.notice.contains(SystemErrorText(EACCES))) << result.notice.toStdString();
+                EXPECT_LE(calls, 8) << "the tries are bounded";
+            }
+        }
+    }
 }
 
 // The file written is held by the descriptor that wrote it: a version
