@@ -1710,13 +1710,19 @@ answer_told() {   # answer_told SIDE ROUND FILE PREFIX
   done
 }
 # Whether a refused save's changes are still in SIDE's window: a Save As to
-# its documents folder, that copy holding SIDE's tick (PATTERN).
+# its documents folder, that copy holding SIDE's tick (PATTERN). On a
+# loaded machine the keys of File > Save As now and then come before the
+# menu does, and no chooser opens: asked again, twice at most.
 kept_in_window() {   # kept_in_window SIDE PATTERN ROUND
   local copy=$work/home-$1/Documents/kept-$3.xml
-  save_as_to "$1" "$copy"
-  for _ in $(seq 60); do
-    [ -f "$copy" ] && ! in_progress "$1" && break
-    sleep 0.5
+  for _ in 1 2 3; do
+    save_as_to "$1" "$copy"
+    for _ in $(seq 60); do
+      [ -f "$copy" ] && ! in_progress "$1" && break
+      sleep 0.5
+    done
+    [ -f "$copy" ] || shows "$1" "^Making copy" || has_box "$1" || continue
+    break
   done
   sleep 1
   answer_all "$1"
