@@ -939,7 +939,12 @@ save_as_to() {   # save_as_to SIDE PATH
     sleep 2
     if has_box "$1" && ! shows "$1" "^Making copy"; then box_keys "$1" Tab space; fi
     true
-    for _ in $(seq 120); do shows "$1" "^Making copy" && break; sleep 0.5; done
+    # On a loaded machine the question may come later than that: Yes.
+    for _ in $(seq 120); do
+      shows "$1" "^Making copy" && break
+      shows "$1" "^Save As" && box_keys "$1" Tab space
+      sleep 0.5
+    done
     chooser=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Making copy" | head -1) || true
   fi
   [ -n "$chooser" ] || { say "   no file chooser came"; return 0; }
