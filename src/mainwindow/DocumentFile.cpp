@@ -538,6 +538,25 @@ void sayChangedOnDisk(Coinhrbr &w, const QString &path)
     AppDebug(QStringLiteral("Method:writeXML data file changed on disk, nothing written."));
 }
 
+// Another save (another computer's, or another copy of the program's) took
+// or emptied the name in the very moment this one was giving it: the books
+// are there, or are a moment later, as that save wrote them. A look now
+// could find the name empty for that moment, and "gone" would frighten
+// for nothing: nothing is looked at.
+void saySavedMeanwhile(Coinhrbr &w, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString wayOn = changesKept(w)
+        ? QStringLiteral("The changes are still in this window: use Save As to keep your changes in a new file, "
+                         "then open \"%1\" again to see the books as the other save left them.")
+        : QStringLiteral("Open \"%1\" again to see the books as the other save left them.");
+    message(w, WithReason(QStringLiteral("Sorry, another computer (or another copy of Coinharbor) saved these "
+                                         "books at the same moment as this window. Nothing of this window was "
+                                         "written."),
+                          wayOn.arg(name)));
+    AppDebug(QStringLiteral("Method:writeXML another save at the same moment, nothing written."));
+}
+
 // A write given a name (Save As, Backup) onto the window's own data file:
 // the version it replaces is the one the window holds or, when another
 // program changed or replaced the file since this window read it, the one
@@ -723,6 +742,8 @@ bool writeDataText(Coinhrbr &w, const QFileInfo &target, const QString &path, co
         // The file on disk is as it was; the change flags stay set.
         if (written.failure == WriteResult::Failure::Changed)
             sayChangedOnDisk(w, path);
+        else if (written.failure == WriteResult::Failure::SavedMeanwhile)
+            saySavedMeanwhile(w, path);
         else if (written.failure == WriteResult::Failure::Unfinished)
             // A share's cache may give the old size of a file another
             // computer wrote shorter, and the read then fails as a failing

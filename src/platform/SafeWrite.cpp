@@ -43,12 +43,13 @@ QString resolvedTarget(const QString &target)
                                                                      : given.absoluteFilePath();
 }
 
-// How often a remove that failed while its file is still there is tried
-// again, the first wait, doubled at each try: a second and a half in all,
-// time enough for a share's cache of the folder to catch up, short enough
-// for the end of a save.
-constexpr int kRemoveRetries = 4;
-constexpr std::chrono::milliseconds kRemoveRetryWait {100};
+// How often a look whose answer a share may give late is made again (a
+// remove that failed while its file is still there, a name found empty),
+// and the first wait, doubled at each try: a second and a half in all,
+// time enough for a share's cache of the folder to catch up or another
+// save to give the name, short enough for the end of a save.
+constexpr int kLookAgainTries = 4;
+constexpr std::chrono::milliseconds kLookAgainWait {100};
 
 // What a temporary name adds to the part taken from the target, at most: the
 // dots, a process id, the dash, a random number in base 36 and ".tmp".
@@ -268,6 +269,8 @@ public:
     }
 
     bool foundOther() const override { return m_foundOther; }
+
+    bool savedMeanwhile() const override { return m_savedMeanwhile; }
 
     bool unreachable() const override { return m_unreachable; }
 
@@ -586,7 +589,15 @@ private:
         case VersionFound::Same:
             return true;
         case VersionFound::Other:
-            return stoppedLooking() ? fail(ECANCELED) : other(EEXIST);
+            if (stoppedLooking())
+                return fail(ECANCELED);
+            // The name empty: another save, on a medium that cannot swap
+            // two names, may have set the books aside this very moment, its
+            // own file about to take the name. Taken within a moment, that
+            // was a save at the same moment; still empty, the books are gone.
+            if (!found && errno == ENOENT && nameTakenAgain())
+                return savedAtTheSameMoment(EEXIST);
+            return other(EEXIST);
         case VersionFound::Unread:
             break;
         }
@@ -637,7 +648,7 @@ private:
             renamed(temp, target);
             m_temp.clear();
         }
-        return other(EEXIST);
+        return savedAtTheSameMoment(EEXIST);
     }
 
     // A medium that cannot swap two names (gvfs, kio-fuse, sshfs, FAT):
@@ -660,7 +671,7 @@ private:
             const int code = errno;
             // Nothing has the name: another save has just set it aside.
             if (code == ENOENT)
-                return other(code);
+                return savedAtTheSameMoment(code);
             return failGivingName(code);
         }
         AtFileMoment(FileMoment::SetAside, m_given);
@@ -670,7 +681,7 @@ private:
         case VersionFound::Same:
             break;
         case VersionFound::Other:
-            other(EEXIST);
+            savedAtTheSameMoment(EEXIST);
             return putBack(aside, target);
         case VersionFound::Unread: {
             const int code = errno;
@@ -757,14 +768,27 @@ private:
             code = errno;
             if (!stillThere(encoded))
                 return;
-            if (attempt == kRemoveRetries)
+            if (attempt == kLookAgainTries)
                 break;
-            std::this_thread::sleep_for(kRemoveRetryWait * (1 << attempt));
+            std::this_thread::sleep_for(kLookAgainWait * (1 << attempt));
         }
         const QString reason = SystemErrorText(code);
         const QString left =
             OldVersionLeftNotice(QFileInfo(m_target).fileName(), QFileInfo(name).fileName(), reason, swept);
         m_notice = m_notice.isEmpty() ? left : m_notice + u'\n' + left;
+    }
+
+    // Whether a file takes the target's name within a moment.
+    bool nameTakenAgain() const
+    {
+        const QByteArray target = QFile::encodeName(m_target);
+        struct stat st;
+        for (int attempt = 0; attempt < kLookAgainTries; ++attempt) {
+            std::this_thread::sleep_for(kLookAgainWait * (1 << attempt));
+            if (Uninterrupted("lstat", [&] { return ::lstat(target.constData(), &st); }) == 0)
+                return true;
+        }
+        return false;
     }
 
     // Whether a name whose remove failed still gives a file: a look that
@@ -782,12 +806,23 @@ private:
         return fail(code);
     }
 
+    // Another save took or emptied the name in that very moment: found in
+    // the step that gives the name, the last look just before having found
+    // the version to replace, or by that look finding the name empty and
+    // taken again a moment later.
+    bool savedAtTheSameMoment(int code)
+    {
+        m_savedMeanwhile = true;
+        return other(code);
+    }
+
     QString m_target, m_temp, m_error, m_given;
     std::optional<FileVersion> m_replaces;
     QByteArray m_replacesDigest;
     Transit *m_transit = nullptr;
     bool m_keepWritten = false;
     bool m_foundOther = false;
+    bool m_savedMeanwhile = false;
     bool m_unreachable = false;
     bool m_unreadToEnd = false;
     bool m_placing = false;   // from the step that gives the name on
@@ -856,6 +891,7 @@ public:
     QString denial(const QString &target) const override { return m_real->denial(target); }
     bool locksOut() const override { return m_real->locksOut(); }
     bool foundOther() const override { return m_real->foundOther(); }
+    bool savedMeanwhile() const override { return m_real->savedMeanwhile(); }
     bool unreachable() const override { return m_real->unreachable(); }
     bool unreadToEnd() const override { return m_real->unreadToEnd(); }
     QString notice() const override { return m_real->notice(); }
@@ -1021,10 +1057,17 @@ bool removeWhenLeftOver(const QFileInfo &file, qint64 pid)
     // A writer at work holds the lock; one that is gone holds nothing.
     // Between making its file and taking the lock a writer holds none
     // for a moment, so a free lock counts only together with a writer
-    // process that has ended or a file untouched for a minute.
+    // process that has ended or a file untouched for a minute. That holds
+    // on a disk of this computer only: on a share the writer may be
+    // another computer's, whose lock is not seen here and whose process id
+    // names some other process here, or none, while it fills its file (a
+    // large book over a slow share). There age alone tells, and only an
+    // age no save reaches.
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    const bool stale = file.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
-    const bool removed = !held && (!processAlive(pid) || stale) && ::unlink(name.constData()) == 0;
+    const qint64 age = file.lastModified().secsTo(QDateTime::currentDateTime());
+    const bool gone = FileSystemFactsOf(fd).ofThisComputer() ? !processAlive(pid) || age > 60
+                                                             : age > kShareLeftoverAge;
+    const bool removed = !held && gone && ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
 }
@@ -1156,6 +1199,8 @@ bool begun(SafeWriteDevice &file, WriteResult &result)
 // What a device's failed commit was.
 WriteResult::Failure failureOf(const SafeWriteDevice &file)
 {
+    if (file.savedMeanwhile())
+        return WriteResult::Failure::SavedMeanwhile;
     if (file.foundOther())
         return WriteResult::Failure::Changed;
     if (file.unreadToEnd())

@@ -25,7 +25,8 @@
 // step, the file swapped out is looked at, and when it is not that version
 // (another program renamed its own file into place, or wrote the file,
 // while this one wrote) the two swap back and the write fails
-// (Failure::Changed): the other version keeps the name, untouched. A medium
+// (Failure::Changed, or Failure::SavedMeanwhile where it is found in
+// that very step): the other version keeps the name, untouched. A medium
 // that cannot swap names (gvfs, kio-fuse, sshfs) has the file at the name
 // moved aside to a name of the writer's own first (".<name>.<pid>-<random>.aside",
 // which no sweep takes), looked at there, and put back unless it is that
@@ -142,6 +143,13 @@ public:
     // replace() found another file, or another version, where the version
     // it was to replace was (WriteOptions::replaces): nothing was replaced.
     virtual bool foundOther() const { return false; }
+    // Of those, another save under way or just done: found at the step
+    // that gives the name, after the last look found the version to
+    // replace (the name empty as the version was to be set aside, or
+    // another version swapped out or set aside), or at the last look the
+    // name empty and taken again within a moment. Another computer, or
+    // another copy of the program, saved at the same moment.
+    virtual bool savedMeanwhile() const { return false; }
     // replace() could not tell whether the file there is that version: the
     // disk or share did not answer the last look (errorString says so, and
     // names the new file when it could not be removed either); or the share
@@ -186,6 +194,7 @@ struct WriteResult {
         Write,    // a write, flush, sync, close or the final rename failed
         TooLarge, // larger than its reader takes (WriteOptions::readBack): nothing was written
         Changed,  // the target is no longer the version to replace (WriteOptions::replaces): left as it is
+        SavedMeanwhile, // the same: another save at that very moment (FileWriter::savedMeanwhile)
         Unreachable, // the disk or share did not answer the last look at the version to replace: nothing replaced
         Unfinished, // the last look found the file there but could not read it to its end (FileWriter::unreadToEnd): nothing replaced
         Stopped,  // stopped while the bytes travelled (WriteOptions::carried): the target is as it was
@@ -251,10 +260,21 @@ int NarrowedGroupBits(int mode);
 
 // Removes the new files that writes of `path` (a link is followed, as a write
 // follows it) left behind: those of its temporary-name pattern whose lock no
-// writer holds and whose writer is gone (its process has ended, or the file
-// has not changed for a minute). A file that a running writer holds is never
-// touched. Returns how many were removed.
+// writer holds and whose writer is gone. On a disk of this computer its
+// process has ended, or the file has not changed for a minute. On a share
+// another computer's writer holds no lock seen here and its process id
+// means nothing here: only a file that has not changed for a day
+// (kShareLeftoverAge) is taken. A file that a writer here holds is never
+// touched, nor a version a save set aside (".aside", which may be the only
+// whole copy of the books). Returns how many were removed.
 int RemoveLeftoverTemporaries(const QString &path);
+// How long, in seconds, a new file on a share must have been left unchanged
+// to be taken as a leftover: a day. No save of books lasts that long, even
+// of large books over a slow share that stalls now and then, and it is far
+// more than two computers' clocks differ by (the time on the file may be
+// the other computer's or the server's); a killed save's file only takes
+// room until then.
+inline constexpr qint64 kShareLeftoverAge = 24 * 60 * 60;
 
 // A name of the temporary-name pattern: the part taken from its target's
 // name (the whole name, or its start and a digest: TemporaryStem) and the

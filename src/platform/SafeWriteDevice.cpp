@@ -88,6 +88,7 @@ bool SafeWriteDevice::commit()
     ok = ok && closed && m_writer->replace();
     if (!ok) {
         m_foundOther = m_writer->foundOther();
+        m_savedMeanwhile = m_writer->savedMeanwhile();
         m_unreachable = m_writer->unreachable();
         m_unreadToEnd = m_writer->unreadToEnd();
         // Removed first, so the reason names the new file should it stay.

@@ -31,6 +31,8 @@ public:
     // commit() found another version where the one to replace was
     // (WriteOptions::replaces) and left it as it is.
     bool foundOther() const { return m_foundOther; }
+    // Of those, found as the name was being given (FileWriter::savedMeanwhile).
+    bool savedMeanwhile() const { return m_savedMeanwhile; }
     // The disk or share did not answer the last look (FileWriter::unreachable).
     bool unreachable() const { return m_unreachable; }
     // Of those, the file there could not be read to its end
@@ -64,6 +66,7 @@ private:
     bool m_refused = false;
     bool m_locksOut = false;
     bool m_foundOther = false;
+    bool m_savedMeanwhile = false;
     bool m_unreachable = false;
     bool m_unreadToEnd = false;
 };

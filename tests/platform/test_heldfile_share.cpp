@@ -429,7 +429,9 @@ TEST(HeldFileOnAShare, ASaveInTheSameSecondIsToldByItsBytes)
         EXPECT_EQ(result.ok(), c.written) << result.error.toStdString();
         EXPECT_EQ(ReadAll(books), c.written ? mine : there);
         if (!c.written) {
-            EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed));
+            // Found in the step that gives the name: a write at that moment.
+            EXPECT_EQ(int(result.failure),
+                      int(c.atTheSwap ? WriteResult::Failure::SavedMeanwhile : WriteResult::Failure::Changed));
         }
     }
 }
@@ -763,8 +765,9 @@ QStringList NamesIn(const QTemporaryDir &dir)
 // find the books as read, and the other computer's file takes the name
 // before this save gives it to its own. The version at the name is moved
 // aside first and looked at there: only the books as read are replaced,
-// any other goes back, and this save fails as changed on disk (its window
-// keeps its changes). The old version is whole on the disk throughout, and
+// any other goes back, and this save fails as saved by another at the same
+// moment (its window keeps its changes): a save finding the name empty
+// because the other has just set the books aside gives way the same way. The old version is whole on the disk throughout, and
 // nothing is left beside the books.
 TEST(HeldFileOnAShare, SavesAtTheSameMomentWhereNamesCannotBeSwappedLoseNoVersion)
 {
@@ -782,16 +785,19 @@ TEST(HeldFileOnAShare, SavesAtTheSameMomentWhereNamesCannotBeSwappedLoseNoVersio
          WriteResult::Failure::None, mine},
         {"the other computer's file renamed over the books after the last look", FileMoment::LastLooked,
          [&](const QString &books, const HeldFile &) { SaveFromAnotherComputer(books, theirs); },
-         WriteResult::Failure::Changed, theirs},
+         WriteResult::Failure::SavedMeanwhile, theirs},
         {"the other computer saving the same way after the last look", FileMoment::LastLooked,
          [&](const QString &books, const HeldFile &held) {
              const WriteResult result = WriteFileWhole(books, theirs, ReplacingHeld(held));
              EXPECT_TRUE(result.ok()) << "the first save goes through: " << result.error.toStdString();
          },
-         WriteResult::Failure::Changed, theirs},
+         WriteResult::Failure::SavedMeanwhile, theirs},
         {"the other computer saving the same way while the books are set aside", FileMoment::SetAside,
          [&](const QString &books, const HeldFile &held) {
              const WriteResult result = WriteFileWhole(books, theirs, ReplacingHeld(held));
+             // Its last look finds the name empty, and it stays empty while
+             // this save is held here: no save at the same moment it could
+             // tell, the books gone for all it knows.
              EXPECT_EQ(int(result.failure), int(WriteResult::Failure::Changed)) << "the second save gives way";
              EXPECT_FALSE(QFile::exists(books)) << "the name is empty for that moment";
          },

@@ -1,6 +1,7 @@
 // The new files of whole-file writes that a killed writer leaves behind: a
 // later write of the same file, or the opening of a data file, removes those
 // no writer holds any more, and never one a writer is still filling.
+#include "platform/HeldFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/SafeWriteDevice.h"
 
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +139,77 @@ TEST(WriteLeftovers, OnlyTheFilesOfGoneWritersOfThisFileGo)
     EXPECT_FALSE(left.contains(goneWriter));
     EXPECT_FALSE(left.contains(staleWriter));
     EXPECT_EQ(ReadAll(target), QByteArray("data"));
+}
+
+// On a share, another computer's save fills its new file under a process
+// id that means nothing here, and holds a lock not seen here: neither a
+// process ended nor a minute unchanged tells that its writer is gone, only
+// a file unchanged for longer than any save. A file a lock here holds, and
+// a version a save set aside, are never taken, on any medium.
+TEST(WriteLeftovers, OnAShareOnlyAgeNoSaveReachesTellsALeftover)
+{
+    const qint64 gone = EndedProcess();
+    const qint64 alive = QCoreApplication::applicationPid();
+    const qint64 dayAndMore = kShareLeftoverAge + 60;
+    struct Planted {
+        const char *what;
+        QString name;
+        qint64 age;   // seconds unchanged
+        bool locked;  // a lock held here
+        bool goesHere, goesOnAShare;
+    };
+    const QString tmp = QStringLiteral(".%1.%2-%3.tmp");
+    const Planted planted[] = {
+        {"its writer's process ended here", tmp.arg(kData).arg(gone).arg(QStringLiteral("a")), 0, false, true, false},
+        {"unchanged for two minutes", tmp.arg(kData).arg(alive).arg(QStringLiteral("b")), 120, false, true, false},
+        {"unchanged for an hour", tmp.arg(kData).arg(gone).arg(QStringLiteral("c")), 3600, false, true, false},
+        {"unchanged for more than a day", tmp.arg(kData).arg(alive).arg(QStringLiteral("d")), dayAndMore, false,
+         true, true},
+        {"unchanged for more than a day, its lock held here", tmp.arg(kData).arg(gone).arg(QStringLiteral("e")),
+         dayAndMore, true, false, false},
+        {"a version a save set aside", QStringLiteral(".%1.%2-f.aside").arg(kData).arg(gone), 2 * dayAndMore, false,
+         false, false},
+    };
+    const struct Medium {
+        const char *what;
+        FileSystemFacts facts;
+        bool share;
+    } media[] = {
+        {"a disk of this computer", {FileSystemKind::Local}, false},
+        {"a stick a FUSE program serves", {FileSystemKind::Fuse, false, true, true}, false},
+        {"a share mounted through FUSE (gvfs, kio-fuse)", {FileSystemKind::Fuse}, true},
+        {"an NFS share", {FileSystemKind::Nfs}, true},
+        {"an SMB share", {FileSystemKind::Smb}, true},
+    };
+    for (const Medium &m : media) {
+        SCOPED_TRACE(m.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(kData);
+        WriteBytes(target, "data");
+        QList<int> locks;
+        for (const Planted &p : planted) {
+            const QString path = dir.filePath(p.name);
+            WriteBytes(path, "half a file");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-p.age), QFileDevice::FileModificationTime));
+            if (p.locked) {
+                locks.append(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+                ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+            }
+        }
+        FileSystemCalls calls;
+        calls.fileSystem = [&m](int) { return m.facts; };
+        SetFileSystemCalls(calls);
+        RemoveLeftoverTemporaries(target);
+        SetFileSystemCalls({});
+        for (int fd : locks)
+            ::close(fd);
+        const QStringList left = hiddenFiles(dir);
+        for (const Planted &p : planted)
+            EXPECT_EQ(!left.contains(p.name), m.share ? p.goesOnAShare : p.goesHere) << p.what;
+        EXPECT_EQ(ReadAll(target), QByteArray("data"));
+    }
 }
 
 // The new file a write makes carries the writer's process id.

@@ -21,6 +21,7 @@ public:
     QString errorString() const override { return m_real->errorString(); }
     QString denial(const QString &target) const override { return m_real->denial(target); }
     bool foundOther() const override { return m_real->foundOther(); }
+    bool savedMeanwhile() const override { return m_real->savedMeanwhile(); }
     bool unreachable() const override { return m_real->unreachable(); }
     bool unreadToEnd() const override { return m_real->unreadToEnd(); }
     bool locksOut() const override { return m_real->locksOut(); }
