@@ -136,7 +136,10 @@ cleanup() {
   # The servers' listeners, where their pid files did not name them.
   for p in $(pgrep -f "^sshd: /usr/sbin/sshd -f $work/sshd[0-9]*_config"); do kill "$p"; done
   wait 2>/dev/null
-  cp "$work"/program-*.log "$work"/exfat-fuse.log "$out/" 2>/dev/null
+  # The servers' and the mounts' own records: what reached the server, and
+  # when, tells a loss or a file left beside the books.
+  cp "$work"/program-*.log "$work"/exfat-fuse.log "$work"/httpd*access.log "$work"/kio-fuse-*.log \
+    "$work"/smbd16.log "$work"/sshd16.log "$out/" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -1745,6 +1748,9 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
   : >"$texts"
   : >"$openings"
   for r in $(seq "$5"); do
+    # What a round left beside the books was said then: the next round
+    # starts without it, so that each round says only its own.
+    find "$(dirname "$4")" -mindepth 1 -maxdepth 1 -name '.Books.xml.*' -exec rm -f {} +
     books_text >"$4"
     chmod 600 "$4"
     chown "$(stat -c %u "$(dirname "$4")"):$(stat -c %g "$(dirname "$4")")" "$4" 2>/dev/null || true
