@@ -87,7 +87,8 @@
 #      longer marking changes) while its tick is not on the server, every
 #      save that did not go through was told with its changes kept (its
 #      title still marking them, and a Save As to its documents folder
-#      holding its tick), and nothing is left beside the books. The
+#      holding its tick), and nothing is left beside the books; a save
+#      said refused whose tick is on the server all the same is said. The
 #      messages are counted by their looks (a box drawn alike is the same
 #      message), each with a picture of its first showing; the first
 #      round's pictures show both screens (on gvfs smb, the notice that the
@@ -1742,7 +1743,8 @@ kept_in_window() {   # kept_in_window SIDE PATTERN ROUND
 # the same moment. A side whose title no longer marks changes said saved:
 # its tick must be on the server, else it is a loss.
 race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
-  local r side losses=0 bothSaved=0 oneSaved=0 noneSaved=0 untold=0 leftovers=0 refused=0 kept=0 ticked pattern
+  local r side losses=0 bothSaved=0 oneSaved=0 noneSaved=0 untold=0 leftovers=0 refused=0 kept=0 written=0 ticked
+  local pattern
   local extra texts=$work/$6-told.txt openings=$work/$6-opening.txt
   local -A saved told
   : >"$texts"
@@ -1822,6 +1824,13 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
       fi
       [ "${saved[$side]}" = no ] || continue
       refused=$((refused + 1))
+      # Told that nothing was written, while it was: no change lost, but a
+      # window that says so wrongly sends its user to do the work again.
+      if [ "$ticked" = yes ]; then
+        written=$((written + 1))
+        say "   round $r: $side was told its save did not go through, yet its tick is on the server"
+        shot "$side" "$6-written-$r-$side"
+      fi
       if [ "${told[$side]}" = no ] || ! shows "$side" '^Books\*$'; then
         untold=$((untold + 1))
         say "   round $r: $side's save did not go through and it was not told, or its changes are gone"
@@ -1852,8 +1861,8 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
   done
   say "   $1: $5 rounds: both saved in $bothSaved (one after the other), one saved and the other told in" \
     "$oneSaved, neither saved in $noneSaved; losses: $losses; saves refused: $refused, of which told with" \
-    "their changes kept (title marked, Save As holding the tick): $kept; not told or changes gone: $untold;" \
-    "rounds with files left beside the books: $leftovers"
+    "their changes kept (title marked, Save As holding the tick): $kept, told so though their tick is on the" \
+    "server: $written; not told or changes gone: $untold; rounds with files left beside the books: $leftovers"
   say "   $1: the messages at opening and after the save, by their looks and how often (pictures above):"
   cut -f3- "$openings" | sort | uniq -c | sort -rn | sed 's/^ */      opening: /' | tee -a "$report"
   cut -f3- "$texts" | sort | uniq -c | sort -rn | sed 's/^ */      after the save: /' | tee -a "$report"
