@@ -78,15 +78,25 @@
 #  15. The books on a WebDAV share through GNOME's gvfs (`gio mount dav://`):
 #      Ctrl+S and Save As over a file already there, as in 12.
 #  16. Two computers saving the same books at the same moment, each with a
-#      desktop session of its own (session bus, gvfsd and its FUSE folder,
-#      kio-fuse), through gvfs smb (smbd on 127.0.0.1) and through kio-fuse
-#      (WebDAV): SHARE_TRIAL_RACE_ROUNDS rounds each (50 by default), A
-#      ticking Market and B ticking Pay, then Ctrl+S to both at once. Held
-#      when no window said saved (its title no longer marking changes)
-#      while its tick is not on the server, every save that did not go
-#      through was told with its changes kept, and nothing is left beside
-#      the books. The first round's pictures show what each was told (on
-#      gvfs smb, the notice that the server decides who may read the books).
+#      desktop session of its own (session bus, ssh-agent, gvfsd and its
+#      FUSE folder, kio-fuse), through gvfs smb (smbd on 127.0.0.1), gvfs
+#      sftp (an SSH server of its own on 127.0.0.1, the run's key in each
+#      session's agent) and kio-fuse (WebDAV): SHARE_TRIAL_RACE_ROUNDS
+#      rounds each (50 by default), A ticking Market and B ticking Pay, then
+#      Ctrl+S to both at once. Held when no window said saved (its title no
+#      longer marking changes) while its tick is not on the server, every
+#      save that did not go through was told with its changes kept (its
+#      title still marking them, and a Save As to its documents folder
+#      holding its tick), and nothing is left beside the books; a save
+#      said refused whose tick is on the server all the same is said. The
+#      messages are counted by their looks (a box drawn alike is the same
+#      message), each with a picture of its first showing; the first
+#      round's pictures show both screens (on gvfs smb, the notice that the
+#      server decides who may read the books). Where the books are marked
+#      as open (gvfs sftp keeps the mark), the question at opening is
+#      answered Open Anyway, as one who knows the other computer only
+#      opened them does. SHARE_TRIAL_RACE_MEDIA picks the media ("smb sftp
+#      kio" by default).
 #
 # SHARE_TRIAL_SCENES picks scenes ("7 8"; all by default; 9 plays on scene 5's book).
 #
@@ -117,14 +127,20 @@ pids=()
 mounts=()
 cleanup() {
   set +e
+  # Ending the sessions' helpers below has sent this process group SIGTERM,
+  # which cut the cleanup short and left the SSH servers running.
+  trap '' TERM HUP
   for m in "${mounts[@]}"; do fusermount -uz "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
   for f in "$work"/httpd*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  [ -f "$work/sshd.pid" ] && kill "$(cat "$work/sshd.pid")" 2>/dev/null
-  # The server's listener, where its pid file did not name it.
-  for p in $(pgrep -f "^sshd: /usr/sbin/sshd -f $work/sshd_config"); do kill "$p"; done
+  for f in "$work"/sshd*.pid; do [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null; done
+  # The servers' listeners, where their pid files did not name them.
+  for p in $(pgrep -f "^sshd: /usr/sbin/sshd -f $work/sshd[0-9]*_config"); do kill "$p"; done
   wait 2>/dev/null
-  cp "$work"/program-*.log "$work"/exfat-fuse.log "$out/" 2>/dev/null
+  # The servers' and the mounts' own records: what reached the server, and
+  # when, tells a loss or a file left beside the books.
+  cp "$work"/program-*.log "$work"/exfat-fuse.log "$work"/httpd*access.log "$work"/kio-fuse-*.log \
+    "$work"/smbd16.log "$work"/sshd16.log "$out/" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -927,7 +943,12 @@ save_as_to() {   # save_as_to SIDE PATH
     sleep 2
     if has_box "$1" && ! shows "$1" "^Making copy"; then box_keys "$1" Tab space; fi
     true
-    for _ in $(seq 120); do shows "$1" "^Making copy" && break; sleep 0.5; done
+    # On a loaded machine the question may come later than that: Yes.
+    for _ in $(seq 120); do
+      shows "$1" "^Making copy" && break
+      shows "$1" "^Save As" && box_keys "$1" Tab space
+      sleep 0.5
+    done
     chooser=$(DISPLAY=${display[$1]} xdotool search --onlyvisible --name "^Making copy" | head -1) || true
   fi
   [ -n "$chooser" ] || { say "   no file chooser came"; return 0; }
@@ -1634,18 +1655,23 @@ fi
 fi
 
 # ---- 16. Two computers saving at the same moment ----------------------------
-# A desktop session of SIDE's own (its session bus, gvfsd with its FUSE
-# folder under $work/gv-SIDE, and kio-fuse), as two computers each have.
+# A desktop session of SIDE's own (its session bus, an ssh-agent holding the
+# run's key, gvfsd with its FUSE folder under $work/gv-SIDE, and kio-fuse),
+# as two computers each have. gvfs's sftp asks ssh, which finds the key in
+# the agent: nothing goes into this machine's own ~/.ssh.
 declare -A bus
 race_session() {   # race_session SIDE
   [ -z "${bus[$1]:-}" ] || return 0
-  local launched
+  local launched agent=$work/gv-$1/ssh-agent
   mkdir -p "$work/gv-$1"
   chmod 700 "$work/gv-$1"
   launched=$(XDG_RUNTIME_DIR=$work/gv-$1 dbus-launch --sh-syntax)
   bus[$1]=$(echo "$launched" | sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p")
   pids+=("$(echo "$launched" | sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p')")
-  DBUS_SESSION_BUS_ADDRESS=${bus[$1]} XDG_RUNTIME_DIR=$work/gv-$1 /usr/libexec/gvfsd >/dev/null 2>&1 &
+  pids+=("$(ssh-agent -s -a "$agent" | sed -n 's/^SSH_AGENT_PID=\([0-9]*\);.*/\1/p')")
+  SSH_AUTH_SOCK=$agent ssh-add -q "$work/userkey" 2>>"$work/gio.log" || true
+  DBUS_SESSION_BUS_ADDRESS=${bus[$1]} XDG_RUNTIME_DIR=$work/gv-$1 SSH_AUTH_SOCK=$agent /usr/libexec/gvfsd \
+    >/dev/null 2>&1 &
   pids+=($!)
   mounts+=("$work/gv-$1/gvfs")
   sleep 2
@@ -1656,15 +1682,77 @@ in_session() {   # in_session SIDE COMMAND...: COMMAND in SIDE's desktop session
   DBUS_SESSION_BUS_ADDRESS=${bus[$side]} XDG_RUNTIME_DIR=$work/gv-$side "$@"
 }
 pay_ticked='Desc="Pay"[^>]*Tick="True"'
+# SIDE's newest message box told by its looks: a digest of its picture
+# above the buttons (the pointer may rest on one), alike for one message.
+box_print() {   # box_print SIDE
+  local box
+  box=$(boxes "$1" | tail -1)
+  [ -n "$box" ] || return 0
+  DISPLAY=${display[$1]} import -window "$box" png:- 2>/dev/null | convert - -gravity south -chop 0x45 rgb:- |
+    md5sum | cut -c1-8
+}
+# SIDE's newest message box, its looks kept in FILE (a line of ROUND, SIDE
+# and the digest, by tabs); looks not in FILE before are said, with a
+# picture PREFIX-ROUND-SIDE-N.
+note_box() {   # note_box SIDE ROUND FILE PREFIX N
+  local text
+  text=$(box_print "$1") || true
+  if ! cut -f3- "$3" 2>/dev/null | grep -qxF -- "$text"; then
+    shot "$1" "$4-$2-$1-$5"
+    say "   round $2: $1 was shown a message not seen before ($text): $4-$2-$1-$5.png"
+  fi
+  printf '%s\t%s\t%s\n' "$2" "$1" "$text" >>"$3"
+}
+# SIDE's messages after a round's save, each noted (note_box) and answered.
+answer_told() {   # answer_told SIDE ROUND FILE PREFIX
+  local text n=0
+  for _ in $(seq 40); do
+    if ! has_box "$1"; then
+      in_progress "$1" || return 0
+      sleep 0.5
+      continue
+    fi
+    n=$((n + 1))
+    note_box "$1" "$2" "$3" "$4-told" "$n"
+    answer_box "$1"
+    sleep 1
+  done
+}
+# Whether a refused save's changes are still in SIDE's window: a Save As to
+# its documents folder, that copy holding SIDE's tick (PATTERN). On a
+# loaded machine the keys of File > Save As now and then come before the
+# menu does, and no chooser opens: asked again, twice at most.
+kept_in_window() {   # kept_in_window SIDE PATTERN ROUND
+  local copy=$work/home-$1/Documents/kept-$3.xml
+  for _ in 1 2 3; do
+    save_as_to "$1" "$copy"
+    for _ in $(seq 60); do
+      [ -f "$copy" ] && ! in_progress "$1" && break
+      sleep 0.5
+    done
+    [ -f "$copy" ] || shows "$1" "^Making copy" || has_box "$1" || continue
+    break
+  done
+  sleep 1
+  answer_all "$1"
+  grep -q "$2" "$copy" 2>/dev/null
+}
 # ROUNDS rounds of A and B saving at once: each round the server's books
 # (SERVER) made afresh, both programs started on them (A through FILE_A, B
 # through FILE_B), A ticks Market, B ticks Pay, and Ctrl+S goes to both at
 # the same moment. A side whose title no longer marks changes said saved:
 # its tick must be on the server, else it is a loss.
 race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
-  local r side losses=0 bothSaved=0 oneSaved=0 noneSaved=0 untold=0 leftovers=0 ticked pattern extra
+  local r side losses=0 bothSaved=0 oneSaved=0 noneSaved=0 untold=0 leftovers=0 refused=0 kept=0 written=0 ticked
+  local pattern
+  local extra texts=$work/$6-told.txt openings=$work/$6-opening.txt
   local -A saved told
+  : >"$texts"
+  : >"$openings"
   for r in $(seq "$5"); do
+    # What a round left beside the books was said then: the next round
+    # starts without it, so that each round says only its own.
+    find "$(dirname "$4")" -mindepth 1 -maxdepth 1 -name '.Books.xml.*' -exec rm -f {} +
     books_text >"$4"
     chmod 600 "$4"
     chown "$(stat -c %u "$(dirname "$4")"):$(stat -c %g "$(dirname "$4")")" "$4" 2>/dev/null || true
@@ -1675,7 +1763,13 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
     for side in A B; do
       for _ in $(seq 160); do
         shows "$side" '^Books' && break
-        has_box "$side" && answer_all "$side"
+        if has_box "$side"; then
+          # A notice has OK alone; the question on books marked as open has
+          # Cancel, Open Anyway and Open Read-Only, the last its default.
+          note_box "$side" "$r" "$openings" "$6-opening" "$(wc -l <"$openings")"
+          box_keys "$side" shift+Tab space
+          sleep 1
+        fi
         sleep 0.25
       done
     done
@@ -1709,8 +1803,8 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
       has_box "$side" && told[$side]=yes
     done
     [ "$r" -eq 1 ] && { shot A "$6-A-round1"; shot B "$6-B-round1"; }
-    answer_all A
-    answer_all B
+    answer_told A "$r" "$texts" "$6"
+    answer_told B "$r" "$texts" "$6"
     sleep 1
     for side in A B; do
       saved[$side]=no
@@ -1723,15 +1817,35 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
       grep -q "$pattern" "$4" && ticked=yes
       if [ "${saved[$side]}" = yes ] && [ "$ticked" = no ]; then
         losses=$((losses + 1))
-        say "   round $r: LOSS: $side said saved, its tick is not on the server (told: ${told[$side]})"
+        say "   round $r: LOSS: $side said saved, its tick is not on the server (told: ${told[$side]});" \
+          "the server's books then: $6-loss-$r-server.xml"
         shot "$side" "$6-loss-$r-$side"
+        cp "$4" "$out/$6-loss-$r-server.xml"
       fi
-      if [ "${saved[$side]}" = no ] && { [ "${told[$side]}" = no ] || ! shows "$side" '^Books\*$'; }; then
+      [ "${saved[$side]}" = no ] || continue
+      refused=$((refused + 1))
+      # Told that nothing was written, while it was: no change lost, but a
+      # window that says so wrongly sends its user to do the work again.
+      if [ "$ticked" = yes ]; then
+        written=$((written + 1))
+        say "   round $r: $side was told its save did not go through, yet its tick is on the server"
+        shot "$side" "$6-written-$r-$side"
+      fi
+      if [ "${told[$side]}" = no ] || ! shows "$side" '^Books\*$'; then
         untold=$((untold + 1))
         say "   round $r: $side's save did not go through and it was not told, or its changes are gone"
         shot "$side" "$6-untold-$r-$side"
+      elif kept_in_window "$side" "$pattern" "$r"; then
+        kept=$((kept + 1))
+      else
+        untold=$((untold + 1))
+        say "   round $r: $side was told, but its Save As to its documents folder does not hold its tick"
+        shot "$side" "$6-unkept-$r-$side"
       fi
     done
+    say "   round $r: A $([ "${saved[A]}" = yes ] && echo saved || echo "refused (told: ${told[A]})"), B" \
+      "$([ "${saved[B]}" = yes ] && echo saved || echo "refused (told: ${told[B]})"); losses so far: $losses," \
+      "refused saves not told or changes gone so far: $untold"
     case "${saved[A]}${saved[B]}" in
       yesyes) bothSaved=$((bothSaved + 1)) ;;
       nono) noneSaved=$((noneSaved + 1)) ;;
@@ -1746,8 +1860,13 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
     stop B
   done
   say "   $1: $5 rounds: both saved in $bothSaved (one after the other), one saved and the other told in" \
-    "$oneSaved, neither saved in $noneSaved; losses: $losses; not told or changes gone: $untold; rounds with" \
-    "files left beside the books: $leftovers"
+    "$oneSaved, neither saved in $noneSaved; losses: $losses; saves refused: $refused, of which told with" \
+    "their changes kept (title marked, Save As holding the tick): $kept, told so though their tick is on the" \
+    "server: $written; not told or changes gone: $untold; rounds with files left beside the books: $leftovers"
+  say "   $1: the messages at opening and after the save, by their looks and how often (pictures above):"
+  cut -f3- "$openings" | sort | uniq -c | sort -rn | sed 's/^ */      opening: /' | tee -a "$report"
+  cut -f3- "$texts" | sort | uniq -c | sort -rn | sed 's/^ */      after the save: /' | tee -a "$report"
+  cp "$texts" "$openings" "$out/"
   if [ "$losses" -eq 0 ] && [ "$untold" -eq 0 ]; then
     say "   held: no save said done lost its change, every save refused was told with its changes kept"
   else
@@ -1756,9 +1875,12 @@ race_rounds() {   # race_rounds WHAT FILE_A FILE_B SERVER ROUNDS PREFIX
 }
 if wants 16; then
 say ""
-say "== 16. Two computers saving the same books at the same moment (gvfs smb, kio-fuse WebDAV)"
+say "== 16. Two computers saving the same books at the same moment (gvfs smb, gvfs sftp, kio-fuse WebDAV)"
 rounds=${SHARE_TRIAL_RACE_ROUNDS:-50}
-if command -v smbd >/dev/null && [ -x /usr/libexec/gvfsd ] && [ -x /usr/libexec/gvfsd-fuse ] && command -v dbus-launch >/dev/null; then
+race_wants() { [[ " ${SHARE_TRIAL_RACE_MEDIA:-smb sftp kio} " == *" $1 "* ]]; }
+if ! race_wants smb; then
+  :
+elif command -v smbd >/dev/null && [ -x /usr/libexec/gvfsd ] && [ -x /usr/libexec/gvfsd-fuse ] && command -v dbus-launch >/dev/null; then
   race_session A
   race_session B
   mkdir -p "$work/smb16" "$work/smb16-run"
@@ -1803,8 +1925,42 @@ CONF
 else
   say "   gvfs smb cannot run here: smbd, gvfsd, gvfsd-fuse or dbus-launch is missing"
 fi
+# An SSH server of its own (the trial's keys, another port), its folder
+# mounted by gvfs in each session as Files does for sftp://.
+if ! race_wants sftp; then
+  :
+elif [ -x /usr/libexec/gvfsd-sftp ] && [ -x /usr/libexec/gvfsd-fuse ] && command -v dbus-launch >/dev/null &&
+  command -v ssh-agent >/dev/null; then
+  race_session A
+  race_session B
+  race_ssh_port=$((port + 6))
+  mkdir -p "$work/sftp16"
+  sed -e "s/^Port .*/Port $race_ssh_port/" -e "s|^PidFile .*|PidFile $work/sshd16.pid|" "$work/sshd_config" \
+    >"$work/sshd16_config"
+  /usr/sbin/sshd -f "$work/sshd16_config" -E "$work/sshd16.log"
+  books_text >"$work/sftp16/Books.xml"
+  for side in A B; do
+    in_session "$side" timeout 30 gio mount "sftp://$(id -un)@127.0.0.1:$race_ssh_port$work/sftp16/" </dev/null \
+      >>"$work/gio.log" 2>&1 || true
+  done
+  race_a=$(ls -d "$work/gv-A/gvfs/"sftp:host=127.0.0.1,port=$race_ssh_port*"$work/sftp16/Books.xml" 2>/dev/null |
+    head -1) || true
+  race_b=$(ls -d "$work/gv-B/gvfs/"sftp:host=127.0.0.1,port=$race_ssh_port*"$work/sftp16/Books.xml" 2>/dev/null |
+    head -1) || true
+  if [ -n "$race_a" ] && [ -n "$race_b" ]; then
+    say "   gvfs sftp: A through $race_a, B through $race_b; chmod there: $(chmod 600 "$race_a" 2>&1 |
+      sed 's/.*: //')"
+    race_rounds "gvfs sftp" "$race_a" "$race_b" "$work/sftp16/Books.xml" "$rounds" scene16-sftp
+  else
+    say "   gvfs sftp cannot run here: gio did not mount the share for both ($(tail -2 "$work/gio.log" | tr '\n' ' '))"
+  fi
+else
+  say "   gvfs sftp cannot run here: gvfsd-sftp, gvfsd-fuse, dbus-launch or ssh-agent is missing"
+fi
 kio_fuse=/usr/lib/x86_64-linux-gnu/libexec/kio-fuse
-if [ -x "$kio_fuse" ] && command -v dbus-send >/dev/null; then
+if ! race_wants kio; then
+  :
+elif [ -x "$kio_fuse" ] && command -v dbus-send >/dev/null; then
   race_session A
   race_session B
   race_dav_port=$((port + 5))
