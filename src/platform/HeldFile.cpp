@@ -457,6 +457,13 @@ int ExchangeNames(const QByteArray &one, const QByteArray &other)
     });
 }
 
+int RenameName(const QByteArray &from, const QByteArray &to)
+{
+    if (const auto c = calls(); c->rename)
+        return c->rename(from, to);
+    return ::rename(from.constData(), to.constData());
+}
+
 int LinkName(const QByteArray &from, const QByteArray &to)
 {
     return Uninterrupted("link", [&] {

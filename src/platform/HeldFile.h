@@ -275,6 +275,10 @@ struct FileSystemCalls {
     // renameat2(2) with RENAME_EXCHANGE: two names swapped in one step,
     // which sshfs, NFS and SMB refuse (EINVAL).
     std::function<int(const QByteArray &one, const QByteArray &other)> exchange;
+    // rename(2), which a share may answer with an error of its own when
+    // another computer moved the name just before (kio-fuse: EIO for
+    // WebDAV's 404; Samba through gvfs: EBUSY).
+    std::function<int(const QByteArray &from, const QByteArray &to)> rename;
     // fchmod(2) of the lock flag, which rclone's mount accepts and forgets.
     std::function<int(int fd, unsigned mode)> fchmod;
     // link(2), and renameat2(2) with RENAME_NOREPLACE: a new file given a
@@ -308,6 +312,8 @@ int ExchangeNames(const QByteArray &one, const QByteArray &other);
 // renames `from` to `to` only while nothing has that name
 // (RENAME_NOREPLACE): -1 with errno where it cannot.
 int LinkName(const QByteArray &from, const QByteArray &to);
+// rename(2) through those calls: -1 with errno where it failed.
+int RenameName(const QByteArray &from, const QByteArray &to);
 int RenameNoReplace(const QByteArray &from, const QByteArray &to);
 // Opens the name with O_CREAT among `flags`, making the file with `mode`:
 // -1 with errno where it cannot.

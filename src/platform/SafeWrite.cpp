@@ -128,7 +128,7 @@ bool fstatOf(int fd, struct stat *st)
 
 bool renamed(const QByteArray &from, const QByteArray &to)
 {
-    return Uninterrupted("rename", [&] { return ::rename(from.constData(), to.constData()); }) == 0;
+    return Uninterrupted("rename", [&] { return RenameName(from, to); }) == 0;
 }
 
 // Plain system calls: no buffer of our own, so a full disk shows at the
@@ -670,7 +670,10 @@ private:
         if (!renamed(target, aside)) {
             const int code = errno;
             // Nothing has the name: another save has just set it aside.
-            if (code == ENOENT)
+            // A share may say that move of the other save's in an error of
+            // its own (kio-fuse: EIO; Samba through gvfs: EBUSY): the name
+            // empty, or another version at it, tells the same.
+            if (code == ENOENT || (!IsShareLostError(code) && nameLeftOrTaken(target, version)))
                 return savedAtTheSameMoment(code);
             return failGivingName(code);
         }
@@ -698,6 +701,16 @@ private:
         }
         letGoOf(asidePath, false);
         return true;
+    }
+
+    // Whether the name no longer has the version last seen: empty, or
+    // another file at it.
+    static bool nameLeftOrTaken(const QByteArray &target, const FileVersion &version)
+    {
+        struct stat st;
+        if (Uninterrupted("lstat", [&] { return ::lstat(target.constData(), &st); }) != 0)
+            return errno == ENOENT;
+        return !FileVersion {FileIdentity {qint64(st.st_dev), qint64(st.st_ino)}, StampOfStat(st)}.sameWrite(version);
     }
 
     // A name beside the target for the version set aside, of this writer's

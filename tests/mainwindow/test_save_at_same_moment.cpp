@@ -114,6 +114,19 @@ TEST_F(SaveAtTheSameMoment, TheSaveThatGivesWaySaysSoAndKeepsItsChanges)
              ASSERT_TRUE(QFile::remove(theirAside));
          },
          kSavedMeanwhile},
+        {"their file renamed over the books as this save sets them aside, the share answering EIO",
+         FileMoment::LastLooked,
+         [&] {
+             share.renameHook = [&](const QByteArray &from, const QByteArray &to) {
+                 if (from == QFile::encodeName(books) && to.endsWith(".aside")) {
+                     Rename(theirNew, books);
+                     errno = EIO;
+                     return -1;
+                 }
+                 return ::rename(from.constData(), to.constData());
+             };
+         },
+         [&] { share.renameHook = nullptr; }, kSavedMeanwhile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

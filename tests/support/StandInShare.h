@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -180,6 +181,11 @@ public:
             }
             return ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
         };
+        calls.rename = [this](const QByteArray &from, const QByteArray &to) {
+            if (renameHook)
+                return renameHook(from, to);
+            return ::rename(from.constData(), to.constData());
+        };
         calls.pread = [this](int fd, char *buffer, long size, qint64 at) -> long {
             passFor(fd);
             if (readError != 0) {
@@ -243,6 +249,8 @@ public:
     // Times in whole seconds, the change time the time of writing, as
     // sshfs gives them.
     bool wholeSeconds = false;
+    // Stands in for rename(2) where set (a share's own answer to a move).
+    std::function<int(const QByteArray &from, const QByteArray &to)> renameHook;
     bool exchangeRefused = false;   // no two names swapped in one step (EINVAL), as on sshfs
     bool unreachable = false;   // every open: ENOTCONN
     // false: a change of mode is accepted and forgotten, as rclone's mount
