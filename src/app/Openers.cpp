@@ -167,7 +167,8 @@ QString mayBeOpenElsewhere(const HeldFile &held)
         QStringLiteral("It is on %1, whose locks another computer does not see, so this program cannot tell "
                        "a window open on another computer from a mark left by a run that ended. Open it "
                        "read-only to look at the books, or open it anyway if no other computer has it open: "
-                       "two computers saving the same books lose each other's changes")
+                       "two computers changing the same books cannot both save them: the one that saves later "
+                       "is told, and keeps its changes only in a new file")
             .arg(FileSystemWords(held.fileSystem())));
 }
 

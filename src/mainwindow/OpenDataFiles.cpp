@@ -65,13 +65,15 @@ void sayWhenFlagNotKept(CoinhrbrData &w)
                      QStringLiteral("\"%1\" is on %2, which does not keep the mark this program puts on books "
                                     "open in a window (the file's write permission), so another program opening "
                                     "them now is not warned. Keep them open in one program at a time: two "
-                                    "programs saving the same books lose each other's changes")
+                                    "programs changing the same books cannot both save them: the one that saves "
+                                    "later is told, and keeps its changes only in a new file")
                          .arg(file, FileSystemWords(facts)))
         : WithReason(QStringLiteral("Other computers will not be told that these books are open here."),
                      QStringLiteral("\"%1\" is on %2, which does not keep the mark this program puts on books "
                                     "open in a window (the file's write permission), so another computer opening "
                                     "them now is not warned. Keep them open on one computer at a time: two "
-                                    "computers saving the same books lose each other's changes")
+                                    "computers changing the same books cannot both save them: the one that saves "
+                                    "later is told, and keeps its changes only in a new file")
                          .arg(file, FileSystemWords(facts)));
     Interaction::current().message(text, dynamic_cast<Coinhrbr *>(&w), MessageIcon::Note);
 }

@@ -369,7 +369,8 @@ TEST_F(OpenRoad, AFlagTheShareDoesNotKeepIsSaidOnce)
         "Other computers will not be told that these books are open here.\n\"Books.xml\" is on a folder mounted "
         "through FUSE (sshfs, say), which does not keep the mark this program puts on books open in a window (the "
         "file's write permission), so another computer opening them now is not warned. Keep them open on one "
-        "computer at a time: two computers saving the same books lose each other's changes.");
+        "computer at a time: two computers changing the same books cannot both save them: the one that saves later "
+        "is told, and keeps its changes only in a new file.");
     ASSERT_EQ(ui.messages.join(u'|').toStdString(), said.toStdString());
 
     for (const char *description : {"First save", "Second save"}) {
@@ -398,12 +399,14 @@ TEST_F(OpenRoad, BooksAreSavedWhereTheMediumGivesNoReadWriteOpenNorModesAndTheMa
         "Other computers will not be told that these books are open here.\n\"%1\" is on a folder mounted through "
         "FUSE (sshfs, say), which does not keep the mark this program puts on books open in a window (the file's "
         "write permission), so another computer opening them now is not warned. Keep them open on one computer "
-        "at a time: two computers saving the same books lose each other's changes.");
+        "at a time: two computers changing the same books cannot both save them: the one that saves later is told, "
+        "and keeps its changes only in a new file.");
     const QString stickNote = QStringLiteral(
         "Other programs on this computer will not be told that these books are open here.\n\"%1\" is on an exFAT "
         "disk or stick of this computer, which does not keep the mark this program puts on books open in a "
         "window (the file's write permission), so another program opening them now is not warned. Keep them "
-        "open in one program at a time: two programs saving the same books lose each other's changes.");
+        "open in one program at a time: two programs changing the same books cannot both save them: the one that "
+        "saves later is told, and keeps its changes only in a new file.");
     const struct {
         const char *medium;
         int openError, modeError;
