@@ -13,6 +13,7 @@
 #include "controls/InputMethodEcho.h"
 #include "controls/InteractionHost.h"
 #include "controls/Placement.h"
+#include "platform/OneHeap.h"
 #include "platform/StandardFolders.h"
 #include "screenreader/AccessibleFactories.h"
 
@@ -20,6 +21,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before a second thread asks for memory.
+    InstallOneHeap();
     // Before anything finds a folder from it.
     SettleHomeVariable();
     CoinharborApplication application(argc, argv);

@@ -3,6 +3,7 @@
 // event loop runs (tests/children/start_probe.cpp).
 
 #include "controls/DrawingCache.h"
+#include "support/ChildProcess.h"   // COINHARBOR_SHADOW_MEMORY
 #include "support/ProgramSession.h"
 #include "support/StartChild.h"
 #include "support/Waits.h"
@@ -17,8 +18,9 @@
 
 // The drawing cache is bounded by the start itself: Qt's own 10 MB, filled
 // by the windows made anew at every print and statement, is never what a
-// running program has.
-TEST(StartInstalls, TheDrawingCacheBound)
+// running program has. And the threads that come and go all draw on one
+// heap, so what one frees serves the next.
+TEST(StartInstalls, TheDrawingCacheBoundAndOneHeap)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -50,5 +52,10 @@ TEST(StartInstalls, TheDrawingCacheBound)
     EXPECT_EQ(program.exitCode(), 0);
     QFile said(probed);
     ASSERT_TRUE(said.open(QIODevice::ReadOnly)) << "the probe said nothing";
-    EXPECT_EQ(said.readAll().toInt(), kDrawingCacheKB);
+    const QList<QByteArray> figures = said.readAll().split(' ');
+    ASSERT_EQ(figures.size(), 2);
+    EXPECT_EQ(figures[0].toInt(), kDrawingCacheKB);
+#if defined(__GLIBC__) && !defined(COINHARBOR_SHADOW_MEMORY)
+    EXPECT_EQ(figures[1].toInt(), 1) << "heaps held after four threads asked for memory at once";
+#endif
 }
