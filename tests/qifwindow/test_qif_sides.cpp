@@ -144,10 +144,11 @@ protected:
     }
 
     // The month's automatics as the list offers them: each row's tick, and
-    // the sentence above the list; then Submit.
-    void submitAutomatics(QList<bool> &ticked, QString &announced)
+    // the sentence above the list; then the rows `tick` ticked by hand, and
+    // Submit.
+    void submitAutomatics(QList<bool> &ticked, QString &announced, const QList<int> &tick = {})
     {
-        script.dialogScripts.push_back([&ticked, &announced](QDialog *d) {
+        script.dialogScripts.push_back([&ticked, &announced, tick](QDialog *d) {
             auto *a = qobject_cast<AutomaticW *>(d);
             EXPECT_NE(a, nullptr);
             if (!a)
@@ -155,6 +156,8 @@ protected:
             announced = a->Announce->text();
             for (int row = 0; row < a->AutomaticLB->rowCount(); ++row)
                 ticked << a->AutomaticLB->cellCheck(row, 0);
+            for (const int row : tick)
+                a->AutomaticLB->setCellCheck(row, 0, true);
             a->SubmitPB->click();
             return 1;
         });
@@ -502,19 +505,7 @@ TEST_F(StatementSidesTest, TheMonthsAutomaticsTheStatementHoldsAreOfferedUnticke
         returnOnReview();
         QString announced;
         QList<bool> ticked;
-        script.dialogScripts.push_back([&](QDialog *d) {
-            auto *a = qobject_cast<AutomaticW *>(d);
-            EXPECT_NE(a, nullptr);
-            if (!a)
-                return 0;
-            announced = a->Announce->text();
-            for (int row = 0; row < a->AutomaticLB->rowCount(); ++row)
-                ticked << a->AutomaticLB->cellCheck(row, 0);
-            if (tickSalary)
-                a->AutomaticLB->setCellCheck(1, 0, true);
-            a->SubmitPB->click();
-            return 1;
-        });
+        submitAutomatics(ticked, announced, tickSalary ? QList<int> {1} : QList<int> {});
         returnOnReview();
         returnOnReview();
         importStatement(fixture("checking_december.qif"));
